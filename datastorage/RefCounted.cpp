@@ -1,0 +1,5 @@
+#include "datastorage/RefCounted.h"
+
+namespace Nuvel {
+template class RefCounted<MultiThreadedLocks>;
+} // namespace Nuvel
