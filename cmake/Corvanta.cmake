@@ -13,15 +13,19 @@ function(corvanta_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
-# corvanta_test(<folder> SOURCES ... [DEPS ...])
+# corvanta_test(<folder> SOURCES ... [DEPS ...] [OWN_MAIN] [TIMEOUT s])
 # One GoogleTest program per folder, registered with CTest under the folder's
 # label. Each test case is a CTest test so that ctest -j spreads them.
+# OWN_MAIN: the sources define main() (for a QCoreApplication, say).
 function(corvanta_test folder)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   set(target ${folder}_tests)
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${CORVANTA_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
   target_compile_definitions(${target} PRIVATE
     CORVANTA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     CORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
