@@ -1,0 +1,161 @@
+#pragma once
+// Dense row-major matrices.
+//
+// MatrixBase<T> is a view (width, height, data) that owns nothing;
+// MatrixDynamic<T> owns its elements in a std::vector and keeps `data`
+// pointing at them. Element (x, y) lives at data[y * width + x]: x is the
+// column, y the row. Copies are deep. Element access is unchecked: these
+// matrices sit in the inner loops of the orientation solver.
+//
+// The linear algebra (products, sums, inverses) exists for double only and
+// reports size mismatches and singular matrices with MatrixError.
+
+#include <cstddef>
+#include <stdexcept>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Nuvel {
+
+class MatrixError : public std::runtime_error
+{
+public:
+    explicit MatrixError(std::string const& what) : std::runtime_error(what) {}
+};
+
+template <class T>
+class MatrixBase
+{
+public:
+    virtual ~MatrixBase() {}
+
+    T& operator()(int x, int y) { return data[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    T const& operator()(int x, int y) const { return data[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    T& operator[](std::size_t i) { return data[i]; }
+    T const& operator[](std::size_t i) const { return data[i]; }
+    T* row(int y) { return data + std::size_t(y) * std::size_t(width); }
+    T const* row(int y) const { return data + std::size_t(y) * std::size_t(width); }
+    std::size_t size() const { return std::size_t(width) * std::size_t(height); }
+
+    int width = 0;
+    int height = 0;
+    T* data = nullptr;
+
+protected:
+    MatrixBase() = default;
+    MatrixBase(MatrixBase const&) = default;
+    MatrixBase& operator=(MatrixBase const&) = default;
+};
+
+template <class T>
+class MatrixDynamic : public MatrixBase<T>
+{
+public:
+    MatrixDynamic() = default;
+    // width x height value-initialised elements. Negative sizes count as 0.
+    MatrixDynamic(int width, int height) { resize(width, height); }
+    template <class Size, class = decltype(std::declval<Size const&>().width)>
+    explicit MatrixDynamic(Size const& size) { resize(size.width, size.height); }
+
+    MatrixDynamic(MatrixDynamic const& o) : MatrixBase<T>(), storage(o.storage)
+    {
+        this->width = o.width;
+        this->height = o.height;
+        this->data = storage.data();
+    }
+    MatrixDynamic& operator=(MatrixDynamic const& o)
+    {
+        if (this != &o) {
+            storage = o.storage;
+            this->width = o.width;
+            this->height = o.height;
+            this->data = storage.data();
+        }
+        return *this;
+    }
+    MatrixDynamic(MatrixDynamic&& o) noexcept : MatrixBase<T>(), storage(std::move(o.storage))
+    {
+        this->width = o.width;
+        this->height = o.height;
+        this->data = storage.data();
+        o.width = o.height = 0;
+        o.data = o.storage.data();
+    }
+    MatrixDynamic& operator=(MatrixDynamic&& o) noexcept
+    {
+        if (this != &o) {
+            storage = std::move(o.storage);
+            this->width = o.width;
+            this->height = o.height;
+            this->data = storage.data();
+            o.width = o.height = 0;
+            o.data = o.storage.data();
+        }
+        return *this;
+    }
+    ~MatrixDynamic() override {}
+
+    // New size; elements keep their linear position, new ones are 0.
+    void resize(int width, int height)
+    {
+        if (width < 0) width = 0;
+        if (height < 0) height = 0;
+        storage.resize(std::size_t(width) * std::size_t(height));
+        this->width = width;
+        this->height = height;
+        this->data = storage.data();
+    }
+    template <class Size, class = decltype(std::declval<Size const&>().width)>
+    void resize(Size const& size) { resize(size.width, size.height); }
+
+    void fill(T const& v) { std::fill(storage.begin(), storage.end(), v); }
+
+    // Square `size` only (otherwise nothing changes): resized, zeroed, 1 on
+    // the diagonal.
+    void MakeUnit(int width, int height);
+    // this = this x b when this->width == b.height; otherwise unchanged.
+    MatrixDynamic& operator*=(MatrixDynamic const& b);
+
+private:
+    std::vector<T> storage;
+};
+
+using MatrixD = MatrixDynamic<double>;
+
+// Throw MatrixError on a size mismatch ("Matrix operator* error", ...).
+MatrixD operator*(MatrixD const& a, MatrixD const& b);
+std::vector<double> operator*(MatrixD const& a, std::vector<double> const& v);
+MatrixD operator*(double const& s, MatrixD const& a);
+MatrixD operator+(MatrixD const& a, MatrixD const& b);
+// 2 x 2 matrix times a point: (a0 x + a1 y, a2 x + a3 y). Needs width 2 and
+// height >= 2. Point is any type with public x and y.
+template <class Point, class = decltype(std::declval<Point const&>().x)>
+Point operator*(MatrixD const& a, Point const& p)
+{
+    if (a.width != 2 || a.height < 2)
+        throw MatrixError("Matrix operator* error");
+    Point r = p;
+    r.x = a[0] * p.x + a[1] * p.y;
+    r.y = a[2] * p.x + a[3] * p.y;
+    return r;
+}
+
+MatrixD Transpose(MatrixD const& a);
+// Inverse of the 3 x 3 block (rows of stride a.width) by the adjugate.
+MatrixD Invert3by3(MatrixD const& a);
+// Gauss-Jordan on [a | I] without row exchanges (n = a.height).
+MatrixD InvertNbyN(MatrixD const& a);
+// 3 x 3: Invert3by3; other square: InvertNbyN; not square: left
+// pseudo-inverse (aT a)^-1 aT. Needs width and height >= 2.
+MatrixD Invert(MatrixD const& a);
+// Weighted pseudo-inverse (w a)^-1 w when a is not square and w has the
+// transposed shape of a; otherwise Invert(a).
+MatrixD Invert(MatrixD const& a, MatrixD const& w);
+
+extern template class MatrixDynamic<float>;
+extern template class MatrixDynamic<unsigned char>;
+extern template class MatrixDynamic<double>;
+
+} // namespace Nuvel

@@ -1,0 +1,67 @@
+#pragma once
+// Options of the oil-stroke stage: eight stroke values followed by nine
+// variation values (VaryingOption). Plain values, copied between panels,
+// threads, presets and the host's parameter block. Equality decides whether
+// a cached render is still valid (the warp's detail and seed do not matter
+// while the warp is off).
+
+#include <array>
+
+namespace Nuvel {
+
+// Code, range and default of one of the seventeen values, in field order.
+struct OilValueDef
+{
+    unsigned long code;
+    int minimum;
+    int maximum;
+    int defaultValue;
+};
+
+// The seventeen rows, indexed like OilstrOption::value().
+extern std::array<OilValueDef, 17> const s_oilValues;
+// Index 0..16 of an oil or variation code, -1 for any other code.
+int oilValueIndex(unsigned long code);
+
+} // namespace Nuvel
+
+struct VaryingOption
+{
+    int strokeHue = 0;          // kVSh  0..180 degrees
+    int strokeSaturation = 0;   // kVSs  0..100
+    int strokeLuminance = 0;    // kVSl  0..100
+    int imageHue = 0;           // kVIh  -180..180 degrees
+    int imageSaturation = 0;    // kVIs  -100..100
+    int imageLuminance = 0;     // kVIl  -100..100
+    int deformAmount = 0;       // kVDa  0..100, 0 = no warp
+    int deformDetail = 12;      // kVDd  2..25
+    int deformRandom = 1;       // kVDr  1..9999
+};
+
+struct OilstrOption
+{
+    int region = 3;             // kORg  1..10
+    int saturation = 15;        // kOSa  0..100
+    int strokeLength = 25;      // kOLn  1..100
+    int thickness = 4;          // kOTh  1..20
+    int intensity = 15;         // kOIn  0..50
+    int curvature = 16;         // kOCr  0..50
+    int widthMultiplier = 3;    // kORm  1..10
+    int randomLimit = 10;       // kOSc  1..50
+    VaryingOption varying;
+
+    // Value number i (0..16) in field order.
+    int& value(int i);
+    int value(int i) const;
+    // All seventeen values 0 (matches no valid option set).
+    static OilstrOption zero();
+
+    bool operator==(OilstrOption const& o) const;
+    bool operator!=(OilstrOption const& o) const { return !(*this == o); }
+};
+
+static_assert(sizeof(OilstrOption) == 17 * sizeof(int), "seventeen packed integers");
+
+// The oil part of the parameter block the host keeps between calls: the same
+// seventeen integers in the same order (its scripting conversion is in
+// OilstrPlugin.h).
