@@ -12,6 +12,8 @@ PACKAGES=(
   libboost-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev libmd-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
+  # references that tests compare against (never linked into the product)
+  liblcms2-dev liblcms2-utils icc-profiles-free colord-data
 )
 
 missing=()

@@ -1,0 +1,190 @@
+#include "cmm/cGammaTable.h"
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cmath>
+
+using namespace Nuvel::CMM;
+
+namespace {
+const float kSRGB[5] = { 2.4f, 1.f / 1.055f, 0.055f / 1.055f, 1.f / 12.92f, 0.04045f };
+}
+
+TEST(Curve, BuildIdentityAndCap)
+{
+    const float one = 1.f;
+    cGammaTable g;
+    g.Build(256, 1, &one);
+    ASSERT_EQ(g.Size(), 256u);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(g.Table()[size_t(i)], i * 257);
+    EXPECT_EQ(g.Type(), 1);
+    EXPECT_EQ(g.Crc(), g.CalcCrc32());
+    g.Build(65535, 1, &one);
+    EXPECT_EQ(g.Size(), 65530u);
+}
+
+TEST(Curve, BuildSRGBAndType2Cutoff)
+{
+    cGammaTable g;
+    g.Build(1024, 4, kSRGB);
+    EXPECT_EQ(g.Table().front(), 0);
+    EXPECT_EQ(g.Table().back(), 65535);
+    EXPECT_EQ(g.Table()[10], uint16_t(std::lround(10.f / 1023.f / 12.92f * 65535.f)));
+    const float p2[3] = { 2.f, 1.f, -0.5f };
+    g.Build(101, 2, p2);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(g.Table()[size_t(i)], 0);
+    EXPECT_GT(g.Table()[60], 0);
+}
+
+struct ParamCase {
+    int type;
+    float p[7];
+};
+class ParametricCurve : public ::testing::TestWithParam<ParamCase> {};
+
+// Every parametric type and its inverse against Little CMS (one 16-bit unit
+// for the forward curve, three for the inverse).
+TEST_P(ParametricCurve, MatchesLittleCMS)
+{
+    const ParamCase& c = GetParam();
+    cGammaTable g;
+    g.Build(4096, c.type, c.p);
+    double dp[10] = {};
+    for (int i = 0; i < 7; ++i)
+        dp[i] = c.p[i];
+    cmsToneCurve* ref = cmsBuildParametricToneCurve(nullptr, c.type, dp);
+    ASSERT_NE(ref, nullptr);
+    for (int i = 0; i < 4096; i += 7) {
+        int ours = g.Table()[size_t(i)];
+        int theirs = cmsEvalToneCurveFloat(ref, float(i) / 4095.f) * 65535.f + 0.5f;
+        theirs = std::min(65535, std::max(0, theirs));
+        EXPECT_LE(std::abs(ours - theirs), 1) << "entry " << i;
+    }
+    cGammaTable rev = g.Reverse(4096);
+    EXPECT_EQ(rev.Type(), -c.type);
+    cmsToneCurve* rref = cmsReverseToneCurve(ref);
+    for (int i = 0; i < 4096; i += 13) {
+        uint16_t in = uint16_t(std::lround(i * 65535.0 / 4095));
+        EXPECT_LE(std::abs(rev.Eval(in) - cmsEvalToneCurve16(rref, in)), 3) << "entry " << i;
+    }
+    cmsFreeToneCurve(rref);
+    cmsFreeToneCurve(ref);
+}
+
+INSTANTIATE_TEST_SUITE_P(Curve, ParametricCurve,
+    ::testing::Values(ParamCase{ 1, { 2.2f } }, ParamCase{ 2, { 2.2f, 1.1f, -0.1f } },
+        ParamCase{ 3, { 2.4f, 0.95f, 0.05f, 0.1f } }, ParamCase{ 4, { 2.4f, 1.f / 1.055f, 0.055f / 1.055f, 1.f / 12.92f, 0.04045f } },
+        ParamCase{ 5, { 2.4f, 1.f / 1.055f, 0.055f / 1.055f, 1.f / 12.92f, 0.04045f, 0.01f, 0.01f } }));
+
+TEST(Curve, CrcOfKnownBytes)
+{
+    // "abc" through the same bit-serial register.
+    uint32_t reg = 0xFFFFFFFFu;
+    for (unsigned char byte : { 'a', 'b', 'c' })
+        for (int bit = 7; bit >= 0; --bit) {
+            uint32_t top = reg & 0x80000000u;
+            reg = (reg << 1) | ((byte >> bit) & 1u);
+            if (top)
+                reg ^= 0x04C11DB7u;
+        }
+    EXPECT_EQ(~reg, 0x48FAE09Cu);
+}
+
+TEST(Curve, SmoothedCurveReversesNumerically)
+{
+    cGammaTable g;
+    g.Build(256, 4, kSRGB);
+    // A bumpy table is smoothed; the formula no longer describes it.
+    g.Table()[100] += 600;
+    EXPECT_TRUE(g.Smooth(1.f));
+    EXPECT_FALSE(g.IsParametricIntact());
+    cGammaTable r = g.Reverse();
+    EXPECT_EQ(r.Type(), 0);
+    EXPECT_TRUE(r.IsMonotonic());
+    // A linear table has nothing to smooth.
+    const float one = 1.f;
+    cGammaTable lin;
+    lin.Build(256, 1, &one);
+    EXPECT_FALSE(lin.Smooth(1.f));
+}
+
+TEST(Curve, InterpolationEnds)
+{
+    cGammaTable g;
+    g.Build(33, 1, kSRGB);
+    cLinearIpol1D ip(33);
+    EXPECT_EQ(ip.Eval016(0xFFFF, g.Data()), g.Table().back());
+    EXPECT_EQ(ip.Eval016(0, g.Data()), g.Table().front());
+    const float one = 1.f;
+    cGammaTable id;
+    id.Build(256, 1, &one);
+    cLinearIpol1D ip256(256);
+    // The search may step over an exact hit and land one node-width fraction
+    // away; it never strays further.
+    for (int v = 0; v < 65536; v += 97)
+        EXPECT_LE(std::abs(ip256.EvalReverse016(uint16_t(v), id.Data()) - v), 2);
+    std::vector<uint16_t> zeros = { 0, 0, 0, 0, 20000, 40000, 65535 };
+    cLinearIpol1D ipz(7);
+    EXPECT_EQ(ipz.EvalReverse016(0, zeros.data()), 0);
+}
+
+TEST(Curve, EstimateAndSlope)
+{
+    const float g22 = 2.2f, one = 1.f;
+    cGammaTable g;
+    g.Build(1024, 1, &g22);
+    EXPECT_NEAR(g.Estimate(0.1f), 2.2, 0.01);
+    cGammaTable lin;
+    lin.Build(256, 1, &one);
+    EXPECT_NEAR(lin.Estimate(0.01f), 1.0, 1e-3);
+
+    std::vector<uint16_t> t(49, 1000);
+    cGammaTable s;
+    s.SetTable(t);
+    s.SlopeLimiting();
+    EXPECT_EQ(s.Table(), t);
+    std::vector<uint16_t> t100(100);
+    for (int i = 0; i < 100; ++i)
+        t100[size_t(i)] = uint16_t(5000 + i * 600);
+    s.SetTable(t100);
+    s.SlopeLimiting();
+    EXPECT_EQ(s.Table()[0], 0);
+    EXPECT_EQ(s.Table()[1], 3100);
+    EXPECT_EQ(s.Table()[2], t100[2]);
+}
+
+TEST(Curve, SampledCurveLimitsAndEmpty)
+{
+    cSampledCurve big(4097);
+    EXPECT_FALSE(big.Smooth(1.f));
+    cGammaTable empty;
+    EXPECT_TRUE(empty.IsMonotonic());
+    EXPECT_FALSE(empty.HasProperEndpoints());
+}
+
+TEST(Curve, JoinOfCurveWithItselfIsIdentity)
+{
+    cGammaTable g, j;
+    g.Build(4096, 4, kSRGB);
+    j.Join(g, g);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_NEAR(j.Table()[size_t(i)], i * 257, 20);
+    cGammaTable j2;
+    j2.Join(g, g, 256);
+    for (int i = 0; i < 256; i += 5)
+        EXPECT_NEAR(j2.Table()[size_t(i)], i * 257, 300);
+}
+
+TEST(Curve, LabPrelinearization)
+{
+    cGammaTable t[3];
+    cGammaTable::CreateLabPrelinearization(t);
+    EXPECT_EQ(t[0].Size(), 257u);
+    EXPECT_EQ(t[0].Table()[255], 255 * 257);
+    EXPECT_EQ(t[0].Table()[256], 0xFFFF);
+    EXPECT_EQ(t[1].Type(), 1);
+    EXPECT_EQ(t[2].Table(), t[1].Table());
+}
