@@ -296,7 +296,8 @@ TEST(Region, AdjustSeveralRectanglesShrinksByTheBoundingBox)
     Region mixed = r;
     mixed.adjust(5, 0, 2, 0);
     EXPECT_EQ(mixed.BoundsBox(), IRect(5, 0, 32, 30));
-    EXPECT_EQ(rectsOf(mixed), std::vector<IRect>({{5, 0, 12, 10}, {20, 20, 32, 30}}));
+    // Clipping visits the rectangles from the last, so their order flips.
+    EXPECT_EQ(rectsOf(mixed), std::vector<IRect>({{20, 20, 32, 30}, {5, 0, 12, 10}}));
 }
 
 TEST(Region, AlignTo)
