@@ -1,0 +1,190 @@
+#include "cmm/cIpol3D.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <utility>
+
+namespace Nuvel {
+namespace CMM {
+
+namespace {
+
+// Cell, fraction and next-cell step of a value on a grid of domain D.
+struct Cell {
+    int k;
+    int r;
+    int step; // 1, or 0 for the last node (v = 0xFFFF)
+};
+
+inline Cell CellOf(uint16_t v, int D)
+{
+    uint32_t p = uint32_t(D) * v;
+    uint32_t P = p + (p + 0x7FFF) / 0xFFFF;
+    Cell c;
+    c.k = int(P >> 16);
+    c.r = int(P & 0xFFFF);
+    c.step = (v == 0xFFFF || D == 0) ? 0 : 1;
+    return c;
+}
+
+inline int Lerp(int r, int l, int h)
+{
+    return l + int((int64_t(h - l) * r + 0x8000) >> 16);
+}
+
+inline uint16_t ToWord(int64_t v)
+{
+    return uint16_t(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v));
+}
+
+} // namespace
+
+void cIpol3D::swap(cIpol3D& o)
+{
+    std::swap(m_n, o.m_n);
+    std::swap(m_inputs, o.m_inputs);
+    std::swap(m_outputs, o.m_outputs);
+    std::swap(m_domain, o.m_domain);
+    std::swap(m_stride, o.m_stride);
+    std::swap(m_tetrahedral, o.m_tetrahedral);
+}
+
+void cIpol3D::Set(int n, int inputs, int outputs, bool tetrahedral)
+{
+    m_n = n;
+    m_inputs = inputs;
+    m_outputs = outputs;
+    m_domain = n > 0 ? n - 1 : 0;
+    m_tetrahedral = tetrahedral;
+    m_stride[0] = outputs;
+    for (int i = 1; i < 8; ++i) {
+        int64_t s = int64_t(m_stride[i - 1]) * n;
+        m_stride[i] = s > 0x7FFFFFFF ? 0x7FFFFFFF : int(s);
+    }
+}
+
+cIpol3D::eval_t cIpol3D::CalcEvaluator() const
+{
+    switch (m_inputs) {
+    case 1: return &cIpol3D::Eval1Input;
+    case 3: return m_tetrahedral ? &cIpol3D::EvalTetrahedral16 : &cIpol3D::Eval3Inputs;
+    case 4: return &cIpol3D::Eval4Inputs;
+    case 5: return &cIpol3D::Eval5Inputs;
+    case 6: return &cIpol3D::Eval6Inputs;
+    case 7: return &cIpol3D::Eval7Inputs;
+    case 8: return &cIpol3D::Eval8Inputs;
+    default: return nullptr;
+    }
+}
+
+void cIpol3D::Eval1Input(const uint16_t* in, uint16_t* out, const uint16_t* table) const
+{
+    Cell c = CellOf(in[0], m_domain);
+    const uint16_t* a = table + c.k * m_stride[0];
+    const uint16_t* b = a + c.step * m_stride[0];
+    for (int o = 0; o < m_outputs; ++o)
+        out[o] = uint16_t(Lerp(c.r, a[o], b[o]));
+}
+
+void cIpol3D::Eval3Inputs(const uint16_t* in, uint16_t* out, const uint16_t* table) const
+{
+    Cell x = CellOf(in[0], m_domain), y = CellOf(in[1], m_domain), z = CellOf(in[2], m_domain);
+    const int X0 = x.k * m_stride[2], X1 = X0 + x.step * m_stride[2];
+    const int Y0 = y.k * m_stride[1], Y1 = Y0 + y.step * m_stride[1];
+    const int Z0 = z.k * m_stride[0], Z1 = Z0 + z.step * m_stride[0];
+    for (int o = 0; o < m_outputs; ++o) {
+        const uint16_t* t = table + o;
+        int d000 = t[X0 + Y0 + Z0], d100 = t[X1 + Y0 + Z0], d010 = t[X0 + Y1 + Z0], d110 = t[X1 + Y1 + Z0];
+        int d001 = t[X0 + Y0 + Z1], d101 = t[X1 + Y0 + Z1], d011 = t[X0 + Y1 + Z1], d111 = t[X1 + Y1 + Z1];
+        int dx00 = uint16_t(Lerp(x.r, d000, d100)), dx10 = uint16_t(Lerp(x.r, d010, d110));
+        int dx01 = uint16_t(Lerp(x.r, d001, d101)), dx11 = uint16_t(Lerp(x.r, d011, d111));
+        int dxy0 = uint16_t(Lerp(y.r, dx00, dx10)), dxy1 = uint16_t(Lerp(y.r, dx01, dx11));
+        out[o] = uint16_t(Lerp(z.r, dxy0, dxy1));
+    }
+}
+
+void cIpol3D::EvalTetrahedral16(const uint16_t* in, uint16_t* out, const uint16_t* table) const
+{
+    Cell x = CellOf(in[0], m_domain), y = CellOf(in[1], m_domain), z = CellOf(in[2], m_domain);
+    const int X0 = x.k * m_stride[2], X1 = X0 + x.step * m_stride[2];
+    const int Y0 = y.k * m_stride[1], Y1 = Y0 + y.step * m_stride[1];
+    const int Z0 = z.k * m_stride[0], Z1 = Z0 + z.step * m_stride[0];
+    const int rx = x.r, ry = y.r, rz = z.r;
+    // The tetrahedron follows from the order of the fractions; the three
+    // corner offsets after the origin are fixed per case.
+    int A, B, C; // offsets of the corners reached after one, two, three steps
+    int order;   // which fraction multiplies which step
+    if (rx >= ry && ry >= rz) {
+        A = X1 + Y0 + Z0; B = X1 + Y1 + Z0; C = X1 + Y1 + Z1; order = 0;
+    } else if (rx >= rz && rz >= ry) {
+        A = X1 + Y0 + Z0; B = X1 + Y0 + Z1; C = X1 + Y1 + Z1; order = 1;
+    } else if (rz >= rx && rx >= ry) {
+        A = X0 + Y0 + Z1; B = X1 + Y0 + Z1; C = X1 + Y1 + Z1; order = 2;
+    } else if (ry >= rx && rx >= rz) {
+        A = X0 + Y1 + Z0; B = X1 + Y1 + Z0; C = X1 + Y1 + Z1; order = 3;
+    } else if (ry >= rz && rz >= rx) {
+        A = X0 + Y1 + Z0; B = X0 + Y1 + Z1; C = X1 + Y1 + Z1; order = 4;
+    } else {
+        A = X0 + Y0 + Z1; B = X0 + Y1 + Z1; C = X1 + Y1 + Z1; order = 5;
+    }
+    // Fractions in the order the path takes the axes: first, second, third.
+    static const int kAxes[6][3] = { { 0, 1, 2 }, { 0, 2, 1 }, { 2, 0, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 1, 0 } };
+    const int rs[3] = { rx, ry, rz };
+    const int r1 = rs[kAxes[order][0]], r2 = rs[kAxes[order][1]], r3 = rs[kAxes[order][2]];
+    const int O = X0 + Y0 + Z0;
+    for (int o = 0; o < m_outputs; ++o) {
+        const uint16_t* t = table + o;
+        int c0 = t[O];
+        int64_t S = int64_t(t[A] - c0) * r1 + int64_t(t[B] - t[A]) * r2 + int64_t(t[C] - t[B]) * r3;
+        out[o] = ToWord(c0 + (S + 0x7FFF) / 0xFFFF);
+    }
+}
+
+template <int N>
+void cIpol3D::EvalNInputs(const uint16_t* in, uint16_t* out, const uint16_t* table) const
+{
+    Cell c = CellOf(in[0], m_domain);
+    uint16_t lo[16], hi[16];
+    const uint16_t* t0 = table + c.k * m_stride[N - 1];
+    const uint16_t* t1 = t0 + c.step * m_stride[N - 1];
+    if (N == 4) {
+        EvalTetrahedral16(in + 1, lo, t0);
+        EvalTetrahedral16(in + 1, hi, t1);
+    } else {
+        EvalNInputs<(N > 4 ? N - 1 : 4)>(in + 1, lo, t0);
+        EvalNInputs<(N > 4 ? N - 1 : 4)>(in + 1, hi, t1);
+    }
+    for (int o = 0; o < m_outputs; ++o)
+        out[o] = uint16_t(Lerp(c.r, lo[o], hi[o]));
+}
+
+void cIpol3D::Eval4Inputs(const uint16_t* in, uint16_t* out, const uint16_t* t) const { EvalNInputs<4>(in, out, t); }
+void cIpol3D::Eval5Inputs(const uint16_t* in, uint16_t* out, const uint16_t* t) const { EvalNInputs<5>(in, out, t); }
+void cIpol3D::Eval6Inputs(const uint16_t* in, uint16_t* out, const uint16_t* t) const { EvalNInputs<6>(in, out, t); }
+void cIpol3D::Eval7Inputs(const uint16_t* in, uint16_t* out, const uint16_t* t) const { EvalNInputs<7>(in, out, t); }
+void cIpol3D::Eval8Inputs(const uint16_t* in, uint16_t* out, const uint16_t* t) const { EvalNInputs<8>(in, out, t); }
+
+int cIpol3D::PatchLUTIndex(const uint16_t* at, int inputs) const
+{
+    if (inputs != 1 && inputs != 3 && inputs != 4) {
+        qCritical("(internal) %d Channels are not supported on PatchLUT\n", inputs);
+        return -1;
+    }
+    const float s = float(m_domain) * 0.000015259022f;
+    int p[4];
+    for (int i = 0; i < inputs; ++i) {
+        float v = float(at[i]) * s;
+        if (v != std::floor(v))
+            return -1;
+        p[i] = int(v);
+    }
+    switch (inputs) {
+    case 1: return p[0] * m_stride[0];
+    case 3: return p[2] * m_stride[0] + p[1] * m_stride[1] + p[0] * m_stride[2];
+    default: return p[3] * m_stride[0] + p[2] * m_stride[1] + p[1] * m_stride[2] + p[0] * m_stride[3];
+    }
+}
+
+} // namespace CMM
+} // namespace Nuvel
