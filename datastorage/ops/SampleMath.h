@@ -14,7 +14,10 @@
 // - float -> u8/u16 scales by 255 or 65535, rounds half away from zero,
 //   truncates to a signed 32-bit integer and keeps the low 8 or 16 bits: no
 //   clamping, out-of-range values wrap, NaN and values beyond the 32-bit
-//   range give 0 (see truncToInt32).
+//   range give 0 (the shared helpers of FloatToInt.h and SampleConversion.h).
+
+#include "datastorage/FloatToInt.h"
+#include "datastorage/SampleConversion.h"
 
 #include <cmath>
 #include <cstdint>
@@ -66,10 +69,9 @@ constexpr int indexCode(int index) { return -1 - index; }
 
 // ---------------------------------------------------------------- constants
 
-// Single-precision values nearest 1/255 and 1/65535 (IEEE division is
-// correctly rounded, so the compile-time quotients are exactly those values).
-constexpr float kInv255 = 1.0f / 255.0f;
-constexpr float kInv65535 = 1.0f / 65535.0f;
+// Single-precision values nearest 1/255 and 1/65535.
+constexpr float kInv255 = kRecip255f;
+constexpr float kInv65535 = kRecip65535f;
 
 template <int Code>
 constexpr SampleT<Code> fullValue()
@@ -82,25 +84,11 @@ constexpr SampleT<Code> fullValue()
 
 // ---------------------------------------------------------------- float -> int
 
-// Truncation toward zero to int32 with the result defined for every input:
-// NaN and values whose magnitude reaches 2^31 give INT32_MIN (the value x86's
-// cvttss2si produces), everything else the plain truncation. A C++ cast would
-// be undefined behaviour for those inputs.
-inline int32_t truncToInt32(float v)
-{
-    if (!(v >= -2147483648.0f && v < 2147483648.0f))
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
+using Nuvel::roundToInt32;
+using Nuvel::truncToInt32;
 
-// Round half away from zero (NaN takes the +0.5 branch), then truncate.
-inline int32_t roundToInt32(float t)
-{
-    return truncToInt32(t < 0.0f ? t - 0.5f : t + 0.5f);
-}
-
-inline uint8_t quant8(float v) { return static_cast<uint8_t>(static_cast<uint32_t>(roundToInt32(v * 255.0f)) & 0xFFu); }
-inline uint16_t quant16(float v) { return static_cast<uint16_t>(static_cast<uint32_t>(roundToInt32(v * 65535.0f)) & 0xFFFFu); }
+inline uint8_t quant8(float v) { return lowBits8(roundToInt32(v * 255.0f)); }
+inline uint16_t quant16(float v) { return lowBits16(roundToInt32(v * 65535.0f)); }
 
 // ---------------------------------------------------------------- conversion
 
@@ -108,22 +96,7 @@ inline uint16_t quant16(float v) { return static_cast<uint16_t>(static_cast<uint
 template <int From, int To>
 inline SampleT<To> conv(SampleT<From> v)
 {
-    if constexpr (From == To) {
-        return v;
-    } else if constexpr (From == -1 && To == -2) {
-        return static_cast<uint16_t>(v * 257u);
-    } else if constexpr (From == -2 && To == -1) {
-        return static_cast<uint8_t>((uint32_t(v) + 127u) / 257u);
-    } else if constexpr (From == -1 && To == -3) {
-        return float(v) * kInv255;
-    } else if constexpr (From == -2 && To == -3) {
-        return float(v) * kInv65535;
-    } else if constexpr (From == -3 && To == -1) {
-        return quant8(v);
-    } else {
-        static_assert(From == -3 && To == -2, "unsupported conversion");
-        return quant16(v);
-    }
+    return convertSample<SampleT<To>, SampleT<From>>(v);
 }
 
 // ---------------------------------------------------------------- tests
