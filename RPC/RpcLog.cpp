@@ -1,0 +1,233 @@
+#include "RPC/RpcLog.h"
+
+#include "RPC/Bundle.h"
+#include "RPC/RpcError.h"
+#include "RPC/RpcProcess.h"
+
+#include <dirent.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace Nuvel {
+namespace Thunk {
+char appSym = 'S';
+}
+
+namespace RPC {
+namespace {
+
+// The two log paths; written by SetupLogFiles before the channel exists.
+std::string g_thunkLog;
+std::string g_slaveLog;
+bool g_haveThunkLog = false;
+bool g_haveSlaveLog = false;
+
+// -1 unknown, 0 off, 1 on.
+std::atomic<int> g_debug{-1};
+std::atomic<ShowStringHandler> g_show{nullptr};
+
+const char kNoLogNote[] = "!!! Log file for thunk is not set !!!\n";
+
+// Appends `text` unchanged to the thunk log (one open, write, close).
+void appendToThunkLog(const char* text, size_t len) {
+  if (!g_haveThunkLog) {
+    ssize_t ignored = ::fwrite(kNoLogNote, 1, sizeof(kNoLogNote) - 1, stderr);
+    (void)ignored;
+    return;
+  }
+  FILE* f = std::fopen(g_thunkLog.c_str(), "a+");
+  if (!f) return;  // a lost line never fails the caller
+  std::fwrite(text, 1, len, f);
+  std::fclose(f);
+}
+
+void writeLine(const char* format, va_list args) {
+  char buffer[4096];
+  int prefix = std::snprintf(buffer, sizeof buffer, "[%c]: ", Thunk::appSym);
+  if (prefix < 0) return;
+  int n = std::vsnprintf(buffer + prefix, sizeof buffer - prefix, format, args);
+  if (n < 0) n = 0;
+  size_t len = static_cast<size_t>(prefix) + static_cast<size_t>(n);
+  if (len > sizeof buffer - 1) len = sizeof buffer - 1;  // cut a longer text
+  appendToThunkLog(buffer, len);
+}
+
+void showOnStderr(const char* text) { std::fprintf(stderr, "RPC Error: %s\n", text); }
+
+}  // namespace
+
+bool debugLogEnabled() {
+  int v = g_debug.load(std::memory_order_relaxed);
+  if (v < 0) {
+    v = std::getenv("NUVEL_RPC_LOG") != nullptr ? 1 : 0;
+    g_debug.store(v, std::memory_order_relaxed);
+  }
+  return v == 1;
+}
+
+void setDebugLogEnabled(bool on) { g_debug.store(on ? 1 : 0); }
+
+void writeDebugLog(const char* format, ...) {
+  if (!debugLogEnabled()) return;
+  va_list args;
+  va_start(args, format);
+  writeLine(format, args);
+  va_end(args);
+}
+
+void writeError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  writeLine(format, args);
+  va_end(args);
+}
+
+void setShowStringHandler(ShowStringHandler handler) { g_show.store(handler); }
+
+void showErrorToUser(const char* format, ...) {
+  char buffer[4094];
+  std::string version;
+  try {
+    version = Thunk::GetVersionInfo();
+  } catch (...) {
+    version = "[no version]\n";
+  }
+  int head = std::snprintf(buffer, sizeof buffer, "%s\n", version.c_str());
+  if (head < 0) head = 0;
+  if (head > static_cast<int>(sizeof buffer) - 1) head = sizeof buffer - 1;
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(buffer + head, sizeof buffer - head, format, args);
+  va_end(args);
+  if (n < 0) n = 0;
+  size_t len = static_cast<size_t>(head) + static_cast<size_t>(n);
+  if (len > sizeof buffer - 1) len = sizeof buffer - 1;
+
+  std::string line(buffer, len);
+  line += '\n';
+  appendToThunkLog(line.data(), line.size());
+
+  ShowStringHandler show = g_show.load();
+  (show ? show : showOnStderr)(buffer);
+}
+
+void SetupLogFiles(const char* thunk_log, const char* app_log) {
+  g_haveThunkLog = thunk_log != nullptr;
+  g_thunkLog = thunk_log ? thunk_log : "";
+  g_haveSlaveLog = app_log != nullptr;
+  g_slaveLog = app_log ? app_log : "";
+}
+
+const char* GetThunkLogPath() { return g_haveThunkLog ? g_thunkLog.c_str() : nullptr; }
+const char* GetSlaveLogPath() { return g_haveSlaveLog ? g_slaveLog.c_str() : nullptr; }
+
+namespace {
+const char kThunkPrefix[] = "NuvelRPC_";
+const char kAppPrefix[] = "Nuvel_";
+const char kLogExt[] = ".log";
+
+// The run number of a log name, or false when the name takes no part.
+bool logNumber(const char* name, long* number) {
+  if (std::strlen(name) < 11) return false;
+  const char* digits;
+  if (std::strncmp(name, kAppPrefix, 6) == 0)
+    digits = name + 6;
+  else if (std::strncmp(name, kThunkPrefix, 9) == 0)
+    digits = name + 9;
+  else
+    return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(digits, &end, 10);
+  if (end == digits || errno == ERANGE) return false;
+  if (std::strlen(end) != 4) return false;  // the extension fills four characters
+  *number = v;
+  return true;
+}
+}  // namespace
+
+int SetupLogFilesIn(const std::string& folder) {
+  g_haveThunkLog = g_haveSlaveLog = false;
+  CreatePath(folder.c_str());
+
+  long run = -1;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    std::set<std::pair<long, std::string>> logs;
+    while (struct dirent* e = ::readdir(dir)) {
+      long n;
+      if (logNumber(e->d_name, &n)) logs.emplace(n, e->d_name);
+    }
+    ::closedir(dir);
+    while (logs.size() >= 50) {
+      std::string name = logs.begin()->second;
+      logs.erase(logs.begin());
+      std::string path = folder + "/" + name;
+      ::remove(path.c_str());
+    }
+    run = logs.empty() ? 1 : logs.rbegin()->first + 1;
+  }
+
+  char buffer[2048];
+  std::snprintf(buffer, sizeof buffer, "%s/%s%ld%s", folder.c_str(), kThunkPrefix, run, kLogExt);
+  g_thunkLog = buffer;
+  std::snprintf(buffer, sizeof buffer, "%s/%s%ld%s", folder.c_str(), kAppPrefix, run, kLogExt);
+  g_slaveLog = buffer;
+  g_haveThunkLog = g_haveSlaveLog = true;
+  std::fprintf(stderr, "\n* * *\nThunk log: %s\nAppLog: %s\n* * *\n", g_thunkLog.c_str(),
+               g_slaveLog.c_str());
+  return static_cast<int>(run);
+}
+
+void SetupLogFiles() { SetupLogFilesIn(GetLogPath()); }
+
+void assertionFailed(const char* file, int line, const char* function, const char* condition) {
+  writeError("ASSERTION FAILED: %s:%d, %s: %s\n", file, line, function, condition);
+  std::terminate();
+}
+
+void protocolCheckFailed(const char* file, int line, const char* function,
+                         const char* condition) {
+  writeError("ASSERTION FAILED: %s:%d, %s: %s\n", file, line, function, condition);
+  throw protocol_error(condition);
+}
+
+}  // namespace RPC
+
+namespace Thunk {
+
+std::string GetVersionInfo() {
+  const RPC::Bundle* bundle = RPC::Bundle::own();
+  if (appSym == 'M')
+    return "[M] Product: \t" + CopyBundleInfo(bundle, "CFBundleExecutable") + "\nVersion: \t\t" +
+           CopyBundleInfo(bundle, "CFBundleVersion") + "\n";
+  return "[S] Product: \t" + CopyBundleInfo(RPC::Bundle::main(), "CFBundleName") +
+         "\nVersion: \t\t" + CopyBundleInfo(RPC::Bundle::main(), "CFBundleVersion") + "\n";
+}
+
+std::string CurrentTime() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  long frac = static_cast<long>(duration_cast<microseconds>(now.time_since_epoch()).count() %
+                                1000000) / 100;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d - %02d:%02d:%04ld", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, frac);
+  return buffer;
+}
+
+}  // namespace Thunk
+}  // namespace Nuvel

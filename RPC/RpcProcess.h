@@ -1,0 +1,81 @@
+#pragma once
+// Process, path and folder utilities of the RPC library (plain C++, POSIX).
+//
+// A process handle is a 64-bit value. On the master (plug-in) side it holds
+// a launched task: a heap object owning the child's pid and its exit status,
+// so that the child can be reaped without a later pid being mistaken for it.
+// On the child side it holds the host's process number. 0 is the empty handle.
+
+#include <cstdint>
+#include <string>
+
+namespace Nuvel {
+namespace RPC {
+
+using ProcessHandle = std::uint64_t;
+constexpr ProcessHandle emptyProcessId = 0;
+
+// Master side (handles made by startProcessMaster).
+bool processIsRunningMaster(ProcessHandle& task);   // reaps a child that ended
+void killProcessMaster(ProcessHandle& task);         // SIGTERM
+int processToNumberMaster(const ProcessHandle& task);
+void freeProcessIdMaster(ProcessHandle& task);       // releases the task (reaps when ended)
+[[noreturn]] void processFromNumberMaster(std::uint64_t number);
+// Waits up to `ms` milliseconds for the child to end (reaping it); returns its
+// exit status (or 128 + signal), or -1 when it still runs after the wait.
+int waitProcessMaster(ProcessHandle& task, unsigned ms);
+// Launch `path` with the given arguments (argv[0] is the path). Throws
+// std::runtime_error when the launch fails.
+ProcessHandle startProcessMaster(const char* path, const char* argument);
+// Wraps the pid of a child made with fork() in a task handle.
+ProcessHandle adoptProcessMaster(int pid);
+ProcessHandle startProcessMaster(const char* path, int count, const char* const* arguments);
+
+// Child side.
+std::uint64_t processToNumberSlave(const ProcessHandle& handle);
+ProcessHandle processFromNumberSlave(std::uint64_t number);
+bool processIsRunningSlave(ProcessHandle& handle);   // pid exists (0 never)
+
+bool processIsEmpty(const ProcessHandle& handle);
+int currentProcessNumber();
+
+// Window-system operations that have no meaning on this platform.
+void bringProcessToFrontByNumber(unsigned number);
+void bringCurrentProcessToFront();
+long createWindow();
+void deleteWindow(long window);
+
+// Scope marker kept for the application's main; nothing to drain here.
+class AutoreleasePool {
+public:
+  AutoreleasePool() = default;
+  ~AutoreleasePool() = default;
+  AutoreleasePool(const AutoreleasePool&) = delete;
+  AutoreleasePool& operator=(const AutoreleasePool&) = delete;
+private:
+  void* pool_ = nullptr;
+};
+
+// The logs folder: $XDG_DATA_HOME (or ~/.local/share) + "/NUVEL/Logs".
+// The text stays valid until the next call on the same thread.
+const char* GetLogPath();
+// Creates the folder and its missing parents (errors ignored).
+void CreatePath(const char* path);
+
+// The user's private runtime folder for channel files: $XDG_RUNTIME_DIR when
+// it is an existing folder owned by the user and not accessible to others,
+// otherwise "/tmp/nuvel-<uid>" created with mode 0700 (and checked to be ours).
+// Throws std::runtime_error when no private folder can be had.
+std::string privateRuntimeFolder();
+// A fresh, unused path for a channel file in privateRuntimeFolder().
+std::string makeChannelPath();
+
+}  // namespace RPC
+
+namespace Glue {
+// The master's process as the child knows it (set by the child's broker).
+extern RPC::ProcessHandle host_id;
+// processIsRunningSlave(host_id).
+bool hostIsRunning();
+}  // namespace Glue
+}  // namespace Nuvel

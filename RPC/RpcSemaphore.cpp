@@ -1,0 +1,95 @@
+#include "RPC/RpcSemaphore.h"
+
+#include "RPC/RpcLog.h"
+
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+
+namespace Nuvel {
+namespace RPC {
+namespace {
+union semun {
+  int val;
+  struct semid_ds* buf;
+  unsigned short* array;
+};
+}  // namespace
+
+RpcSemaphore::RpcSemaphore(long id_or_name, int mode) : mode_(static_cast<Mode>(mode)) {
+  if (mode == Attach) {
+    RPC_CHECK(id_or_name);
+    id_ = static_cast<int>(id_or_name);
+    // The set must be a one-semaphore set of this user, closed to others.
+    struct semid_ds ds {};
+    semun arg;
+    arg.buf = &ds;
+    if (id_or_name < 0 || id_or_name > 0x7fffffff || ::semctl(id_, 0, IPC_STAT, arg) != 0 ||
+        ds.sem_perm.uid != ::geteuid() || (ds.sem_perm.mode & 077) != 0 || ds.sem_nsems != 1)
+      throw std::runtime_error("RpcSemaphore: attach failed");
+  } else if (mode == Create) {
+    RPC_CHECK(id_or_name == 0);
+    id_ = ::semget(IPC_PRIVATE, 1, IPC_CREAT | IPC_EXCL | 0600);
+    if (id_ < 0) throw std::runtime_error("RpcSemaphore: semget/create failed");
+    unsigned short zero[1] = {0};
+    semun arg;
+    arg.array = zero;
+    if (::semctl(id_, 0, SETALL, arg) != 0) {
+      ::semctl(id_, 0, IPC_RMID);
+      throw std::runtime_error("RpcSemaphore: SETALL failed");
+    }
+  } else {
+    throw std::runtime_error("RpcSemaphore mode error");
+  }
+}
+
+RpcSemaphore::~RpcSemaphore() {
+  if (mode_ == Create && id_ >= 0) ::semctl(id_, 0, IPC_RMID);
+}
+
+void RpcSemaphore::wait() {
+  struct sembuf op = {0, -1, 0};
+  while (::semop(id_, &op, 1) != 0) {
+    if (errno != EINTR) throw std::runtime_error("RpcSemaphore::wait() failed");
+  }
+}
+
+void RpcSemaphore::post() {
+  struct sembuf op = {0, 1, 0};
+  while (::semop(id_, &op, 1) != 0) {
+    if (errno != EINTR) throw std::runtime_error("RpcSemaphore::post() failed");
+  }
+}
+
+bool RpcSemaphore::try_wait() {
+  struct sembuf op = {0, -1, IPC_NOWAIT};
+  while (::semop(id_, &op, 1) != 0) {
+    if (errno == EAGAIN) return false;
+    if (errno != EINTR) throw std::runtime_error("RpcSemaphore::try_wait() failed");
+  }
+  return true;
+}
+
+bool RpcSemaphore::timed_wait(unsigned milliseconds) {
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(milliseconds);
+  struct sembuf op = {0, -1, 0};
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - clock::now());
+    if (left.count() < 0) left = std::chrono::nanoseconds(0);
+    struct timespec ts;
+    ts.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+    ts.tv_nsec = static_cast<long>(left.count() % 1000000000);
+    if (::semtimedop(id_, &op, 1, &ts) == 0) return true;
+    if (errno == EAGAIN) return false;
+    if (errno != EINTR) throw std::runtime_error("RpcSemaphore::wait() failed");
+  }
+}
+
+}  // namespace RPC
+}  // namespace Nuvel

@@ -1,0 +1,33 @@
+#pragma once
+// One System V semaphore (a set of one), private to the user.
+//
+// Mode Create makes a new set (IPC_PRIVATE, IPC_CREAT|IPC_EXCL, mode 0600)
+// with value 0 and removes it on destruction, which wakes every waiter with
+// an error. Mode Attach uses an existing id (checked to belong to this user)
+// and leaves the set alone. Failures throw std::runtime_error with fixed texts.
+
+namespace Nuvel {
+namespace RPC {
+
+class RpcSemaphore {
+public:
+  enum Mode { Create = 0, Attach = 1 };
+
+  RpcSemaphore(long id_or_name, int mode);
+  ~RpcSemaphore();
+  RpcSemaphore(const RpcSemaphore&) = delete;
+  RpcSemaphore& operator=(const RpcSemaphore&) = delete;
+
+  void wait();
+  bool try_wait();
+  bool timed_wait(unsigned milliseconds);
+  void post();
+  int get_id() const { return id_; }
+
+private:
+  int id_ = -1;
+  Mode mode_;
+};
+
+}  // namespace RPC
+}  // namespace Nuvel

@@ -1,0 +1,290 @@
+#include "RPC/Bundle.h"
+#include "RPC/RpcLog.h"
+#include "RPC/TextUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+using namespace Nuvel::RPC;
+
+namespace {
+
+std::string makeTempDir() {
+  char tmpl[] = "/tmp/rpc-log-test-XXXXXX";
+  const char* d = ::mkdtemp(tmpl);
+  return d ? d : "";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+std::set<std::string> listDir(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* e = ::readdir(d))
+      if (e->d_name[0] != '.') names.insert(e->d_name);
+    ::closedir(d);
+  }
+  return names;
+}
+
+class LogFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = makeTempDir();
+    ASSERT_FALSE(dir_.empty());
+    Nuvel::Thunk::appSym = 'S';
+  }
+  void TearDown() override {
+    SetupLogFiles(nullptr, nullptr);
+    setDebugLogEnabled(false);
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(0, std::system(cmd.c_str()));
+  }
+  std::string dir_;
+};
+
+}  // namespace
+
+struct CodeCase {
+  unsigned code;
+  const char* text;
+};
+
+class CodeAsString : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(CodeAsString, WritesAndReadsBack) {
+  EXPECT_EQ(GetParam().text, code_as_string(GetParam().code));
+  EXPECT_EQ(GetParam().code, code_from_string(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CodeAsString,
+                         ::testing::Values(CodeCase{0x54455854u, "TEXT"}, CodeCase{1u, "0x00000001"},
+                                           CodeCase{0x6C6F6E67u, "long"},
+                                           CodeCase{0x41424380u, "0x41424380"},
+                                           CodeCase{0x1F414243u, "0x1F414243"},
+                                           CodeCase{0x20202020u, "    "}));
+
+TEST(TextUtil, CodeFromStringForms) {
+  EXPECT_EQ(31u, code_from_string("0x1F"));
+  EXPECT_EQ(0u, code_from_string("0x"));
+  EXPECT_EQ(0u, code_from_string("0xZZ"));
+  EXPECT_EQ(0u, code_from_string("abc"));
+  EXPECT_EQ(0u, code_from_string(""));
+}
+
+TEST(TextUtil, UnsignedConstant) {
+  EXPECT_EQ("'TEXT'", unsigned_constant(0x54455854u));
+  EXPECT_EQ("0x7", unsigned_constant(7u));
+  EXPECT_EQ("0xFFFFFFFF", unsigned_constant(0xFFFFFFFFu));
+  char out[11];
+  unsigned_constant(out, 0x54455854u);
+  EXPECT_EQ(0, out[6]);
+}
+
+TEST(TextUtil, MemoryAsHex) {
+  unsigned char bytes[200];
+  for (int i = 0; i < 200; ++i) bytes[i] = static_cast<unsigned char>(i);
+  std::string all = memory_as_hex(bytes, 200, 300);
+  EXPECT_EQ(128u * 3 - 1, all.size());
+  EXPECT_EQ("00 01 02", memory_as_hex(bytes, 3, 10));
+  EXPECT_EQ("00 01", memory_as_hex(bytes, 3, 2));
+  EXPECT_EQ("", memory_as_hex(bytes, 0, 10));
+  unsigned char ab[] = {0xAB, 0x0F};
+  EXPECT_EQ("AB 0F", memory_as_hex(ab, 2, 2));
+}
+
+TEST(TextUtil, CopyStr255) {
+  unsigned char src[256];
+  unsigned char dst[258];
+  // 3 characters: 4 bytes and a zero fifth.
+  std::memset(dst, 0xEE, sizeof dst);
+  src[0] = 3;
+  std::memcpy(src + 1, "abc", 3);
+  copyStr255(dst, src);
+  EXPECT_EQ(0, std::memcmp(dst, src, 4));
+  EXPECT_EQ(0, dst[4]);
+  EXPECT_EQ(0xEE, dst[5]);
+  // 255 characters: 256 bytes and nothing more.
+  std::memset(dst, 0xEE, sizeof dst);
+  src[0] = 255;
+  std::memset(src + 1, 'x', 255);
+  copyStr255(dst, src);
+  EXPECT_EQ(0, std::memcmp(dst, src, 256));
+  EXPECT_EQ(0xEE, dst[256]);
+}
+
+TEST_F(LogFixture, ErrorLinesAlwaysDebugLinesOnlyWhenSwitchedOn) {
+  std::string log = dir_ + "/NuvelRPC_1.log";
+  SetupLogFiles(log.c_str(), (dir_ + "/Nuvel_1.log").c_str());
+  setDebugLogEnabled(false);
+  writeDebugLog("hidden %d\n", 1);
+  writeError("shown %d%%\n", 2);
+  Nuvel::Thunk::appSym = 'M';
+  writeError("%s\n", "100% literal %d");
+  setDebugLogEnabled(true);
+  writeDebugLog("debug\n");
+  EXPECT_EQ("[S]: shown 2%\n[M]: 100% literal %d\n[M]: debug\n", readFile(log));
+}
+
+TEST_F(LogFixture, LongLinesAreCut) {
+  std::string log = dir_ + "/NuvelRPC_1.log";
+  SetupLogFiles(log.c_str(), nullptr);
+  std::string big(10000, 'a');
+  writeError("%s", big.c_str());
+  EXPECT_EQ(4095u, readFile(log).size());
+}
+
+TEST_F(LogFixture, WithoutPathOnlyTheNoteGoesToStderr) {
+  SetupLogFiles(nullptr, nullptr);
+  ::testing::internal::CaptureStderr();
+  writeError("lost line\n");
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ("!!! Log file for thunk is not set !!!\n", err);
+  EXPECT_EQ(38u, err.size());
+}
+
+TEST_F(LogFixture, ShowErrorToUserLogsVersionAndHandsTextToPresenter) {
+  std::string log = dir_ + "/NuvelRPC_1.log";
+  SetupLogFiles(log.c_str(), nullptr);
+  static std::string shown;
+  setShowStringHandler([](const char* text) { shown = text; });
+  showErrorToUser("Not implemented: %s", "glueX");
+  setShowStringHandler(nullptr);
+  EXPECT_NE(std::string::npos, shown.find("[S] Product: \t"));
+  EXPECT_EQ("Not implemented: glueX", shown.substr(shown.size() - 22));
+  EXPECT_EQ(shown + "\n", readFile(log));
+}
+
+TEST_F(LogFixture, RotationKeepsFortyNineAndNumbersTheNextRun) {
+  for (int i = 1; i <= 30; ++i) {
+    touch(dir_ + "/NuvelRPC_" + std::to_string(i) + ".log");
+    touch(dir_ + "/Nuvel_" + std::to_string(i) + ".log");
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(31, SetupLogFilesIn(dir_));
+  std::string err = ::testing::internal::GetCapturedStderr();
+  auto left = listDir(dir_);
+  EXPECT_EQ(49u, left.size());
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(0u, left.count("NuvelRPC_" + std::to_string(i) + ".log"));
+    EXPECT_EQ(0u, left.count("Nuvel_" + std::to_string(i) + ".log"));
+  }
+  EXPECT_EQ(0u, left.count("NuvelRPC_6.log"));
+  EXPECT_EQ(1u, left.count("Nuvel_6.log"));
+  EXPECT_EQ(dir_ + "/NuvelRPC_31.log", GetThunkLogPath());
+  EXPECT_EQ(dir_ + "/Nuvel_31.log", GetSlaveLogPath());
+  EXPECT_NE(std::string::npos, err.find("Thunk log: " + dir_ + "/NuvelRPC_31.log"));
+}
+
+struct RotationCase {
+  const char* file;
+  int next;
+};
+class LogNames : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(LogNames, OnlyNumberedNamesCount) {
+  std::string dir = makeTempDir();
+  touch(dir + "/" + GetParam().file);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(GetParam().next, SetupLogFilesIn(dir));
+  ::testing::internal::GetCapturedStderr();
+  SetupLogFiles(nullptr, nullptr);
+  std::string cmd = "rm -rf '" + dir + "'";
+  ASSERT_EQ(0, std::system(cmd.c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LogNames,
+                         ::testing::Values(RotationCase{"Nuvel_7.txt", 8},
+                                           RotationCase{"Nuvel_7.log.bak", 1},
+                                           RotationCase{"Nuvel_ab.log", 1},
+                                           RotationCase{"NuvelRPC_12.log", 13},
+                                           RotationCase{"other_12.log", 1}));
+
+TEST_F(LogFixture, EmptyFolderStartsAtOneAndMissingFolderIsCreated) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(1, SetupLogFilesIn(dir_ + "/a/b"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dir_ + "/a/b/NuvelRPC_1.log", GetThunkLogPath());
+}
+
+TEST_F(LogFixture, UnreadableFolderGivesRunMinusOne) {
+  // A regular file where the folder should be: it can be neither made nor listed.
+  touch(dir_ + "/file");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(-1, SetupLogFilesIn(dir_ + "/file"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dir_ + "/file/NuvelRPC_-1.log", GetThunkLogPath());
+}
+
+TEST_F(LogFixture, BundleInfoValues) {
+  std::string bundle = dir_ + "/Corvanta";
+  ASSERT_EQ(0, std::system(("mkdir -p '" + bundle + "/Contents/MacOS'").c_str()));
+  std::ofstream(bundle + "/Contents/Info.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x\">\n"
+         "<plist version=\"1.0\"><dict>\n"
+         "  <key>CFBundleName</key><string>Corvanta &amp; Co</string>\n"
+         "  <!-- a comment <key>Hidden</key> -->\n"
+         "  <key>Nested</key><dict><key>CFBundleVersion</key><string>9</string></dict>\n"
+         "  <key>CFBundleVersion</key><string>1.2.3</string>\n"
+         "  <key>Flag</key><true/>\n"
+         "  <key>Empty</key><string/>\n"
+         "</dict></plist>\n";
+  auto b = Bundle::containing(bundle + "/Contents/MacOS/Corvanta");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(bundle, b->path());
+  EXPECT_EQ("Corvanta & Co", Nuvel::Thunk::CopyBundleInfo(b.get(), "CFBundleName"));
+  EXPECT_EQ("1.2.3", Nuvel::Thunk::CopyBundleInfo(b.get(), "CFBundleVersion"));
+  EXPECT_EQ("[not a string]", Nuvel::Thunk::CopyBundleInfo(b.get(), "Flag"));
+  EXPECT_EQ("", Nuvel::Thunk::CopyBundleInfo(b.get(), "Empty"));
+  EXPECT_EQ("[No value for Hidden]", Nuvel::Thunk::CopyBundleInfo(b.get(), "Hidden"));
+  EXPECT_EQ("[no bundle]", Nuvel::Thunk::CopyBundleInfo(nullptr, "CFBundleName"));
+
+  std::string bare = dir_ + "/Bare";
+  ASSERT_EQ(0, std::system(("mkdir -p '" + bare + "/Contents'").c_str()));
+  auto nb = Bundle::at(bare);
+  ASSERT_TRUE(nb);
+  EXPECT_EQ("[no info]", Nuvel::Thunk::CopyBundleInfo(nb.get(), "CFBundleName"));
+  EXPECT_FALSE(Bundle::containing("/usr/bin/true"));
+}
+
+TEST(InfoPlist, TruncatedTextsNeverReadPastTheEnd) {
+  const std::string full =
+      "<plist><dict><key>A</key><string>x</string><key>B</key><array><string>y</string>"
+      "</array><key>C</key><string>z</string></dict></plist>";
+  for (size_t n = 0; n <= full.size(); ++n) {
+    std::map<std::string, std::string> strings;
+    std::map<std::string, bool> others;
+    parseInfoPlist(full.substr(0, n), &strings, &others);
+    if (n == full.size()) {
+      EXPECT_EQ("x", strings["A"]);
+      EXPECT_EQ("z", strings["C"]);
+      EXPECT_TRUE(others.count("B"));
+    }
+  }
+}
+
+TEST(CurrentTime, HasTheLayout) {
+  std::string t = Nuvel::Thunk::CurrentTime();
+  ASSERT_EQ(23u, t.size()) << t;
+  EXPECT_EQ('.', t[4]);
+  EXPECT_EQ(" - ", t.substr(10, 3));
+  EXPECT_EQ(':', t[15]);
+  EXPECT_EQ(':', t[18]);
+}

@@ -1,0 +1,110 @@
+#include "RPC/RpcProcess.h"
+
+#include "TestPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace Nuvel::RPC;
+
+TEST(Process, EmptyHandles) {
+  ProcessHandle h = emptyProcessId;
+  EXPECT_TRUE(processIsEmpty(emptyProcessId));
+  EXPECT_EQ(0, processToNumberMaster(h));
+  EXPECT_FALSE(processIsRunningMaster(h));
+  EXPECT_EQ(42u, processToNumberSlave(processFromNumberSlave(42)));
+}
+
+TEST(Process, SlaveLiveness) {
+  ProcessHandle self = processFromNumberSlave(static_cast<std::uint64_t>(::getpid()));
+  EXPECT_TRUE(processIsRunningSlave(self));
+  ProcessHandle zero = 0;
+  EXPECT_FALSE(processIsRunningSlave(zero));  // never our own process group
+  ProcessHandle huge = 0x100000000ull;
+  EXPECT_FALSE(processIsRunningSlave(huge));
+  // A process that ended and was reaped.
+  int pid = test::forkPeer([] { return 0; });
+  ASSERT_EQ(0, test::waitPeer(pid, 5000));
+  ProcessHandle gone = static_cast<ProcessHandle>(pid);
+  EXPECT_FALSE(processIsRunningSlave(gone));
+}
+
+TEST(Process, StartWithThreeArgumentsInOrderAndReap) {
+  char tmpl[] = "/tmp/rpc-proc-XXXXXX";
+  ASSERT_TRUE(::mkdtemp(tmpl));
+  std::string out = std::string(tmpl) + "/args";
+  std::string script = "printf '%s|' \"$0\" \"$@\" > '" + out + "'; exit 3";
+  const char* args[] = {"-c", script.c_str(), "second"};
+  ProcessHandle task = startProcessMaster("/bin/sh", 3, args);
+  ASSERT_FALSE(processIsEmpty(task));
+  EXPECT_GT(processToNumberMaster(task), 0);
+  EXPECT_EQ(3, waitProcessMaster(task, 10000));
+  EXPECT_FALSE(processIsRunningMaster(task));
+  freeProcessIdMaster(task);
+  std::ifstream in(out);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ("second|", s.str());
+  ASSERT_EQ(0, std::system(("rm -rf " + std::string(tmpl)).c_str()));
+}
+
+TEST(Process, KillEndsAChild) {
+  ProcessHandle task = startProcessMaster("/bin/sleep", "30");
+  EXPECT_TRUE(processIsRunningMaster(task));
+  killProcessMaster(task);
+  EXPECT_EQ(128 + 15, waitProcessMaster(task, 10000));
+  EXPECT_FALSE(processIsRunningMaster(task));
+  freeProcessIdMaster(task);
+}
+
+TEST(Process, LaunchFailureThrows) {
+  EXPECT_THROW(startProcessMaster("/nonexistent/program", "x"), std::exception);
+}
+
+TEST(Process, CreatePathMakesEveryMissingParent) {
+  char tmpl[] = "/tmp/rpc-path-XXXXXX";
+  ASSERT_TRUE(::mkdtemp(tmpl));
+  std::string deep = std::string(tmpl) + "/a/b/c";
+  CreatePath(deep.c_str());
+  struct stat st;
+  ASSERT_EQ(0, ::stat(deep.c_str(), &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  CreatePath(deep.c_str());  // existing: nothing changes
+  EXPECT_EQ(0, ::stat(deep.c_str(), &st));
+  ASSERT_EQ(0, std::system(("rm -rf " + std::string(tmpl)).c_str()));
+}
+
+TEST(Process, LogPathUnderDataHome) {
+  std::string old = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+  ::setenv("XDG_DATA_HOME", "/x/data", 1);
+  EXPECT_STREQ("/x/data/NUVEL/Logs", GetLogPath());
+  ::unsetenv("XDG_DATA_HOME");
+  std::string home = getenv("HOME") ? getenv("HOME") : "";
+  ::setenv("HOME", "/home/u", 1);
+  EXPECT_STREQ("/home/u/.local/share/NUVEL/Logs", GetLogPath());
+  ::setenv("HOME", home.c_str(), 1);
+  if (!old.empty()) ::setenv("XDG_DATA_HOME", old.c_str(), 1);
+}
+
+TEST(Process, RuntimeFolderIsPrivate) {
+  std::string old = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
+  // A folder open to others is refused in favour of our own private one.
+  ::setenv("XDG_RUNTIME_DIR", "/tmp", 1);
+  std::string dir = privateRuntimeFolder();
+  EXPECT_NE("/tmp", dir);
+  struct stat st;
+  ASSERT_EQ(0, ::stat(dir.c_str(), &st));
+  EXPECT_EQ(0u, st.st_mode & 077);
+  EXPECT_EQ(::geteuid(), st.st_uid);
+  EXPECT_NE(makeChannelPath(), makeChannelPath());
+  if (old.empty())
+    ::unsetenv("XDG_RUNTIME_DIR");
+  else
+    ::setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
+}
