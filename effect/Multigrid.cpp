@@ -1,0 +1,234 @@
+#include "effect/Multigrid.h"
+
+#include <algorithm>
+
+using Nuvel::MatrixDynamic;
+using Nuvel::Effect::Progress;
+using Nuvel::Effect::isCancelled;
+
+namespace ns_multigrid {
+
+namespace {
+
+using Field = MatrixDynamic<float>;
+using Mask = MatrixDynamic<unsigned char>;
+
+bool coarsens(int w, int h)
+{
+    return w >= 7 && h >= 7;
+}
+
+// One Gauss-Seidel sweep in reading order.
+void Relax(Field& u, Field const& f, Mask const& mask)
+{
+    int const w = u.width, h = u.height;
+    for (int y = 0; y < h; ++y) {
+        float* row = u.row(y);
+        float const* up = y > 0 ? u.row(y - 1) : nullptr;
+        float const* down = y + 1 < h ? u.row(y + 1) : nullptr;
+        float const* fr = f.row(y);
+        unsigned char const* m = mask.row(y);
+        for (int x = 0; x < w; ++x) {
+            if (!m[x])
+                continue;
+            float sum = fr[x];
+            int n = 0;
+            if (x > 0) { sum += row[x - 1]; ++n; }
+            if (x + 1 < w) { sum += row[x + 1]; ++n; }
+            if (up) { sum += up[x]; ++n; }
+            if (down) { sum += down[x]; ++n; }
+            if (n == 4)
+                row[x] = sum * 0.25f;
+            else if (n == 2)
+                row[x] = sum * 0.5f;
+            else if (n == 3)
+                row[x] = sum / 3.0f;
+            else if (n == 1)
+                row[x] = sum;
+            // n == 0: a single-cell grid has no equation to solve.
+        }
+    }
+}
+
+// Coarse cell free only when every fine cell of its window is free.
+Mask RestrictMask(Mask const& fine)
+{
+    int const cw = fine.width / 2, ch = fine.height / 2;
+    Mask coarse(cw, ch);
+    for (int cy = 0; cy < ch; ++cy)
+        for (int cx = 0; cx < cw; ++cx) {
+            unsigned char freeCell = 1;
+            int const x1 = std::min(2 * cx + 2, fine.width - 1), y1 = std::min(2 * cy + 2, fine.height - 1);
+            for (int y = 2 * cy; y <= y1 && freeCell; ++y)
+                for (int x = 2 * cx; x <= x1; ++x)
+                    if (!fine(x, y)) {
+                        freeCell = 0;
+                        break;
+                    }
+            coarse(cx, cy) = freeCell;
+        }
+    return coarse;
+}
+
+// Full-weighting factor (1-2-1 in each direction) of a fine cell.
+inline float restrictWeight(int x, int y)
+{
+    return float((x & 1) ? 2 : 1) * float((y & 1) ? 2 : 1) / 16.0f;
+}
+
+inline float prolongWeight(int x, int y)
+{
+    return ((x & 1) ? 1.0f : 0.5f) * ((y & 1) ? 1.0f : 0.5f);
+}
+
+// Weighted average of `v` over the window of (cx, cy); onlyFixed limits it to
+// the fixed fine cells.
+float windowAverage(Field const& v, Mask const& mask, int cx, int cy, bool onlyFixed)
+{
+    int const x1 = std::min(2 * cx + 2, v.width - 1), y1 = std::min(2 * cy + 2, v.height - 1);
+    float sum = 0.0f, weights = 0.0f;
+    for (int y = 2 * cy; y <= y1; ++y)
+        for (int x = 2 * cx; x <= x1; ++x) {
+            if (onlyFixed && mask(x, y))
+                continue;
+            float const wgt = restrictWeight(x, y);
+            sum += wgt * v(x, y);
+            weights += wgt;
+        }
+    return weights > 0.0f ? sum / weights : 0.0f;
+}
+
+// Adds the coarse values with the prolongation weights into the fine cells of
+// each window (only free fine cells when freeOnly).
+void Prolongate(Field& u, Field const& coarse, Mask const& mask, bool freeOnly)
+{
+    for (int cy = 0; cy < coarse.height; ++cy)
+        for (int cx = 0; cx < coarse.width; ++cx) {
+            float const c = coarse(cx, cy);
+            int const x1 = std::min(2 * cx + 2, u.width - 1), y1 = std::min(2 * cy + 2, u.height - 1);
+            for (int y = 2 * cy; y <= y1; ++y)
+                for (int x = 2 * cx; x <= x1; ++x)
+                    if (!freeOnly || mask(x, y))
+                        u(x, y) += prolongWeight(x, y) * c;
+        }
+}
+
+struct Scope
+{
+    explicit Scope(Progress* p) : p(p)
+    {
+        if (p)
+            p->startIsolation();
+    }
+    ~Scope()
+    {
+        if (p)
+            p->endIsolation();
+    }
+    void weight(double w, int estimate)
+    {
+        if (p) {
+            p->setComplexity(w);
+            p->setEstimate(estimate);
+        }
+    }
+    void step()
+    {
+        if (p)
+            p->addStep(1);
+    }
+    Progress* p;
+};
+
+void VCycle(Field& u, Field const& f, Mask const& mask, Progress* progress)
+{
+    Scope scope(progress);
+    int const w = u.width, h = u.height;
+    bool const coarse = coarsens(w, h);
+    double const share = coarse ? 0.3 : 0.0;
+
+    scope.weight((1.0 - share) / 4.0, 1);
+    Relax(u, f, mask);
+    if (isCancelled(progress))
+        return;
+    scope.step();
+
+    if (coarse) {
+        Field r(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!mask(x, y))
+                    continue;
+                float sum = f(x, y);
+                int n = 0;
+                if (x > 0) { sum += u(x - 1, y); ++n; }
+                if (x + 1 < w) { sum += u(x + 1, y); ++n; }
+                if (y > 0) { sum += u(x, y - 1); ++n; }
+                if (y + 1 < h) { sum += u(x, y + 1); ++n; }
+                r(x, y) = sum - float(n) * u(x, y);
+            }
+        Mask const cmask = RestrictMask(mask);
+        Field cf(cmask.width, cmask.height);
+        for (int cy = 0; cy < cf.height; ++cy)
+            for (int cx = 0; cx < cf.width; ++cx)
+                if (cmask(cx, cy))
+                    cf(cx, cy) = windowAverage(r, mask, cx, cy, false);
+        Field e(cmask.width, cmask.height);
+        if (progress)
+            progress->setComplexity(share);
+        VCycle(e, cf, cmask, progress);
+        if (isCancelled(progress))
+            return;
+        Prolongate(u, e, mask, false);
+    }
+
+    scope.weight(3.0 * (1.0 - share) / 4.0, 3);
+    for (int i = 0; i < 3; ++i) {
+        Relax(u, f, mask);
+        if (isCancelled(progress))
+            return;
+        scope.step();
+    }
+}
+
+} // namespace
+
+void FullMultiGrid(Field& u, Mask const& mask, Progress* progress)
+{
+    if (u.width != mask.width || u.height != mask.height)
+        u.resize(mask.width, mask.height);
+    int const w = u.width, h = u.height;
+    if (w == 0 || h == 0)
+        return;
+    Field const f(w, h);
+    Scope scope(progress);
+    bool const coarse = coarsens(w, h);
+    double const share = coarse ? 0.3 : 0.0;
+
+    if (coarse) {
+        Mask const cmask = RestrictMask(mask);
+        Field cu(cmask.width, cmask.height);
+        for (int cy = 0; cy < cu.height; ++cy)
+            for (int cx = 0; cx < cu.width; ++cx)
+                cu(cx, cy) = windowAverage(u, mask, cx, cy, !cmask(cx, cy));
+        if (progress)
+            progress->setComplexity(share);
+        FullMultiGrid(cu, cmask, progress);
+        if (isCancelled(progress))
+            return;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (mask(x, y))
+                    u(x, y) = 0.0f;
+        Prolongate(u, cu, mask, true);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (progress)
+            progress->setComplexity((1.0 - share) / 4.0);
+        VCycle(u, f, mask, progress);
+        if (isCancelled(progress))
+            return;
+    }
+}
+
+} // namespace ns_multigrid

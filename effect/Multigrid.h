@@ -1,0 +1,22 @@
+#pragma once
+// Full multigrid solver of Laplace's equation on a grid with fixed cells.
+//
+// For every free cell c (mask byte non-zero): n u(c) - sum of u over its
+// in-grid 4-neighbours = 0, n being the number of those neighbours
+// (reflecting borders). Fixed cells (mask byte 0) keep their values and act
+// as boundary values. Gauss-Seidel sweeps, 1 pre- and 3 post-smoothing
+// sweeps per V-cycle, grids halved while both sides are at least 7 cells.
+// Cost is linear in the number of cells. The solve is deterministic and
+// single-threaded; separate fields may be solved on separate threads.
+
+#include "effect/MatrixDynamic.h"
+#include "effect/detail/Progress.h"
+
+namespace ns_multigrid {
+
+// Solves in place; `progress` may be null. A cancelled solve leaves a
+// partial solution.
+void FullMultiGrid(Nuvel::MatrixDynamic<float>& field, Nuvel::MatrixDynamic<unsigned char> const& mask,
+                   Nuvel::Effect::Progress* progress);
+
+} // namespace ns_multigrid

@@ -1,0 +1,53 @@
+#pragma once
+// The oil-stroke render of one rectangle on plain buffers: pre-passes,
+// orientation field, strokes and the 8-bit result. The storage-facing
+// renderer (CorvantaFilter) reads the rectangle into the frame, calls this,
+// and writes the frame back.
+//
+// Deterministic: the same frame, geometry, options and lines give the same
+// bytes on any thread and with any number of cores (all random draws come
+// from generators local to the call).
+
+#include "effect/LineT.h"
+#include "effect/OilstrOption.h"
+#include "effect/detail/Progress.h"
+
+#include <cstdint>
+
+namespace Nuvel {
+namespace Effect {
+
+struct RenderGeometry
+{
+    int width;        // w: the rectangle
+    int height;       // h
+    int left;         // the rectangle's origin in the source plane
+    int top;
+    int planeWidth;   // W, H: the whole source plane (sets the size scale)
+    int planeHeight;
+};
+
+// Receives intermediate frames: the canvas over white in `frame`
+// (w x h RGBA, alpha = the source's). The renderer calls it once before the
+// first stroke and then at most once a second while it paints.
+class FrameSink
+{
+public:
+    virtual ~FrameSink() = default;
+    virtual void show(std::uint8_t const* frame, int w, int h) = 0;
+};
+
+enum class RenderOutcome { Done, Stopped, Cancelled };
+
+// The options in their ranges (values outside would divide by zero or
+// overflow the per-stroke buffers).
+OilstrOption clampedOptions(OilstrOption const& o);
+
+// `frame`: w x h RGBA 8-bit input; receives R, G, B of the painting (alpha
+// untouched) unless the render was cancelled. Throws std::bad_alloc when
+// memory runs out; the buffers are released on every exit.
+RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOption const& options,
+                        LineList const* lines, Progress* progress, FrameSink* live);
+
+} // namespace Effect
+} // namespace Nuvel

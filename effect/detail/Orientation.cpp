@@ -1,0 +1,355 @@
+#include "effect/detail/Orientation.h"
+
+#include "effect/Multigrid.h"
+#include "effect/detail/Parallel.h"
+#include "effect/detail/Random.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace Nuvel {
+namespace Effect {
+
+GradientTaps gradientTaps()
+{
+    GradientTaps t;
+    auto e = [](double a) { return std::exp(-a * a / 1.445); };
+    for (int k = 0; k <= 12; ++k) {
+        double const g = (e(k) + e(k - 0.5) + e(k + 0.5)) / 3.0;
+        if (g < 1e-5)
+            break;
+        t.g[k] = float(g);
+        t.d[k] = float(-k * e(k) / 0.7225);
+        t.count = k + 1;
+    }
+    return t;
+}
+
+void ReduceByThree(MatrixDynamic<float> const& fine, MatrixDynamic<unsigned char> const& mask,
+                   MatrixDynamic<float>& coarse, MatrixDynamic<unsigned char>& coarseMask)
+{
+    int const w = fine.width, h = fine.height;
+    int const cw = (w + 2) / 3, ch = (h + 2) / 3;
+    coarse.resize(cw, ch);
+    coarseMask.resize(cw, ch);
+    for (int cy = 0; cy < ch; ++cy)
+        for (int cx = 0; cx < cw; ++cx) {
+            float sum = 0.0f;
+            int fixed = 0;
+            int const x1 = std::min(3 * cx + 2, w - 1), y1 = std::min(3 * cy + 2, h - 1);
+            for (int y = 3 * cy; y <= y1; ++y)
+                for (int x = 3 * cx; x <= x1; ++x)
+                    if (!mask(x, y)) {
+                        sum += fine(x, y);
+                        ++fixed;
+                    }
+            coarseMask(cx, cy) = fixed ? 0 : 1;
+            coarse(cx, cy) = fixed ? sum / float(fixed) : 0.0f;
+        }
+}
+
+void ExpandByThree(MatrixDynamic<float> const& coarse, MatrixDynamic<unsigned char> const& mask,
+                   MatrixDynamic<float>& fine)
+{
+    int const w = fine.width, h = fine.height;
+    int const cw = coarse.width, ch = coarse.height;
+    for (int y = 0; y < h; ++y) {
+        int const cy = y / 3, oy = y % 3 - 1;
+        int const ny = std::min(std::max(cy + oy, 0), ch - 1);
+        for (int x = 0; x < w; ++x) {
+            if (!mask(x, y))
+                continue;
+            int const cx = x / 3, ox = x % 3 - 1;
+            if (ox == 0 && oy == 0) {
+                fine(x, y) = coarse(cx, cy);
+                continue;
+            }
+            int const nx = std::min(std::max(cx + ox, 0), cw - 1);
+            fine(x, y) = (2.0f * coarse(cx, cy) + coarse(nx, ny)) / 3.0f;
+        }
+    }
+}
+
+namespace {
+
+// Stamps one line's tensor into 5 x 5 windows along it.
+void stampLine(Detail::LineT<float> const& line, int w, int h, int left, int top, float maxT,
+               MatrixDynamic<float>& m11, MatrixDynamic<float>& m12, MatrixDynamic<float>& m22,
+               MatrixDynamic<unsigned char>& mask)
+{
+    float x1 = line.x1, y1 = line.y1, x2 = line.x2, y2 = line.y2;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    if (x1 == x2 && y1 == y2)
+        return;
+    float const dxl = x2 - x1, dyl = y2 - y1;
+    float const len = std::sqrt(dxl * dxl + dyl * dyl);
+    if (!(len > 0.0f) || !std::isfinite(len))
+        return;
+    float const ux = dxl / len, uy = dyl / len;
+    float const t11 = uy * uy * maxT, t12 = -ux * uy * maxT, t22 = ux * ux * maxT;
+
+    // Stamp count: one per 4 pixels. A line far longer than the rectangle
+    // could ever need (a huge coordinate from an outlines file) is cut to
+    // the part near the rectangle first, so it cannot stall the render.
+    double const limit = 8.0 * (double(w) + double(h) + 16.0);
+    double const nD = double(len) * 0.25 + 1.0;
+    if (nD > limit) {
+        double const rx0 = left - 3.0, ry0 = top - 3.0, rx1 = left + w + 3.0, ry1 = top + h + 3.0;
+        double t0 = 0.0, t1 = 1.0;
+        double const p[4] = {-double(dxl), double(dxl), -double(dyl), double(dyl)};
+        double const q[4] = {x1 - rx0, rx1 - x1, y1 - ry0, ry1 - y1};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0.0) {
+                if (q[i] < 0.0)
+                    return;
+                continue;
+            }
+            double const r = q[i] / p[i];
+            if (p[i] < 0.0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
+        }
+        if (t0 > t1)
+            return;
+        Detail::LineT<float> const cut(float(x1 + t0 * dxl), float(y1 + t0 * dyl), float(x1 + t1 * dxl),
+                                       float(y1 + t1 * dyl));
+        float const cl = std::sqrt((cut.x2 - cut.x1) * (cut.x2 - cut.x1) + (cut.y2 - cut.y1) * (cut.y2 - cut.y1));
+        if (!(double(cl) * 0.25 + 1.0 <= limit))
+            return;
+        x1 = cut.x1; y1 = cut.y1; x2 = cut.x2; y2 = cut.y2;
+        if (x1 == x2 && y1 == y2)
+            return;
+    }
+    float const sdx = x2 - x1, sdy = y2 - y1;
+    float const slen = std::sqrt(sdx * sdx + sdy * sdy);
+    int const n = int(slen * 0.25f + 1.0f);
+    float const stepX = sdx / float(n), stepY = sdy / float(n);
+    float qx = x1, qy = y1;
+    for (int i = 0; i < n; ++i, qx += stepX, qy += stepY) {
+        // trunc toward zero, as the stamp grid is defined
+        float const tx = std::trunc(qx), ty = std::trunc(qy);
+        if (!(tx - float(left) >= 0.0f && tx - float(left) < float(w) && ty - float(top) >= 0.0f &&
+              ty - float(top) < float(h)))
+            continue;
+        int const ix = int(tx) - left, iy = int(ty) - top;
+        for (int y = std::max(iy - 2, 0); y <= std::min(iy + 2, h - 1); ++y)
+            for (int x = std::max(ix - 2, 0); x <= std::min(ix + 2, w - 1); ++x) {
+                m11(x, y) = t11;
+                m12(x, y) = t12;
+                m22(x, y) = t22;
+                mask(x, y) = 0;
+            }
+    }
+}
+
+} // namespace
+
+bool orientationStage(float const* working, int w, int h, int left, int top, LineList const* lines,
+                      int multiplier, StdRand& fallback, Progress* progress, double weight,
+                      OrientationResult& out)
+{
+    ProgressScope stage(progress, weight, 0);
+    std::size_t const n = std::size_t(w) * std::size_t(h);
+    GradientTaps const taps = gradientTaps();
+    int const K = taps.count - 1;
+    std::atomic<bool> cancelled{false};
+
+    out.multiplier.assign(n, 1);
+    std::vector<float> gx(n), gy(n);
+    {
+        // Luminance.
+        std::vector<float> Y(n);
+        parallelBands(h, [&](int first, int last) {
+            for (std::size_t i = std::size_t(first) * std::size_t(w); i < std::size_t(last) * std::size_t(w); ++i) {
+                float const* p = working + 4 * i;
+                Y[i] = 0.587f * p[1] + 0.299f * p[0] + 0.114f * p[2];
+            }
+        });
+        if (isCancelled(progress))
+            return false;
+
+        ProgressScope grad(progress, 0.06, 2 * h);
+        std::vector<float> A(n), B(n);
+        // Pass 1: smoothing along each axis.
+        parallelBands(h, [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                float const* yr = Y.data() + std::size_t(y) * std::size_t(w);
+                float* ar = A.data() + std::size_t(y) * std::size_t(w);
+                float* br = B.data() + std::size_t(y) * std::size_t(w);
+                for (int x = 0; x < w; ++x) {
+                    float a = taps.g[0] * yr[x];
+                    float b = taps.g[0] * yr[x];
+                    for (int k = 1; k <= K; ++k) {
+                        a += taps.g[k] * (yr[std::min(x + k, w - 1)] + yr[std::max(x - k, 0)]);
+                        b += taps.g[k] * (Y[std::size_t(std::min(y + k, h - 1)) * std::size_t(w) + std::size_t(x)] +
+                                          Y[std::size_t(std::max(y - k, 0)) * std::size_t(w) + std::size_t(x)]);
+                    }
+                    ar[x] = a;
+                    br[x] = b;
+                }
+                if (isCancelled(progress)) {
+                    cancelled = true;
+                    return;
+                }
+            }
+        });
+        grad.step(h);
+        if (cancelled)
+            return false;
+        Y = std::vector<float>();
+        // Pass 2: derivatives and the flat-place multiplier.
+        std::int8_t const flat = std::int8_t(multiplier);
+        parallelBands(h, [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                float const* ar = A.data() + std::size_t(y) * std::size_t(w);
+                for (int x = 0; x < w; ++x) {
+                    float dx = 0.0f, dy = 0.0f;
+                    for (int k = 1; k <= K; ++k) {
+                        dx += taps.d[k] * (ar[std::max(x - k, 0)] - ar[std::min(x + k, w - 1)]);
+                        dy += taps.d[k] * (B[std::size_t(std::max(y - k, 0)) * std::size_t(w) + std::size_t(x)] -
+                                           B[std::size_t(std::min(y + k, h - 1)) * std::size_t(w) + std::size_t(x)]);
+                    }
+                    std::size_t const i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                    gx[i] = dx;
+                    gy[i] = dy;
+                    if (dx * dx + dy * dy < 5.76f)
+                        out.multiplier[i] = flat;
+                }
+                if (isCancelled(progress)) {
+                    cancelled = true;
+                    return;
+                }
+            }
+        });
+        grad.step(h);
+        if (cancelled)
+            return false;
+    }
+
+    // Edge constraints.
+    MatrixDynamic<float> m11(w, h), m12(w, h), m22(w, h);
+    MatrixDynamic<unsigned char> mask(w, h);
+    mask.fill(1);
+    long long edges = 0;
+    float maxT = 0.0f;
+    {
+        ProgressScope edge(progress, 0.04, h);
+        std::mutex merge;
+        parallelBands(h, [&](int first, int last) {
+            long long bandEdges = 0;
+            float bandMax = 0.0f;
+            for (int y = first; y < last; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    std::size_t const i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                    if (!(gx[i] * gx[i] + gy[i] * gy[i] > 225.0f))
+                        continue;
+                    ++bandEdges;
+                    mask(x, y) = 0;
+                    float s11 = 0.0f, s12 = 0.0f, s22 = 0.0f;
+                    for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, h - 1); ++yy)
+                        for (int xx = std::max(x - 1, 0); xx <= std::min(x + 1, w - 1); ++xx) {
+                            std::size_t const j = std::size_t(yy) * std::size_t(w) + std::size_t(xx);
+                            s11 += gx[j] * gx[j];
+                            s12 += gx[j] * gy[j];
+                            s22 += gy[j] * gy[j];
+                        }
+                    m11(x, y) = s11;
+                    m12(x, y) = s12;
+                    m22(x, y) = s22;
+                    bandMax = std::max(bandMax, std::max(s11, std::max(std::fabs(s12), s22)));
+                }
+                if (isCancelled(progress)) {
+                    cancelled = true;
+                    return;
+                }
+            }
+            std::lock_guard<std::mutex> lock(merge);
+            edges += bandEdges;
+            maxT = std::max(maxT, bandMax);
+        });
+        edge.step(h);
+        if (cancelled)
+            return false;
+    }
+    gx = std::vector<float>();
+    gy = std::vector<float>();
+
+    // A picture without edges gets a few random diagonal constraints.
+    if (edges <= 19) {
+        for (int i = 0; i < 20; ++i) {
+            int const x = fallback() % w;
+            int const y = fallback() % h;
+            mask(x, y) = 0;
+            m11(x, y) = 1.0f;
+            m12(x, y) = -1.0f;
+            m22(x, y) = 1.0f;
+        }
+    }
+
+    if (lines) {
+        for (auto const& line : *lines)
+            stampLine(line, w, h, left, top, maxT, m11, m12, m22, mask);
+    }
+    if (isCancelled(progress))
+        return false;
+
+    // The three components are independent: solve them side by side. Each
+    // solve counts as 0.3 of the stage.
+    {
+        MatrixDynamic<float>* comps[3] = {&m11, &m12, &m22};
+        CancelOnly cancelOnly(progress);
+        std::exception_ptr errors[3];
+        auto solve = [&](int c) {
+            try {
+                MatrixDynamic<float> coarse;
+                MatrixDynamic<unsigned char> coarseMask;
+                ReduceByThree(*comps[c], mask, coarse, coarseMask);
+                ns_multigrid::FullMultiGrid(coarse, coarseMask, progress ? &cancelOnly : nullptr);
+                ExpandByThree(coarse, mask, *comps[c]);
+            } catch (...) {
+                errors[c] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> threads;
+        try {
+            for (int c = 1; c < 3; ++c)
+                threads.emplace_back(solve, c);
+        } catch (...) {
+            for (int c = int(threads.size()) + 1; c < 3; ++c)
+                solve(c);
+        }
+        solve(0);
+        for (auto& t : threads)
+            t.join();
+        for (auto& e : errors)
+            if (e)
+                std::rethrow_exception(e);
+        for (int c = 0; c < 3; ++c) {
+            ProgressScope solveScope(progress, 0.3, 1);
+            solveScope.step();
+        }
+        if (isCancelled(progress))
+            return false;
+    }
+
+    // Direction at right angles to the dominant gradient.
+    out.dx.assign(n, 0.0f);
+    out.dy.assign(n, 0.0f);
+    parallelBands(h, [&](int first, int last) {
+        for (std::size_t i = std::size_t(first) * std::size_t(w); i < std::size_t(last) * std::size_t(w); ++i) {
+            float const a = 2.0f * m12[i];
+            float const b = m11[i] - m22[i];
+            float const theta = float(0.5 * std::atan2(double(a), double(b)));
+            out.dx[i] = float(std::sin(double(theta)));
+            out.dy[i] = float(-std::cos(double(theta)));
+        }
+    });
+    return true;
+}
+
+} // namespace Effect
+} // namespace Nuvel

@@ -1,0 +1,62 @@
+#pragma once
+// Row-parallel loops of the renderer's stages. Each row is computed from
+// inputs that no other row writes, so results do not depend on the number
+// of threads.
+
+#include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace Nuvel {
+namespace Effect {
+
+// Number of worker threads for a loop over `rows` rows: all cores, but at
+// least `minRows` rows per thread.
+inline int workerCount(int rows, int minRows = 16)
+{
+    int const cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, std::min(cores, rows / std::max(1, minRows)));
+}
+
+// Calls body(first, last) on contiguous bands of [0, rows), in parallel.
+// An exception of a band is rethrown on the calling thread after all
+// bands ended.
+template <class Body>
+void parallelBands(int rows, Body&& body, int minRows = 16)
+{
+    int const n = workerCount(rows, minRows);
+    if (n <= 1) {
+        body(0, rows);
+        return;
+    }
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(n - 1));
+    auto run = [&](int i) {
+        int const first = int((long long)rows * i / n);
+        int const last = int((long long)rows * (i + 1) / n);
+        try {
+            body(first, last);
+        } catch (...) {
+            errors[std::size_t(i)] = std::current_exception();
+        }
+    };
+    try {
+        for (int i = 1; i < n; ++i)
+            threads.emplace_back(run, i);
+    } catch (...) {
+        // No thread to spare: run the remaining bands here.
+        for (int i = int(threads.size()) + 1; i < n; ++i)
+            run(i);
+    }
+    run(0);
+    for (auto& t : threads)
+        t.join();
+    for (auto& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+} // namespace Effect
+} // namespace Nuvel

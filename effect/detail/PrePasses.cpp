@@ -1,0 +1,367 @@
+#include "effect/detail/PrePasses.h"
+
+#include "effect/OilstrOption.h"
+#include "effect/detail/Parallel.h"
+#include "effect/detail/Random.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace Nuvel {
+namespace Effect {
+
+Hsv RgbToHsv(float r, float g, float b)
+{
+    float const mx = std::max(r, std::max(g, b));
+    float const mn = std::min(r, std::min(g, b));
+    Hsv o{0.0f, 0.0f, mx / 2.55f};
+    float const delta = mx - mn;
+    if (delta > 0.0f) {
+        o.s = delta / mx * 100.0f;
+        if (std::fabs(r - mx) < 0.1f)
+            o.h = 60.0f * (g - b) / delta;
+        if (std::fabs(g - mx) < 0.1f)
+            o.h = 120.0f + 60.0f * (b - r) / delta;
+        if (std::fabs(b - mx) < 0.1f)
+            o.h = 240.0f + 60.0f * (r - g) / delta;
+    }
+    if (o.h < 0.0f)
+        o.h += 360.0f;
+    if (o.h > 360.0f)
+        o.h -= 360.0f;
+    return o;
+}
+
+void HsvToRgb(float h, float s, float v, float& r, float& g, float& b)
+{
+    float hh = h / 60.0f;
+    if (hh == 6.0f)
+        hh = 0.0f;
+    // trunc; a hue far outside 0..360 (not produced here) falls to the
+    // last sector instead of overflowing.
+    int const i = (hh >= 0.0f && hh < 8.0f) ? int(hh) : 5;
+    float const f = hh - float(i);
+    float const sv = s / 100.0f, vv = v / 100.0f;
+    float const p = vv * (1.0f - sv);
+    float const q = vv * (1.0f - f * sv);
+    float const t = vv * (1.0f - (1.0f - f) * sv);
+    switch (i) {
+    case 0: r = vv; g = t; b = p; break;
+    case 1: r = q; g = vv; b = p; break;
+    case 2: r = p; g = vv; b = t; break;
+    case 3: r = p; g = q; b = vv; break;
+    case 4: r = t; g = p; b = vv; break;
+    default: r = vv; g = p; b = q; break;
+    }
+    r *= 255.0f;
+    g *= 255.0f;
+    b *= 255.0f;
+}
+
+float LagrangeSample(float const* grid, int n, float gx, float gy)
+{
+    auto weights = [](float f, float* l) {
+        l[0] = -f * (f - 1.0f) * (f - 2.0f) / 6.0f;
+        l[1] = (f + 1.0f) * (f - 1.0f) * (f - 2.0f) / 2.0f;
+        l[2] = -(f + 1.0f) * f * (f - 2.0f) / 2.0f;
+        l[3] = (f + 1.0f) * f * (f - 1.0f) / 6.0f;
+    };
+    // Positions outside the grid (not produced by the warp) are held at its
+    // border.
+    float const limit = float(n - 1);
+    if (!(gx >= 0.0f)) gx = 0.0f;
+    if (!(gy >= 0.0f)) gy = 0.0f;
+    if (gx > limit) gx = limit;
+    if (gy > limit) gy = limit;
+    int const ix = int(std::floor(gx));
+    int const iy = int(std::floor(gy));
+    float lx[4], ly[4];
+    weights(gx - float(ix), lx);
+    weights(gy - float(iy), ly);
+    auto clampIndex = [n](int i) { return i < 0 ? 0 : (i > n - 1 ? n - 1 : i); };
+    float sum = 0.0f;
+    for (int j = 0; j < 4; ++j) {
+        float const* row = grid + std::size_t(clampIndex(iy - 1 + j)) * std::size_t(n);
+        float rv = 0.0f;
+        for (int i = 0; i < 4; ++i)
+            rv += lx[i] * row[clampIndex(ix - 1 + i)];
+        sum += ly[j] * rv;
+    }
+    return sum;
+}
+
+// ---------------------------------------------------------------------------
+// Median
+
+namespace {
+
+// Sliding 256-bin histogram with the running median m and the number of
+// window values below m.
+struct MedianWindow
+{
+    int hist[256];
+    int m = 0;
+    int below = 0;
+    int rank = 1;
+
+    void reset(int rank_)
+    {
+        std::memset(hist, 0, sizeof hist);
+        m = 0;
+        below = 0;
+        rank = rank_;
+    }
+    void add(int v)
+    {
+        ++hist[v];
+        if (v < m)
+            ++below;
+    }
+    void remove(int v)
+    {
+        --hist[v];
+        if (v < m)
+            --below;
+    }
+    int median()
+    {
+        while (below >= rank) {
+            --m;
+            below -= hist[m];
+        }
+        while (below + hist[m] < rank) {
+            below += hist[m];
+            ++m;
+        }
+        return m;
+    }
+};
+
+} // namespace
+
+bool medianPass(std::uint8_t const* input, float* working, int w, int h, int r, Progress* progress,
+                double weight)
+{
+    long long const estimate = 4LL * ((h + 2LL * r) + 2LL * r * h);
+    ProgressScope scope(progress, weight, int(std::min<long long>(estimate, 2000000000LL)));
+    if (r <= 0) {
+        for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i) {
+            working[4 * i + 0] = float(input[4 * i + 0]);
+            working[4 * i + 1] = float(input[4 * i + 1]);
+            working[4 * i + 2] = float(input[4 * i + 2]);
+        }
+        return !scope.cancelled();
+    }
+    int const k = 2 * r + 1;
+    int const rank = (k * k + 1) / 2;
+    int const pw = w + 2 * r, ph = h + 2 * r;
+    std::vector<std::uint8_t> padded(std::size_t(pw) * std::size_t(ph));
+    std::atomic<bool> cancelled{false};
+
+    for (int c = 0; c < 3; ++c) {
+        // Padded channel with replicated edges.
+        parallelBands(ph, [&](int first, int last) {
+            for (int j = first; j < last && !cancelled.load(std::memory_order_relaxed); ++j) {
+                int const sy = std::min(std::max(j - r, 0), h - 1);
+                std::uint8_t const* src = input + std::size_t(sy) * std::size_t(w) * 4 + c;
+                std::uint8_t* dst = padded.data() + std::size_t(j) * std::size_t(pw);
+                for (int i = 0; i < pw; ++i) {
+                    int const sx = std::min(std::max(i - r, 0), w - 1);
+                    dst[i] = src[std::size_t(sx) * 4];
+                }
+                if (isCancelled(progress))
+                    cancelled = true;
+            }
+        }, 64);
+        scope.step(ph);
+        if (cancelled)
+            return false;
+
+        // Each band sweeps its rows in serpentine order with one window.
+        parallelBands(h, [&](int first, int last) {
+            if (first >= last)
+                return;
+            MedianWindow win;
+            win.reset(rank);
+            std::uint8_t const* pad = padded.data();
+            auto at = [&](int x, int y) { return int(pad[std::size_t(y) * std::size_t(pw) + std::size_t(x)]); };
+            for (int y = first; y < first + k; ++y)
+                for (int x = 0; x < k; ++x)
+                    win.add(at(x, y));
+            int x = 0;
+            for (int y = first; y < last; ++y) {
+                if (y > first) {
+                    // Move down: the top row of the window leaves, a new
+                    // bottom row enters (window columns x .. x + k - 1).
+                    for (int i = x; i < x + k; ++i) {
+                        win.remove(at(i, y - 1));
+                        win.add(at(i, y + k - 1));
+                    }
+                }
+                bool const leftToRight = ((y - first) & 1) == 0;
+                float* out = working + std::size_t(y) * std::size_t(w) * 4 + c;
+                for (int step = 0; step < w; ++step) {
+                    if (step > 0) {
+                        if (leftToRight) {
+                            for (int j = y; j < y + k; ++j) {
+                                win.remove(at(x, j));
+                                win.add(at(x + k, j));
+                            }
+                            ++x;
+                        } else {
+                            for (int j = y; j < y + k; ++j) {
+                                win.remove(at(x + k - 1, j));
+                                win.add(at(x - 1, j));
+                            }
+                            --x;
+                        }
+                    }
+                    out[std::size_t(x) * 4] = float(win.median());
+                }
+                if (isCancelled(progress)) {
+                    cancelled = true;
+                    return;
+                }
+            }
+        }, 32);
+        scope.step(2 * r * h);
+        if (cancelled)
+            return false;
+    }
+    return !scope.cancelled();
+}
+
+// ---------------------------------------------------------------------------
+// Colour correction
+
+bool colourCorrectionNeeded(OilstrOption const& o)
+{
+    return o.varying.imageHue != 0 || o.saturation != 0 || o.varying.imageSaturation != 0 ||
+           o.varying.imageLuminance != 0;
+}
+
+bool colourCorrectionPass(float* working, int w, int h, OilstrOption const& o, Progress* progress,
+                          double weight)
+{
+    ProgressScope scope(progress, weight, h);
+    float const satAdj = float(o.saturation) / 100.0f + float(o.varying.imageSaturation) / 100.0f;
+    float const lumAdj = float(o.varying.imageLuminance) / 100.0f;
+    int const hueShift = o.varying.imageHue;
+    std::atomic<bool> cancelled{false};
+
+    parallelBands(h, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            float* p = working + std::size_t(y) * std::size_t(w) * 4;
+            for (int x = 0; x < w; ++x, p += 4) {
+                float r = p[0], g = p[1], b = p[2];
+                if (satAdj != 0.0f || hueShift != 0) {
+                    Hsv c = RgbToHsv(r, g, b);
+                    if (c.s > 0.0f) {
+                        if (hueShift != 0) {
+                            c.h += float(hueShift);
+                            if (c.h > 360.0f)
+                                c.h -= 360.0f;
+                            if (c.h < 0.0f)
+                                c.h += 360.0f;
+                        }
+                        if (satAdj != 0.0f)
+                            c.s = std::min(100.0f, c.s + satAdj * 0.02f * c.s * (100.0f - c.s));
+                        if (c.s == 0.0f)
+                            r = g = b = c.v * 2.55f;
+                        else
+                            HsvToRgb(c.h, c.s, c.v, r, g, b);
+                    }
+                }
+                if (lumAdj != 0.0f) {
+                    float* ch[3] = {&r, &g, &b};
+                    for (float* cp : ch) {
+                        float const x0 = *cp / 255.0f;
+                        // Components pushed above 255 by a negative
+                        // saturation correction would take the root of a
+                        // negative number: hold them at 0.
+                        float const y0 = lumAdj >= 0.0f ? std::sqrt(std::max(0.0f, x0)) * (1.0f - x0)
+                                                        : x0 * std::sqrt(std::max(0.0f, 1.0f - x0));
+                        *cp = (x0 + lumAdj * y0) * 255.0f;
+                    }
+                }
+                p[0] = r;
+                p[1] = g;
+                p[2] = b;
+            }
+            if (isCancelled(progress)) {
+                cancelled = true;
+                return;
+            }
+        }
+    }, 16);
+    scope.step(h);
+    return !cancelled && !scope.cancelled();
+}
+
+// ---------------------------------------------------------------------------
+// Deformation
+
+bool deformationPass(float* working, int w, int h, int left, int top, int W, int H,
+                     OilstrOption const& o, Progress* progress, double weight)
+{
+    ProgressScope scope(progress, weight, 3 * h + 3);
+    int const detail = o.varying.deformDetail;
+    int const n = detail + 2;
+    float const diag = std::sqrt(float(W) * float(W) + float(H) * float(H)) * 0.001f;
+    float const amp = float(o.varying.deformAmount) * diag * (6.0f / float(detail));
+
+    std::vector<float> g1(std::size_t(n) * std::size_t(n)), g2(g1.size());
+    Lcg lcg(std::uint32_t(o.varying.deformRandom));
+    for (std::size_t i = 0; i < g1.size(); ++i) {
+        g1[i] = lcg.signedUnit() * amp;
+        g2[i] = lcg.signedUnit() * amp;
+    }
+    float const cellX = float(W - 1) / float(detail - 1);
+    float const cellY = float(H - 1) / float(detail - 1);
+
+    // The three channels are warped with the same displacement, each from
+    // its own unwarped copy: one copy of the whole image serves them all.
+    std::vector<float> copy(working, working + std::size_t(w) * std::size_t(h) * 4);
+    scope.step(3);
+    if (scope.cancelled())
+        return false;
+    std::atomic<bool> cancelled{false};
+    float const maxX = float(w) - 1.01f, maxY = float(h) - 1.01f;
+    parallelBands(h, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            float const gy = float(top + y) / cellY + 1.0f;
+            float* out = working + std::size_t(y) * std::size_t(w) * 4;
+            for (int x = 0; x < w; ++x) {
+                float const gx = float(left + x) / cellX + 1.0f;
+                float sx = float(x) + LagrangeSample(g1.data(), n, gx, gy);
+                float sy = float(y) + LagrangeSample(g2.data(), n, gx, gy);
+                sx = sx < 0.0f ? 0.0f : (sx > maxX ? maxX : sx);
+                sy = sy < 0.0f ? 0.0f : (sy > maxY ? maxY : sy);
+                if (!(sx == sx)) sx = 0.0f;
+                if (!(sy == sy)) sy = 0.0f;
+                int const ix = int(std::floor(sx));
+                int const iy = int(std::floor(sy));
+                float const fx = sx - float(ix), fy = sy - float(iy);
+                float const* p00 = copy.data() + (std::size_t(iy) * std::size_t(w) + std::size_t(ix)) * 4;
+                float const* p10 = p00 + 4;
+                float const* p01 = p00 + std::size_t(w) * 4;
+                float const* p11 = p01 + 4;
+                for (int c = 0; c < 3; ++c)
+                    out[4 * x + c] = (1.0f - fx) * (1.0f - fy) * p00[c] + fx * (1.0f - fy) * p10[c] +
+                                     (1.0f - fx) * fy * p01[c] + fx * fy * p11[c];
+            }
+            if (isCancelled(progress)) {
+                cancelled = true;
+                return;
+            }
+        }
+    }, 16);
+    scope.step(3 * h);
+    return !cancelled && !scope.cancelled();
+}
+
+} // namespace Effect
+} // namespace Nuvel

@@ -1,0 +1,50 @@
+#pragma once
+// Pre-passes of the oil-stroke renderer: median simplification, prior colour
+// correction, prior deformation, and the HSV conversions that the stroke
+// colour variation shares.
+//
+// Images are w x h interleaved RGBA: 8-bit for the input copy, float for the
+// working image (R, G, B nominally 0..255; the alpha slot is not written).
+// Every pass runs on all cores; the results do not depend on the number of
+// threads. A pass returns false when it saw the cancel request.
+
+#include "effect/detail/Progress.h"
+
+#include <cstdint>
+
+struct OilstrOption;
+
+namespace Nuvel {
+namespace Effect {
+
+struct Hsv
+{
+    float h; // degrees 0..360
+    float s; // percent 0..100
+    float v; // percent 0..100
+};
+
+Hsv RgbToHsv(float r, float g, float b);
+void HsvToRgb(float h, float s, float v, float& r, float& g, float& b);
+
+// Cubic Lagrange interpolation of an n x n grid at grid position (gx, gy).
+float LagrangeSample(float const* grid, int n, float gx, float gy);
+
+// Median of the (2r + 1)^2 window of each colour channel, edges replicated,
+// into the working image. Opens its own scope of `weight`.
+bool medianPass(std::uint8_t const* input, float* working, int w, int h, int r, Progress* progress,
+                double weight);
+
+// Hue shift, saturation and luminance corrections (run only when one of the
+// four values is non-zero).
+bool colourCorrectionPass(float* working, int w, int h, OilstrOption const& o, Progress* progress,
+                          double weight);
+bool colourCorrectionNeeded(OilstrOption const& o);
+
+// The smooth random warp of the whole source plane (W x H) seen through the
+// rectangle at (left, top).
+bool deformationPass(float* working, int w, int h, int left, int top, int W, int H,
+                     OilstrOption const& o, Progress* progress, double weight);
+
+} // namespace Effect
+} // namespace Nuvel

@@ -1,0 +1,69 @@
+#pragma once
+// The stroke stage of the oil-stroke renderer: strokes laid along the
+// direction field on a float canvas, a placement pass at random positions
+// and a filling pass over what is still uncovered.
+//
+// Sequential by nature: every stroke sees the canvas that the earlier ones
+// left (candidate scores, source-over blending). Buffers are allocated once
+// per render; the inner loops allocate nothing.
+
+#include "effect/OilstrOption.h"
+#include "effect/detail/Progress.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace Nuvel {
+namespace Effect {
+
+class StdRand;
+
+// Quantities derived from the options and the source plane's size.
+struct StrokeParams
+{
+    float s = 0;               // size scale (W + H) / 2000
+    float p = 0;               // stroke scale s^1.5
+    float lengthScale = 1;     // half-stroke length
+    float thickness = 0.5f;    // base half-width
+    float bristleContrast = 0; // bristle noise amplitude
+    float curvature = 0;       // arc bend
+    long long strokeCount = 0; // placement iterations
+};
+StrokeParams strokeParams(OilstrOption const& o, int w, int h, int W, int H);
+
+struct StrokeInput
+{
+    float const* working;            // RGBA float, w x h
+    float const* dx;                 // direction field
+    float const* dy;
+    std::int8_t const* multiplier;   // stroke multiplier map
+    int w;
+    int h;
+};
+
+enum class StrokeOutcome { Done, Stopped, Cancelled };
+
+// Paints onto `canvas` (RGBA float, w x h, zeroed by the caller). `frame`
+// is called after each placement iteration and each filling stroke with the
+// chance to show the canvas (the caller limits the rate).
+StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokeParams const& sp,
+                          float* canvas, StdRand& rng, Progress* progress, double placementWeight,
+                          double fillingWeight, std::function<void()> const& frame);
+
+// Canvas over white into 8-bit R, G, B (alpha bytes untouched).
+void CanvasToRGBA8(float const* canvas, std::uint8_t* out, int w, int h);
+
+// Per-stroke colour variation (three generators, each starting at 1).
+struct ColorJitter
+{
+    int hue;
+    float saturation;
+    float luminance;
+    std::uint32_t hueState = 1;
+    std::uint32_t saturationState = 1;
+    std::uint32_t luminanceState = 1;
+};
+void JitterColor(ColorJitter& j, float* rgb);
+
+} // namespace Effect
+} // namespace Nuvel
