@@ -195,6 +195,11 @@ void VCycle(Field& u, Field const& f, Mask const& mask, Progress* progress)
 
 void FullMultiGrid(Field& u, Mask const& mask, Progress* progress)
 {
+    FullMultiGridCycles(u, mask, progress, 4);
+}
+
+void FullMultiGridCycles(Field& u, Mask const& mask, Progress* progress, int cycles)
+{
     if (u.width != mask.width || u.height != mask.height)
         u.resize(mask.width, mask.height);
     int const w = u.width, h = u.height;
@@ -213,7 +218,7 @@ void FullMultiGrid(Field& u, Mask const& mask, Progress* progress)
                 cu(cx, cy) = windowAverage(u, mask, cx, cy, !cmask(cx, cy));
         if (progress)
             progress->setComplexity(share);
-        FullMultiGrid(cu, cmask, progress);
+        FullMultiGridCycles(cu, cmask, progress, cycles);
         if (isCancelled(progress))
             return;
         for (int y = 0; y < h; ++y)
@@ -222,9 +227,9 @@ void FullMultiGrid(Field& u, Mask const& mask, Progress* progress)
                     u(x, y) = 0.0f;
         Prolongate(u, cu, mask, true);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < cycles; ++i) {
         if (progress)
-            progress->setComplexity((1.0 - share) / 4.0);
+            progress->setComplexity((1.0 - share) / double(cycles));
         VCycle(u, f, mask, progress);
         if (isCancelled(progress))
             return;

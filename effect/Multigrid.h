@@ -19,4 +19,8 @@ namespace ns_multigrid {
 void FullMultiGrid(Nuvel::MatrixDynamic<float>& field, Nuvel::MatrixDynamic<unsigned char> const& mask,
                    Nuvel::Effect::Progress* progress);
 
+// The same with another number of V-cycles per level (FullMultiGrid runs 4).
+void FullMultiGridCycles(Nuvel::MatrixDynamic<float>& field, Nuvel::MatrixDynamic<unsigned char> const& mask,
+                         Nuvel::Effect::Progress* progress, int cycles);
+
 } // namespace ns_multigrid

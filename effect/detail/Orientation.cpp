@@ -341,7 +341,9 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     out.dy.assign(n, 0.0f);
     parallelBands(h, [&](int first, int last) {
         for (std::size_t i = std::size_t(first) * std::size_t(w); i < std::size_t(last) * std::size_t(w); ++i) {
-            float const a = 2.0f * m12[i];
+            // + 0.0f: a negative zero (the line tensor of an axis-parallel
+            // line) must not flip the direction's sign.
+            float const a = 2.0f * m12[i] + 0.0f;
             float const b = m11[i] - m22[i];
             float const theta = float(0.5 * std::atan2(double(a), double(b)));
             out.dx[i] = float(std::sin(double(theta)));

@@ -1,0 +1,299 @@
+#include "effect/Multigrid.h"
+#include "effect/detail/Orientation.h"
+#include "effect/detail/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace Nuvel::Effect;
+using Nuvel::MatrixDynamic;
+
+namespace {
+
+// Direct solve of the same discrete Laplace system by Gaussian elimination
+// with partial pivoting (double precision).
+MatrixDynamic<double> directSolve(MatrixDynamic<float> const& u, MatrixDynamic<unsigned char> const& mask)
+{
+    int const w = u.width, h = u.height;
+    std::vector<int> index(std::size_t(w) * std::size_t(h), -1);
+    int n = 0;
+    for (int i = 0; i < w * h; ++i)
+        if (mask[std::size_t(i)])
+            index[std::size_t(i)] = n++;
+    std::vector<std::vector<double>> a(std::size_t(n), std::vector<double>(std::size_t(n) + 1, 0.0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int const row = index[std::size_t(y * w + x)];
+            if (row < 0)
+                continue;
+            int const nb[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (auto const& p : nb) {
+                if (p[0] < 0 || p[1] < 0 || p[0] >= w || p[1] >= h)
+                    continue;
+                a[std::size_t(row)][std::size_t(row)] += 1.0;
+                int const col = index[std::size_t(p[1] * w + p[0])];
+                if (col >= 0)
+                    a[std::size_t(row)][std::size_t(col)] -= 1.0;
+                else
+                    a[std::size_t(row)][std::size_t(n)] += u(p[0], p[1]);
+            }
+        }
+    for (int c = 0; c < n; ++c) {
+        int piv = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs(a[std::size_t(r)][std::size_t(c)]) > std::fabs(a[std::size_t(piv)][std::size_t(c)]))
+                piv = r;
+        std::swap(a[std::size_t(c)], a[std::size_t(piv)]);
+        for (int r = 0; r < n; ++r) {
+            if (r == c)
+                continue;
+            double const f = a[std::size_t(r)][std::size_t(c)] / a[std::size_t(c)][std::size_t(c)];
+            for (int k = c; k <= n; ++k)
+                a[std::size_t(r)][std::size_t(k)] -= f * a[std::size_t(c)][std::size_t(k)];
+        }
+    }
+    MatrixDynamic<double> out(w, h);
+    for (int i = 0; i < w * h; ++i) {
+        int const r = index[std::size_t(i)];
+        out[std::size_t(i)] = r < 0 ? double(u[std::size_t(i)])
+                                    : a[std::size_t(r)][std::size_t(n)] / a[std::size_t(r)][std::size_t(r)];
+    }
+    return out;
+}
+
+// A flat grey picture: no edges at all.
+std::vector<float> flatImage(int w, int h, float v = 128.0f)
+{
+    std::vector<float> img(std::size_t(w) * std::size_t(h) * 4, v);
+    return img;
+}
+
+// A grey picture with one bright block in the top right corner: its edges
+// set the strength of the line constraints.
+std::vector<float> blockImage(int w, int h)
+{
+    auto img = flatImage(w, h);
+    for (int y = 0; y < 12; ++y)
+        for (int x = w - 12; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                img[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(c)] = 250.0f;
+    return img;
+}
+
+} // namespace
+
+TEST(Orientation, GradientTaps)
+{
+    GradientTaps const t = gradientTaps();
+    ASSERT_EQ(t.count, 5);
+    float const g[5] = {0.8940859f, 0.5174766f, 0.0955850f, 0.0051370f, 0.0000748f};
+    float const d[5] = {0.0f, -0.6928071f, -0.1737772f, -0.0081910f, -0.0000860f};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_NEAR(t.g[k], g[k], 5e-7) << k;
+        EXPECT_NEAR(t.d[k], d[k], 5e-7) << k;
+    }
+}
+
+struct SolveCase { int w, h, fixedPercent; unsigned seed; };
+class MultigridTest : public ::testing::TestWithParam<SolveCase> {};
+
+// The solver's answer against a direct solve of the same system. With
+// enough cycles it converges to the solution (float rounding aside); the
+// standard four cycles per level leave an error of a few percent of the
+// boundary values' range (-100..100), since the coarse-grid correction is
+// not scaled for the coarser spacing.
+TEST_P(MultigridTest, AgreesWithDirectSolve)
+{
+    SolveCase const c = GetParam();
+    std::mt19937 g(c.seed);
+    MatrixDynamic<float> u(c.w, c.h);
+    MatrixDynamic<unsigned char> mask(c.w, c.h);
+    mask.fill(1);
+    for (std::size_t i = 0; i < u.size(); ++i)
+        if (int(g() % 100) < c.fixedPercent) {
+            mask[i] = 0;
+            u[i] = float(int(g() % 201) - 100);
+        }
+    mask[0] = 0;
+    u[0] = 50.0f;
+    MatrixDynamic<double> const expected = directSolve(u, mask);
+    struct Run { int cycles; double bound; };
+    for (Run run : {Run{4, 8.0}, Run{80, 0.01}}) {
+        MatrixDynamic<float> solved = u;
+        ns_multigrid::FullMultiGridCycles(solved, mask, nullptr, run.cycles);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < u.size(); ++i) {
+            if (!mask[i]) {
+                ASSERT_EQ(solved[i], u[i]) << "fixed cell " << i << " changed";
+            }
+            worst = std::max(worst, std::fabs(double(solved[i]) - expected[i]));
+        }
+        EXPECT_LT(worst, run.bound) << c.w << "x" << c.h << ", " << run.cycles << " cycles";
+    }
+    MatrixDynamic<float> standard = u, four = u;
+    ns_multigrid::FullMultiGrid(standard, mask, nullptr);
+    ns_multigrid::FullMultiGridCycles(four, mask, nullptr, 4);
+    for (std::size_t i = 0; i < u.size(); ++i)
+        ASSERT_EQ(standard[i], four[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, MultigridTest,
+                         ::testing::Values(SolveCase{4, 4, 20, 1}, SolveCase{6, 5, 15, 2}, SolveCase{9, 9, 10, 3},
+                                           SolveCase{20, 15, 8, 4}, SolveCase{31, 26, 5, 5},
+                                           SolveCase{32, 28, 30, 6}));
+
+TEST(Orientation, ReduceAndExpandByThree)
+{
+    MatrixDynamic<float> fine(7, 4);
+    MatrixDynamic<unsigned char> mask(7, 4);
+    mask.fill(1);
+    mask(0, 0) = 0; fine(0, 0) = 3.0f;
+    mask(2, 1) = 0; fine(2, 1) = 5.0f;
+    mask(6, 3) = 0; fine(6, 3) = -2.0f;
+    MatrixDynamic<float> coarse;
+    MatrixDynamic<unsigned char> cmask;
+    ReduceByThree(fine, mask, coarse, cmask);
+    ASSERT_EQ(coarse.width, 3);
+    ASSERT_EQ(coarse.height, 2);
+    EXPECT_EQ(cmask(0, 0), 0);
+    EXPECT_FLOAT_EQ(coarse(0, 0), 4.0f);
+    EXPECT_EQ(cmask(1, 0), 1);
+    EXPECT_EQ(coarse(1, 0), 0.0f);
+    EXPECT_EQ(cmask(2, 1), 0);
+    EXPECT_FLOAT_EQ(coarse(2, 1), -2.0f);
+
+    for (std::size_t i = 0; i < coarse.size(); ++i)
+        coarse[i] = float(i + 1);
+    ExpandByThree(coarse, mask, fine);
+    EXPECT_FLOAT_EQ(fine(0, 0), 3.0f); // fixed cells keep their values
+    EXPECT_FLOAT_EQ(fine(4, 1), coarse(1, 0)); // block centre
+    EXPECT_FLOAT_EQ(fine(3, 1), (2.0f * coarse(1, 0) + coarse(0, 0)) / 3.0f);
+    EXPECT_FLOAT_EQ(fine(5, 2), (2.0f * coarse(1, 0) + coarse(2, 1)) / 3.0f); // diagonal neighbour
+    EXPECT_FLOAT_EQ(fine(6, 0), (2.0f * coarse(2, 0) + coarse(1, 0)) / 3.0f);
+    EXPECT_FLOAT_EQ(fine(1, 0), coarse(0, 0)); // neighbour clamped at the edge
+}
+
+struct LineCase { float x1, y1, x2, y2; float dx, dy; };
+class LineSteering : public ::testing::TestWithParam<LineCase> {};
+
+// One drawn line steers the strokes around it along the line, whichever
+// way it was drawn.
+TEST_P(LineSteering, StrokesFollowTheLine)
+{
+    LineCase const c = GetParam();
+    int const w = 120, h = 90, left = 30, top = 20;
+    auto const img = blockImage(w, h);
+    Nuvel::LineList lines{{c.x1 + left, c.y1 + top, c.x2 + left, c.y2 + top}};
+    StdRand fallback(1);
+    OrientationResult r;
+    ASSERT_TRUE(orientationStage(img.data(), w, h, left, top, &lines, 3, fallback, nullptr, 1.0, r));
+    // Along the line and in a band of 6 pixels beside it.
+    float const len = std::hypot(c.x2 - c.x1, c.y2 - c.y1);
+    int checked = 0;
+    for (float t = 0.1f; t <= 0.9f; t += 0.05f)
+        for (float off : {-6.0f, 0.0f, 6.0f}) {
+            float const px = c.x1 + t * (c.x2 - c.x1) - off * (c.y2 - c.y1) / len;
+            float const py = c.y1 + t * (c.y2 - c.y1) + off * (c.x2 - c.x1) / len;
+            std::size_t const i = std::size_t(int(py)) * std::size_t(w) + std::size_t(int(px));
+            // |cos| of the angle between field and line: no orientation sign.
+            float const along = std::fabs(r.dx[i] * c.dx + r.dy[i] * c.dy);
+            EXPECT_GT(along, 0.97f) << "t " << t << " offset " << off;
+            ++checked;
+        }
+    EXPECT_GT(checked, 0);
+    // Flat places away from the block get the multiplier.
+    EXPECT_EQ(r.multiplier[std::size_t(60) * std::size_t(w) + 20], 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, LineSteering,
+                         ::testing::Values(LineCase{10, 45, 110, 45, 1, 0}, LineCase{110, 45, 10, 45, 1, 0},
+                                           LineCase{60, 5, 60, 85, 0, 1}, LineCase{20, 10, 100, 80, 0.7526f, 0.6585f}));
+
+TEST(Orientation, ExactDirectionsOnTheStamps)
+{
+    int const w = 40, h = 40;
+    auto const img = blockImage(w, h);
+    struct Case { Nuvel::Detail::LineT<float> line; float dx, dy; };
+    for (Case c : {Case{{5, 20, 35, 20}, 1.0f, 0.0f}, Case{{20, 35, 20, 5}, 0.0f, -1.0f}}) {
+        Nuvel::LineList lines{c.line};
+        StdRand fallback(1);
+        OrientationResult r;
+        ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, &lines, 1, fallback, nullptr, 1.0, r));
+        std::size_t const i = 20 * std::size_t(w) + 20;
+        EXPECT_NEAR(r.dx[i], c.dx, 1e-6);
+        EXPECT_NEAR(r.dy[i], c.dy, 1e-6);
+    }
+}
+
+TEST(Orientation, StrokesRunAlongEdges)
+{
+    // Left half dark, right half bright: a vertical edge at x = 30.
+    int const w = 60, h = 50;
+    std::vector<float> img(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                img[(std::size_t(y) * w + std::size_t(x)) * 4 + std::size_t(c)] = x < 30 ? 40.0f : 220.0f;
+    StdRand fallback(1);
+    OrientationResult r;
+    ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, nullptr, 4, fallback, nullptr, 1.0, r));
+    for (int y = 5; y < h - 5; ++y)
+        for (int x : {10, 29, 30, 50}) {
+            std::size_t const i = std::size_t(y) * w + std::size_t(x);
+            EXPECT_GT(std::fabs(r.dy[i]), 0.99f) << x << "," << y;
+        }
+    EXPECT_EQ(r.multiplier[10 * std::size_t(w) + 30], 1); // on the edge
+    EXPECT_EQ(r.multiplier[10 * std::size_t(w) + 5], 4);  // flat
+}
+
+TEST(Orientation, WithoutEdgesTheFallbackGivesTheDiagonal)
+{
+    int const w = 30, h = 30;
+    auto const img = flatImage(w, h);
+    StdRand fallback(1);
+    OrientationResult r;
+    ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, nullptr, 2, fallback, nullptr, 1.0, r));
+    for (std::size_t i = 0; i < r.dx.size(); ++i) {
+        ASSERT_NEAR(r.dx[i], -0.70710678f, 1e-4);
+        ASSERT_NEAR(r.dy[i], -0.70710678f, 1e-4);
+    }
+}
+
+// Without any edge the line constraints have no strength: the stamps fix a
+// zero tensor, whose direction is (0, -1).
+TEST(Orientation, LinesOnAPictureWithoutEdgesFixZeroTensors)
+{
+    int const w = 40, h = 40;
+    auto const img = flatImage(w, h);
+    Nuvel::LineList lines{{5, 20, 35, 20}};
+    StdRand fallback(1);
+    OrientationResult r;
+    ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, &lines, 1, fallback, nullptr, 1.0, r));
+    std::size_t const i = 20 * std::size_t(w) + 20;
+    EXPECT_NEAR(r.dx[i], 0.0f, 1e-6);
+    EXPECT_NEAR(r.dy[i], -1.0f, 1e-6);
+}
+
+TEST(Orientation, HostileLinesNeitherHangNorStamp)
+{
+    int const w = 50, h = 40;
+    auto const img = blockImage(w, h);
+    float const inf = std::numeric_limits<float>::infinity();
+    Nuvel::LineList lines{
+        {std::nanf(""), 1, 2, 3}, {0, 0, inf, 5}, {5, 5, 5, 5},
+        {-3.0e37f, 7, 3.0e37f, 7},          // would take 10^37 stamps
+        {1.0e30f, 1.0e30f, 2.0e30f, 2.0e30f}, // far away
+        {-1.0e6f, 20, 1.0e6f, 20},          // long, horizontal through the rectangle
+    };
+    StdRand fallback(1);
+    OrientationResult r;
+    ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, &lines, 1, fallback, nullptr, 1.0, r));
+    std::size_t const i = 20 * std::size_t(w) + 25;
+    EXPECT_NEAR(std::fabs(r.dx[i]), 1.0f, 1e-5); // the huge line still steers
+    for (std::size_t k = 0; k < r.dx.size(); ++k)
+        ASSERT_TRUE(std::isfinite(r.dx[k]) && std::isfinite(r.dy[k]));
+}

@@ -1,0 +1,222 @@
+#include "effect/OilstrOption.h"
+#include "effect/detail/PrePasses.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+using namespace Nuvel::Effect;
+
+namespace {
+
+std::vector<std::uint8_t> randomImage(int w, int h, unsigned seed)
+{
+    std::mt19937 g(seed);
+    std::vector<std::uint8_t> img(std::size_t(w) * std::size_t(h) * 4);
+    for (auto& v : img)
+        v = std::uint8_t(g() & 0xFF);
+    return img;
+}
+
+// Slow reference: sort the clamped window.
+float slowMedian(std::uint8_t const* img, int w, int h, int x, int y, int c, int r)
+{
+    std::vector<int> v;
+    for (int j = -r; j <= r; ++j)
+        for (int i = -r; i <= r; ++i) {
+            int const sx = std::min(std::max(x + i, 0), w - 1);
+            int const sy = std::min(std::max(y + j, 0), h - 1);
+            v.push_back(img[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4 + std::size_t(c)]);
+        }
+    std::sort(v.begin(), v.end());
+    return float(v[v.size() / 2]);
+}
+
+std::vector<std::uint8_t> loadRgba(QString const& file, int& w, int& h)
+{
+    QImage img(file);
+    EXPECT_FALSE(img.isNull()) << file.toStdString();
+    img = img.convertToFormat(QImage::Format_RGBA8888);
+    w = img.width();
+    h = img.height();
+    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        std::copy(img.constScanLine(y), img.constScanLine(y) + 4 * w, out.begin() + std::ptrdiff_t(y) * w * 4);
+    return out;
+}
+
+} // namespace
+
+struct MedianCase { int w, h, r; };
+class MedianTest : public ::testing::TestWithParam<MedianCase> {};
+
+TEST_P(MedianTest, AgreesWithSortedWindow)
+{
+    MedianCase const c = GetParam();
+    auto const img = randomImage(c.w, c.h, unsigned(c.w * 31 + c.h + c.r));
+    std::vector<float> working(img.size(), -1.0f);
+    ASSERT_TRUE(medianPass(img.data(), working.data(), c.w, c.h, c.r, nullptr, 1.0));
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            for (int ch = 0; ch < 3; ++ch)
+                ASSERT_EQ(working[(std::size_t(y) * std::size_t(c.w) + std::size_t(x)) * 4 + std::size_t(ch)],
+                          slowMedian(img.data(), c.w, c.h, x, y, ch, c.r))
+                    << x << "," << y << " channel " << ch;
+}
+
+// Windows larger than the image, single rows, many bands.
+INSTANTIATE_TEST_SUITE_P(Sizes, MedianTest,
+                         ::testing::Values(MedianCase{10, 10, 0}, MedianCase{10, 10, 1}, MedianCase{17, 9, 4},
+                                           MedianCase{3, 40, 6}, MedianCase{64, 200, 2}, MedianCase{1, 1, 3},
+                                           MedianCase{120, 37, 10}));
+
+TEST(Median, BitExactWithOpenCV)
+{
+    int w = 0, h = 0;
+    auto const input = loadRgba(QStringLiteral(CORVANTA_SOURCE_DIR "/effect/tests/data/median_input.png"), w, h);
+    for (int k : {3, 5, 7, 9}) {
+        int ew = 0, eh = 0;
+        auto const expected =
+            loadRgba(QStringLiteral(CORVANTA_SOURCE_DIR "/effect/tests/data/median_k%1.png").arg(k), ew, eh);
+        ASSERT_EQ(ew, w);
+        ASSERT_EQ(eh, h);
+        std::vector<float> working(input.size());
+        ASSERT_TRUE(medianPass(input.data(), working.data(), w, h, k / 2, nullptr, 1.0));
+        int differing = 0;
+        for (std::size_t i = 0; i < input.size(); ++i)
+            if (i % 4 != 3 && working[i] != float(expected[i]))
+                ++differing;
+        EXPECT_EQ(differing, 0) << "window " << k;
+    }
+}
+
+TEST(Hsv, ConversionsAndRoundTrip)
+{
+    Hsv red = RgbToHsv(255, 0, 0);
+    EXPECT_FLOAT_EQ(red.h, 0.0f);
+    EXPECT_FLOAT_EQ(red.s, 100.0f);
+    EXPECT_FLOAT_EQ(red.v, 100.0f);
+    // Blue wins among channels within 0.1 of the maximum.
+    EXPECT_FLOAT_EQ(RgbToHsv(0, 200.05f, 200).h, 180.0f);
+    for (int r = 0; r <= 255; r += 17)
+        for (int g = 0; g <= 255; g += 17)
+            for (int b = 0; b <= 255; b += 17) {
+                Hsv c = RgbToHsv(float(r), float(g), float(b));
+                float rr, gg, bb;
+                HsvToRgb(c.h, c.s, c.v, rr, gg, bb);
+                ASSERT_NEAR(rr, r, 0.01) << r << " " << g << " " << b;
+                ASSERT_NEAR(gg, g, 0.01);
+                ASSERT_NEAR(bb, b, 0.01);
+            }
+}
+
+TEST(ColourCorrection, DocumentedCases)
+{
+    struct Case { float in[3]; int hue, oilSat, sat, lum; float out[3]; };
+    Case const cases[] = {
+        {{255, 0, 0}, 180, 0, 0, 0, {0, 255, 255}},           // red to cyan
+        {{255, 0, 0}, -180, 0, 0, 0, {0, 255, 255}},
+        {{63.75f, 63.75f, 63.75f}, 90, 0, 50, 100, {159.375f, 159.375f, 159.375f}}, // gray: only luminance
+        {{100, 100, 100}, 45, 30, 0, 0, {100, 100, 100}},
+    };
+    for (Case const& c : cases) {
+        OilstrOption o;
+        o.saturation = c.oilSat;
+        o.varying.imageHue = c.hue;
+        o.varying.imageSaturation = c.sat;
+        o.varying.imageLuminance = c.lum;
+        std::vector<float> img(10 * 10 * 4);
+        for (std::size_t i = 0; i < 100; ++i)
+            std::copy(c.in, c.in + 3, img.begin() + std::ptrdiff_t(i) * 4);
+        ASSERT_TRUE(colourCorrectionPass(img.data(), 10, 10, o, nullptr, 1.0));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(img[std::size_t(k)], c.out[k], 1e-3) << c.hue << " " << k;
+    }
+}
+
+TEST(ColourCorrection, NegativeSaturationLeavesRangeButStaysFinite)
+{
+    OilstrOption o;
+    o.saturation = 0;
+    o.varying.imageSaturation = -100; // satAdj -1
+    o.varying.imageLuminance = -60;
+    std::vector<float> img(10 * 10 * 4);
+    for (std::size_t i = 0; i < 100; ++i) {
+        img[4 * i] = 250; // low saturations turn negative
+        img[4 * i + 1] = 200.0f + float(i % 10);
+        img[4 * i + 2] = 190;
+    }
+    ASSERT_TRUE(colourCorrectionPass(img.data(), 10, 10, o, nullptr, 1.0));
+    bool outside = false;
+    for (std::size_t i = 0; i < 100; ++i)
+        for (int k = 0; k < 3; ++k) {
+            float const v = img[4 * i + std::size_t(k)];
+            ASSERT_TRUE(std::isfinite(v)) << i << " " << k;
+            outside = outside || v < 0.0f || v > 255.0f;
+        }
+    EXPECT_TRUE(outside);
+}
+
+TEST(Deformation, LagrangeIsExactOnCubics)
+{
+    int const n = 8;
+    auto f = [](float x, float y) { return 0.5f * x * x * x - x * y + 2.0f * y * y - 3.0f; };
+    std::vector<float> grid(n * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            grid[std::size_t(y * n + x)] = f(float(x), float(y));
+    for (float gy : {1.0f, 2.25f, 3.5f, 4.9f})
+        for (float gx : {1.0f, 1.75f, 3.1f, 5.5f})
+            EXPECT_NEAR(LagrangeSample(grid.data(), n, gx, gy), f(gx, gy), 2e-3) << gx << "," << gy;
+}
+
+TEST(Deformation, SameSeedSameWarpAndRectanglesAgree)
+{
+    int const W = 90, H = 70;
+    std::vector<float> full(std::size_t(W) * H * 4);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c)
+                full[(std::size_t(y) * W + std::size_t(x)) * 4 + std::size_t(c)] =
+                    float((x * 7 + y * 3 + c * 50) % 256);
+    OilstrOption o;
+    o.varying.deformAmount = 100;
+    o.varying.deformDetail = 5;
+    o.varying.deformRandom = 77;
+
+    std::vector<float> a = full, b = full;
+    ASSERT_TRUE(deformationPass(a.data(), W, H, 0, 0, W, H, o, nullptr, 1.0));
+    ASSERT_TRUE(deformationPass(b.data(), W, H, 0, 0, W, H, o, nullptr, 1.0));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, full);
+    o.varying.deformRandom = 78;
+    std::vector<float> c = full;
+    ASSERT_TRUE(deformationPass(c.data(), W, H, 0, 0, W, H, o, nullptr, 1.0));
+    EXPECT_NE(a, c);
+
+    // A rectangle of the same plane is displaced like the full image away
+    // from its border (where sample positions are clamped).
+    o.varying.deformRandom = 77;
+    o.varying.deformAmount = 3; // a displacement of about a pixel
+    std::vector<float> whole = full;
+    ASSERT_TRUE(deformationPass(whole.data(), W, H, 0, 0, W, H, o, nullptr, 1.0));
+    int const left = 20, top = 15, w = 40, h = 30;
+    std::vector<float> rect(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 4; ++k)
+                rect[(std::size_t(y) * w + std::size_t(x)) * 4 + std::size_t(k)] =
+                    full[(std::size_t(y + top) * W + std::size_t(x + left)) * 4 + std::size_t(k)];
+    ASSERT_TRUE(deformationPass(rect.data(), w, h, left, top, W, H, o, nullptr, 1.0));
+    for (int y = 5; y < h - 5; ++y)
+        for (int x = 5; x < w - 5; ++x)
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NEAR(rect[(std::size_t(y) * w + std::size_t(x)) * 4 + std::size_t(k)],
+                            whole[(std::size_t(y + top) * W + std::size_t(x + left)) * 4 + std::size_t(k)], 1e-3)
+                    << x << "," << y;
+}

@@ -1,0 +1,283 @@
+#include "effect/detail/OilRender.h"
+#include "effect/detail/Random.h"
+#include "effect/detail/Strokes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+using namespace Nuvel::Effect;
+
+namespace {
+
+// A picture with edges, gradients and flat places; alpha varies.
+std::vector<std::uint8_t> testPicture(int w, int h)
+{
+    std::vector<std::uint8_t> img(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = img.data() + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+            bool const disc = (x - w / 3) * (x - w / 3) + (y - h / 2) * (y - h / 2) < (h / 4) * (h / 4);
+            p[0] = std::uint8_t(disc ? 220 : (x * 255) / w);
+            p[1] = std::uint8_t(disc ? 60 : (y * 255) / h);
+            p[2] = std::uint8_t(x > 2 * w / 3 ? 200 : 40);
+            p[3] = std::uint8_t((x + y) % 256);
+        }
+    return img;
+}
+
+// Counts steps; cancels or stops after a number of steps.
+class ScriptedProgress : public Progress
+{
+public:
+    void setComplexity(double) override {}
+    void startIsolation() override { ++depth; ++scopes; }
+    void endIsolation() override { --depth; }
+    void setEstimate(int) override {}
+    void addStep(int n) override
+    {
+        steps += n;
+        if (cancelAfter >= 0 && steps >= cancelAfter)
+            cancel = true;
+        if (stopAfter >= 0 && steps >= stopAfter)
+            stop = true;
+    }
+    bool cancelled() const override { return cancel; }
+    bool stopped() const override { return stop; }
+
+    long long steps = 0;
+    long long cancelAfter = -1;
+    long long stopAfter = -1;
+    int depth = 0;
+    int scopes = 0;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> stop{false};
+};
+
+class CountingSink : public FrameSink
+{
+public:
+    void show(std::uint8_t const* frame, int w, int h) override
+    {
+        if (frames++ == 0) {
+            firstAllWhite = true;
+            for (std::size_t i = 0; i < std::size_t(w) * std::size_t(h); ++i)
+                firstAllWhite = firstAllWhite && frame[4 * i] == 255 && frame[4 * i + 1] == 255 &&
+                                frame[4 * i + 2] == 255;
+        }
+    }
+    int frames = 0;
+    bool firstAllWhite = false;
+};
+
+std::vector<std::uint8_t> render(std::vector<std::uint8_t> frame, RenderGeometry const& g, OilstrOption const& o,
+                                 Nuvel::LineList const* lines = nullptr, RenderOutcome* outcome = nullptr)
+{
+    RenderOutcome const r = renderOil(frame.data(), g, o, lines, nullptr, nullptr);
+    if (outcome)
+        *outcome = r;
+    return frame;
+}
+
+} // namespace
+
+TEST(Random, LocalGeneratorsFollowTheirSequences)
+{
+    // The C library generator of a fresh program (glibc).
+    std::srand(1);
+    StdRand a(0), b(1);
+    for (int i = 0; i < 1000; ++i) {
+        int const expected = std::rand();
+        ASSERT_EQ(a(), expected) << i;
+        ASSERT_EQ(b(), expected) << i;
+    }
+    Lcg lcg(1);
+    for (int v : {41, 18467, 6334, 26500, 19169})
+        EXPECT_EQ(lcg.next(), v);
+}
+
+TEST(Strokes, DerivedQuantities)
+{
+    OilstrOption o;
+    // 10 x 10 plane: s = 0.01, thickness at its floor, length 1.
+    StrokeParams sp = strokeParams(o, 10, 10, 10, 10);
+    EXPECT_FLOAT_EQ(sp.thickness, 0.5f);
+    EXPECT_FLOAT_EQ(sp.lengthScale, 1.0f);
+    EXPECT_EQ(sp.strokeCount, (long long)(100.0 / (double(sp.p) * 180.0)));
+    EXPECT_FLOAT_EQ(sp.bristleContrast, 2.0f); // 15 / 6
+    sp = strokeParams(o, 1000, 1000, 1000, 1000);
+    EXPECT_FLOAT_EQ(sp.s, 1.0f);
+    EXPECT_FLOAT_EQ(sp.lengthScale, 50.0f);
+    EXPECT_FLOAT_EQ(sp.thickness, 4.0f);
+    EXPECT_FLOAT_EQ(sp.curvature, 16.0f);
+}
+
+TEST(Strokes, CanvasToRGBA8OverWhite)
+{
+    struct Case { float c, a; int expected; };
+    Case const cases[] = {{100, 1, 100}, {100, 0, 255}, {0, 0.5f, 128}, {300, 1, 255},
+                          {-20, 1, 0}, {10.5f, 1, 11}, {std::nanf(""), 1, 255}, {0, -1, 255}};
+    for (Case const& c : cases) {
+        float canvas[4] = {c.c, c.c, c.c, c.a};
+        std::uint8_t out[4] = {1, 2, 3, 77};
+        CanvasToRGBA8(canvas, out, 1, 1);
+        EXPECT_EQ(out[0], c.expected) << c.c << " " << c.a;
+        EXPECT_EQ(out[3], 77); // alpha untouched
+    }
+}
+
+TEST(Strokes, JitterOnlyRaises)
+{
+    // With amplitudes 0 the colour goes through HSV unchanged.
+    ColorJitter none{0, 0.0f, 0.0f};
+    float c[3] = {120, 80, 40};
+    JitterColor(none, c);
+    EXPECT_NEAR(c[0], 120, 1e-3);
+    EXPECT_NEAR(c[1], 80, 1e-3);
+    EXPECT_NEAR(c[2], 40, 1e-3);
+    // Luminance only: a first draw of 2 x 41 / 32767 - 1 < 0 leaves the
+    // colour, later positive draws brighten it.
+    ColorJitter lum{0, 0.0f, 1.0f};
+    float d[3] = {120, 80, 40};
+    JitterColor(lum, d);
+    EXPECT_NEAR(d[0], 120, 1e-3);
+    bool brighter = false;
+    for (int i = 0; i < 10; ++i) {
+        float e[3] = {120, 80, 40};
+        JitterColor(lum, e);
+        EXPECT_GE(e[0], 120 - 1e-3);
+        brighter = brighter || e[0] > 121;
+    }
+    EXPECT_TRUE(brighter);
+}
+
+TEST(Strokes, FillingCoversEveryPixel)
+{
+    int const w = 40, h = 30;
+    std::vector<float> working(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < std::size_t(w) * h; ++i) {
+        working[4 * i] = float((i * 37) % 256);
+        working[4 * i + 1] = float((i * 11) % 256);
+        working[4 * i + 2] = 90;
+    }
+    std::vector<float> dx(std::size_t(w) * h, 1.0f), dy(std::size_t(w) * h, 0.0f);
+    std::vector<std::int8_t> mult(std::size_t(w) * h, 1);
+    std::vector<float> canvas(working.size(), 0.0f);
+    OilstrOption o;
+    o.intensity = 3; // bristleContrast 0
+    StrokeParams const sp = strokeParams(o, w, h, 500, 500);
+    StdRand rng(0);
+    StrokeInput const in{working.data(), dx.data(), dy.data(), mult.data(), w, h};
+    ASSERT_EQ(strokeStage(in, o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, {}), StrokeOutcome::Done);
+    for (std::size_t i = 0; i < std::size_t(w) * h; ++i)
+        ASSERT_GE(canvas[4 * i + 3], 0.98f) << i;
+}
+
+TEST(Render, SameBytesTwiceAndOnAnotherThread)
+{
+    int const w = 96, h = 72;
+    auto const input = testPicture(w, h);
+    OilstrOption o;
+    o.varying.strokeHue = 30;
+    o.varying.strokeLuminance = 20;
+    o.varying.deformAmount = 20;
+    RenderGeometry const g{w, h, 0, 0, 400, 300};
+    Nuvel::LineList const lines{{10, 10, 80, 60}};
+    auto const a = render(input, g, o, &lines);
+    auto const b = render(input, g, o, &lines);
+    EXPECT_EQ(a, b);
+    std::vector<std::uint8_t> c;
+    std::thread t([&] { c = render(input, g, o, &lines); });
+    t.join();
+    EXPECT_EQ(a, c);
+    EXPECT_NE(a, input);
+    // The source's alpha is kept.
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        ASSERT_EQ(a[i + 3], input[i + 3]);
+}
+
+TEST(Render, WarpSeedMattersOnlyWithTheWarpOn)
+{
+    int const w = 64, h = 48;
+    auto const input = testPicture(w, h);
+    RenderGeometry const g{w, h, 0, 0, 300, 200};
+    OilstrOption o;
+    OilstrOption p = o;
+    p.varying.deformRandom = 55;
+    EXPECT_EQ(render(input, g, o), render(input, g, p));
+    o.varying.deformAmount = p.varying.deformAmount = 40;
+    EXPECT_NE(render(input, g, o), render(input, g, p));
+}
+
+TEST(Render, OptionsOutsideTheirRangesAreHeldInThem)
+{
+    int const w = 30, h = 20;
+    auto const input = testPicture(w, h);
+    RenderGeometry const g{w, h, 0, 0, 300, 200};
+    OilstrOption wild = OilstrOption::zero(); // kVDd 0 would divide by zero
+    wild.varying.deformAmount = 1000;
+    wild.widthMultiplier = 1000;
+    OilstrOption const held = clampedOptions(wild);
+    EXPECT_EQ(held.varying.deformDetail, 2);
+    EXPECT_EQ(held.widthMultiplier, 10);
+    EXPECT_EQ(held.region, 1);
+    EXPECT_EQ(render(input, g, wild), render(input, g, held));
+}
+
+TEST(Render, LiveFramesStartWhite)
+{
+    int const w = 50, h = 40;
+    auto frame = testPicture(w, h);
+    CountingSink sink;
+    OilstrOption o;
+    RenderGeometry const g{w, h, 0, 0, 500, 400};
+    ASSERT_EQ(renderOil(frame.data(), g, o, nullptr, nullptr, &sink), RenderOutcome::Done);
+    EXPECT_TRUE(sink.firstAllWhite);
+    EXPECT_GE(sink.frames, 1);
+    EXPECT_LE(sink.frames, 2); // a render this small takes well under a second per frame
+    EXPECT_EQ(frame, render(testPicture(w, h), g, o)); // frames do not change the painting
+}
+
+TEST(Render, CancelWritesNothingAndClosesScopes)
+{
+    int const w = 60, h = 50;
+    auto const input = testPicture(w, h);
+    RenderGeometry const g{w, h, 0, 0, 600, 500};
+    ScriptedProgress full;
+    auto done = input;
+    ASSERT_EQ(renderOil(done.data(), g, OilstrOption(), nullptr, &full, nullptr), RenderOutcome::Done);
+    ASSERT_GT(full.steps, 100);
+    // Cancel in the median, the orientation stage and late in the strokes.
+    for (long long after : {1LL, full.steps / 4, full.steps / 2, full.steps - 2}) {
+        auto frame = input;
+        ScriptedProgress progress;
+        progress.cancelAfter = after;
+        EXPECT_EQ(renderOil(frame.data(), g, OilstrOption(), nullptr, &progress, nullptr), RenderOutcome::Cancelled)
+            << after;
+        EXPECT_EQ(frame, input) << after;
+        EXPECT_EQ(progress.depth, 0) << after;
+    }
+}
+
+TEST(Render, StopKeepsThePartialPainting)
+{
+    int const w = 60, h = 50;
+    auto const input = testPicture(w, h);
+    RenderGeometry const g{w, h, 0, 0, 600, 500};
+    auto frame = input;
+    ScriptedProgress progress;
+    progress.stopAfter = 1; // honoured only in the stroke stage: after the first stroke
+    ASSERT_EQ(renderOil(frame.data(), g, OilstrOption(), nullptr, &progress, nullptr), RenderOutcome::Stopped);
+    EXPECT_EQ(progress.depth, 0);
+    int white = 0;
+    for (std::size_t i = 0; i < frame.size(); i += 4) {
+        white += frame[i] == 255 && frame[i + 1] == 255 && frame[i + 2] == 255;
+        ASSERT_EQ(frame[i + 3], input[i + 3]);
+    }
+    EXPECT_GT(white, w * h / 2); // one stroke covers little; the rest is white
+    EXPECT_LT(white, w * h);
+}
