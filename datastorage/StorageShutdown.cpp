@@ -1,0 +1,25 @@
+#include "datastorage/StorageShutdown.h"
+
+#include "datastorage/SwapFile.h"
+
+#include <cstdlib>
+
+namespace Nuvel {
+namespace DataStorage {
+
+namespace {
+
+void storageAtExit()
+{
+    SwapFile::instance()->remove();
+}
+
+} // namespace
+
+void registerStorageShutdown()
+{
+    std::atexit(&storageAtExit);
+}
+
+} // namespace DataStorage
+} // namespace Nuvel

@@ -1,0 +1,98 @@
+#pragma once
+// The process's swap file: where the tile data allocator puts tiles it evicts.
+//
+// The file is a sequence of 4096-byte blocks with no header; block b lies at
+// offset b * 4096 and block 0 is never handed out, so a chain number of 0
+// means "no copy". A tile occupies a chain of blocks (one per byte of sample
+// size) linked through a table kept only in memory; freed blocks go back on a
+// free list and are reused lowest first. The file never shrinks.
+//
+// Naming and safety: the process's file is "Nuvel-<pid>.swap" (pid in
+// lower-case hexadecimal) in QDir::tempPath(). It is created exclusively
+// (O_EXCL, O_NOFOLLOW, mode 0600) so that a planted file or link is never
+// written through and other users cannot read the images in it. At start-up
+// only swap files left by processes that no longer exist are removed: regular
+// files owned by this user whose name carries a pid that kill(pid, 0) reports
+// as gone. The process's file is removed at exit.
+//
+// Threading: every operation takes the file's recursive mutex, which is the
+// last lock of the storage's lock order. A failed or short block transfer is
+// fatal (qFatal): a lost tile cannot be recovered.
+
+#include <QString>
+
+#include <deque>
+#include <mutex>
+
+namespace Nuvel {
+namespace DataStorage {
+
+class SwapFile {
+public:
+    static constexpr unsigned BlockSize = 4096;
+
+    // Creates the file exclusively; a failed creation is logged (critical)
+    // and the object stays usable for the block table, but every block
+    // transfer then ends the process.
+    explicit SwapFile(const QString& name);
+    // Closes and removes the file.
+    ~SwapFile();
+
+    SwapFile(const SwapFile&) = delete;
+    SwapFile& operator=(const SwapFile&) = delete;
+
+    QString fileName() const { return name_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // errno of the failed creation, 0 when the file is open.
+    int openError() const { return openError_; }
+
+    // New chain for size bytes holding data; 0 when size is 0 or the write failed.
+    int saveToSwap(const void* data, unsigned size);
+    // Overwrites the chain starting at first (made for the same size).
+    bool saveToSwap(int first, const void* data, unsigned size);
+    // Reads the chain starting at first.
+    bool restoreFromSwap(int first, void* data, unsigned size);
+    // Returns the ceil(size / 4096) blocks of the chain to the free list.
+    bool dropFromSwap(int first, unsigned size);
+
+    int addBlock(int previous);
+    int allocBlock();
+    int allocateBlocks(unsigned size);
+    void reserveBlocks(unsigned count);
+    bool saveBlock(int block, const char* data, unsigned size);
+    bool loadBlock(int block, char* data, unsigned size);
+    int nextBlock(int block) const;
+    int chainLength(int first) const;
+    void checkConsistency() const;
+    void showChain(int) const {}
+
+    // Diagnostics for tests and benchmarks.
+    int freeListHead() const;
+    int tableSize() const;
+    // Blocks in chains (neither free nor block 0).
+    int usedBlocks() const;
+
+    // Closes and removes the file now (process exit).
+    void remove();
+
+    // "Nuvel-%1.swap".
+    static QString nameTemplate();
+    // Removes the stale swap files in folder (see above); returns how many.
+    static int removeStaleFiles(const QString& folder);
+    // The process's swap file, made during static initialisation.
+    static SwapFile* instance();
+
+private:
+    bool transferChain(int first, char* data, unsigned size, bool write);
+    int blocksFor(unsigned size) const { return int((size + BlockSize - 1) / BlockSize); }
+
+    mutable std::recursive_mutex mutex_;
+    std::deque<int> table_;
+    int freeHead_ = -1;
+    int fd_ = -1;
+    int openError_ = 0;
+    QString name_;
+};
+
+} // namespace DataStorage
+} // namespace Nuvel

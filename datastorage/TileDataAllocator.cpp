@@ -1,0 +1,523 @@
+#include "datastorage/TileDataAllocator.h"
+
+#include "datastorage/SwapFile.h"
+
+#include <QReadWriteLock>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace Nuvel {
+namespace DataStorage {
+
+TileDataChunk::TileDataChunk(unsigned bytesPerSample)
+    : data(static_cast<char*>(::operator new(Bytes)))
+    , bytesPerSample(bytesPerSample)
+{
+    init();
+}
+
+TileDataChunk::~TileDataChunk()
+{
+    ::operator delete(data);
+}
+
+void TileDataChunk::init()
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    heldLocks = 0;
+    dirtyTiles.store(0, std::memory_order_relaxed);
+    recentlyUsed.store(0, std::memory_order_relaxed);
+    freeHead = 0;
+    next = previous = this;
+    freeSlots = slotCount();
+    for (unsigned i = 0; i < MaxSlots; ++i) {
+        nextFree[i] = uint16_t(i + 1 < freeSlots ? i + 1 : EndOfList);
+        dirty[i] = 0;
+        owners[i] = nullptr;
+    }
+}
+
+struct TileDataAllocator::State {
+    QReadWriteLock listLock;
+    TileDataChunk* chunks[MaxChunks] = {};
+    unsigned chunkCount = 0;
+    std::atomic<unsigned> chunkLimit { MaxChunks };
+    std::atomic<unsigned> lowest { MinLimit };
+    std::atomic<unsigned> highest { MaxChunks };
+    TileDataChunkLink bins[Bins];
+    unsigned clockHand = 0;
+    // Serialises bringing one tile back from the swap file; striped by address.
+    std::mutex restoreMutexes[64];
+    std::atomic<uint64_t> chunksEvicted { 0 };
+    std::atomic<uint64_t> tilesSaved { 0 };
+    std::atomic<uint64_t> tilesRestored { 0 };
+
+    std::mutex& restoreMutex(const void* tile)
+    {
+        return restoreMutexes[(reinterpret_cast<std::uintptr_t>(tile) >> 4) % 64];
+    }
+};
+
+TileDataAllocator::State& TileDataAllocator::state()
+{
+    // Never destroyed: tiles may be released by static destructors that run
+    // after ours. The list lock therefore exists before any allocation.
+    static State* const s = new State;
+    return *s;
+}
+
+namespace {
+
+void unlink(TileDataChunkLink* c)
+{
+    c->previous->next = c->next;
+    c->next->previous = c->previous;
+    c->next = c->previous = c;
+}
+
+void linkFront(TileDataChunkLink& head, TileDataChunkLink* c)
+{
+    c->next = head.next;
+    c->previous = &head;
+    head.next->previous = c;
+    head.next = c;
+}
+
+void linkBack(TileDataChunkLink& head, TileDataChunkLink* c)
+{
+    c->previous = head.previous;
+    c->next = &head;
+    head.previous->next = c;
+    head.previous = c;
+}
+
+} // namespace
+
+// Index of c in the chunk table, or -1. List lock held.
+int TileDataAllocator::chunkNo(const State& s, const TileDataChunk* c)
+{
+    for (unsigned i = 0; i < s.chunkCount; ++i)
+        if (s.chunks[i] == c)
+            return int(i);
+    return -1;
+}
+
+// Binds a free slot of c (its mutex held, a free slot present) to tile.
+// With pin, the chunk counts a held lock at once and the tile's chunk is left
+// unpublished: the caller fills the slot and publishes it. Returns whether
+// the chunk is now full.
+bool TileDataAllocator::bindSlot(TileDataChunk* c, const TileDescriptor* tile, uint16_t& slot)
+{
+    slot = c->freeHead;
+    c->freeHead = c->nextFree[slot];
+    c->nextFree[slot] = TileDataChunk::EndOfList;
+    --c->freeSlots;
+    c->owners[slot] = tile;
+    c->dirty[slot] = 0;
+    return c->freeSlots == 0;
+}
+
+// Moves a full chunk behind the chunks of its bin that have free slots.
+// List lock held exclusively.
+void TileDataAllocator::moveFullToBack(State& s, TileDataChunk* c)
+{
+    std::lock_guard<std::recursive_mutex> guard(c->mutex);
+    if (c->freeSlots != 0 || c->next == c)
+        return;
+    unlink(c);
+    linkBack(s.bins[c->bytesPerSample], c);
+}
+
+// Saves the changed tiles of c; c's mutex held.
+bool TileDataAllocator::saveDirties(State& s, TileDataChunk* c)
+{
+    SwapFile* swap = SwapFile::instance();
+    const unsigned n = c->slotCount();
+    for (unsigned slot = 0; slot < n; ++slot) {
+        if (!c->dirty[slot] || !c->owners[slot])
+            continue;
+        const TileDescriptor* tile = c->owners[slot];
+        const unsigned size = c->bytesPerSample * unsigned(TileDescriptor::Samples);
+        const int chain = tile->swapChain_;
+        if (chain == 0) {
+            const int first = swap->saveToSwap(c->slotData(slot), size);
+            if (first == 0)
+                return false;
+            tile->swapChain_ = first;
+        } else if (!swap->saveToSwap(chain, c->slotData(slot), size)) {
+            return false;
+        }
+        c->dirty[slot] = 0;
+        c->dirtyTiles.fetch_sub(1, std::memory_order_relaxed);
+        s.tilesSaved.fetch_add(1, std::memory_order_relaxed);
+    }
+    return true;
+}
+
+// Frees every slot of c, saving its changed tiles; c's mutex held.
+bool TileDataAllocator::makeChunkFree(State& s, TileDataChunk* c)
+{
+    if (c->heldLocks > 0)
+        return false;
+    if (c->freeSlots == c->slotCount())
+        return true;
+    if (!saveDirties(s, c))
+        return false;
+    const unsigned n = c->slotCount();
+    for (unsigned slot = 0; slot < n; ++slot) {
+        const TileDescriptor* tile = c->owners[slot];
+        if (!tile)
+            continue;
+        c->owners[slot] = nullptr;
+        c->dirty[slot] = 0;
+        c->nextFree[slot] = c->freeHead;
+        c->freeHead = uint16_t(slot);
+        ++c->freeSlots;
+        tile->chunk_.store(nullptr, std::memory_order_release);
+    }
+    return true;
+}
+
+// The clock sweep: frees and unlinks a victim and returns it with its mutex
+// locked (through lock). List lock held exclusively.
+TileDataChunk* TileDataAllocator::preparePrey(State& s, std::unique_lock<std::recursive_mutex>& lock)
+{
+    if (s.chunkCount == 0)
+        return nullptr;
+    for (unsigned step = 0; step < 3 * MaxChunks; ++step) {
+        if (++s.clockHand >= s.chunkCount)
+            s.clockHand = 0;
+        TileDataChunk* c = s.chunks[s.clockHand];
+        std::unique_lock<std::recursive_mutex> guard(c->mutex);
+        if (c->heldLocks > 0)
+            continue;
+        if (c->recentlyUsed.exchange(0, std::memory_order_relaxed))
+            continue; // second chance
+        if (!makeChunkFree(s, c))
+            continue;
+        unlink(c);
+        s.chunksEvicted.fetch_add(1, std::memory_order_relaxed);
+        lock = std::move(guard);
+        return c;
+    }
+    return nullptr;
+}
+
+// Deletes chunk index i, which holds no tile. List lock held exclusively.
+bool TileDataAllocator::dropChunk(State& s, unsigned i)
+{
+    if (i >= s.chunkCount)
+        return false;
+    TileDataChunk* c = s.chunks[i];
+    {
+        std::lock_guard<std::recursive_mutex> guard(c->mutex);
+        if (c->freeSlots != c->slotCount())
+            return false;
+        unlink(c);
+    }
+    delete c;
+    for (unsigned j = i + 1; j < s.chunkCount; ++j)
+        s.chunks[j - 1] = s.chunks[j];
+    s.chunks[--s.chunkCount] = nullptr;
+    if (s.clockHand >= s.chunkCount)
+        s.clockHand = 0;
+    return true;
+}
+
+TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
+{
+    const unsigned b = unsigned(tile->bytesPerSample_);
+    if (b == 0 || b >= Bins)
+        throw std::logic_error("TileDataAllocator: unsupported sample size");
+    State& s = state();
+    TileDataChunkLink& bin = s.bins[b];
+    uint16_t slot = 0;
+
+    auto finish = [&](TileDataChunk* c) {
+        tile->slot_ = slot;
+        if (pin)
+            ++c->heldLocks; // mutex held by the caller of finish
+        else
+            tile->chunk_.store(c, std::memory_order_release);
+    };
+
+    // Fast path: a free slot in the first chunk of the bin.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        TileDataChunk* full = nullptr;
+        TileDataChunk* bound = nullptr;
+        {
+            QReadLocker shared(&s.listLock);
+            if (bin.next == &bin)
+                break;
+            TileDataChunk* c = static_cast<TileDataChunk*>(bin.next);
+            std::lock_guard<std::recursive_mutex> guard(c->mutex);
+            if (c->freeSlots == 0)
+                break;
+            if (bindSlot(c, tile, slot))
+                full = c;
+            finish(c);
+            bound = c;
+        }
+        if (full) {
+            QWriteLocker exclusive(&s.listLock);
+            if (chunkNo(s, full) >= 0)
+                moveFullToBack(s, full);
+        }
+        return bound;
+    }
+
+    // A new chunk while under the limit.
+    if (s.chunkCount < s.chunkLimit.load(std::memory_order_relaxed)) {
+        TileDataChunk* c = nullptr;
+        try {
+            c = new TileDataChunk(b);
+        } catch (const std::bad_alloc&) {
+        } catch (...) {
+            qCritical("TileDataAllocator::allocateTileData() : exception catched\n");
+        }
+        if (c) {
+            QWriteLocker exclusive(&s.listLock);
+            if (s.chunkCount < s.chunkLimit.load(std::memory_order_relaxed) && s.chunkCount < MaxChunks) {
+                s.chunks[s.chunkCount++] = c;
+                std::lock_guard<std::recursive_mutex> guard(c->mutex);
+                linkFront(bin, c);
+                if (bindSlot(c, tile, slot)) {
+                    unlink(c);
+                    linkBack(bin, c);
+                }
+                finish(c);
+                return c;
+            }
+            exclusive.unlock();
+            delete c;
+        }
+    }
+
+    // Eviction: the sweep and the reuse of its victim under one exclusive hold.
+    QWriteLocker exclusive(&s.listLock);
+    // A slot may have come free in the bin meanwhile.
+    if (bin.next != &bin) {
+        TileDataChunk* c = static_cast<TileDataChunk*>(bin.next);
+        std::lock_guard<std::recursive_mutex> guard(c->mutex);
+        if (c->freeSlots != 0) {
+            if (bindSlot(c, tile, slot)) {
+                unlink(c);
+                linkBack(bin, c);
+            }
+            finish(c);
+            return c;
+        }
+    }
+    std::unique_lock<std::recursive_mutex> victimLock;
+    TileDataChunk* victim = preparePrey(s, victimLock);
+    if (!victim) {
+        qCritical("findPrey() failed\n");
+        throw std::logic_error("findPrey() failed");
+    }
+    victim->bytesPerSample = b;
+    victim->init();
+    linkFront(bin, victim);
+    if (bindSlot(victim, tile, slot)) {
+        unlink(victim);
+        linkBack(bin, victim);
+    }
+    finish(victim);
+    return victim;
+}
+
+void TileDataAllocator::allocateTileData(const TileDescriptor* tile)
+{
+    allocate(tile, false);
+}
+
+void TileDataAllocator::tileLocked(const TileDescriptor* tile, TileDescriptor::TileLock kind)
+{
+    State& s = state();
+    std::atomic<int32_t>& count = kind == TileDescriptor::ReadLock ? tile->readLocks_ : tile->writeLocks_;
+    for (;;) {
+        {
+            QReadLocker shared(&s.listLock);
+            TileDataChunk* c = tile->chunk_.load(std::memory_order_acquire);
+            if (c) {
+                std::lock_guard<std::recursive_mutex> guard(c->mutex);
+                if (tile->chunk_.load(std::memory_order_relaxed) == c) {
+                    ++c->heldLocks;
+                    count.fetch_add(1, std::memory_order_acq_rel);
+                    return;
+                }
+                continue; // evicted meanwhile
+            }
+        }
+        // Not resident: one thread brings it back, the others wait here and
+        // then find it resident.
+        std::lock_guard<std::mutex> restoring(s.restoreMutex(tile));
+        if (tile->chunk_.load(std::memory_order_acquire))
+            continue;
+        TileDataChunk* c = allocate(tile, true); // pinned: cannot be evicted while we read
+        if (tile->swapChain_ != 0) {
+            if (!SwapFile::instance()->restoreFromSwap(tile->swapChain_, c->slotData(tile->slot_), tile->tileBytes()))
+                qCritical("TileDataAllocator::restoreTileData() failed\n");
+            s.tilesRestored.fetch_add(1, std::memory_order_relaxed);
+        }
+        count.fetch_add(1, std::memory_order_acq_rel);
+        tile->chunk_.store(c, std::memory_order_release);
+        return;
+    }
+}
+
+bool TileDataAllocator::tileUnlocked(const TileDescriptor* tile, TileDescriptor::TileLock kind)
+{
+    // The lock being released pins the chunk: no list lock needed.
+    TileDataChunk* c = tile->chunk_.load(std::memory_order_acquire);
+    std::atomic<int32_t>& count = kind == TileDescriptor::ReadLock ? tile->readLocks_ : tile->writeLocks_;
+    std::atomic<int32_t>& other = kind == TileDescriptor::ReadLock ? tile->writeLocks_ : tile->readLocks_;
+    c->recentlyUsed.store(1, std::memory_order_relaxed);
+    const int32_t left = count.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    {
+        std::lock_guard<std::recursive_mutex> guard(c->mutex);
+        --c->heldLocks;
+    }
+    return left > 0 || other.load(std::memory_order_acquire) > 0;
+}
+
+void TileDataAllocator::tileChanged(const TileDescriptor* tile)
+{
+    TileDataChunk* c = tile->chunk_.load(std::memory_order_acquire);
+    std::lock_guard<std::recursive_mutex> guard(c->mutex);
+    if (!c->dirty[tile->slot_]) {
+        c->dirty[tile->slot_] = 1;
+        c->dirtyTiles.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void TileDataAllocator::deallocateTileData(const TileDescriptor* tile)
+{
+    State& s = state();
+    TileDataChunk* c = nullptr;
+    bool hadFree = false;
+    bool nowEmpty = false;
+    for (;;) {
+        QReadLocker shared(&s.listLock);
+        c = tile->chunk_.load(std::memory_order_acquire);
+        if (!c)
+            return; // not resident: no slot to give back
+        std::lock_guard<std::recursive_mutex> guard(c->mutex);
+        if (tile->chunk_.load(std::memory_order_relaxed) != c)
+            continue;
+        hadFree = c->freeSlots > 0;
+        tile->chunk_.store(nullptr, std::memory_order_release);
+        const uint16_t slot = tile->slot_;
+        c->owners[slot] = nullptr;
+        if (c->dirty[slot]) {
+            c->dirty[slot] = 0;
+            c->dirtyTiles.fetch_sub(1, std::memory_order_relaxed);
+        }
+        c->nextFree[slot] = c->freeHead;
+        c->freeHead = slot;
+        ++c->freeSlots;
+        nowEmpty = c->freeSlots == c->slotCount();
+        break;
+    }
+    if (hadFree && !nowEmpty)
+        return;
+    QWriteLocker exclusive(&s.listLock);
+    const int index = chunkNo(s, c);
+    if (index < 0)
+        return;
+    if (dropChunk(s, unsigned(index)))
+        return;
+    std::lock_guard<std::recursive_mutex> guard(c->mutex);
+    // Was full and has one free slot now: ahead of the full chunks of its bin.
+    if (c->freeSlots > 0 && c->next != c && c->previous->freeSlots == 0 && c->previous != &s.bins[c->bytesPerSample]) {
+        unlink(c);
+        linkFront(s.bins[c->bytesPerSample], c);
+    }
+}
+
+void TileDataAllocator::tileDropped(const TileDescriptor* tile)
+{
+    deallocateTileData(tile);
+    // The chain is read after the slot is gone: an eviction racing with the
+    // drop may just have saved the tile and set its chain.
+    if (tile->swapChain_ != 0) {
+        SwapFile::instance()->dropFromSwap(tile->swapChain_, tile->tileBytes());
+        tile->swapChain_ = 0;
+    }
+}
+
+bool TileDataAllocator::dumpToSwap(const TileDescriptor* tile)
+{
+    State& s = state();
+    QReadLocker shared(&s.listLock);
+    TileDataChunk* c = tile->chunk_.load(std::memory_order_acquire);
+    if (!c)
+        return false;
+    std::lock_guard<std::recursive_mutex> guard(c->mutex);
+    if (tile->chunk_.load(std::memory_order_relaxed) != c)
+        return false;
+    SwapFile* swap = SwapFile::instance();
+    const char* data = c->slotData(tile->slot_);
+    bool ok;
+    if (tile->swapChain_ == 0) {
+        tile->swapChain_ = swap->saveToSwap(data, tile->tileBytes());
+        ok = tile->swapChain_ != 0;
+    } else {
+        ok = swap->saveToSwap(tile->swapChain_, data, tile->tileBytes());
+    }
+    if (ok && c->dirty[tile->slot_]) {
+        c->dirty[tile->slot_] = 0;
+        c->dirtyTiles.fetch_sub(1, std::memory_order_relaxed);
+    }
+    return ok;
+}
+
+void TileDataAllocator::setLimit(unsigned chunks)
+{
+    State& s = state();
+    const unsigned lowest = s.lowest.load();
+    const unsigned limit = std::min(std::max(chunks, lowest), s.highest.load());
+    QWriteLocker exclusive(&s.listLock);
+    while (s.chunkCount > limit && s.chunkCount > lowest) {
+        std::unique_lock<std::recursive_mutex> victimLock;
+        TileDataChunk* victim = preparePrey(s, victimLock);
+        if (!victim)
+            break;
+        victimLock.unlock();
+        dropChunk(s, unsigned(chunkNo(s, victim)));
+    }
+    s.chunkLimit.store(limit);
+}
+
+unsigned TileDataAllocator::limit()
+{
+    return state().chunkLimit.load();
+}
+
+void TileDataAllocator::setLimitBounds(unsigned lowest, unsigned highest)
+{
+    State& s = state();
+    lowest = std::max(1u, std::min(lowest, MaxChunks));
+    highest = std::max(lowest, std::min(highest, MaxChunks));
+    s.lowest.store(lowest);
+    s.highest.store(highest);
+}
+
+TileDataAllocator::Statistics TileDataAllocator::statistics()
+{
+    State& s = state();
+    QReadLocker shared(&s.listLock);
+    return Statistics { s.chunkCount, s.chunkLimit.load(), s.chunksEvicted.load(), s.tilesSaved.load(),
+        s.tilesRestored.load() };
+}
+
+SwapFile* TileDataAllocator::swapFile()
+{
+    return SwapFile::instance();
+}
+
+} // namespace DataStorage
+} // namespace Nuvel

@@ -1,0 +1,126 @@
+#pragma once
+// Memory for the samples of every tile of the process.
+//
+// Samples live in slots of 1 MiB chunks, one bin of chunks per sample size
+// (1 to 127 bytes; a chunk holds 1 MiB / (size * 4096) tiles: 256 for 8-bit,
+// 128 for 16-bit, 64 for float, 32 for double samples). The number of chunks
+// is capped (by default 1536, 1.5 GiB); at the cap a whole chunk is evicted,
+// chosen by a clock (second-chance) sweep over the chunks that hold no locked
+// tile: its changed tiles are saved to the swap file and it is reused. An
+// evicted tile comes back, bit for bit, the next time it is locked.
+//
+// Only TileDescriptor calls this class. Errors: no evictable chunk throws
+// std::logic_error("findPrey() failed") to whoever needed the slot (the
+// descriptor's construction or a lock); a failed swap transfer ends the
+// process (SwapFile).
+//
+// Lock order: the list lock (shared for taking a slot and for reaching a
+// tile's chunk, exclusive for every change of the chunk table, the clock
+// hand or the bins) -> a chunk's mutex -> the swap file's mutex. Chunks are
+// deleted only under the list lock held exclusively, and every path that
+// reaches a chunk through an unpinned descriptor holds it shared, so a chunk
+// is never freed under a thread that is about to lock it.
+
+#include "datastorage/TileDescriptor.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace Nuvel {
+namespace DataStorage {
+
+class SwapFile;
+
+// A link of a bin's circular list; a bin's head is a bare link that reads as
+// having no free slot.
+struct TileDataChunkLink {
+    TileDataChunkLink* next = this;
+    TileDataChunkLink* previous = this;
+    unsigned freeSlots = 0;
+};
+
+class TileDataChunk : public TileDataChunkLink {
+public:
+    static constexpr unsigned Bytes = 1u << 20;
+    static constexpr unsigned MaxSlots = 256;
+    static constexpr uint16_t EndOfList = 0xFFFF;
+
+    explicit TileDataChunk(unsigned bytesPerSample);
+    ~TileDataChunk();
+    TileDataChunk(const TileDataChunk&) = delete;
+    TileDataChunk& operator=(const TileDataChunk&) = delete;
+
+    // Makes every slot free for the current sample size.
+    void init();
+    unsigned slotCount() const { return Bytes / (bytesPerSample * unsigned(TileDescriptor::Samples)); }
+    char* slotData(unsigned slot) const
+    {
+        return data + std::size_t(slot) * bytesPerSample * TileDescriptor::Samples;
+    }
+
+    char* data;
+    unsigned bytesPerSample;
+    unsigned heldLocks = 0;
+    std::atomic<unsigned> dirtyTiles { 0 };
+    std::atomic<uint8_t> recentlyUsed { 0 };
+    std::recursive_mutex mutex;
+    uint16_t freeHead = 0;
+    uint16_t nextFree[MaxSlots];
+    uint8_t dirty[MaxSlots];
+    const TileDescriptor* owners[MaxSlots];
+};
+
+class TileDataAllocator {
+public:
+    static constexpr unsigned MaxChunks = 1536;
+    static constexpr unsigned MinLimit = 32;
+    static constexpr unsigned Bins = 128;
+
+    static void allocateTileData(const TileDescriptor* tile);
+    static void tileLocked(const TileDescriptor* tile, TileDescriptor::TileLock kind);
+    // True while any lock of either kind remains on the tile.
+    static bool tileUnlocked(const TileDescriptor* tile, TileDescriptor::TileLock kind);
+    static void tileChanged(const TileDescriptor* tile);
+    static void tileDropped(const TileDescriptor* tile);
+    // Saves a resident tile to its swap chain (made when missing).
+    static bool dumpToSwap(const TileDescriptor* tile);
+
+    // New chunk limit, clamped into the bounds (32..1536 unless a test
+    // changed them); evicts and deletes chunks above it.
+    static void setLimit(unsigned chunks);
+    static unsigned limit();
+
+    // Test hook: lets setLimit go below 32 chunks (bounds within 1..1536).
+    static void setLimitBounds(unsigned lowest, unsigned highest);
+
+    struct Statistics {
+        unsigned chunks;
+        unsigned limit;
+        uint64_t chunksEvicted;
+        uint64_t tilesSaved;
+        uint64_t tilesRestored;
+    };
+    static Statistics statistics();
+
+    static SwapFile* swapFile();
+
+private:
+    struct State;
+    static State& state();
+    static TileDataChunk* allocate(const TileDescriptor* tile, bool pin);
+    static void deallocateTileData(const TileDescriptor* tile);
+    static int chunkNo(const State& s, const TileDataChunk* c);
+    static bool bindSlot(TileDataChunk* c, const TileDescriptor* tile, uint16_t& slot);
+    static void moveFullToBack(State& s, TileDataChunk* c);
+    static bool saveDirties(State& s, TileDataChunk* c);
+    static bool makeChunkFree(State& s, TileDataChunk* c);
+    static TileDataChunk* preparePrey(State& s, std::unique_lock<std::recursive_mutex>& lock);
+    static bool dropChunk(State& s, unsigned index);
+};
+
+// Kept for callers that need a no-op with an int reference.
+inline void fakeXX(int&) {}
+
+} // namespace DataStorage
+} // namespace Nuvel
