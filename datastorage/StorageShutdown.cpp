@@ -1,5 +1,6 @@
 #include "datastorage/StorageShutdown.h"
 
+#include "datastorage/MonotoneCache.h"
 #include "datastorage/SwapFile.h"
 
 #include <cstdlib>
@@ -11,6 +12,7 @@ namespace {
 
 void storageAtExit()
 {
+    MonotoneCache::shutdown();
     SwapFile::instance()->remove();
 }
 

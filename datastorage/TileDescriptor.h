@@ -24,6 +24,7 @@
 // Descriptors come from TileDescriptorPool (operator new/delete), never from
 // the heap one by one.
 
+#include "datastorage/Rect.h"
 #include "datastorage/RefCounted.h"
 
 #include <atomic>
@@ -79,6 +80,10 @@ public:
     // Partial check over [left, right) x [top, bottom), coordinates taken
     // modulo 64 (channel coordinates of a rectangle inside this tile work).
     bool checkMonotone(int bytesPerSample, int left, int top, int right, int bottom) const;
+    bool checkMonotone(int bytesPerSample, const Detail::RectT<int>& rect) const
+    {
+        return checkMonotone(bytesPerSample, rect.left, rect.top, rect.right, rect.bottom);
+    }
     // 0 or 1; settles a pending state by a full check under a read lock and
     // returns 3 when that check just found the tile uniform.
     int monotoneState() const;

@@ -1,11 +1,14 @@
 #include "StorageFixture.h"
 
+#include "datastorage/MonotoneCache.h"
+
 namespace Nuvel {
 namespace DataStorage {
 namespace Testing {
 
 void dropCachedTiles()
 {
+    MonotoneCache::dropUnused();
 }
 
 } // namespace Testing
