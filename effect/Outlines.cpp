@@ -1,0 +1,160 @@
+#include "effect/Outlines.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+using Nuvel::Detail::LineT;
+using Nuvel::Detail::SizeT;
+
+namespace {
+
+// Relative coordinates beyond this many image sizes are held there.
+float const kRelativeLimit = 10.0f;
+
+} // namespace
+
+bool xmlOutlinesWriter::writeFile(QIODevice* device, SizeT<int> size, Nuvel::LineList const& lines)
+{
+    setDevice(device);
+    writeStartDocument();
+    writeDTD(QStringLiteral("<!DOCTYPE outlines>"));
+    writeStartElement(QStringLiteral("outlines"));
+    writeStartElement(QStringLiteral("portion"));
+    QString text;
+    float const w = float(size.width), h = float(size.height);
+    int n = 0;
+    for (auto const& l : lines) {
+        ++n;
+        text += QString::asprintf("(%g;%g;%g;%g)", double(l.x1 / w), double(l.y1 / h), double(l.x2 / w),
+                                  double(l.y2 / h));
+        if (n % 100 == 1 && n != 1) {
+            writeAttribute(QStringLiteral("values"), text);
+            writeEndElement();
+            writeStartElement(QStringLiteral("portion"));
+            text.clear();
+        }
+    }
+    if (!text.isEmpty()) {
+        writeAttribute(QStringLiteral("values"), text);
+        writeEndElement();
+    }
+    writeEndElement();
+    writeEndDocument();
+    return true;
+}
+
+bool xmlOutlinesReader::readFile(QIODevice* device, SizeT<int> size, Nuvel::LineList& lines)
+{
+    setDevice(device);
+    while (!atEnd()) {
+        readNext();
+        if (isDTD() && dtdName() != QLatin1String("outlines")) {
+            raiseError(QCoreApplication::translate("xmlOutlinesReader", "The file is not an 'outlines' file."));
+            return false;
+        }
+        if (!isStartElement())
+            continue;
+        if (name() == QLatin1String("outlines"))
+            continue;
+        if (name() == QLatin1String("portion"))
+            readOutlines(size, lines);
+        else
+            readUnknownElement();
+    }
+    return !hasError();
+}
+
+void xmlOutlinesReader::readOutlines(SizeT<int> size, Nuvel::LineList& lines)
+{
+    QString const values = attributes().value(QLatin1String("values")).toString();
+    if (!values.isEmpty()) {
+        static QRegularExpression const groups(QStringLiteral("[()]+"));
+        auto const parts = values.split(groups, Qt::SkipEmptyParts);
+        for (QString const& part : parts) {
+            auto const fields = part.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+            if (fields.size() != 4)
+                continue;
+            float f[4];
+            bool finite = true;
+            for (int i = 0; i < 4; ++i) {
+                f[i] = fields[i].toFloat();
+                finite = finite && std::isfinite(f[i]);
+                f[i] = std::min(std::max(f[i], -kRelativeLimit), kRelativeLimit + 1.0f);
+            }
+            if (!finite)
+                continue;
+            float const w = float(size.width), h = float(size.height);
+            lines.push_back(LineT<float>(f[0] * w, f[1] * h, f[2] * w, f[3] * h));
+        }
+    }
+    readElementText();
+}
+
+void xmlOutlinesReader::readUnknownElement()
+{
+    int depth = 1;
+    while (depth > 0 && !atEnd()) {
+        readNext();
+        if (isStartElement())
+            ++depth;
+        else if (isEndElement())
+            --depth;
+    }
+}
+
+bool saveOutlinesToFile(QString const& path, SizeT<int> size, Nuvel::LineList const& lines)
+{
+    if (size.width < 1 || size.height < 1 || path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    xmlOutlinesWriter writer;
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    return writer.writeFile(&file, size, lines);
+}
+
+bool loadOutlinesFromFile(QString const& path, SizeT<int> size, Nuvel::LineList& lines)
+{
+    if (size.width < 1 || size.height < 1 || path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    Nuvel::LineList read;
+    xmlOutlinesReader reader;
+    if (!reader.readFile(&file, size, read))
+        return false;
+    lines.swap(read);
+    return true;
+}
+
+QString makeOutlinesFilePath()
+{
+    QString result;
+    if (QCoreApplication::instance()) {
+        QSettings settings(QStringLiteral("NUVEL"), QStringLiteral("Corvanta"));
+        result = settings.value(QStringLiteral("outlinesFilePath")).toString();
+    }
+    if (result.isEmpty()) {
+        QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!base.endsWith(QLatin1Char('/')))
+            base += QLatin1Char('/');
+        result = base + QStringLiteral("NUVEL/Corvanta");
+        QDir().mkpath(result);
+    }
+    QFileInfo const info(result);
+    if (info.exists() && info.isFile())
+        result = info.absoluteDir().canonicalPath();
+    return result;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The outlines file (".direction"): a document's stroke-direction lines
+// stored relative to the image size, so that they map onto an image of any
+// size.
+//
+//   <!DOCTYPE outlines>
+//   <outlines>
+//       <portion values="(x1/w;y1/h;x2/w;y2/h)(...)..."/>
+//   </outlines>
+//
+// Portions hold 101 lines, then 100 each. The reader takes outside files:
+// groups that are not four finite numbers are dropped, and relative
+// coordinates are held within ten image sizes of the image.
+
+#include "datastorage/Size.h"
+#include "effect/LineT.h"
+
+#include <QString>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+class QIODevice;
+
+class xmlOutlinesWriter : public QXmlStreamWriter
+{
+public:
+    // Writes the document; returns true.
+    bool writeFile(QIODevice* device, Nuvel::Detail::SizeT<int> size, Nuvel::LineList const& lines);
+};
+
+class xmlOutlinesReader : public QXmlStreamReader
+{
+public:
+    // Appends the document's lines scaled to `size`; true when no error
+    // occurred (errorString() tells what went wrong).
+    bool readFile(QIODevice* device, Nuvel::Detail::SizeT<int> size, Nuvel::LineList& lines);
+    void readOutlines(Nuvel::Detail::SizeT<int> size, Nuvel::LineList& lines);
+    void readUnknownElement();
+};
+
+// False (no file touched) for an empty path or a size below 1 x 1, or when
+// the file cannot be opened.
+bool saveOutlinesToFile(QString const& path, Nuvel::Detail::SizeT<int> size, Nuvel::LineList const& lines);
+// On success the list is replaced by the lines read; on failure it stays.
+bool loadOutlinesFromFile(QString const& path, Nuvel::Detail::SizeT<int> size, Nuvel::LineList& lines);
+// The folder for outline files: the remembered "outlinesFilePath" (the
+// folder of a remembered file), or the application's data folder, created
+// when missing.
+QString makeOutlinesFilePath();

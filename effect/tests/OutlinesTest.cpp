@@ -1,0 +1,175 @@
+#include "effect/Outlines.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using Nuvel::LineList;
+using Nuvel::Detail::LineT;
+using Nuvel::Detail::SizeT;
+
+namespace {
+
+QByteArray written(SizeT<int> size, LineList const& lines)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    xmlOutlinesWriter writer;
+    EXPECT_TRUE(writer.writeFile(&buffer, size, lines));
+    return buffer.data();
+}
+
+bool read(QByteArray const& xml, SizeT<int> size, LineList& lines, QString* error = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(xml);
+    buffer.open(QIODevice::ReadOnly);
+    xmlOutlinesReader reader;
+    bool const ok = reader.readFile(&buffer, size, lines);
+    if (error)
+        *error = reader.errorString();
+    return ok;
+}
+
+} // namespace
+
+TEST(Outlines, GroupsUseShortestDecimalForm)
+{
+    LineList const lines{{1000, 1000.0f / 3.0f, 0.02f, 0}};
+    QByteArray const xml = written({2000, 1000}, lines);
+    EXPECT_TRUE(xml.contains("<!DOCTYPE outlines>"));
+    EXPECT_TRUE(xml.contains("values=\"(0.5;0.333333;1e-05;0)\"")) << xml.constData();
+}
+
+TEST(Outlines, PortionsOf101Then100)
+{
+    struct Case { int lines; std::vector<int> portions; };
+    Case const cases[] = {{0, {0}}, {1, {1}}, {101, {101, 0}}, {102, {101, 1}}, {250, {101, 100, 49}},
+                          {201, {101, 100, 0}}};
+    for (Case const& c : cases) {
+        LineList lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines.push_back(LineT<float>(float(i), 1, 2, 3));
+        QByteArray const xml = written({100, 100}, lines);
+        QXmlStreamReader r(xml);
+        std::vector<int> portions;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == QLatin1String("portion"))
+                portions.push_back(r.attributes().value(QLatin1String("values")).count(QLatin1Char('(')));
+        }
+        EXPECT_FALSE(r.hasError());
+        EXPECT_EQ(portions, c.portions) << c.lines;
+        LineList back;
+        ASSERT_TRUE(read(xml, {100, 100}, back));
+        EXPECT_EQ(int(back.size()), c.lines);
+    }
+}
+
+TEST(Outlines, FilesRoundTripAcrossSizes)
+{
+    QTemporaryDir dir;
+    QString const path = dir.filePath(QStringLiteral("lines.direction"));
+    LineList const lines{{100, 200, 300, 400}, {0, 0, 2000, 1000}, {1500.5f, 10, 20, 999}};
+    ASSERT_TRUE(saveOutlinesToFile(path, {2000, 1000}, lines));
+    LineList half{{1, 1, 1, 1}};
+    ASSERT_TRUE(loadOutlinesFromFile(path, {1000, 500}, half));
+    ASSERT_EQ(half.size(), 3u);
+    auto it = lines.begin();
+    for (auto const& l : half) {
+        EXPECT_NEAR(l.x1, it->x1 / 2, 1e-2);
+        EXPECT_NEAR(l.y1, it->y1 / 2, 1e-2);
+        EXPECT_NEAR(l.x2, it->x2 / 2, 1e-2);
+        EXPECT_NEAR(l.y2, it->y2 / 2, 1e-2);
+        ++it;
+    }
+}
+
+TEST(Outlines, UnusableArgumentsTouchNothing)
+{
+    QTemporaryDir dir;
+    QString const path = dir.filePath(QStringLiteral("x.direction"));
+    LineList lines{{1, 2, 3, 4}};
+    EXPECT_FALSE(saveOutlinesToFile(QString(), {10, 10}, lines));
+    EXPECT_FALSE(saveOutlinesToFile(path, {0, 10}, lines));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(loadOutlinesFromFile(path, {10, 10}, lines)); // missing file
+    EXPECT_FALSE(loadOutlinesFromFile(path, {10, 0}, lines));
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(saveOutlinesToFile(dir.filePath(QStringLiteral("no/such/dir/f")), {10, 10}, lines));
+}
+
+TEST(Outlines, ReaderToleratesOddContent)
+{
+    struct Case { QByteArray xml; int lines; };
+    Case const cases[] = {
+        {"<portion values=\"(0.1;0.2;0.3;0.4)\"/>", 1},                                 // root is a portion
+        {"<other><portion values=\"(0.1;0.2;0.3;0.4)\"/></other>", 0},                  // skipped with content
+        {"<outlines><portion values=\"(1;2;3)(1;2;3;4;5)\"/></outlines>", 0},           // wrong field counts
+        {"<outlines><portion values=\"(0.5;word;0.5;0.5)\"/></outlines>", 1},           // word reads as 0
+        {"<outlines><portion/><portion values=\"\"/></outlines>", 0},
+        {"<outlines><portion values=\"(nan;0;0;0)(inf;0;0;0)(0;0;1e39;0)\"/></outlines>", 0}, // not finite
+    };
+    for (Case const& c : cases) {
+        LineList lines;
+        EXPECT_TRUE(read(c.xml, {10, 10}, lines)) << c.xml.constData();
+        EXPECT_EQ(int(lines.size()), c.lines) << c.xml.constData();
+    }
+    LineList lines;
+    ASSERT_TRUE(read("<outlines><portion values=\"(0.5;word;0.5;0.5)\"/></outlines>", {10, 10}, lines));
+    EXPECT_EQ(lines.front().y1, 0.0f);
+    EXPECT_EQ(lines.front().x1, 5.0f);
+}
+
+TEST(Outlines, HugeCoordinatesAreHeldNearTheImage)
+{
+    LineList lines;
+    ASSERT_TRUE(read("<outlines><portion values=\"(-1e30;0.5;3e30;0.5)\"/></outlines>", {100, 50}, lines));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front().x1, -1000.0f);
+    EXPECT_EQ(lines.front().x2, 1100.0f);
+    EXPECT_EQ(lines.front().y1, 25.0f);
+}
+
+TEST(Outlines, BadFilesFailAndKeepTheLines)
+{
+    QTemporaryDir dir;
+    struct Case { QByteArray xml; QString error; };
+    Case const cases[] = {
+        {"<!DOCTYPE outline><outlines/>", "The file is not an 'outlines' file."},
+        {"<outlines><portion values=\"(0;0;1;1)\"><x/></portion></outlines>", QString()},
+        {"<outlines><portion", QString()},
+        {"", QString()},
+    };
+    int i = 0;
+    for (Case const& c : cases) {
+        QString const path = dir.filePath(QStringLiteral("bad%1.direction").arg(i++));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.xml);
+        f.close();
+        LineList lines{{1, 2, 3, 4}};
+        EXPECT_FALSE(loadOutlinesFromFile(path, {10, 10}, lines)) << c.xml.constData();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines.front(), LineT<float>(1, 2, 3, 4));
+        if (!c.error.isEmpty()) {
+            LineList l;
+            QString error;
+            EXPECT_FALSE(read(c.xml, {10, 10}, l, &error));
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+TEST(Outlines, DefaultFolderIsCreated)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QString const folder = makeOutlinesFilePath();
+    EXPECT_EQ(folder, home.path() + QStringLiteral("/NUVEL/Corvanta"));
+    EXPECT_TRUE(QDir(folder).exists());
+    qunsetenv("XDG_DATA_HOME");
+}
