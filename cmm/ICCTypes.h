@@ -141,6 +141,47 @@ enum : icTagTypeSignature {
     icSigLutBtoAType = icMakeSig('m', 'B', 'A', ' '),
 };
 
+// Records of the profile stream.
+struct icDateTimeNumber {
+    uint16_t year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
+};
+
+struct icXYZNumber {
+    int32_t X = 0, Y = 0, Z = 0; // s15Fixed16
+};
+
+struct icHeader {
+    uint32_t size = 0;
+    int32_t cmmId = 0;
+    uint32_t version = 0;
+    icProfileClassSignature deviceClass = 0;
+    icColorSpaceSignature colorSpace = 0;
+    icColorSpaceSignature pcs = 0;
+    icDateTimeNumber date;
+    icSignature magic = 0;
+    icPlatformSignature platform = 0;
+    uint32_t flags = 0;
+    int32_t manufacturer = 0;
+    uint32_t model = 0;
+    uint32_t attributes[2] = { 0, 0 };
+    icRenderingIntent renderingIntent = 0;
+    icXYZNumber illuminant;
+    int32_t creator = 0;
+    uint8_t profileID[16] = {};
+    uint8_t reserved[28] = {};
+};
+
+struct icTag {
+    icTagSignature sig = 0;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+};
+
+struct icTagBase {
+    icTagTypeSignature sig = 0;
+    uint8_t reserved[4] = {};
+};
+
 // The file signature at offset 36 of every profile.
 constexpr icSignature icMagicNumber = icMakeSig('a', 'c', 's', 'p');
 

@@ -14,10 +14,13 @@
 #include <cstdint>
 #include <vector>
 
+class QDataStream;
+
 namespace Nuvel {
 namespace CMM {
 
 class cSampledCurve;
+struct sTagIO;
 
 // 16-bit linear interpolation over a table of n samples.
 class cLinearIpol1D {
@@ -91,6 +94,13 @@ public:
     void Join(const cGammaTable& first, const cGammaTable& second, int n);
     void FromLstarToXYZ(cGammaTable xyz[3]) const;
     static void CreateLabPrelinearization(cGammaTable tables[3]);
+
+    // Curve tags ("curv", "para"), also inside "mAB " and "mBA ".
+    bool Load(sTagIO& io);
+    bool Save(sTagIO& io) const;
+    // n 16-bit entries, or n bytes times 257; the CRC is recomputed.
+    bool LoadTable16_16(QDataStream& s, int n);
+    bool LoadTable8_16(QDataStream& s, int n);
 
     // Evaluates the curve at a 16-bit input.
     // An empty curve passes the value unchanged.

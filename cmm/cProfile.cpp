@@ -1,11 +1,167 @@
 #include "cmm/cProfile.h"
+#include "cmm/Adaptation.h"
+#include "cmm/Round.h"
+#include "cmm/cGammaTable.h"
+#include "cmm/cLUT.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+
+#include <md5.h>
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace Nuvel {
 namespace CMM {
+
+namespace {
+const icTagSignature kNoSpecialTag = 0;
+}
+
+// ---- number conversions ------------------------------------------------------------
+
+sCIEXYZ XYZFromS15Fixed16(const int32_t v[3])
+{
+    sCIEXYZ r(float(v[0]) / 65536.f, float(v[1]) / 65536.f, float(v[2]) / 65536.f);
+    while (r.X > 2.f && r.Y > 2.f && r.Z > 2.f) {
+        r.X *= 0.1f;
+        r.Y *= 0.1f;
+        r.Z *= 0.1f;
+    }
+    return r;
+}
+
+vec3real_t Vec3FromS15Fixed16(const int32_t v[3])
+{
+    return vec3real_t(float(v[0]) / 65536.f, float(v[1]) / 65536.f, float(v[2]) / 65536.f);
+}
+
+QDateTime DateFromICC(const uint16_t d[6])
+{
+    return QDateTime(QDate(d[0], d[1], d[2]), QTime(d[3], d[4], d[5], 0), Qt::LocalTime);
+}
+
+void DateToICC(const QDateTime& t, uint16_t d[6])
+{
+    QDate date = t.date();
+    QTime time = t.time();
+    d[0] = uint16_t(date.isValid() ? date.year() : 0);
+    d[1] = uint16_t(date.isValid() ? date.month() : 0);
+    d[2] = uint16_t(date.isValid() ? date.day() : 0);
+    d[3] = uint16_t(time.isValid() ? time.hour() : 0);
+    d[4] = uint16_t(time.isValid() ? time.minute() : 0);
+    d[5] = uint16_t(time.isValid() ? time.second() : 0);
+}
+
+// ---- stream records -------------------------------------------------------------------
+
+QDataStream& operator>>(QDataStream& s, icDateTimeNumber& d)
+{
+    return s >> d.year >> d.month >> d.day >> d.hours >> d.minutes >> d.seconds;
+}
+
+QDataStream& operator<<(QDataStream& s, const icDateTimeNumber& d)
+{
+    return s << d.year << d.month << d.day << d.hours << d.minutes << d.seconds;
+}
+
+QDataStream& operator>>(QDataStream& s, icXYZNumber& v)
+{
+    qint32 x, y, z;
+    s >> x >> y >> z;
+    v.X = x;
+    v.Y = y;
+    v.Z = z;
+    return s;
+}
+
+QDataStream& operator<<(QDataStream& s, const icXYZNumber& v)
+{
+    return s << qint32(v.X) << qint32(v.Y) << qint32(v.Z);
+}
+
+QDataStream& operator>>(QDataStream& s, icTag& t)
+{
+    quint32 a, b, c;
+    s >> a >> b >> c;
+    t.sig = a;
+    t.offset = b;
+    t.size = c;
+    return s;
+}
+
+QDataStream& operator<<(QDataStream& s, const icTag& t)
+{
+    return s << quint32(t.sig) << quint32(t.offset) << quint32(t.size);
+}
+
+QDataStream& operator>>(QDataStream& s, icTagBase& t)
+{
+    quint32 sig;
+    s >> sig;
+    t.sig = sig;
+    s.readRawData(reinterpret_cast<char*>(t.reserved), 4);
+    return s;
+}
+
+QDataStream& operator<<(QDataStream& s, const icTagBase& t)
+{
+    s << quint32(t.sig);
+    s.writeRawData(reinterpret_cast<const char*>(t.reserved), 4);
+    return s;
+}
+
+QDataStream& operator>>(QDataStream& s, icHeader& h)
+{
+    quint32 u;
+    qint32 i;
+    s >> u; h.size = u;
+    s >> i; h.cmmId = i;
+    s >> u; h.version = u;
+    s >> u; h.deviceClass = u;
+    s >> u; h.colorSpace = u;
+    s >> u; h.pcs = u;
+    s >> h.date;
+    s >> u; h.magic = u;
+    s >> u; h.platform = u;
+    s >> u; h.flags = u;
+    s >> i; h.manufacturer = i;
+    s >> u; h.model = u;
+    s >> u; h.attributes[0] = u;
+    s >> u; h.attributes[1] = u;
+    s >> u; h.renderingIntent = u;
+    s >> h.illuminant;
+    s >> i; h.creator = i;
+    s.readRawData(reinterpret_cast<char*>(h.profileID), 16);
+    s.readRawData(reinterpret_cast<char*>(h.reserved), 28);
+    if (s.status() != QDataStream::Ok || h.magic != icMagicNumber) {
+        if (s.status() == QDataStream::Ok)
+            s.setStatus(QDataStream::ReadCorruptData);
+        else {
+            s.resetStatus();
+            s.setStatus(QDataStream::ReadCorruptData);
+        }
+        qCritical("Corrupted profile header\n");
+    }
+    return s;
+}
+
+QDataStream& operator<<(QDataStream& s, const icHeader& h)
+{
+    s << quint32(h.size) << qint32(h.cmmId) << quint32(h.version) << quint32(h.deviceClass)
+      << quint32(h.colorSpace) << quint32(h.pcs) << h.date << quint32(h.magic) << quint32(h.platform)
+      << quint32(h.flags) << qint32(h.manufacturer) << quint32(h.model) << quint32(h.attributes[0])
+      << quint32(h.attributes[1]) << quint32(h.renderingIntent) << h.illuminant << qint32(h.creator);
+    s.writeRawData(reinterpret_cast<const char*>(h.profileID), 16);
+    s.writeRawData(reinterpret_cast<const char*>(h.reserved), 28);
+    return s;
+}
+
+// ---- construction ------------------------------------------------------------------------
 
 cProfile::cProfile()
     : m_deviceClass(icMaxEnumClass)
@@ -48,9 +204,15 @@ cProfile::cProfile(const cProfile& o)
     , m_created(o.m_created)
 {
     std::memcpy(m_profileID, o.m_profileID, sizeof m_profileID);
+    for (const auto& t : o.m_tags)
+        m_tags[t.first] = Tag2ClassAction(t.first, TagCopy, t.second);
 }
 
-cProfile::~cProfile() = default;
+cProfile::~cProfile()
+{
+    for (auto& t : m_tags)
+        Tag2ClassAction(t.first, TagDelete, t.second);
+}
 
 void cProfile::swap(cProfile& o)
 {
@@ -72,11 +234,385 @@ void cProfile::swap(cProfile& o)
     swap(m_creator, o.m_creator);
     swap(m_created, o.m_created);
     swap(m_profileID, o.m_profileID);
+    swap(m_tags, o.m_tags);
 }
 
 void cProfile::SetProfileID(const unsigned char* id)
 {
     std::memcpy(m_profileID, id, sizeof m_profileID);
+}
+
+// ---- tags --------------------------------------------------------------------------------
+
+void cProfile::WrongTagClass(icTagSignature sig)
+{
+    qCritical("Tag %08X cannot hold a value of this class\n", sig);
+}
+
+void cProfile::SetTag(icTagSignature sig, void* object, bool quiet)
+{
+    auto it = m_tags.find(sig);
+    if (it != m_tags.end()) {
+        Tag2ClassAction(sig, TagDelete, it->second);
+        it->second = object;
+    } else {
+        m_tags[sig] = object;
+    }
+    if (!quiet
+        && (sig == icSigMediaWhitePointTag || sig == icSigMediaBlackPointTag || sig == icSigChromaticAdaptationTag))
+        InitMemberTags(sig);
+}
+
+void cProfile::RemoveTag(icTagSignature sig)
+{
+    auto it = m_tags.find(sig);
+    if (it == m_tags.end())
+        return;
+    Tag2ClassAction(sig, TagDelete, it->second);
+    m_tags.erase(it);
+}
+
+void cProfile::InitMemberTags(icTagSignature sig)
+{
+    if (sig != icSigMediaBlackPointTag) {
+        if (sig == icSigChromaticAdaptationTag && m_version < 0x04000000u)
+            return;
+        const sCIEXYZ* w = Tag<sCIEXYZ>(icSigMediaWhitePointTag);
+        m_mediaWhitePoint = w ? *w : D50XYZ();
+    }
+    if (sig != icSigMediaWhitePointTag) {
+        const sCIEXYZ* b = Tag<sCIEXYZ>(icSigMediaBlackPointTag);
+        m_mediaBlackPoint = b ? *b : sCIEXYZ(0, 0, 0);
+    }
+    if (m_version >= 0x04000000u) {
+        mat33real_t chad, inv;
+        ChromaticAdaptationMatrix(chad);
+        // A singular matrix keeps the points as read.
+        if (chad.InverseTo(inv)) {
+            vec3real_t w = inv * vec3real_t(m_mediaWhitePoint.X, m_mediaWhitePoint.Y, m_mediaWhitePoint.Z);
+            vec3real_t b = inv * vec3real_t(m_mediaBlackPoint.X, m_mediaBlackPoint.Y, m_mediaBlackPoint.Z);
+            m_mediaWhitePoint = sCIEXYZ(w[0], w[1], w[2]);
+            m_mediaBlackPoint = sCIEXYZ(b[0], b[1], b[2]);
+        }
+    }
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+bool cProfile::TakeColorants(sCIEXYZTriple& r) const
+{
+    const sCIEXYZ* red = Tag<sCIEXYZ>(icSigRedColorantTag);
+    const sCIEXYZ* green = Tag<sCIEXYZ>(icSigGreenColorantTag);
+    const sCIEXYZ* blue = Tag<sCIEXYZ>(icSigBlueColorantTag);
+    if (!red || !green || !blue)
+        return false;
+    r.Red = *red;
+    r.Green = *green;
+    r.Blue = *blue;
+    return true;
+}
+
+QString cProfile::TakeCopyright() const
+{
+    const QString* t = Tag<QString>(icSigCopyrightTag);
+    return t ? *t : QString();
+}
+
+QString cProfile::TakeProductName() const
+{
+    auto text = [this](icTagSignature sig) {
+        const QString* t = Tag<QString>(sig);
+        return t ? *t : QString();
+    };
+    QString desc = text(icSigProfileDescriptionTag);
+    if (desc.startsWith(QLatin1String("Copyrig")))
+        desc.clear();
+    QString mfg = text(icSigDeviceMfgDescTag);
+    if (mfg.contains(QLatin1String("http"), Qt::CaseInsensitive))
+        mfg.clear();
+    QString model = text(icSigDeviceModelDescTag);
+    if (model.contains(QLatin1String("http"), Qt::CaseInsensitive))
+        model.clear();
+    if (!desc.isEmpty()) {
+        if (!mfg.isEmpty() && !desc.contains(mfg, Qt::CaseInsensitive))
+            return QStringLiteral("%1 - %2").arg(mfg, desc);
+        return desc;
+    }
+    if (!mfg.isEmpty() && model.size() <= 30 && !model.startsWith(mfg.left(8)))
+        return QStringLiteral("%1 - %2").arg(model, mfg);
+    return model;
+}
+
+bool cProfile::ChromaticAdaptationMatrix(mat33real_t& result) const
+{
+    if (const mat33real_t* chad = Tag<mat33real_t>(icSigChromaticAdaptationTag)) {
+        result = *chad;
+        return true;
+    }
+    if (m_deviceClass != icSigDisplayClass && !(m_flags & 1u)) {
+        result = mat33real_t::Identity();
+        return true;
+    }
+    AdaptationMatrix(result, m_mediaWhitePoint, m_illuminant);
+    return true;
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+bool cProfile::Load(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qCritical("%s", qPrintable(QStringLiteral("Failed to open file %1: %2\n").arg(path, f.errorString())));
+        return false;
+    }
+    QDataStream s(&f);
+    s.setByteOrder(QDataStream::BigEndian);
+    return Load(s, path);
+}
+
+bool cProfile::Load(const unsigned char* data, unsigned long size)
+{
+    if (!data || size > 0x7FFFFFFFul) {
+        qCritical("Invalid 'MemoryBlock' profile header\n");
+        return false;
+    }
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QDataStream s(&buf);
+    s.setByteOrder(QDataStream::BigEndian);
+    return Load(s, QStringLiteral("MemoryBlock"));
+}
+
+bool cProfile::Load(QDataStream& s, QString name)
+{
+    const QByteArray local = name.toLocal8Bit();
+    auto fail = [&]() {
+        if (s.status() == QDataStream::Ok) {
+            s.setStatus(QDataStream::ReadCorruptData);
+            qCritical("Corrupted '%s' profile structure\n", local.constData());
+        }
+        return false;
+    };
+    QIODevice* dev = s.device();
+    const qint64 start = dev ? dev->pos() : 0;
+    const qint64 devSize = dev && !dev->isSequential() ? dev->size() : -1;
+
+    icHeader h;
+    s >> h;
+    if (s.status() != QDataStream::Ok || h.size < 128) {
+        if (s.status() == QDataStream::Ok)
+            s.setStatus(QDataStream::ReadCorruptData);
+        qCritical("Invalid '%s' profile header\n", local.constData());
+        return false;
+    }
+    m_deviceClass = h.deviceClass;
+    m_colorSpace = h.colorSpace;
+    m_pcs = h.pcs;
+    m_renderingIntent = h.renderingIntent;
+    m_version = h.version;
+    m_flags = h.flags;
+    m_attributes = h.attributes[0];
+    m_cmm = h.cmmId;
+    m_platform = h.platform;
+    m_manufacturer = h.manufacturer;
+    m_model = h.model;
+    m_creator = h.creator;
+    const uint16_t date[6] = { h.date.year, h.date.month, h.date.day, h.date.hours, h.date.minutes, h.date.seconds };
+    m_created = DateFromICC(date);
+    const int32_t ill[3] = { h.illuminant.X, h.illuminant.Y, h.illuminant.Z };
+    m_illuminant = XYZFromS15Fixed16(ill);
+    std::memcpy(m_profileID, h.profileID, 16);
+
+    // The bytes the profile may occupy: the header's size, but never more
+    // than the data holds.
+    uint64_t end = h.size;
+    if (devSize >= 0 && uint64_t(devSize - start) < end)
+        end = uint64_t(devSize - start);
+
+    qint32 count = 0;
+    s >> count;
+    if (s.status() != QDataStream::Ok || count < 0 || 128 + 12 * uint64_t(count) > h.size
+        || 132 + 12 * uint64_t(count) > end + 4)
+        return fail();
+    std::vector<icTag> dir((size_t)count);
+    bool rejected = false;
+    for (qint32 i = 0; i < count; ++i) {
+        s >> dir[size_t(i)];
+        if (s.status() != QDataStream::Ok)
+            return fail();
+        const icTag& t = dir[size_t(i)];
+        if (t.offset < 128 || t.size == 0) {
+            qCritical("Invalid icTags%d[%X], offset: %d, size: %d\n", int(i + 1), t.sig, int(t.offset), int(t.size));
+            rejected = true;
+            break;
+        }
+    }
+    if (rejected)
+        dir.clear();
+    for (const icTag& t : dir) {
+        // A tag that starts beyond the data ends the directory.
+        if (uint64_t(t.offset) >= end || !dev->seek(start + qint64(t.offset)))
+            break;
+        sTagIO io;
+        io.profile = this;
+        io.stream = &s;
+        io.sig = t.sig;
+        io.offset = t.offset;
+        const uint64_t tagEnd = std::min<uint64_t>(uint64_t(t.offset) + t.size, end);
+        io.limit = tagEnd;
+        // Positions inside the tag readers are absolute device positions.
+        if (start != 0) {
+            io.offset = uint32_t(start + t.offset);
+            io.limit = uint64_t(start) + tagEnd;
+        }
+        void* obj = Tag2ClassAction(t.sig, TagLoad, &io, t.size);
+        if (!obj)
+            return fail();
+        SetTag(t.sig, obj, true);
+    }
+    if (dir.empty())
+        return fail();
+    InitMemberTags(kNoSpecialTag);
+    return true;
+}
+
+// ---- writing ------------------------------------------------------------------------------
+
+bool cProfile::Save(const QString& path) const
+{
+    if (path.isEmpty()) {
+        qCritical("File name not defined\n");
+        return false;
+    }
+    QBuffer buf;
+    if (!Save(buf))
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        qCritical("%s", qPrintable(QStringLiteral("Failed to create file %1: %2\n").arg(path, f.errorString())));
+        return false;
+    }
+    f.write(buf.data());
+    f.close();
+    return true;
+}
+
+bool cProfile::Save(QBuffer& buffer) const
+{
+    if (buffer.isOpen())
+        buffer.close();
+    if (!buffer.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        return false;
+    QDataStream s(&buffer);
+    s.setByteOrder(QDataStream::BigEndian);
+    if (!Save(s)) {
+        buffer.close();
+        return false;
+    }
+    return true;
+}
+
+bool cProfile::Save(QDataStream& s) const
+{
+    QIODevice* dev = s.device();
+    if (!dev)
+        return false;
+    const qint64 base = dev->pos();
+    icHeader h;
+    h.size = 0;
+    h.cmmId = m_cmm;
+    h.version = m_version;
+    h.deviceClass = m_deviceClass;
+    h.colorSpace = m_colorSpace;
+    h.pcs = m_pcs;
+    uint16_t d[6];
+    DateToICC(m_created, d);
+    h.date = { d[0], d[1], d[2], d[3], d[4], d[5] };
+    h.magic = icMagicNumber;
+    h.platform = m_platform;
+    h.flags = m_flags;
+    h.manufacturer = m_manufacturer;
+    h.model = m_model;
+    h.attributes[0] = m_attributes;
+    h.attributes[1] = 0;
+    h.renderingIntent = m_renderingIntent;
+    h.illuminant.X = TagIO::ToS15Fixed16(m_illuminant.X);
+    h.illuminant.Y = TagIO::ToS15Fixed16(m_illuminant.Y);
+    h.illuminant.Z = TagIO::ToS15Fixed16(m_illuminant.Z);
+    h.creator = m_creator;
+    s << h << qint32(m_tags.size());
+    qint64 dirPos = dev->pos();
+    {
+        std::vector<char> zeros(m_tags.size() * 12, 0);
+        s.writeRawData(zeros.data(), int(zeros.size()));
+    }
+    for (const auto& t : m_tags) {
+        const qint64 offset = dev->pos();
+        sTagIO io;
+        io.profile = this;
+        io.stream = &s;
+        io.sig = t.first;
+        io.offset = uint32_t(offset);
+        io.object = t.second;
+        if (!Tag2ClassAction(t.first, TagSave, &io))
+            return false;
+        const qint64 size = dev->pos() - offset;
+        if (!WriteAlignment(s))
+            return false;
+        const qint64 endPos = dev->pos();
+        if (!dev->seek(dirPos))
+            return false;
+        icTag entry;
+        entry.sig = t.first;
+        entry.offset = uint32_t(offset - base);
+        entry.size = uint32_t(size);
+        s << entry;
+        if (!dev->seek(endPos))
+            return false;
+        dirPos += 12;
+    }
+    if (s.status() != QDataStream::Ok)
+        return false;
+    const qint64 endPos = dev->pos();
+    if (!dev->seek(base))
+        return false;
+    s << quint32(endPos - base);
+    if (m_version < 0x04000000u) {
+        dev->seek(endPos);
+        return s.status() == QDataStream::Ok;
+    }
+    // The version 4 profile identifier: MD5 over the whole profile with the
+    // flags, rendering intent and identifier fields taken as zero.
+    if (!dev->seek(base))
+        return false;
+    MD5_CTX ctx;
+    MD5Init(&ctx);
+    qint64 done = 0;
+    char block[1024];
+    while (done < endPos - base) {
+        qint64 want = std::min<qint64>(sizeof block, endPos - base - done);
+        qint64 got = dev->read(block, want);
+        if (got <= 0)
+            return false;
+        if (done == 0) {
+            std::memset(block + 44, 0, 4);
+            std::memset(block + 64, 0, 4);
+            std::memset(block + 84, 0, 16);
+        }
+        MD5Update(&ctx, reinterpret_cast<const uint8_t*>(block), size_t(got));
+        done += got;
+    }
+    unsigned char digest[16];
+    MD5Final(digest, &ctx);
+    // Saving records the computed identifier in the profile object.
+    std::memcpy(const_cast<cProfile*>(this)->m_profileID, digest, 16);
+    if (!dev->seek(base + 84))
+        return false;
+    s.writeRawData(reinterpret_cast<const char*>(digest), 16);
+    dev->seek(endPos);
+    return s.status() == QDataStream::Ok;
 }
 
 } // namespace CMM

@@ -8,6 +8,8 @@
 
 #include "cmm/CIE.h"
 #include "cmm/ICCTypes.h"
+#include "cmm/Matrix.h"
+#include "cmm/TagTypes.h"
 #include "datastorage/RefCounted.h"
 
 #include <QDateTime>
@@ -16,8 +18,17 @@
 #include <cstdint>
 #include <map>
 
+class QBuffer;
+class QDataStream;
+
 namespace Nuvel {
 namespace CMM {
+
+class cGammaTable;
+class cLUT;
+
+// Which way a profile is used in a transform.
+enum eUsedDirection { UsedAsInput = 0, UsedAsOutput = 1, UsedAsProof = 2 };
 
 class cProfile : public Nuvel::RefCounted<> {
 public:
@@ -66,7 +77,73 @@ public:
     void SetCreated(const QDateTime& v) { m_created = v; }
     void SetProfileID(const unsigned char* id);
 
+    // ---- tags --------------------------------------------------------------
+    typedef std::map<icTagSignature, void*> tags_t;
+
+    // Stores an object the caller built for the class of `sig` (ownership
+    // passes to the profile). Unless quiet, "wtpt", "bkpt" and "chad"
+    // refresh the media points.
+    void SetTag(icTagSignature sig, void* object, bool quiet);
+    // Assigns a value to the tag (in place when present). The class must be
+    // the one of `sig`; a mismatch is refused with a critical message.
+    template <class T>
+    bool SetTag(icTagSignature sig, const T& value)
+    {
+        if (TagClassOf(sig) != TagClassOfType<T>::value) {
+            WrongTagClass(sig);
+            return false;
+        }
+        auto it = m_tags.find(sig);
+        if (it != m_tags.end())
+            *static_cast<T*>(it->second) = value;
+        else
+            m_tags[sig] = Tag2ClassAction(sig, TagCopy, const_cast<T*>(&value));
+        if (sig == icSigMediaWhitePointTag || sig == icSigMediaBlackPointTag || sig == icSigChromaticAdaptationTag)
+            InitMemberTags(sig);
+        return true;
+    }
+    // The tag's object when present and of class T, else null.
+    template <class T>
+    const T* Tag(icTagSignature sig) const
+    {
+        if (TagClassOf(sig) != TagClassOfType<T>::value)
+            return nullptr;
+        auto it = m_tags.find(sig);
+        return it == m_tags.end() ? nullptr : static_cast<const T*>(it->second);
+    }
+    bool HasTag(icTagSignature sig) const { return m_tags.count(sig) != 0; }
+    void RemoveTag(icTagSignature sig);
+    const tags_t& Tags() const { return m_tags; }
+
+    // Refreshes the media white and black points from "wtpt", "bkpt" and "chad".
+    void InitMemberTags(icTagSignature sig);
+
+    // ---- queries ------------------------------------------------------------
+    bool TakeColorants(sCIEXYZTriple& result) const;
+    QString TakeCopyright() const;
+    QString TakeProductName() const;
+    // The adaptation from the media white to the illuminant. Always true.
+    bool ChromaticAdaptationMatrix(mat33real_t& result) const;
+    // Whether the profile can serve `intent` in `direction` (LUT or matrix-shaper).
+    bool IsIntentSupported(icRenderingIntent intent, eUsedDirection direction) const;
+    // Colorants and tone curves present for the profile's colour space.
+    bool IsMatrixShaper() const;
+
+    // ---- reading and writing (true on success) -------------------------------
+    bool Load(const QString& path);
+    bool Load(const unsigned char* data, unsigned long size);
+    // Adds to the tags present: callers use a fresh profile. `name` is for messages.
+    bool Load(QDataStream& stream, QString name);
+    bool Save(const QString& path) const;
+    // On success the buffer stays open and holds exactly the profile's bytes.
+    bool Save(QBuffer& buffer) const;
+    // The device must be readable, writable and seekable (the version 4
+    // identifier is computed over the written bytes).
+    bool Save(QDataStream& stream) const;
+
 private:
+    static void WrongTagClass(icTagSignature sig);
+
     icProfileClassSignature m_deviceClass;
     icColorSpaceSignature m_colorSpace;
     icColorSpaceSignature m_pcs;
@@ -84,7 +161,27 @@ private:
     int m_creator;
     QDateTime m_created;
     unsigned char m_profileID[16];
+    tags_t m_tags;
 };
+
+// Number conversions of the profile stream.
+// s15Fixed16 to XYZ; while all three exceed 2.0 all are divided by 10.
+sCIEXYZ XYZFromS15Fixed16(const int32_t v[3]);
+vec3real_t Vec3FromS15Fixed16(const int32_t v[3]);
+// Date and time taken as local time, without time-zone conversion.
+QDateTime DateFromICC(const uint16_t d[6]);
+void DateToICC(const QDateTime& t, uint16_t d[6]);
+
+QDataStream& operator>>(QDataStream& s, icHeader& h);
+QDataStream& operator<<(QDataStream& s, const icHeader& h);
+QDataStream& operator>>(QDataStream& s, icTag& t);
+QDataStream& operator<<(QDataStream& s, const icTag& t);
+QDataStream& operator>>(QDataStream& s, icTagBase& t);
+QDataStream& operator<<(QDataStream& s, const icTagBase& t);
+QDataStream& operator>>(QDataStream& s, icXYZNumber& v);
+QDataStream& operator<<(QDataStream& s, const icXYZNumber& v);
+QDataStream& operator>>(QDataStream& s, icDateTimeNumber& d);
+QDataStream& operator<<(QDataStream& s, const icDateTimeNumber& d);
 
 } // namespace CMM
 } // namespace Nuvel

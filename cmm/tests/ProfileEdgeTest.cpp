@@ -1,0 +1,528 @@
+// Hand-built profile streams: directory faults, repeated and shared tags,
+// header repairs, tag-type layouts and the limits of the readers.
+
+#include "cmm/Adaptation.h"
+#include "cmm/cGammaTable.h"
+#include "cmm/cLUT.h"
+#include "cmm/cProfile.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Nuvel::CMM;
+
+namespace {
+
+// Collects the critical messages of one test.
+QStringList g_messages;
+void Collect(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (type == QtCriticalMsg)
+        g_messages << msg;
+}
+struct MessageScope {
+    QtMessageHandler old;
+    MessageScope()
+    {
+        g_messages.clear();
+        old = qInstallMessageHandler(Collect);
+    }
+    ~MessageScope() { qInstallMessageHandler(old); }
+};
+
+QByteArray BE32(uint32_t v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (24 - 8 * i));
+    return b;
+}
+QByteArray BE16(uint16_t v)
+{
+    QByteArray b(2, '\0');
+    b[0] = char(v >> 8);
+    b[1] = char(v);
+    return b;
+}
+
+struct Entry {
+    uint32_t sig;
+    QByteArray data;    // tag data (appended)
+    int64_t offset = -1; // explicit offset instead of the appended data
+    uint32_t size = 0;   // explicit size
+};
+
+// A profile stream: header, directory, tag data in order (4-byte aligned).
+QByteArray MakeProfile(const std::vector<Entry>& entries, uint32_t version = 0x02100000,
+    uint32_t cs = icSigRgbData, uint32_t pcs = icSigXYZData)
+{
+    QByteArray h(128, '\0');
+    auto put = [&h](int at, uint32_t v) { h.replace(at, 4, BE32(v)); };
+    put(8, version);
+    put(12, icSigDisplayClass);
+    put(16, cs);
+    put(20, pcs);
+    put(36, icMagicNumber);
+    put(68, 0xF6D6);
+    put(72, 0x10000);
+    put(76, 0xD32D);
+    QByteArray dir = BE32(uint32_t(entries.size()));
+    QByteArray data;
+    uint32_t base = 128 + 4 + 12 * uint32_t(entries.size());
+    for (const Entry& e : entries) {
+        uint32_t off = e.offset >= 0 ? uint32_t(e.offset) : base + uint32_t(data.size());
+        uint32_t size = e.size ? e.size : uint32_t(e.data.size());
+        dir += BE32(e.sig) + BE32(off) + BE32(size);
+        if (e.offset < 0) {
+            data += e.data;
+            while (data.size() % 4)
+                data += '\0';
+        }
+    }
+    QByteArray all = h + dir + data;
+    all.replace(0, 4, BE32(uint32_t(all.size())));
+    return all;
+}
+
+QByteArray XYZTag(int32_t x, int32_t y, int32_t z)
+{
+    return BE32(icSigXYZType) + BE32(0) + BE32(uint32_t(x)) + BE32(uint32_t(y)) + BE32(uint32_t(z));
+}
+
+QByteArray TextTag(const QByteArray& s) { return BE32(icSigTextType) + BE32(0) + s + QByteArray(1, '\0'); }
+
+bool LoadBytes(cProfile& p, const QByteArray& b)
+{
+    return p.Load(reinterpret_cast<const unsigned char*>(b.constData()), b.size());
+}
+
+QByteArray Save(const cProfile& p)
+{
+    QBuffer buf;
+    EXPECT_TRUE(p.Save(buf));
+    return buf.data();
+}
+
+// Offset of a tag's data in a saved stream.
+int TagOffset(const QByteArray& b, uint32_t sig, uint32_t* size = nullptr)
+{
+    auto be = [&b](int at) {
+        return (uint32_t(uchar(b[at])) << 24) | (uint32_t(uchar(b[at + 1])) << 16) | (uint32_t(uchar(b[at + 2])) << 8)
+            | uchar(b[at + 3]);
+    };
+    uint32_t n = be(128);
+    for (uint32_t i = 0; i < n; ++i)
+        if (be(132 + 12 * int(i)) == sig) {
+            if (size)
+                *size = be(140 + 12 * int(i));
+            return int(be(136 + 12 * int(i)));
+        }
+    return -1;
+}
+
+const QByteArray kWhite = XYZTag(0xF6D6, 0x10000, 0xD32D);
+
+} // namespace
+
+TEST(ProfileLoad, DirectoryFaultsAreRefused)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList messages;
+    };
+    QByteArray badMagic = MakeProfile({ { icSigMediaWhitePointTag, kWhite } });
+    badMagic[36] = 'x';
+    QByteArray hugeCount = MakeProfile({ { icSigMediaWhitePointTag, kWhite } });
+    hugeCount.replace(128, 4, BE32(0x10000000));
+    QByteArray negative = MakeProfile({ { icSigMediaWhitePointTag, kWhite } });
+    negative.replace(128, 4, BE32(0xFFFFFFFF));
+    const Case cases[] = {
+        { "empty directory", MakeProfile({}), { "Corrupted 'MemoryBlock' profile structure\n" } },
+        { "offset inside header", MakeProfile({ { icSigMediaWhitePointTag, kWhite, 100, 20 } }),
+            { "Invalid icTags1[77747074], offset: 100, size: 20\n", "Corrupted 'MemoryBlock' profile structure\n" } },
+        { "wrong file signature", badMagic, { "Corrupted profile header\n", "Invalid 'MemoryBlock' profile header\n" } },
+        { "count beyond size", hugeCount, { "Corrupted 'MemoryBlock' profile structure\n" } },
+        { "negative count", negative, { "Corrupted 'MemoryBlock' profile structure\n" } },
+        { "truncated header", MakeProfile({}).left(60), { "Corrupted profile header\n", "Invalid 'MemoryBlock' profile header\n" } },
+    };
+    for (const Case& c : cases) {
+        MessageScope scope;
+        cProfile::ptr_t p(new cProfile);
+        EXPECT_FALSE(LoadBytes(*p, c.bytes)) << c.what;
+        EXPECT_EQ(g_messages, c.messages) << c.what;
+    }
+}
+
+TEST(ProfileLoad, TagBeyondBlockEndsTheDirectory)
+{
+    QByteArray b = MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3) },
+        { icSigBlueColorantTag, kWhite, 100000, 20 } });
+    cProfile::ptr_t p(new cProfile);
+    ASSERT_TRUE(LoadBytes(*p, b));
+    EXPECT_EQ(p->Tags().size(), 2u);
+    EXPECT_FALSE(p->HasTag(icSigBlueColorantTag));
+}
+
+TEST(ProfileLoad, SharedAndRepeatedTags)
+{
+    // Two signatures sharing one tag's data become two objects, written twice.
+    const int shared = 128 + 4 + 24;
+    QByteArray b = MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigMediaBlackPointTag, QByteArray(), shared, 20 } });
+    cProfile::ptr_t p(new cProfile);
+    ASSERT_TRUE(LoadBytes(*p, b));
+    ASSERT_NE(p->Tag<sCIEXYZ>(icSigMediaWhitePointTag), p->Tag<sCIEXYZ>(icSigMediaBlackPointTag));
+    QByteArray saved = Save(*p);
+    EXPECT_NE(TagOffset(saved, icSigMediaWhitePointTag), TagOffset(saved, icSigMediaBlackPointTag));
+
+    // A repeated signature keeps the later object.
+    QByteArray rep = MakeProfile({ { icSigRedColorantTag, XYZTag(0x10000, 0, 0) }, { icSigRedColorantTag, XYZTag(0x8000, 0, 0) } });
+    cProfile::ptr_t q(new cProfile);
+    ASSERT_TRUE(LoadBytes(*q, rep));
+    EXPECT_FLOAT_EQ(q->Tag<sCIEXYZ>(icSigRedColorantTag)->X, 0.5f);
+}
+
+TEST(ProfileLoad, HeaderRepairsAndIdentifier)
+{
+    QByteArray b = MakeProfile({ { icSigMediaWhitePointTag, kWhite } });
+    // Illuminant stored a hundred times too large.
+    b.replace(68, 12, BE32(uint32_t(96.42 * 65536)) + BE32(uint32_t(100 * 65536)) + BE32(uint32_t(82.49 * 65536)));
+    b.replace(84, 4, BE32(0xDEADBEEF));
+    cProfile::ptr_t p(new cProfile);
+    ASSERT_TRUE(LoadBytes(*p, b));
+    EXPECT_NEAR(p->Illuminant().Y, 1.0f, 1e-4f);
+    EXPECT_NEAR(p->Illuminant().X, 0.9642f, 1e-3f);
+    EXPECT_EQ(p->ProfileID()[0], 0xDE);
+    // Version 2: the identifier is written as zeros.
+    QByteArray saved = Save(*p);
+    EXPECT_EQ(saved.mid(84, 16), QByteArray(16, '\0'));
+}
+
+TEST(ProfileSave, EmptyProfileSavesButDoesNotLoad)
+{
+    cProfile::ptr_t p(new cProfile);
+    QByteArray b = Save(*p);
+    EXPECT_EQ(b.size(), 132);
+    cProfile::ptr_t q(new cProfile);
+    MessageScope scope;
+    EXPECT_FALSE(LoadBytes(*q, b));
+}
+
+TEST(ProfileSave, ErrorsOfFileSave)
+{
+    MessageScope scope;
+    cProfile::ptr_t p(new cProfile);
+    EXPECT_FALSE(p->Save(QString()));
+    EXPECT_EQ(g_messages, QStringList{ "File name not defined\n" });
+    EXPECT_FALSE(p->Load(QStringLiteral("/nonexistent/x.icc")));
+    ASSERT_EQ(g_messages.size(), 2);
+    EXPECT_TRUE(g_messages[1].startsWith("Failed to open file /nonexistent/x.icc: "));
+}
+
+TEST(ProfileQueries, ProductName)
+{
+    struct Case {
+        const char *desc, *mfg, *model, *expected;
+    } cases[] = {
+        { nullptr, "Nuvel Devices", "Monitor 3000", "Monitor 3000 - Nuvel Devices" },
+        { "Office screen", "Acme", nullptr, "Acme - Office screen" },
+        { "Acme office screen", "acme", nullptr, "Acme office screen" },
+        { "Office screen", "see HTTP://acme", nullptr, "Office screen" },
+        { "Copyright 2001", "Acme", "Acme Model", "Acme Model" },
+        { nullptr, "Nuvel Devices", "Nuvel DevicesX", "Nuvel DevicesX" },
+    };
+    for (const Case& c : cases) {
+        cProfile p;
+        if (c.desc)
+            p.SetTag(icSigProfileDescriptionTag, QString(c.desc));
+        if (c.mfg)
+            p.SetTag(icSigDeviceMfgDescTag, QString(c.mfg));
+        if (c.model)
+            p.SetTag(icSigDeviceModelDescTag, QString(c.model));
+        EXPECT_EQ(p.TakeProductName(), c.expected);
+    }
+}
+
+TEST(ProfileQueries, WrongClassIsRefused)
+{
+    MessageScope scope;
+    cProfile p;
+    EXPECT_FALSE(p.SetTag(icSigRedColorantTag, QString("x")));
+    EXPECT_FALSE(p.HasTag(icSigRedColorantTag));
+    EXPECT_EQ(p.Tag<QString>(icSigRedColorantTag), nullptr);
+}
+
+TEST(ProfileMembers, Version4PointsAreUnadapted)
+{
+    cProfile p;
+    p.SetFormatVersion(0x04200000);
+    p.SetDeviceClass(icSigDisplayClass);
+    sCIEXYZ d65(0.9505f, 1.f, 1.089f);
+    mat33real_t chad;
+    ASSERT_TRUE(AdaptationMatrix(chad, d65, D50XYZ()));
+    p.SetTag(icSigChromaticAdaptationTag, chad);
+    p.SetTag(icSigMediaWhitePointTag, D50XYZ());
+    EXPECT_NEAR(p.MediaWhitePoint().X, 0.9505f, 1e-3f);
+    EXPECT_NEAR(p.MediaWhitePoint().Z, 1.089f, 1e-3f);
+}
+
+// ---- tag types ------------------------------------------------------------------------
+
+TEST(TagTypes, TextForms)
+{
+    QByteArray mlucHead = BE32(icSigMultiLocalizedUnicodeType) + BE32(0);
+    auto mluc = [&](std::vector<std::pair<QByteArray, QString>> recs, uint32_t recSize = 12) {
+        QByteArray b = mlucHead + BE32(uint32_t(recs.size())) + BE32(recSize);
+        QByteArray strings;
+        uint32_t off = 16 + 12 * uint32_t(recs.size());
+        for (auto& r : recs) {
+            QByteArray s;
+            for (QChar c : r.second)
+                s += BE16(c.unicode());
+            b += r.first + BE32(uint32_t(s.size())) + BE32(off + uint32_t(strings.size()));
+            strings += s;
+        }
+        return b + strings;
+    };
+    struct Case {
+        QByteArray tag;
+        QString expected;
+    } cases[] = {
+        { BE32(icSigTextType) + BE32(0), "" },
+        { TextTag("Hello"), "Hello" },
+        { BE32(icSigTextDescriptionType) + BE32(0) + BE32(0), "" },
+        { BE32(icSigTextDescriptionType) + BE32(0) + BE32(4) + QByteArray("Abc\0", 4) + QByteArray(78, '\0'), "Abc" },
+        { mluc({ { "deDE", "Hallo" }, { "enGB", "Colour" }, { "enUS", "Color" } }), "Color" },
+        { mluc({ { "frFR", "Couleur" }, { "deDE", "Farbe" } }), "Couleur" },
+        { mluc({ { "frFR", "Couleur" } }, 16), "" },
+    };
+    for (const Case& c : cases) {
+        QByteArray b = MakeProfile({ { icSigProfileDescriptionTag, c.tag } });
+        cProfile p;
+        ASSERT_TRUE(LoadBytes(p, b)) << c.expected.toStdString();
+        ASSERT_NE(p.Tag<QString>(icSigProfileDescriptionTag), nullptr);
+        EXPECT_EQ(*p.Tag<QString>(icSigProfileDescriptionTag), c.expected);
+    }
+}
+
+TEST(TagTypes, TextWriteTypesByVersion)
+{
+    cProfile p;
+    p.SetTag(icSigCopyrightTag, QString("Hello"));
+    p.SetTag(icSigProfileDescriptionTag, QString("Desc"));
+    p.SetTag(icSigCharTargetTag, QString("T"));
+    QByteArray v2 = Save(p);
+    uint32_t size = 0;
+    int cprt = TagOffset(v2, icSigCopyrightTag, &size);
+    EXPECT_EQ(v2.mid(cprt, 4), "text");
+    EXPECT_EQ(size, 14u);
+    EXPECT_EQ(v2.mid(cprt + 14, 2), QByteArray(2, '\0'));
+    EXPECT_EQ(v2.mid(TagOffset(v2, icSigProfileDescriptionTag), 4), "desc");
+    p.SetFormatVersion(0x04000000);
+    QByteArray v4 = Save(p);
+    EXPECT_EQ(v4.mid(TagOffset(v4, icSigCopyrightTag), 4), "mluc");
+    EXPECT_EQ(v4.mid(TagOffset(v4, icSigProfileDescriptionTag), 4), "mluc");
+    EXPECT_EQ(v4.mid(TagOffset(v4, icSigCharTargetTag), 4), "text");
+    // Non-ASCII Latin-1 text survives the round trip.
+    cProfile q;
+    q.SetTag(icSigCopyrightTag, QString::fromUtf8("Caf\xc3\xa9"));
+    cProfile r;
+    ASSERT_FALSE(LoadBytes(r, QByteArray()));
+    QByteArray s = Save(q);
+    ASSERT_TRUE(LoadBytes(r, s));
+    EXPECT_EQ(*r.Tag<QString>(icSigCopyrightTag), QString::fromUtf8("Caf\xc3\xa9"));
+}
+
+TEST(TagTypes, MalformedTagsAreRefusedWithTheirMessage)
+{
+    struct Case {
+        const char* what;
+        uint32_t sig;
+        QByteArray tag;
+        QString message;
+    } cases[] = {
+        { "chad of 56 bytes", icSigChromaticAdaptationTag, BE32(icSigS15Fixed16ArrayType) + BE32(0) + QByteArray(48, '\0'),
+            "Bad array size of 4 entries.\n" },
+        { "para type 5", icSigRedTRCTag, BE32(icSigParametricCurveType) + BE32(0) + BE16(5) + BE16(0) + QByteArray(28, '\0'),
+            "Unknown parametric curve type '5' found.\n" },
+        { "curve of 70000 entries", icSigRedTRCTag, BE32(icSigCurveType) + BE32(0) + BE32(70000),
+            "Too large curve table: 70000 items.\n" },
+        { "curve longer than its tag", icSigRedTRCTag, BE32(icSigCurveType) + BE32(0) + BE32(60000) + QByteArray(8, '\0'),
+            "Too large curve table: 60000 items.\n" },
+        { "zero type", icSigRedColorantTag, QByteArray(20, '\0'), "Bad icTagBase\n" },
+        { "XYZ as text", icSigRedColorantTag, TextTag("oops"), "Bad tag signature 74657874 found\n" },
+        { "chrm of 2 channels", icSigChromaticityTag, BE32(icSigChromaticityType) + BE32(0) + BE16(2) + BE16(0) + QByteArray(24, '\0'),
+            "Bad channels count 2.\n" },
+        { "desc count past tag", icSigProfileDescriptionTag, BE32(icSigTextDescriptionType) + BE32(0) + BE32(1000) + QByteArray(8, 'a'),
+            "Invalid TextDescriptionType structure\n" },
+        { "mft2 with 17 inputs", icSigAToB0Tag,
+            BE32(icSigLut16Type) + BE32(0) + QByteArray("\x11\x03\x02\x00", 4) + QByteArray(36, '\0') + BE16(2) + BE16(2),
+            "Invalid LUT structure\n" },
+        { "mft2 grid too large", icSigAToB0Tag,
+            BE32(icSigLut16Type) + BE32(0) + QByteArray("\x08\x03\xff\x00", 4) + QByteArray(36, '\0') + BE16(2) + BE16(2),
+            "Invalid LUT structure\n" },
+        { "mft2 one-entry tables", icSigAToB0Tag,
+            BE32(icSigLut16Type) + BE32(0) + QByteArray("\x03\x03\x02\x00", 4) + QByteArray(36, '\0') + BE16(1) + BE16(2),
+            "Invalid LUT structure\n" },
+        { "mft2 two-input grid", icSigAToB0Tag,
+            BE32(icSigLut16Type) + BE32(0) + QByteArray("\x02\x03\x02\x00", 4) + QByteArray(36, '\0') + BE16(2) + BE16(2),
+            "Invalid LUT structure\n" },
+        { "mft2 data past tag", icSigAToB0Tag,
+            BE32(icSigLut16Type) + BE32(0) + QByteArray("\x03\x03\x21\x00", 4) + QByteArray(36, '\0') + BE16(2) + BE16(2),
+            "Invalid LUT structure\n" },
+    };
+    for (const Case& c : cases) {
+        MessageScope scope;
+        cProfile p;
+        EXPECT_FALSE(LoadBytes(p, MakeProfile({ { c.sig, c.tag } }))) << c.what;
+        ASSERT_FALSE(g_messages.isEmpty()) << c.what;
+        EXPECT_EQ(g_messages.front(), c.message) << c.what;
+    }
+}
+
+TEST(TagTypes, CurveForms)
+{
+    // A one-entry "curv" is a gamma, written back unchanged.
+    QByteArray g = BE32(icSigCurveType) + BE32(0) + BE32(1) + BE16(0x0233);
+    cProfile p;
+    ASSERT_TRUE(LoadBytes(p, MakeProfile({ { icSigGrayTRCTag, g } })));
+    const cGammaTable* c = p.Tag<cGammaTable>(icSigGrayTRCTag);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Type(), 1);
+    EXPECT_FLOAT_EQ(c->Params()[0], 2.19921875f);
+    QByteArray saved = Save(p);
+    int off = TagOffset(saved, icSigGrayTRCTag);
+    EXPECT_EQ(saved.mid(off, 14), g);
+
+    // An sRGB-type curve: "para" in version 4, a sampled "curv" in version 2.
+    const float srgb[5] = { 2.4f, 1.f / 1.055f, 0.055f / 1.055f, 1.f / 12.92f, 0.04045f };
+    cGammaTable t;
+    t.Build(1024, 4, srgb);
+    cProfile q;
+    q.SetTag(icSigRedTRCTag, t);
+    QByteArray v2 = Save(q);
+    uint32_t size = 0;
+    off = TagOffset(v2, icSigRedTRCTag, &size);
+    EXPECT_EQ(v2.mid(off, 4), "curv");
+    EXPECT_EQ(size, 12u + 2 * 1024);
+    q.SetFormatVersion(0x04000000);
+    QByteArray v4 = Save(q);
+    off = TagOffset(v4, icSigRedTRCTag, &size);
+    EXPECT_EQ(v4.mid(off, 4), "para");
+    EXPECT_EQ(v4.mid(off + 8, 2), BE16(3));
+    EXPECT_EQ(size, 12u + 5 * 4);
+}
+
+TEST(TagTypes, LUTForms)
+{
+    // mft2 whose input tables are identity ramps within 3 loses its curves.
+    QByteArray mft2 = BE32(icSigLut16Type) + BE32(0) + QByteArray("\x03\x03\x02\x00", 4);
+    for (int i = 0; i < 9; ++i)
+        mft2 += BE32(i % 4 == 0 ? 0x10000 : 0);
+    mft2 += BE16(3) + BE16(2);
+    for (int ch = 0; ch < 3; ++ch)
+        mft2 += BE16(2) + BE16(32767) + BE16(65533);
+    for (int n = 0; n < 8; ++n)
+        for (int o = 0; o < 3; ++o)
+            mft2 += BE16(((n >> (2 - o)) & 1) ? 0xFFFF : 0);
+    for (int ch = 0; ch < 3; ++ch)
+        mft2 += BE16(0) + BE16(0xFFFF);
+    cProfile p;
+    ASSERT_TRUE(LoadBytes(p, MakeProfile({ { icSigAToB0Tag, mft2 } })));
+    const cLUT* lut = p.Tag<cLUT>(icSigAToB0Tag);
+    ASSERT_NE(lut, nullptr);
+    EXPECT_FALSE(lut->Flags() & HasInputCurves);
+    EXPECT_FALSE(lut->Flags() & HasMatrix);
+    ASSERT_TRUE(lut->IsUsable());
+    QByteArray saved = Save(p);
+    int off = TagOffset(saved, icSigAToB0Tag);
+    EXPECT_EQ(saved.mid(off + 48, 4), BE16(2) + BE16(2));
+    EXPECT_EQ(saved.mid(off + 52, 4), BE16(0) + BE16(0xFFFF));
+
+    // mft1 in a CMYK profile with Lab PCS: grid low bytes cleared.
+    QByteArray mft1 = BE32(icSigLut8Type) + BE32(0) + QByteArray("\x04\x03\x02\x00", 4);
+    for (int i = 0; i < 9; ++i)
+        mft1 += BE32(i % 4 == 0 ? 0x10000 : 0);
+    for (int ch = 0; ch < 4; ++ch)
+        for (int k = 0; k < 256; ++k)
+            mft1 += char(k);
+    for (int n = 0; n < 16 * 3; ++n)
+        mft1 += char(0x80);
+    for (int ch = 0; ch < 3; ++ch)
+        for (int k = 0; k < 256; ++k)
+            mft1 += char(k);
+    cProfile q;
+    ASSERT_TRUE(LoadBytes(q, MakeProfile({ { icSigAToB0Tag, mft1 } }, 0x02100000, icSigCmykData, icSigLabData)));
+    const cLUT* l1 = q.Tag<cLUT>(icSigAToB0Tag);
+    ASSERT_NE(l1, nullptr);
+    EXPECT_EQ(l1->GridTable()[0], 0x8000);
+}
+
+TEST(TagTypes, V4LUTsRoundTrip)
+{
+    // "mAB " with B curves and a matrix only.
+    cLUT ab;
+    ab.Set3DGrid(0, 3, 3);
+    cGammaTable curves[3];
+    const float g[1] = { 2.2f };
+    for (auto& c : curves)
+        c.Build(256, 1, g);
+    ab.SetLinearTable(2, curves);
+    mat33real_t m = mat33real_t::Diagonal(0.5f, 0.25f, 1.f);
+    ab.SetMatrix(HasPostMatrix, m, vec3real_t(0.1f, 0, 0));
+    ab.SetTagType(icSigLutAtoBType);
+    cLUT ba(17, 3, 3);
+    for (size_t i = 0; i < ba.GridTable().size(); ++i)
+        ba.GridTable()[i] = uint16_t(i * 7);
+    ba.SetGridPrecision(1);
+    ba.SetTagType(icSigLutBtoAType);
+    cProfile p;
+    p.SetFormatVersion(0x04200000);
+    p.SetTag(icSigAToB0Tag, ab);
+    p.SetTag(icSigBToA0Tag, ba);
+    QByteArray saved = Save(p);
+    int off = TagOffset(saved, icSigBToA0Tag);
+    // CLUT offset is the fourth of the five.
+    uint32_t clut = (uchar(saved[off + 24]) << 24) | (uchar(saved[off + 25]) << 16) | (uchar(saved[off + 26]) << 8) | uchar(saved[off + 27]);
+    EXPECT_EQ(saved.mid(off + int(clut), 17), QByteArray("\x11\x11\x11", 3) + QByteArray(13, '\0') + QByteArray(1, '\x01'));
+
+    cProfile q;
+    ASSERT_TRUE(LoadBytes(q, saved));
+    const cLUT* ab2 = q.Tag<cLUT>(icSigAToB0Tag);
+    ASSERT_NE(ab2, nullptr);
+    EXPECT_TRUE(ab2->Flags() & HasOutputCurves);
+    EXPECT_TRUE(ab2->Flags() & HasPostMatrix);
+    EXPECT_FALSE(ab2->Flags() & HasGrid);
+    EXPECT_EQ(ab2->PostMatrix(), ab.PostMatrix());
+    for (int v = 0; v < 65536; v += 4099) {
+        uint16_t in[3] = { uint16_t(v), uint16_t(v / 2), uint16_t(65535 - v) }, o1[3], o2[3];
+        ab.Eval(in, o1);
+        ab2->Eval(in, o2);
+        // The gamma curve is stored as its u8Fixed8 exponent (2.19921875).
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(o1[k], o2[k], 16);
+    }
+    const cLUT* ba2 = q.Tag<cLUT>(icSigBToA0Tag);
+    ASSERT_NE(ba2, nullptr);
+    EXPECT_EQ(ba2->GridPrecision(), 1u);
+    EXPECT_EQ(ba2->GridTable()[1], uint16_t((7 + 127) / 257 * 257));
+}
+
+TEST(TagTypes, RawTagRoundTrip)
+{
+    QByteArray meas = BE32(icMakeSig('m', 'e', 'a', 's')) + BE32(0);
+    for (int i = 0; i < 92; ++i)
+        meas += char(i * 3);
+    cProfile p;
+    ASSERT_TRUE(LoadBytes(p, MakeProfile({ { icMakeSig('m', 'e', 'a', 's'), meas } })));
+    QByteArray saved = Save(p);
+    uint32_t size = 0;
+    int off = TagOffset(saved, icMakeSig('m', 'e', 'a', 's'), &size);
+    EXPECT_EQ(size, 100u);
+    EXPECT_EQ(saved.mid(off, 100), meas);
+}

@@ -1,0 +1,224 @@
+#include "cmm/cGammaTable.h"
+#include "cmm/cLUT.h"
+#include "cmm/cProfile.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <memory>
+
+using namespace Nuvel::CMM;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+// Every profile the tests hold, plus those of the Debian profile packages
+// when installed.
+std::vector<std::string> AllProfiles()
+{
+    std::vector<std::string> paths;
+    for (const QString& dir : { QStringLiteral(CORVANTA_TEST_DATA), QStringLiteral("/usr/share/color/icc") }) {
+        QDirIterator it(dir, { "*.icc", "*.icm", "*.ICC", "*.ICM" }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths.push_back(it.next().toStdString());
+    }
+    return paths;
+}
+
+struct LcmsProfile {
+    cmsHPROFILE h = nullptr;
+    explicit LcmsProfile(const QByteArray& b) : h(cmsOpenProfileFromMem(b.constData(), cmsUInt32Number(b.size()))) {}
+    ~LcmsProfile()
+    {
+        if (h)
+            cmsCloseProfile(h);
+    }
+};
+
+// Loads with our reader; a refusal is accepted only where Little CMS also
+// fails to read one of the profile's tags (broken tags in the profile).
+bool LoadOrBothRefuse(cProfile& p, const QString& path, bool& skip)
+{
+    skip = false;
+    if (p.Load(path))
+        return true;
+    QByteArray b = ReadAll(path);
+    cmsHPROFILE h = cmsOpenProfileFromMem(b.constData(), cmsUInt32Number(b.size()));
+    if (!h)
+        return skip = true;
+    for (cmsInt32Number i = 0; i < cmsGetTagCount(h); ++i)
+        if (!cmsReadTag(h, cmsGetTagSignature(h, cmsUInt32Number(i))))
+            skip = true;
+    cmsCloseProfile(h);
+    return skip;
+}
+
+QByteArray SaveToBytes(const cProfile& p)
+{
+    QBuffer buf;
+    if (!p.Save(buf))
+        return QByteArray();
+    return buf.data();
+}
+
+} // namespace
+
+class EveryProfile : public ::testing::TestWithParam<std::string> {};
+
+// Header fields, tag list, white point and curves as Little CMS reads them.
+TEST_P(EveryProfile, ReadsLikeLittleCMS)
+{
+    const QString path = QString::fromStdString(GetParam());
+    QByteArray bytes = ReadAll(path);
+    cProfile::ptr_t ours(new cProfile);
+    bool skip;
+    ASSERT_TRUE(LoadOrBothRefuse(*ours, path, skip));
+    if (skip)
+        GTEST_SKIP() << "both engines refuse a tag of this profile";
+    LcmsProfile ref(bytes);
+    ASSERT_NE(ref.h, nullptr);
+    EXPECT_EQ(ours->DeviceClass(), uint32_t(cmsGetDeviceClass(ref.h)));
+    EXPECT_EQ(ours->ColorSpace(), uint32_t(cmsGetColorSpace(ref.h)));
+    EXPECT_EQ(ours->PCS(), uint32_t(cmsGetPCS(ref.h)));
+    EXPECT_EQ(ours->RenderingIntent(), cmsGetHeaderRenderingIntent(ref.h));
+    EXPECT_EQ(ours->FormatVersion() >> 16, cmsGetEncodedICCversion(ref.h) >> 16);
+    EXPECT_EQ(ours->HeaderFlags(), cmsGetHeaderFlags(ref.h));
+
+    std::set<uint32_t> theirTags;
+    for (cmsInt32Number i = 0; i < cmsGetTagCount(ref.h); ++i)
+        theirTags.insert(cmsGetTagSignature(ref.h, cmsUInt32Number(i)));
+    std::set<uint32_t> ourTags;
+    for (const auto& t : ours->Tags())
+        ourTags.insert(t.first);
+    EXPECT_EQ(ourTags, theirTags);
+
+    if (const sCIEXYZ* w = ours->Tag<sCIEXYZ>(icSigMediaWhitePointTag)) {
+        auto* tw = static_cast<cmsCIEXYZ*>(cmsReadTag(ref.h, cmsSigMediaWhitePointTag));
+        ASSERT_NE(tw, nullptr);
+        EXPECT_NEAR(w->X, tw->X, 1e-4);
+        EXPECT_NEAR(w->Y, tw->Y, 1e-4);
+        EXPECT_NEAR(w->Z, tw->Z, 1e-4);
+    }
+    for (icTagSignature sig : { icSigRedTRCTag, icSigGreenTRCTag, icSigBlueTRCTag, icSigGrayTRCTag }) {
+        const cGammaTable* c = ours->Tag<cGammaTable>(sig);
+        if (!c)
+            continue;
+        auto* tc = static_cast<cmsToneCurve*>(cmsReadTag(ref.h, cmsTagSignature(sig)));
+        ASSERT_NE(tc, nullptr);
+        int worst = 0;
+        for (int v = 0; v < 65536; v += 16)
+            worst = std::max(worst, std::abs(int(c->Eval(uint16_t(v))) - int(cmsEvalToneCurve16(tc, uint16_t(v)))));
+        // Formulas are sampled into 4096 entries and read back linearly.
+        EXPECT_LE(worst, c->Type() != 0 ? 40 : 1) << "curve " << std::hex << sig;
+    }
+}
+
+// Our writer's bytes reopen in Little CMS and evaluate like the original.
+TEST_P(EveryProfile, WrittenCopyEvaluatesLikeOriginal)
+{
+    const QString path = QString::fromStdString(GetParam());
+    QByteArray bytes = ReadAll(path);
+    cProfile::ptr_t ours(new cProfile);
+    bool skip;
+    ASSERT_TRUE(LoadOrBothRefuse(*ours, path, skip));
+    if (skip)
+        GTEST_SKIP() << "both engines refuse a tag of this profile";
+    QByteArray saved = SaveToBytes(*ours);
+    ASSERT_FALSE(saved.isEmpty());
+    LcmsProfile orig(bytes), copy(saved);
+    ASSERT_NE(copy.h, nullptr);
+    // Our own reader takes the copy back with the same tags.
+    cProfile::ptr_t again(new cProfile);
+    ASSERT_TRUE(again->Load(reinterpret_cast<const unsigned char*>(saved.constData()), saved.size()));
+    EXPECT_EQ(again->Tags().size(), ours->Tags().size());
+
+    cmsColorSpaceSignature cs = cmsGetColorSpace(orig.h);
+    int channels = cmsChannelsOf(cs);
+    if (cmsGetDeviceClass(orig.h) == cmsSigLinkClass || channels > 4)
+        return;
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsUInt32Number fmt = COLORSPACE_SH(_cmsLCMScolorSpace(cs)) | CHANNELS_SH(channels) | BYTES_SH(2);
+    cmsHTRANSFORM t1 = cmsCreateTransform(orig.h, fmt, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE);
+    cmsHTRANSFORM t2 = cmsCreateTransform(copy.h, fmt, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE);
+    if (!t1) {
+        cmsCloseProfile(lab);
+        if (t2)
+            cmsDeleteTransform(t2);
+        return;
+    }
+    ASSERT_NE(t2, nullptr);
+    double worst = 0;
+    for (int i = 0; i < 500; ++i) {
+        uint16_t in[4];
+        for (int k = 0; k < 4; ++k)
+            in[k] = uint16_t((i * 7919 * (k + 3)) & 0xFFFF);
+        cmsCIELab a, b;
+        cmsDoTransform(t1, in, &a, 1);
+        cmsDoTransform(t2, in, &b, 1);
+        worst = std::max(worst, cmsDeltaE(&a, &b));
+    }
+    // Tables are written back exactly; formulas of version 2 profiles become
+    // sampled curves.
+    EXPECT_LT(worst, 0.3);
+    cmsDeleteTransform(t1);
+    cmsDeleteTransform(t2);
+    cmsCloseProfile(lab);
+}
+
+// The version 4 identifier: MD5 of the written bytes with flags, intent and
+// identifier zeroed (checked with Qt's MD5), and Little CMS agrees on it.
+TEST_P(EveryProfile, Version4Identifier)
+{
+    cProfile::ptr_t ours(new cProfile);
+    bool skip;
+    ASSERT_TRUE(LoadOrBothRefuse(*ours, QString::fromStdString(GetParam()), skip));
+    if (skip)
+        GTEST_SKIP() << "both engines refuse a tag of this profile";
+    ours->SetFormatVersion(0x04200000);
+    QByteArray saved = SaveToBytes(*ours);
+    ASSERT_FALSE(saved.isEmpty());
+    QByteArray zeroed = saved;
+    std::memset(zeroed.data() + 44, 0, 4);
+    std::memset(zeroed.data() + 64, 0, 4);
+    std::memset(zeroed.data() + 84, 0, 16);
+    QByteArray md5 = QCryptographicHash::hash(zeroed, QCryptographicHash::Md5);
+    EXPECT_EQ(md5, QByteArray(reinterpret_cast<const char*>(ours->ProfileID()), 16));
+    EXPECT_EQ(md5, saved.mid(84, 16));
+    // Little CMS checks the stored identifier of what it reads back.
+    LcmsProfile copy(saved);
+    ASSERT_NE(copy.h, nullptr);
+    cmsUInt8Number id[16];
+    cmsGetHeaderProfileID(copy.h, id);
+    EXPECT_EQ(0, std::memcmp(id, ours->ProfileID(), 16));
+    // Flags and intent do not enter the identifier.
+    QByteArray first(reinterpret_cast<const char*>(ours->ProfileID()), 16);
+    ours->SetHeaderFlags(3);
+    ours->SetRenderingIntent(icSaturation);
+    SaveToBytes(*ours);
+    EXPECT_EQ(first, QByteArray(reinterpret_cast<const char*>(ours->ProfileID()), 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileIO, EveryProfile, ::testing::ValuesIn(AllProfiles()),
+    [](const ::testing::TestParamInfo<std::string>& i) {
+        std::string n = std::to_string(i.index) + "_" + QFileInfo(QString::fromStdString(i.param)).baseName().toStdString();
+        for (char& c : n)
+            if (!std::isalnum(uchar(c)))
+                c = '_';
+        return n;
+    });
