@@ -1,5 +1,7 @@
 #include "effect/Multigrid.h"
 
+#include "effect/detail/ProgressAdapter.h"
+
 #include <algorithm>
 
 using Nuvel::MatrixDynamic;
@@ -193,9 +195,14 @@ void VCycle(Field& u, Field const& f, Mask const& mask, Progress* progress)
 
 } // namespace
 
-void FullMultiGrid(Field& u, Mask const& mask, Progress* progress)
+void FullMultiGrid(Field& u, Mask const& mask, Nuvel::DataStorage::ProgressData* progress)
 {
-    FullMultiGridCycles(u, mask, progress, 4);
+    if (!progress) {
+        FullMultiGridCycles(u, mask, nullptr, 4);
+        return;
+    }
+    Nuvel::Effect::ProgressAdapter adapter(progress);
+    FullMultiGridCycles(u, mask, &adapter, 4);
 }
 
 void FullMultiGridCycles(Field& u, Mask const& mask, Progress* progress, int cycles)

@@ -12,14 +12,17 @@
 #include "effect/MatrixDynamic.h"
 #include "effect/detail/Progress.h"
 
+namespace Nuvel { namespace DataStorage { class ProgressData; } }
+
 namespace ns_multigrid {
 
 // Solves in place; `progress` may be null. A cancelled solve leaves a
 // partial solution.
 void FullMultiGrid(Nuvel::MatrixDynamic<float>& field, Nuvel::MatrixDynamic<unsigned char> const& mask,
-                   Nuvel::Effect::Progress* progress);
+                   Nuvel::DataStorage::ProgressData* progress);
 
-// The same with another number of V-cycles per level (FullMultiGrid runs 4).
+// The same with the renderer's progress view and another number of V-cycles
+// per level (FullMultiGrid runs 4).
 void FullMultiGridCycles(Nuvel::MatrixDynamic<float>& field, Nuvel::MatrixDynamic<unsigned char> const& mask,
                          Nuvel::Effect::Progress* progress, int cycles);
 

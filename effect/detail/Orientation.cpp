@@ -308,7 +308,7 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
                 MatrixDynamic<float> coarse;
                 MatrixDynamic<unsigned char> coarseMask;
                 ReduceByThree(*comps[c], mask, coarse, coarseMask);
-                ns_multigrid::FullMultiGrid(coarse, coarseMask, progress ? &cancelOnly : nullptr);
+                ns_multigrid::FullMultiGridCycles(coarse, coarseMask, progress ? &cancelOnly : nullptr, 4);
                 ExpandByThree(coarse, mask, *comps[c]);
             } catch (...) {
                 errors[c] = std::current_exception();

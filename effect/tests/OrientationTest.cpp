@@ -1,3 +1,4 @@
+#include "datastorage/ProgressData.h"
 #include "effect/Multigrid.h"
 #include "effect/detail/Orientation.h"
 #include "effect/detail/Random.h"
@@ -296,4 +297,31 @@ TEST(Orientation, HostileLinesNeitherHangNorStamp)
     EXPECT_NEAR(std::fabs(r.dx[i]), 1.0f, 1e-5); // the huge line still steers
     for (std::size_t k = 0; k < r.dx.size(); ++k)
         ASSERT_TRUE(std::isfinite(r.dx[k]) && std::isfinite(r.dy[k]));
+}
+
+TEST(Multigrid, ProgressObjectCountsAndCancels)
+{
+    MatrixDynamic<float> u(30, 20);
+    MatrixDynamic<unsigned char> mask(30, 20);
+    mask.fill(1);
+    mask(3, 4) = 0;
+    u(3, 4) = 9.0f;
+    mask(25, 15) = 0;
+    u(25, 15) = -9.0f;
+    MatrixDynamic<float> plain = u, counted = u, cancelled = u;
+    ns_multigrid::FullMultiGrid(plain, mask, nullptr);
+    Nuvel::DataStorage::ProgressData progress;
+    ns_multigrid::FullMultiGrid(counted, mask, &progress);
+    for (std::size_t i = 0; i < u.size(); ++i)
+        ASSERT_EQ(plain[i], counted[i]);
+    EXPECT_NEAR(progress.done(), 1.0, 1e-6);
+
+    Nuvel::DataStorage::ProgressData stop;
+    stop.setCanceled();
+    ns_multigrid::FullMultiGrid(cancelled, mask, &stop);
+    EXPECT_EQ(cancelled(3, 4), 9.0f);
+    bool differs = false;
+    for (std::size_t i = 0; i < u.size(); ++i)
+        differs = differs || cancelled[i] != plain[i];
+    EXPECT_TRUE(differs); // ended after the first sweep
 }
