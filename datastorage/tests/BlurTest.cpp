@@ -1,7 +1,7 @@
 // Fast blur of 8-bit buffers: the Gaussian kernel, the exact convolution and
 // the recursive filter, against plain references and OpenCV.
 
-#include "datastorage/ProgressData.h"
+#include "ProgressRecorder.h"
 #include "datastorage/resample/FastBlur.h"
 
 #include "OutsideReference.h"
@@ -194,7 +194,7 @@ TEST_P(BlurPaths, MatchesTheLineByLineReference)
     }
     EXPECT_EQ(blurFast(src, c.w, c.h, c.sigma), expect);
     // The same with a progress object (rows and columns one by one).
-    ProgressData progress;
+    ProgressRecorder progress;
     EXPECT_EQ(blurFast(src, c.w, c.h, c.sigma, &progress), expect);
 }
 
@@ -295,5 +295,55 @@ TEST(Blur, RecursiveImpulseResponseIsAGaussianBell)
         const double sigmaEff = std::sqrt(sxx / sum - 2.0);
         EXPECT_GT(sigmaEff, sigma * 0.95) << sigma;
         EXPECT_LT(sigmaEff, sigma * 1.25) << sigma;
+    }
+}
+
+TEST(Blur, ProgressCountsRowsAndColumns)
+{
+    const int w = 30, h = 20;
+    const std::vector<uint8_t> src = OutsideReference::testPicture(w, h, 1);
+    for (float sigma : {0.3f, 3.0f}) {
+        ProgressRecorder progress;
+        blurFast(src, w, h, sigma, &progress);
+        EXPECT_EQ(progress.counted, w + h) << sigma;
+        EXPECT_EQ(progress.lastEstimate, w + h) << sigma;
+        ProgressRecorder copied;
+        std::vector<uint8_t> dst(src.size());
+        Bluring_fast<unsigned char, unsigned char, 1>(w, h, src.data(), w, dst.data(), w, kCopy, nullptr, sigma,
+                                                      &copied, true);
+        EXPECT_EQ(copied.addSteps, std::vector<int>{w + h}) << sigma;
+    }
+}
+
+TEST(Blur, CancelDuringTheHorizontalPassLeavesTheDestination)
+{
+    const int w = 30, h = 20;
+    const std::vector<uint8_t> src = OutsideReference::testPicture(w, h, 1);
+    for (float sigma : {0.3f, 3.0f}) {
+        ProgressRecorder progress;
+        progress.cancelAfter(5);
+        const std::vector<uint8_t> dst = blurFast(src, w, h, sigma, &progress);
+        EXPECT_EQ(dst, std::vector<uint8_t>(src.size(), 7)) << sigma;
+        EXPECT_EQ(progress.counted, 5);
+    }
+}
+
+TEST(Blur, CancelDuringTheVerticalPassKeepsFinishedColumns)
+{
+    const int w = 40, h = 20;
+    const std::vector<uint8_t> src = OutsideReference::testPicture(w, h, 1);
+    for (float sigma : {0.3f, 3.0f}) {
+        const std::vector<uint8_t> full = blurFast(src, w, h, sigma);
+        ProgressRecorder progress;
+        progress.cancelAfter(h + 3); // three columns counted
+        const std::vector<uint8_t> dst = blurFast(src, w, h, sigma, &progress);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(dst[size_t(y) * w + x], full[size_t(y) * w + x]);
+            // The recursive path filters columns 16 at a time, so columns
+            // 3..15 of that block are done too; the rest is untouched.
+            for (int x = 16; x < w; ++x)
+                EXPECT_EQ(dst[size_t(y) * w + x], 7);
+        }
     }
 }

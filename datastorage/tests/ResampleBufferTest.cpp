@@ -1,7 +1,7 @@
 // Rescaling of interleaved 8-bit buffers: path choice, box means, area sums,
 // the five-tap kernel, against plain references and OpenCV.
 
-#include "datastorage/ProgressData.h"
+#include "ProgressRecorder.h"
 #include "datastorage/resample/BufferRescale.h"
 
 #include "OutsideReference.h"
@@ -58,14 +58,14 @@ TEST(ResampleBuffer, EightToFourTakesTheBoxWithHalvesUp)
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 4; ++k)
             src[(size_t(px[k][1]) * 8 + px[k][0]) * 4 + c] = boxes[c][k];
-    ProgressData progress;
+    ProgressRecorder progress;
     const Bytes out = bspline<4>(src, 8, 8, 4, 4, &progress);
     EXPECT_EQ(out[0], 2);
     EXPECT_EQ(out[1], 2);
     EXPECT_EQ(out[2], 1);
     EXPECT_EQ(out[3], 0);
-    EXPECT_EQ(progress.estimate, 4); // one step per destination row of the box pass
-    EXPECT_EQ(progress.steps, 4);
+    EXPECT_EQ(progress.lastEstimate, 4); // one step per destination row of the box pass
+    EXPECT_EQ(progress.counted, 4);
 }
 
 TEST(ResampleBuffer, BoxesCutByTheEdgeAverageWhatTheyHold)
@@ -196,10 +196,10 @@ TEST(ResampleBuffer, ThreadedKernelEqualsRowByRowKernel)
     // Without progress the passes are spread over the cores; with progress
     // they run row by row. The results must be the same.
     const Bytes src = OutsideReference::testPicture(301, 203, 4, 8);
-    ProgressData progress;
+    ProgressRecorder progress;
     EXPECT_EQ(bspline<4>(src, 301, 203, 517, 390), bspline<4>(src, 301, 203, 517, 390, &progress));
-    EXPECT_EQ(progress.estimate, 8 * 390);
-    EXPECT_EQ(progress.steps, 8 * 390);
+    EXPECT_EQ(progress.lastEstimate, 8 * 390);
+    EXPECT_EQ(progress.counted, 8 * 390);
 }
 
 TEST(ResampleBuffer, MatchesOpenCv)
@@ -231,4 +231,16 @@ TEST(ResampleBuffer, MatchesOpenCv)
         const auto d = OutsideReference::compareInterior(out.data(), ref.data(), c.w, c.h, 4, c.margin, 1);
         EXPECT_EQ(d.over, 0) << c.file << ": max diff " << d.maxDiff;
     }
+}
+
+TEST(ResampleBuffer, CancelStopsTheKernelAfterTheCurrentRow)
+{
+    const Bytes src = OutsideReference::testPicture(20, 10, 1, 8);
+    const Bytes full = bspline<1>(src, 20, 10, 50, 30);
+    ProgressRecorder progress;
+    progress.cancelAfter(30 + 4); // column pass done, four rows of the row pass
+    const Bytes out = bspline<1>(src, 20, 10, 50, 30, &progress);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x)
+            EXPECT_EQ(out[size_t(y) * 50 + x], y < 5 ? full[size_t(y) * 50 + x] : 0xCD) << x << "," << y;
 }
