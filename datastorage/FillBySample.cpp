@@ -37,6 +37,19 @@ void fillRun(uint8_t* d, const void* sample, int size, ptrdiff_t n, ptrdiff_t st
     case 4: fillTyped<uint32_t>(d, sample, n, step); return;
     case 8: fillTyped<uint64_t>(d, sample, n, step); return;
     default:
+        if (step == size) {
+            // Packed: one copy of the sample, then copies of what is
+            // written so far, doubling each time.
+            const size_t total = size_t(n) * size_t(size);
+            std::memcpy(d, sample, size_t(size));
+            size_t done = size_t(size);
+            while (done < total) {
+                const size_t chunk = done < total - done ? done : total - done;
+                std::memcpy(d + done, d, chunk);
+                done += chunk;
+            }
+            return;
+        }
         for (ptrdiff_t i = 0; i < n; ++i)
             std::memcpy(d + i * step, sample, size_t(size));
         return;

@@ -9,6 +9,7 @@
 // bits are 0, so a NaN or a huge sample stored into an 8- or 16-bit channel
 // becomes 0. In-range values truncate toward zero exactly like a cast.
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -21,9 +22,11 @@ inline int32_t truncToInt32(F v) noexcept
 {
     static_assert(std::numeric_limits<F>::is_iec559, "IEEE floating point expected");
     // -2^31 and 2^31 are exact in float and double; NaN fails both tests.
-    if (v >= F(-2147483648.0) && v < F(2147483648.0))
-        return static_cast<int32_t>(v);
-    return std::numeric_limits<int32_t>::min();
+    // A select before the cast (not a branch around it) lets loops of these
+    // conversions vectorise.
+    const bool inRange = (v >= F(-2147483648.0)) & (v < F(2147483648.0));
+    const F safe = inRange ? v : F(-2147483648.0);
+    return static_cast<int32_t>(safe);
 }
 
 // Truncation toward zero to int64; NaN and values outside the int64 range
@@ -32,17 +35,21 @@ template <class F>
 inline int64_t truncToInt64(F v) noexcept
 {
     static_assert(std::numeric_limits<F>::is_iec559, "IEEE floating point expected");
-    if (v >= F(-9223372036854775808.0) && v < F(9223372036854775808.0))
-        return static_cast<int64_t>(v);
-    return std::numeric_limits<int64_t>::min();
+    const bool inRange = (v >= F(-9223372036854775808.0)) & (v < F(9223372036854775808.0));
+    const F safe = inRange ? v : F(-9223372036854775808.0);
+    return static_cast<int64_t>(safe);
 }
 
 // Rounds half away from zero in the value's own precision (0.5 added, or
 // subtracted below zero), then truncates to int32 as truncToInt32.
+//
+// Written as v + copysign(0.5, v): the same integer for every input (only
+// -0.0 differs, and both -0.5 and 0.5 truncate to 0), and free of branches,
+// so that loops of it vectorise.
 template <class F>
 inline int32_t roundToInt32(F v) noexcept
 {
-    return truncToInt32(v < F(0) ? v - F(0.5) : v + F(0.5));
+    return truncToInt32(v + std::copysign(F(0.5), v));
 }
 
 // The low 8 / 16 bits of an int32, as stored into an integer sample.

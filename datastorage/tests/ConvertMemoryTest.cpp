@@ -148,6 +148,31 @@ TEST(FloatToInt, NaNAndOutOfRangeGiveMostNegative)
     EXPECT_EQ(Nuvel::roundToInt32(2.5), 3);
 }
 
+// The rounding written without branches agrees with its definition: add
+// 0.5, or subtract it below zero, then truncate.
+TEST(FloatToInt, RoundingMatchesItsDefinition)
+{
+    auto literal = [](float v) {
+        const float r = v < 0.0f ? v - 0.5f : v + 0.5f;
+        if (!(r >= -2147483648.0f && r < 2147483648.0f))
+            return INT32_MIN;
+        return int32_t(r);
+    };
+    std::vector<float> values = {0.0f, -0.0f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, 0.49999997f, -0.49999997f,
+                                 2147483520.0f, -2147483520.0f, 2147483648.0f, -2147483904.0f, 1e30f,
+                                 std::nanf(""), -std::nanf(""), INFINITY, -INFINITY};
+    std::mt19937 rng(5);
+    for (int i = 0; i < 100000; ++i) {
+        uint32_t bits = uint32_t(rng());
+        float f;
+        std::memcpy(&f, &bits, 4);
+        values.push_back(f);
+        values.push_back(std::uniform_real_distribution<float>(-70000.0f, 70000.0f)(rng));
+    }
+    for (float v : values)
+        ASSERT_EQ(Nuvel::roundToInt32(v), literal(v)) << v;
+}
+
 TEST(SampleConversion, DocumentedValues)
 {
     EXPECT_EQ(kRecip255f, 0.0039215689f);
