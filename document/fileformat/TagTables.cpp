@@ -1,0 +1,251 @@
+#include "document/fileformat/TagTables.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+const TAG IFDtags[] = {
+    {0x0107, 0x8, 1, "Thresholding"},
+    {0x0108, 0x8, 1, "CellWidth"},
+    {0x0109, 0x8, 1, "CellLength"},
+    {0x010A, 0x8, 1, "FillOrder"},
+    {0x010D, 0x4, 0, "DocumentName"},
+    {0x010E, 0x4, 0, "ImageDescription"},
+    {0x010F, 0x4, 0, "Make"},
+    {0x0110, 0x4, 0, "Model"},
+    {0x0112, 0x8, 1, "Orientation"},
+    {0x0118, 0x8, 0, "MinSampleValue"},
+    {0x0119, 0x8, 0, "MaxSampleValue"},
+    {0x011A, 0x20, 0, "XResolution"},
+    {0x011B, 0x20, 0, "YResolution"},
+    {0x011D, 0x4, 0, "PageName"},
+    {0x011E, 0x20, 0, "XPosition"},
+    {0x011F, 0x20, 0, "YPosition"},
+    {0x0122, 0x8, 1, "GrayResponseUnit"},
+    {0x0128, 0x8, 1, "ResolutionUnit"},
+    {0x0131, 0x4, 0, "Software"},
+    {0x0132, 0x4000, 20, "DateTime"},
+    {0x013B, 0x4, 0, "Artist"},
+    {0x013C, 0x4, 0, "HostComputer"},
+    {0x013E, 0x20, 2, "WhitePoint"},
+    {0x013F, 0x20, 6, "PrimaryChromaticities"},
+    {0x0141, 0x8, 2, "HalftoneHints"},
+    {0x014C, 0x8, 1, "InkSet"},
+    {0x014D, 0x4, 0, "InkNames"},
+    {0x014E, 0x8, 1, "NumberOfInks"},
+    {0x0150, 0xA, 0, "DotRange"},
+    {0x0151, 0x4, 0, "TargetPrinter"},
+    {0x8298, 0x4, 0, "Copyright"},
+    {0x8769, 0x10, 1, "Exif IFD Pointer"},
+    {0x8825, 0x10, 1, "GPSIFD"},
+};
+const unsigned int IFDtagsCount = sizeof(IFDtags) / sizeof(IFDtags[0]);
+
+const TAG EXIFtags[] = {
+    {0x829A, 0x20, 1, "ExposureTime"},
+    {0x829D, 0x20, 1, "FNumber"},
+    {0x8822, 0x8, 1, "ExposureProgram"},
+    {0x8824, 0x4, 0, "SpectralSensitivity"},
+    {0x8827, 0x8, 0, "ISOSpeedRatings"},
+    {0x8828, 0x80, 0, "OECF"},
+    {0x9000, 0x80, 4, "ExifVersion"},
+    {0x9003, 0x4000, 20, "DateTimeOriginal"},
+    {0x9004, 0x4000, 20, "DateTimeDigitized"},
+    {0x9201, 0x400, 1, "ShutterSpeedValue"},
+    {0x9202, 0x20, 1, "ApertureValue"},
+    {0x9203, 0x400, 1, "BrightnessValue"},
+    {0x9204, 0x400, 1, "ExposureBiasValue"},
+    {0x9205, 0x20, 1, "MaxApertureValue"},
+    {0x9206, 0x20, 1, "SubjectDistance"},
+    {0x9207, 0x8, 1, "MeteringMode"},
+    {0x9208, 0x8, 1, "LightSource"},
+    {0x9209, 0x8, 1, "Flash"},
+    {0x920A, 0x20, 1, "FocalLength"},
+    {0x9214, 0x8, 0, "SubjectArea"},
+    {0x9286, 0x80, 0, "UserComment"},
+    {0x9290, 0x4, 0, "SubSecTime"},
+    {0x9291, 0x4, 0, "SubSecTimeOriginal"},
+    {0x9292, 0x4, 0, "SubSecTimeDigitized"},
+    {0xA000, 0x80, 4, "FlashpixVersion"},
+    {0xA001, 0x8, 1, "ColorSpace"},
+    {0xA002, 0x18, 1, "PixelXDimension"},
+    {0xA003, 0x18, 1, "PixelYDimension"},
+    {0xA004, 0x4, 13, "RelatedSoundFile"},
+    {0xA005, 0x2000, 1, "InteroperabilityIFD"},
+    {0xA20B, 0x20, 1, "FlashEnergy"},
+    {0xA20C, 0x80, 0, "SpatialFrequencyResponse"},
+    {0xA20E, 0x20, 1, "FocalPlaneXResolution"},
+    {0xA20F, 0x20, 1, "FocalPlaneYResolution"},
+    {0xA210, 0x8, 1, "FocalPlaneResolutionUnit"},
+    {0xA214, 0x8, 2, "SubjectLocation"},
+    {0xA215, 0x20, 1, "ExposureIndex"},
+    {0xA402, 0x8, 1, "ExposureMode"},
+    {0xA403, 0x8, 1, "WhiteBalance"},
+    {0xA404, 0x20, 1, "DigitalZoomRatio"},
+    {0xA405, 0x8, 1, "FocalLengthIn35mmFilm"},
+    {0xA406, 0x8, 1, "SceneCaptureType"},
+    {0xA407, 0x8, 1, "GainControl"},
+    {0xA408, 0x8, 1, "Contrast"},
+    {0xA409, 0x8, 1, "Saturation"},
+    {0xA40A, 0x8, 1, "Sharpness"},
+    {0xA40B, 0x80, 0, "DeviceSettingDescription"},
+    {0xA40C, 0x8, 1, "SubjectDistanceRange"},
+    {0xA420, 0x4, 33, "ImageUniqueID"},
+};
+const unsigned int EXIFtagsCount = sizeof(EXIFtags) / sizeof(EXIFtags[0]);
+
+const TAG InteroperabilityIFDtags[] = {
+    {0x0001, 0x4, 0, "InteroperabilityIndex"},
+    {0x0002, 0x80, 4, "InteroperabilityVersion"},
+};
+const unsigned int InteroperabilityIFDtagsCount = 2;
+
+const TAG PrivateIFDtags[] = {
+    {0xF001, 0x4, 0, "Description"},
+    {0xF002, 0x80, 0, "LayerName"},
+    {0xF003, 0x10, 1, "LayerId"},
+    {0xF004, 0x10, 1, "LayerOwnerId"},
+    {0xF005, 0x10, 1, "LayerType"},
+    {0xF006, 0x10, 1, "LayerState"},
+    {0xF007, 0x10, 1, "LayerLocks"},
+    {0xF008, 0x10, 1, "LayerBlendModeKey"},
+    {0xF009, 0x2, 0, "LayerBlendChannels"},
+    {0xF00A, 0x20, 1, "LayerOpacity"},
+    {0xF00B, 0x2, 4, "LayerBlendSourceRange"},
+    {0xF00C, 0x2, 4, "LayerBlendDestinationRange"},
+    {0xF00D, 0x10, 1, "LayerSelected"},
+    {0xF020, 0x10, 1, "ArtisticBackType"},
+    {0xF021, 0x20, 1, "ArtisticTextureScale"},
+    {0xF022, 0x20, 1, "ArtisticTextureRough"},
+    {0xF023, 0x20, 1, "ArtisticColorOpacity"},
+    {0xF024, 0x20, 1, "ArtisticColorTrans"},
+    {0xF025, 0x400, 5, "ArtisticBackColor1"},
+    {0xF026, 0x400, 5, "ArtisticBackColor2"},
+    {0xF027, 0x2, 0, "ArtisticPaintColor"},
+    {0xF028, 0x2, 0, "ArtisticPaintBump"},
+    {0xF029, 0x2, 0, "ArtisticPaintDamp"},
+    {0xF02A, 0x2, 0, "ArtisticTextureBump"},
+};
+const unsigned int PrivateIFDtagsCount = 24;
+
+int WrittenType(unsigned int mask)
+{
+    switch (mask) {
+    case 0x4000: return TIFF_DATETIME;
+    case 0x2000: return TIFF_IFD;
+    case 0x1000: return TIFF_DOUBLE;
+    case 0x800: return TIFF_FLOAT;
+    case 0x400: return TIFF_SRATIONAL;
+    case 0x200: return TIFF_SLONG;
+    case 0x100: return TIFF_SSHORT;
+    case 0x80: return TIFF_UNDEFINED;
+    case 0x40: return TIFF_SBYTE;
+    case 0x20: return TIFF_RATIONAL;
+    case 0x18: return TIFF_LONG;
+    case 0x10: return TIFF_LONG;
+    case 0xA: return TIFF_SHORT;
+    case 0x8: return TIFF_SHORT;
+    case 0x4: return TIFF_ASCII;
+    case 0x2: return TIFF_BYTE;
+    default: return 0;
+    }
+}
+
+const TAG* FindTag(const TAG* table, unsigned int rows, const QByteArray& name)
+{
+    for (unsigned int i = 0; i < rows; ++i)
+        if (table[i].name == name)
+            return &table[i];
+    return nullptr;
+}
+
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+
+std::int64_t gcd64(std::int64_t a, std::int64_t b)
+{
+    a = std::llabs(a);
+    b = std::llabs(b);
+    while (b) {
+        const std::int64_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+} // namespace
+
+template <typename F> Rational FloatToRational(F x)
+{
+    if (std::isnan(x))
+        return Rational(0, 1);
+    if (!(std::fabs(x) < F(kMax)))
+        return Rational(x < 0 ? int(-kMax) : int(kMax), 1);
+    std::int64_t n = static_cast<std::int64_t>(x); // truncated toward zero
+    std::int64_t d = 1;
+    F r = x - F(n);
+    const F tolerance = std::fabs(x / F(1000000));
+    for (int step = 0; step < 64 && std::fabs(float(r)) > float(tolerance); ++step) {
+        const F inv = F(1) / r;
+        if (!(std::fabs(inv) < F(kMax)))
+            break;
+        const std::int64_t a = static_cast<std::int64_t>(inv < 0 ? inv - F(0.5) : inv + F(0.5));
+        const std::int64_t absA = std::llabs(a);
+        std::int64_t nn, dd;
+        if (a >= 0) {
+            nn = n * a + d;
+            dd = a * d;
+        } else {
+            nn = n * absA - d;
+            dd = absA * d;
+        }
+        if (dd == 0)
+            break;
+        const std::int64_t g = gcd64(nn, dd);
+        if (g > 1) {
+            nn /= g;
+            dd /= g;
+        }
+        if (std::llabs(nn) > kMax || std::llabs(dd) > kMax)
+            break;
+        n = nn;
+        d = dd;
+        r = x - F(n) / F(d);
+    }
+    if (n < 0 && d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return Rational(int(n), int(d));
+}
+
+template Rational FloatToRational<double>(double);
+template Rational FloatToRational<float>(float);
+
+Rational::Rational(double v) { *this = FloatToRational<double>(v); }
+Rational::Rational(float v) { *this = FloatToRational<float>(v); }
+
+URational::URational(double v)
+{
+    const Rational r = FloatToRational<double>(v);
+    numerator = static_cast<unsigned int>(r.numerator);
+    denominator = static_cast<unsigned int>(r.denominator);
+}
+
+URational::URational(float v)
+{
+    const Rational r = FloatToRational<float>(v);
+    numerator = static_cast<unsigned int>(r.numerator);
+    denominator = static_cast<unsigned int>(r.denominator);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,78 @@
+#pragma once
+// Tag tables of the metadata writers and the rational value types.
+//
+// A metadata entry is written into a TIFF directory only when its name
+// stands in one of the tables: the row gives the tag number, the field types
+// it may have (bit t = TIFF field type t; bit 14 = a date and time written as
+// ASCII) and the expected count (0 = any). The tables are constant.
+
+#include <QByteArray>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+struct TAG {
+    unsigned short tag;
+    unsigned int types;
+    unsigned int count;
+    QByteArray name;
+};
+
+enum TiffFieldType : int {
+    TIFF_BYTE = 1, TIFF_ASCII = 2, TIFF_SHORT = 3, TIFF_LONG = 4, TIFF_RATIONAL = 5,
+    TIFF_SBYTE = 6, TIFF_UNDEFINED = 7, TIFF_SSHORT = 8, TIFF_SLONG = 9, TIFF_SRATIONAL = 10,
+    TIFF_FLOAT = 11, TIFF_DOUBLE = 12, TIFF_IFD = 13,
+    TIFF_DATETIME = 14, // the program's own type of a parsed date-time entry
+};
+
+extern const TAG IFDtags[];
+extern const unsigned int IFDtagsCount; // 33
+extern const TAG EXIFtags[];
+extern const unsigned int EXIFtagsCount; // 49
+extern const TAG InteroperabilityIFDtags[];
+extern const unsigned int InteroperabilityIFDtagsCount; // 2
+extern const TAG PrivateIFDtags[];
+extern const unsigned int PrivateIFDtagsCount; // 24
+
+// The field type written for a row's type mask: a TiffFieldType, TIFF_DATETIME
+// for a date-time (written as ASCII count 20), or 0 when the mask selects none.
+int WrittenType(unsigned int mask);
+
+// The first row named `name` (exact, case-sensitive), or null.
+const TAG* FindTag(const TAG* table, unsigned int rows, const QByteArray& name);
+
+struct Rational {
+    int numerator = 0;
+    int denominator = 1;
+
+    Rational() = default;
+    Rational(int n, int d) : numerator(n), denominator(d) {}
+    Rational(double v);
+    Rational(float v);
+    operator float() const { return float(numerator) / float(denominator); }
+    operator double() const { return double(numerator) / double(denominator); }
+};
+
+struct URational {
+    unsigned int numerator = 0;
+    unsigned int denominator = 1;
+
+    URational() = default;
+    URational(unsigned int n, unsigned int d) : numerator(n), denominator(d) {}
+    URational(double v);
+    URational(float v);
+    operator float() const { return float(numerator) / float(denominator); }
+    operator double() const { return double(numerator) / double(denominator); }
+};
+
+// The fraction n / d (32-bit signed) that approximates x within |x| / 1e6,
+// by adding the reciprocal of the nearest integer to what is still missing.
+// NaN gives 0/1; values beyond the 32-bit range are clamped to +-(2^31 - 1)
+// over 1; the loop is bounded, and a step whose terms would leave the 32-bit
+// range ends it with the fraction found so far.
+template <typename F> Rational FloatToRational(F x);
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,498 @@
+#include "document/fileformat/TagsFileStruct.h"
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/ReaderLimits.h"
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+// What one value of a node costs in memory, for the metadata budget.
+constexpr std::uint64_t kValueCost = 24;
+
+} // namespace
+
+TagsFileStruct::TagsFileStruct(QIODevice* device) : BaseReadWrite(device, 0x4949) {}
+
+TagsFileStruct::TagsFileStruct(QIODevice* device, unsigned short byteOrder) : BaseReadWrite(device, byteOrder) {}
+
+TagsFileStruct::~TagsFileStruct()
+{
+    readOffsets.clear();
+}
+
+// ---------------------------------------------------------------- limits
+
+void TagsFileStruct::resetBudget()
+{
+    m_directories = 0;
+    m_metadataBytes = 0;
+}
+
+void TagsFileStruct::chargeMetadata(std::uint64_t bytes)
+{
+    const ReaderLimits& limits = ReaderLimits::current();
+    const std::uint64_t total = m_metadataBytes + bytes;
+    if (total < m_metadataBytes || total > limits.maxMetadataBytes)
+        throw FileFormatError::limitExceeded("metadata bytes", total, limits.maxMetadataBytes);
+    m_metadataBytes = total;
+}
+
+void TagsFileStruct::countDirectory()
+{
+    const ReaderLimits& limits = ReaderLimits::current();
+    if (++m_directories > limits.maxDirectoryCount)
+        throw FileFormatError::limitExceeded("directory count", m_directories, limits.maxDirectoryCount);
+}
+
+TagsFileStruct::DepthScope::DepthScope(TagsFileStruct& t) : owner(t)
+{
+    ++owner.m_depth;
+}
+
+// ---------------------------------------------------------------- entries
+
+template <typename T> std::vector<T> TagsFileStruct::readArray(std::uint64_t pos, std::uint64_t n)
+{
+    const std::uint64_t bytes = mulSaturated(n, sizeof(T));
+    ReaderLimits::current().checkAllocation(bytes, "TIFF entry size");
+    const std::uint64_t size = Size();
+    if (pos > size || bytes > size - pos)
+        throw FileFormatError::readError();
+    chargeMetadata(mulSaturated(n, kValueCost));
+    std::vector<T> values(static_cast<size_t>(n));
+    unsigned long long at = pos;
+    if (ReadBuffer(reinterpret_cast<unsigned char*>(values.data()), static_cast<long long>(bytes), at) !=
+        static_cast<long long>(bytes))
+        throw FileFormatError::readError();
+    toHostOrder(values.data(), static_cast<long long>(n));
+    return values;
+}
+
+QByteArray TagsFileStruct::readBytesAt(std::uint64_t pos, std::uint64_t n)
+{
+    const std::uint64_t size = Size();
+    if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ||
+        n > ReaderLimits::current().maxAllocation || pos > size || n > size - pos)
+        throw FileFormatError::badTiffTag();
+    chargeMetadata(n);
+    QByteArray bytes(static_cast<int>(n), Qt::Uninitialized);
+    unsigned long long at = pos;
+    if (ReadBuffer(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<long long>(n), at) !=
+        static_cast<long long>(n))
+        throw FileFormatError::badTiffTag();
+    return bytes;
+}
+
+unsigned short TagsFileStruct::ReadFormat()
+{
+    if (!Seek(0))
+        throw FileFormatError::seekError();
+    byteOrder = ReadWord();
+    return byteOrder;
+}
+
+void TagsFileStruct::GetTiffTag(PDataNode entry, int base)
+{
+    const unsigned short tag = ReadWord();
+    const unsigned short type = ReadWord();
+    if (type >= 14)
+        throw FileFormatError::badTiffTag();
+    const unsigned int count = ReadLong();
+    const unsigned int length = count ? count : 1;
+    entry.SetAttribute("Id", int(tag));
+    entry.SetAttribute("Type", int(type));
+    entry.SetAttribute("Length", length);
+    chargeMetadata(kValueCost * 4);
+
+    std::uint64_t n = length;
+    int t = type;
+    if (tag == 33723 && type == TIFF_LONG) {
+        t = TIFF_UNDEFINED;
+        n = 4 * n;
+    } else if (tag == 50740 || tag == 29217 || tag == 29264) {
+        t = TIFF_LONG;
+        n = 1;
+    } else if (tag == 37500) {
+        t = TIFF_IFD;
+        n = 1;
+    }
+    // Positions are 32-bit: stored offset plus base, modulo 2^32.
+    auto at = [base](unsigned int offset) -> std::uint64_t {
+        return static_cast<std::uint32_t>(offset + static_cast<unsigned int>(base));
+    };
+
+    switch (t) {
+    case TIFF_BYTE:
+    case TIFF_ASCII:
+    case TIFF_UNDEFINED:
+        if (n < 5) {
+            unsigned char field[4];
+            const long long got = ReadBuffer(field, 4);
+            entry.AddValue(QByteArray(reinterpret_cast<const char*>(field), got > 0 ? int(got) : 0));
+        } else {
+            const unsigned int offset = ReadLong();
+            entry.SetAttribute("Offset", QVariant::fromValue<qulonglong>(at(offset)));
+            entry.AddValue(readBytesAt(at(offset), n));
+        }
+        break;
+    case TIFF_SBYTE:
+        if (n < 5) {
+            unsigned char field[4];
+            if (ReadBuffer(field, 4) != 4)
+                throw FileFormatError::badTiffTag();
+            entry.AddValue(QByteArray(reinterpret_cast<const char*>(field), int(n)));
+        } else {
+            entry.AddValue(readBytesAt(at(ReadLong()), n));
+        }
+        break;
+    case TIFF_SHORT:
+    case TIFF_SSHORT:
+        if (n < 3) {
+            const unsigned short w0 = ReadWord();
+            const unsigned short w1 = ReadWord();
+            if (t == TIFF_SHORT) {
+                entry.AddValue(int(w0));
+                if (n == 2)
+                    entry.AddValue(int(w1));
+            } else {
+                entry.AddValue(int(short(w0)));
+                if (n == 2)
+                    entry.AddValue(int(short(w1)));
+            }
+        } else {
+            const std::vector<unsigned short> v = readArray<unsigned short>(at(ReadLong()), n);
+            for (unsigned short w : v)
+                entry.AddValue(t == TIFF_SHORT ? int(w) : int(short(w)));
+        }
+        break;
+    case TIFF_LONG:
+    case TIFF_IFD:
+        if (n == 1) {
+            const unsigned int v = ReadLong();
+            entry.AddValue(v);
+            entry.SetAttribute("Offset", static_cast<unsigned int>(v + static_cast<unsigned int>(base)));
+        } else {
+            for (unsigned int v : readArray<unsigned int>(at(ReadLong()), n))
+                entry.AddValue(v);
+        }
+        break;
+    case TIFF_SLONG:
+        if (n == 1) {
+            entry.AddValue(int(ReadLong()));
+        } else {
+            for (unsigned int v : readArray<unsigned int>(at(ReadLong()), n))
+                entry.AddValue(int(v));
+        }
+        break;
+    case TIFF_RATIONAL:
+    case TIFF_SRATIONAL: {
+        const std::vector<unsigned int> v = readArray<unsigned int>(at(ReadLong()), mulSaturated(n, 2));
+        for (size_t i = 0; i + 1 < v.size(); i += 2) {
+            double q = (t == TIFF_RATIONAL) ? double(v[i]) / double(v[i + 1])
+                                            : double(int(v[i])) / double(int(v[i + 1]));
+            if (std::isnan(q))
+                q = 0.0;
+            entry.AddValue(q);
+        }
+        break;
+    }
+    case TIFF_FLOAT:
+        if (n == 1) {
+            entry.AddValue(ReadFloat());
+        } else {
+            for (float f : readArray<float>(at(ReadLong()), n))
+                entry.AddValue(f);
+        }
+        break;
+    case TIFF_DOUBLE:
+        for (double d : readArray<double>(at(ReadLong()), n))
+            entry.AddValue(d);
+        break;
+    default: // type 0: no TIFF type
+        entry.AddValue(ReadLong());
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- hooks
+
+void TagsFileStruct::ReadMakerNote(PContainerNode, unsigned int, unsigned int) {}
+
+void TagsFileStruct::ReadDNGPrivateData(PContainerNode, unsigned int) {}
+
+// ---------------------------------------------------------------- whole structure
+
+bool TagsFileStruct::ReadMetaData(PContainerNode root)
+{
+    try {
+        if (!Seek(0))
+            return false;
+        byteOrder = ReadWord();
+        ReadWord(); // version 42, not checked
+        PContainerNode tmp = root.TakeContainer("TMP");
+        readOffsets.clear();
+        resetBudget();
+        const unsigned int first = ReadLong();
+        ReadIFD(root, tmp, first, "IFD", 0);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigned int offset, const QByteArray& name,
+                             unsigned int base)
+{
+    const unsigned long long start = Position();
+    DepthScope depth(*this);
+    try {
+        const ReaderLimits& limits = ReaderLimits::current();
+        if (m_depth > limits.maxDirectoryDepth)
+            throw FileFormatError::limitExceeded("directory depth", m_depth, limits.maxDirectoryDepth);
+        int k = parent.SubContainerCount(); // sub-IFD counter
+        int index = 0;                        // IFD index of a main chain
+        unsigned int o = offset;
+        for (;;) {
+            if (o < 8 || readOffsets.count(o)) {
+                Seek(start);
+                return true;
+            }
+            readOffsets.insert(o);
+            countDirectory();
+            if (!Seek(static_cast<std::uint32_t>(o + base)))
+                throw FileFormatError::seekError();
+            const unsigned int entries = ReadWord();
+            if (entries != 0) {
+                QByteArray nm = name;
+                PContainerNode c = parent.GetSubContainer(nm);
+                if (c.IsEmpty() && nm == "IFD") {
+                    nm += QByteArray::number(index++);
+                    c = parent.GetSubContainer(nm);
+                }
+                if (c.IsEmpty()) {
+                    c.SetName(nm);
+                    c.SetAttribute("IFD", o);
+                    parent.AddNode(c);
+                }
+                unsigned int thumbPos = 0;
+                unsigned int thumbLength = 0;
+                for (unsigned int i = 0; i < entries; ++i) {
+                    PDataNode e;
+                    GetTiffTag(e, int(base));
+                    SetDescription(e);
+                    const unsigned int id = e.GetAttribute("Id").toUInt();
+                    const unsigned int v = e.GetUIntValue(0);
+                    switch (id) {
+                    case 330: {
+                        const int values = e.ValueCount();
+                        for (int j = 0; j < values; ++j)
+                            ReadIFD(root, c, e.GetUIntValue(j), "SubIFD" + QByteArray::number(k + j), base);
+                        k += values;
+                        break;
+                    }
+                    case 513:
+                        thumbPos = v + base;
+                        e.SetAttribute("Offset", thumbPos);
+                        c.AddNode(e);
+                        break;
+                    case 514:
+                        thumbLength = v;
+                        c.AddNode(e);
+                        break;
+                    case 33424:
+                        ReadIFD(root, c, v, "KodakDCRPrivateIFD", base);
+                        break;
+                    case 65024:
+                        ReadIFD(root, c, v, "KodakKDCPrivateIFD", base);
+                        break;
+                    case 33723:
+                        ParseIPTC(root, e.GetByteArrayValue(0));
+                        break;
+                    case 34310:
+                        ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
+                        break;
+                    case 34665:
+                        ReadEXIF(root, v);
+                        break;
+                    case 34853:
+                        ReadGPS(root, v);
+                        break;
+                    case 50740:
+                        ReadDNGPrivateData(c, v);
+                        break;
+                    case 51071:
+                        ReadNuvelIFD(c, v);
+                        break;
+                    default:
+                        if (e.GetAttribute("Type").toInt() == TIFF_IFD) {
+                            ReadIFD(root, c, v, "SubIFD" + QByteArray::number(k), base);
+                            ++k;
+                        } else {
+                            c.AddNode(e);
+                        }
+                        break;
+                    }
+                }
+                const unsigned long long size = Size();
+                if (thumbPos > base && thumbLength != 0 && size != 0 && thumbPos < size &&
+                    thumbLength <= size - thumbPos && thumbLength <= limits.maxAllocation &&
+                    m_metadataBytes + thumbLength <= limits.maxMetadataBytes) {
+                    m_metadataBytes += thumbLength;
+                    QByteArray bytes(int(thumbLength), Qt::Uninitialized);
+                    unsigned long long at = thumbPos;
+                    if (ReadBuffer(reinterpret_cast<unsigned char*>(bytes.data()), thumbLength, at) ==
+                        static_cast<long long>(thumbLength)) {
+                        PDataNode thumb("JPEGInterchangeFormatArray", bytes);
+                        thumb.SetAttribute("Type", 0);
+                        c.AddNode(thumb);
+                    }
+                }
+            }
+            o = ReadLong();
+        }
+    } catch (const std::exception&) {
+        Seek(start);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- EXIF and GPS
+
+bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset)
+{
+    const unsigned long long start = Position();
+    DepthScope depth(*this);
+    try {
+        const ReaderLimits& limits = ReaderLimits::current();
+        if (m_depth > limits.maxDirectoryDepth)
+            throw FileFormatError::limitExceeded("directory depth", m_depth, limits.maxDirectoryDepth);
+        // One directory: the link at its end is not followed.
+        if (offset < 8 || readOffsets.count(offset)) {
+            Seek(start);
+            return true;
+        }
+        readOffsets.insert(offset);
+        countDirectory();
+        if (!Seek(offset))
+            throw FileFormatError::seekError();
+        const unsigned int entries = ReadWord();
+        if (entries != 0) {
+            PContainerNode exif = root.TakeContainer("EXIF");
+            int n = 0;
+            for (unsigned int i = 0; i < entries; ++i) {
+                PDataNode e;
+                GetTiffTag(e, 0);
+                SetDescription(e);
+                const unsigned int id = e.GetAttribute("Id").toUInt();
+                if (id == 40965) {
+                    ReadIFD(root, exif, e.GetUIntValue(0), "Interoperability", 0);
+                } else if (id == 37500) {
+                    ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
+                } else if (id == 330) {
+                    const int values = e.ValueCount();
+                    for (int j = 0; j < values; ++j)
+                        ReadIFD(root, exif, e.GetUIntValue(j), "SubIFD" + QByteArray::number(n + j), 0);
+                    n += values;
+                } else if (e.GetAttribute("Type").toInt() == TIFF_IFD) {
+                    ReadIFD(root, exif, e.GetUIntValue(0), "SubIFD" + QByteArray::number(n), 0);
+                    ++n;
+                } else {
+                    exif.AddNode(e);
+                }
+            }
+        }
+        Seek(start);
+        return true;
+    } catch (const std::exception&) {
+        Seek(start);
+        return false;
+    }
+}
+
+bool TagsFileStruct::ReadGPS(PContainerNode root, unsigned int offset)
+{
+    const unsigned long long start = Position();
+    try {
+        unsigned int o = offset;
+        for (;;) {
+            if (o < 8 || readOffsets.count(o)) {
+                Seek(start);
+                return true;
+            }
+            readOffsets.insert(o);
+            countDirectory();
+            if (!Seek(o))
+                throw FileFormatError::seekError();
+            const unsigned int entries = ReadWord();
+            if (entries != 0) {
+                PContainerNode gps = root.TakeContainer("GPS");
+                for (unsigned int i = 0; i < entries; ++i) {
+                    PDataNode e;
+                    GetTiffTag(e, 0);
+                    SetGPSDescription(e);
+                    gps.AddNode(e);
+                }
+            }
+            o = ReadLong();
+        }
+    } catch (const std::exception&) {
+        Seek(start);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- private directory and XMP
+
+bool TagsFileStruct::ReadNuvelIFD(PContainerNode ifd, unsigned int offset)
+{
+    const unsigned long long start = Position();
+    PContainerNode nuvel = ifd.TakeContainer("NUVEL");
+    try {
+        int k = 0;
+        unsigned int o = offset;
+        for (;;) {
+            if (o < 8 || readOffsets.count(o)) {
+                Seek(start);
+                return true;
+            }
+            readOffsets.insert(o);
+            countDirectory();
+            if (!Seek(o))
+                throw FileFormatError::seekError();
+            const unsigned int entries = ReadWord();
+            if (entries != 0) {
+                PContainerNode dir = nuvel.TakeContainer("SubIFD" + QByteArray::number(k++));
+                for (unsigned int i = 0; i < entries; ++i) {
+                    PDataNode e;
+                    GetTiffTag(e, 0);
+                    SetNuvelDescription(e);
+                    dir.AddNode(e);
+                }
+            }
+            o = ReadLong();
+        }
+    } catch (const std::exception&) {
+        Seek(start);
+        return false;
+    }
+}
+
+bool TagsFileStruct::ParseXMP(PContainerNode root, const char* data, unsigned int length)
+{
+    PContainerNode xmp = root.TakeContainer("XMP");
+    const QByteArray packet = (data && length) ? QByteArray(data, int(std::min<unsigned int>(length, INT_MAX)))
+                                               : QByteArray("");
+    xmp.AddNode(PDataNode("XMP", packet));
+    return true;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,145 @@
+#pragma once
+// TagsFileStruct: the engine that reads and writes TIFF-structured metadata.
+//
+// Reading: a TIFF header and its chain of image file directories (IFDs), the
+// sub-directories reachable from them (SubIFDs, EXIF, GPS, Interoperability,
+// the program's private directory 51071), IPTC blocks and XMP packets, into
+// the metadata node tree. Each entry becomes a value node with the attributes
+// "Id" (tag), "Type" (field type), "Length" (count, 0 held as 1) and, for
+// out-of-line bytes and single LONG/IFD values, "Offset" (absolute position).
+// Writing: IFDs from a node container or a document metadata section (only
+// entries named in the tag tables), and IPTC blocks.
+//
+// Safety: every count and offset taken from the data is checked against the
+// stream size and the shared ReaderLimits before anything is allocated;
+// directory depth and count are bounded; every directory offset is read once
+// per ReadMetaData (loops end). Directory readers absorb failures: they put
+// the stream back, keep what they added and return false.
+//
+// The engine is the base of the TIFF and camera RAW structures, which
+// override the virtual hooks. One thread; the device is not owned.
+
+#include "datastorage/Size.h"
+#include "document/fileformat/BaseReadWrite.h"
+#include "document/fileformat/MetaData.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/TagTables.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+class TagsFileStruct : public BaseReadWrite {
+public:
+    explicit TagsFileStruct(QIODevice* device);
+    TagsFileStruct(QIODevice* device, unsigned short byteOrder);
+    ~TagsFileStruct() override;
+
+    // ---- reading (whole structure, chains)
+    // The whole TIFF structure at position 0 into `root` ("TMP/IFD0", ...,
+    // "EXIF", "GPS", "IPTC"). False only when the header or the first offset
+    // cannot be read; a damaged directory leaves a partial tree.
+    virtual bool ReadMetaData(PContainerNode root);
+    // One chain of IFDs at offset + base, into sub-containers of `parent`
+    // named `name` ("IFD" gives "IFD0", "IFD1", ...). Restores the position.
+    bool ReadIFD(PContainerNode root, PContainerNode parent, unsigned int offset, const QByteArray& name,
+                 unsigned int base);
+    // Reads the byte-order word at position 0 and makes it the stream's order.
+    unsigned short ReadFormat();
+    // One 12-byte entry at the current position into `entry`.
+    void GetTiffTag(PDataNode entry, int base);
+
+    // ---- hooks of derived structures (camera RAW, TIFF)
+    virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);
+    virtual void SetMakerNoteDescription(PDataNode entry);
+    virtual void ReadDNGPrivateData(PContainerNode ifd, unsigned int offset);
+    // Names an entry from its "Id"; date-time tags become type 14 values.
+    virtual void SetDescription(PDataNode entry);
+    void SetDNGDescription(PDataNode entry);
+
+    // ---- EXIF, GPS, private directory (offsets from position 0)
+    bool ReadEXIF(PContainerNode root, unsigned int offset);
+    bool ReadGPS(PContainerNode root, unsigned int offset);
+    static void SetGPSDescription(PDataNode entry);
+    bool ReadNuvelIFD(PContainerNode ifd, unsigned int offset);
+    void SetNuvelDescription(PDataNode entry);
+
+    // ---- IPTC and XMP
+    // A bare block of IPTC datasets into "IPTC". Throws "Read error!" when a
+    // dataset header runs past the block.
+    static bool ParseIPTC(PContainerNode root, const QByteArray& block);
+    static void SetIPTCDescription(PDataNode node);
+    // The "IPTC" section as datasets at the current position; bytes written.
+    int WriteIPTC(const std::shared_ptr<const MetaData>& metadata);
+    static bool ParseXMP(PContainerNode root, const char* data, unsigned int length);
+
+    // ---- IFD writer
+    unsigned int SaveTiffIfd(const PContainerNode& container, BaseReadWrite& out, std::vector<unsigned int>& offsets,
+                             unsigned int nextIfd);
+    unsigned int SaveTiffIfd(const std::shared_ptr<const MetaDataSection>& section, BaseReadWrite& out,
+                             std::vector<unsigned int>& offsets, unsigned int nextIfd);
+    static bool ValueToTag(const PDataNode& source, PDataNode target, const TAG* table, unsigned int rows);
+    static bool ValueToTag(const MetaDataSection::Entry& source, PDataNode target, const TAG* table,
+                           unsigned int rows);
+    static unsigned int WriteTag(PDataNode entry, BaseReadWrite& entries, BaseReadWrite& data);
+    static unsigned int WriteIfdTag(const QByteArray& name, BaseReadWrite& subIfd,
+                                    const std::vector<unsigned int>& subOffsets, BaseReadWrite& entries,
+                                    BaseReadWrite& data, std::vector<unsigned int>& dataOffsets);
+
+    // ---- embedded images
+    struct ImageData_t {
+        unsigned int pageNumber = 0;
+        QByteArray path;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        int compression = 0;
+        int subfileType = 0; // 1 reduced, 2 page, 4 mask, 8 known by offset only
+        unsigned int offset = 0;
+    };
+    std::list<ImageData_t> GetImageDataList(PContainerNode root);
+    std::list<Detail::SizeT<int>> GetSizesOfImages(PContainerNode root, unsigned int mask);
+    std::list<QByteArray> GetListOfImages(PContainerNode root, unsigned int mask);
+
+    const std::set<unsigned int>& ReadOffsets() const { return readOffsets; }
+
+protected:
+    // Offsets of the directories read (as stored, base not added).
+    std::set<unsigned int> readOffsets;
+
+    // Bookkeeping of the reader limits for one ReadMetaData.
+    void resetBudget();
+    void chargeMetadata(std::uint64_t bytes);  // throws LimitExceeded
+    void countDirectory();                     // throws LimitExceeded
+    struct DepthScope {
+        explicit DepthScope(TagsFileStruct& t);
+        ~DepthScope() { --owner.m_depth; }
+        TagsFileStruct& owner;
+    };
+
+private:
+    template <typename T> std::vector<T> readArray(std::uint64_t pos, std::uint64_t n);
+    QByteArray readBytesAt(std::uint64_t pos, std::uint64_t n);
+    bool fillImageRecord(PContainerNode dir, ImageData_t& rec);
+    bool jpegSize(unsigned int offset, unsigned int& width, unsigned int& height);
+    template <typename Source>
+    unsigned int saveIfd(const Source& source, BaseReadWrite& out, std::vector<unsigned int>& offsets,
+                         unsigned int nextIfd);
+
+    unsigned m_depth = 0;
+    unsigned m_directories = 0;
+    std::uint64_t m_metadataBytes = 0;
+};
+
+// The IPTC dataset identifier (record * 65536 + dataset) of a metadata
+// entry's name; false (id unchanged) when the name has no dataset.
+bool GetIPTCId(const MetaDataSection::Entry& entry, unsigned int& id);
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
