@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Nuvel {
@@ -404,6 +405,10 @@ bool RpcMasterBroker::send_message(int id, const void* buff, unsigned buff_len) 
   }
   writeDebugLog("slave msg %d [%d]\n", answer, p->get_data_size());
   if (isSlaveMessage(answer)) return true;
+  // A child that ends on an error wakes the master without a message; give
+  // it a moment to be gone before calling the turn order broken.
+  for (int i = 0; i < 50 && g_child != emptyProcessId && childRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!childRunning()) {
     writeDebugLog("RpcMasterBroker: child is not running anymore (disconnected from master)\n");
     return false;

@@ -1,0 +1,408 @@
+// The child's glue driven by a scripted master in the test process.
+#include "ScriptedMaster.h"
+
+#include "RPC/RpcLog.h"
+#include "RPC/glue/Glue.h"
+#include "RPC/glue/GlueFSM.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace Nuvel;
+using namespace Nuvel::RPC;
+using Nuvel::test::ScriptedMaster;
+
+namespace {
+
+Msg_FilterRecord snapshot(const FilterRecord& host, std::int64_t data = 0) {
+  Msg_FilterRecord m;
+  fillFilterRecordMessage(host, data, 0, m);
+  return m;
+}
+
+struct Answer {
+  std::int64_t data;
+  std::int16_t result;
+  unsigned size;
+};
+Answer answer() {
+  unsigned size = 0;
+  const unsigned char* p = RpcMasterBroker::message_data(&size);
+  Answer a{0, 0, size};
+  if (size >= 24) {
+    std::memcpy(&a.data, p + 8, 8);
+    std::memcpy(&a.result, p + 16, 2);
+  }
+  return a;
+}
+
+// Result = selector * 10 + the state the machine is in (1 when in the
+// selector's own state); data counts the calls.
+void countingEntry(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result) {
+  const char* state = Glue::currentStateName();
+  static const char* names[] = {"State_About", "State_Parameters", "State_Prepare",
+                                "State_Start", "State_Continue",   "State_Finish"};
+  *result = static_cast<std::int16_t>(selector * 10 + (std::strcmp(state, names[selector]) == 0));
+  *data += 1;
+  if (selector == filterSelectorAbout) {
+    auto* about = static_cast<AboutRecord*>(record);
+    if (about->plugInRef != reinterpret_cast<void*>(0x77) || !about->sSPBasic) *result = -1;
+  } else if (static_cast<FilterRecord*>(record) != Glue::filterRecord) {
+    *result = -1;
+  }
+}
+
+class GlueChild : public ::testing::Test {
+protected:
+  void SetUp() override { setDebugLogEnabled(false); }
+  void start(PluginEntryProc entry) {
+    static PluginEntryProc s_entry;
+    s_entry = entry;
+    master_.startChild([] { Glue::setFilterEntry(s_entry); });
+    ASSERT_TRUE(master_.connect());
+  }
+  ScriptedMaster master_;
+};
+
+}  // namespace
+
+TEST_F(GlueChild, SelectorsRunInTheirStatesAndFinishEndsTheChild) {
+  start(countingEntry);
+  FilterRecord host = test::makeHostRecord(100, 80);
+  std::int64_t data = 0;
+  const int ids[] = {M2S_Parameters, M2S_Prepare, M2S_Start, M2S_Finish};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(S2M_Return, master_.selector(ids[i], snapshot(host, data)));
+    Answer a = answer();
+    EXPECT_EQ(392u, a.size);
+    EXPECT_EQ(ids[i] - M2S_About, a.result / 10);
+    EXPECT_EQ(1, a.result % 10) << "selector ran in its own state";
+    EXPECT_EQ(data + 1, a.data);
+    data = a.data;
+  }
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
+
+TEST_F(GlueChild, StopWhileIdleEndsTheChild) {
+  start(countingEntry);
+  FilterRecord host = test::makeHostRecord(10, 10);
+  ASSERT_EQ(S2M_Return, master_.selector(M2S_Parameters, snapshot(host)));
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
+
+TEST_F(GlueChild, AboutGetsTheAboutRecordAndA24ByteAnswer) {
+  start(countingEntry);
+  Msg_About about;
+  about.set<std::int64_t, 8>(5);
+  about.set<std::uint64_t, 24>(0x77);
+  ASSERT_EQ(S2M_Return, master_.selector(M2S_About, about));
+  Answer a = answer();
+  EXPECT_EQ(24u, a.size);
+  EXPECT_EQ(1, a.result);  // selector 0 in State_About
+  EXPECT_EQ(6, a.data);
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
+
+class UnexpectedId : public GlueChild, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnexpectedId, EndsTheChildWithStatus15) {
+  start(countingEntry);
+  EXPECT_EQ(-1, master_.selector(GetParam(), MsgRecord<8>()));
+  EXPECT_EQ(15, master_.exitStatus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, UnexpectedId, ::testing::Values(3, 11, 21, 23, 127, 129));
+
+TEST(GlueConnect, FirstMessageMustBeInit) {
+  setDebugLogEnabled(false);
+  ScriptedMaster master;
+  master.startChild([] {});
+  EXPECT_FALSE(RpcMasterBroker::send_message(M2S_Void, nullptr, 0));
+  EXPECT_EQ(15, master.exitStatus());
+}
+
+TEST(GlueConnect, EntryNumberOutsideTheTableIsRefused) {
+  setDebugLogEnabled(false);
+  ScriptedMaster master;
+  master.startChild([] {});
+  EXPECT_FALSE(master.connect(7));
+  EXPECT_EQ(15, master.exitStatus());
+}
+
+// ----------------------------------------------------------- requests
+
+namespace {
+
+Handle H(std::uintptr_t v) { return reinterpret_cast<Handle>(v); }
+
+// Uses the host services of the mirror; the result counts what came back right.
+void servicesEntry(std::int16_t, void* record, std::intptr_t* data, std::int16_t* result) {
+  auto* fr = static_cast<FilterRecord*>(record);
+  int ok = 0;
+  fr->progressProc(3, 7);
+  ok += fr->abortProc() == 1;
+  Handle h = fr->handleProcs->newProc(5);
+  ok += h == H(0x1000);
+  char* p = fr->handleProcs->lockProc(h, 0);
+  ok += std::memcmp(p, "hello", 5) == 0;
+  ok += fr->handleProcs->lockProc(h, 0) == p;  // nested: no request
+  p[0] = 'J';
+  fr->handleProcs->unlockProc(h);  // still locked once: no request
+  fr->handleProcs->unlockProc(h);  // stores "Jello"
+  std::intptr_t simple = 0;
+  Handle complex = nullptr;
+  ok += fr->propertyProcs->getPropertyProc(0x3842494D, 0x7469746C, 0, &simple, &complex) == 0 &&
+        simple == -2 && complex == H(0x2000);
+  ColorServicesInfo info{};
+  info.infoSize = sizeof info;
+  info.selector = 4;
+  ok += fr->colorServices(&info) == paramErr;  // no request
+  ok += fr->resourceProcs->countProc(0x61626364) == 2;
+  // The glue's own tokens never reach the host.
+  fr->handleProcs->disposeProc(H(Glue::SPD_ReadedList));
+  ok += fr->bufferProcs->spaceProc() == 33554432;
+  const void* suite = nullptr;
+  ok += fr->sSPBasic->AcquireSuite("AS ZString Suite", 2, &suite) == kSPSuiteNotFoundError;
+  *result = static_cast<std::int16_t>(ok);
+  *data = 0;
+}
+
+}  // namespace
+
+TEST_F(GlueChild, HostServicesBecomeRequests) {
+  start(servicesEntry);
+  FilterRecord host = test::makeHostRecord(10, 10);
+  HandleProcs hp{};
+  ResourceProcs rp{};
+  PropertyProcs pp{};
+  SPBasicSuite basic{};
+  host.handleProcs = &hp;
+  host.resourceProcs = &rp;
+  host.propertyProcs = &pp;
+  host.sSPBasic = &basic;
+  host.colorServices = reinterpret_cast<ColorServicesProc>(1);
+  std::vector<int> seen;
+  std::string stored;
+  int code = master_.selector(M2S_Start, snapshot(host), [&](int id) {
+    seen.push_back(id);
+    unsigned size = 0;
+    const unsigned char* p = RpcMasterBroker::message_data(&size);
+    switch (id) {
+      case S2M_Progress: {
+        MsgRecord<16> r;
+        r.load(p, size);
+        EXPECT_EQ(3, (r.get<std::int32_t, 8>()));
+        EXPECT_EQ(7, (r.get<std::int32_t, 12>()));
+        return RpcMasterBroker::send_message(M2S_Void, nullptr, 0);
+      }
+      case S2M_TestAbort: {
+        MsgRecord<8> r;
+        r.set<std::int32_t, 4>(1);
+        return RpcMasterBroker::send_message(M2S_Boolean, r);
+      }
+      case S2M_NewPIHandle: {
+        MsgRecord<16> r;
+        r.set<std::uint64_t, 8>(0x1000);
+        return RpcMasterBroker::send_message(M2S_Handle, r);
+      }
+      case S2M_GetPIHandleSize: {
+        MsgRecord<8> r;
+        r.set<std::int32_t, 4>(5);
+        return RpcMasterBroker::send_message(M2S_Int32, r);
+      }
+      case S2M_LoadHandleMemory: return RpcMasterBroker::send_data_block("hello", size_t(5));
+      case S2M_StoreHandleMemory: {
+        if (!RpcMasterBroker::send_message(M2S_ClearToSend, nullptr, 0)) return false;
+        char buf[5];
+        if (!RpcMasterBroker::receive_data_block(buf, size_t(5))) return false;
+        stored.assign(buf, 5);
+        return RpcMasterBroker::send_message(M2S_Void, nullptr, 0);
+      }
+      case S2M_GetProperty: {
+        MsgRecord<40> r;
+        r.set<std::int32_t, 20>(-2);
+        r.set<std::uint64_t, 24>(0x2000);
+        return RpcMasterBroker::send_message(M2S_PropertyReply, r);
+      }
+      case S2M_CountPIResources: {
+        MsgRecord<8> r;
+        r.set<std::int32_t, 4>(2);
+        return RpcMasterBroker::send_message(M2S_Int32, r);
+      }
+      default: return false;
+    }
+  });
+  ASSERT_EQ(S2M_Return, code);
+  EXPECT_EQ(9, answer().result);
+  EXPECT_EQ("Jello", stored);
+  EXPECT_EQ((std::vector<int>{S2M_Progress, S2M_TestAbort, S2M_NewPIHandle, S2M_GetPIHandleSize,
+                              S2M_LoadHandleMemory, S2M_StoreHandleMemory, S2M_GetProperty,
+                              S2M_CountPIResources}),
+            seen);
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
+
+TEST_F(GlueChild, WrongReplyIdIsAnErrorOfTheChild) {
+  start(servicesEntry);
+  FilterRecord host = test::makeHostRecord(10, 10);
+  int code = master_.selector(M2S_Start, snapshot(host), [](int id) {
+    if (id == S2M_Progress) return RpcMasterBroker::send_message(M2S_Int32, nullptr, 0);
+    return false;
+  });
+  EXPECT_EQ(-1, code);
+  EXPECT_EQ(15, master_.exitStatus());
+}
+
+// --------------------------------------------------------------- rectangles
+
+namespace {
+
+unsigned char hostSample(int x, int y, int p) { return static_cast<unsigned char>(x + 3 * y + 50 * p); }
+
+// Reads a 3 x 2 rectangle through advanceState, writes its inverse.
+void rectsEntry(std::int16_t, void* record, std::intptr_t*, std::int16_t* result) {
+  auto* fr = static_cast<FilterRecord*>(record);
+  fr->inRect = {4, 5, 6, 8};  // top, left, bottom, right
+  fr->inLoPlane = 0;
+  fr->inHiPlane = 2;
+  fr->outRect = fr->inRect;
+  fr->outLoPlane = 0;
+  fr->outHiPlane = 2;
+  int bad = fr->advanceState() != 0;
+  for (int y = 4; y < 6; ++y)
+    for (int x = 5; x < 8; ++x)
+      for (int p = 0; p < 3; ++p) {
+        const auto* in = static_cast<unsigned char*>(fr->inData) + (y - 4) * fr->inRowBytes +
+                         (x - 5) * fr->inColumnBytes + p;
+        auto* out = static_cast<unsigned char*>(fr->outData) + (y - 4) * fr->outRowBytes +
+                    (x - 5) * fr->outColumnBytes + p;
+        bad += *in != hostSample(x, y, p);
+        *out = static_cast<unsigned char>(255 - *in);
+      }
+  // A second advanceState for the same rectangles needs no transfer.
+  bad += fr->advanceState() != 0;
+  *result = static_cast<std::int16_t>(bad);
+}
+
+struct RectRequest {
+  int left, top, right, bottom, lo, hi, which;
+};
+RectRequest rectRequest() {
+  unsigned size = 0;
+  const unsigned char* p = RpcMasterBroker::message_data(&size);
+  MsgRecord<32> r;
+  r.load(p, size);
+  return {r.get<std::int32_t, 8>(), r.get<std::int32_t, 12>(), r.get<std::int32_t, 20>(),
+          r.get<std::int32_t, 16>(), r.get<std::uint8_t, 24>(), r.get<std::uint8_t, 25>(),
+          r.get<std::uint8_t, 26>()};
+}
+
+}  // namespace
+
+TEST_F(GlueChild, RectanglesAreWidenedLoadedAndSavedBack) {
+  start(rectsEntry);
+  FilterRecord host = test::makeHostRecord(100, 80);
+  std::vector<RectRequest> loads;
+  std::vector<unsigned char> saved;
+  RectRequest save{};
+  int code = master_.selector(M2S_Start, snapshot(host), [&](int id) {
+    RectRequest r = rectRequest();
+    const int w = r.right - r.left, h = r.bottom - r.top, n = r.hi - r.lo + 1;
+    if (id == S2M_GetRectData) {
+      loads.push_back(r);
+      std::vector<unsigned char> px(static_cast<size_t>(w * h * n));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int p = 0; p < n; ++p) px[(y * w + x) * n + p] = hostSample(r.left + x, r.top + y, r.lo + p);
+      return RpcMasterBroker::send_data_block(px.data(), px.size());
+    }
+    if (id == S2M_SetRectData) {
+      save = r;
+      saved.resize(static_cast<size_t>(w * h * n));
+      if (!RpcMasterBroker::send_message(M2S_ClearToSend, nullptr, 0)) return false;
+      if (!RpcMasterBroker::receive_data_block(saved.data(), saved.size())) return false;
+      return RpcMasterBroker::send_message(M2S_Void, nullptr, 0);
+    }
+    return false;
+  });
+  ASSERT_EQ(S2M_Return, code);
+  EXPECT_EQ(0, answer().result);
+  // Out first, then in; both widened to the whole 100 x 80 image.
+  ASSERT_EQ(2u, loads.size());
+  EXPECT_EQ(1, loads[0].which);
+  EXPECT_EQ(0, loads[1].which);
+  for (const RectRequest& r : loads) {
+    EXPECT_EQ(5, r.left);
+    EXPECT_EQ(4, r.top);
+    EXPECT_EQ(100, r.right);
+    EXPECT_EQ(80, r.bottom);
+  }
+  // The held out rectangle goes back whole, with the filter's pixels in it.
+  EXPECT_EQ(1, save.which);
+  EXPECT_EQ(100, save.right);
+  const int w = save.right - save.left;
+  for (int y = 4; y < 6; ++y)
+    for (int x = 5; x < 8; ++x)
+      for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(255 - hostSample(x, y, p), saved[((y - 4) * w + (x - 5)) * 3 + p]);
+  EXPECT_EQ(hostSample(9, 4, 1), saved[(0 * w + 4) * 3 + 1]);  // untouched pixel kept
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
+
+struct WidenCase {
+  int mode, width, height, lo, hi;
+  Glue::HostRect request, expected;
+};
+
+class Widening : public ::testing::TestWithParam<WidenCase> {};
+
+TEST_P(Widening, ToTheGridAndOneBlock) {
+  const WidenCase& c = GetParam();
+  FilterRecord fr = test::makeHostRecord(c.width, c.height, c.mode);
+  Glue::filterRecord = &fr;
+  Glue::HostRect got = Glue::checkLoadRectData(c.request, c.lo, c.hi, 4194304);
+  Glue::filterRecord = nullptr;
+  EXPECT_EQ(c.expected.left, got.left);
+  EXPECT_EQ(c.expected.top, got.top);
+  EXPECT_EQ(c.expected.right, got.right);
+  EXPECT_EQ(c.expected.bottom, got.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Widening,
+    ::testing::Values(
+        WidenCase{plugInModeRGBColor, 1000, 1000, 0, 2, {100, 100, 110, 110}, {100, 100, 1000, 1000}},
+        WidenCase{plugInModeCMYK64, 4000, 4000, 0, 3, {0, 0, 64, 64}, {0, 0, 4000, 128}},
+        // Outside the image: loaded as asked.
+        WidenCase{plugInModeRGBColor, 1000, 1000, 0, 2, {-10, 0, 20, 20}, {-10, 0, 20, 20}},
+        // One block or more on the grid already: not widened.
+        WidenCase{plugInModeRGB96, 4000, 4000, 0, 2, {0, 0, 1000, 400}, {0, 0, 1000, 400}}));
+
+TEST(RectHolder, BufferLayoutAndTokens) {
+  FilterRecord fr = test::makeHostRecord(10, 10, plugInModeRGB48);
+  Glue::filterRecord = &fr;
+  Glue::RectHolder h;
+  h.setRect(Glue::HostRect{2, 3, 6, 5}, 1, 2, 0);
+  EXPECT_EQ(2, h.bytesPerChannel());
+  EXPECT_EQ(4u * 2 * 2 * 2, h.buffer().size());
+  EXPECT_EQ(4, h.colBytes());
+  EXPECT_EQ(16, h.rowBytes());
+  EXPECT_EQ(h.buffer().data() + 2 * (2 * (4 * 1 + 1) + 1), h.dataPtr(3, 4, 2));
+  EXPECT_TRUE(h.haveData(Glue::HostRect{3, 3, 6, 5}, 1, 1));
+  EXPECT_FALSE(h.haveData(Glue::HostRect{3, 3, 6, 5}, 0, 1));
+  EXPECT_TRUE(h.haveData(Glue::HostRect{}, 0, 9));
+  Glue::RectHolder mask;
+  mask.setRect(Glue::HostRect{0, 0, 4, 4}, 0, 0, 1);
+  EXPECT_EQ(1, mask.bytesPerChannel());
+  EXPECT_EQ(16u, mask.buffer().size());
+  Glue::filterRecord = nullptr;
+  EXPECT_TRUE(Glue::isToken(Glue::tokenHandle(Glue::SPD_TextHandle)));
+  EXPECT_FALSE(Glue::isToken(Glue::tokenHandle(Glue::SPD_Token)));
+}
