@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <sched.h>
 
 namespace Nuvel {
 namespace DataStorage {
@@ -76,27 +75,12 @@ unsigned checkedSampleSize(int type)
 
 void DataChannel::lockTiles() const
 {
-    int spins = 0;
-    for (;;) {
-        int expected = 0;
-        if (spin_.compare_exchange_weak(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
-            return;
-        while (spin_.load(std::memory_order_relaxed) != 0) {
-            // Holders may do I/O (a tile restored from swap): yield after a while.
-            if (++spins < 100) {
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#endif
-            } else {
-                sched_yield();
-            }
-        }
-    }
+    spin_.lock();
 }
 
 void DataChannel::unlockTiles() const
 {
-    spin_.store(0, std::memory_order_release);
+    spin_.unlock();
 }
 
 // Construction.

@@ -34,6 +34,7 @@
 #include "datastorage/Region.h"
 #include "datastorage/RefCounted.h"
 #include "datastorage/Size.h"
+#include "datastorage/SpinLock.h"
 #include "datastorage/TileDescriptor.h"
 
 #include <atomic>
@@ -131,7 +132,7 @@ private:
     ISize size_;
     ISize grid_;
     mutable std::vector<TilePtr> tiles_;
-    mutable std::atomic<int> spin_ { 0 };
+    SpinLock spin_;
 };
 
 // Read cursor: pins one tile of a channel (read lock) and exposes its 4096
