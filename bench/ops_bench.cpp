@@ -5,6 +5,9 @@
 //
 //   build-rel/bin/bench_ops --benchmark_min_time=2
 
+#include "datastorage/DataChannel.h"
+#include "datastorage/TileDataAllocator.h"
+#include "datastorage/ops/DataProcessing.h"
 #include "datastorage/ops/OpFactories.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +17,8 @@
 #include <vector>
 
 using namespace Nuvel::DataStorage;
+using Nuvel::ISize;
+using IRect = Nuvel::Detail::RectT<int>;
 
 namespace {
 
@@ -121,6 +126,72 @@ void BM_SourceOverPlainLoop(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 
+// Through the four-input driver on tiled channels, in place on the
+// backdrop's colour channels. Arg 1 = 1: the result channel shares its tiles
+// with the backdrop, so every result tile is copied on write (and allocated:
+// this measures the tile memory too); 0: the result tiles are private
+// already (steady state of repeated compositing).
+template <class T>
+void BM_SourceOverDriver(benchmark::State& state)
+{
+    const float k = state.range(0) / 100.0f;
+    const bool copyOnWrite = state.range(1) != 0;
+    const int code = codeOf<T>();
+    const ISize size(kSide, kSide);
+    std::vector<DataChannel> backdrop, source;
+    {
+        Plane<T> b(1), s(2);
+        std::vector<T> packed(size_t(kSide) * kSide);
+        for (int c = 0; c < 4; ++c) {
+            for (auto* plane : {&b, &s}) {
+                // tile-major to row-major
+                for (int t = 0; t < kTiles; ++t)
+                    for (int i = 0; i < kTileSamples; ++i) {
+                        const int x = (t % (kSide / 64)) * 64 + i % 64, y = (t / (kSide / 64)) * 64 + i / 64;
+                        packed[size_t(y) * kSide + x] = plane->channel[c][size_t(t) * kTileSamples + i];
+                    }
+                (plane == &b ? backdrop : source).emplace_back(size, code);
+                setData((plane == &b ? backdrop : source).back(), IRect(0, 0, kSide, kSide), packed.data(),
+                        unsigned(kSide * sizeof(T)));
+            }
+        }
+    }
+    auto op = GetDataProcessing_blend(code, code, code, code, code);
+    op->SetMasterCoeff(k);
+    std::vector<DataChannel> privateOut;
+    for (int c = 0; c < 3; ++c) {
+        privateOut.emplace_back(backdrop[c]);
+    }
+    if (!copyOnWrite) {
+        // Make every tile private once.
+        for (int c = 0; c < 3; ++c)
+            for (int t = 0; t < privateOut[c].tileCount(); ++t)
+                DataChannel::TileReadWrite(&privateOut[c], t).done();
+    }
+    for (auto _ : state) {
+        for (int c = 0; c < 3; ++c) {
+            DataChannel shared(backdrop[c]);
+            DataChannel& out = copyOnWrite ? shared : privateOut[c];
+            DataProcessingResult res;
+            res.channel = &out;
+            res.region = Nuvel::Detail::tRegion<int>(IRect(0, 0, kSide, kSide));
+            DataProcessingArgument x1, a1, x2, a2;
+            x1.channel = &out;
+            a1.channel = &backdrop[3];
+            x2.channel = &source[c];
+            a2.channel = &source[3];
+            DataProcessing(*op, res, x1, a1, x2, a2, nullptr);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+    const auto stats = TileDataAllocator::statistics();
+    state.counters["chunks"] = stats.chunks;
+    state.counters["evicted"] = double(stats.chunksEvicted);
+}
+
+BENCHMARK_TEMPLATE(BM_SourceOverDriver, uint8_t)->Args({80, 0})->Args({80, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SourceOverDriver, uint16_t)->Args({80, 0})->Args({80, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SourceOverDriver, float)->Args({80, 0})->Args({80, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_SourceOver, uint8_t)->Arg(80)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_SourceOverPlainLoop, uint8_t)->Arg(80)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_SourceOver, uint16_t)->Arg(80)->Arg(100)->Unit(benchmark::kMillisecond);
