@@ -1,0 +1,182 @@
+// The oil-stroke renderer on a real photograph, scaled to the working sizes
+// of the effect: 2 MP (the default) and 12 MP (the largest), plus the
+// 700 x 700 preview of a rectangle. Reports wall time, the peak resident
+// memory of the render and the time of each stage; for scale, the same
+// photo through ImageMagick's -paint 4 and OpenCV's xphoto.oilPainting
+// (when installed).
+//
+//   build/bin/bench_effect [--benchmark_filter=...]
+
+#include "effect/detail/OilRender.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace Nuvel::Effect;
+
+namespace {
+
+std::string const kPhoto = CORVANTA_BENCH_DATA "/coffee.png";
+double const kMegaPixel = 1048576.0;
+
+struct Picture
+{
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// The photo scaled to `megaPixels`, keeping its aspect ratio.
+Picture picture(double megaPixels)
+{
+    QImage img(QString::fromStdString(kPhoto));
+    if (img.isNull()) {
+        std::fprintf(stderr, "cannot read %s\n", kPhoto.c_str());
+        std::exit(1);
+    }
+    double const f = std::sqrt(megaPixels * kMegaPixel / (double(img.width()) * img.height()));
+    img = img.scaled(int(img.width() * f), int(img.height() * f), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+              .convertToFormat(QImage::Format_RGBA8888);
+    Picture p;
+    p.w = img.width();
+    p.h = img.height();
+    p.rgba.resize(std::size_t(p.w) * std::size_t(p.h) * 4);
+    for (int y = 0; y < p.h; ++y)
+        std::copy(img.constScanLine(y), img.constScanLine(y) + 4 * p.w, p.rgba.begin() + std::ptrdiff_t(y) * p.w * 4);
+    return p;
+}
+
+// Peak resident set, reset before each render (Linux: clear_refs 5).
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peakMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0.0;
+}
+
+// Times the stage scopes (the second nesting level of the render).
+class StageTimer : public Progress
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    void setComplexity(double) override {}
+    void startIsolation() override
+    {
+        if (++depth == 2)
+            start = Clock::now();
+    }
+    void endIsolation() override
+    {
+        if (depth-- == 2)
+            seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    void setEstimate(int) override {}
+    void addStep(int) override {}
+    bool cancelled() const override { return false; }
+    bool stopped() const override { return false; }
+
+    int depth = 0;
+    Clock::time_point start;
+    std::vector<double> seconds;
+};
+
+void reportStages(benchmark::State& state, StageTimer const& t)
+{
+    // Stages of the default options: median, colour correction, orientation,
+    // placement, filling.
+    char const* const names[] = {"median_s", "colour_s", "orientation_s", "placement_s", "filling_s"};
+    for (std::size_t i = 0; i < t.seconds.size() && i < 5; ++i)
+        state.counters[names[i]] = t.seconds[i];
+}
+
+void BM_FullRender(benchmark::State& state)
+{
+    Picture const p = picture(double(state.range(0)));
+    OilstrOption const o; // the default preset
+    RenderGeometry const g{p.w, p.h, 0, 0, p.w, p.h};
+    double peak = 0.0;
+    StageTimer last;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> frame = p.rgba;
+        StageTimer timer;
+        resetPeak();
+        renderOil(frame.data(), g, o, nullptr, &timer, nullptr);
+        peak = peakMiB();
+        last = timer;
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["width"] = p.w;
+    state.counters["height"] = p.h;
+    state.counters["peak_MiB"] = peak;
+    reportStages(state, last);
+}
+BENCHMARK(BM_FullRender)->Arg(2)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_Preview700(benchmark::State& state)
+{
+    Picture const p = picture(double(state.range(0)));
+    OilstrOption const o;
+    int const left = (p.w - 700) / 2, top = (p.h - 700) / 2;
+    std::vector<std::uint8_t> rect(700 * 700 * 4);
+    for (int y = 0; y < 700; ++y)
+        std::copy(p.rgba.begin() + (std::ptrdiff_t(y + top) * p.w + left) * 4,
+                  p.rgba.begin() + (std::ptrdiff_t(y + top) * p.w + left + 700) * 4,
+                  rect.begin() + std::ptrdiff_t(y) * 700 * 4);
+    RenderGeometry const g{700, 700, left, top, p.w, p.h};
+    for (auto _ : state) {
+        std::vector<std::uint8_t> frame = rect;
+        renderOil(frame.data(), g, o, nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_Preview700)->Arg(2)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Outside tools on the same 2 MP photo, for scale (different algorithms).
+void runTool(benchmark::State& state, std::string const& check, std::string const& command)
+{
+    if (std::system((check + " >/dev/null 2>&1").c_str()) != 0) {
+        state.SkipWithError("tool not installed");
+        return;
+    }
+    Picture const p = picture(2.0);
+    QImage(p.rgba.data(), p.w, p.h, p.w * 4, QImage::Format_RGBA8888).save("/tmp/corvanta_bench_in.png");
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("tool failed");
+    }
+}
+
+void BM_ImageMagickPaint4(benchmark::State& state)
+{
+    runTool(state, "test -x /usr/bin/convert",
+            "/usr/bin/convert /tmp/corvanta_bench_in.png -paint 4 /tmp/corvanta_bench_im.png");
+}
+BENCHMARK(BM_ImageMagickPaint4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_OpenCVOilPainting(benchmark::State& state)
+{
+    runTool(state, "/usr/bin/python3 -c 'import cv2; cv2.xphoto'",
+            "/usr/bin/python3 -c \"import cv2; i = cv2.imread('/tmp/corvanta_bench_in.png'); "
+            "cv2.imwrite('/tmp/corvanta_bench_cv.png', cv2.xphoto.oilPainting(i, 4, 1))\"");
+}
+BENCHMARK(BM_OpenCVOilPainting)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
