@@ -1,6 +1,7 @@
 #include "effect/detail/OilRender.h"
 
 #include "effect/detail/Orientation.h"
+#include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/PrePasses.h"
 #include "effect/detail/Random.h"
 #include "effect/detail/Strokes.h"
@@ -48,8 +49,8 @@ RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOpti
         Progress* p;
     } renderScope(progress);
 
-    std::vector<float> working(n * 4, 0.0f);
-    std::vector<float> canvas(n * 4, 0.0f);
+    PlaneBuffer<float> working(n * 4);
+    PlaneBuffer<float> canvas(n * 4);
 
     if (!medianPass(frame, working.data(), w, h, r, progress, weights[0]))
         return RenderOutcome::Cancelled;

@@ -158,11 +158,11 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     int const K = taps.count - 1;
     std::atomic<bool> cancelled{false};
 
-    out.multiplier.assign(n, 1);
-    std::vector<float> gx(n), gy(n);
+    out.multiplier.allocate(n);
+    PlaneBuffer<float> gx(n), gy(n);
     {
         // Luminance.
-        std::vector<float> Y(n);
+        PlaneBuffer<float> Y(n);
         parallelBands(h, [&](int first, int last) {
             for (std::size_t i = std::size_t(first) * std::size_t(w); i < std::size_t(last) * std::size_t(w); ++i) {
                 float const* p = working + 4 * i;
@@ -173,7 +173,7 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
             return false;
 
         ProgressScope grad(progress, 0.06, 2 * h);
-        std::vector<float> A(n), B(n);
+        PlaneBuffer<float> A(n), B(n);
         // Pass 1: smoothing along each axis.
         parallelBands(h, [&](int first, int last) {
             for (int y = first; y < last; ++y) {
@@ -200,7 +200,7 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
         grad.step(h);
         if (cancelled)
             return false;
-        Y = std::vector<float>();
+        Y.release();
         // Pass 2: derivatives and the flat-place multiplier.
         std::int8_t const flat = std::int8_t(multiplier);
         parallelBands(h, [&](int first, int last) {
@@ -216,8 +216,7 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
                     std::size_t const i = std::size_t(y) * std::size_t(w) + std::size_t(x);
                     gx[i] = dx;
                     gy[i] = dy;
-                    if (dx * dx + dy * dy < 5.76f)
-                        out.multiplier[i] = flat;
+                    out.multiplier[i] = dx * dx + dy * dy < 5.76f ? flat : std::int8_t(1);
                 }
                 if (isCancelled(progress)) {
                     cancelled = true;
@@ -275,8 +274,8 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
         if (cancelled)
             return false;
     }
-    gx = std::vector<float>();
-    gy = std::vector<float>();
+    gx.release();
+    gy.release();
 
     // A picture without edges gets a few random diagonal constraints.
     if (edges <= 19) {
@@ -337,8 +336,8 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     }
 
     // Direction at right angles to the dominant gradient.
-    out.dx.assign(n, 0.0f);
-    out.dy.assign(n, 0.0f);
+    out.dx.allocate(n);
+    out.dy.allocate(n);
     parallelBands(h, [&](int first, int last) {
         for (std::size_t i = std::size_t(first) * std::size_t(w); i < std::size_t(last) * std::size_t(w); ++i) {
             // + 0.0f: a negative zero (the line tensor of an axis-parallel

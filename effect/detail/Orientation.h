@@ -10,6 +10,7 @@
 
 #include "effect/LineT.h"
 #include "effect/MatrixDynamic.h"
+#include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/Progress.h"
 
 #include <cstdint>
@@ -22,8 +23,8 @@ class StdRand;
 
 struct OrientationResult
 {
-    std::vector<float> dx, dy;          // unit direction per pixel
-    std::vector<std::int8_t> multiplier; // stroke multiplier per pixel
+    PlaneBuffer<float> dx, dy;          // unit direction per pixel
+    PlaneBuffer<std::int8_t> multiplier; // stroke multiplier per pixel
 };
 
 // Filter taps of the gradient: smoothing G[k] and derivative D[k].

@@ -2,6 +2,7 @@
 
 #include "effect/OilstrOption.h"
 #include "effect/detail/Parallel.h"
+#include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/Random.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ bool medianPass(std::uint8_t const* input, float* working, int w, int h, int r, 
     int const k = 2 * r + 1;
     int const rank = (k * k + 1) / 2;
     int const pw = w + 2 * r, ph = h + 2 * r;
-    std::vector<std::uint8_t> padded(std::size_t(pw) * std::size_t(ph));
+    PlaneBuffer<std::uint8_t> padded(std::size_t(pw) * std::size_t(ph));
     std::atomic<bool> cancelled{false};
 
     for (int c = 0; c < 3; ++c) {
@@ -324,7 +325,8 @@ bool deformationPass(float* working, int w, int h, int left, int top, int W, int
 
     // The three channels are warped with the same displacement, each from
     // its own unwarped copy: one copy of the whole image serves them all.
-    std::vector<float> copy(working, working + std::size_t(w) * std::size_t(h) * 4);
+    PlaneBuffer<float> copy(std::size_t(w) * std::size_t(h) * 4);
+    std::copy(working, working + copy.size(), copy.data());
     scope.step(3);
     if (scope.cancelled())
         return false;

@@ -1,0 +1,83 @@
+#pragma once
+// A zero-filled buffer for one plane of a render (megabytes to a gigabyte).
+//
+// Taken straight from the system as anonymous memory: it comes zeroed (no
+// fill pass) and is advised to use huge pages, which saves most of the page
+// faults of a large render. Throws std::bad_alloc when the system refuses.
+// Owned exclusively; movable, not copyable.
+
+#include <cstddef>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace Nuvel {
+namespace Effect {
+
+template <class T>
+class PlaneBuffer
+{
+public:
+    PlaneBuffer() = default;
+    explicit PlaneBuffer(std::size_t count) { allocate(count); }
+    ~PlaneBuffer() { release(); }
+    PlaneBuffer(PlaneBuffer const&) = delete;
+    PlaneBuffer& operator=(PlaneBuffer const&) = delete;
+    PlaneBuffer(PlaneBuffer&& o) noexcept : m_data(o.m_data), m_count(o.m_count), m_bytes(o.m_bytes)
+    {
+        o.m_data = nullptr;
+        o.m_count = o.m_bytes = 0;
+    }
+    PlaneBuffer& operator=(PlaneBuffer&& o) noexcept
+    {
+        if (this != &o) {
+            release();
+            m_data = o.m_data;
+            m_count = o.m_count;
+            m_bytes = o.m_bytes;
+            o.m_data = nullptr;
+            o.m_count = o.m_bytes = 0;
+        }
+        return *this;
+    }
+
+    // Replaces the contents with `count` zero elements.
+    void allocate(std::size_t count)
+    {
+        release();
+        if (count == 0)
+            return;
+        if (count > (std::size_t(-1) >> 1) / sizeof(T))
+            throw std::bad_alloc();
+        std::size_t const bytes = count * sizeof(T);
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        if (bytes >= (std::size_t(2) << 20))
+            ::madvise(p, bytes, MADV_HUGEPAGE);
+        m_data = static_cast<T*>(p);
+        m_count = count;
+        m_bytes = bytes;
+    }
+    void release()
+    {
+        if (m_data)
+            ::munmap(m_data, m_bytes);
+        m_data = nullptr;
+        m_count = m_bytes = 0;
+    }
+
+    T* data() { return m_data; }
+    T const* data() const { return m_data; }
+    std::size_t size() const { return m_count; }
+    T& operator[](std::size_t i) { return m_data[i]; }
+    T const& operator[](std::size_t i) const { return m_data[i]; }
+
+private:
+    T* m_data = nullptr;
+    std::size_t m_count = 0;
+    std::size_t m_bytes = 0;
+};
+
+} // namespace Effect
+} // namespace Nuvel
