@@ -24,6 +24,8 @@ namespace Nuvel {
 namespace CMM {
 
 struct sTagIO;
+class cProcessing;
+class cProfile;
 
 enum eLUT_Flags : uint32_t {
     HasMatrix = 0x0001,
@@ -96,6 +98,15 @@ public:
     bool Sample3DGrid(sampler_t sampler, void* cargo, SamplerFlags flags);
     void PatchLUT(const uint16_t* at, const uint16_t* values, int outputs, int inputs);
     float EvalReverse(const uint16_t* target, uint16_t* result, const uint16_t* hint) const;
+
+    // Replaces the LUT by cLUT(points, inputs, outputs, tetrahedral).
+    cLUT& Construct3DGrid(int points, int inputs, int outputs, bool tetrahedral = false);
+    // Derived tables: input curves from a chain of processing objects, the
+    // gamut-check table and the soft-proof table.
+    void ComputePrelinearizationTables(const cProcessing** chain, int count);
+    void ComputeGamutWithInput(const cProfile* input, const cProfile* proof, icRenderingIntent intent,
+        const cProfile* lab);
+    void ComputeSoftProof(const cProfile* proof, icRenderingIntent intent, const cProfile* lab);
 
     // Tag input and output (the ICC LUT types).
     bool Load(sTagIO& io);

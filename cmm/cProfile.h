@@ -26,6 +26,7 @@ namespace CMM {
 
 class cGammaTable;
 class cLUT;
+class cXForm;
 
 // Which way a profile is used in a transform.
 enum eUsedDirection { UsedAsInput = 0, UsedAsOutput = 1, UsedAsProof = 2 };
@@ -140,6 +141,21 @@ public:
     // The device must be readable, writable and seekable (the version 4
     // identifier is computed over the written bytes).
     bool Save(QDataStream& stream) const;
+
+    // ---- built-in profiles (null on failure) ----------------------------------
+    static ptr_t CreateNULL();
+    static ptr_t CreateAbstractBCHSW(float bright, float contrast, float hue, float saturation, int tempSrc,
+        int tempDest);
+    static ptr_t Create_CMYK();
+    static ptr_t CreateDeviceLink(const cProfile& in, const cProfile* proof, const cXForm& xform, int flags);
+    static ptr_t CreateInkLimitingDeviceLink(icColorSpaceSignature space, float limit);
+    static ptr_t CreateLinearizationDeviceLink(icColorSpaceSignature space, const cGammaTable* curves);
+    static ptr_t CreateGray(const sCIExyY* white, const cGammaTable* curve);
+    static ptr_t CreateRGB(const sCIExyY* white, const sCIExyYTriple* primaries, const cGammaTable* curves);
+    static ptr_t Create_sRGB();
+    static ptr_t CreateLab_V4(const sCIExyY* white);
+    static ptr_t CreateLab(const sCIExyY* white);
+    static ptr_t CreateXYZ();
 
 private:
     static void WrongTagClass(icTagSignature sig);

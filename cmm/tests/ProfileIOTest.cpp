@@ -33,7 +33,7 @@ QByteArray ReadAll(const QString& path)
 std::vector<std::string> AllProfiles()
 {
     std::vector<std::string> paths;
-    for (const QString& dir : { QStringLiteral(CORVANTA_TEST_DATA), QStringLiteral("/usr/share/color/icc") }) {
+    for (const QString& dir : { QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data"), QStringLiteral("/usr/share/color/icc") }) {
         QDirIterator it(dir, { "*.icc", "*.icm", "*.ICC", "*.ICM" }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             paths.push_back(it.next().toStdString());

@@ -1,0 +1,196 @@
+// Tables that transforms derive from profiles: prelinearisation curves,
+// the gamut-check table and the soft-proof table.
+
+#include "cmm/Round.h"
+#include "cmm/cLUT.h"
+#include "cmm/cProcessing.h"
+#include "cmm/cXForm.h"
+
+#include <cmath>
+#include <memory>
+
+namespace Nuvel {
+namespace CMM {
+
+cLUT& cLUT::Construct3DGrid(int points, int inputs, int outputs, bool tetrahedral)
+{
+    cLUT fresh(points, inputs, outputs, tetrahedral);
+    swap(fresh);
+    return *this;
+}
+
+void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
+{
+    if (count <= 0 || !chain[0] || !chain[count - 1])
+        return;
+    const icColorSpaceSignature entry = chain[0]->XForm()->EntryColorSpace();
+    const icColorSpaceSignature exit = chain[count - 1]->XForm()->ExitColorSpace();
+    if (entry == icSigLabData && exit != icSigLabData) {
+        cGammaTable t[3];
+        cGammaTable::CreateLabPrelinearization(t);
+        cGammaTable curves[MaxChannels];
+        for (int i = 0; i < std::min(m_inputs, 3); ++i)
+            curves[i] = t[i];
+        SetLinearTable(1, curves);
+        return;
+    }
+    auto grayOrRGB = [](icColorSpaceSignature s) { return s == icSigGrayData || s == icSigRgbData; };
+    if (!grayOrRGB(entry) || !grayOrRGB(exit) || m_inputs <= 0 || m_inputs > MaxChannels)
+        return;
+    std::vector<uint16_t> tables[MaxChannels];
+    for (int t = 0; t < m_inputs; ++t)
+        tables[t].resize(4096);
+    for (int i = 0; i < 4096; ++i) {
+        uint16_t v[MaxChannels], w[MaxChannels];
+        uint16_t node = RoundToWord(float(i) * 65535.f / 4095.f);
+        for (int t = 0; t < MaxChannels; ++t)
+            v[t] = node;
+        for (int k = 0; k < count; ++k) {
+            chain[k]->Do(v, w, 1);
+            std::copy(w, w + MaxChannels, v);
+        }
+        for (int t = 0; t < m_inputs; ++t)
+            tables[t][size_t(i)] = v[t];
+    }
+    cGammaTable curves[MaxChannels];
+    for (int t = 0; t < m_inputs; ++t) {
+        curves[t].SetTable(std::move(tables[t]));
+        bool nearlyLinear = true;
+        for (int i = 5; i < 4096 && nearlyLinear; ++i)
+            if (std::abs(int(curves[t].Table()[size_t(i)]) - int(RoundToWord(float(i) * 65535.f / 4095.f))) > 768)
+                nearlyLinear = false;
+        if (nearlyLinear || !curves[t].IsMonotonic() || !curves[t].HasProperEndpoints())
+            return;
+    }
+    for (int t = 0; t < m_inputs; ++t)
+        curves[t].SlopeLimiting();
+    SetLinearTable(1, curves);
+}
+
+namespace {
+
+struct sGamutCargo {
+    const cProcessing* input;
+    const cProcessing* forward;
+    const cProcessing* reverse;
+    float threshold;
+};
+
+int GamutSampler(const uint16_t* in, uint16_t* out, void* cargo)
+{
+    const sGamutCargo& c = *static_cast<sGamutCargo*>(cargo);
+    uint16_t L[16] = {}, P[16] = {}, Q[16] = {}, P2[16] = {}, Q2[16] = {};
+    if (c.input)
+        c.input->Do(in, L, 1);
+    else
+        std::copy(in, in + 3, L);
+    c.forward->Do(L, P, 1);
+    c.reverse->Do(P, Q, 1);
+    c.forward->Do(Q, P2, 1);
+    c.reverse->Do(P2, Q2, 1);
+    if (Q[0] == 0xFFFF && Q[1] == 0xFFFF && Q[2] == 0xFFFF) {
+        out[0] = 0xFF00;
+        return 1;
+    }
+    sCIELab l, q, q2;
+    l.SetFromFixed(L);
+    q.SetFromFixed(Q);
+    q2.SetFromFixed(Q2);
+    const float dE1 = l.DeltaE(q), dE2 = q.DeltaE(q2), t = c.threshold;
+    if (dE1 < t && dE2 != t) {
+        out[0] = 0;
+    } else if (dE1 > t && dE2 < t) {
+        out[0] = RoundToWord(dE1 - t);
+    } else {
+        float ratio = std::fabs(dE2) <= 1e-6f ? dE1 : dE1 / dE2;
+        out[0] = ratio > t ? RoundToWord(ratio - t) : 0;
+    }
+    return 1;
+}
+
+struct sProofCargo {
+    const cProcessing* forward;
+    const cProcessing* reverse;
+};
+
+int SoftProofSampler(const uint16_t* in, uint16_t* out, void* cargo)
+{
+    const sProofCargo& c = *static_cast<sProofCargo*>(cargo);
+    uint16_t dev[16] = {}, lab[16] = {};
+    uint16_t node[16] = {};
+    std::copy(in, in + 3, node);
+    c.forward->Do(node, dev, 1);
+    c.reverse->Do(dev, lab, 1);
+    std::copy(lab, lab + 3, out);
+    return 1;
+}
+
+SamplerFlags CurveFlags(const cLUT& l)
+{
+    SamplerFlags f;
+    if (l.Flags() & HasInputCurves)
+        f |= SampleInputCurves;
+    if (l.Flags() & HasOutputCurves)
+        f |= SampleOutputCurves;
+    return f;
+}
+
+} // namespace
+
+void cLUT::ComputeGamutWithInput(const cProfile* input, const cProfile* proof, icRenderingIntent intent,
+    const cProfile* lab)
+{
+    const unsigned C = ChannelsOf(proof->ColorSpace());
+    const CMM_PF devCode = PF_Make(0, C, 0, 2);
+    const float t = (proof->IsIntentSupported(intent, UsedAsInput) || proof->IsIntentSupported(intent, UsedAsOutput))
+        ? 5.0f
+        : 1.0f;
+    int points = 53, inputs = 3;
+    cXForm::ptr_t inX;
+    if (input) {
+        inputs = int(ChannelsOf(input->ColorSpace()));
+        points = ReasonableGridpointsByColorspace(input->ColorSpace(), FineGrid);
+        inX = new cXForm(input, PF_Make(0, unsigned(inputs), 0, 2), lab, Lab_16, intent, NoDeviceLink);
+    }
+    cXForm::ptr_t fwd(new cXForm(lab, Lab_16, proof, devCode, icRelativeColorimetric, NoDeviceLink));
+    cXForm::ptr_t rev(new cXForm(proof, devCode, lab, Lab_16, icRelativeColorimetric, NoDeviceLink));
+    if (!fwd->IsValid() || !rev->IsValid()) {
+        *this = cLUT();
+        return;
+    }
+    Construct3DGrid(points, inputs, 1, false);
+    if (!input) {
+        cGammaTable tbl[3];
+        cGammaTable::CreateLabPrelinearization(tbl);
+        SetLinearTable(1, tbl);
+    }
+    cInternalProcessing pf(fwd.get()), pr(rev.get());
+    std::unique_ptr<cInternalProcessing> pi;
+    if (inX && inX->IsValid())
+        pi.reset(new cInternalProcessing(inX.get()));
+    sGamutCargo cargo = { pi.get(), &pf, &pr, t };
+    Sample3DGrid(GamutSampler, &cargo, CurveFlags(*this));
+}
+
+void cLUT::ComputeSoftProof(const cProfile* proof, icRenderingIntent intent, const cProfile* lab)
+{
+    if (intent == icAbsoluteColorimetric)
+        intent = icRelativeColorimetric;
+    const CMM_PF devCode = PF_Make(0, 4, 0, 2);
+    cXForm::ptr_t fwd(new cXForm(lab, Lab_16, proof, devCode, intent, NoDeviceLink));
+    cXForm::ptr_t rev(new cXForm(proof, devCode, lab, Lab_16, icRelativeColorimetric, NoDeviceLink));
+    if (!fwd->IsValid() || !rev->IsValid()) {
+        *this = cLUT();
+        return;
+    }
+    Construct3DGrid(33, 3, 3, false);
+    cGammaTable tbl[3];
+    cGammaTable::CreateLabPrelinearization(tbl);
+    SetLinearTable(1, tbl);
+    cInternalProcessing pf(fwd.get()), pr(rev.get());
+    sProofCargo cargo = { &pf, &pr };
+    Sample3DGrid(SoftProofSampler, &cargo, CurveFlags(*this));
+}
+
+} // namespace CMM
+} // namespace Nuvel

@@ -1,0 +1,332 @@
+// Measurements and precalculations that run whole transforms: black-point
+// detection, the precalculated device link with its white fix, the
+// black-preserving CMYK link and the device-link profile of a transform.
+
+#include "cmm/Adaptation.h"
+#include "cmm/Round.h"
+#include "cmm/cProcessing.h"
+#include "cmm/cXForm.h"
+
+#include <cmath>
+#include <memory>
+
+namespace Nuvel {
+namespace CMM {
+
+namespace {
+
+const icTagSignature kDevice2PCS[4] = { icSigAToB0Tag, icSigAToB1Tag, icSigAToB2Tag, icSigAToB1Tag };
+
+// The neutral, clipped black of a measured Lab, relative to D50 or adapted
+// to the profile's media white.
+void FinishBlack(sCIEXYZ& result, sCIELab lab, const cProfile& p, bool toD50)
+{
+    lab.a = lab.b = 0.f;
+    lab.L = std::min(lab.L, 50.f);
+    sCIEXYZ xyz;
+    xyz.Set(lab);
+    if (toD50) {
+        result = xyz;
+        return;
+    }
+    mat33real_t m;
+    AdaptationMatrix(m, D50XYZ(), p.MediaWhitePoint());
+    vec3real_t v = m * vec3real_t(xyz.X, xyz.Y, xyz.Z);
+    result = sCIEXYZ(v[0], v[1], v[2]);
+}
+
+bool DarkestColorant(sCIEXYZ& result, const cProfile& p, icRenderingIntent intent, bool d50, const cProfile* lab)
+{
+    result = sCIEXYZ(0, 0, 0);
+    const uint16_t* black = nullptr;
+    const unsigned n = EndPointsBySpace(p.ColorSpace(), nullptr, &black);
+    if (!p.IsIntentSupported(intent, UsedAsInput) || n == 0)
+        return false;
+    cXForm::ptr_t x(new cXForm(&p, PF_Make(0, n, 0, 2), lab, Lab_FLT, intent, NoDeviceLink));
+    if (!x->IsValid())
+        return false;
+    cInternalProcessing proc(x.get());
+    float out[3] = {};
+    proc.Do(black, out, 1);
+    FinishBlack(result, sCIELab(out[0], out[1], out[2]), p, intent == icAbsoluteColorimetric || d50);
+    return true;
+}
+
+bool PerceptualBlack(sCIEXYZ& result, const cProfile& p, bool d50, const cProfile* lab)
+{
+    result = sCIEXYZ(0, 0, 0);
+    if (!p.IsIntentSupported(icPerceptual, UsedAsInput))
+        return false;
+    cXForm::ptr_t a(new cXForm(lab, Lab_FLT, &p, CMYK_16, icPerceptual, NoDeviceLink));
+    cXForm::ptr_t b(new cXForm(&p, CMYK_16, lab, Lab_FLT, icRelativeColorimetric, NoDeviceLink));
+    if (!a->IsValid() || !b->IsValid())
+        return false;
+    cInternalProcessing pa(a.get()), pb(b.get());
+    const float zero[3] = { 0, 0, 0 };
+    uint16_t cmyk[4] = {};
+    float out[3] = {};
+    pa.Do(zero, cmyk, 1);
+    pb.Do(cmyk, out, 1);
+    FinishBlack(result, sCIELab(out[0], out[1], out[2]), p, d50);
+    return true;
+}
+
+} // namespace
+
+bool DetectBlackPoint(sCIEXYZ& result, const cProfile& p, icRenderingIntent intent, bool d50, const cProfile* lab)
+{
+    if (p.FormatVersion() >= 0x04000000u && (intent == icPerceptual || intent == icSaturation)) {
+        if (p.IsMatrixShaper())
+            return DarkestColorant(result, p, icRelativeColorimetric, d50, lab);
+        const sCIEXYZ fixed(0.00336f, 0.0034731f, 0.00287f);
+        if (d50) {
+            result = fixed;
+        } else {
+            mat33real_t m;
+            AdaptationMatrix(m, D50XYZ(), p.MediaWhitePoint());
+            vec3real_t v = m * vec3real_t(fixed.X, fixed.Y, fixed.Z);
+            result = sCIEXYZ(v[0], v[1], v[2]);
+        }
+        return true;
+    }
+    if (intent == icRelativeColorimetric && p.DeviceClass() == icSigOutputClass && p.ColorSpace() == icSigCmykData)
+        return PerceptualBlack(result, p, d50, lab);
+    return DarkestColorant(result, p, intent, d50, lab);
+}
+
+// ---- plain device link ---------------------------------------------------------------------
+
+namespace {
+
+int ProcessingSampler(const uint16_t* in, uint16_t* out, void* cargo)
+{
+    static_cast<const cProcessing*>(cargo)->Do(in, out, 1);
+    return 1;
+}
+
+SamplerFlags CurveFlagsOf(const cLUT& l)
+{
+    SamplerFlags f;
+    if (l.Flags() & HasInputCurves)
+        f |= SampleInputCurves;
+    if (l.Flags() & HasOutputCurves)
+        f |= SampleOutputCurves;
+    return f;
+}
+
+} // namespace
+
+void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
+{
+    // The gamut alarm must not be sampled into the link: take the gamut LUT
+    // out for the duration (this runs while the transform is being built).
+    cXForm* self = const_cast<cXForm*>(this);
+    cLUT gamut;
+    self->m_gamutLUT.swap(gamut);
+    const unsigned ci = ChannelsOf(m_inSpace), co = ChannelsOf(m_outSpace);
+    const int points = ReasonableGridpointsByColorspace(m_inSpace, flags);
+    grid.Construct3DGrid(points, int(ci), int(co), false);
+    cInternalProcessing proc(this, PF_Make(0, ci, 0, 2), PF_Make(0, co, 0, 2));
+    if (!(flags & NoGridCurves)) {
+        const cProcessing* chain[1] = { &proc };
+        grid.ComputePrelinearizationTables(chain, 1);
+    }
+    if (!grid.Sample3DGrid(ProcessingSampler, &proc, CurveFlagsOf(grid)))
+        grid = cLUT();
+    self->m_gamutLUT.swap(gamut);
+}
+
+bool cXForm::FixWhiteMisalignment(const cProfile* proof)
+{
+    if (!m_link.IsUsable() || m_intent == icAbsoluteColorimetric
+        || (proof && m_proofIntent == icAbsoluteColorimetric))
+        return false;
+    const uint16_t *wi = nullptr, *wo = nullptr;
+    const unsigned ni = EndPointsBySpace(m_inSpace, &wi, nullptr);
+    const unsigned no = EndPointsBySpace(m_outSpace, &wo, nullptr);
+    if (!ni || !no)
+        return false;
+    m_link.PatchLUT(wi, wo, int(no), int(ni));
+    return true;
+}
+
+// ---- black preservation ------------------------------------------------------------------
+
+namespace {
+
+struct sBlackContext {
+    std::unique_ptr<cInternalProcessing> cmyk2cmyk, cmyk2lab, roundTrip;
+    cXForm::ptr_t x1, x2, x3;
+    cGammaTable kCurve;
+    cLinearIpol1D kIpol;
+    cLUT inverse;
+    int32_t inkLimit = 0;
+};
+
+int InkLimitSampler(const uint16_t* in, uint16_t* out, void* cargo)
+{
+    sBlackContext& c = *static_cast<sBlackContext*>(cargo);
+    uint16_t o[16] = {};
+    c.roundTrip->Do(in, o, 1);
+    int32_t sum = int32_t(o[0]) + o[1] + o[2] + o[3];
+    if (sum > c.inkLimit)
+        c.inkLimit = sum;
+    Q_UNUSED(out);
+    return 1;
+}
+
+int BlackInkOnlySampler(const uint16_t* in, uint16_t* out, void* cargo)
+{
+    sBlackContext& c = *static_cast<sBlackContext*>(cargo);
+    if (in[0] == 0 && in[1] == 0 && in[2] == 0) {
+        out[0] = out[1] = out[2] = 0;
+        out[3] = c.kIpol.Eval016(in[3], c.kCurve.Data());
+        return 1;
+    }
+    c.cmyk2cmyk->Do(in, out, 1);
+    return 1;
+}
+
+int BlackPlaneSampler(const uint16_t* in, uint16_t* out, void* cargo)
+{
+    sBlackContext& c = *static_cast<sBlackContext*>(cargo);
+    const uint16_t k = c.kIpol.Eval016(in[3], c.kCurve.Data());
+    if (in[0] == 0 && in[1] == 0 && in[2] == 0) {
+        out[0] = out[1] = out[2] = 0;
+        out[3] = k;
+        return 1;
+    }
+    c.cmyk2cmyk->Do(in, out, 1);
+    if (out[3] == k)
+        return 1;
+    uint16_t lab[16] = {};
+    c.cmyk2lab->Do(in, lab, 1);
+    uint16_t target[4] = { lab[0], lab[1], lab[2], k };
+    uint16_t hint[4] = { out[0], out[1], out[2], out[3] };
+    uint16_t result[4] = {};
+    c.inverse.EvalReverse(target, result, hint);
+    for (int i = 0; i < 4; ++i)
+        out[i] = result[i];
+    const int32_t S = int32_t(out[0]) + out[1] + out[2];
+    const int32_t total = S + out[3];
+    if (total > c.inkLimit && S > 0) {
+        float ratio = 1.f - float(total - c.inkLimit) / float(S);
+        if (ratio < 0)
+            ratio = 0;
+        for (int i = 0; i < 3; ++i)
+            out[i] = RoundToWord(out[i] * ratio);
+    }
+    return 1;
+}
+
+// 65535 - L of black ink alone, at `points` steps.
+bool BlackToLightness(cGammaTable& curve, const cProfile* p, const cProfile* lab, icRenderingIntent intent,
+    XFormFlags flags, int points)
+{
+    cXForm::ptr_t x(new cXForm(p, CMYK_16, lab, Lab_16, intent, flags | NoDeviceLink));
+    if (!x->IsValid() || points < 2)
+        return false;
+    cInternalProcessing proc(x.get());
+    std::vector<uint16_t> t((size_t)points);
+    for (int i = 0; i < points; ++i) {
+        uint16_t cmyk[4] = { 0, 0, 0, RoundToWord(float(i) * 65535.f / float(points - 1)) };
+        uint16_t out[3] = {};
+        proc.Do(cmyk, out, 1);
+        t[size_t(i)] = uint16_t(65535 - out[0]);
+    }
+    curve.SetTable(std::move(t));
+    return true;
+}
+
+} // namespace
+
+void cXForm::BuildKToneCurve(cGammaTable& curve, const cProfile* input, const cProfile* output, const cProfile* lab,
+    int points) const
+{
+    if (m_inSpace != icSigCmykData || m_outSpace != icSigCmykData)
+        return;
+    cGammaTable in, out;
+    if (!BlackToLightness(in, input, lab, m_intent, m_flags, points)
+        || !BlackToLightness(out, output, lab, m_intent, m_flags, points)) {
+        curve = cGammaTable();
+        curve.SetTable({});
+        return;
+    }
+    curve.Join(in, out);
+    if (!curve.IsMonotonic())
+        curve.SetTable({});
+}
+
+void cXForm::PrecalculateBlackPreservingDeviceLink(cLUT& grid, const cProfile* input, const cProfile* output,
+    const cProfile* lab, XFormFlags flags) const
+{
+    const icRenderingIntent intent = m_intent <= 3 ? m_intent : icPerceptual;
+    const cLUT* inv = output->Tag<cLUT>(kDevice2PCS[intent]);
+    if (!inv || !inv->IsUsable() || inv->InputChannels() != 4)
+        return;
+    sBlackContext c;
+    c.inverse = *inv;
+    BuildKToneCurve(c.kCurve, input, output, lab, 256);
+    if (c.kCurve.Size() == 0)
+        return;
+    c.kIpol.Set(int(c.kCurve.Size()));
+    const XFormFlags colorimetric = NoDeviceLink | (m_flags & CompensateBlack);
+    c.x1 = new cXForm(input, CMYK_16, output, CMYK_16, m_intent, colorimetric);
+    c.x2 = new cXForm(input, CMYK_16, lab, Lab_16, m_intent, colorimetric);
+    c.x3 = new cXForm(output, CMYK_16, output, CMYK_16, m_intent, NoDeviceLink);
+    if (!c.x1->IsValid() || !c.x2->IsValid() || !c.x3->IsValid())
+        return;
+    c.cmyk2cmyk.reset(new cInternalProcessing(c.x1.get()));
+    c.cmyk2lab.reset(new cInternalProcessing(c.x2.get()));
+    c.roundTrip.reset(new cInternalProcessing(c.x3.get()));
+    const int points = ReasonableGridpointsByColorspace(m_inSpace, flags);
+    grid.Construct3DGrid(points, 4, 4, false);
+    if (!grid.Sample3DGrid(InkLimitSampler, &c, SamplerFlags())) {
+        grid = cLUT();
+        return;
+    }
+    if (!grid.Sample3DGrid(s_strategy == BlackInkOnly ? BlackInkOnlySampler : BlackPlaneSampler, &c, SamplerFlags()))
+        grid = cLUT();
+}
+
+// ---- device-link profile --------------------------------------------------------------------
+
+cProfile::ptr_t cProfile::CreateDeviceLink(const cProfile& in, const cProfile* proof, const cXForm& xform, int flags)
+{
+    Q_UNUSED(in);
+    Q_UNUSED(proof);
+    ptr_t p(new cProfile);
+    p->SetTag(icSigProfileDescriptionTag, QStringLiteral("Device link"));
+    p->SetTag(icSigDeviceModelDescTag, QStringLiteral("Device link built-in"));
+    const icColorSpaceSignature e = xform.EntryColorSpace(), x = xform.ExitColorSpace();
+    auto pcs = [](icColorSpaceSignature s) { return s == icSigLabData || s == icSigXYZData; };
+    icProfileClassSignature cls = icSigLinkClass;
+    icColorSpaceSignature cs = e, pc = x;
+    if (flags & GuessDeviceClass) {
+        if (pcs(e) && pcs(x))
+            cls = icSigAbstractClass;
+        else if (pcs(e)) {
+            cls = icSigOutputClass;
+            cs = x;
+            pc = e;
+        } else if (pcs(x))
+            cls = icSigInputClass;
+    }
+    p->SetDeviceClass(cls);
+    p->SetColorSpace(cs);
+    p->SetPCS(pc);
+    p->SetRenderingIntent(xform.Intent());
+    p->SetTag(icSigMediaWhitePointTag, D50XYZ());
+    cLUT lut;
+    if (xform.DeviceLink().IsUsable())
+        lut = xform.DeviceLink();
+    else if (xform.IsValid())
+        xform.PrecalculateDeviceLink(lut, XFormFlags(uint32_t(flags)));
+    if (!lut.IsUsable())
+        return ptr_t();
+    p->SetTag(cls == icSigOutputClass ? icSigBToA0Tag : icSigAToB0Tag, lut);
+    return p;
+}
+
+} // namespace CMM
+} // namespace Nuvel

@@ -1,0 +1,230 @@
+#include "cmm/cProcessing.h"
+#include "cmm/cXForm.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Nuvel::CMM;
+
+TEST(Converters, UnpackLayouts)
+{
+    const uint8_t bgra[4] = { 10, 20, 30, 40 };
+    uint16_t v[16] = {};
+    Detail::sInputConv c(BGRA_8);
+    ASSERT_NE(c.unpack, nullptr);
+    EXPECT_EQ(c.unpack(bgra, v, 4), bgra + 4);
+    EXPECT_EQ(v[0], 30 * 257);
+    EXPECT_EQ(v[1], 20 * 257);
+    EXPECT_EQ(v[2], 10 * 257);
+    EXPECT_EQ(v[3], 40 * 257);
+
+    const uint16_t ga[2] = { 1000, 2000 };
+    Detail::sInputConv g(GrayA_16);
+    g.unpack(ga, v, 2);
+    EXPECT_EQ(v[0], 1000);
+    EXPECT_EQ(v[2], 1000);
+    EXPECT_EQ(v[3], 2000);
+
+    const float f[3] = { 1.5f, -0.2f, std::numeric_limits<float>::infinity() };
+    Detail::sInputConv fc(RGB_FLT);
+    fc.unpack(f, v, 3);
+    EXPECT_EQ(v[0], 65535);
+    EXPECT_EQ(v[1], 0);
+    EXPECT_EQ(v[2], 65535);
+    const float nan[3] = { std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.f };
+    fc.unpack(nan, v, 3);
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1], 32768);
+
+    const float lab[3] = { 50.f, -200.f, 200.f };
+    Detail::sInputConv lc(Lab_FLT);
+    lc.unpack(lab, v, 3);
+    EXPECT_EQ(v[0], 0x7F80);
+    EXPECT_EQ(v[1], 0);
+    EXPECT_EQ(v[2], 0xFFFF);
+
+    Detail::sInputConv bad(PF_Make(6, 3, 0, 3));
+    EXPECT_EQ(bad.unpack, nullptr);
+}
+
+TEST(Converters, PackValues)
+{
+    struct Case {
+        uint16_t in;
+        uint8_t out;
+    } cases[] = { { 0x8080, 128 }, { 0xFFFF, 255 }, { 129, 0 }, { 130, 1 } };
+    Detail::sOutputConv c(Gray_8);
+    for (const Case& k : cases) {
+        uint16_t v[16] = { k.in };
+        uint8_t o = 77;
+        c.pack(v, &o, 1);
+        EXPECT_EQ(o, k.out);
+    }
+    Detail::sOutputConv f(RGB_FLT);
+    uint16_t v[16] = { 65535, 0, 32768 };
+    float o[3];
+    f.pack(v, o, 3);
+    EXPECT_FLOAT_EQ(o[0], 1.f);
+    EXPECT_FLOAT_EQ(o[2], 32768.f / 65535.f);
+    Detail::sOutputConv bgr(BGRA_8);
+    uint16_t w[16] = { 1 * 257, 2 * 257, 3 * 257, 4 * 257 };
+    uint8_t m[4];
+    bgr.pack(w, m, 4);
+    EXPECT_EQ(m[0], 3);
+    EXPECT_EQ(m[1], 2);
+    EXPECT_EQ(m[2], 1);
+    EXPECT_EQ(m[3], 4);
+}
+
+// The run loop with an identity Lab transform: extras pass, are added as
+// full scale or dropped, and every pixel reads its own position.
+TEST(Processing, RunLoopExtras)
+{
+    cProfile::ptr_t lab = cProfile::CreateLab(nullptr);
+    {
+        cXForm x(lab.get(), Lab_16, lab.get(), LabA_16, icRelativeColorimetric, NoDeviceLink);
+        ASSERT_TRUE(x.IsValid());
+        cInternalProcessing p(&x);
+        const uint16_t in[6] = { 100, 200, 300, 400, 500, 600 };
+        uint16_t out[8] = {};
+        p.Do(in, out, 2);
+        EXPECT_EQ(out[0], 100);
+        EXPECT_EQ(out[3], 0xFFFF);
+        EXPECT_EQ(out[4], 400);
+        EXPECT_EQ(out[7], 0xFFFF);
+        p.Do(in, out, 0);
+    }
+    {
+        cXForm x(lab.get(), LabA_16, lab.get(), Lab_16, icRelativeColorimetric, NoDeviceLink);
+        cInternalProcessing p(&x);
+        const uint16_t in[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+        uint16_t out[6] = {};
+        p.Do(in, out, 2);
+        EXPECT_EQ(out[2], 3);
+        EXPECT_EQ(out[3], 5);
+        EXPECT_EQ(out[5], 7);
+    }
+    {
+        const CMM_PF labRev = Lab_FLT | 0x400u;
+        cXForm x(lab.get(), labRev, lab.get(), Lab_FLT, icRelativeColorimetric, NoDeviceLink);
+        cInternalProcessing p(&x);
+        const float in[6] = { 10.f, 20.f, 50.f, -5.f, 0.f, 75.f };
+        float out[6] = {};
+        p.Do(in, out, 2);
+        EXPECT_NEAR(out[0], 50.f, 0.01f);
+        EXPECT_NEAR(out[2], 10.f, 0.01f);
+        EXPECT_NEAR(out[3], 75.f, 0.01f);
+        EXPECT_NEAR(out[5], -5.f, 0.01f);
+    }
+}
+
+// Gray through XYZ and back is the identity (within the curves' rounding).
+TEST(MatrixShaper, GrayRoundTrip)
+{
+    const float g22 = 2.2f;
+    cGammaTable curve;
+    curve.Build(256, 1, &g22);
+    sCIExyY d50;
+    d50.Set(D50XYZ());
+    cProfile::ptr_t gray = cProfile::CreateGray(&d50, &curve);
+    cXForm x(gray.get(), Gray_16, gray.get(), Gray_16, icRelativeColorimetric, NoDeviceLink);
+    ASSERT_TRUE(x.IsValid());
+    cInternalProcessing p(&x);
+    // Below ~6000 the 256-entry inverse gamma is too coarse to compare.
+    for (int v = 6666; v < 65536; v += 1111) {
+        uint16_t in = uint16_t(v), out = 0;
+        p.Do(&in, &out, 1);
+        EXPECT_NEAR(out, in, 40) << v;
+    }
+}
+
+TEST(MatrixShaper, EdgeCases)
+{
+    cGammaTable lin[3];
+    const float one = 1.f;
+    for (auto& c : lin)
+        c.Build(256, 1, &one);
+    cMatrixShaper to(mat33real_t(), lin, MtxShaper_ToPCS);
+    EXPECT_EQ(to.Evaluator(), &cMatrixShaper::Eval_ToPCS<0>);
+    uint16_t in[3] = { 65535, 0, 32768 }, out[3];
+    to.Eval(in, out);
+    EXPECT_EQ(out[0], 32768);
+    EXPECT_EQ(out[1], 0);
+    cMatrixShaper from(mat33real_t(), lin, MtxShaper_FromPCS);
+    uint16_t pcs[3] = { 32768, 40000, 0 };
+    from.Eval(pcs, out);
+    EXPECT_EQ(out[0], 65535);
+    EXPECT_EQ(out[1], 65535);
+    cMatrixShaper none(mat33real_t(), lin, lin, MtxShaper_ToPCS | MtxShaper_FromPCS);
+    for (int v = 0; v < 65536; v += 13) {
+        uint16_t a[3] = { uint16_t(v), uint16_t(v), uint16_t(v) };
+        none.Eval(a, out);
+        ASSERT_EQ(out[0], v);
+    }
+    // One entry 4 away keeps the curve set.
+    cGammaTable bent[3] = { lin[0], lin[1], lin[2] };
+    bent[1].Table()[100] += 4;
+    cMatrixShaper kept(mat33real_t(), bent, MtxShaper_ToPCS);
+    EXPECT_TRUE(kept.Flags() & MtxShaper_HasShaper);
+    // Missing tags and singular colorants.
+    cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    cProfile::ptr_t noBlue(new cProfile(*srgb));
+    noBlue->RemoveTag(icSigBlueTRCTag);
+    cMatrixShaper r;
+    EXPECT_FALSE(cMatrixShaper::BuildToPCS(*noBlue, r).IsValid());
+    EXPECT_FALSE(cMatrixShaper::BuildNonePCS(*noBlue, *srgb, r).IsValid());
+    cProfile::ptr_t singular(new cProfile(*srgb));
+    singular->SetTag(icSigGreenColorantTag, *srgb->Tag<sCIEXYZ>(icSigRedColorantTag));
+    EXPECT_TRUE(cMatrixShaper::BuildToPCS(*singular, r).IsValid());
+    EXPECT_FALSE(cMatrixShaper::BuildFromPCS(*singular, r).IsValid());
+}
+
+TEST(BuiltinProfiles, Creators)
+{
+    cProfile::ptr_t s = cProfile::Create_sRGB();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->DeviceClass(), icSigDisplayClass);
+    EXPECT_EQ(*s->Tag<QString>(icSigProfileDescriptionTag), "sRGB IEC61966-2.1");
+    EXPECT_EQ(s->Tag<cGammaTable>(icSigRedTRCTag)->Size(), 1024u);
+    EXPECT_NEAR(s->Tag<sCIEXYZ>(icSigRedColorantTag)->X, 0.4361f, 2e-3f);
+
+    sCIExyY w(0.3127f, 0.3291f, 1);
+    cProfile::ptr_t onlyWhite = cProfile::CreateRGB(&w, nullptr, nullptr);
+    EXPECT_TRUE(onlyWhite->HasTag(icSigMediaWhitePointTag));
+    EXPECT_FALSE(onlyWhite->HasTag(icSigRedColorantTag));
+    EXPECT_EQ(*onlyWhite->Tag<QString>(icSigProfileDescriptionTag), "RGB D65 (daylight) virtual profile");
+
+    cProfile::ptr_t lab = cProfile::CreateLab(nullptr);
+    EXPECT_EQ(*lab->Tag<QString>(icSigProfileDescriptionTag), "Lab identity");
+    cProfile::ptr_t lab4 = cProfile::CreateLab_V4(nullptr);
+    EXPECT_EQ(lab4->FormatVersion(), 0x04000000u);
+
+    cProfile::ptr_t ink = cProfile::CreateInkLimitingDeviceLink(icSigCmykData, 300);
+    ASSERT_TRUE(ink);
+    cXForm x(ink.get(), CMYK_16, nullptr, CMYK_16, icPerceptual, XFormFlags());
+    ASSERT_TRUE(x.IsValid());
+    const uint16_t full[4] = { 65535, 65535, 65535, 65535 }, light[4] = { 60000, 60000, 60000, 0 };
+    uint16_t out[16];
+    x.Eval(full, out);
+    EXPECT_NEAR(out[0], 43690, 2);
+    EXPECT_EQ(out[3], 65535);
+    x.Eval(light, out);
+    EXPECT_NEAR(out[0], 60000, 2);
+
+    cProfile::ptr_t bchsw = cProfile::CreateAbstractBCHSW(0, 1, 0, 0, 5000, 5000);
+    ASSERT_TRUE(bchsw);
+    const cLUT* l = bchsw->Tag<cLUT>(icSigAToB0Tag);
+    ASSERT_NE(l, nullptr);
+    const uint16_t node[3] = { 0x8000, 0x4000, 0xC000 };
+    l->Eval(node, out);
+    EXPECT_NEAR(out[0], 0x8000, 2);
+    EXPECT_NEAR(out[1], 0x4000, 2);
+
+    cProfile::ptr_t null = cProfile::CreateNULL();
+    const cLUT* nl = null->Tag<cLUT>(icSigBToA0Tag);
+    ASSERT_TRUE(nl && nl->IsUsable());
+    nl->Eval(node, out);
+    EXPECT_EQ(out[0], 0);
+}

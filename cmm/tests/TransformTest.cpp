@@ -1,0 +1,320 @@
+// Transforms against Little CMS on the same profiles, and the behaviours of
+// the transform's construction and pixel routines.
+
+#include "cmm/cProcessing.h"
+#include "cmm/cXForm.h"
+
+#include <QColor>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cmath>
+#include <random>
+
+using namespace Nuvel::CMM;
+
+namespace {
+
+QString Fixture(const char* name) { return QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data" "/") + name; }
+
+cProfile::ptr_t LoadFixture(const char* name)
+{
+    cProfile::ptr_t p(new cProfile);
+    if (!p->Load(Fixture(name)))
+        return cProfile::ptr_t();
+    return p;
+}
+
+QStringList g_msgs;
+void Collect(QtMsgType t, const QMessageLogContext&, const QString& m)
+{
+    if (t == QtCriticalMsg)
+        g_msgs << m;
+}
+struct Messages {
+    QtMessageHandler old;
+    Messages()
+    {
+        g_msgs.clear();
+        old = qInstallMessageHandler(Collect);
+    }
+    ~Messages() { qInstallMessageHandler(old); }
+};
+
+struct PairCase {
+    const char* name;
+    const char* in;   // fixture or "*sRGB" / "*Lab"
+    const char* out;
+    int intent;
+    bool bpc;
+    bool precalc;
+    double meanDE, maxDE; // CIE76 against Little CMS on the output's Lab
+};
+
+cmsHPROFILE OpenRef(const char* name)
+{
+    if (QString(name) == "*Lab")
+        return cmsCreateLab2Profile(nullptr);
+    if (QString(name) == "*sRGB")
+        return cmsCreate_sRGBProfile();
+    return cmsOpenProfileFromFile(Fixture(name).toLocal8Bit().constData(), "r");
+}
+
+cProfile::ptr_t OpenOurs(const char* name)
+{
+    if (QString(name) == "*Lab")
+        return cProfile::CreateLab(nullptr);
+    if (QString(name) == "*sRGB")
+        return cProfile::Create_sRGB();
+    return LoadFixture(name);
+}
+
+CMM_PF OurCode(icColorSpaceSignature s)
+{
+    switch (s) {
+    case icSigRgbData: return RGB_16;
+    case icSigGrayData: return Gray_16;
+    case icSigLabData: return Lab_FLT;
+    default: return CMYK_16;
+    }
+}
+
+cmsUInt32Number RefCode(icColorSpaceSignature s)
+{
+    switch (s) {
+    case icSigRgbData: return TYPE_RGB_16;
+    case icSigGrayData: return TYPE_GRAY_16;
+    case icSigLabData: return TYPE_Lab_FLT;
+    default: return TYPE_CMYK_16;
+    }
+}
+
+} // namespace
+
+class TransformPair : public ::testing::TestWithParam<PairCase> {};
+
+// Converts a grid plus random samples with both engines and compares the
+// results as Lab of the output profile (measured by Little CMS).
+TEST_P(TransformPair, MatchesLittleCMS)
+{
+    const PairCase& c = GetParam();
+    cProfile::ptr_t in = OpenOurs(c.in), out = OpenOurs(c.out);
+    ASSERT_TRUE(in && out);
+    cmsHPROFILE rin = OpenRef(c.in), rout = OpenRef(c.out);
+    ASSERT_TRUE(rin && rout);
+    const CMM_PF ic = OurCode(in->ColorSpace()), oc = OurCode(out->ColorSpace());
+    XFormFlags flags = c.precalc ? XFormFlags() : XFormFlags(NoDeviceLink);
+    if (c.bpc)
+        flags |= CompensateBlack;
+    cXForm::ptr_t x(new cXForm(in.get(), ic, out.get(), oc, icRenderingIntent(c.intent), flags));
+    ASSERT_TRUE(x->IsValid());
+    cmsUInt32Number rflags = c.precalc ? 0 : cmsFLAGS_NOOPTIMIZE;
+    if (c.bpc)
+        rflags |= cmsFLAGS_BLACKPOINTCOMPENSATION;
+    cmsHTRANSFORM ref = cmsCreateTransform(rin, RefCode(in->ColorSpace()), rout, RefCode(out->ColorSpace()),
+        cmsUInt32Number(c.intent), rflags);
+    ASSERT_NE(ref, nullptr);
+    // Output values are compared as Lab through the output profile.
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM meas = cmsCreateTransform(rout, RefCode(out->ColorSpace()), lab, TYPE_Lab_DBL,
+        INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    ASSERT_NE(meas, nullptr);
+    cInternalProcessing proc(x.get());
+
+    const int inCh = int(PF_Channels(ic));
+    std::vector<std::vector<float>> samples;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(0, 1);
+    auto add = [&](std::vector<float> v) { samples.push_back(std::move(v)); };
+    const int g = 9;
+    if (inCh == 3 && in->ColorSpace() != icSigLabData) {
+        for (int r = 0; r < g; ++r)
+            for (int gg = 0; gg < g; ++gg)
+                for (int b = 0; b < g; ++b)
+                    add({ r / float(g - 1), gg / float(g - 1), b / float(g - 1) });
+    }
+    for (int i = 0; i < 2000; ++i)
+        add({ u(rng), u(rng), u(rng), u(rng) });
+    // Lab inputs are taken inside the sRGB gamut: outside it the 16-bit XYZ
+    // encoding clips negative components before the matrix (by design).
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_FLT, lab, TYPE_Lab_FLT, INTENT_RELATIVE_COLORIMETRIC, 0);
+    double sum = 0, worst = 0;
+    for (const auto& s : samples) {
+        uint16_t in16[4];
+        float inLab[3];
+        const void* src;
+        if (in->ColorSpace() == icSigLabData) {
+            float rgb[3] = { s[0], s[1], s[2] };
+            cmsDoTransform(toLab, rgb, inLab, 1);
+            src = inLab;
+        } else {
+            for (int k = 0; k < 4; ++k)
+                in16[k] = uint16_t(std::lround(s[size_t(k) % s.size()] * 65535.f));
+            src = in16;
+        }
+        uint16_t o16[4] = {}, r16[4] = {};
+        float oLab[3] = {}, rLab[3] = {};
+        const bool labOut = out->ColorSpace() == icSigLabData;
+        proc.Do(src, labOut ? static_cast<void*>(oLab) : o16, 1);
+        cmsDoTransform(ref, src, labOut ? static_cast<void*>(rLab) : r16, 1);
+        cmsCIELab a, b;
+        if (labOut) {
+            a = { oLab[0], oLab[1], oLab[2] };
+            b = { rLab[0], rLab[1], rLab[2] };
+        } else {
+            cmsDoTransform(meas, o16, &a, 1);
+            cmsDoTransform(meas, r16, &b, 1);
+        }
+        double d = cmsDeltaE(&a, &b);
+        sum += d;
+        worst = std::max(worst, d);
+    }
+    const double mean = sum / samples.size();
+    EXPECT_LE(mean, c.meanDE) << "worst " << worst;
+    EXPECT_LE(worst, c.maxDE) << "mean " << mean;
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(srgb);
+    cmsDeleteTransform(meas);
+    cmsDeleteTransform(ref);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(rin);
+    cmsCloseProfile(rout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transform, TransformPair,
+    ::testing::Values(
+        PairCase{ "sRGB_to_AdobeRGB_rel", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", 1, false, false, 0.05, 0.5 },
+        PairCase{ "sRGB_to_AdobeRGB_rel_precalc", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", 1, false, true, 0.3, 1.5 },
+        PairCase{ "sRGB_to_AdobeRGB_abs", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", 3, false, false, 0.05, 0.5 },
+        PairCase{ "sRGB_to_Lab", "sRGB.icc", "*Lab", 0, false, false, 0.05, 0.3 },
+        PairCase{ "sRGB_to_Lab_precalc", "sRGB.icc", "*Lab", 0, false, true, 0.3, 1.5 },
+        PairCase{ "Lab_to_sRGB", "*Lab", "sRGB.icc", 1, false, false, 0.1, 1.0 },
+        PairCase{ "builtin_sRGB_to_LStar", "*sRGB", "LStar-RGB.icc", 0, false, false, 0.05, 0.5 },
+        PairCase{ "sRGB_to_Gray", "sRGB.icc", "Gray.icc", 1, false, false, 0.05, 0.5 },
+        PairCase{ "Gray_to_sRGB_bpc", "Gray.icc", "sRGB.icc", 1, true, false, 0.1, 0.6 },
+        PairCase{ "LabLUT_to_sRGB", "LCMSLABI.ICM", "sRGB.icc", 0, false, false, 0.3, 1.5 },
+        PairCase{ "sRGB_to_CineLog_abstract", "sRGB.icc", "LStar-RGB.icc", 2, false, true, 0.3, 1.5 }),
+    [](const ::testing::TestParamInfo<PairCase>& i) { return std::string(i.param.name); });
+
+TEST(Transform, RoutineChoice)
+{
+    cProfile::ptr_t a = LoadFixture("sRGB.icc"), b = LoadFixture("compatibleWithAdobeRGB1998.icc");
+    cXForm joined(a.get(), RGB_16, b.get(), RGB_16, icPerceptual, NoDeviceLink);
+    EXPECT_EQ(joined.Evaluator(), &cXForm::DoMatrixShaper);
+    cXForm normal(a.get(), RGB_16, b.get(), RGB_16, icPerceptual, NoDeviceLink | CompensateBlack);
+    EXPECT_EQ(normal.Evaluator(), &cXForm::DoNormal);
+    cXForm link(a.get(), RGB_8, b.get(), RGB_8, icPerceptual, XFormFlags());
+    EXPECT_EQ(link.Evaluator(), &cXForm::DoPrecalcTetra16);
+    EXPECT_EQ(link.DeviceLink().Grid().Points(), 33);
+    EXPECT_EQ(ReasonableGridpointsByColorspace(icSigRgbData, FineGrid | CoarseGrid), 49);
+    EXPECT_EQ(ReasonableGridpointsByColorspace(icSigCmykData, XFormFlags()), 17);
+}
+
+TEST(Transform, WhiteIsExactAfterWhiteFix)
+{
+    cProfile::ptr_t a = LoadFixture("sRGB.icc");
+    cProfile::ptr_t lab = cProfile::CreateLab(nullptr);
+    cXForm x(a.get(), RGB_16, a.get(), RGB_16, icPerceptual, CompensateBlack);
+    ASSERT_TRUE(x.IsValid());
+    const uint16_t white[3] = { 0xFFFF, 0xFFFF, 0xFFFF };
+    uint16_t out[16];
+    x.Eval(white, out);
+    EXPECT_EQ(out[0], 0xFFFF);
+    EXPECT_EQ(out[1], 0xFFFF);
+    EXPECT_EQ(out[2], 0xFFFF);
+}
+
+TEST(Transform, RefusalsAreLogged)
+{
+    cProfile::ptr_t rgb = LoadFixture("sRGB.icc"), gray = LoadFixture("Gray.icc");
+    {
+        Messages m;
+        cXForm x(rgb.get(), CMYK_16, gray.get(), Gray_16, icPerceptual, NoDeviceLink);
+        EXPECT_FALSE(x.IsValid());
+        EXPECT_EQ(g_msgs, QStringList{ "Input profile is operating on wrong colorspace\n" });
+    }
+    {
+        Messages m;
+        cXForm x(rgb.get(), RGB_16, gray.get(), RGB_16, icPerceptual, NoDeviceLink);
+        EXPECT_FALSE(x.IsValid());
+        EXPECT_EQ(g_msgs, QStringList{ "Output profile is operating on wrong colorspace\n" });
+    }
+    {
+        Messages m;
+        cProfile::ptr_t bare(new cProfile);
+        bare->SetTag(icSigRedTRCTag, cGammaTable());
+        cXForm x(bare.get(), RGB_16, gray.get(), Gray_16, icPerceptual, NoDeviceLink);
+        EXPECT_FALSE(x.IsValid());
+        EXPECT_EQ(g_msgs, QStringList{ "Profile is unsuitable for input" });
+    }
+    // A colour-space field of 0 is accepted with any profile.
+    cXForm any(rgb.get(), PF_Make(0, 3, 0, 2), gray.get(), Gray_16, icPerceptual, NoDeviceLink);
+    EXPECT_TRUE(any.IsValid());
+}
+
+TEST(Transform, AlarmAndAdaptationSettings)
+{
+    int r, g, b;
+    cXForm::GetAlarmCodes(r, g, b);
+    EXPECT_EQ(r, 143);
+    EXPECT_EQ(b, 143);
+    unsigned argb;
+    cXForm::GetAlarmCodes(argb);
+    EXPECT_EQ(argb, 0xFF8F8F8Fu);
+    QColor c;
+    cXForm::GetAlarmCodes(c);
+    EXPECT_EQ(c.red(), 143);
+    float old = cXForm::SetAdaptationState(-1.f);
+    EXPECT_EQ(cXForm::SetAdaptationState(old), old);
+}
+
+TEST(Transform, DeviceLinkProfileRoundTrip)
+{
+    cProfile::ptr_t a = LoadFixture("sRGB.icc");
+    cProfile::ptr_t lab = cProfile::CreateLab(nullptr);
+    cXForm x(a.get(), RGB_16, lab.get(), Lab_16, icPerceptual, XFormFlags());
+    ASSERT_TRUE(x.IsValid());
+    cProfile::ptr_t link = cProfile::CreateDeviceLink(*a, nullptr, x, GuessDeviceClass);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->DeviceClass(), icSigInputClass);
+    EXPECT_TRUE(link->HasTag(icSigAToB0Tag));
+    cProfile::ptr_t plain = cProfile::CreateDeviceLink(*a, nullptr, x, 0);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->DeviceClass(), icSigLinkClass);
+    // The link converts like the transform.
+    cXForm viaLink(plain.get(), RGB_16, nullptr, Lab_16, icPerceptual, XFormFlags());
+    ASSERT_TRUE(viaLink.IsValid());
+    std::mt19937 rng(4);
+    for (int i = 0; i < 200; ++i) {
+        uint16_t in[3] = { uint16_t(rng()), uint16_t(rng()), uint16_t(rng()) }, o1[16], o2[16];
+        x.Eval(in, o1);
+        viaLink.Eval(in, o2);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(o1[k], o2[k], 1);
+    }
+}
+
+TEST(BlackPoint, MatchesLittleCMS)
+{
+    cProfile::ptr_t lab = cProfile::CreateLab(nullptr);
+    for (const char* name : { "sRGB.icc", "compatibleWithAdobeRGB1998.icc", "Gray.icc", "LCMSLABI.ICM" }) {
+        cProfile::ptr_t p = LoadFixture(name);
+        cmsHPROFILE h = OpenRef(name);
+        for (int intent : { 0, 1 }) {
+            sCIEXYZ ours;
+            bool ok = DetectBlackPoint(ours, *p, icRenderingIntent(intent), true, lab.get());
+            cmsCIEXYZ ref;
+            cmsBool rok = cmsDetectBlackPoint(&ref, h, cmsUInt32Number(intent), 0);
+            EXPECT_EQ(ok, bool(rok)) << name;
+            if (ok && rok) {
+                EXPECT_NEAR(ours.X, ref.X, 2e-3) << name << " " << intent;
+                EXPECT_NEAR(ours.Y, ref.Y, 2e-3) << name << " " << intent;
+                EXPECT_NEAR(ours.Z, ref.Z, 2e-3) << name << " " << intent;
+            }
+        }
+        cmsCloseProfile(h);
+    }
+}
