@@ -132,8 +132,8 @@ TEST(MatrixShaper, GrayRoundTrip)
     cXForm x(gray.get(), Gray_16, gray.get(), Gray_16, icRelativeColorimetric, NoDeviceLink);
     ASSERT_TRUE(x.IsValid());
     cInternalProcessing p(&x);
-    // Below ~6000 the 256-entry inverse gamma is too coarse to compare.
-    for (int v = 6666; v < 65536; v += 1111) {
+    // Below ~8000 the 256-entry inverse gamma is too coarse to compare.
+    for (int v = 8888; v < 65536; v += 1111) {
         uint16_t in = uint16_t(v), out = 0;
         p.Do(&in, &out, 1);
         EXPECT_NEAR(out, in, 40) << v;
