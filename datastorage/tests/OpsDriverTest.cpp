@@ -370,6 +370,19 @@ TEST_F(OpsDriverTest, CopyHintSharesWholeTilesOfTheSameTypeAndConvertsOthers)
     for (int i = 0; i < 128 * 64; ++i)
         ASSERT_EQ(r16[i], (i % 128) < 100 ? va[i] * 257 : 0) << i;
     (void)mul;
+
+    // A uniform input is converted once and filled: whole tiles become the
+    // shared uniform tile of the converted value.
+    DataChannel flat(ISize(128, 64), -1), out2(ISize(128, 64), -2);
+    flat.fillRect(flat.rect(), "\x64");
+    DataProcessingResult res2 = resultOf(out2, IRect(0, 0, 100, 64));
+    DataProcessing(*sub16, res2, arg(flat), arg(b), nullptr);
+    EXPECT_TRUE(out2.isTileMonotone(0));
+    uint16_t value = 0;
+    out2.getTileMonotoneValue(0, &value);
+    EXPECT_EQ(value, 100 * 257);
+    EXPECT_EQ(sampleAt<uint16_t>(out2, 99, 63), 100 * 257);
+    EXPECT_EQ(sampleAt<uint16_t>(out2, 100, 63), 0);
 }
 
 TEST_F(OpsDriverTest, InPlaceCopyOfTheResultLeavesItsSamples)
