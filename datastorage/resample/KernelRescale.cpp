@@ -1,0 +1,301 @@
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/resample/ImageAccess.h"
+#include "datastorage/resample/PlaneRescale.h"
+#include "datastorage/resample/ProgressScope.h"
+#include "datastorage/resample/RescaleWeights.h"
+#include "datastorage/resample/SampleRounding.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+namespace Nuvel {
+namespace DataStorage {
+
+using namespace Detail;
+
+namespace {
+
+// The three kernel families: weight record, taps, tap offset h and the rows a
+// strip of 64 destination rows reads beyond (64 srcH) / dstH.
+struct BSplineKernel {
+    using Record = ns_BSpline::RescaleWeights;
+    static constexpr int taps = 5, h = 2, extraRows = 6;
+    static void table(std::vector<Record>& t, int s, int d) { ns_BSpline::calcWeights(t, s, d); }
+};
+struct LanczosKernel {
+    using Record = ns_Lanczos::RescaleWeights;
+    static constexpr int taps = 7, h = 3, extraRows = 8;
+    static void table(std::vector<Record>& t, int s, int d) { ns_Lanczos::calcWeights(t, s, d); }
+};
+struct BicubicKernel {
+    using Record = ns_Bicubic::RescaleWeights;
+    static constexpr int taps = 4, h = 1, extraRows = 5;
+    static void table(std::vector<Record>& t, int s, int d) { ns_Bicubic::calcWeights(t, s, d); }
+};
+
+inline int clampIndex(int i, int len) { return i < 0 ? 0 : i >= len ? len - 1 : i; }
+
+inline int clampedSteps(int64_t n) { return n > INT_MAX ? INT_MAX : int(n); }
+
+// Source rows strip [y0, y1) reads: from `first` (the first record's base
+// minus h) for max(R, rows the strip's taps reach) rows. The table's position
+// steps can round past R by a row; the strip never reads short.
+template <class K>
+int stripRows(const std::vector<typename K::Record>& rows, int y0, int y1, int R)
+{
+    const int first = rows[size_t(y0)].base - K::h;
+    const int last = rows[size_t(y1 - 1)].base - K::h + K::taps - 1;
+    return std::max(R, last - first + 1);
+}
+
+// Reads source rows [first, first + n) clipped to the source into buf, where
+// buffer row i holds source row first + i.
+template <class T>
+void readStrip(const DataChannel& S, int first, int n, int srcW, int srcH, std::vector<T>& buf)
+{
+    if (buf.size() < size_t(n) * size_t(srcW))
+        buf.resize(size_t(n) * size_t(srcW));
+    const int a = std::max(first, 0), b = std::min(first + n, srcH);
+    if (a < b)
+        getData(S, IRect(0, a, srcW, b), buf.data() + size_t(a - first) * srcW, unsigned(srcW * sizeof(T)));
+}
+
+// Vertical then horizontal pass through a float intermediate channel.
+template <class T, class K, class Source>
+void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, int dstH, const ChannelSet& work,
+             ProgressData* progress, bool clampFloat)
+{
+    using Src = ImageAccess<Source>;
+    std::vector<typename K::Record> cols, rows;
+    K::table(cols, srcW, dstW);
+    K::table(rows, srcH, dstH);
+    DataChannel F(ISize(srcW, dstH), ChannelType_float);
+    const int R = int((int64_t(64) * srcH) / dstH + K::extraRows);
+    std::vector<T> tb;
+    std::vector<float> fb;
+    const ChannelType type = channelTypeOf<T>();
+
+    for (Channel c : work) {
+        const DataChannel* S = Src::readOnly(src, c);
+        DataChannel* D = dst.channelWriteOnly(c);
+        if (!S || !D || S->type() != type || D->type() != type)
+            continue;
+        tb.assign(size_t(std::min<int64_t>(R, srcH + 2 * K::taps)) * size_t(srcW), T(0));
+        fb.assign(size_t(64) * size_t(srcW), 0.0f);
+        for (int y0 = 0; y0 < dstH; y0 += 64) {
+            const int y1 = std::min(y0 + 64, dstH);
+            const int first = rows[size_t(y0)].base - K::h;
+            readStrip(*S, first, stripRows<K>(rows, y0, y1, R), srcW, srcH, tb);
+            for (int y = y0; y < y1; ++y) {
+                const typename K::Record& w = rows[size_t(y)];
+                const T* tap[K::taps];
+                for (int k = 0; k < K::taps; ++k) {
+                    int row = w.base - K::h + k;
+                    if (w.nearEdge)
+                        row = clampIndex(row, srcH);
+                    tap[k] = tb.data() + size_t(row - first) * srcW;
+                }
+                float* o = fb.data() + size_t(y - y0) * srcW;
+                for (int x = 0; x < srcW; ++x) {
+                    float v = 0.0f;
+                    for (int k = 0; k < K::taps; ++k)
+                        v += float(tap[k][x]) * w.weights[k];
+                    o[x] = v;
+                }
+                if (!progressStepOrStop(progress))
+                    return;
+            }
+            setData(F, IRect(0, y0, srcW, y1), fb.data(), unsigned(srcW * sizeof(float)));
+        }
+        tb.assign(size_t(64) * size_t(dstW), T(0));
+        for (int y0 = 0; y0 < dstH; y0 += 64) {
+            const int y1 = std::min(y0 + 64, dstH);
+            getData(F, IRect(0, y0, srcW, y1), fb.data(), unsigned(srcW * sizeof(float)));
+            for (int y = y0; y < y1; ++y) {
+                const float* in = fb.data() + size_t(y - y0) * srcW;
+                T* o = tb.data() + size_t(y - y0) * dstW;
+                for (int x = 0; x < dstW; ++x) {
+                    const typename K::Record& q = cols[size_t(x)];
+                    float v = 0.0f;
+                    if (q.nearEdge) {
+                        for (int k = 0; k < K::taps; ++k)
+                            v += in[clampIndex(q.base - K::h + k, srcW)] * q.weights[k];
+                    } else {
+                        const float* t = in + (q.base - K::h);
+                        for (int k = 0; k < K::taps; ++k)
+                            v += t[k] * q.weights[k];
+                    }
+                    o[x] = toSample<T>(v, clampFloat);
+                }
+                if (!progressStepOrStop(progress))
+                    return;
+            }
+            setData(*D, IRect(0, y0, dstW, y1), tb.data(), unsigned(dstW * sizeof(T)));
+        }
+    }
+}
+
+// The four-tap kernel in one two-dimensional pass.
+template <class T, class Source>
+void onePass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, int dstH, const ChannelSet& work,
+             ProgressData* progress, bool clampFloat)
+{
+    using Src = ImageAccess<Source>;
+    using K = BicubicKernel;
+    std::vector<K::Record> cols, rows;
+    K::table(cols, srcW, dstW);
+    K::table(rows, srcH, dstH);
+    const int R = int((int64_t(64) * srcH) / dstH + K::extraRows);
+    std::vector<T> tb(size_t(std::min<int64_t>(R, srcH + 2 * K::taps)) * size_t(srcW), T(0));
+    std::vector<T> ob(size_t(64) * size_t(dstW), T(0));
+    const ChannelType type = channelTypeOf<T>();
+
+    for (Channel c : work) {
+        for (int y0 = 0; y0 < dstH; y0 += 64) {
+            const int y1 = std::min(y0 + 64, dstH);
+            const int first = rows[size_t(y0)].base - 1;
+            const int n = stripRows<K>(rows, y0, y1, R);
+            const DataChannel* S = Src::readOnly(src, IRect(0, first, srcW, first + n), c);
+            if (!S || S->type() != type)
+                break;
+            readStrip(*S, first, n, srcW, srcH, tb);
+            for (int y = y0; y < y1; ++y) {
+                const K::Record& wy = rows[size_t(y)];
+                T* o = ob.data() + size_t(y - y0) * dstW;
+                for (int x = 0; x < dstW; ++x) {
+                    const K::Record& wx = cols[size_t(x)];
+                    float v = 0.0f;
+                    if (wx.nearEdge || wy.nearEdge) {
+                        for (int k = 0; k < 4; ++k) {
+                            const T* r = tb.data() + size_t(clampIndex(wy.base - 1 + k, srcH) - first) * srcW;
+                            for (int j = 0; j < 4; ++j)
+                                v += (float(r[clampIndex(wx.base - 1 + j, srcW)]) * wx.weights[j]) * wy.weights[k];
+                        }
+                    } else {
+                        for (int k = 0; k < 4; ++k) {
+                            const T* r = tb.data() + size_t(wy.base - 1 + k - first) * srcW + (wx.base - 1);
+                            for (int j = 0; j < 4; ++j)
+                                v += (float(r[j]) * wx.weights[j]) * wy.weights[k];
+                        }
+                    }
+                    o[x] = toSample<T>(v, clampFloat);
+                }
+                if (!progressStepOrStop(progress))
+                    return;
+            }
+            DataChannel* D = dst.channelWriteOnly(IRect(0, y0, dstW, y1), c);
+            if (!D || D->type() != type)
+                break;
+            setData(*D, IRect(0, y0, dstW, y1), ob.data(), unsigned(dstW * sizeof(T)));
+        }
+    }
+}
+
+// The front end shared by the three kernels.
+template <class T, class K, class Source>
+void rescale(const Source* src, PixelPlane* dst, ProgressData* progress, bool clampFloat)
+{
+    using Src = ImageAccess<Source>;
+    ProgressScope scope(progress);
+    const ISize ss = Src::size(*src);
+    int srcW = ss.width, srcH = ss.height;
+    const int dstW = dst->width(), dstH = dst->height();
+    if (srcW < 1 || srcH < 1 || dstW < 1 || dstH < 1)
+        return;
+    const double preShare = (srcW / 2 > dstW || srcH / 2 > dstH) ? 0.25 : 0.0;
+    const ChannelType type = channelTypeOf<T>();
+
+    // Uniform channels are filled and leave the work.
+    ChannelSet work = Src::channels(*src), uniform;
+    for (Channel c : work) {
+        const DataChannel* S = Src::readOnly(*src, c);
+        T value;
+        if (S && S->type() == type && S->isMonotone(&value)) {
+            if (DataChannel* D = dst->channelWriteOnly(c))
+                if (D->type() == type)
+                    D->fillRect(IRect(0, 0, dstW, dstH), &value);
+            uniform.add(c);
+        }
+    }
+    if (!uniform.isEmpty())
+        work -= uniform;
+    if (work.isEmpty())
+        return;
+    const int n = work.count();
+    Source reduced(*src);
+    const Source* from = src;
+
+    if (!(srcW / 2 < dstW && srcH / 2 < dstH)) {
+        const int fy = std::max(srcH / dstH, 1), fx = std::max(srcW / dstW, 1);
+        if (fx >= 2 || fy >= 2) {
+            const int rw = int((int64_t(srcW) + fx - 1) / fx), rh = int((int64_t(srcH) + fy - 1) / fy);
+            if (rw == dstW && rh == dstH) {
+                for (Channel c : work) {
+                    progressComplexity(progress, 1.0 / n);
+                    const DataChannel* S = Src::readOnly(*src, c);
+                    DataChannel* D = dst->channelReadWrite(c);
+                    if (S && D && S->type() == type && D->type() == type)
+                        reduceBoxed<T>(S, D, fx, fy, progress);
+                    if (progressCancelled(progress))
+                        return;
+                }
+                return;
+            }
+            if (dstW <= srcW && dstH <= srcH) {
+                rescaleSumming<T, Source, PixelPlane>(*src, *dst, progress, clampFloat);
+                return;
+            }
+            ImageAccess<Source>::resizeBlank(reduced, ISize(rw, rh));
+            progressComplexity(progress, preShare);
+            rescaleSumming<T, Source, Source>(*src, reduced, progress, clampFloat);
+            if (progressCancelled(progress))
+                return;
+            from = &reduced;
+            srcW = rw;
+            srcH = rh;
+        }
+    }
+    progressComplexity(progress, 1.0 - preShare);
+    if (K::taps == 4) {
+        progressEstimate(progress, clampedSteps(int64_t(n) * dstH));
+        onePass<T>(*from, srcW, srcH, *dst, dstW, dstH, work, progress, clampFloat);
+    } else {
+        progressEstimate(progress, clampedSteps(int64_t(2) * n * dstH));
+        twoPass<T, K>(*from, srcW, srcH, *dst, dstW, dstH, work, progress, clampFloat);
+    }
+}
+
+} // namespace
+
+template <class T, class Source, class Destination>
+void rescaleBSpline(const Source* source, Destination* destination, ProgressData* progress, bool clampFloat)
+{
+    rescale<T, BSplineKernel>(source, destination, progress, clampFloat);
+}
+
+template <class T, class Source, class Destination>
+void rescaleBicubic(const Source* source, Destination* destination, ProgressData* progress, bool clampFloat)
+{
+    rescale<T, BicubicKernel>(source, destination, progress, clampFloat);
+}
+
+template <class T, class Source, class Destination>
+void rescaleLanczos(const Source* source, Destination* destination, ProgressData* progress, bool clampFloat)
+{
+    rescale<T, LanczosKernel>(source, destination, progress, clampFloat);
+}
+
+#define CORVANTA_KERNEL_RESCALE(T)                                                                                 \
+    template void rescaleBSpline<T, PixelPlane, PixelPlane>(const PixelPlane*, PixelPlane*, ProgressData*, bool);  \
+    template void rescaleBicubic<T, PixelPlane, PixelPlane>(const PixelPlane*, PixelPlane*, ProgressData*, bool);  \
+    template void rescaleLanczos<T, PixelPlane, PixelPlane>(const PixelPlane*, PixelPlane*, ProgressData*, bool);
+CORVANTA_KERNEL_RESCALE(unsigned char)
+CORVANTA_KERNEL_RESCALE(unsigned short)
+CORVANTA_KERNEL_RESCALE(float)
+#undef CORVANTA_KERNEL_RESCALE
+
+} // namespace DataStorage
+} // namespace Nuvel

@@ -1,0 +1,157 @@
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/resample/ImageAccess.h"
+#include "datastorage/resample/PlaneRescale.h"
+#include "datastorage/resample/ProgressScope.h"
+#include "datastorage/resample/SampleRounding.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace Nuvel {
+namespace DataStorage {
+
+using namespace Detail;
+
+namespace {
+
+// Per-axis splat table: source sample i covers destination [p, p + s) with
+// p = i s; frac is its share inside cell idx, the rest falls into idx + 1.
+void axisTable(int srcLen, int dstLen, std::vector<int>& idx, std::vector<float>& frac)
+{
+    const float s = float(dstLen) / float(srcLen);
+    idx.resize(size_t(srcLen));
+    frac.resize(size_t(srcLen));
+    for (int i = 0; i < srcLen; ++i) {
+        const float p = float(i) * s;
+        idx[size_t(i)] = truncToInt32(p);
+        frac[size_t(i)] = std::min(1.0f, (float(idx[size_t(i)] + 1) - p) / s);
+    }
+}
+
+} // namespace
+
+template <class T, class Source, class Destination>
+void rescaleSumming(const Source& source, Destination& destination, ProgressData* progress, bool clampFloat)
+{
+    using Src = ImageAccess<Source>;
+    using Dst = ImageAccess<Destination>;
+    ProgressScope scope(progress);
+    const ISize ss = Src::size(source), ds = Dst::size(destination);
+    const int srcW = ss.width, srcH = ss.height, dstW = ds.width, dstH = ds.height;
+    if (srcW < 1 || srcH < 1 || dstW < 1 || dstH < 1 || dstW > srcW || dstH > srcH)
+        return;
+    ChannelSet work = Src::channels(source), uniform;
+    const ChannelType type = channelTypeOf<T>();
+    for (Channel c : work) {
+        const DataChannel* s = Src::readOnly(source, c);
+        T value;
+        if (s && s->type() == type && s->isMonotone(&value)) {
+            if (DataChannel* d = Dst::writeOnly(destination, c))
+                if (d->type() == type)
+                    d->fillRect(IRect(0, 0, dstW, dstH), &value);
+            uniform.add(c);
+        }
+    }
+    if (!uniform.isEmpty())
+        work -= uniform;
+    if (work.isEmpty())
+        return;
+
+    std::vector<int> colIdx, rowIdx;
+    std::vector<float> colFrac, rowFrac;
+    axisTable(srcW, dstW, colIdx, colFrac);
+    axisTable(srcH, dstH, rowIdx, rowFrac);
+    std::vector<float> acc(64 * 64);
+    const int tilesAcross = (dstW + 63) / 64, tilesDown = (dstH + 63) / 64;
+    progressEstimate(progress, work.count() * tilesAcross * tilesDown);
+    const float sx = float(dstW) / float(srcW), sy = float(dstH) / float(srcH);
+    const float area = sx * sy;
+
+    for (Channel c : work) {
+        const DataChannel* S = Src::readOnly(source, c);
+        DataChannel* D = Dst::readWrite(destination, c);
+        if (!S || !D || S->type() != type || D->type() != type)
+            continue;
+        DataChannel::TileReadOnly in(S, -1);
+        DataChannel::TileReadWrite out(D, -1);
+        const int srcTilesAcross = S->tilesAcross();
+        for (int ty = 0; ty < tilesDown; ++ty) {
+            for (int tx = 0; tx < tilesAcross; ++tx) {
+                const int x0 = 64 * tx, y0 = 64 * ty;
+                const int x1 = std::min(x0 + 64, dstW), y1 = std::min(y0 + 64, dstH);
+                // Source rows and columns whose footprint reaches this tile,
+                // one extra on each side; 64-bit products.
+                int sy0 = int((int64_t(y0) * srcH) / dstH - 1);
+                int sy1 = int((int64_t(y1) * srcH + dstH - 1) / dstH + 1);
+                int sx0 = int((int64_t(x0) * srcW) / dstW - 1);
+                int sx1 = int((int64_t(x1) * srcW + dstW - 1) / dstW + 1);
+                sy0 = std::max(sy0, 0);
+                sx0 = std::max(sx0, 0);
+                sy1 = std::min(sy1, srcH);
+                sx1 = std::min(sx1, srcW);
+                std::fill(acc.begin(), acc.end(), 0.0f);
+                for (int sty = sy0 / 64; sty < (sy1 + 63) / 64; ++sty) {
+                    for (int stx = sx0 / 64; stx < (sx1 + 63) / 64; ++stx) {
+                        in.switchTo(sty * srcTilesAcross + stx);
+                        const T* tile = in.samples<T>();
+                        const int ra = std::max(sy0, sty * 64), rb = std::min(sy1, sty * 64 + 64);
+                        const int ca = std::max(sx0, stx * 64), cb = std::min(sx1, stx * 64 + 64);
+                        for (int r = ra; r < rb; ++r) {
+                            const int iy = rowIdx[size_t(r)];
+                            const float wy = rowFrac[size_t(r)], wy1 = 1.0f - wy;
+                            const T* row = tile + (r & 63) * 64;
+                            const bool rowsIn = iy >= y0 && iy + 1 < y1;
+                            const bool topIn = iy >= y0 && iy < y1, bottomIn = iy + 1 >= y0 && iy + 1 < y1;
+                            // Accumulator indices of cells (ix, iy) and (ix, iy + 1).
+                            float* A = acc.data();
+                            const int b0 = (iy - y0) * 64 - x0, b1 = b0 + 64;
+                            for (int col = ca; col < cb; ++col) {
+                                const float v = float(row[col & 63]);
+                                const int ix = colIdx[size_t(col)];
+                                const float wx = colFrac[size_t(col)], wx1 = 1.0f - wx;
+                                if (rowsIn && ix >= x0 && ix + 1 < x1) {
+                                    A[b0 + ix] += (v * wx) * wy;
+                                    A[b0 + ix + 1] += (v * wx1) * wy;
+                                    A[b1 + ix] += (v * wx) * wy1;
+                                    A[b1 + ix + 1] += (v * wx1) * wy1;
+                                    continue;
+                                }
+                                const bool leftIn = ix >= x0 && ix < x1, rightIn = ix + 1 >= x0 && ix + 1 < x1;
+                                if (topIn && leftIn)
+                                    A[b0 + ix] += (v * wx) * wy;
+                                if (topIn && rightIn)
+                                    A[b0 + ix + 1] += (v * wx1) * wy;
+                                if (bottomIn && leftIn)
+                                    A[b1 + ix] += (v * wx) * wy1;
+                                if (bottomIn && rightIn)
+                                    A[b1 + ix + 1] += (v * wx1) * wy1;
+                            }
+                        }
+                    }
+                }
+                out.switchTo(ty * D->tilesAcross() + tx);
+                T* o = out.samples<T>();
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        o[(y - y0) * 64 + (x - x0)] = toSample<T>(acc[size_t((y - y0) * 64 + (x - x0))] * area,
+                                                                  clampFloat);
+                if (progress) {
+                    progressStep(progress);
+                    if (progressCancelled(progress))
+                        return;
+                }
+            }
+        }
+    }
+}
+
+#define CORVANTA_SUMMING(T, S, D) template void rescaleSumming<T, S, D>(const S&, D&, ProgressData*, bool);
+CORVANTA_SUMMING(unsigned char, PixelPlane, PixelPlane)
+CORVANTA_SUMMING(unsigned short, PixelPlane, PixelPlane)
+CORVANTA_SUMMING(float, PixelPlane, PixelPlane)
+#undef CORVANTA_SUMMING
+
+} // namespace DataStorage
+} // namespace Nuvel
