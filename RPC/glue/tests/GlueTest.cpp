@@ -4,6 +4,7 @@
 #include "RPC/RpcLog.h"
 #include "RPC/glue/Glue.h"
 #include "RPC/glue/GlueFSM.h"
+#include "RPC/ScriptParams.h"
 
 #include <gtest/gtest.h>
 
@@ -405,4 +406,117 @@ TEST(RectHolder, BufferLayoutAndTokens) {
   Glue::filterRecord = nullptr;
   EXPECT_TRUE(Glue::isToken(Glue::tokenHandle(Glue::SPD_TextHandle)));
   EXPECT_FALSE(Glue::isToken(Glue::tokenHandle(Glue::SPD_Token)));
+}
+
+// ------------------------------------------------ scripting over the channel
+
+namespace {
+
+// Reads the recorded parameters, then records new ones.
+void scriptingEntry(std::int16_t, void* record, std::intptr_t*, std::int16_t* result) {
+  auto* fr = static_cast<FilterRecord*>(record);
+  PIDescriptorParameters* dp = fr->descriptorParameters;
+  int got = 0;
+  DescriptorKeyID keys[] = {0};
+  PIReadDescriptor d = dp->readDescriptorProcs->openReadDescriptorProc(dp->descriptor, keys);
+  DescriptorKeyID key;
+  DescType type;
+  std::int32_t flags;
+  while (dp->readDescriptorProcs->getKeyProc(d, &key, &type, &flags)) {
+    std::int32_t v = 0;
+    if (type == typeInteger) dp->readDescriptorProcs->getIntegerProc(d, &v);
+    got = got * 100 + v;
+  }
+  dp->readDescriptorProcs->closeReadDescriptorProc(d);
+  PIWriteDescriptor w = dp->writeDescriptorProcs->openWriteDescriptorProc();
+  dp->writeDescriptorProcs->putIntegerProc(w, 0x6E657731, got + 1);
+  PIDescriptorHandle h = nullptr;
+  dp->writeDescriptorProcs->closeWriteDescriptorProc(w, &h);
+  *result = h == Glue::tokenHandle(Glue::SPD_WrittenList) ? 0 : -1;
+}
+
+}  // namespace
+
+TEST_F(GlueChild, StartReadsAndWritesScriptingParameters) {
+  start(scriptingEntry);
+  FilterRecord host = test::makeHostRecord(10, 10);
+  PIDescriptorParameters dp{};
+  dp.descriptor = reinterpret_cast<Handle>(std::uintptr_t(0x9000));
+  host.descriptorParameters = &dp;
+  ParamTree recorded;
+  glue_addIntParam(recorded, 0x61616161, 12);
+  glue_addIntParam(recorded, 0x62626262, 34);
+  const std::string text = serializeParams(recorded);
+  std::string written;
+  std::vector<int> seen;
+  int code = master_.selector(M2S_Start, snapshot(host), [&](int id) {
+    seen.push_back(id);
+    if (id == S2M_ReadParameters) {
+      MsgRecord<8> size;
+      size.set<std::int32_t, 4>(static_cast<std::int32_t>(text.size()));
+      if (!RpcMasterBroker::send_message(M2S_Int32, size)) return false;
+      EXPECT_EQ(S2M_ClearToSend, RpcMasterBroker::message_code());
+      return RpcMasterBroker::send_data_block(text.data(), text.size());
+    }
+    if (id == S2M_WriteParameters) {
+      unsigned n = 0;
+      const unsigned char* p = RpcMasterBroker::message_data(&n);
+      MsgRecord<8> r;
+      r.load(p, n);
+      written.resize(r.get<std::uint32_t, 4>());
+      if (!RpcMasterBroker::send_message(M2S_ClearToSend, nullptr, 0)) return false;
+      if (!RpcMasterBroker::receive_data_block(&written[0], written.size())) return false;
+      MsgRecord<16> h;
+      h.set<std::uint64_t, 8>(0xA000);
+      return RpcMasterBroker::send_message(M2S_Handle, h);
+    }
+    return false;
+  });
+  ASSERT_EQ(S2M_Return, code);
+  EXPECT_EQ((std::vector<int>{S2M_ReadParameters, S2M_WriteParameters}), seen);
+  EXPECT_EQ(0, answer().result);
+  ParamTree back = parseParams(written);
+  ASSERT_EQ(1u, back.size());
+  EXPECT_EQ(1235, back.begin()->second.get<int>("v"));
+  // The answer names the host's new descriptor handle.
+  unsigned size = 0;
+  const unsigned char* p = RpcMasterBroker::message_data(&size);
+  std::uint64_t handle = 0;
+  std::memcpy(&handle, p + 128, 8);
+  EXPECT_EQ(0xA000u, handle);
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
+
+TEST_F(GlueChild, EmptyRecordingTravelsAsOneZeroByte) {
+  start(scriptingEntry);
+  FilterRecord host = test::makeHostRecord(10, 10);
+  PIDescriptorParameters dp{};
+  dp.descriptor = reinterpret_cast<Handle>(std::uintptr_t(0x9000));
+  host.descriptorParameters = &dp;
+  std::string written;
+  int code = master_.selector(M2S_Start, snapshot(host), [&](int id) {
+    if (id == S2M_ReadParameters) {
+      MsgRecord<8> size;  // 0 bytes of text
+      if (!RpcMasterBroker::send_message(M2S_Int32, size)) return false;
+      return RpcMasterBroker::send_data_block("", size_t(1));
+    }
+    if (id == S2M_WriteParameters) {
+      written.resize(RpcMasterBroker::message_size() == 8 ? 64 : 0);
+      unsigned n = 0;
+      const unsigned char* p = RpcMasterBroker::message_data(&n);
+      std::uint32_t len = 0;
+      std::memcpy(&len, p + 4, 4);
+      written.resize(len);
+      if (!RpcMasterBroker::send_message(M2S_ClearToSend, nullptr, 0)) return false;
+      if (!RpcMasterBroker::receive_data_block(&written[0], written.size())) return false;
+      return RpcMasterBroker::send_message(M2S_Handle, MsgRecord<16>());
+    }
+    return false;
+  });
+  ASSERT_EQ(S2M_Return, code);
+  EXPECT_EQ(1u, parseParams(written).size());
+  EXPECT_EQ(1, parseParams(written).begin()->second.get<int>("v"));  // nothing read: 0 + 1
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
 }
