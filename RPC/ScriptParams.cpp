@@ -223,6 +223,8 @@ bool write_params_from_string(FilterRecord& r, const std::string& text) {
               if (p) std::memcpy(p, v.c_str(), v.size() + 1);
               if (hp->unlockProc) hp->unlockProc(h);
               w->putTextProc(d, key, h);
+              // The descriptor keeps a copy: the handle is ours to release.
+              if (hp->disposeProc) hp->disposeProc(h);
             }
           }
           break;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +30,15 @@ Handle newHandle(std::int32_t size) {
 }
 FakeHandle* fh(Handle h) { return reinterpret_cast<FakeHandle*>(h); }
 int g_disposed = 0;
+struct Descriptor;
+std::set<void*> g_descriptors;  // descriptor handles are disposed as descriptors
+void deleteDescriptor(void* d);
 void disposeHandle(Handle h) {
   ++g_disposed;
-  delete fh(h);
+  if (g_descriptors.erase(h))
+    deleteDescriptor(h);
+  else
+    delete fh(h);
 }
 std::int32_t handleSize(Handle h) { return static_cast<std::int32_t>(fh(h)->bytes.size()); }
 Ptr lockHandle(Handle h, Boolean) { return fh(h)->bytes.data(); }
@@ -52,6 +59,12 @@ struct Descriptor {
   size_t pos = 0;
 };
 Descriptor* desc(void* d) { return static_cast<Descriptor*>(d); }
+void deleteDescriptor(void* d) { delete desc(d); }
+Descriptor* newDescriptor() {
+  auto* d = new Descriptor;
+  g_descriptors.insert(d);
+  return d;
+}
 
 PIReadDescriptor openRead(PIDescriptorHandle h, DescriptorKeyIDArray) {
   desc(h)->pos = 0;
@@ -78,7 +91,7 @@ OSErr getText(PIReadDescriptor d, Handle* h) {
   return noErr;
 }
 
-PIWriteDescriptor openWrite() { return reinterpret_cast<PIWriteDescriptor>(new Descriptor); }
+PIWriteDescriptor openWrite() { return reinterpret_cast<PIWriteDescriptor>(newDescriptor()); }
 OSErr closeWrite(PIWriteDescriptor d, PIDescriptorHandle* h) {
   *h = reinterpret_cast<PIDescriptorHandle>(d);
   return noErr;
@@ -116,7 +129,7 @@ struct FakeHost {
   WriteDescriptorProcs write{};
   PIDescriptorParameters dp{};
   FilterRecord record;
-  Descriptor* recorded = new Descriptor;
+  Descriptor* recorded = newDescriptor();
 
   FakeHost() {
     read.openReadDescriptorProc = openRead;
@@ -142,6 +155,10 @@ struct FakeHost {
     dp.recordInfo = 1;
     dp.descriptor = reinterpret_cast<PIDescriptorHandle>(recorded);
     record.descriptorParameters = &dp;
+  }
+  ~FakeHost() {
+    for (void* d : g_descriptors) deleteDescriptor(d);
+    g_descriptors.clear();
   }
   Descriptor* current() { return desc(dp.descriptor); }
 };
