@@ -1,0 +1,77 @@
+#include "effect/CorvantaFilterThread.h"
+
+#include "effect/CorvantaFilter.h"
+#include "effect/DataUtils.h"
+
+#include <QtGlobal>
+
+#include <new>
+
+namespace Nuvel {
+
+namespace {
+int const kMustRender = 2;
+}
+
+CorvantaFilterThread::CorvantaFilterThread(DataUtils* document) : m_document(document) {}
+
+CorvantaFilterThread::~CorvantaFilterThread() = default;
+
+void CorvantaFilterThread::setFilterParam(OilstrOption const& options)
+{
+    m_options = options;
+    m_flags = 0;
+    if (!(m_cachedOptions == options))
+        m_flags = kMustRender;
+}
+
+void CorvantaFilterThread::initOption()
+{
+    m_cached = DataStorage::PixelPlane();
+    m_cachedLines = 0;
+    m_cachedOptions = OilstrOption::zero();
+}
+
+void CorvantaFilterThread::setCancel()
+{
+    m_progress.setCanceled(true);
+}
+
+void CorvantaFilterThread::run()
+{
+    m_outOfMemory = false;
+    struct Scope
+    {
+        explicit Scope(DataStorage::ProgressData& p) : p(p) { p.startIsolation(); }
+        ~Scope() { p.endIsolation(); }
+        DataStorage::ProgressData& p;
+    } scope(m_progress);
+
+    if (m_document->history().getId() != m_cachedLines)
+        m_flags |= kMustRender;
+    if (!(m_flags & kMustRender)) {
+        m_document->effectPlane() = m_cached;
+        return;
+    }
+    m_progress.setComplexity(1.0);
+    DataStorage::PixelPlane& plane = m_document->effectPlane();
+    plane = m_document->sourcePlane();
+    try {
+        CorvantaFilter filter;
+        bool const done = filter.FilterCore(m_document, m_options, plane.rect(), plane, plane, &m_document->lines(),
+                                            &m_progress, liveView);
+        if (done && !m_progress.canceled()) {
+            m_cachedOptions = m_options;
+            m_cached = plane;
+            m_cachedLines = m_document->history().getId();
+        }
+    } catch (std::bad_alloc const&) {
+        // Not enough memory for this image: the run fails like a cancelled
+        // one instead of ending the program.
+        qCritical("CorvantaFilterThread: not enough memory to paint the image");
+        m_outOfMemory = true;
+        m_progress.setCanceled(true);
+    }
+}
+
+} // namespace Nuvel

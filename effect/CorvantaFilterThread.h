@@ -1,0 +1,62 @@
+#pragma once
+// Renders the oil-stroke stage of the whole image in a worker thread and
+// keeps the last complete result: a run with the same options (by
+// OilstrOption's equality) and the same line state as the cached result
+// only shares the cached plane into the document's effect plane.
+//
+// The object lives in the GUI thread; run() executes in the worker. Between
+// runs the GUI thread calls setFilterParam / initOption; while a run is on
+// it only calls setCancel() (or sets the progress object's stop request).
+// A run that runs out of memory ends like a cancelled one (cancel flag set,
+// nothing cached) and reports it through outOfMemory().
+
+#include "datastorage/PixelPlane.h"
+#include "datastorage/ProgressData.h"
+#include "effect/OilstrOption.h"
+
+#include <QThread>
+
+#include <atomic>
+
+namespace Nuvel {
+
+class DataUtils;
+
+class CorvantaFilterThread : public QThread
+{
+    Q_OBJECT
+public:
+    explicit CorvantaFilterThread(DataUtils* document);
+    ~CorvantaFilterThread() override;
+
+    // The options of the next run; the next run renders unless they equal
+    // the cached result's.
+    void setFilterParam(OilstrOption const& options);
+    // Forgets the cached result: the next run renders.
+    void initOption();
+
+    DataStorage::ProgressData& progress() { return m_progress; }
+    // True after a run that ended for want of memory.
+    bool outOfMemory() const { return m_outOfMemory.load(); }
+
+    // The window shown intermediate frames (its slot OnShow()); null: none.
+    QObject const* liveView = nullptr;
+
+public slots:
+    void setCancel();
+
+protected:
+    void run() override;
+
+private:
+    DataUtils* m_document;
+    DataStorage::PixelPlane m_cached;
+    int m_flags = 0;
+    int m_cachedLines = 0;
+    OilstrOption m_options;
+    OilstrOption m_cachedOptions;
+    DataStorage::ProgressData m_progress;
+    std::atomic<bool> m_outOfMemory{false};
+};
+
+} // namespace Nuvel
