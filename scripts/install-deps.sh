@@ -9,7 +9,7 @@ PACKAGES=(
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev qttools5-dev-tools
   # libraries
-  libboost-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev libmd-dev
+  libboost-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev libmd-dev libxcb1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
   # references that tests compare against (never linked into the product)
