@@ -9,6 +9,10 @@
 // holds a family's public entries: that translation unit then instantiates
 // all of the family's members, and no other does.
 //
+// Forms: tGetDataProcessing over two codes (one-input families) or three
+// (two-input families), tGetDataProcessing4 over four (three- and five-input
+// families), tGetDataProcessing5 over the five codes of a compositing family.
+//
 // Unsupported codes (anything but -1, -2, -3) log
 // "( %d, %d, %d ) unsupported parameters type\n" (two codes for one-input
 // families; for four codes the first three are shown) through qCritical and
@@ -105,6 +109,36 @@ SmartPtr<BaseDataProcessing> tGetDataProcessing4(int r, int a, int b, int c)
     const std::size_t index = std::size_t(
         ((Ops::codeIndex(r) * 3 + Ops::codeIndex(a)) * 3 + Ops::codeIndex(b)) * 3 + Ops::codeIndex(c));
     return SmartPtr<BaseDataProcessing>(Ops::dispatch4<F>(index, std::make_index_sequence<81>()));
+}
+
+namespace Ops {
+
+// The four-code view of a compositing family over (R, X1, A1, X2, A2), whose
+// backdrop alpha always has the backdrop colour's type.
+template <template <int, int, int, int, int> class F>
+struct SameBackdropTypes {
+    template <int R, int X1, int X2, int A2>
+    using type = F<R, X1, X1, X2, A2>;
+};
+
+} // namespace Ops
+
+// Compositing families (source-over and the blend modes): codes of the
+// result, backdrop colour, backdrop alpha, source colour and source alpha.
+// A backdrop alpha of another type than the backdrop colour ends the program
+// ("Assert x1 channelType same as a1 channelType\n"), before any code is
+// examined; an unsupported code logs r, x1 and x2 and gives null.
+template <template <int, int, int, int, int> class F>
+SmartPtr<BaseDataProcessing> tGetDataProcessing5(int r, int x1, int a1, int x2, int a2)
+{
+    if (x1 != a1)
+        qFatal("Assert x1 channelType same as a1 channelType\n");
+    if (!Ops::isSupportedCode(r) || !Ops::isSupportedCode(x1) || !Ops::isSupportedCode(x2) ||
+        !Ops::isSupportedCode(a2)) {
+        qCritical("( %d, %d, %d ) unsupported parameters type\n", r, x1, x2);
+        return SmartPtr<BaseDataProcessing>();
+    }
+    return tGetDataProcessing4<Ops::SameBackdropTypes<F>::template type>(r, x1, x2, a2);
 }
 
 } // namespace DataStorage
