@@ -1,0 +1,243 @@
+#include "document/fileformat/FileFormatBase.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using DataStorage::chAlpha;
+using DataStorage::cfAlpha;
+using DataStorage::cfColor;
+using DataStorage::DataChannel;
+
+// ---------------------------------------------------------------- save options
+
+FileSaveOptionsBase::FileSaveOptionsBase(const FileFormatBase* codec, BaseCapsFlags present, LostFeaturesFlags lost)
+    : presentFeatures(present), lostFeatures(lost), codec(codec)
+{
+}
+
+FileSaveOptionsBase::~FileSaveOptionsBase()
+{
+    metadata.reset();
+    if (panel && !panel->parentWidget())
+        delete panel.data();
+}
+
+void FileSaveOptionsBase::OptionsToLostFeatures()
+{
+    auto lostWhen = [this](eBaseCaps present, eLostFeatures lost) {
+        lostFeatures.setFlag(lost, presentFeatures.testFlag(present) && !usedFeatures.testFlag(present));
+    };
+    lostWhen(bcAlpha, lfAlpha);
+    lostWhen(bcProfile, lfProfile);
+    lostWhen(bcExif, lfExif);
+    lostWhen(bcLayers, lfLayers);
+    lostWhen(bcNuvelSpecific, lfNuvelSpecific);
+}
+
+// ---------------------------------------------------------------- format defaults
+
+FileFormatBase::~FileFormatBase() = default;
+
+void FileFormatBase::SetError(ErrorKind kind, const QString& text) const
+{
+    m_errorKind = kind;
+    m_errorText = text;
+}
+
+void FileFormatBase::SetBadFileFormat() const
+{
+    const FileFormatError e = FileFormatError::badFileFormat();
+    SetError(e.kind(), e.message());
+}
+
+QString FileFormatBase::unknownExceptionText()
+{
+    return QCoreApplication::translate("FileFormat", "Unknown exception");
+}
+
+void FileFormatBase::logCaught(const char* operation, const QString* message) const
+{
+    // The class name without its namespaces, as in "FileFormatBMP::LoadPlane()".
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    QByteArray name = demangled ? QByteArray(demangled) : QByteArray(typeid(*this).name());
+    std::free(demangled);
+    const int colon = name.lastIndexOf("::");
+    if (colon >= 0)
+        name = name.mid(colon + 2);
+    if (message)
+        qCritical("%s::%s() : exception caught %s\n", name.constData(), operation, qPrintable(*message));
+    else
+        qCritical("%s::%s() : exception caught\n", name.constData(), operation);
+}
+
+bool FileFormatBase::GetImageInfo(QIODevice*, ImageInfoStruct&) const { return false; }
+
+std::list<Detail::SizeT<int>> FileFormatBase::GetThumbnailSizes(QIODevice*) const { return {}; }
+
+bool FileFormatBase::LoadThumbnail(QIODevice*, QImage&, unsigned int, ProgressData*) const
+{
+    SetBadFileFormat();
+    return false;
+}
+
+bool FileFormatBase::LoadMask(QIODevice*, SharedPtr<DataChannel>&) const { return false; }
+
+bool FileFormatBase::LoadRawData(QIODevice*, PixelPlane&, ProfilePtr&, std::shared_ptr<MetaData>&,
+                                 ProgressData*) const
+{
+    return false;
+}
+
+// ---------------------------------------------------------------- features
+
+namespace {
+
+// True when every alpha sample holds the full value of its sample type.
+bool alphaIsOpaque(const DataChannel& alpha)
+{
+    double value = 0;
+    switch (alpha.type()) {
+    case DataStorage::ChannelType_u8: {
+        unsigned char v = 0;
+        return alpha.isMonotone(&v) && v == 255;
+    }
+    case DataStorage::ChannelType_u16: {
+        unsigned short v = 0;
+        return alpha.isMonotone(&v) && v == 65535;
+    }
+    case DataStorage::ChannelType_float: {
+        float v = 0;
+        return alpha.isMonotone(&v) && v == 1.0f;
+    }
+    case DataStorage::ChannelType_double:
+        return alpha.isMonotone(&value) && value == 1.0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile,
+                                     const std::shared_ptr<MetaData>& metadata, BaseCapsFlags& features,
+                                     LostFeaturesFlags& lost) const
+{
+    features = BaseCapsFlags();
+    lost = LostFeaturesFlags();
+    const BaseCapsFlags caps = BaseCaps();
+    const ColorSpace space = plane.channelSet(cfColor | cfAlpha).colorSpace();
+    const ChannelType type = plane.colorChannelType();
+    if (TrueColorSpace(space) != space)
+        lost |= lfColorSpace;
+    if (TrueChannelType(type) != type)
+        lost |= lfBitDepth;
+
+    // Every profile given counts; a profile that is the colour engine's
+    // default for its colour space counts as none once that registry exists.
+    if (profile && !lost.testFlag(lfColorSpace)) {
+        features |= bcProfile;
+        if (!caps.testFlag(bcProfile))
+            lost |= lfProfile;
+    }
+
+    if (const DataChannel* alpha = plane.channelReadOnly(chAlpha)) {
+        if (!alphaIsOpaque(*alpha)) {
+            features |= bcAlpha;
+            if (!caps.testFlag(bcAlpha))
+                lost |= lfAlpha;
+        }
+    }
+
+    if (!metadata)
+        return;
+    const std::shared_ptr<const MetaDataSection> root = metadata->GetSection("/");
+    if (!root || (root->EntryCount() == 0 && root->SectionCount() == 0))
+        return;
+    QList<QByteArray> names;
+    for (int i = 0; i < root->SectionCount(); ++i)
+        names.append(root->GetSubSection(i)->Name());
+    bool marked = false;
+    for (const char* standard : {"EXIF", "IPTC", "XMP"})
+        if (names.removeAll(standard) > 0)
+            marked = true;
+    names.removeAll("GPS");
+    names.removeAll("TEXT");
+    if (names.removeAll("STD") > 0 && !marked) {
+        const std::shared_ptr<const MetaDataSection> std = metadata->GetSection("/STD");
+        if (std && (std->IsExistValue("Author") || std->IsExistValue("Copyright")))
+            marked = true;
+    }
+    names.removeOne("TMP");
+    if (!names.isEmpty()) {
+        features |= bcNuvelSpecific;
+        if (!caps.testFlag(bcNuvelSpecific))
+            lost |= lfNuvelSpecific;
+    }
+    if (marked) {
+        features |= bcExif;
+        if (!caps.testFlag(bcExif))
+            lost |= lfExif;
+    }
+}
+
+void FileFormatBase::FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr&,
+                                         const std::shared_ptr<MetaData>& metadata) const
+{
+    if (!options)
+        return;
+    options->plane = plane; // shares the tiles; the plane carries its own profile
+    options->metadata = metadata;
+}
+
+void FileFormatBase::ConvertDataToCaps(const SaveOptionsPtr& options) const
+{
+    if (!options)
+        return;
+    PixelPlane& plane = options->plane;
+    const bool profileDropped =
+        options->presentFeatures.testFlag(bcProfile) && !options->usedFeatures.testFlag(bcProfile);
+    const bool convert = options->lostFeatures.testFlag(lfColorSpace) || options->lostFeatures.testFlag(lfBitDepth) ||
+                         options->lostFeatures.testFlag(lfProfile) || profileDropped;
+    if (convert) {
+        const ChannelSet channels = plane.channelSet(cfColor | cfAlpha);
+        ChannelSet target = TrueChannelSet(channels);
+        const ChannelType type = TrueChannelType(plane.colorChannelType());
+        if (plane.hasChannel(chAlpha))
+            target.add(chAlpha);
+        else
+            target.remove(chAlpha);
+        // The channels both sets hold are copied, converting the sample type
+        // (tiles are converted lazily by the storage); channels the format
+        // does not store are left out. Colours are not converted between
+        // colour spaces here.
+        PixelPlane destination(target, type, plane.size(), ProfilePtr());
+        for (int id = 1; id < DataStorage::kChannelCount; ++id) {
+            const auto ch = DataStorage::Channel(id);
+            if (!target.has(ch))
+                continue;
+            if (const DataChannel* source = plane.channelReadOnly(ch))
+                destination.addChannel(ch, DataChannel(*source, type));
+        }
+        const bool profileWritten =
+            options->presentFeatures.testFlag(bcProfile) && options->usedFeatures.testFlag(bcProfile);
+        if (profileWritten)
+            destination.setProfile(plane.profile());
+        plane = destination;
+    }
+    if (options->lostFeatures.testFlag(lfAlpha) && plane.hasChannel(chAlpha))
+        UniteWithWhite(plane);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,236 @@
+#pragma once
+// The format interface: every image file format is one class derived from
+// FileFormatBase, of which a FileFormatManager holds one object.
+//
+// A format says how it is identified (extension, filter text, type), what it
+// can store (capability flags, largest side), how a plane is converted to
+// what it stores, and how it loads planes, metadata, thumbnails and image
+// information and saves from save options.
+//
+// Entry-point convention: every load, information, thumbnail and save entry
+// runs its work through RunEntry(), which turns a FileFormatError into the
+// format's error text and error kind (and any other exception into "Unknown
+// exception") and returns false. The manager decides on the error kind
+// whether the next format may try the data (ErrorKind::BadFileFormat); the
+// text is only shown. A format object is used by one thread at a time (its
+// error text is overwritten by every failed call).
+//
+// The document-level slots (layered documents, snapshots) come with the
+// document model.
+
+#include "datastorage/ChannelSet.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/ProgressData.h"
+#include "datastorage/RefCounted.h"
+#include "datastorage/Size.h"
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/MetaData.h"
+
+#include <QFlags>
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <list>
+#include <memory>
+
+class QIODevice;
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using DataStorage::ChannelSet;
+using DataStorage::ChannelType;
+using DataStorage::ColorSpace;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+using ProfilePtr = SmartPtr<CMM::cProfile>;
+
+enum eFileType {
+    ftNuvel = 0, ftBMP = 1, ftPNG = 2, ftJPEG = 3, ftTIFF = 4, ftPSD = 5, ftHDR = 6, ftDNG = 7, ftARW = 8,
+    ftCRW = 9, ftCR2 = 10, ftKDC = 11, ftNEF = 12, ftORF = 13, ftPEF = 14, ftRAF = 15, ftRW2 = 16, ftSRW = 17,
+    ftMOS = 18, ftPSB = 19,
+};
+
+// What a format can store and, in CollectFeatures, what the data carries.
+enum eBaseCaps {
+    bcCanSave = 1,
+    bcAlpha = 2,
+    bcProfile = 4,
+    bcExif = 8, // EXIF, IPTC, XMP, author and copyright
+    bcSnapshots = 16,
+    bcLayers = 32,
+    bcNuvelSpecific = 64,
+};
+using BaseCapsFlags = QFlags<eBaseCaps>;
+
+// What a save in a format would lose.
+enum eLostFeatures {
+    lfAlpha = 2,
+    lfProfile = 4,
+    lfExif = 8,
+    lfNuvelSpecific = 16,
+    lfSnapshots = 32,
+    lfLayers = 64,
+    lfColorSpace = 128,
+    lfBitDepth = 256,
+};
+using LostFeaturesFlags = QFlags<eLostFeatures>;
+
+enum eLoadCapability { lcRawProcessing = 1, lcNoLayerCount = 4 };
+using LoadCapabilities = QFlags<eLoadCapability>;
+
+using eDemosaicMode = int;
+
+// Image information: plain 32-bit fields, zero when created.
+struct ImageInfoStruct {
+    int width = 0;
+    int height = 0;          // readers that honour orientation 5 to 8 exchange the two
+    int bitsPerSample = 0;
+    int samplesPerPixel = 0;
+    int colorModel = 0;      // 1 grey, 2 RGB, 3 CMYK, 0 other
+    int channelType = 0;     // sample type code (-1 .. -4), 0 when unknown
+};
+
+// Shared handle to an ImageInfoStruct (handed from a background job).
+class PImageInfoStruct {
+public:
+    PImageInfoStruct() : d(std::make_shared<ImageInfoStruct>()) {}
+    explicit PImageInfoStruct(ImageInfoStruct* owned) : d(owned) {}
+    ImageInfoStruct* operator->() const { return d.get(); }
+    ImageInfoStruct& operator*() const { return *d; }
+
+private:
+    std::shared_ptr<ImageInfoStruct> d;
+};
+
+// Readers that decode a preview with an image keep it at least this large.
+constexpr unsigned int TwoMaxThumbnailSize = 512;
+
+class FileFormatBase;
+
+// Save options: what the data carries, what the user chose to write, what is
+// lost, the plane and metadata to write and the target. Each format derives
+// its own class. Reference-counted, held by SmartPtr.
+class FileSaveOptionsBase : public RefCounted<> {
+public:
+    FileSaveOptionsBase(const FileFormatBase* codec, BaseCapsFlags present, LostFeaturesFlags lost);
+    ~FileSaveOptionsBase() override;
+
+    // Recomputes lost 2, 4, 8, 64 and 16 from present and used features.
+    virtual void OptionsToLostFeatures();
+
+    void SetUsedAlpha(bool on) { setUsed(bcAlpha, on); }
+    void SetUsedProfile(bool on) { setUsed(bcProfile, on); }
+    void SetUsedExif(bool on) { setUsed(bcExif, on); }
+    void SetUsedSnapshots(bool on) { setUsed(bcSnapshots, on); }
+    void SetUsedLayers(bool on) { setUsed(bcLayers, on); }
+    void SetUsedNuvelSpecific(bool on) { setUsed(bcNuvelSpecific, on); }
+
+    BaseCapsFlags presentFeatures;
+    BaseCapsFlags usedFeatures;
+    LostFeaturesFlags lostFeatures;
+    PixelPlane plane;
+    std::shared_ptr<MetaData> metadata;
+    QPointer<QWidget> panel;         // deleted with the options unless a dialog adopted it
+    const FileFormatBase* codec;     // the format that writes
+    QString fileName;                // target path (when there is no device)
+    QIODevice* device = nullptr;     // target device, not owned
+
+private:
+    void setUsed(eBaseCaps bit, bool on) { usedFeatures.setFlag(bit, on); }
+};
+
+using SaveOptionsPtr = SmartPtr<FileSaveOptionsBase>;
+
+class FileFormatBase {
+public:
+    FileFormatBase() = default;
+    FileFormatBase(const FileFormatBase&) = delete;
+    FileFormatBase& operator=(const FileFormatBase&) = delete;
+    virtual ~FileFormatBase();
+
+    // ---- identity and capabilities
+    virtual int Priority() const = 0;
+    virtual const char* Extension() const = 0;
+    virtual const char* SupportedExtensions() const = 0; // "Description (*.a *.b)"
+    virtual bool CanLoadFile(QIODevice* device) const = 0;
+    virtual BaseCapsFlags BaseCaps() const = 0;
+    virtual unsigned int MaxImageDimension() const { return 4294967295u; }
+    virtual eFileType FileFormatType() const = 0;
+    virtual ColorSpace TrueColorSpace(ColorSpace space) const { return space; }
+    virtual ChannelType TrueChannelType(ChannelType type) const { return type; }
+    virtual ChannelSet TrueChannelSet(const ChannelSet& channels) const { return channels; }
+
+    // ---- save-time features and conversion
+    virtual void CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile,
+                                 const std::shared_ptr<MetaData>& metadata, BaseCapsFlags& features,
+                                 LostFeaturesFlags& lost) const;
+    virtual void FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr& profile,
+                                     const std::shared_ptr<MetaData>& metadata) const;
+    virtual void ConvertDataToCaps(const SaveOptionsPtr& options) const;
+    // Composites the plane onto white and drops its alpha channel.
+    static void UniteWithWhite(PixelPlane& plane);
+
+    // ---- loading
+    virtual bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                           std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const = 0;
+    virtual bool LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const = 0;
+    virtual bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const;
+    virtual std::list<Detail::SizeT<int>> GetThumbnailSizes(QIODevice* device) const;
+    virtual bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const;
+    virtual bool LoadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const;
+    virtual bool LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                             std::shared_ptr<MetaData>& metadata, ProgressData* progress) const;
+
+    // ---- saving
+    virtual SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
+                                                   BaseCapsFlags features, LostFeaturesFlags lost) const = 0;
+    virtual SaveOptionsPtr CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
+                                             BaseCapsFlags features, LostFeaturesFlags lost) const = 0;
+    virtual bool Save(const SaveOptionsPtr& options, ProgressData* progress) const = 0;
+
+    // ---- state set by the manager, error of the last failed entry
+    eDemosaicMode DemosaicMode() const { return m_demosaicMode; }
+    void SetDemosaicMode(eDemosaicMode mode) { m_demosaicMode = mode; }
+    LoadCapabilities LoadingCapabilities() const { return m_loadingCapabilities; }
+    void SetLoadingCapabilities(LoadCapabilities caps) { m_loadingCapabilities = caps; }
+    const QString& ErrorText() const { return m_errorText; }
+    ErrorKind LastErrorKind() const { return m_errorKind; }
+    void SetError(ErrorKind kind, const QString& text) const;
+    void SetBadFileFormat() const; // the data is not of this format
+
+protected:
+    // Runs one entry point by the convention above; `operation` names it in
+    // the critical log line, written only when `log` is true.
+    template <typename F> bool RunEntry(const char* operation, bool log, F&& body) const
+    {
+        try {
+            return body();
+        } catch (const FileFormatError& e) {
+            SetError(e.kind(), e.message());
+            if (log)
+                logCaught(operation, &e.message());
+        } catch (...) {
+            SetError(ErrorKind::Generic, unknownExceptionText());
+            if (log)
+                logCaught(operation, nullptr);
+        }
+        return false;
+    }
+
+private:
+    void logCaught(const char* operation, const QString* message) const;
+    static QString unknownExceptionText();
+
+    eDemosaicMode m_demosaicMode = 2;
+    LoadCapabilities m_loadingCapabilities;
+    mutable QString m_errorText;
+    mutable ErrorKind m_errorKind = ErrorKind::Generic;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

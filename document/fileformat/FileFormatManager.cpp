@@ -1,0 +1,494 @@
+#include "document/fileformat/FileFormatManager.h"
+
+#include "document/fileformat/MetaDataNode.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+FileFormatBase* CreateFormat(eFileType type);
+
+namespace {
+
+QString extensionOf(const QString& path)
+{
+    const int dot = path.lastIndexOf('.');
+    return dot < 0 ? path : path.mid(dot + 1);
+}
+
+QString badFileFormatText() { return FileFormatError::badFileFormat().message(); }
+
+} // namespace
+
+FileFormatManager::FileFormatManager(QObject* parent)
+    : FileFormatManager(enabledNuvel(), enabledPSD(), enabledRAW(), enabledImages(), enabledHDR(), parent)
+{
+}
+
+FileFormatManager::FileFormatManager(bool nuvel, bool psd, bool raw, bool images, bool hdr, QObject* parent)
+    : QObject(parent)
+{
+    Init(nuvel, psd, raw, images, hdr);
+}
+
+FileFormatManager::~FileFormatManager()
+{
+    for (FileFormatBase* format : m_formats)
+        delete format;
+}
+
+bool FileFormatManager::Init(bool nuvel, bool psd, bool raw, bool images, bool hdr)
+{
+    m_formats.reserve(20);
+    const struct {
+        bool on;
+        eFileType type;
+    } order[] = {
+        {nuvel, ftNuvel}, {psd, ftPSD}, {psd, ftPSB}, {raw, ftCRW}, {raw, ftCR2}, {raw, ftRW2}, {raw, ftORF},
+        {raw, ftNEF}, {raw, ftARW}, {raw, ftSRW}, {raw, ftPEF}, {raw, ftRAF}, {raw, ftDNG}, {raw, ftKDC},
+        {raw, ftMOS}, {images, ftPNG}, {images, ftBMP}, {images, ftJPEG}, {images, ftTIFF}, {hdr, ftHDR},
+    };
+    for (const auto& entry : order)
+        if (entry.on)
+            if (FileFormatBase* format = CreateFormat(entry.type))
+                AddFormat(format);
+
+    // The application shows the warnings when it offers the slot.
+    QObject* app = QCoreApplication::instance();
+    if (!app || app->metaObject()->indexOfSlot("show_dialog(QString,QString)") < 0)
+        return false;
+    return bool(connect(this, SIGNAL(ShowWarning(QString, QString)), app, SLOT(show_dialog(QString, QString))));
+}
+
+void FileFormatManager::AddFormat(FileFormatBase* format)
+{
+    m_formats.push_back(format);
+    const QString filter = QString::fromLatin1(format->SupportedExtensions());
+    const int open = filter.indexOf('(');
+    const int close = open < 0 ? -1 : filter.indexOf(')', open);
+    if (close < 0)
+        return;
+    const QString inner = filter.mid(open + 1, close - open - 1);
+    for (int at = inner.indexOf("*."); at >= 0; at = inner.indexOf("*.", at + 2)) {
+        const int end = inner.indexOf(' ', at + 2);
+        m_table.push_back(CodecInfo{inner.mid(at + 2, end < 0 ? -1 : end - at - 2), format});
+    }
+}
+
+void FileFormatManager::SetLoadingCapabilities(LoadCapabilities caps)
+{
+    for (FileFormatBase* format : m_formats)
+        format->SetLoadingCapabilities(caps);
+}
+
+void FileFormatManager::SetDemosaicMode(eDemosaicMode mode)
+{
+    if (mode == m_demosaicMode)
+        return;
+    m_demosaicMode = mode;
+    for (FileFormatBase* format : m_formats)
+        format->SetDemosaicMode(mode);
+}
+
+QStringList FileFormatManager::SupportedExtensions(eAction action) const
+{
+    QStringList list;
+    for (const FileFormatBase* format : m_formats) {
+        if (action == actionSave && !format->BaseCaps().testFlag(bcCanSave))
+            continue;
+        const QString filter = QString::fromLatin1(format->SupportedExtensions());
+        const int open = filter.indexOf('(');
+        const int close = filter.indexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        list.append(filter.mid(open + 1, close - open - 1));
+    }
+    return list;
+}
+
+bool FileFormatManager::IsSupportedExtension(const QString& extension, eAction action) const
+{
+    if (extension.isEmpty())
+        return false;
+    for (const CodecInfo& info : m_table)
+        if (info.extension.compare(extension, Qt::CaseInsensitive) == 0)
+            return action != actionSave || info.format->BaseCaps().testFlag(bcCanSave);
+    return false;
+}
+
+QMap<eFileType, QString> FileFormatManager::GetFileTypesMap() const
+{
+    QMap<eFileType, QString> map;
+    for (const FileFormatBase* format : m_formats) {
+        const QString filter = QString::fromLatin1(format->SupportedExtensions());
+        const int open = filter.indexOf('(');
+        const int close = filter.indexOf(')');
+        if (open < 0 || close < open + 3)
+            continue;
+        map.insert(format->FileFormatType(), filter.mid(open + 3, close - open - 3).replace(" *.", ","));
+    }
+    return map;
+}
+
+FileFormatBase* FileFormatManager::GetCodec(const QString& extension, eAction action, unsigned int size,
+                                            bool strict) const
+{
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i < m_table.size(); ++i) {
+        const FileFormatBase* format = m_table[i].format;
+        if (action == actionSave && (!format->BaseCaps().testFlag(bcCanSave) || format->MaxImageDimension() < size))
+            continue;
+        candidates.push_back(i);
+    }
+    if (candidates.empty())
+        return nullptr;
+    FileFormatBase* match = nullptr;
+    for (size_t i : candidates)
+        if (m_table[i].extension.compare(extension, Qt::CaseInsensitive) == 0)
+            match = m_table[i].format; // the last match wins
+    if (!match)
+        return strict ? nullptr : m_table[candidates.front()].format;
+
+    auto entry = std::find_if(m_table.begin(), m_table.end(), [match](const CodecInfo& c) { return c.format == match; });
+    if (entry != m_table.begin())
+        std::iter_swap(entry, m_table.begin());
+    auto format = std::find(m_formats.begin(), m_formats.end(), match);
+    if (format != m_formats.end() && format != m_formats.begin())
+        std::iter_swap(format, m_formats.begin());
+    return match;
+}
+
+// ---------------------------------------------------------------- loading
+
+template <typename Op>
+bool FileFormatManager::tryFormats(QIODevice* device, const QString& extension, bool strict, Rule rule, Op op) const
+{
+    if (!GetCodec(extension, actionLoad, 0, strict)) {
+        m_lastError = badFileFormatText();
+        return false;
+    }
+    const std::vector<FileFormatBase*> formats = m_formats;
+    for (FileFormatBase* format : formats) {
+        if (op(format))
+            return true;
+        if (rule == Rule::None) {
+            // Every format gets the data from its start.
+            device->seek(0);
+            continue;
+        }
+        m_lastError = format->ErrorText();
+        if (format->LastErrorKind() != ErrorKind::BadFileFormat)
+            return false;
+        device->seek(0);
+    }
+    return false;
+}
+
+void FileFormatManager::afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile,
+                                       std::shared_ptr<MetaData>& metadata, const QString* path) const
+{
+    m_lastError.clear();
+    plane.setProfile(profile);
+    if (path) {
+        m_lastLoaded = *path;
+        const QFileInfo info(*path);
+        SetTimeTags(metadata, info.birthTime(), info.lastModified());
+        if (metadata) {
+            MakeExclusive(metadata);
+            metadata->rwGetSection("/TMP/FileHints")->SetValue("OriginalFilename", *path);
+        }
+    } else {
+        m_lastLoaded.clear();
+        const QDateTime now = QDateTime::currentDateTime();
+        SetTimeTags(metadata, now, now);
+    }
+}
+
+bool FileFormatManager::LoadPlane(const QString& path, PixelPlane& plane, std::shared_ptr<MetaData>& metadata,
+                                  QImage* preview, ProgressData* progress) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    ProfilePtr profile;
+    const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
+        return f->LoadPlane(&file, plane, profile, metadata, preview, progress);
+    });
+    if (ok)
+        afterPlaneLoad(plane, profile, metadata, &path);
+    return ok;
+}
+
+bool FileFormatManager::LoadPlane(QIODevice* device, const QString& extension, PixelPlane& plane,
+                                  std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+{
+    ProfilePtr profile;
+    const bool ok = tryFormats(device, extension, true, Rule::ByKind, [&](FileFormatBase* f) {
+        return f->LoadPlane(device, plane, profile, metadata, preview, progress);
+    });
+    if (ok)
+        afterPlaneLoad(plane, profile, metadata, nullptr);
+    else
+        ShowLoadError();
+    return ok;
+}
+
+bool FileFormatManager::LoadRawData(const QString& path, PixelPlane& plane, std::shared_ptr<MetaData>& metadata,
+                                    ProgressData* progress) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    ProfilePtr profile;
+    const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
+        return f->LoadRawData(&file, plane, profile, metadata, progress);
+    });
+    if (ok)
+        afterPlaneLoad(plane, profile, metadata, &path);
+    return ok;
+}
+
+bool FileFormatManager::LoadRawData(QIODevice* device, const QString& extension, PixelPlane& plane,
+                                    std::shared_ptr<MetaData>& metadata, ProgressData* progress) const
+{
+    ProfilePtr profile;
+    const bool ok = tryFormats(device, extension, true, Rule::ByKind, [&](FileFormatBase* f) {
+        return f->LoadRawData(device, plane, profile, metadata, progress);
+    });
+    if (ok)
+        afterPlaneLoad(plane, profile, metadata, nullptr);
+    else
+        ShowLoadError();
+    return ok;
+}
+
+bool FileFormatManager::LoadMetaInfo(const QString& path, std::shared_ptr<MetaData>& metadata) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    return LoadMetaInfo(&file, extensionOf(path), metadata);
+}
+
+bool FileFormatManager::LoadMetaInfo(QIODevice* device, const QString& extension,
+                                     std::shared_ptr<MetaData>& metadata) const
+{
+    // Every format is tried until one succeeds, whatever the failure.
+    return tryFormats(device, extension, false, Rule::None,
+                      [&](FileFormatBase* f) { return f->LoadMetaInfo(device, metadata); });
+}
+
+bool FileFormatManager::LoadThumbnail(const QString& path, QImage& image, unsigned int size,
+                                      ProgressData* progress) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    return LoadThumbnail(&file, extensionOf(path), image, size, progress);
+}
+
+bool FileFormatManager::LoadThumbnail(QIODevice* device, const QString& extension, QImage& image, unsigned int size,
+                                      ProgressData* progress) const
+{
+    const bool ok = tryFormats(device, extension, false, Rule::ByKind, [&](FileFormatBase* f) {
+        return f->LoadThumbnail(device, image, size, progress);
+    });
+    if (ok) {
+        m_lastError.clear();
+        m_lastLoaded.clear();
+    }
+    return ok;
+}
+
+std::list<Detail::SizeT<int>> FileFormatManager::GetThumbnailSizes(const QString& path) const
+{
+    std::list<Detail::SizeT<int>> sizes;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = file.errorString();
+        return sizes;
+    }
+    tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
+        sizes = f->GetThumbnailSizes(&file);
+        return !sizes.empty();
+    });
+    return sizes;
+}
+
+bool FileFormatManager::GetImageInfo(const QString& path, ImageInfoStruct& info) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    return tryFormats(&file, extensionOf(path), false, Rule::None,
+                      [&](FileFormatBase* f) { return f->GetImageInfo(&file, info); });
+}
+
+void SetTimeTags(std::shared_ptr<MetaData>& metadata, QDateTime created, QDateTime modified)
+{
+    if (!metadata)
+        return;
+    if (const auto ifd0 = metadata->GetSection("/TMP/IFD0"); ifd0 && ifd0->IsExistValue("DateTime"))
+        modified = ifd0->GetValue("DateTime").toDateTime();
+    if (const auto exif = metadata->GetSection("/EXIF"); exif && exif->IsExistValue("DateTimeOriginal"))
+        created = exif->GetValue("DateTimeOriginal").toDateTime();
+    MakeExclusive(metadata);
+    const std::shared_ptr<MetaDataSection> std = metadata->rwGetSection("/STD");
+    if (modified.isValid())
+        std->SetValue("DateTime", modified);
+    if (created.isValid())
+        std->SetValue("CreationDate", created);
+}
+
+// ---------------------------------------------------------------- saving
+
+SaveOptionsPtr FileFormatManager::saveOptions(QIODevice* device, const QString& path, const QString& extension,
+                                              const PixelPlane& plane, const std::shared_ptr<MetaData>& metadata,
+                                              bool native, bool reportMissing) const
+{
+    const unsigned int side = unsigned(std::max(plane.width(), plane.height()));
+    FileFormatBase* format = GetCodec(extension, actionSave, side, true);
+    if (!format) {
+        if (reportMissing)
+            m_lastError = badFileFormatText();
+        return SaveOptionsPtr();
+    }
+    BaseCapsFlags features;
+    LostFeaturesFlags lost;
+    format->CollectFeatures(plane, plane.profile(), metadata, features, lost);
+    const ColorSpace space = plane.channelSet(DataStorage::cfColor | DataStorage::cfAlpha).colorSpace();
+    SaveOptionsPtr options =
+        native ? format->CreateNativeSaveOptions(space, plane.colorChannelType(), plane.size(), features, lost)
+               : format->CreateSaveOptions(space, plane.colorChannelType(), plane.size(), features, lost);
+    if (!options)
+        return options;
+    options->device = device;
+    options->fileName = device ? QString() : path;
+    format->FinalizeSaveOptions(options, plane, plane.profile(), metadata);
+    return options;
+}
+
+SaveOptionsPtr FileFormatManager::GetSaveOptions(QIODevice* device, const QString& extension, const PixelPlane& plane,
+                                                 const std::shared_ptr<MetaData>& metadata) const
+{
+    return saveOptions(device, QString(), extension, plane, metadata, false, true);
+}
+
+SaveOptionsPtr FileFormatManager::GetNativeSaveOptions(QIODevice* device, const QString& extension,
+                                                       const PixelPlane& plane,
+                                                       const std::shared_ptr<MetaData>& metadata) const
+{
+    return saveOptions(device, QString(), extension, plane, metadata, true, false);
+}
+
+SaveOptionsPtr FileFormatManager::GetNativeSaveOptions(const QString& path, const PixelPlane& plane,
+                                                       const std::shared_ptr<MetaData>& metadata) const
+{
+    return saveOptions(nullptr, path, extensionOf(path), plane, metadata, true, false);
+}
+
+bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progress) const
+{
+    if (!options || !options->codec)
+        return false;
+    const FileFormatBase* format = options->codec;
+
+    // No device: a new temporary file (unique name, created exclusively) in
+    // the target's folder, renamed over the target only after success.
+    std::unique_ptr<QTemporaryFile> temporary;
+    if (!options->device) {
+        const QFileInfo target(options->fileName);
+        temporary = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(target.fileName() + ".XXXXXX.tmp"));
+        if (!temporary->open()) {
+            m_lastError = temporary->errorString();
+            ShowSaveError();
+            return false;
+        }
+        options->device = temporary.get();
+    }
+
+    format->ConvertDataToCaps(options);
+    const bool saved = format->Save(options, progress);
+
+    if (temporary) {
+        options->device = nullptr;
+        if (!saved) {
+            m_lastError = format->ErrorText();
+            ShowSaveError(); // the temporary file is removed with its object
+            return false;
+        }
+        // The new file gets the permissions a new file would get (or those of
+        // the regular file it replaces), not the temporary file's 0600.
+        const QByteArray finalName = QFile::encodeName(QFileInfo(options->fileName).absoluteFilePath());
+        struct stat st;
+        mode_t mode;
+        if (::lstat(finalName.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(temporary->handle(), mode);
+        if (!temporary->flush() || ::fsync(temporary->handle()) != 0) {
+            m_lastError = temporary->errorString();
+            ShowSaveError();
+            return false;
+        }
+        // rename(2) replaces the target in one step; a symbolic link at the
+        // target is itself replaced, not the file it points to.
+        if (::rename(QFile::encodeName(temporary->fileName()).constData(), finalName.constData()) != 0) {
+            m_lastError = QString::fromLocal8Bit(std::strerror(errno));
+            ShowSaveError();
+            return false;
+        }
+        temporary->setAutoRemove(false);
+    } else if (!saved) {
+        m_lastError = format->ErrorText();
+        ShowSaveError();
+        return false;
+    }
+    m_lastError.clear();
+    m_lastSaved = options->fileName;
+    return true;
+}
+
+// ---------------------------------------------------------------- errors
+
+void FileFormatManager::showError() const
+{
+    if (m_silent || QThread::currentThread() != thread())
+        return;
+    emit ShowWarning(QCoreApplication::translate("FileFormat", "Error"), m_lastError);
+}
+
+void FileFormatManager::ShowLoadError() const { showError(); }
+void FileFormatManager::ShowSaveError() const { showError(); }
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

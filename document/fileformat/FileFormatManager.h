@@ -1,0 +1,137 @@
+#pragma once
+// FileFormatManager: the one door through which the program reads and
+// writes image files.
+//
+// It owns one object of every enabled format, keeps the table of extensions
+// they accept, chooses the format for an extension and an action (GetCodec
+// moves the chosen format to the front of both lists), and loads by trying
+// the formats in list order: a format that fails because the data is not of
+// its kind (ErrorKind::BadFileFormat, whatever the interface language) lets
+// the next one try; any other failure ends the load. Saving without a target
+// device writes a new temporary file in the target's folder and renames it
+// over the target only when the format succeeded: a failed save leaves the
+// old file as it was and no stray file, and a link at the target is replaced,
+// never followed into another file.
+//
+// Failures are recorded in the last error text; device loads and saves also
+// emit ShowWarning (not in silent mode, only in the manager's own thread).
+// Not locked: one thread at a time; background users make their own silent
+// managers.
+
+#include "document/fileformat/FileFormatBase.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+// Build switches: which formats this program registers.
+bool enabledNuvel();
+bool enabledPSD();
+bool enabledRAW();
+bool enabledImages();
+bool enabledHDR();
+
+// Sets "/STD" "DateTime" and "CreationDate" from the given times, or from
+// "/TMP/IFD0" "DateTime" and "/EXIF" "DateTimeOriginal" when the metadata
+// holds them (an unreadable embedded date suppresses the entry).
+void SetTimeTags(std::shared_ptr<MetaData>& metadata, QDateTime created, QDateTime modified);
+
+class FileFormatManager : public QObject {
+    Q_OBJECT
+public:
+    enum eAction { actionLoad = 0, actionSave = 1 };
+
+    explicit FileFormatManager(QObject* parent = nullptr);
+    FileFormatManager(bool nuvel, bool psd, bool raw, bool images, bool hdr, QObject* parent = nullptr);
+    ~FileFormatManager() override;
+
+    bool Init(bool nuvel, bool psd, bool raw, bool images, bool hdr);
+
+    void SetSilentMode(bool silent) { m_silent = silent; }
+    void SetLoadingCapabilities(LoadCapabilities caps);
+    void SetDemosaicMode(eDemosaicMode mode);
+
+    QStringList SupportedExtensions(eAction action) const;
+    bool IsSupportedExtension(const QString& extension, eAction action) const;
+    QMap<eFileType, QString> GetFileTypesMap() const;
+    FileFormatBase* GetCodec(const QString& extension, eAction action, unsigned int size, bool strict) const;
+
+    // ---- loads
+    bool LoadPlane(const QString& path, PixelPlane& plane, std::shared_ptr<MetaData>& metadata, QImage* preview,
+                   ProgressData* progress) const;
+    bool LoadPlane(QIODevice* device, const QString& extension, PixelPlane& plane,
+                   std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const;
+    bool LoadRawData(const QString& path, PixelPlane& plane, std::shared_ptr<MetaData>& metadata,
+                     ProgressData* progress) const;
+    bool LoadRawData(QIODevice* device, const QString& extension, PixelPlane& plane,
+                     std::shared_ptr<MetaData>& metadata, ProgressData* progress) const;
+    bool LoadMetaInfo(const QString& path, std::shared_ptr<MetaData>& metadata) const;
+    bool LoadMetaInfo(QIODevice* device, const QString& extension, std::shared_ptr<MetaData>& metadata) const;
+    bool LoadThumbnail(const QString& path, QImage& image, unsigned int size, ProgressData* progress) const;
+    bool LoadThumbnail(QIODevice* device, const QString& extension, QImage& image, unsigned int size,
+                       ProgressData* progress) const;
+    std::list<Detail::SizeT<int>> GetThumbnailSizes(const QString& path) const;
+    bool GetImageInfo(const QString& path, ImageInfoStruct& info) const;
+
+    // ---- saves
+    SaveOptionsPtr GetSaveOptions(QIODevice* device, const QString& extension, const PixelPlane& plane,
+                                  const std::shared_ptr<MetaData>& metadata) const;
+    SaveOptionsPtr GetNativeSaveOptions(QIODevice* device, const QString& extension, const PixelPlane& plane,
+                                        const std::shared_ptr<MetaData>& metadata) const;
+    SaveOptionsPtr GetNativeSaveOptions(const QString& path, const PixelPlane& plane,
+                                        const std::shared_ptr<MetaData>& metadata) const;
+    bool Save(const SaveOptionsPtr& options, ProgressData* progress) const;
+
+    // ---- errors
+    void ShowLoadError() const;
+    void ShowSaveError() const;
+    const QString& LastErrorText() const { return m_lastError; }
+    const QString& LastLoadedPath() const { return m_lastLoaded; }
+    const QString& LastSavedPath() const { return m_lastSaved; }
+
+    // The registered formats in their current order.
+    const std::vector<FileFormatBase*>& Formats() const { return m_formats; }
+
+signals:
+    void ShowWarning(const QString& title, const QString& message) const;
+
+protected:
+    // Appends a format (owned from now on) and its extensions.
+    void AddFormat(FileFormatBase* format);
+
+private:
+    struct CodecInfo {
+        QString extension;
+        FileFormatBase* format;
+    };
+    enum class Rule { ByKind, None };
+    template <typename Op>
+    bool tryFormats(QIODevice* device, const QString& extension, bool strict, Rule rule, Op op) const;
+    SaveOptionsPtr saveOptions(QIODevice* device, const QString& path, const QString& extension,
+                               const PixelPlane& plane, const std::shared_ptr<MetaData>& metadata, bool native,
+                               bool reportMissing) const;
+    void afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile, std::shared_ptr<MetaData>& metadata,
+                        const QString* path) const;
+    void showError() const;
+
+    bool m_silent = false;
+    eDemosaicMode m_demosaicMode = 2;
+    mutable std::vector<FileFormatBase*> m_formats;
+    mutable std::vector<CodecInfo> m_table;
+    mutable QString m_lastLoaded;
+    mutable QString m_lastSaved;
+    mutable QString m_lastError;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

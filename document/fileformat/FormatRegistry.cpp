@@ -1,0 +1,28 @@
+// The build switches and the format classes they enable.
+
+#include "document/fileformat/FileFormatManager.h"
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+bool enabledNuvel() { return false; }
+bool enabledPSD() { return false; }
+bool enabledRAW() { return false; }
+bool enabledImages() { return true; }
+bool enabledHDR() { return false; }
+
+// A new object of the format of the given type, or null while that format
+// class is not part of the build. Each format class joins here when it lands
+// (PNG, BMP, JPEG and TIFF for the image switch).
+FileFormatBase* CreateFormat(eFileType type)
+{
+    switch (type) {
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,125 @@
+#pragma once
+// A small format of the tests: recognises its data by a signature, loads a
+// 2 x 2 RGB plane whose samples are the bytes after it, and saves the
+// signature and the plane's red samples.
+
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/FileFormatManager.h"
+
+#include <QIODevice>
+
+namespace TestFormats {
+
+using namespace Nuvel;
+using namespace Nuvel::Document;
+using namespace Nuvel::Document::FileFormat;
+
+class FakeFormat : public FileFormatBase {
+public:
+    FakeFormat(const char* signature, const char* extension, const char* filter, eFileType type, int caps,
+               unsigned int maxSide = 4294967295u)
+        : m_signature(signature), m_extension(extension), m_filter(filter), m_type(type), m_caps(caps),
+          m_maxSide(maxSide)
+    {
+    }
+
+    int Priority() const override { return 0; }
+    const char* Extension() const override { return m_extension; }
+    const char* SupportedExtensions() const override { return m_filter; }
+    bool CanLoadFile(QIODevice* device) const override { return device->peek(4) == m_signature; }
+    BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(m_caps); }
+    unsigned int MaxImageDimension() const override { return m_maxSide; }
+    eFileType FileFormatType() const override { return m_type; }
+    ChannelType TrueChannelType(ChannelType) const override { return m_trueType ? m_trueType : DataStorage::ChannelType_u8; }
+
+    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&, std::shared_ptr<MetaData>& metadata,
+                   QImage*, ProgressData*) const override
+    {
+        return RunEntry("LoadPlane", true, [&] {
+            const QByteArray head = device->read(4);
+            if (head == "FAIL")
+                throw FileFormatError::readError();
+            if (head == "THRO")
+                throw 42;
+            if (head != m_signature)
+                throw FileFormatError(ErrorKind::BadFileFormat, m_foreignText);
+            ++loads;
+            plane = PixelPlane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                               DataStorage::ChannelType_u8, ISize(2, 2), ProfilePtr());
+            if (!metadata)
+                metadata = std::make_shared<MetaData>();
+            metadata->rwGetSection("/TMP/FileHints")->SetValue("FileFormat", QString(m_extension));
+            return true;
+        });
+    }
+    bool LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const override
+    {
+        return RunEntry("LoadMetaInfo", false, [&] {
+            if (device->read(4) != m_signature)
+                throw FileFormatError::badFileFormat();
+            metadata = std::make_shared<MetaData>();
+            metadata->rwGetSection("/STD")->SetValue("Width", 2);
+            return true;
+        });
+    }
+    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags f,
+                                           LostFeaturesFlags l) const override
+    {
+        return SaveOptionsPtr(new FileSaveOptionsBase(this, f, l));
+    }
+    SaveOptionsPtr CreateSaveOptions(ColorSpace c, ChannelType t, const Detail::SizeT<int>& s, BaseCapsFlags f,
+                                     LostFeaturesFlags l) const override
+    {
+        return CreateNativeSaveOptions(c, t, s, f, l);
+    }
+    bool Save(const SaveOptionsPtr& options, ProgressData*) const override
+    {
+        return RunEntry("Save", true, [&] {
+            options->device->write(m_signature);
+            options->device->write("partial");
+            if (failSave)
+                throw FileFormatError::writeError();
+            return true;
+        });
+    }
+
+    // Exposes the entry-point convention to the tests.
+    template <typename F> bool run(F&& f) const { return RunEntry("Test", false, std::forward<F>(f)); }
+
+    mutable int loads = 0;
+    bool failSave = false;
+    QString m_foreignText = QStringLiteral("Bad File Format");
+    ChannelType m_trueType = 0;
+
+private:
+    QByteArray m_signature;
+    const char* m_extension;
+    const char* m_filter;
+    eFileType m_type;
+    int m_caps;
+    unsigned int m_maxSide;
+};
+
+class TestManager : public FileFormatManager {
+public:
+    TestManager() : FileFormatManager(false, false, false, false, false) {}
+    using FileFormatManager::AddFormat;
+
+    // PNG, BMP, JPEG and TIFF look-alikes in registration order.
+    void addImageFormats()
+    {
+        png = new FakeFormat("PNG!", "png", "Portable Network Graphics (*.png)", ftPNG, 7);
+        bmp = new FakeFormat("BMP!", "bmp", "Windows Bitmap (*.bmp)", ftBMP, 3, 2147483647u);
+        jpeg = new FakeFormat("JPG!", "jpg", "Joint Photographic Experts Group (*.jpg *.jpeg)", ftJPEG, 0xd, 65535);
+        tiff = new FakeFormat("TIF!", "tif", "Tagged Image File Format (*.tif *.tiff)", ftTIFF, 0xf);
+        for (FakeFormat* f : {png, bmp, jpeg, tiff})
+            AddFormat(f);
+    }
+
+    FakeFormat* png = nullptr;
+    FakeFormat* bmp = nullptr;
+    FakeFormat* jpeg = nullptr;
+    FakeFormat* tiff = nullptr;
+};
+
+} // namespace TestFormats
