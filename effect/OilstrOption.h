@@ -62,6 +62,5 @@ struct OilstrOption
 
 static_assert(sizeof(OilstrOption) == 17 * sizeof(int), "seventeen packed integers");
 
-// The oil part of the parameter block the host keeps between calls: the same
-// seventeen integers in the same order (its scripting conversion is in
-// OilstrPlugin.h).
+// OilstrPlugin (OilstrPlugin.h), the oil part of the parameter block that the
+// host keeps between calls, holds the same seventeen integers in this order.
