@@ -8,6 +8,16 @@
 
 #include <QFile>
 
+// The resources of a static library are registered explicitly.
+static void InitCMMResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(cmm);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 #ifndef CORVANTA_BUILTIN_RGB_CPRT
 #define CORVANTA_BUILTIN_RGB_CPRT "No copyright, use freely"
 #endif
@@ -145,6 +155,7 @@ cProfile::ptr_t cProfile::CreateXYZ()
 
 cProfile::ptr_t cProfile::Create_CMYK()
 {
+    InitCMMResources();
     ptr_t p(new cProfile);
     if (!p->Load(QStringLiteral(":/profile/cmyk.icc")))
         return ptr_t();
