@@ -598,3 +598,76 @@ TEST_F(OpsDriverTest, MaskedInterpolationAndTwoSourcesThroughTheirDrivers)
 } // namespace
 } // namespace DataStorage
 } // namespace Nuvel
+
+namespace Nuvel {
+namespace DataStorage {
+namespace {
+
+// Random channels with uniform and varying tiles, random offsets and
+// regions of several rectangles: the driver's result must equal the product
+// computed sample by sample, the outside fill where the inputs do not reach,
+// and the old samples elsewhere.
+TEST_F(OpsDriverTest, RandomLayoutsMatchASampleBySampleProduct)
+{
+    std::mt19937 rng(2024);
+    auto tileLike = [&](int w, int h) {
+        DataChannel c(ISize(w, h), -1);
+        std::vector<uint8_t> v(size_t(w) * h);
+        for (int ty = 0; ty * 64 < h; ++ty)
+            for (int tx = 0; tx * 64 < w; ++tx) {
+                const int kind = int(rng() % 4); // 0 zero, 1 full, 2 constant, 3 random
+                const uint8_t constant = uint8_t(rng() % 256);
+                for (int y = ty * 64; y < std::min(h, ty * 64 + 64); ++y)
+                    for (int x = tx * 64; x < std::min(w, tx * 64 + 64); ++x)
+                        v[size_t(y) * w + x] = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? constant : uint8_t(rng());
+            }
+        setSamples(c, v);
+        return std::make_pair(std::move(c), v);
+    };
+    auto op = GetDataProcessing_mul(-1, -1, -1);
+    for (int round = 0; round < 12; ++round) {
+        const int w = 150 + int(rng() % 200), h = 100 + int(rng() % 150);
+        auto [a, va] = tileLike(200 + int(rng() % 100), 150 + int(rng() % 100));
+        auto [b, vb] = tileLike(200 + int(rng() % 100), 150 + int(rng() % 100));
+        auto [out, before] = tileLike(w, h);
+        const int ax = int(rng() % 141) - 70, ay = int(rng() % 141) - 70;
+        const int bx = (round % 3 == 0) ? 64 * int(rng() % 2) : int(rng() % 141) - 70;
+        const int by = (round % 3 == 0) ? -64 : int(rng() % 141) - 70;
+        DataProcessingResult res;
+        res.channel = &out;
+        for (int i = 0; i < 1 + round % 3; ++i) {
+            const int l = int(rng() % (w + 40)) - 20, t = int(rng() % (h + 40)) - 20;
+            res.region.Include(IRect(l, t, l + 30 + int(rng() % 200), t + 30 + int(rng() % 150)));
+        }
+        res.fillOutside = round % 2 == 0;
+        res.fillValue = 77;
+        const Region region = res.region;
+        DataProcessing(*op, res, arg(a, ax, ay), arg(b, bx, by), nullptr);
+
+        const auto r = samplesOf<uint8_t>(out);
+        // The clipped box of the region and the placed inputs.
+        const IRect bounds = region.BoundsBox();
+        const IRect clip = bounds & out.rect() & IRect(ax, ay, ax + a.width(), ay + a.height()) &
+                           IRect(bx, by, bx + b.width(), by + b.height());
+        const bool cut = !(clip == bounds);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = size_t(y) * w + x;
+                uint8_t expected = before[i];
+                if (region.contains(Detail::PointT<int>(x, y))) {
+                    if (!clip.isEmpty() && clip.contains(Detail::PointT<int>(x, y))) {
+                        const uint32_t pa = va[size_t(y - ay) * a.width() + (x - ax)];
+                        const uint32_t pb = vb[size_t(y - by) * b.width() + (x - bx)];
+                        expected = uint8_t((pa * pb + 127) / 255);
+                    } else if (cut && res.fillOutside && !clip.isEmpty()) {
+                        expected = 77;
+                    }
+                }
+                ASSERT_EQ(r[i], expected) << "round " << round << " at " << x << "," << y;
+            }
+    }
+}
+
+} // namespace
+} // namespace DataStorage
+} // namespace Nuvel
