@@ -1,0 +1,477 @@
+#include "RPC/glue/HostTransfer.h"
+
+#include "RPC/glue/HostDocument.h"
+#include "RPC/glue/HostServices.h"
+
+#include "datastorage/FloatToInt.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace Nuvel {
+namespace Host {
+
+using namespace DataStorage;
+
+namespace {
+
+constexpr int Side = DataChannel::TileSide;
+
+FilterRecord& fr() { return *filterRecord; }
+
+float clamp01n(float v) { return v >= 0.f ? (v <= 1.f ? v : 1.f) : 0.f; }  // NaN -> 0
+
+template <class D, class S, class F>
+void each(void* dst, const void* src, int count, F f) {
+  D* d = static_cast<D*>(dst);
+  const S* s = static_cast<const S*>(src);
+  for (int i = 0; i < count; ++i) d[i] = f(s[i]);
+}
+
+bool isCMYK(Channel id) { return id >= chCyan && id <= chBlack; }
+
+Rect toRect(const IRect& r) {
+  return Rect{static_cast<std::int16_t>(r.top), static_cast<std::int16_t>(r.left),
+              static_cast<std::int16_t>(r.bottom), static_cast<std::int16_t>(r.right)};
+}
+
+// Clips a request to the document: left and top at least 0, right and
+// bottom at most wholeSize.
+IRect clipToDocument(const IRect& r) {
+  if (r.isEmpty()) return r;
+  return IRect(std::max(r.left, 0), std::max(r.top, 0), std::min<int>(r.right, fr().wholeSize.h),
+               std::min<int>(r.bottom, fr().wholeSize.v));
+}
+
+bool unknownHost(int bits) {
+  qCritical("Unknown host channel type: %d\n", bits);
+  return false;
+}
+
+// Bounding rectangle of the non-zero samples (empty when all are zero).
+IRect nonZeroBounds(const DataChannel& c) {
+  const int bps = c.elementSize();
+  int l = c.width(), t = c.height(), r = 0, b = 0;
+  for (int ty = 0; ty < c.tilesDown(); ++ty)
+    for (int tx = 0; tx < c.tilesAcross(); ++tx) {
+      DataChannel::TileReadOnly tile(&c, c.tileIndex(tx, ty));
+      const unsigned char* p = static_cast<const unsigned char*>(tile.data());
+      const int w = std::min(Side, c.width() - tx * Side), h = std::min(Side, c.height() - ty * Side);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const unsigned char* s = p + (static_cast<size_t>(y) * Side + x) * bps;
+          bool nonZero = false;
+          for (int k = 0; k < bps; ++k) nonZero |= s[k] != 0;
+          if (!nonZero) continue;
+          const int X = tx * Side + x, Y = ty * Side + y;
+          l = std::min(l, X);
+          t = std::min(t, Y);
+          r = std::max(r, X + 1);
+          b = std::max(b, Y + 1);
+        }
+    }
+  return r > l && b > t ? IRect(l, t, r, b) : IRect();
+}
+
+}  // namespace
+
+bool convertMemoryNuvel2Host(void* dst, const void* src, int hostType, int nuvelType, int count) {
+  if (count < 1) return true;
+  if (nuvelType != ChannelType_u8 && nuvelType != ChannelType_u16 && nuvelType != ChannelType_float) {
+    qCritical("Unknown nuvel channel type: %d\n", nuvelType);
+    return false;
+  }
+  switch (hostType) {
+    case ChannelType_u8:
+      if (nuvelType == ChannelType_u8) std::memcpy(dst, src, static_cast<size_t>(count));
+      else if (nuvelType == ChannelType_u16)
+        each<std::uint8_t, std::uint16_t>(dst, src, count, [](std::uint16_t x) { return std::uint8_t((x + 127u) / 257u); });
+      else
+        each<std::uint8_t, float>(dst, src, count, [](float x) { return std::uint8_t(roundToInt32(clamp01n(x) * 255.f)); });
+      return true;
+    case ChannelType_u16:
+      if (nuvelType == ChannelType_u8)
+        each<std::uint16_t, std::uint8_t>(dst, src, count, [](std::uint8_t x) { return std::uint16_t(x * 32768u / 255u); });
+      else if (nuvelType == ChannelType_u16)
+        each<std::uint16_t, std::uint16_t>(dst, src, count, [](std::uint16_t x) { return std::uint16_t(x * 32768u / 65535u); });
+      else
+        each<std::uint16_t, float>(dst, src, count, [](float x) { return std::uint16_t(truncToInt32(clamp01n(x) * 32768.f)); });
+      return true;
+    case ChannelType_float:
+      if (nuvelType == ChannelType_u8)
+        each<float, std::uint8_t>(dst, src, count, [](std::uint8_t x) { return x / 255.f; });
+      else if (nuvelType == ChannelType_u16)
+        each<float, std::uint16_t>(dst, src, count, [](std::uint16_t x) { return x / 65535.f; });
+      else
+        std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+      return true;
+    default:
+      return unknownHost(bitsPerChannel());
+  }
+}
+
+bool convertMemoryHost2Nuvel(void* dst, const void* src, int nuvelType, int hostType, int count) {
+  if (count < 1) return true;
+  if (hostType != ChannelType_u8 && hostType != ChannelType_u16 && hostType != ChannelType_float)
+    return unknownHost(bitsPerChannel());
+  switch (nuvelType) {
+    case ChannelType_u8:
+      if (hostType == ChannelType_u8) std::memcpy(dst, src, static_cast<size_t>(count));
+      else if (hostType == ChannelType_u16)
+        each<std::uint8_t, std::uint16_t>(dst, src, count, [](std::uint16_t x) {
+          return std::uint8_t(x > 32768u ? 255u : x * 255u / 32768u);
+        });
+      else
+        each<std::uint8_t, float>(dst, src, count, [](float x) { return std::uint8_t(roundToInt32(clamp01n(x) * 255.f)); });
+      return true;
+    case ChannelType_u16:
+      if (hostType == ChannelType_u8)
+        each<std::uint16_t, std::uint8_t>(dst, src, count, [](std::uint8_t x) { return std::uint16_t(x * 257u); });
+      else if (hostType == ChannelType_u16)
+        each<std::uint16_t, std::uint16_t>(dst, src, count, [](std::uint16_t x) {
+          return std::uint16_t(x > 32768u ? 65535u : x * 65535u / 32768u);
+        });
+      else
+        each<std::uint16_t, float>(dst, src, count, [](float x) { return std::uint16_t(roundToInt32(clamp01n(x) * 65535.f)); });
+      return true;
+    case ChannelType_float:
+      if (hostType == ChannelType_u8)
+        each<float, std::uint8_t>(dst, src, count, [](std::uint8_t x) { return x / 255.f; });
+      else if (hostType == ChannelType_u16)
+        each<float, std::uint16_t>(dst, src, count, [](std::uint16_t x) { return x > 32768u ? 1.f : x / 32768.f; });
+      else
+        std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+      return true;
+    default:
+      qCritical("Unknown nuvel channel type: %d\n", nuvelType);
+      return false;
+  }
+}
+
+namespace {
+bool invert(void* data, int type, int count, std::uint16_t top16) {
+  switch (type) {
+    case ChannelType_u8: {
+      auto* p = static_cast<std::uint8_t*>(data);
+      for (int i = 0; i < count; ++i) p[i] = std::uint8_t(255 - p[i]);
+      return true;
+    }
+    case ChannelType_u16: {
+      auto* p = static_cast<std::uint16_t*>(data);
+      for (int i = 0; i < count; ++i) p[i] = std::uint16_t(top16 - std::min(p[i], top16));
+      return true;
+    }
+    case ChannelType_float: {
+      auto* p = static_cast<float*>(data);
+      for (int i = 0; i < count; ++i) p[i] = 1.f - p[i];
+      return true;
+    }
+    default:
+      qCritical("Unknown nuvel channel type: %d\n", type);
+      return false;
+  }
+}
+}  // namespace
+
+bool invertHostMemory(void* data, int type, int count) { return invert(data, type, count, 32768); }
+bool invertNuvelMemory(void* data, int type, int count) { return invert(data, type, count, 65535); }
+
+int hostChannelType() {
+  switch (bitsPerChannel()) {
+    case 8: return ChannelType_u8;
+    case 16: return ChannelType_u16;
+    case 32: return ChannelType_float;
+    default: return 0;
+  }
+}
+
+int hostPlane(Channel id) {
+  switch (id) {
+    case chGray: case chRed: case chCyan: case chL: return 0;
+    case chGreen: case chMagenta: case chA: return 1;
+    case chBlue: case chYellow: case chB: return 2;
+    case chBlack: return 3;
+    case chAlpha: case chMask: {
+      const int planes = planeCount();
+      return planes > 0 ? planes : 65535;
+    }
+    default:
+      qFatal("Unsupported channel: %d for host plane\n", static_cast<int>(id));
+  }
+}
+
+bool getChannel(DataChannel* channel, Channel id, const IRect& rect) {
+  const int hostType = hostChannelType();
+  if (!hostType) return unknownHost(-1);
+  FilterRecord& r = fr();
+  r.outRect = Rect{};
+  r.maskRect = Rect{};
+  r.inLoPlane = r.inHiPlane = static_cast<std::int16_t>(hostPlane(id));
+  const IRect clip = clipToDocument(rect);
+  const int w = clip.right - clip.left, h = clip.bottom - clip.top;
+  if (w < 1 || h < 1) return false;
+  DataChannel fresh(ISize(w, h), channel->type());
+  if ((id == chAlpha || id == chMask) && r.inTransparencyMask == 0) {
+    // No transparency on the host: fully opaque.
+    const std::uint8_t o8 = 255;
+    const std::uint16_t o16 = 65535;
+    const float of = 1.f;
+    const int t = channel->type();
+    fresh.fillRect(fresh.rect(), t == ChannelType_u8 ? static_cast<const void*>(&o8)
+                                 : t == ChannelType_u16 ? static_cast<const void*>(&o16)
+                                                        : static_cast<const void*>(&of));
+    channel->swap(fresh);
+    return true;
+  }
+  const int bps = fresh.elementSize();
+  for (int ty = 0; ty < fresh.tilesDown(); ++ty)
+    for (int tx = 0; tx < fresh.tilesAcross(); ++tx) {
+      const int pw = std::min(Side, w - tx * Side), ph = std::min(Side, h - ty * Side);
+      r.inRect = toRect(IRect(clip.left + tx * Side, clip.top + ty * Side, clip.left + tx * Side + pw,
+                              clip.top + ty * Side + ph));
+      if (myAdvanceState() != 0) return false;
+      DataChannel::TileReadWrite tile(&fresh, fresh.tileIndex(tx, ty), DataChannel::TileReadWrite::Probe);
+      auto* dst = static_cast<unsigned char*>(tile.data());
+      for (int y = 0; y < ph; ++y) {
+        void* row = dst + static_cast<size_t>(y) * Side * bps;
+        const void* src = static_cast<const unsigned char*>(r.inData) + static_cast<size_t>(y) * r.inRowBytes;
+        if (!convertMemoryHost2Nuvel(row, src, fresh.type(), hostType, pw)) return false;
+        if (isCMYK(id)) invertNuvelMemory(row, fresh.type(), pw);
+      }
+    }
+  channel->swap(fresh);
+  return true;
+}
+
+bool loadPlane(DataChannel* channel, int plane, const IRect& rect) {
+  static const Channel ids[] = {chRed, chGreen, chBlue, chAlpha};
+  return getChannel(channel, plane >= 0 && plane < 4 ? ids[plane] : chMask, rect);
+}
+
+namespace {
+// Writes the channel area that starts at `origin` (channel coordinates) to
+// the host rectangle `target` (already clipped), tile by tile of the
+// channel's grid.
+bool putArea(const DataChannel* channel, Channel id, const IRect& target, const IPoint& origin) {
+  const int hostType = hostChannelType();
+  if (!hostType) return unknownHost(-1);
+  FilterRecord& r = fr();
+  r.inRect = Rect{};
+  r.maskRect = Rect{};
+  r.outLoPlane = r.outHiPlane = static_cast<std::int16_t>(hostPlane(id));
+  if ((id == chAlpha || id == chMask) && r.outTransparencyMask == 0) return true;
+  // The channel area, limited to the channel.
+  IRect area(origin.x, origin.y, origin.x + target.right - target.left,
+             origin.y + target.bottom - target.top);
+  area = area & channel->rect();
+  if (area.isEmpty()) return false;
+  const int bps = channel->elementSize();
+  const int dx = target.left - origin.x, dy = target.top - origin.y;  // channel -> host
+  std::vector<unsigned char> row(static_cast<size_t>(Side) * 4);
+  for (int ty = area.top / Side; ty * Side < area.bottom; ++ty)
+    for (int tx = area.left / Side; tx * Side < area.right; ++tx) {
+      const IRect part = IRect(tx * Side, ty * Side, tx * Side + Side, ty * Side + Side) & area;
+      if (part.isEmpty()) continue;
+      r.outRect = toRect(IRect(part.left + dx, part.top + dy, part.right + dx, part.bottom + dy));
+      if (myAdvanceState() != 0) return false;
+      DataChannel::TileReadOnly tile(channel, channel->tileIndex(tx, ty));
+      const auto* src = static_cast<const unsigned char*>(tile.data());
+      const int pw = part.right - part.left;
+      for (int y = part.top; y < part.bottom; ++y) {
+        const void* s = src + (static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side)) * bps;
+        void* d = static_cast<unsigned char*>(r.outData) + static_cast<size_t>(y - part.top) * r.outRowBytes;
+        if (!convertMemoryNuvel2Host(d, s, hostType, channel->type(), pw)) return false;
+        if (isCMYK(id)) invertHostMemory(d, hostType, pw);
+      }
+    }
+  return true;
+}
+}  // namespace
+
+bool putChannel(const DataChannel* channel, Channel id, const IRect& rect) {
+  IRect clip = clipToDocument(rect);
+  clip.right = std::min(clip.right, clip.left + channel->width());
+  clip.bottom = std::min(clip.bottom, clip.top + channel->height());
+  if (clip.right - clip.left < 1 || clip.bottom - clip.top < 1) return false;
+  return putArea(channel, id, clip, IPoint(0, 0));
+}
+
+bool putChannel(const DataChannel* channel, Channel id, const IRect& rect, const IPoint& offset) {
+  if (hostChannelType() == ChannelType_float) return unknownHost(32);
+  const IRect clip = clipToDocument(rect);
+  if (clip.right - clip.left < 1 || clip.bottom - clip.top < 1) return false;
+  // Channel pixel (offset + host - rect.topLeft) goes to host pixel.
+  const IPoint origin(offset.x + clip.left - rect.left, offset.y + clip.top - rect.top);
+  // A part left of or above the channel is not written.
+  IRect target = clip;
+  IPoint from = origin;
+  if (from.x < 0) { target.left -= from.x; from.x = 0; }
+  if (from.y < 0) { target.top -= from.y; from.y = 0; }
+  if (target.isEmpty()) return false;
+  return putArea(channel, id, target, from);
+}
+
+bool putPlane(const DataChannel* channel, int plane, const IRect& rect) {
+  static const Channel ids[] = {chRed, chGreen, chBlue, chAlpha};
+  return putChannel(channel, plane >= 0 && plane < 4 ? ids[plane] : chMask, rect);
+}
+
+bool getMask(DataChannel* mask, const IRect& rect, IRect& bounds, bool crop) {
+  FilterRecord& r = fr();
+  if (!r.haveMask) {
+    bounds = IRect(0, 0, 0, 0);
+    qCritical("Mask data not exist\n");
+    return false;
+  }
+  const IRect clip = clipToDocument(rect);
+  const int w = clip.right - clip.left, h = clip.bottom - clip.top;
+  if (w < 1 || h < 1) return false;
+  DataChannel fresh(ISize(w, h), mask->type());
+  r.inRect = Rect{};
+  r.outRect = Rect{};
+  const int bps = fresh.elementSize();
+  for (int ty = 0; ty < fresh.tilesDown(); ++ty)
+    for (int tx = 0; tx < fresh.tilesAcross(); ++tx) {
+      const int pw = std::min(Side, w - tx * Side), ph = std::min(Side, h - ty * Side);
+      r.maskRect = toRect(IRect(clip.left + tx * Side, clip.top + ty * Side, clip.left + tx * Side + pw,
+                                clip.top + ty * Side + ph));
+      if (myAdvanceState() != 0 || !r.maskData) return false;
+      DataChannel::TileReadWrite tile(&fresh, fresh.tileIndex(tx, ty), DataChannel::TileReadWrite::Probe);
+      auto* dst = static_cast<unsigned char*>(tile.data());
+      for (int y = 0; y < ph; ++y)
+        if (!convertMemoryHost2Nuvel(dst + static_cast<size_t>(y) * Side * bps,
+                                     static_cast<const unsigned char*>(r.maskData) + static_cast<size_t>(y) * r.maskRowBytes,
+                                     fresh.type(), ChannelType_u8, pw))
+          return false;
+    }
+  IRect b = nonZeroBounds(fresh);
+  if (b.isEmpty()) {
+    bounds = clip;
+  } else {
+    if (crop && !(b == fresh.rect())) {
+      DataChannel cut(ISize(b.right - b.left, b.bottom - b.top), fresh.type());
+      cut.copy(fresh, b, IPoint(0, 0));
+      fresh.swap(cut);
+    }
+    bounds = IRect(b.left + clip.left, b.top + clip.top, b.right + clip.left, b.bottom + clip.top);
+  }
+  mask->swap(fresh);
+  return true;
+}
+
+bool loadMask(DataChannel* mask, const IRect& rect) {
+  IRect bounds;
+  return getMask(mask, rect, bounds, false);
+}
+
+bool Host2DataStorage(PixelPlane& plane, const IRect& rect, bool alpha) {
+  const PixelFormat format = getPixelFormat(alpha);
+  if (format.isEmpty()) return false;
+  IRect clip = rect;
+  if (!clip.isEmpty()) clip = clip & documentBounds();
+  plane = PixelPlane(format, ISize(clip.right - clip.left, clip.bottom - clip.top), DocumentProfile());
+  for (Channel id : format.channels())
+    if (!getChannel(plane.channelReadWrite(id), id, clip)) return false;
+  return true;
+}
+
+bool DataStorage2Host(const PixelPlane& plane, const IRect& rect) {
+  for (Channel id : plane.channelSet(cfAll))
+    if (!putChannel(plane.channelReadOnly(id), id, rect)) return false;
+  return true;
+}
+
+namespace {
+// Colour planes of the served buffer modes, 0 for the others.
+int bufferPlanes(int mode) { return mode == 1 || mode == 10 ? 1 : (mode == 3 || mode == 11 ? 3 : 0); }
+
+bool bufferTransfer(unsigned char* buffer, const ISize& size, const IRect& rect, bool toHost) {
+  FilterRecord& r = fr();
+  const IRect clip = clipToDocument(rect);
+  const int w = std::min(clip.right - clip.left, size.width);
+  const int h = std::min(clip.bottom - clip.top, size.height);
+  if (w < 1 || h < 1) return false;
+  const int mode = r.imageMode;
+  const int colour = bufferPlanes(mode);
+  const bool alpha = toHost ? (r.inTransparencyMask && r.outTransparencyMask) : r.inTransparencyMask != 0;
+  const int planes = std::max(colour, 1) + (alpha ? 1 : 0);
+  const int bpc = mode == 10 || mode == 11 ? 2 : 1;
+  if (toHost) {
+    r.inRect = Rect{};
+    r.maskRect = Rect{};
+    r.autoMask = 0;
+    r.outLoPlane = 0;
+    r.outHiPlane = static_cast<std::int16_t>(planes - 1);
+  } else {
+    r.outRect = Rect{};
+    r.maskRect = Rect{};
+    r.inLoPlane = 0;
+    r.inHiPlane = static_cast<std::int16_t>(planes - 1);
+  }
+  for (int ty = 0; ty * Side < h; ++ty)
+    for (int tx = 0; tx * Side < w; ++tx) {
+      const int x0 = tx * Side, y0 = ty * Side;
+      const int pw = std::min(Side, w - x0), ph = std::min(Side, h - y0);
+      const Rect tile = toRect(IRect(clip.left + x0, clip.top + y0, clip.left + x0 + pw, clip.top + y0 + ph));
+      (toHost ? r.outRect : r.inRect) = tile;
+      if (myAdvanceState() != 0) return false;
+      if (!colour) return false;  // modes other than 1, 3, 10, 11
+      std::int32_t& colBytes = toHost ? r.outColumnBytes : r.inColumnBytes;
+      std::int32_t& planeBytes = toHost ? r.outPlaneBytes : r.inPlaneBytes;
+      if (!colBytes || !planeBytes) {
+        planeBytes = bpc;
+        colBytes = bpc * planes;
+      }
+      unsigned char* data = static_cast<unsigned char*>(toHost ? r.outData : r.inData);
+      const std::int32_t rowBytes = toHost ? r.outRowBytes : r.inRowBytes;
+      for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+          unsigned char* px = buffer + (static_cast<size_t>(y0 + y) * size.width + (x0 + x)) * 4;
+          unsigned char* hp = data + static_cast<ptrdiff_t>(y) * rowBytes + static_cast<ptrdiff_t>(x) * colBytes;
+          auto sample = [&](int plane) { return hp + static_cast<ptrdiff_t>(plane) * planeBytes; };
+          auto put = [&](int plane, unsigned v8) {
+            if (bpc == 1)
+              *sample(plane) = static_cast<unsigned char>(v8);
+            else {
+              std::uint16_t v = static_cast<std::uint16_t>(v8 * 32768u / 255u);
+              std::memcpy(sample(plane), &v, 2);
+            }
+          };
+          auto get = [&](int plane) -> unsigned {
+            if (bpc == 1) return *sample(plane);
+            std::uint16_t v;
+            std::memcpy(&v, sample(plane), 2);
+            return v > 32768u ? 255u : v * 255u / 32768u;
+          };
+          if (toHost) {
+            if (colour == 1)
+              put(0, (px[0] + px[1] + px[2]) / 3u);
+            else
+              for (int c = 0; c < 3; ++c) put(c, px[c]);
+            if (alpha) put(colour, px[3]);
+          } else {
+            if (colour == 1)
+              px[0] = px[1] = px[2] = static_cast<unsigned char>(get(0));
+            else
+              for (int c = 0; c < 3; ++c) px[c] = static_cast<unsigned char>(get(c));
+            px[3] = alpha ? static_cast<unsigned char>(get(colour)) : 255;
+          }
+        }
+    }
+  return true;
+}
+}  // namespace
+
+bool Buffer2Host(const void* buffer, const ISize& size, const IRect& rect) {
+  return bufferTransfer(static_cast<unsigned char*>(const_cast<void*>(buffer)), size, rect, true);
+}
+
+bool Host2Buffer(void* buffer, const ISize& size, const IRect& rect) {
+  return bufferTransfer(static_cast<unsigned char*>(buffer), size, rect, false);
+}
+
+}  // namespace Host
+}  // namespace Nuvel

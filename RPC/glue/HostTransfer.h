@@ -1,0 +1,48 @@
+#pragma once
+// Pixels between the host (through the current filter record, one
+// advanceState per 64 x 64 tile) and the application's channels and planes,
+// converting sample types and ranges: the application's 16-bit samples run
+// 0..65535, the host's 0..32768; CMYK samples are stored inverted on the
+// host. Everything reads and writes Nuvel::Host::filterRecord.
+
+#include "datastorage/Channel.h"
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/Point.h"
+#include "datastorage/Rect.h"
+#include "datastorage/Size.h"
+
+namespace Nuvel {
+namespace Host {
+
+// Sample conversions of `count` samples (types are ChannelType codes).
+bool convertMemoryNuvel2Host(void* dst, const void* src, int hostType, int nuvelType, int count);
+bool convertMemoryHost2Nuvel(void* dst, const void* src, int nuvelType, int hostType, int count);
+bool invertHostMemory(void* data, int type, int count);
+bool invertNuvelMemory(void* data, int type, int count);
+
+// The host's sample type of the record's image mode (0 when not served).
+int hostChannelType();
+// The host plane that holds an application channel (ends the process for
+// channels the host has no plane for).
+int hostPlane(DataStorage::Channel id);
+
+bool getChannel(DataStorage::DataChannel* channel, DataStorage::Channel id, const IRect& rect);
+bool loadPlane(DataStorage::DataChannel* channel, int plane, const IRect& rect);
+bool putChannel(const DataStorage::DataChannel* channel, DataStorage::Channel id, const IRect& rect);
+bool putChannel(const DataStorage::DataChannel* channel, DataStorage::Channel id, const IRect& rect,
+                const IPoint& offset);
+bool putPlane(const DataStorage::DataChannel* channel, int plane, const IRect& rect);
+bool getMask(DataStorage::DataChannel* mask, const IRect& rect, IRect& bounds, bool crop);
+bool loadMask(DataStorage::DataChannel* mask, const IRect& rect);
+
+bool Host2DataStorage(DataStorage::PixelPlane& plane, const IRect& rect, bool alpha);
+bool DataStorage2Host(const DataStorage::PixelPlane& plane, const IRect& rect);
+
+// 8-bit four-byte pixel buffers (three colour bytes in host plane order,
+// then alpha) of `size` pixels; modes 1, 3, 10 and 11.
+bool Buffer2Host(const void* buffer, const ISize& size, const IRect& rect);
+bool Host2Buffer(void* buffer, const ISize& size, const IRect& rect);
+
+}  // namespace Host
+}  // namespace Nuvel

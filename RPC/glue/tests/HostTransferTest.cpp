@@ -1,0 +1,417 @@
+// Pixel transfer and document queries against an in-process host: a record
+// whose advanceState serves packed planes of an image held in memory.
+#include "RPC/glue/HostDocument.h"
+#include "RPC/glue/HostServices.h"
+#include "RPC/glue/HostTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace Nuvel;
+using namespace Nuvel::DataStorage;
+
+namespace {
+
+// The host: an interleaved image of `planes` planes of `bpc` bytes.
+struct FakeHost {
+  int width, height, planes, bpc;
+  std::vector<unsigned char> image;
+  std::vector<unsigned char> inBuf, outBuf, maskBuf, mask;
+  Rect pendingOut{};
+  int pendingLo = 0, pendingHi = -1;
+  int advanceCalls = 0;
+  FilterRecord record;
+
+  FakeHost(int w, int h, int mode) : width(w), height(h) {
+    planes = (mode == 1 || mode == 10 || mode == 17) ? 1 : (mode == 4 || mode == 13 ? 4 : 3);
+    bpc = mode >= 16 ? 4 : (mode >= 10 ? 2 : 1);
+    planes += 1;  // room for an alpha plane
+    image.assign(static_cast<size_t>(w) * h * planes * bpc, 0);
+    mask.assign(static_cast<size_t>(w) * h, 0);
+    std::memset(&record, 0, sizeof record);
+    record.imageMode = static_cast<std::int16_t>(mode);
+    record.imageSize = {static_cast<std::int16_t>(h), static_cast<std::int16_t>(w)};
+    record.wholeSize = record.imageSize;
+    record.advanceState = &FakeHost::advance;
+    current() = this;
+  }
+  static FakeHost*& current() {
+    static FakeHost* h = nullptr;
+    return h;
+  }
+  unsigned char* at(int x, int y, int p) {
+    return image.data() + ((static_cast<size_t>(y) * width + x) * planes + p) * bpc;
+  }
+  // Packs planes lo..hi of r into buf; returns its row bytes.
+  int pack(const Rect& r, int lo, int hi, std::vector<unsigned char>& buf) {
+    const int w = r.right - r.left, h = r.bottom - r.top, n = hi - lo + 1;
+    buf.assign(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * n * bpc, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int p = 0; p < n; ++p)
+          std::memcpy(&buf[((static_cast<size_t>(y) * w + x) * n + p) * bpc], at(r.left + x, r.top + y, lo + p), bpc);
+    return w * n * bpc;
+  }
+  void commit() {
+    const Rect& r = pendingOut;
+    const int w = r.right - r.left, h = r.bottom - r.top, n = pendingHi - pendingLo + 1;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int p = 0; p < n; ++p)
+          std::memcpy(at(r.left + x, r.top + y, pendingLo + p), &outBuf[((static_cast<size_t>(y) * w + x) * n + p) * bpc], bpc);
+    pendingOut = Rect{};
+  }
+  static OSErr advance() {
+    FakeHost& h = *current();
+    ++h.advanceCalls;
+    FilterRecord& r = h.record;
+    h.commit();
+    auto inside = [&](const Rect& q) {
+      return q.left >= 0 && q.top >= 0 && q.right <= h.width && q.bottom <= h.height;
+    };
+    if (!inside(r.inRect) || !inside(r.outRect) || !inside(r.maskRect)) return paramErr;
+    r.inRowBytes = h.pack(r.inRect, r.inLoPlane, r.inHiPlane, h.inBuf);
+    r.inData = h.inBuf.data();
+    r.inColumnBytes = (r.inHiPlane - r.inLoPlane + 1) * h.bpc;
+    r.inPlaneBytes = h.bpc;
+    r.outRowBytes = h.pack(r.outRect, r.outLoPlane, r.outHiPlane, h.outBuf);
+    r.outData = h.outBuf.data();
+    r.outColumnBytes = (r.outHiPlane - r.outLoPlane + 1) * h.bpc;
+    r.outPlaneBytes = h.bpc;
+    h.pendingOut = r.outRect;
+    h.pendingLo = r.outLoPlane;
+    h.pendingHi = r.outHiPlane;
+    const int mw = r.maskRect.right - r.maskRect.left, mh = r.maskRect.bottom - r.maskRect.top;
+    h.maskBuf.assign(static_cast<size_t>(std::max(mw, 0)) * std::max(mh, 0), 0);
+    for (int y = 0; y < mh; ++y)
+      for (int x = 0; x < mw; ++x)
+        h.maskBuf[static_cast<size_t>(y) * mw + x] = h.mask[static_cast<size_t>(r.maskRect.top + y) * h.width + r.maskRect.left + x];
+    r.maskData = mw > 0 ? h.maskBuf.data() : nullptr;
+    r.maskRowBytes = mw;
+    return noErr;
+  }
+};
+
+class Transfer : public ::testing::Test {
+protected:
+  void TearDown() override { Host::filterRecord = nullptr; }
+};
+
+template <class T>
+T sampleAt(const DataChannel& c, int x, int y) {
+  DataChannel::TileReadOnly tile(&c, c.tileIndex(x / 64, y / 64));
+  return tile.samples<T>()[(y % 64) * 64 + x % 64];
+}
+
+}  // namespace
+
+// Slow references of the conversion tables, compared over every input.
+TEST(Conversion, HostToApplicationEveryValue) {
+  std::vector<std::uint16_t> host(65536), app16(65536);
+  std::vector<std::uint8_t> app8(65536);
+  std::vector<float> appF(65536);
+  for (int i = 0; i < 65536; ++i) host[i] = static_cast<std::uint16_t>(i);
+  ASSERT_TRUE(Host::convertMemoryHost2Nuvel(app16.data(), host.data(), -2, -2, 65536));
+  ASSERT_TRUE(Host::convertMemoryHost2Nuvel(app8.data(), host.data(), -1, -2, 65536));
+  ASSERT_TRUE(Host::convertMemoryHost2Nuvel(appF.data(), host.data(), -3, -2, 65536));
+  for (long x = 0; x < 65536; ++x) {
+    ASSERT_EQ(x > 32768 ? 65535 : x * 65535 / 32768, app16[x]) << x;
+    ASSERT_EQ(x > 32768 ? 255 : x * 255 / 32768, app8[x]) << x;
+    ASSERT_EQ(x > 32768 ? 1.f : x / 32768.f, appF[x]) << x;
+  }
+  EXPECT_EQ(65535, app16[32768]);
+  std::vector<std::uint8_t> h8(256);
+  for (int i = 0; i < 256; ++i) h8[i] = static_cast<std::uint8_t>(i);
+  ASSERT_TRUE(Host::convertMemoryHost2Nuvel(app16.data(), h8.data(), -2, -1, 256));
+  for (int x = 0; x < 256; ++x) ASSERT_EQ(x * 257, app16[x]);
+}
+
+TEST(Conversion, ApplicationToHostEveryValue) {
+  std::vector<std::uint16_t> app(65536), host16(65536);
+  std::vector<std::uint8_t> host8(65536);
+  for (int i = 0; i < 65536; ++i) app[i] = static_cast<std::uint16_t>(i);
+  ASSERT_TRUE(Host::convertMemoryNuvel2Host(host16.data(), app.data(), -2, -2, 65536));
+  ASSERT_TRUE(Host::convertMemoryNuvel2Host(host8.data(), app.data(), -1, -2, 65536));
+  for (long x = 0; x < 65536; ++x) {
+    ASSERT_EQ(x * 32768 / 65535, host16[x]) << x;
+    ASSERT_EQ((x + 127) / 257, host8[x]) << x;
+  }
+  std::vector<std::uint8_t> a8(256);
+  for (int i = 0; i < 256; ++i) a8[i] = static_cast<std::uint8_t>(i);
+  ASSERT_TRUE(Host::convertMemoryNuvel2Host(host16.data(), a8.data(), -2, -1, 256));
+  for (int x = 0; x < 256; ++x) ASSERT_EQ(x * 32768 / 255, host16[x]);
+}
+
+struct FloatCase {
+  float in;
+  int host8, app8, app16, host16;
+};
+class FloatSamples : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(FloatSamples, AreClampedBeforeTheyBecomeIntegers) {
+  const FloatCase& c = GetParam();
+  std::uint8_t u8 = 0;
+  std::uint16_t u16 = 0;
+  ASSERT_TRUE(Host::convertMemoryNuvel2Host(&u8, &c.in, -1, -3, 1));
+  EXPECT_EQ(c.host8, u8);
+  ASSERT_TRUE(Host::convertMemoryNuvel2Host(&u16, &c.in, -2, -3, 1));
+  EXPECT_EQ(c.host16, u16);
+  ASSERT_TRUE(Host::convertMemoryHost2Nuvel(&u8, &c.in, -1, -3, 1));
+  EXPECT_EQ(c.app8, u8);
+  ASSERT_TRUE(Host::convertMemoryHost2Nuvel(&u16, &c.in, -2, -3, 1));
+  EXPECT_EQ(c.app16, u16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FloatSamples,
+                         ::testing::Values(FloatCase{0.5f, 128, 128, 32768, 16384},
+                                           FloatCase{1.0f, 255, 255, 65535, 32768},
+                                           FloatCase{1.5f, 255, 255, 65535, 32768},
+                                           FloatCase{-0.25f, 0, 0, 0, 0},
+                                           FloatCase{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0}));
+
+TEST(Conversion, InversionAndUnknownTypes) {
+  std::uint16_t v[3] = {0, 1000, 32768};
+  ASSERT_TRUE(Host::invertHostMemory(v, -2, 3));
+  EXPECT_EQ(32768, v[0]);
+  EXPECT_EQ(31768, v[1]);
+  EXPECT_EQ(0, v[2]);
+  std::uint16_t a = 1;
+  ASSERT_TRUE(Host::invertNuvelMemory(&a, -2, 1));
+  EXPECT_EQ(65534, a);
+  EXPECT_FALSE(Host::invertNuvelMemory(&a, -4, 1));
+  EXPECT_FALSE(Host::convertMemoryHost2Nuvel(&a, &a, -4, -2, 1));
+  EXPECT_TRUE(Host::convertMemoryHost2Nuvel(&a, &a, -4, -2, 0));  // nothing to do
+}
+
+TEST_F(Transfer, RgbRoundTripWithOpaqueAlpha) {
+  FakeHost host(130, 70, plugInModeRGBColor);
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 130; ++x)
+      for (int p = 0; p < 3; ++p) *host.at(x, y, p) = static_cast<unsigned char>(x + 2 * y + 60 * p);
+  Host::filterRecord = &host.record;
+  Host::resetDocumentProfile();
+  PixelPlane plane;
+  ASSERT_TRUE(Host::Host2DataStorage(plane, IRect(0, 0, 130, 70), true));
+  EXPECT_EQ(130, plane.width());
+  ASSERT_TRUE(plane.hasChannel(chAlpha));
+  EXPECT_EQ(255, sampleAt<std::uint8_t>(*plane.channelReadOnly(chAlpha), 129, 69));
+  EXPECT_EQ(static_cast<std::uint8_t>(100 + 2 * 65 + 60), sampleAt<std::uint8_t>(*plane.channelReadOnly(chGreen), 100, 65));
+  // 3 colour channels x 3 x 2 tiles; alpha needs no request.
+  EXPECT_EQ(18, host.advanceCalls);
+  // Write back the inverse of red.
+  DataChannel* red = plane.channelReadWrite(chRed);
+  for (int ty = 0; ty < red->tilesDown(); ++ty)
+    for (int tx = 0; tx < red->tilesAcross(); ++tx) {
+      DataChannel::TileReadWrite t(red, red->tileIndex(tx, ty));
+      auto* s = static_cast<std::uint8_t*>(t.data());
+      for (int i = 0; i < 64 * 64; ++i) s[i] = static_cast<std::uint8_t>(255 - s[i]);
+    }
+  host.record.outTransparencyMask = 0;  // alpha is read-only: not written
+  ASSERT_TRUE(Host::DataStorage2Host(plane, IRect(0, 0, 130, 70)));
+  host.commit();
+  EXPECT_EQ(static_cast<unsigned char>(255 - (7 + 2 * 9)), *host.at(7, 9, 0));
+  EXPECT_EQ(static_cast<unsigned char>(7 + 2 * 9 + 60), *host.at(7, 9, 1));
+  EXPECT_EQ(0, *host.at(7, 9, 3));  // nothing went to the alpha plane
+}
+
+TEST_F(Transfer, CmykIsInvertedBothWays) {
+  FakeHost host(10, 10, plugInModeCMYK64);
+  std::uint16_t h = 1000;
+  std::memcpy(host.at(3, 4, 0), &h, 2);
+  Host::filterRecord = &host.record;
+  DataChannel cyan(ISize(10, 10), ChannelType_u16);
+  ASSERT_TRUE(Host::getChannel(&cyan, chCyan, IRect(0, 0, 10, 10)));
+  EXPECT_EQ(65535 - 1000 * 65535 / 32768, sampleAt<std::uint16_t>(cyan, 3, 4));
+  DataChannel ink(ISize(10, 10), ChannelType_u16);
+  const std::uint16_t v = 40000;
+  ink.fillRect(ink.rect(), &v);
+  ASSERT_TRUE(Host::putChannel(&ink, chBlack, IRect(0, 0, 10, 10)));
+  host.commit();
+  std::uint16_t stored;
+  std::memcpy(&stored, host.at(9, 9, 3), 2);
+  EXPECT_EQ(32768 - 40000 * 32768 / 65535, stored);
+}
+
+TEST_F(Transfer, RectanglesAreCutAtTheDocument) {
+  FakeHost host(50, 40, plugInModeGrayScale);
+  Host::filterRecord = &host.record;
+  DataChannel gray(ISize(1, 1), ChannelType_u8);
+  ASSERT_TRUE(Host::getChannel(&gray, chGray, IRect(-10, 30, 70, 60)));
+  EXPECT_EQ(50, gray.width());
+  EXPECT_EQ(10, gray.height());
+  EXPECT_FALSE(Host::getChannel(&gray, chGray, IRect(60, 0, 70, 10)));
+  EXPECT_EQ(50, gray.width());  // unchanged after a failure
+  host.record.imageMode = 7;    // multichannel: not served
+  EXPECT_FALSE(Host::getChannel(&gray, chGray, IRect(0, 0, 10, 10)));
+}
+
+TEST_F(Transfer, WritingAlphaWithoutTransparencyWritesNothing) {
+  FakeHost host(20, 20, plugInModeRGBColor);
+  Host::filterRecord = &host.record;
+  DataChannel alpha(ISize(20, 20), ChannelType_u8);
+  EXPECT_TRUE(Host::putChannel(&alpha, chAlpha, IRect(0, 0, 20, 20)));
+  EXPECT_EQ(0, host.advanceCalls);
+}
+
+TEST_F(Transfer, MaskIsCroppedToItsOpaquePart) {
+  FakeHost host(200, 200, plugInModeRGBColor);
+  host.record.haveMask = 1;
+  for (int y = 110; y < 120; ++y)
+    for (int x = 110; x < 130; ++x) host.mask[static_cast<size_t>(y) * 200 + x] = 200;
+  Host::filterRecord = &host.record;
+  DataChannel mask(ISize(1, 1), ChannelType_u8);
+  IRect bounds;
+  ASSERT_TRUE(Host::getMask(&mask, IRect(100, 100, 164, 164), bounds, true));
+  EXPECT_EQ(IRect(110, 110, 130, 120), bounds);
+  EXPECT_EQ(20, mask.width());
+  EXPECT_EQ(10, mask.height());
+  EXPECT_EQ(200, sampleAt<std::uint8_t>(mask, 0, 0));
+  host.record.haveMask = 0;
+  EXPECT_FALSE(Host::getMask(&mask, IRect(100, 100, 164, 164), bounds, true));
+  EXPECT_TRUE(bounds.isEmpty());
+}
+
+TEST_F(Transfer, GrayBuffersBothWays) {
+  FakeHost host(100, 80, plugInModeGray16);
+  host.record.inTransparencyMask = 1;
+  host.record.outTransparencyMask = 1;
+  Host::filterRecord = &host.record;
+  std::vector<unsigned char> buffer(70 * 70 * 4);
+  for (size_t i = 0; i < buffer.size(); i += 4) {
+    buffer[i] = 30;
+    buffer[i + 1] = 60;
+    buffer[i + 2] = 90;
+    buffer[i + 3] = 255;
+  }
+  ASSERT_TRUE(Host::Buffer2Host(buffer.data(), ISize(70, 70), IRect(10, 5, 100, 80)));
+  host.commit();
+  std::uint16_t g, a;
+  std::memcpy(&g, host.at(10 + 69, 5 + 69, 0), 2);
+  std::memcpy(&a, host.at(10, 5, 1), 2);
+  EXPECT_EQ(60 * 32768 / 255, g);
+  EXPECT_EQ(32768, a);
+  std::vector<unsigned char> back(70 * 70 * 4, 1);
+  ASSERT_TRUE(Host::Host2Buffer(back.data(), ISize(70, 70), IRect(10, 5, 100, 80)));
+  EXPECT_EQ(59, back[0]);  // 60 -> 7710 -> 59 (integer steps both ways)
+  EXPECT_EQ(back[0], back[2]);
+  EXPECT_EQ(255, back[3]);
+}
+
+// ---------------------------------------------------------- document
+
+TEST_F(Transfer, DocumentQueries) {
+  FakeHost host(10, 10, plugInModeRGBColor);
+  host.record.imageHRes = 4718592;
+  host.record.imageVRes = 300 << 16;
+  host.record.inTransparencyMask = 1;
+  Host::filterRecord = &host.record;
+  EXPECT_EQ(72.0, Host::dpiResolution().first);
+  EXPECT_EQ(300.0, Host::dpiResolution().second);
+  EXPECT_EQ(8, Host::bitsPerChannel());
+  EXPECT_EQ(3, Host::planeCount());
+  EXPECT_TRUE(Host::hasAlphaChannel());
+  EXPECT_TRUE(Host::readonlyAlphaChannel());
+  PixelFormat f = Host::getPixelFormat(false);
+  ChannelSet set = f.channels();
+  EXPECT_EQ(4, set.count());
+  EXPECT_TRUE(set.has(chAlpha));
+  for (int c : {2, 3, 5, 7}) {
+    host.record.filterCase = static_cast<std::int16_t>(c);
+    EXPECT_TRUE(Host::hasSelection()) << c;
+  }
+  for (int c : {1, 4, 6}) {
+    host.record.filterCase = static_cast<std::int16_t>(c);
+    EXPECT_FALSE(Host::hasSelection()) << c;
+  }
+  host.record.imageMode = 7;
+  EXPECT_TRUE(Host::getPixelFormat(true).isEmpty());
+  EXPECT_EQ(-1, Host::bitsPerChannel());
+}
+
+namespace {
+// A host whose profile handle holds ICC bytes.
+struct ProfileHost : FakeHost {
+  QByteArray icc;
+  HandleProcs procs{};
+  ProfileHost(int mode, const CMM::cProfile::ptr_t& profile, int claimedExtra = 0) : FakeHost(4, 4, mode) {
+    if (profile) {
+      QBuffer buffer(&icc);
+      buffer.open(QIODevice::WriteOnly);
+      profile->Save(buffer);
+      record.iCCprofileData = reinterpret_cast<Handle>(this);
+      record.iCCprofileSize = icc.size() + claimedExtra;
+    }
+    procs.lockProc = [](Handle h, Boolean) -> Ptr { return reinterpret_cast<ProfileHost*>(h)->icc.data(); };
+    procs.unlockProc = [](Handle) {};
+    procs.getSizeProc = [](Handle h) { return static_cast<std::int32_t>(reinterpret_cast<ProfileHost*>(h)->icc.size()); };
+    record.handleProcs = &procs;
+  }
+};
+
+CMM::cProfile::ptr_t named(CMM::cProfile::ptr_t p, const char* desc) {
+  p->SetTag(CMM::icSigProfileDescriptionTag, QString::fromLatin1(desc));
+  return p;
+}
+}  // namespace
+
+struct ProfileCase {
+  const char* name;
+  int mode;
+  int hostProfile;  // 0 none, 1 RGB "sRGB ...", 2 RGB "Camera", 3 gray
+  int expect;       // 0 none, 1 the default of the mode, 2 the host's own (description "Camera")
+};
+
+class DocumentProfileRules : public Transfer, public ::testing::WithParamInterface<ProfileCase> {};
+
+TEST_P(DocumentProfileRules, PickTheProfile) {
+  const ProfileCase& c = GetParam();
+  CMM::cProfile::ptr_t hostProfile;
+  if (c.hostProfile == 1) hostProfile = named(CMM::cProfile::Create_sRGB(), "sRGB from the host");
+  if (c.hostProfile == 2) hostProfile = named(CMM::cProfile::Create_sRGB(), "Camera");
+  if (c.hostProfile == 3) hostProfile = named(CMM::cProfile::CreateGray(nullptr, nullptr), "Dot gain");
+  ProfileHost host(c.mode, hostProfile);
+  Host::filterRecord = &host.record;
+  Host::resetDocumentProfile();
+  CMM::cProfile::ptr_t got = Host::DocumentProfile();
+  switch (c.expect) {
+    case 0: EXPECT_FALSE(got) << c.name; break;
+    case 1:
+      ASSERT_TRUE(Host::defaultProfile(Host::colorSpaceOfMode(c.mode))) << c.name;
+      EXPECT_EQ(Host::defaultProfile(Host::colorSpaceOfMode(c.mode)).get(), got.get()) << c.name;
+      break;
+    case 2:
+      ASSERT_TRUE(got) << c.name;
+      EXPECT_EQ(QString("Camera"), *got->Tag<QString>(CMM::icSigProfileDescriptionTag)) << c.name;
+      break;
+  }
+  // Decided once: a second call gives the same object.
+  if (got) {
+    EXPECT_EQ(got.get(), Host::DocumentProfile().get());
+  }
+  Host::resetDocumentProfile();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DocumentProfileRules,
+    ::testing::Values(ProfileCase{"rgb without host profile", plugInModeRGBColor, 0, 0},
+                      ProfileCase{"lab16 without host profile", plugInModeLab48, 0, 1},
+                      ProfileCase{"rgb host sRGB is replaced", plugInModeRGBColor, 1, 1},
+                      ProfileCase{"rgb host other is kept", plugInModeRGBColor, 2, 2},
+                      ProfileCase{"gray document with rgb profile", plugInModeGrayScale, 2, 1},
+                      ProfileCase{"lab with gray profile", plugInModeLabColor, 3, 1}));
+
+TEST_F(Transfer, ProfileSizeBeyondTheHandleIsNotRead) {
+  ProfileHost host(plugInModeRGBColor, named(CMM::cProfile::Create_sRGB(), "Camera"), 100000);
+  Host::filterRecord = &host.record;
+  Host::resetDocumentProfile();
+  CMM::cProfile::ptr_t got = Host::DocumentProfile();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(QString("Camera"), *got->Tag<QString>(CMM::icSigProfileDescriptionTag));
+  Host::resetDocumentProfile();
+}
