@@ -1,0 +1,703 @@
+#include "host/HostDocument.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstring>
+
+namespace CorvantaHost {
+
+namespace {
+
+HostDocument* g_current = nullptr;
+
+// The largest block a handle may hold.
+constexpr std::int32_t kMaxHandleSize = 256 << 20;
+
+constexpr std::uint32_t code(const char (&c)[5]) {
+  return (std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16) |
+         (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3]));
+}
+constexpr std::uint32_t kTypeText = code("TEXT"), kTypeLong = code("long"), kTypeDouble = code("doub"),
+                        kTypeBool = code("bool"), kTypeEnum = code("enum");
+
+HostDocument* doc() { return g_current; }
+
+HostHandle* body(Handle h) { return reinterpret_cast<HostHandle*>(h); }
+
+bool known(Handle h) { return doc() && h && doc()->handleSet().count(h); }
+
+// ----------------------------------------------------------- handle procs
+
+Handle hNew(std::int32_t size) {
+  if (!doc() || size < 0 || size > kMaxHandleSize) return nullptr;
+  return doc()->newHandle(std::string(static_cast<size_t>(size), '\0'));
+}
+void hDispose(Handle h) {
+  if (known(h)) doc()->disposeHandle(h);
+}
+std::int32_t hGetSize(Handle h) { return known(h) ? static_cast<std::int32_t>(body(h)->bytes.size()) : 0; }
+OSErr hSetSize(Handle h, std::int32_t size) {
+  if (!known(h) || size < 0 || size > kMaxHandleSize || body(h)->locks > 0) return paramErr;
+  body(h)->bytes.resize(static_cast<size_t>(size));
+  return noErr;
+}
+Ptr hLock(Handle h, Boolean) {
+  if (!known(h)) return nullptr;
+  ++body(h)->locks;
+  // An empty handle still has an address.
+  if (body(h)->bytes.empty()) body(h)->bytes.reserve(1);
+  return body(h)->bytes.data();
+}
+void hUnlock(Handle h) {
+  if (known(h) && body(h)->locks > 0) --body(h)->locks;
+}
+void hRecover(std::int32_t) {}
+
+HandleProcs g_handleProcs = {1, 8, hNew, hDispose, hGetSize, hSetSize, hLock, hUnlock, hRecover, hDispose};
+
+// ---------------------------------------------------------- buffer procs
+
+OSErr bAllocate(std::int32_t size, BufferID* id) {
+  if (size < 0 || size > kMaxHandleSize || !id) return memFullErr;
+  *id = reinterpret_cast<BufferID>(new (std::nothrow) char[size ? size : 1]);
+  return *id ? noErr : memFullErr;
+}
+Ptr bLock(BufferID id, Boolean) { return reinterpret_cast<Ptr>(id); }
+void bUnlock(BufferID) {}
+void bFree(BufferID id) { delete[] reinterpret_cast<char*>(id); }
+std::int32_t bSpace() { return 64 << 20; }
+BufferProcs g_bufferProcs = {2, 5, bAllocate, bLock, bUnlock, bFree, bSpace};
+
+// -------------------------------------------------------- resource procs
+
+std::int16_t rCount(ResType type) {
+  if (!doc()) return 0;
+  auto it = doc()->resources().find(type);
+  return it == doc()->resources().end() ? 0 : static_cast<std::int16_t>(it->second.size());
+}
+// Indices count from 1.
+Handle rGet(ResType type, std::int16_t index) {
+  if (!doc()) return nullptr;
+  auto it = doc()->resources().find(type);
+  if (it == doc()->resources().end() || index < 1 || index > static_cast<int>(it->second.size())) return nullptr;
+  return it->second[static_cast<size_t>(index - 1)];
+}
+void rDelete(ResType type, std::int16_t index) {
+  if (!doc()) return;
+  auto it = doc()->resources().find(type);
+  if (it == doc()->resources().end() || index < 1 || index > static_cast<int>(it->second.size())) return;
+  Handle h = it->second[static_cast<size_t>(index - 1)];
+  it->second.erase(it->second.begin() + (index - 1));
+  doc()->disposeHandle(h);
+}
+OSErr rAdd(ResType type, Handle data) {
+  if (!known(data)) return paramErr;
+  // The resource keeps a copy; the filter still owns its handle.
+  Handle copy = doc()->newHandle(doc()->handleBytes(data));
+  doc()->resources()[type].push_back(copy);
+  return noErr;
+}
+ResourceProcs g_resourceProcs = {3, 4, rCount, rGet, rDelete, rAdd};
+
+// -------------------------------------------------------- property procs
+
+OSErr pGet(PIType signature, PIType key, std::int32_t index, std::intptr_t* simple, Handle* complex) {
+  if (!doc() || signature != code("8BIM")) return paramErr;
+  if (key == code("titl")) {
+    if (complex) *complex = doc()->newHandle("corvanta-host document");
+    return noErr;
+  }
+  if (key == code("nuid") || key == code("Ttle")) {  // a simple property: the document id
+    if (simple) *simple = 1;
+    return noErr;
+  }
+  (void)index;
+  return paramErr;
+}
+OSErr pSet(PIType, PIType, std::int32_t, std::intptr_t, Handle) { return paramErr; }
+PropertyProcs g_propertyProcs = {1, 2, pGet, pSet};
+
+// --------------------------------------------------------- other procs
+
+Boolean cbAbort() { return doc() && doc()->abortRequested() ? 1 : 0; }
+void cbProgress(std::int32_t done, std::int32_t total) {
+  if (doc()) doc()->progress(done, total);
+}
+OSErr cbAdvance() { return doc() ? doc()->advanceState() : static_cast<OSErr>(paramErr); }
+
+// Colour services: conversion within the same space only; no picker.
+OSErr cbColorServices(ColorServicesInfo* info) {
+  if (!info || info->infoSize < static_cast<std::int32_t>(sizeof(ColorServicesInfo))) return paramErr;
+  if (info->selector == plugIncolorServicesConvertColor) {
+    if (info->sourceSpace != info->resultSpace) return paramErr;
+    info->resultGamutInfoValid = 1;
+    info->resultInGamut = 1;
+    return noErr;
+  }
+  if (info->selector == plugIncolorServicesGetSpecialColor && info->selectorParameter.specialColorID == 0) {
+    // The foreground colour, as RGB.
+    info->resultSpace = plugIncolorServicesRGBSpace;
+    for (int i = 0; i < 3; ++i) info->colorComponents[i] = 0;
+    return noErr;
+  }
+  return paramErr;
+}
+
+OSErr cbReadPixels(PIChannelPort port, const PSScaling*, const VRect* rect, const PixelMemoryDesc* dest,
+                   VRect* wrote) {
+  return doc() ? doc()->readPixels(port, rect, dest, wrote) : static_cast<OSErr>(paramErr);
+}
+OSErr cbWritePixels(PIChannelPort port, const VRect* rect, const PixelMemoryDesc* source) {
+  return doc() ? doc()->writePixels(port, rect, source) : static_cast<OSErr>(paramErr);
+}
+OSErr cbReadPortForWritePort(PIChannelPort* read, PIChannelPort write) {
+  if (!read) return paramErr;
+  *read = reinterpret_cast<PIChannelPort>(reinterpret_cast<std::uintptr_t>(write) & 0xFF);
+  return noErr;
+}
+ChannelPortProcs g_channelPortProcs = {1, 3, cbReadPixels, cbWritePixels, cbReadPortForWritePort};
+
+// The basic suite: this host offers no scripting suites to filters.
+std::int32_t spAcquire(const char*, std::int32_t, const void** suite) {
+  if (suite) *suite = nullptr;
+  return kSPSuiteNotFoundError;
+}
+std::int32_t spRelease(const char*, std::int32_t) { return kSPSuiteNotFoundError; }
+Boolean spIsEqual(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+std::int32_t spAllocate(std::size_t size, void** block) {
+  *block = std::malloc(size ? size : 1);
+  return *block ? 0 : kSPOutOfMemoryError;
+}
+std::int32_t spFree(void* block) {
+  std::free(block);
+  return 0;
+}
+std::int32_t spRealloc(void* block, std::size_t size, void** out) {
+  void* p = std::realloc(block, size ? size : 1);
+  if (!p) return kSPOutOfMemoryError;
+  *out = p;
+  return 0;
+}
+std::int32_t spUndefined() { return kSPSuiteNotFoundError; }
+SPBasicSuite g_basic = {spAcquire, spRelease, spIsEqual, spAllocate, spFree, spRealloc, spUndefined};
+
+// --------------------------------------------------------- descriptors
+
+struct Reader {
+  std::vector<DescriptorEntry> entries;
+  size_t next = 0;
+  const DescriptorEntry* current = nullptr;
+};
+struct Writer {
+  std::vector<DescriptorEntry> entries;
+};
+std::set<Reader*> g_readers;
+std::set<Writer*> g_writers;
+
+Reader* reader(PIReadDescriptor d) {
+  Reader* r = reinterpret_cast<Reader*>(d);
+  return g_readers.count(r) && r->current ? r : nullptr;
+}
+Writer* writer(PIWriteDescriptor d) {
+  Writer* w = reinterpret_cast<Writer*>(d);
+  return g_writers.count(w) ? w : nullptr;
+}
+
+PIReadDescriptor dOpenRead(PIDescriptorHandle h, DescriptorKeyIDArray) {
+  if (!known(h)) return nullptr;
+  auto* r = new Reader;
+  if (!parseDescriptor(doc()->handleBytes(h), &r->entries)) {
+    delete r;
+    return nullptr;
+  }
+  g_readers.insert(r);
+  return reinterpret_cast<PIReadDescriptor>(r);
+}
+OSErr dCloseRead(PIReadDescriptor d) {
+  Reader* r = reinterpret_cast<Reader*>(d);
+  if (!g_readers.erase(r)) return paramErr;
+  delete r;
+  return noErr;
+}
+Boolean dGetKey(PIReadDescriptor d, DescriptorKeyID* key, DescType* type, std::int32_t* flags) {
+  Reader* r = reinterpret_cast<Reader*>(d);
+  if (!g_readers.count(r) || r->next >= r->entries.size()) return 0;
+  r->current = &r->entries[r->next++];
+  if (key) *key = r->current->key;
+  if (type) *type = r->current->type;
+  if (flags) *flags = 0;
+  return 1;
+}
+template <class T>
+OSErr readValue(PIReadDescriptor d, std::uint32_t type, T* out) {
+  Reader* r = reader(d);
+  if (!r || !out || r->current->type != type || r->current->value.size() != sizeof(T)) return paramErr;
+  std::memcpy(out, r->current->value.data(), sizeof(T));
+  return noErr;
+}
+OSErr dGetInteger(PIReadDescriptor d, std::int32_t* v) { return readValue(d, kTypeLong, v); }
+OSErr dGetFloat(PIReadDescriptor d, double* v) { return readValue(d, kTypeDouble, v); }
+OSErr dGetBoolean(PIReadDescriptor d, Boolean* v) { return readValue(d, kTypeBool, v); }
+OSErr dGetEnumerated(PIReadDescriptor d, DescriptorEnumID* v) {
+  Reader* r = reader(d);
+  if (!r || !v || r->current->type != kTypeEnum || r->current->value.size() != 8) return paramErr;
+  std::memcpy(v, r->current->value.data() + 4, 4);
+  return noErr;
+}
+OSErr dGetText(PIReadDescriptor d, Handle* v) {
+  Reader* r = reader(d);
+  if (!r || !v || r->current->type != kTypeText) return paramErr;
+  *v = doc()->newHandle(r->current->value);
+  return noErr;
+}
+OSErr dGetString(PIReadDescriptor d, Str255* v) {
+  Reader* r = reader(d);
+  if (!r || !v || r->current->type != kTypeText) return paramErr;
+  const size_t n = std::min<size_t>(r->current->value.size(), 255);
+  (*v)[0] = static_cast<unsigned char>(n);
+  std::memcpy(*v + 1, r->current->value.data(), n);
+  return noErr;
+}
+
+PIWriteDescriptor dOpenWrite() {
+  auto* w = new Writer;
+  g_writers.insert(w);
+  return reinterpret_cast<PIWriteDescriptor>(w);
+}
+OSErr dCloseWrite(PIWriteDescriptor d, PIDescriptorHandle* out) {
+  Writer* w = writer(d);
+  if (!w) return paramErr;
+  if (out && doc()) *out = doc()->newHandle(serializeDescriptor(w->entries));
+  g_writers.erase(w);
+  delete w;
+  return noErr;
+}
+template <class T>
+OSErr putValue(PIWriteDescriptor d, DescriptorKeyID key, std::uint32_t type, const T& v) {
+  Writer* w = writer(d);
+  if (!w) return paramErr;
+  w->entries.push_back({key, type, std::string(reinterpret_cast<const char*>(&v), sizeof(T))});
+  return noErr;
+}
+OSErr dPutInteger(PIWriteDescriptor d, DescriptorKeyID key, std::int32_t v) { return putValue(d, key, kTypeLong, v); }
+OSErr dPutFloat(PIWriteDescriptor d, DescriptorKeyID key, const double* v) {
+  return v ? putValue(d, key, kTypeDouble, *v) : static_cast<OSErr>(paramErr);
+}
+OSErr dPutBoolean(PIWriteDescriptor d, DescriptorKeyID key, Boolean v) { return putValue(d, key, kTypeBool, v); }
+OSErr dPutEnumerated(PIWriteDescriptor d, DescriptorKeyID key, DescriptorTypeID type, DescriptorEnumID value) {
+  std::uint32_t both[2] = {type, value};
+  return putValue(d, key, kTypeEnum, both);
+}
+OSErr dPutString(PIWriteDescriptor d, DescriptorKeyID key, ConstStr255Param s) {
+  Writer* w = writer(d);
+  if (!w || !s) return paramErr;
+  w->entries.push_back({key, kTypeText, std::string(reinterpret_cast<const char*>(s + 1), s[0])});
+  return noErr;
+}
+OSErr dPutText(PIWriteDescriptor d, DescriptorKeyID key, Handle h) {
+  Writer* w = writer(d);
+  if (!w || !known(h)) return paramErr;
+  std::string text = doc()->handleBytes(h);
+  if (!text.empty() && text.back() == 0) text.pop_back();
+  w->entries.push_back({key, kTypeText, text});
+  // The descriptor takes over the text handle.
+  doc()->disposeHandle(h);
+  return noErr;
+}
+
+ReadDescriptorProcs g_readProcs = {1,       18,      dOpenRead,      dCloseRead,  dGetKey,    dGetInteger,
+                                   dGetFloat, nullptr, dGetBoolean, dGetText,   nullptr,    dGetEnumerated,
+                                   nullptr, nullptr, nullptr,        nullptr,     dGetString, nullptr,
+                                   nullptr, nullptr};
+WriteDescriptorProcs g_writeProcs = {1,       16,        dOpenWrite, dCloseWrite, dPutInteger,
+                                     dPutFloat, nullptr, dPutBoolean, dPutText,   nullptr,
+                                     dPutEnumerated, nullptr, nullptr, nullptr,   nullptr,
+                                     dPutString, nullptr, nullptr};
+
+void putU32(std::string& s, std::uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); }
+bool getU32(const std::string& s, size_t& pos, std::uint32_t* v) {
+  if (s.size() - pos < 4) return false;
+  std::memcpy(v, s.data() + pos, 4);
+  pos += 4;
+  return true;
+}
+
+}  // namespace
+
+std::string serializeDescriptor(const std::vector<DescriptorEntry>& entries) {
+  std::string s = "CVDS";
+  for (const auto& e : entries) {
+    putU32(s, e.key);
+    putU32(s, e.type);
+    putU32(s, static_cast<std::uint32_t>(e.value.size()));
+    s += e.value;
+  }
+  return s;
+}
+
+bool parseDescriptor(const std::string& bytes, std::vector<DescriptorEntry>* entries) {
+  entries->clear();
+  if (bytes.size() < 4 || bytes.compare(0, 4, "CVDS") != 0) return false;
+  size_t pos = 4;
+  while (pos < bytes.size()) {
+    DescriptorEntry e;
+    std::uint32_t len = 0;
+    if (!getU32(bytes, pos, &e.key) || !getU32(bytes, pos, &e.type) || !getU32(bytes, pos, &len)) return false;
+    if (len > bytes.size() - pos) return false;
+    e.value.assign(bytes, pos, len);
+    pos += len;
+    entries->push_back(std::move(e));
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ document
+
+HostDocument::HostDocument() { g_current = this; }
+
+HostDocument::~HostDocument() {
+  for (Handle h : handles_) delete body(h);
+  if (g_current == this) g_current = nullptr;
+}
+
+HostDocument* HostDocument::current() { return g_current; }
+
+Handle HostDocument::newHandle(const std::string& bytes) {
+  auto* h = new HostHandle;
+  h->bytes.assign(bytes.begin(), bytes.end());
+  Handle handle = reinterpret_cast<Handle>(h);
+  handles_.insert(handle);
+  return handle;
+}
+bool HostDocument::isHandle(Handle h) const { return handles_.count(h) != 0; }
+std::string HostDocument::handleBytes(Handle h) const {
+  if (!isHandle(h)) return std::string();
+  return std::string(body(h)->bytes.begin(), body(h)->bytes.end());
+}
+void HostDocument::disposeHandle(Handle h) {
+  if (!handles_.erase(h)) return;
+  if (record_.parameters == h) record_.parameters = nullptr;
+  if (descriptorParameters_.descriptor == h) descriptorParameters_.descriptor = nullptr;
+  delete body(h);
+}
+
+void HostDocument::setDescriptor(const std::string& bytes, std::int16_t playInfo) {
+  descriptorParameters_.descriptor = newHandle(bytes);
+  descriptorParameters_.playInfo = playInfo;
+}
+bool HostDocument::recordedDescriptor(std::string* bytes) const {
+  if (!descriptorParameters_.descriptor) return false;
+  *bytes = handleBytes(descriptorParameters_.descriptor);
+  return true;
+}
+void HostDocument::setParameters(const std::string& bytes) { record_.parameters = newHandle(bytes); }
+bool HostDocument::parameterBytes(std::string* bytes) const {
+  if (!record_.parameters || !isHandle(record_.parameters)) return false;
+  *bytes = handleBytes(record_.parameters);
+  return true;
+}
+
+void HostDocument::progress(std::int32_t, std::int32_t) { ++progressCalls_; }
+
+std::uint16_t HostDocument::sample(int x, int y, int plane) const {
+  return samples_[(static_cast<size_t>(y) * width_ + x) * planes_ + plane];
+}
+
+void HostDocument::setImage(int width, int height, int planes, int bits, std::int16_t imageMode,
+                            std::vector<std::uint16_t> samples) {
+  width_ = width;
+  height_ = height;
+  planes_ = planes;
+  bits_ = bits;
+  imageMode_ = imageMode;
+  samples_ = std::move(samples);
+}
+
+bool HostDocument::load(const QString& path, QString* error) {
+  QImageReader reader(path);
+  // The editor's document size limit: the record's coordinates are 16-bit.
+  const QSize size = reader.size();
+  if (size.isValid() && (size.width() > 30000 || size.height() > 30000)) {
+    *error = QCoreApplication::translate("corvanta-host", "The image is too large: %1").arg(path);
+    return false;
+  }
+  QImage image = reader.read();
+  if (image.isNull()) {
+    *error = QCoreApplication::translate("corvanta-host", "Cannot read the image %1: %2")
+                 .arg(path, reader.errorString());
+    return false;
+  }
+  if (image.width() > 30000 || image.height() > 30000) {
+    *error = QCoreApplication::translate("corvanta-host", "The image is too large: %1").arg(path);
+    return false;
+  }
+  const QImage::Format f = image.format();
+  const bool deep = f == QImage::Format_Grayscale16 || f == QImage::Format_RGBA64 ||
+                    f == QImage::Format_RGBX64 || f == QImage::Format_RGBA64_Premultiplied;
+  const bool grey = f == QImage::Format_Grayscale8 || f == QImage::Format_Grayscale16;
+  width_ = image.width();
+  height_ = image.height();
+  planes_ = grey ? 1 : 3;
+  bits_ = deep ? 16 : 8;
+  imageMode_ = grey ? (deep ? plugInModeGray16 : plugInModeGrayScale) : (deep ? plugInModeRGB48 : plugInModeRGBColor);
+  samples_.assign(static_cast<size_t>(width_) * height_ * planes_, 0);
+  if (grey) {
+    image = image.convertToFormat(deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
+  } else {
+    image = image.convertToFormat(deep ? QImage::Format_RGBX64 : QImage::Format_RGB888);
+  }
+  for (int y = 0; y < height_; ++y) {
+    const uchar* line = image.constScanLine(y);
+    std::uint16_t* out = &samples_[static_cast<size_t>(y) * width_ * planes_];
+    for (int x = 0; x < width_; ++x) {
+      if (grey && deep) {
+        const std::uint16_t v = reinterpret_cast<const std::uint16_t*>(line)[x];
+        out[x] = static_cast<std::uint16_t>((v * 32768u + 32767u) / 65535u);
+      } else if (grey) {
+        out[x] = line[x];
+      } else if (deep) {
+        const std::uint16_t* p = reinterpret_cast<const std::uint16_t*>(line) + 4 * x;
+        for (int c = 0; c < 3; ++c) out[3 * x + c] = static_cast<std::uint16_t>((p[c] * 32768u + 32767u) / 65535u);
+      } else {
+        for (int c = 0; c < 3; ++c) out[3 * x + c] = line[3 * x + c];
+      }
+    }
+  }
+  return true;
+}
+
+bool HostDocument::save(const QString& path, QString* error) const {
+  const bool deep = bits_ == 16;
+  const bool grey = planes_ == 1;
+  QImage image(width_, height_,
+               grey ? (deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8)
+                    : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB888));
+  for (int y = 0; y < height_; ++y) {
+    uchar* line = image.scanLine(y);
+    const std::uint16_t* in = &samples_[static_cast<size_t>(y) * width_ * planes_];
+    for (int x = 0; x < width_; ++x) {
+      auto up = [](std::uint16_t v) {
+        return static_cast<std::uint16_t>((std::min<unsigned>(v, 32768u) * 65535u + 16384u) / 32768u);
+      };
+      if (grey && deep) {
+        reinterpret_cast<std::uint16_t*>(line)[x] = up(in[x]);
+      } else if (grey) {
+        line[x] = static_cast<uchar>(in[x]);
+      } else if (deep) {
+        std::uint16_t* p = reinterpret_cast<std::uint16_t*>(line) + 4 * x;
+        for (int c = 0; c < 3; ++c) p[c] = up(in[3 * x + c]);
+        p[3] = 65535;
+      } else {
+        for (int c = 0; c < 3; ++c) line[3 * x + c] = static_cast<uchar>(in[3 * x + c]);
+      }
+    }
+  }
+  if (!image.save(path)) {
+    *error = QCoreApplication::translate("corvanta-host", "Cannot write the image %1").arg(path);
+    return false;
+  }
+  return true;
+}
+
+void HostDocument::prepareRecord(Mode mode) {
+  Handle parameters = record_.parameters;
+  std::memset(&record_, 0, sizeof record_);
+  record_.parameters = parameters;
+  record_.abortProc = cbAbort;
+  record_.progressProc = cbProgress;
+  record_.imageSize = Point{static_cast<std::int16_t>(height_), static_cast<std::int16_t>(width_)};
+  record_.planes = static_cast<std::int16_t>(planes_);
+  record_.filterRect = Rect{0, 0, static_cast<std::int16_t>(height_), static_cast<std::int16_t>(width_)};
+  record_.background = RGBColor{65535, 65535, 65535};
+  record_.foreground = RGBColor{0, 0, 0};
+  record_.maxSpace = 256 << 20;
+  record_.bufferSpace = 64 << 20;
+  record_.hostSig = code("8BIM");
+  record_.imageMode = imageMode_;
+  record_.imageHRes = record_.imageVRes = 72 << 16;
+  record_.wholeSize = record_.imageSize;
+  record_.bufferProcs = &g_bufferProcs;
+  record_.resourceProcs = &g_resourceProcs;
+  record_.handleProcs = &g_handleProcs;
+  record_.filterCase = filterCaseFlatImageNoSelection;
+  record_.advanceState = cbAdvance;
+  record_.colorServices = cbColorServices;
+  record_.propertyProcs = &g_propertyProcs;
+  record_.inNonLayerPlanes = record_.outNonLayerPlanes = static_cast<std::int16_t>(planes_);
+  descriptorParameters_.descriptorParametersVersion = 1;
+  descriptorParameters_.readDescriptorProcs = &g_readProcs;
+  descriptorParameters_.writeDescriptorProcs = &g_writeProcs;
+  record_.descriptorParameters = &descriptorParameters_;
+  record_.errorString = &errorString_;
+  record_.sSPBasic = &g_basic;
+  record_.depth = bits_;
+  about_ = AboutRecord{};
+  about_.sSPBasic = &g_basic;
+
+  if (mode == Mode::ChannelPorts) {
+    // One channel per plane; port n + 1 reads plane n, 0x100 | (n + 1) writes it.
+    channels_.assign(static_cast<size_t>(planes_), ReadChannelDesc{});
+    for (int p = 0; p < planes_; ++p) {
+      ReadChannelDesc& c = channels_[static_cast<size_t>(p)];
+      c.minVersion = c.maxVersion = 1;
+      c.next = p + 1 < planes_ ? &channels_[static_cast<size_t>(p + 1)] : nullptr;
+      c.port = reinterpret_cast<PIChannelPort>(static_cast<std::uintptr_t>(p + 1));
+      c.writePort = reinterpret_cast<PIChannelPort>(static_cast<std::uintptr_t>(0x100 | (p + 1)));
+      c.bounds = VRect{0, 0, height_, width_};
+      c.depth = bits_;
+      c.target = c.shown = 1;
+    }
+    doc_ = ReadImageDocumentDesc{};
+    doc_.minVersion = doc_.maxVersion = 1;
+    doc_.imageMode = imageMode_;
+    doc_.depth = bits_;
+    doc_.bounds = VRect{0, 0, height_, width_};
+    doc_.hResolution = doc_.vResolution = 72 << 16;
+    doc_.targetCompositeChannels = channels_.empty() ? nullptr : &channels_[0];
+    record_.channelPortProcs = &g_channelPortProcs;
+    record_.documentInfo = &doc_;
+    record_.newerHostData = &newer_;
+  }
+}
+
+bool HostDocument::serveRect(const Rect& r, int lo, int hi, int b, std::vector<unsigned char>& buf, void** data,
+                             std::int32_t* rowBytes, bool mask) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const Rect& f = record_.filterRect;
+  if (w <= 0 || h <= 0 || r.left < f.left || r.top < f.top || r.right > f.right || r.bottom > f.bottom ||
+      (!mask && (lo < 0 || hi < lo || hi >= planes_))) {
+    refuse("rectangle or planes outside the image");
+    return false;
+  }
+  const int n = mask ? 1 : hi - lo + 1;
+  // Rows carry 16 bytes of padding, as an editor's tiles might.
+  const size_t row = static_cast<size_t>(w) * n * b + 16;
+  buf.assign(row * static_cast<size_t>(h), 0);
+  for (int y = 0; y < h; ++y) {
+    unsigned char* out = buf.data() + static_cast<size_t>(y) * row;
+    for (int x = 0; x < w; ++x)
+      for (int p = 0; p < n; ++p) {
+        const std::uint16_t v = mask ? 255 : sample(r.left + x, r.top + y, lo + p);
+        if (b == 1) {
+          out[(static_cast<size_t>(x) * n + p)] = static_cast<unsigned char>(v);
+        } else {
+          std::memcpy(out + (static_cast<size_t>(x) * n + p) * 2, &v, 2);
+        }
+      }
+  }
+  *data = buf.data();
+  *rowBytes = static_cast<std::int32_t>(row);
+  return true;
+}
+
+void HostDocument::commitOutput() {
+  if (!outPending_) return;
+  outPending_ = false;
+  const Rect r = pendingOut_;
+  const int w = r.right - r.left, h = r.bottom - r.top, n = pendingHi_ - pendingLo_ + 1, b = bytesPerSample();
+  const size_t row = static_cast<size_t>(w) * n * b + 16;
+  if (outBuf_.size() < row * static_cast<size_t>(h)) return;
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* in = outBuf_.data() + static_cast<size_t>(y) * row;
+    for (int x = 0; x < w; ++x)
+      for (int p = 0; p < n; ++p) {
+        std::uint16_t v;
+        if (b == 1) {
+          v = in[static_cast<size_t>(x) * n + p];
+        } else {
+          std::memcpy(&v, in + (static_cast<size_t>(x) * n + p) * 2, 2);
+          v = std::min<std::uint16_t>(v, 32768);
+        }
+        samples_[(static_cast<size_t>(r.top + y) * width_ + r.left + x) * planes_ + pendingLo_ + p] = v;
+      }
+  }
+}
+
+OSErr HostDocument::advanceState() {
+  ++advanceCalls_;
+  commitOutput();
+  FilterRecord& fr = record_;
+  auto empty = [](const Rect& r) { return r.right <= r.left || r.bottom <= r.top; };
+  fr.inData = fr.outData = fr.maskData = nullptr;
+  fr.inRowBytes = fr.outRowBytes = fr.maskRowBytes = 0;
+  const int b = bytesPerSample();
+  if (!empty(fr.inRect) && !serveRect(fr.inRect, fr.inLoPlane, fr.inHiPlane, b, inBuf_, &fr.inData, &fr.inRowBytes, false))
+    return paramErr;
+  if (!empty(fr.outRect)) {
+    if (!serveRect(fr.outRect, fr.outLoPlane, fr.outHiPlane, b, outBuf_, &fr.outData, &fr.outRowBytes, false))
+      return paramErr;
+    pendingOut_ = fr.outRect;
+    pendingLo_ = fr.outLoPlane;
+    pendingHi_ = fr.outHiPlane;
+    outPending_ = true;
+  }
+  if (!empty(fr.maskRect) && !serveRect(fr.maskRect, 0, 0, 1, maskBuf_, &fr.maskData, &fr.maskRowBytes, true))
+    return paramErr;
+  return noErr;
+}
+
+namespace {
+// The plane behind a port: read ports 1..planes, write ports 0x100 | (1..planes).
+int planeOf(PIChannelPort port, bool write, int planes) {
+  const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(port);
+  if (write != ((v & 0x100) != 0)) return -1;
+  const int p = static_cast<int>(v & 0xFF) - 1;
+  return p >= 0 && p < planes && (v & ~std::uintptr_t(0x1FF)) == 0 ? p : -1;
+}
+}  // namespace
+
+OSErr HostDocument::readPixels(PIChannelPort port, const VRect* rect, const PixelMemoryDesc* dest, VRect* wrote) {
+  const int p = planeOf(port, false, planes_);
+  if (p < 0 || !rect || !dest || !dest->data) return paramErr;
+  const VRect r = *rect;
+  if (r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_ || r.right <= r.left || r.bottom <= r.top ||
+      dest->depth != bits_ || dest->bitOffset != 0 || dest->colBits < bits_ || dest->colBits % 8 ||
+      dest->rowBits % 8 || dest->rowBits < (r.right - r.left) * dest->colBits) {
+    refuse("readPixels outside the channel");
+    return paramErr;
+  }
+  unsigned char* base = static_cast<unsigned char*>(dest->data);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      unsigned char* at = base + static_cast<size_t>(y - r.top) * (dest->rowBits / 8) +
+                          static_cast<size_t>(x - r.left) * (dest->colBits / 8);
+      const std::uint16_t v = sample(x, y, p);
+      if (bits_ == 8)
+        *at = static_cast<unsigned char>(v);
+      else
+        std::memcpy(at, &v, 2);
+    }
+  if (wrote) *wrote = r;
+  return noErr;
+}
+
+OSErr HostDocument::writePixels(PIChannelPort port, const VRect* rect, const PixelMemoryDesc* source) {
+  const int p = planeOf(port, true, planes_);
+  if (p < 0 || !rect || !source || !source->data) return paramErr;
+  const VRect r = *rect;
+  if (r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_ || r.right <= r.left ||
+      r.bottom <= r.top || source->depth != bits_ || source->bitOffset != 0 || source->colBits < bits_ ||
+      source->colBits % 8 || source->rowBits % 8 || source->rowBits < (r.right - r.left) * source->colBits) {
+    refuse("writeBasePixels outside the channel");
+    return paramErr;
+  }
+  const unsigned char* base = static_cast<const unsigned char*>(source->data);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const unsigned char* at = base + static_cast<size_t>(y - r.top) * (source->rowBits / 8) +
+                                static_cast<size_t>(x - r.left) * (source->colBits / 8);
+      std::uint16_t v;
+      if (bits_ == 8) {
+        v = *at;
+      } else {
+        std::memcpy(&v, at, 2);
+        v = std::min<std::uint16_t>(v, 32768);
+      }
+      samples_[(static_cast<size_t>(y) * width_ + x) * planes_ + p] = v;
+    }
+  return noErr;
+}
+
+}  // namespace CorvantaHost

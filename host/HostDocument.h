@@ -1,0 +1,132 @@
+#pragma once
+// corvanta-host's image editor stand-in: one document of interleaved planes
+// and the filter record an image editor would hand a filter plug-in.
+//
+// The callbacks of the record are plain C functions; they reach the one
+// current document through a process-wide pointer (one filter runs at a
+// time). Every rectangle, plane range, handle and size that reaches the
+// callbacks is checked: a bad one is refused with paramErr, never followed.
+//
+// Samples: 8-bit 0..255, 16-bit 0..32768 (the host range).
+
+#include "platform/FilterInterface.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace CorvantaHost {
+
+struct HostHandle {
+  std::vector<char> bytes;
+  int locks = 0;
+};
+
+// One descriptor entry: key, type and the value's bytes.
+struct DescriptorEntry {
+  std::uint32_t key;
+  std::uint32_t type;
+  std::string value;
+};
+std::string serializeDescriptor(const std::vector<DescriptorEntry>& entries);
+// False when the bytes are not a descriptor (every length is checked).
+bool parseDescriptor(const std::string& bytes, std::vector<DescriptorEntry>* entries);
+
+class HostDocument {
+public:
+  enum class Mode { Advance, ChannelPorts };
+
+  // Reads an image; false with a message on failure.
+  bool load(const QString& path, QString* error);
+  // Makes a document from samples (tests): planes interleaved per pixel.
+  void setImage(int width, int height, int planes, int bits, std::int16_t imageMode,
+                std::vector<std::uint16_t> samples);
+  bool save(const QString& path, QString* error) const;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int planes() const { return planes_; }
+  int bits() const { return bits_; }
+  std::int16_t imageMode() const { return imageMode_; }
+  std::uint16_t sample(int x, int y, int plane) const;
+
+  // Fills the filter record. `mode` chooses the pixel transfer offered.
+  void prepareRecord(Mode mode);
+  FilterRecord* record() { return &record_; }
+  AboutRecord* aboutRecord() { return &about_; }
+
+  // Commits the rows the plug-in wrote into the last output rectangle.
+  void commitOutput();
+
+  // Handles of the host (tests and the state files use them).
+  Handle newHandle(const std::string& bytes);
+  bool isHandle(Handle h) const;
+  std::string handleBytes(Handle h) const;
+  void disposeHandle(Handle h);
+  size_t liveHandles() const { return handles_.size(); }
+
+  // The scripting descriptor given to the filter (replay) and the one it left.
+  void setDescriptor(const std::string& bytes, std::int16_t playInfo);
+  bool recordedDescriptor(std::string* bytes) const;
+  void setParameters(const std::string& bytes);
+  bool parameterBytes(std::string* bytes) const;
+
+  void setCancel(bool cancel) { cancel_ = cancel; }
+  int progressCalls() const { return progressCalls_; }
+  int advanceCalls() const { return advanceCalls_; }
+  // The last advanceState refusal (tests).
+  std::string lastRefusal() const { return lastRefusal_; }
+
+  static HostDocument* current();
+  HostDocument();
+  ~HostDocument();
+  HostDocument(const HostDocument&) = delete;
+  HostDocument& operator=(const HostDocument&) = delete;
+
+  // Callback bodies (public for the C trampolines).
+  OSErr advanceState();
+  OSErr readPixels(PIChannelPort port, const VRect* rect, const PixelMemoryDesc* dest, VRect* wrote);
+  OSErr writePixels(PIChannelPort port, const VRect* rect, const PixelMemoryDesc* source);
+  void progress(std::int32_t done, std::int32_t total);
+  bool abortRequested() const { return cancel_; }
+  std::map<std::uint32_t, std::vector<Handle>>& resources() { return resources_; }
+  std::set<Handle>& handleSet() { return handles_; }
+  void refuse(const std::string& why) { lastRefusal_ = why; }
+
+private:
+  bool serveRect(const Rect& r, int lo, int hi, int bytesPerSample, std::vector<unsigned char>& buf,
+                 void** data, std::int32_t* rowBytes, bool mask);
+  int bytesPerSample() const { return bits_ / 8; }
+
+  int width_ = 0, height_ = 0, planes_ = 0, bits_ = 8;
+  std::int16_t imageMode_ = plugInModeRGBColor;
+  std::vector<std::uint16_t> samples_;
+
+  FilterRecord record_{};
+  AboutRecord about_{};
+  ReadImageDocumentDesc doc_{};
+  std::vector<ReadChannelDesc> channels_;
+  PIDescriptorParameters descriptorParameters_{};
+  Str255 errorString_{};
+  int newer_ = 1;
+
+  std::vector<unsigned char> inBuf_, outBuf_, maskBuf_;
+  Rect pendingOut_{0, 0, 0, 0};
+  int pendingLo_ = 0, pendingHi_ = -1;
+  bool outPending_ = false;
+
+  std::set<Handle> handles_;
+  std::map<std::uint32_t, std::vector<Handle>> resources_;
+  bool cancel_ = false;
+  int progressCalls_ = 0;
+  int advanceCalls_ = 0;
+  std::string lastRefusal_;
+};
+
+}  // namespace CorvantaHost

@@ -1,0 +1,173 @@
+// corvanta-host: a small stand-in image editor that loads CorvantaPlugin.so
+// and runs one filter over a photo.
+//
+//   corvanta-host [options] INPUT OUTPUT
+//     --plugin PATH      the plug-in (default: CorvantaPlugin.so beside this program)
+//     --channel-ports    offer channel ports and document information
+//     --repeat           "repeat last filter": the kept parameters, no dialog
+//     --replay           action replay: the recorded descriptor, no window
+//     --state DIR        where the parameters and the descriptor are kept
+//     --about            run the About selector only
+//     --cancel           the user presses cancel (the abort test says yes)
+//
+// Exit status: 0 done, 2 usage, 3 unreadable input, 4 plug-in not found or
+// not loadable, 5 the filter failed, 6 cancelled, 7 output not written.
+#include "host/HostDocument.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+
+using CorvantaHost::HostDocument;
+
+namespace {
+
+enum Exit { Done = 0, Usage = 2, BadInput = 3, NoPlugin = 4, FilterFailed = 5, Cancelled = 6, BadOutput = 7 };
+
+QString tr(const char* text) { return QCoreApplication::translate("corvanta-host", text); }
+
+int fail(int status, const QString& message) {
+  std::fprintf(stderr, "corvanta-host: %s\n", message.toLocal8Bit().constData());
+  return status;
+}
+
+bool readFile(const QString& path, std::string* bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  // The kept files are small; a huge one is not ours.
+  if (f.size() > (64 << 20)) return false;
+  const QByteArray data = f.readAll();
+  bytes->assign(data.constData(), static_cast<size_t>(data.size()));
+  return true;
+}
+
+bool writeFile(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  return f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+const char* selectorName(int s) {
+  static const char* names[] = {"About", "Parameters", "Prepare", "Start", "Continue", "Finish"};
+  return s >= 0 && s < 6 ? names[s] : "?";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments();
+  args.removeFirst();
+
+  QString pluginPath = QDir(app.applicationDirPath()).filePath("CorvantaPlugin.so");
+  QString stateDir;
+  bool ports = false, repeat = false, replay = false, about = false, cancel = false;
+  QStringList files;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == "--plugin" && i + 1 < args.size()) {
+      pluginPath = args[++i];
+    } else if (a == "--state" && i + 1 < args.size()) {
+      stateDir = args[++i];
+    } else if (a == "--channel-ports") {
+      ports = true;
+    } else if (a == "--repeat") {
+      repeat = true;
+    } else if (a == "--replay") {
+      replay = true;
+    } else if (a == "--about") {
+      about = true;
+    } else if (a == "--cancel") {
+      cancel = true;
+    } else if (a.startsWith("--")) {
+      return fail(Usage, tr("Unknown option %1").arg(a));
+    } else {
+      files << a;
+    }
+  }
+  if (!about && files.size() != 2)
+    return fail(Usage, tr("Usage: corvanta-host [options] INPUT OUTPUT"));
+  if (stateDir.isEmpty())
+    stateDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/corvanta-host";
+  QDir().mkpath(stateDir);
+  const QString parametersFile = QDir(stateDir).filePath("parameters.bin");
+  const QString descriptorFile = QDir(stateDir).filePath("descriptor.bin");
+
+  HostDocument document;
+  QString error;
+  if (!about && !document.load(files[0], &error)) return fail(BadInput, error);
+
+  void* library = ::dlopen(QFile::encodeName(pluginPath).constData(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) return fail(NoPlugin, tr("Cannot load the plug-in %1: %2").arg(pluginPath, QString::fromLocal8Bit(::dlerror())));
+  auto entry = reinterpret_cast<PluginEntryProc>(::dlsym(library, "ENTRYPOINT"));
+  if (!entry) return fail(NoPlugin, tr("The plug-in %1 has no filter entry").arg(pluginPath));
+
+  std::intptr_t data = 0;
+  auto call = [&](std::int16_t selector, void* record) {
+    std::int16_t result = 0;
+    entry(selector, record, &data, &result);
+    if (result != 0) std::fprintf(stderr, "corvanta-host: %s returned %d\n", selectorName(selector), result);
+    return result;
+  };
+
+  if (about) {
+    document.prepareRecord(HostDocument::Mode::Advance);
+    const std::int16_t r = call(filterSelectorAbout, document.aboutRecord());
+    return r == 0 ? Done : fail(FilterFailed, tr("The plug-in's About failed (%1)").arg(r));
+  }
+
+  document.prepareRecord(ports ? HostDocument::Mode::ChannelPorts : HostDocument::Mode::Advance);
+  document.setCancel(cancel);
+  if (repeat || replay) {
+    std::string bytes;
+    if (repeat) {
+      if (!readFile(parametersFile, &bytes))
+        return fail(Usage, tr("There is no last filter to repeat (%1)").arg(parametersFile));
+      document.setParameters(bytes);
+      if (readFile(descriptorFile, &bytes)) document.setDescriptor(bytes, plugInDialogDontDisplay);
+    } else {
+      if (!readFile(descriptorFile, &bytes))
+        return fail(Usage, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
+      document.setDescriptor(bytes, plugInDialogDontDisplay);
+    }
+  }
+
+  std::int16_t result = 0;
+  if (!repeat && !replay) result = call(filterSelectorParameters, document.record());
+  if (result == 0) result = call(filterSelectorPrepare, document.record());
+  if (result == 0) {
+    result = call(filterSelectorStart, document.record());
+    document.commitOutput();
+    // Continue while the filter asks for more, as an editor would.
+    FilterRecord* fr = document.record();
+    auto pending = [&] {
+      auto nonEmpty = [](const Rect& r) { return r.right > r.left && r.bottom > r.top; };
+      return nonEmpty(fr->inRect) || nonEmpty(fr->outRect) || nonEmpty(fr->maskRect);
+    };
+    for (int guard = 0; result == 0 && pending() && guard < 1000000; ++guard) {
+      document.advanceState();
+      result = call(filterSelectorContinue, fr);
+      document.commitOutput();
+    }
+    if (result == 0) result = call(filterSelectorFinish, fr);
+  }
+
+  if (result == userCanceledErr) return fail(Cancelled, tr("The filter was cancelled"));
+  if (result != 0) return fail(FilterFailed, tr("The filter failed (result %1)").arg(result));
+
+  std::string bytes;
+  if (document.parameterBytes(&bytes) && !writeFile(parametersFile, bytes))
+    std::fprintf(stderr, "corvanta-host: cannot keep the parameters in %s\n", parametersFile.toLocal8Bit().constData());
+  if (document.recordedDescriptor(&bytes) && !writeFile(descriptorFile, bytes))
+    std::fprintf(stderr, "corvanta-host: cannot keep the descriptor in %s\n", descriptorFile.toLocal8Bit().constData());
+  if (!document.save(files[1], &error)) return fail(BadOutput, error);
+  return Done;
+}

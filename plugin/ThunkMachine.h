@@ -1,0 +1,53 @@
+#pragma once
+// The master's state machine, ThunkMachine, and the child's launch.
+//
+// The outermost state owns the channel and the child: entering it creates the
+// channel, launches the application and connects; leaving it sends the stop
+// message, ends the child (terminate, then kill after a grace period, always
+// reaped) and removes the channel. The machine is created by the first
+// selector event that needs the child and lives across host calls until a
+// selector that ends the child (About, the Finish sent inside Start, an
+// automation "Unload") or a fatal error.
+//
+// Events are processed synchronously on the calling (worker) thread. Every
+// failure is a std::runtime_error with a fixed text.
+
+#include "RPC/RpcProcess.h"
+
+#include <string>
+
+namespace Nuvel {
+namespace Thunk {
+
+void handleAbout();
+void handleParameters();
+void handlePrepare();
+void handleStart();
+void handleContinue();
+void handleFinish();
+void handleAutoReload();
+void handleAutoUnload();
+void handleCallback();
+void handleApi();
+// Ev_Return; kills the machine when it has terminated.
+void handleReturn();
+
+bool machine_terminated();
+void kill_machine();
+// Name of the innermost active state ("" without a machine), for tests.
+const char* currentStateName();
+
+// The channel file's path, made once per load of the library.
+std::string sharedName();
+void clearSharedName();
+
+bool initChild();
+void doneChild();
+bool childIsRunning();
+// The child's process id, 0 when there is none. Safe from any thread.
+int getChildPID();
+// "%08X" of this process's id.
+std::string processIdText();
+
+}  // namespace Thunk
+}  // namespace Nuvel
