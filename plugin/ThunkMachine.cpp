@@ -266,7 +266,12 @@ bool initChild() {
   struct stat st;
   if (path.empty() || ::stat(path.c_str(), &st) != 0)
     throw std::runtime_error("Main module '" + path + "' not found!");
-  const char* args[] = {shared.c_str(), GetThunkLogPath(), GetSlaveLogPath()};
+  // A load that began with Prepare or Start has made no log pair yet: make
+  // one, so that the child always gets its three arguments.
+  if (!GetThunkLogPath() || !GetSlaveLogPath()) SetupLogFiles();
+  const char* thunkLog = GetThunkLogPath();
+  const char* appLog = GetSlaveLogPath();
+  const char* args[] = {shared.c_str(), thunkLog ? thunkLog : "", appLog ? appLog : ""};
   g_child = startProcessMaster(path.c_str(), 3, args);
   g_childPid.store(processToNumberMaster(g_child));
   RpcMasterBroker::set_child(g_child);

@@ -120,8 +120,11 @@ void selectorSwitch(unsigned selector) {
         const bool dump = dumpImageEnabled();
         if (dump) dumpInputImage(filterRecord);
         selectorStart();
+        const std::int16_t startResult = filterResult;
         clearRects(filterRecord);
         selectorFinish();
+        // The Finish that closes the child's work must not hide a failed Start.
+        if (startResult != 0) filterResult = startResult;
         if (filterResult == 0 && dump) dumpOutputImage(filterRecord);
         break;
       }
@@ -153,6 +156,8 @@ void thunkExceptionHandler() {
     showErrorToUser("Unknown exception raised");
   }
   setFatalErrorFlag();
+  // The call failed: the host must not take it for a success.
+  filterResult = kFatalErrorResult;
   try {
     RpcMasterBroker::notify_master_error();
   } catch (...) {

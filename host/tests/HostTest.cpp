@@ -1,0 +1,358 @@
+// End-to-end tests through real processes: corvanta-host loads
+// CorvantaPlugin.so, which starts the test child over the channel.
+#include "host/HostDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
+
+struct RunResult {
+  int status = -1;
+  QString err;
+  qint64 ms = 0;
+};
+
+class HostRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    runtime_ = dir_.filePath("run");
+    QDir().mkpath(runtime_);
+    ::chmod(runtime_.toLocal8Bit().constData(), 0700);
+  }
+
+  QProcessEnvironment environment(const QString& childMode = QString()) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", dir_.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", runtime_);
+    env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/corvanta-test-child");
+    env.remove("CORVANTA_TEST_CHILD");
+    env.remove("CORVANTA_TEST_CHILD_AMOUNT");
+    if (!childMode.isEmpty()) env.insert("CORVANTA_TEST_CHILD", childMode);
+    return env;
+  }
+
+  RunResult run(const QStringList& args, const QProcessEnvironment& env, int timeoutMs = 30000) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(kBin + "/corvanta-host", args);
+    EXPECT_TRUE(p.waitForStarted());
+    EXPECT_TRUE(p.waitForFinished(timeoutMs));
+    RunResult r;
+    r.ms = t.elapsed();
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+  }
+
+  // What the channel leaves in the runtime folder (must be nothing after a call).
+  QStringList leftovers() const { return QDir(runtime_).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+  QString path(const char* name) const { return dir_.filePath(name); }
+
+  QTemporaryDir dir_;
+  QString runtime_;
+};
+
+// A test image with distinct samples in every plane.
+QImage makeImage(bool grey, bool deep, int w = 70, int h = 150) {
+  QImage img(w, h, grey ? (deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8)
+                        : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB888));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (grey && deep) reinterpret_cast<quint16*>(img.scanLine(y))[x] = quint16((x * 977 + y * 131) % 65536);
+      else if (grey) img.scanLine(y)[x] = uchar((x * 7 + y * 3) % 256);
+      else if (deep) {
+        quint16* p = reinterpret_cast<quint16*>(img.scanLine(y)) + 4 * x;
+        p[0] = quint16((x * 977) % 65536), p[1] = quint16((y * 431) % 65536), p[2] = quint16((x * y * 13) % 65536),
+        p[3] = 65535;
+      } else {
+        uchar* p = img.scanLine(y) + 3 * x;
+        p[0] = uchar(x * 3), p[1] = uchar(y), p[2] = uchar((x + y) * 5);
+      }
+    }
+  return img;
+}
+
+// Largest difference between `out` and `amount`% of the inversion of `in`,
+// in the file's own sample range.
+int maxError(const QImage& in, const QImage& out, int amount) {
+  if (in.size() != out.size()) return 1 << 30;
+  const bool deep = in.depth() > 32 || in.format() == QImage::Format_Grayscale16;
+  QImage a = in.convertToFormat(deep ? QImage::Format_RGBX64 : QImage::Format_RGB888);
+  QImage b = out.convertToFormat(deep ? QImage::Format_RGBX64 : QImage::Format_RGB888);
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      for (int c = 0; c < 3; ++c) {
+        int va, vb, maxV;
+        if (deep) {
+          va = reinterpret_cast<const quint16*>(a.constScanLine(y))[4 * x + c];
+          vb = reinterpret_cast<const quint16*>(b.constScanLine(y))[4 * x + c];
+          maxV = 65535;
+        } else {
+          va = a.constScanLine(y)[3 * x + c];
+          vb = b.constScanLine(y)[3 * x + c];
+          maxV = 255;
+        }
+        const int expect = va + (maxV - 2 * va) * amount / 100;
+        worst = std::max(worst, std::abs(expect - vb));
+      }
+  return worst;
+}
+
+struct InvertCase {
+  const char* name;
+  bool grey, deep, ports;
+};
+
+void PrintTo(const InvertCase& c, std::ostream* os) { *os << c.name; }
+
+class InvertTest : public HostRun, public ::testing::WithParamInterface<InvertCase> {};
+
+TEST_P(InvertTest, ReturnsTheInvertedImage) {
+  const InvertCase c = GetParam();
+  const QImage in = makeImage(c.grey, c.deep);
+  ASSERT_TRUE(in.save(path("in.png")));
+  QStringList args;
+  if (c.ports) args << "--channel-ports";
+  args << path("in.png") << path("out.png");
+  const RunResult r = run(args, environment());
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  QImage out(path("out.png"));
+  ASSERT_FALSE(out.isNull());
+  EXPECT_EQ(out.format() == QImage::Format_Grayscale8 || out.format() == QImage::Format_Grayscale16, c.grey);
+  // 8 bits: exact. 16 bits: the host keeps 0..32768, one step of its range
+  // is two of the file's, so the round trip may be off by 2.
+  EXPECT_LE(maxError(in, out, 100), c.deep ? 2 : 0);
+  EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(",").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, InvertTest,
+                         ::testing::Values(InvertCase{"rgb8", false, false, false}, InvertCase{"rgb16", false, true, false},
+                                           InvertCase{"grey8", true, false, false}, InvertCase{"grey16", true, true, false},
+                                           InvertCase{"rgb8ports", false, false, true},
+                                           InvertCase{"rgb16ports", false, true, true},
+                                           InvertCase{"grey8ports", true, false, true},
+                                           InvertCase{"grey16ports", true, true, true}),
+                         [](const ::testing::TestParamInfo<InvertCase>& i) { return std::string(i.param.name); });
+
+TEST_F(HostRun, RepeatAndReplayUseTheKeptSettingsAcrossRuns) {
+  ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+  QProcessEnvironment env = environment();
+  env.insert("CORVANTA_TEST_CHILD_AMOUNT", "40");
+  RunResult r = run({"--state", path("state"), path("in.png"), path("out1.png")}, env);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(maxError(QImage(path("in.png")), QImage(path("out1.png")), 40), 0);
+  EXPECT_TRUE(QFile::exists(path("state/parameters.bin")));
+  EXPECT_TRUE(QFile::exists(path("state/descriptor.bin")));
+
+  // Later runs have no dialog: the amount comes from the kept files.
+  const QImage other = makeImage(false, false, 33, 20);
+  ASSERT_TRUE(other.save(path("in2.png")));
+  r = run({"--state", path("state"), "--repeat", path("in2.png"), path("out2.png")}, environment());
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(maxError(other, QImage(path("out2.png")), 40), 0);
+
+  QFile::remove(path("state/parameters.bin"));
+  r = run({"--state", path("state"), "--replay", path("in2.png"), path("out3.png")}, environment());
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(maxError(other, QImage(path("out3.png")), 40), 0);
+}
+
+struct FailureCase {
+  const char* name;
+  int status;
+  const char* message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailureTest : public HostRun, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTest, EndsWithAClearMessageAndStatus) {
+  const FailureCase c = GetParam();
+  ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+  QProcessEnvironment env = environment();
+  QStringList args{path("in.png"), path("out.png")};
+  const std::string name = c.name;
+  if (name == "unreadable") {
+    QFile f(path("bad.png"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not an image");
+    f.close();
+    args = QStringList{path("bad.png"), path("out.png")};
+  } else if (name == "noplugin") {
+    args.prepend(path("missing.so"));
+    args.prepend("--plugin");
+  } else if (name == "nochild") {
+    env.insert("CORVANTA_CHILD_EXECUTABLE", path("no-such-child"));
+  } else if (name == "cancel") {
+    args.prepend("--cancel");
+  } else if (name == "noreplay") {
+    args.prepend(path("empty-state"));
+    args.prepend("--state");
+    args.prepend("--replay");
+  }
+  const RunResult r = run(args, env);
+  EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(path("out.png")));
+  EXPECT_TRUE(leftovers().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureTest,
+    ::testing::Values(FailureCase{"unreadable", 3, "Cannot read the image"},
+                      FailureCase{"noplugin", 4, "Cannot load the plug-in"},
+                      FailureCase{"nochild", 5, "Main module '"},
+                      FailureCase{"cancel", 6, "cancelled"},
+                      FailureCase{"noreplay", 2, "no recorded action"}),
+    [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+TEST_F(HostRun, AboutRunsAChildAndEndsIt) {
+  const RunResult r = run({"--about"}, environment());
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_TRUE(leftovers().isEmpty());
+}
+
+class RequestsTest : public HostRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RequestsTest, EveryHostServiceAnswers) {
+  ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+  QStringList args;
+  if (GetParam()) args << "--channel-ports";
+  args << path("in.png") << path("out.png");
+  const RunResult r = run(args, environment("requests"));
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("FAILED")) << r.err.toStdString();
+  EXPECT_GE(r.err.count("CHECK "), 20) << r.err.toStdString();
+  EXPECT_EQ(maxError(QImage(path("in.png")), QImage(path("out.png")), 100), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RequestsTest, ::testing::Bool());
+
+struct RefusalCase {
+  const char* kind;
+  const char* message;       // shown with advanceState
+  const char* portsMessage;  // shown with channel ports (null: the same)
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.kind; }
+
+class RefusalTest : public HostRun, public ::testing::WithParamInterface<std::tuple<RefusalCase, bool>> {};
+
+TEST_P(RefusalTest, EndsTheCallWithAnErrorAndLeavesNothing) {
+  const RefusalCase c = std::get<0>(GetParam());
+  ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+  QStringList args;
+  if (std::get<1>(GetParam())) args << "--channel-ports";
+  args << path("in.png") << path("out.png");
+  const RunResult r = run(args, environment(QString("badrect:") + c.kind));
+  EXPECT_EQ(r.status, 5) << r.err.toStdString();
+  const bool ports = std::get<1>(GetParam());
+  EXPECT_TRUE(r.err.contains(ports && c.portsMessage ? c.portsMessage : c.message)) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Start returned -30100")) << r.err.toStdString();
+  EXPECT_LT(r.ms, 10000);
+  EXPECT_TRUE(leftovers().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RefusalTest,
+    ::testing::Combine(::testing::Values(RefusalCase{"reversed", "Bad rectangle request", nullptr},
+                                         RefusalCase{"outside", "S2M_GetRectData refused", nullptr},
+                                         RefusalCase{"negative", "S2M_GetRectData refused", nullptr},
+                                         RefusalCase{"planes", "S2M_GetRectData refused", nullptr},
+                                         RefusalCase{"empty", "S2M_GetRectData refused", nullptr},
+                                         RefusalCase{"huge", "S2M_GetRectData refused", nullptr},
+                                         RefusalCase{"rectnumber", "Unexpected rect number 7",
+                                                     "S2M_GetRectData failed (rNum: 7, plane: 0)"},
+                                         RefusalCase{"setinput", "S2M_SetRectData: unexpected rect # 0", nullptr},
+                                         RefusalCase{"setoutside", "S2M_SetRectData refused", nullptr},
+                                         RefusalCase{"writeparams", "S2M_WriteParameters of", nullptr},
+                                         RefusalCase{"suite", "", nullptr}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<RefusalCase, bool>>& i) {
+      return std::string(std::get<0>(i.param).kind) + (std::get<1>(i.param) ? "_ports" : "_advance");
+    });
+
+TEST_F(HostRun, UnknownMessageIdEndsTheCall) {
+  ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+  const RunResult r = run({path("in.png"), path("out.png")}, environment("badid"));
+  EXPECT_EQ(r.status, 5);
+  EXPECT_TRUE(r.err.contains("Unexpected message ID = 280")) << r.err.toStdString();
+  EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(HostRun, RefusedHandleSizeIsAnsweredAndTheCallGoesOn) {
+  ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+  const RunResult r = run({path("in.png"), path("out.png")}, environment("badrect:handlesize"));
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("CHECK handlesize ok")) << r.err.toStdString();
+}
+
+TEST_F(HostRun, ChildThatCrashesEndsTheCallAndTheNextRunWorks) {
+  ASSERT_TRUE(makeImage(false, false, 40, 300).save(path("in.png")));
+  RunResult r = run({path("in.png"), path("out.png")}, environment("crash"));
+  EXPECT_EQ(r.status, 5) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Start returned -30100")) << r.err.toStdString();
+  EXPECT_LT(r.ms, 2000 + 1000);  // the child's start included
+  EXPECT_TRUE(leftovers().isEmpty());
+  r = run({path("in.png"), path("out.png")}, environment());
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+}
+
+TEST_F(HostRun, ChildKilledWhileItWorksEndsTheCallWithinTwoSeconds) {
+  ASSERT_TRUE(makeImage(false, false, 40, 300).save(path("in.png")));
+  QProcessEnvironment env = environment("hang");
+  const QString pidFile = path("child.pid");
+  env.insert("CORVANTA_TEST_CHILD_PIDFILE", pidFile);
+  QProcess host;
+  host.setProcessEnvironment(env);
+  host.start(kBin + "/corvanta-host", {path("in.png"), path("out.png")});
+  ASSERT_TRUE(host.waitForStarted());
+  QElapsedTimer wait;
+  wait.start();
+  while (!QFile::exists(pidFile) && wait.elapsed() < 20000) QThread::msleep(10);
+  ASSERT_TRUE(QFile::exists(pidFile));
+  int pid = 0;
+  std::ifstream(pidFile.toStdString()) >> pid;
+  ASSERT_GT(pid, 0);
+  QElapsedTimer t;
+  t.start();
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  ASSERT_TRUE(host.waitForFinished(10000));
+  EXPECT_LT(t.elapsed(), 2000);
+  EXPECT_EQ(host.exitCode(), 5);
+  EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains("not running anymore"));
+  EXPECT_TRUE(leftovers().isEmpty());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

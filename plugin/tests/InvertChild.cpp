@@ -270,7 +270,6 @@ void entry(std::int16_t selector, void* record, std::intptr_t* data, std::int16_
       *result = startInvert(fr, m);
       break;
     default:
-      *result = noErr;
       break;
   }
 }

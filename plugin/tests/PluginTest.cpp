@@ -1,0 +1,267 @@
+// In-process tests of the plug-in: host checks, channel decision, the child's
+// end (reaped, channel removed), the debug dump.
+#include "RPC/RpcBroker.h"
+#include "RPC/RpcLog.h"
+#include "host/HostDocument.h"
+#include "plugin/DumpImage.h"
+#include "plugin/Entry.h"
+#include "plugin/ThunkMachine.h"
+#include "plugin/ThunkSelectors.h"
+#include "plugin/ThunkState.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace Nuvel;
+
+constexpr std::uint32_t code(const char (&c)[5]) {
+  return (std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16) |
+         (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3]));
+}
+
+// A private temporary folder for logs and the channel file.
+class PluginTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/plugintest-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    runtime_ = dir_ + "/run";
+    ::mkdir(runtime_.c_str(), 0700);
+    ::setenv("XDG_DATA_HOME", (dir_ + "/data").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    ::setenv("CORVANTA_CHILD_EXECUTABLE", CORVANTA_BIN_DIR "/corvanta-test-child", 1);
+    ::unsetenv("CORVANTA_TEST_CHILD");
+    Thunk::resetForTests();
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  int runtimeEntries() const {
+    int n = 0;
+    if (DIR* d = ::opendir(runtime_.c_str())) {
+      while (dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) ++n;
+      ::closedir(d);
+    }
+    return n;
+  }
+
+  std::string dir_, runtime_;
+};
+
+TEST(PluginTables, BytesPerChannelAndColourPlanes) {
+  struct Case {
+    int depth, mode, bytes, colours;
+  } cases[] = {{8, plugInModeRGBColor, 1, 3},  {16, plugInModeRGB48, 2, 3},  {0, plugInModeGray16, 2, 1},
+               {0, plugInModeGrayScale, 1, 1}, {0, plugInModeCMYK64, 2, 4},  {0, plugInModeRGB96, 4, 3},
+               {32, plugInModeGray32, 4, 1},   {7, plugInModeLabColor, 1, 3}, {0, plugInModeDuotone, 1, 0},
+               {-7, plugInModeCMYKColor, 1, 4}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Thunk::bytesPerChannel(c.depth, c.mode), c.bytes) << c.depth << " " << c.mode;
+    EXPECT_EQ(Thunk::colorPlaneCount(c.mode), c.colours) << c.mode;
+  }
+}
+
+TEST(PluginTables, ChannelModeFollowsWhatTheHostOffers) {
+  CorvantaHost::HostDocument doc;
+  doc.setImage(4, 4, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(48, 7));
+  struct Case {
+    const char* name;
+    bool ports;
+    std::uint32_t sig;
+    bool newer;
+    int mode;
+  } cases[] = {{"ports", true, code("8BIM"), true, 2},
+               {"no ports", false, code("8BIM"), true, 1},
+               {"paint shop", true, code("PSP3"), true, 1},
+               {"between PSP9 and PSPA", true, code("PSP9") + 3, true, 1},
+               {"old host", true, code("8BIM"), false, 1}};
+  for (const Case& c : cases) {
+    doc.prepareRecord(c.ports ? CorvantaHost::HostDocument::Mode::ChannelPorts
+                              : CorvantaHost::HostDocument::Mode::Advance);
+    doc.record()->hostSig = c.sig;
+    if (!c.newer) doc.record()->newerHostData = nullptr;
+    EXPECT_EQ(Thunk::decideChannelMode(doc.record()), c.mode) << c.name;
+  }
+  // A port table with a missing procedure is no offer.
+  doc.prepareRecord(CorvantaHost::HostDocument::Mode::ChannelPorts);
+  ChannelPortProcs partial = *doc.record()->channelPortProcs;
+  partial.readPortForWritePortProc = nullptr;
+  doc.record()->channelPortProcs = &partial;
+  EXPECT_EQ(Thunk::decideChannelMode(doc.record()), 1);
+}
+
+TEST_F(PluginTest, StartWithoutAdvanceStateIsRefusedWithoutAChild) {
+  CorvantaHost::HostDocument doc;
+  doc.setImage(4, 4, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(48, 7));
+  doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  doc.record()->advanceState = nullptr;
+  std::intptr_t data = 5;
+  std::int16_t result = 0;
+  Thunk::do_entrypoint(filterSelectorStart, doc.record(), &data, &result);
+  EXPECT_EQ(result, -30101);
+  EXPECT_EQ(Thunk::channelMode, 1);
+  EXPECT_EQ(Thunk::getChildPID(), 0);
+  EXPECT_FALSE(Thunk::fatalErrorFlag());
+  // Prepare neither decides nor checks.
+  Thunk::channelMode = 0;
+  ::setenv("CORVANTA_CHILD_EXECUTABLE", "/nonexistent/child", 1);
+  Thunk::do_entrypoint(filterSelectorPrepare, doc.record(), &data, &result);
+  EXPECT_EQ(Thunk::channelMode, 0);
+}
+
+TEST_F(PluginTest, MissingChildRaisesTheFatalFlagForEveryLaterCall) {
+  ::setenv("CORVANTA_CHILD_EXECUTABLE", (dir_ + "/no-child").c_str(), 1);
+  CorvantaHost::HostDocument doc;
+  doc.setImage(4, 4, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(48, 7));
+  doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  std::intptr_t data = 77;
+  std::int16_t result = 0;
+  Thunk::do_entrypoint(filterSelectorPrepare, doc.record(), &data, &result);
+  EXPECT_EQ(result, -30100);
+  EXPECT_TRUE(Thunk::fatalErrorFlag());
+  EXPECT_EQ(runtimeEntries(), 0);
+  for (std::int16_t s : {filterSelectorAbout, filterSelectorStart, filterSelectorFinish}) {
+    result = 0;
+    data = 77;
+    Thunk::do_entrypoint(s, doc.record(), &data, &result);
+    EXPECT_EQ(result, -30100) << s;
+    EXPECT_EQ(data, 77) << s;
+  }
+}
+
+TEST_F(PluginTest, UnknownSelectorIsAFatalError) {
+  CorvantaHost::HostDocument doc;
+  doc.setImage(4, 4, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(48, 7));
+  doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  std::intptr_t data = 0;
+  std::int16_t result = 0;
+  Thunk::do_entrypoint(6, doc.record(), &data, &result);
+  EXPECT_TRUE(Thunk::fatalErrorFlag());
+  EXPECT_EQ(result, -30100);
+}
+
+TEST_F(PluginTest, PrepareThenStartShareOneChildThatIsReapedAfterwards) {
+  CorvantaHost::HostDocument doc;
+  std::vector<std::uint16_t> px(20 * 10 * 3);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint16_t>(i % 256);
+  doc.setImage(20, 10, 3, 8, plugInModeRGBColor, px);
+  doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  std::intptr_t data = 0;
+  std::int16_t result = 0;
+  Thunk::do_entrypoint(filterSelectorPrepare, doc.record(), &data, &result);
+  ASSERT_EQ(result, 0);
+  const int pid = Thunk::getChildPID();
+  ASSERT_GT(pid, 0);
+  EXPECT_STREQ(Thunk::currentStateName(), "State_Idle");
+  Thunk::do_entrypoint(filterSelectorStart, doc.record(), &data, &result);
+  ASSERT_EQ(result, 0);
+  doc.commitOutput();
+  EXPECT_EQ(doc.sample(3, 2, 1), 255 - px[(2 * 20 + 3) * 3 + 1]);
+  EXPECT_EQ(Thunk::getChildPID(), 0);
+  EXPECT_STREQ(Thunk::currentStateName(), "");
+  // Reaped: no zombie of the child remains in this (host) process.
+  EXPECT_NE(::access(("/proc/" + std::to_string(pid)).c_str(), F_OK), 0);
+  EXPECT_EQ(runtimeEntries(), 0);
+  EXPECT_EQ(RPC::RpcMasterBroker::pad(), nullptr);
+  // The host's Continue finds nothing left to do.
+  Thunk::do_entrypoint(filterSelectorContinue, doc.record(), &data, &result);
+  EXPECT_EQ(doc.record()->outRect.right, 0);
+}
+
+TEST_F(PluginTest, KilledChildEndsTheCallQuicklyAndLeavesNothing) {
+  ::setenv("CORVANTA_TEST_CHILD", "hang", 1);
+  const std::string pidFile = dir_ + "/child.pid";
+  ::setenv("CORVANTA_TEST_CHILD_PIDFILE", pidFile.c_str(), 1);
+  CorvantaHost::HostDocument doc;
+  doc.setImage(20, 200, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(20 * 200 * 3, 9));
+  doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  std::intptr_t data = 0;
+  std::int16_t result = 0;
+  auto call = std::async(std::launch::async, [&] {
+    Thunk::do_entrypoint(filterSelectorStart, doc.record(), &data, &result);
+    return std::chrono::steady_clock::now();
+  });
+  int pid = 0;
+  for (int i = 0; i < 2000 && !pid; ++i) {
+    std::ifstream(pidFile) >> pid;
+    if (!pid) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(pid, 0);
+  const auto killed = std::chrono::steady_clock::now();
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  ASSERT_EQ(call.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(call.get() - killed).count(), 2000);
+  ::unsetenv("CORVANTA_TEST_CHILD");
+  EXPECT_EQ(result, -30100);
+  EXPECT_NE(::access(("/proc/" + std::to_string(pid)).c_str(), F_OK), 0);
+  EXPECT_EQ(runtimeEntries(), 0);
+  EXPECT_EQ(RPC::RpcMasterBroker::pad(), nullptr);
+  EXPECT_EQ(RPC::RpcMasterBroker::master_semaphore_id(), -1);
+}
+
+TEST(DumpImageTest, SwitchValues) {
+  struct Case {
+    const char* value;
+    bool on;
+  } cases[] = {{"yes", true}, {"YES", true}, {"Yes", true}, {"1", false}, {"true", false}, {"", false}, {"yes ", false}};
+  for (const Case& c : cases) EXPECT_EQ(Thunk::dumpImageValueEnabled(c.value), c.on) << c.value;
+}
+
+TEST_F(PluginTest, DumpWritesTheImageAndLeavesTheRecordAsItWas) {
+  struct Case {
+    int planes, bits;
+    std::int16_t mode;
+    bool written;
+  } cases[] = {{3, 8, plugInModeRGBColor, true}, {1, 16, plugInModeGray16, true}, {3, 8, plugInModeLabColor, false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    CorvantaHost::HostDocument doc;
+    doc.setImage(9, 5, c.planes, c.bits, c.mode, std::vector<std::uint16_t>(9 * 5 * c.planes, 100));
+    doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+    unsigned char before[kFilterRecordCoreSize];
+    std::memcpy(before, doc.record(), sizeof before);
+    const std::string path = dir_ + "/dump" + std::to_string(n++) + ".tiff";
+    EXPECT_EQ(Thunk::DumpImage(true, doc.record(), path), c.written);
+    EXPECT_EQ(std::memcmp(before, doc.record(), sizeof before), 0);
+    EXPECT_EQ(::access(path.c_str(), F_OK) == 0, c.written);
+    if (!c.written) continue;
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(tif, nullptr);
+    uint32_t w = 0, h = 0;
+    uint16_t bits = 0, comp = 0, spp = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(tif, TIFFTAG_COMPRESSION, &comp);
+    TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    EXPECT_EQ(w, 9u);
+    EXPECT_EQ(h, 5u);
+    EXPECT_EQ(bits, c.bits);
+    EXPECT_EQ(spp, c.planes);
+    EXPECT_EQ(comp, COMPRESSION_LZW);
+    TIFFClose(tif);
+    // An existing file is never overwritten.
+    EXPECT_FALSE(Thunk::DumpImage(true, doc.record(), path));
+  }
+}
+
+}  // namespace
