@@ -7,7 +7,9 @@
 // is capped (by default 1536, 1.5 GiB); at the cap a whole chunk is evicted,
 // chosen by a clock (second-chance) sweep over the chunks that hold no locked
 // tile: its changed tiles are saved to the swap file and it is reused. An
-// evicted tile comes back, bit for bit, the next time it is locked.
+// evicted tile comes back, bit for bit, the next time it is locked. A chunk
+// is deleted when its last tile goes; its 1 MiB buffer is kept in a small
+// reserve (at most 64) for the next chunk rather than returned at once.
 //
 // Only TileDescriptor calls this class. Errors: no evictable chunk throws
 // std::logic_error("findPrey() failed") to whoever needed the slot (the
@@ -100,10 +102,15 @@ public:
         uint64_t chunksEvicted;
         uint64_t tilesSaved;
         uint64_t tilesRestored;
+        unsigned reservedBuffers; // buffers of deleted chunks kept for reuse
     };
     static Statistics statistics();
 
     static SwapFile* swapFile();
+
+    // Hands the buffers kept from deleted chunks (at most 64 MiB) back to
+    // the global allocator. Done by itself when a new chunk finds no memory.
+    static void releaseReserve();
 
 private:
     struct State;

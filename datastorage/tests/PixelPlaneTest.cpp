@@ -155,9 +155,13 @@ TEST_F(PixelPlaneTest, CommonTypeFollowsTheChannels)
     const DataChannel* red = plane.channelReadOnly(chRed);
     plane.addChannel(chRed, ChannelType_u16);
     EXPECT_EQ(plane.channelReadOnly(chRed), red) << "same type: nothing changes";
-    setSampleAt(*plane.channelReadWrite(chRed), 1, 1, 0); // keep it simple: zero stays zero
+    const uint16_t full = 65535;
+    setData(*plane.channelReadWrite(chRed), IRect(1, 1, 2, 2), &full, 2);
     plane.addChannel(chRed, ChannelType_float);
     EXPECT_EQ(plane.channelType(chRed), ChannelType_float);
+    float converted = 0;
+    getData(*plane.channelReadOnly(chRed), IRect(1, 1, 2, 2), &converted, 4);
+    EXPECT_EQ(converted, 1.0f);
     EXPECT_EQ(plane.count(), 3);
     EXPECT_EQ(plane.commonType(), 0);
     EXPECT_EQ(plane.colorChannelType(), 0);
