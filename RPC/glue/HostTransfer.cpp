@@ -4,6 +4,7 @@
 #include "RPC/glue/HostServices.h"
 
 #include "datastorage/FloatToInt.h"
+#include "datastorage/resample/BufferRescale.h"
 
 #include <QtGlobal>
 
@@ -471,6 +472,28 @@ bool Buffer2Host(const void* buffer, const ISize& size, const IRect& rect) {
 
 bool Host2Buffer(void* buffer, const ISize& size, const IRect& rect) {
   return bufferTransfer(static_cast<unsigned char*>(buffer), size, rect, false);
+}
+
+bool Buffer2HostScaling(const void* buffer, const ISize& size, const IRect& rect) {
+  const ISize target(rect.right - rect.left, rect.bottom - rect.top);
+  if (target == size) return Buffer2Host(buffer, size, rect);
+  if (target.isEmpty() || size.isEmpty()) return false;
+  std::vector<unsigned char> temp(static_cast<size_t>(target.width) * target.height * 4);
+  rescaleBSpline<unsigned char, 4>(temp.data(), target.width, target.height,
+                                   static_cast<const unsigned char*>(buffer), size.width, size.height,
+                                   nullptr, false);
+  return Buffer2Host(temp.data(), target, rect);
+}
+
+bool Host2BufferScaling(void* buffer, const ISize& size, const IRect& rect) {
+  const ISize source(rect.right - rect.left, rect.bottom - rect.top);
+  if (source == size) return Host2Buffer(buffer, size, rect);
+  if (source.isEmpty() || size.isEmpty()) return false;
+  std::vector<unsigned char> temp(static_cast<size_t>(source.width) * source.height * 4);
+  if (!Host2Buffer(temp.data(), source, rect)) return false;
+  rescaleBSpline<unsigned char, 4>(static_cast<unsigned char*>(buffer), size.width, size.height,
+                                   temp.data(), source.width, source.height, nullptr, false);
+  return true;
 }
 
 }  // namespace Host

@@ -43,6 +43,10 @@ bool DataStorage2Host(const DataStorage::PixelPlane& plane, const IRect& rect);
 // then alpha) of `size` pixels; modes 1, 3, 10 and 11.
 bool Buffer2Host(const void* buffer, const ISize& size, const IRect& rect);
 bool Host2Buffer(void* buffer, const ISize& size, const IRect& rect);
+// The same when `size` differs from the rectangle's: the pixels are
+// resampled between the two sizes through a temporary buffer.
+bool Buffer2HostScaling(const void* buffer, const ISize& size, const IRect& rect);
+bool Host2BufferScaling(void* buffer, const ISize& size, const IRect& rect);
 
 }  // namespace Host
 }  // namespace Nuvel

@@ -303,6 +303,21 @@ TEST_F(Transfer, GrayBuffersBothWays) {
   EXPECT_EQ(255, back[3]);
 }
 
+TEST_F(Transfer, ScaledBuffersMeetTheRectangle) {
+  FakeHost host(40, 40, plugInModeRGBColor);
+  Host::filterRecord = &host.record;
+  std::vector<unsigned char> small(10 * 10 * 4, 0);
+  for (size_t i = 0; i < small.size(); i += 4) small[i] = 200;  // red everywhere
+  ASSERT_TRUE(Host::Buffer2HostScaling(small.data(), ISize(10, 10), IRect(0, 0, 40, 40)));
+  host.commit();
+  EXPECT_EQ(200, *host.at(39, 39, 0));
+  EXPECT_EQ(0, *host.at(39, 39, 1));
+  std::vector<unsigned char> back(5 * 5 * 4, 1);
+  ASSERT_TRUE(Host::Host2BufferScaling(back.data(), ISize(5, 5), IRect(0, 0, 40, 40)));
+  EXPECT_EQ(200, back[(2 * 5 + 2) * 4]);
+  EXPECT_EQ(255, back[3]);
+}
+
 // ---------------------------------------------------------- document
 
 TEST_F(Transfer, DocumentQueries) {
