@@ -85,6 +85,14 @@ void glueLockPIHandle2(Handle h, Boolean lock, Ptr* address, Boolean* oldLock);
 // Whether `h` is locked through the glue now.
 bool isLockedHandle(Handle h);
 
+// The scripting suites the basic suite hands out (tables of slots in the
+// host's order; working slots relay requests 289-319).
+const void* actionDescriptorSuite();
+const void* actionControlSuite();
+const void* actionReferenceSuite();
+const void* uiHooksSuite();
+const void* zstringSuite();
+
 // Shows "Not implemented: <name>" and throws RPC::not_implemented.
 [[noreturn]] void glueNotImplemented(const char* name);
 

@@ -385,12 +385,6 @@ const KnownSuite kSuites[] = {
     {"AS ZString Suite", 1},
 };
 
-// Suite slots that this child does not serve end the child like the
-// descriptor stubs: the filter path never acquires them.
-[[noreturn]] void suiteStub(const char* name) {
-  writeDebugLog("%s,%d: %s - NOT IMPLEMENTED!!!\n", __FILE__, __LINE__, name);
-  assertionFailed(__FILE__, __LINE__, name, "false");
-}
 void glueRecoverSpace2(std::int32_t) {
   writeDebugLog(" *** [PSHandleSuite2] %s - NOT IMPLEMENTED YET ***\n", "glueRecoverSpace2");
   assertionFailed(__FILE__, __LINE__, "glueRecoverSpace2", "false");
@@ -409,36 +403,14 @@ HandleSuite2 g_handleSuite = {glueNewPIHandle,   glueDisposePIHandle, glueDispos
                               glueLockPIHandle2, glueGetPIHandleSize, glueSetPIHandleSize,
                               glueRecoverSpace2};
 
-// Tables of opaque slots for the scripting suites: every slot is a stub
-// that ends the child when called.
-using AnySlot = void (*)();
-template <int N>
-struct StubTable {
-  AnySlot slots[N];
-};
-void descriptorStub() { suiteStub("action descriptor suite"); }
-void controlStub() { suiteStub("action control suite"); }
-void referenceStub() { suiteStub("action reference suite"); }
-template <int N>
-StubTable<N> makeStubs(AnySlot s) {
-  StubTable<N> t;
-  for (auto& slot : t.slots) slot = s;
-  return t;
-}
-StubTable<48> g_descriptorSuite = makeStubs<48>(descriptorStub);
-StubTable<8> g_controlSuite = makeStubs<8>(controlStub);
-StubTable<21> g_referenceSuite = makeStubs<21>(referenceStub);
-StubTable<16> g_uiHooksSuite = {};
-StubTable<32> g_zstringSuite = {};
-
 const void* suiteTable(int index) {
   switch (index) {
-    case 0: return &g_descriptorSuite;
-    case 1: return &g_controlSuite;
-    case 2: return &g_referenceSuite;
+    case 0: return actionDescriptorSuite();
+    case 1: return actionControlSuite();
+    case 2: return actionReferenceSuite();
     case 3: return &g_handleSuite;
-    case 4: return &g_uiHooksSuite;
-    default: return &g_zstringSuite;
+    case 4: return uiHooksSuite();
+    default: return zstringSuite();
   }
 }
 

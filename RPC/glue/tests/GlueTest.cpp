@@ -520,3 +520,109 @@ TEST_F(GlueChild, EmptyRecordingTravelsAsOneZeroByte) {
   master_.stop();
   EXPECT_EQ(0, master_.exitStatus());
 }
+
+// ------------------------------------------------------ scripting suites
+
+namespace {
+
+using AnySlot = void (*)();
+using SPErr = std::int32_t;
+int g_callbackRan = 0;
+SPErr historyCallback(void* data) {
+  g_callbackRan = *static_cast<int*>(data);
+  return 5;
+}
+
+void suitesEntry(std::int16_t, void* record, std::intptr_t*, std::int16_t* result) {
+  auto* fr = static_cast<FilterRecord*>(record);
+  int ok = 0;
+  const void* suite = nullptr;
+  ok |= (fr->sSPBasic->AcquireSuite("df135115-c769-11d0-8079-00c04fd7ec47", 2, &suite) == 0) << 0;
+  const AnySlot* d = static_cast<const AnySlot*>(suite);
+  void* desc = nullptr;
+  ok |= (reinterpret_cast<SPErr (*)(void**)>(d[0])(&desc) == 0 && desc == reinterpret_cast<void*>(0x500)) << 1;
+  ok |= (reinterpret_cast<SPErr (*)(void*, std::uint32_t, std::int32_t)>(d[9])(desc, 0x61626364, 42) == 0) << 2;
+  char buf[8];
+  ok |= (reinterpret_cast<SPErr (*)(void*, std::uint32_t, char*, std::uint32_t)>(d[26])(desc, 1, buf, 8) == 0 &&
+        std::strcmp(buf, "hello w") == 0) << 3;
+  ok |= (reinterpret_cast<SPErr (*)(void*, std::uint32_t, const char*)>(d[12])(desc, 2, "abc") == 7) << 4;
+  const void* control = nullptr;
+  fr->sSPBasic->AcquireSuite("bc1e4d70-f953-11d0-8d9f-00c04fd5f7ee", 2, &control);
+  const AnySlot* c = static_cast<const AnySlot*>(control);
+  std::uint32_t type = 0;
+  ok |= (reinterpret_cast<SPErr (*)(const char*, std::uint32_t*)>(c[2])("layerID", &type) == 0 && type == 0x1234) << 5;
+  int data = 77;
+  ok |= (reinterpret_cast<SPErr (*)(void*, void*, SPErr (*)(void*), void*)>(c[6])(nullptr, nullptr, historyCallback,
+                                                                               &data) == 9 &&
+        g_callbackRan == 77) << 6;
+  *result = static_cast<std::int16_t>(ok);
+}
+
+}  // namespace
+
+TEST_F(GlueChild, ScriptingSuitesRelayToTheHost) {
+  start(suitesEntry);
+  FilterRecord host = test::makeHostRecord(10, 10);
+  SPBasicSuite basic{};
+  host.sSPBasic = &basic;
+  std::string streamed;
+  int code = master_.selector(M2S_Start, snapshot(host), [&](int id) {
+    unsigned size = 0;
+    const unsigned char* p = RpcMasterBroker::message_data(&size);
+    auto resultOnly = [](int reply, std::int32_t value) {
+      MsgRecord<8> r;
+      r.set<std::int32_t, 4>(value);
+      return RpcMasterBroker::send_message(reply, r);
+    };
+    auto object = [](int reply, std::uint64_t value) {
+      MsgRecord<24> r;
+      r.set<std::uint64_t, 8>(value);
+      return RpcMasterBroker::send_message(reply, r);
+    };
+    switch (id) {
+      case S2M_AcquireOrReleaseSuite: return resultOnly(M2S_AcquireOrReleaseSuiteReply, 0);
+      case S2M_ActionDescriptorProcs_Make: return object(M2S_ActionDescriptorProcs_MakeReply, 0x500);
+      case S2M_ActionDescriptorProcs_PutInteger: {
+        std::int32_t v;
+        std::memcpy(&v, p + 20, 4);
+        return resultOnly(M2S_ActionDescriptorProcs_PutIntegerReply, v == 42 ? 0 : -1);
+      }
+      case S2M_ActionDescriptorProcs_GetString:
+        if (size == 48) {
+          MsgRecord<24> r;
+          r.set<std::uint32_t, 16>(12);
+          return RpcMasterBroker::send_message(M2S_ActionDescriptorProcs_GetStringReply, r);
+        }
+        return RpcMasterBroker::send_data_block("hello world", size_t(12));
+      case S2M_ActionDescriptorProcs_PutString: {
+        std::int32_t len;
+        std::memcpy(&len, p + 36, 4);
+        if (!RpcMasterBroker::send_message(M2S_ClearToSend, nullptr, 0)) return false;
+        streamed.resize(static_cast<size_t>(len));
+        if (!RpcMasterBroker::receive_data_block(&streamed[0], streamed.size())) return false;
+        return resultOnly(M2S_ActionDescriptorProcs_PutStringReply, 7);
+      }
+      case S2M_ActionControlProcs_StringIDToTypeID: {
+        std::int32_t len;
+        std::memcpy(&len, p + 4, 4);
+        if (!RpcMasterBroker::send_message(M2S_Void, nullptr, 0)) return false;
+        std::string text(static_cast<size_t>(len), '\0');
+        if (!RpcMasterBroker::receive_data_block(&text[0], text.size())) return false;
+        return object(M2S_ActionControlProcs_StringIDToTypeIDReply, text == std::string("layerID", 8) ? 0x1234 : 0);
+      }
+      case S2M_ActionControlProcs_SuspendHistory:
+        return RpcMasterBroker::send_message(M2S_ActionControlProcs_SuspendHistoryCallback, nullptr, 0);
+      case S2M_ActionControlProcs_SuspendHistoryCallbackReturn: {
+        std::int32_t r;
+        std::memcpy(&r, p + 4, 4);
+        return resultOnly(M2S_ActionControlProcs_SuspendHistoryReply, r + 4);
+      }
+      default: return false;
+    }
+  });
+  ASSERT_EQ(S2M_Return, code);
+  EXPECT_EQ(0x7F, answer().result);  // every check of the entry passed
+  EXPECT_EQ("abc", streamed);
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
