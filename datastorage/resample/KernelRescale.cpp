@@ -1,6 +1,7 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/ImageAccess.h"
+#include "datastorage/resample/ParallelFor.h"
 #include "datastorage/resample/PlaneRescale.h"
 #include "datastorage/resample/ProgressScope.h"
 #include "datastorage/resample/RescaleWeights.h"
@@ -39,6 +40,23 @@ struct BicubicKernel {
 inline int clampIndex(int i, int len) { return i < 0 ? 0 : i >= len ? len - 1 : i; }
 
 inline int clampedSteps(int64_t n) { return n > INT_MAX ? INT_MAX : int(n); }
+
+// Computes rows y0 .. y1 - 1 of a strip, spread over the cores (each row is
+// independent), then counts one step per row on the calling thread. False
+// when the run was cancelled: the strip is then not written.
+template <class Row>
+bool stripRowsParallel(int y0, int y1, long samplesPerRow, ProgressData* progress, Row&& row)
+{
+    const int minRows = samplesPerRow >= 4096 ? 4 : 64;
+    parallelFor(y1 - y0, minRows, [&](int a, int b) {
+        for (int y = y0 + a; y < y0 + b; ++y)
+            row(y);
+    });
+    for (int y = y0; y < y1; ++y)
+        if (!progressStepOrStop(progress))
+            return false;
+    return true;
+}
 
 // Source rows strip [y0, y1) reads: from `first` (the first record's base
 // minus h) for max(R, rows the strip's taps reach) rows. The table's position
@@ -89,7 +107,7 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
             const int y1 = std::min(y0 + 64, dstH);
             const int first = rows[size_t(y0)].base - K::h;
             readStrip(*S, first, stripRows<K>(rows, y0, y1, R), srcW, srcH, tb);
-            for (int y = y0; y < y1; ++y) {
+            const bool go = stripRowsParallel(y0, y1, srcW, progress, [&](int y) {
                 const typename K::Record& w = rows[size_t(y)];
                 const T* tap[K::taps];
                 for (int k = 0; k < K::taps; ++k) {
@@ -105,16 +123,16 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
                         v += float(tap[k][x]) * w.weights[k];
                     o[x] = v;
                 }
-                if (!progressStepOrStop(progress))
-                    return;
-            }
+            });
+            if (!go)
+                return;
             setData(F, IRect(0, y0, srcW, y1), fb.data(), unsigned(srcW * sizeof(float)));
         }
         tb.assign(size_t(64) * size_t(dstW), T(0));
         for (int y0 = 0; y0 < dstH; y0 += 64) {
             const int y1 = std::min(y0 + 64, dstH);
             getData(F, IRect(0, y0, srcW, y1), fb.data(), unsigned(srcW * sizeof(float)));
-            for (int y = y0; y < y1; ++y) {
+            const bool go = stripRowsParallel(y0, y1, dstW, progress, [&](int y) {
                 const float* in = fb.data() + size_t(y - y0) * srcW;
                 T* o = tb.data() + size_t(y - y0) * dstW;
                 for (int x = 0; x < dstW; ++x) {
@@ -130,9 +148,9 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
                     }
                     o[x] = toSample<T>(v, clampFloat);
                 }
-                if (!progressStepOrStop(progress))
-                    return;
-            }
+            });
+            if (!go)
+                return;
             setData(*D, IRect(0, y0, dstW, y1), tb.data(), unsigned(dstW * sizeof(T)));
         }
     }
@@ -162,7 +180,7 @@ void onePass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
             if (!S || S->type() != type)
                 break;
             readStrip(*S, first, n, srcW, srcH, tb);
-            for (int y = y0; y < y1; ++y) {
+            const bool go = stripRowsParallel(y0, y1, long(dstW) * 4, progress, [&](int y) {
                 const K::Record& wy = rows[size_t(y)];
                 T* o = ob.data() + size_t(y - y0) * dstW;
                 for (int x = 0; x < dstW; ++x) {
@@ -183,9 +201,9 @@ void onePass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
                     }
                     o[x] = toSample<T>(v, clampFloat);
                 }
-                if (!progressStepOrStop(progress))
-                    return;
-            }
+            });
+            if (!go)
+                return;
             DataChannel* D = dst.channelWriteOnly(IRect(0, y0, dstW, y1), c);
             if (!D || D->type() != type)
                 break;

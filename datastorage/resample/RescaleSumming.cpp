@@ -1,6 +1,7 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/ImageAccess.h"
+#include "datastorage/resample/ParallelFor.h"
 #include "datastorage/resample/PlaneRescale.h"
 #include "datastorage/resample/ProgressScope.h"
 #include "datastorage/resample/SampleRounding.h"
@@ -63,7 +64,6 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
     std::vector<float> colFrac, rowFrac;
     axisTable(srcW, dstW, colIdx, colFrac);
     axisTable(srcH, dstH, rowIdx, rowFrac);
-    std::vector<float> acc(64 * 64);
     const int tilesAcross = (dstW + 63) / 64, tilesDown = (dstH + 63) / 64;
     progressEstimate(progress, work.count() * tilesAcross * tilesDown);
     const float sx = float(dstW) / float(srcW), sy = float(dstH) / float(srcH);
@@ -74,11 +74,11 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
         DataChannel* D = Dst::readWrite(destination, c);
         if (!S || !D || S->type() != type || D->type() != type)
             continue;
-        DataChannel::TileReadOnly in(S, -1);
-        DataChannel::TileReadWrite out(D, -1);
         const int srcTilesAcross = S->tilesAcross();
-        for (int ty = 0; ty < tilesDown; ++ty) {
-            for (int tx = 0; tx < tilesAcross; ++tx) {
+        // One destination tile: splat its source range into acc, then round
+        // into the tile through the write cursor.
+        auto doTile = [&](int tx, int ty, std::vector<float>& acc, DataChannel::TileReadOnly& in,
+                          DataChannel::TileReadWrite& out) {
                 const int x0 = 64 * tx, y0 = 64 * ty;
                 const int x1 = std::min(x0 + 64, dstW), y1 = std::min(y0 + 64, dstH);
                 // Source rows and columns whose footprint reaches this tile,
@@ -137,7 +137,19 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
                     for (int x = x0; x < x1; ++x)
                         o[(y - y0) * 64 + (x - x0)] = toSample<T>(acc[size_t((y - y0) * 64 + (x - x0))] * area,
                                                                   clampFloat);
-                if (progress) {
+        };
+        // Tile rows are spread over the cores; steps are counted and the
+        // cancel flag polled on the calling thread after each tile row.
+        for (int ty = 0; ty < tilesDown; ++ty) {
+            parallelFor(tilesAcross, 1, [&](int a, int b) {
+                std::vector<float> acc(64 * 64);
+                DataChannel::TileReadOnly in(S, -1);
+                DataChannel::TileReadWrite out(D, -1);
+                for (int tx = a; tx < b; ++tx)
+                    doTile(tx, ty, acc, in, out);
+            });
+            if (progress) {
+                for (int tx = 0; tx < tilesAcross; ++tx) {
                     progressStep(progress);
                     if (progressCancelled(progress))
                         return;
