@@ -285,7 +285,11 @@ struct Combo4 {
     int family, r, a, b, c;
 };
 
-const char* multiName(int f) { return f == 0 ? "mul3" : f == 1 ? "ipol3" : "ipol5"; }
+const char* multiName(int f)
+{
+    static const char* names[] = {"mul3", "ipol3", "ipol5", "ipol3_full"};
+    return names[f];
+}
 
 class MultiInputOracle : public ::testing::TestWithParam<Combo4> {};
 
@@ -307,6 +311,10 @@ TEST_P(MultiInputOracle, MatchesTheDoublePrecisionReferenceOnRandomTiles)
         op = GetDataProcessing_ipol3(t.r, t.a, t.b, t.c);
         op->SetMasterCoeff(0.5f); // general mode
         op->Do(out.data(), a.data(), b.data(), c.data(), Size(4096, 1), 0);
+    } else if (t.family == 3) {
+        op = GetDataProcessing_ipol3(t.r, t.a, t.b, t.c);
+        EXPECT_EQ(op->MonotoneHint(nullptr, nullptr, nullptr), 0); // full k, varying mask: mode 1
+        op->Do(out.data(), a.data(), b.data(), c.data(), Size(4096, 1), 0);
     } else {
         op = GetDataProcessing_ipol5(t.r, t.a, t.b, t.c);
         op->Do(out.data(), a.data(), a2.data(), b.data(), b2.data(), c.data(), Size(4096, 1), 0);
@@ -326,6 +334,23 @@ TEST_P(MultiInputOracle, MatchesTheDoublePrecisionReferenceOnRandomTiles)
             } else {
                 const double ab = std::round(convInt(a.get(i), t.a, -2) * convInt(b.get(i), t.b, -2) / 65535);
                 e = fromInteger(std::round(ab * convInt(c.get(i), t.c, -2) / 65535), -2, t.r);
+            }
+        } else if (t.family == 3) {
+            // The mask converted to the wider type of a and b is the weight.
+            const int p = wider(t.a, t.b);
+            if (p == -3) {
+                e = fromNominal(an + (bn - an) * cn, t.r);
+            } else {
+                const double m = fullOf(p);
+                const double wgt = t.c == -3 ? std::round(cn * m) : convInt(c.get(i), t.c, p);
+                const double aw = convInt(a.get(i), t.a, p), bw = convInt(b.get(i), t.b, p);
+                e = fromInteger(std::round(aw + (bw - aw) * wgt / m), p, t.r);
+                if (t.c == -3) {
+                    // The float mask is rounded to the integer scale in single
+                    // precision: one step of it either way.
+                    e.exact = false;
+                    e.tol = 1.01 / m;
+                }
             }
         } else if (t.family == 1) {
             if (w == -3) {
@@ -365,7 +390,7 @@ TEST_P(MultiInputOracle, MatchesTheDoublePrecisionReferenceOnRandomTiles)
 std::vector<Combo4> allMulti()
 {
     std::vector<Combo4> v;
-    for (int f = 0; f < 3; ++f)
+    for (int f = 0; f < 4; ++f)
         for (int r : kCodes)
             for (int a : kCodes)
                 for (int b : kCodes)

@@ -331,18 +331,36 @@ TEST(AddSat, CasesAndHints)
 
 // ------------------------------------------------------------ oracles
 
-enum WFamily { Union, Interp, SatAdd, Thresh, CopyNZ };
+enum WFamily { Union, Interp, SatAdd, Thresh, CopyNZ, UnionFull, SatAddHalf };
 
 const char* wName(int f)
 {
-    static const char* n[] = {"alpha_blend", "ipol", "add_sat", "zero_threshold", "copy_not_zero"};
+    static const char* n[] = {"alpha_blend", "ipol", "add_sat", "zero_threshold", "copy_not_zero",
+                              "alpha_blend_full", "add_sat_half"};
     return n[f];
 }
 
-// Reference of the general computation with k = 0.5 (k = 1 for add_sat).
+// Reference of the general computation with k = 0.5 (k = 1 for add_sat and
+// alpha_blend_full, 0.5 for add_sat_half).
 Expect weightedReference(int f, int r, int a, int b, double va, double vb, double out0)
 {
     const int w = wider(a, b);
+    if (f == UnionFull) {
+        if (w != -3) {
+            const double a16 = convInt(va, a, -2), b16 = convInt(vb, b, -2);
+            return fromInteger(a16 + b16 - std::round(a16 * b16 / 65535), -2, r);
+        }
+        const double an = va / fullOf(a), bn = vb / fullOf(b);
+        return fromNominal(an + bn - an * bn, r);
+    }
+    if (f == SatAddHalf) {
+        if (w != -3) {
+            const double m = fullOf(w), k = w == -1 ? 128 : 32768;
+            const double s = convInt(va, a, w) + std::round(convInt(vb, b, w) * k / m);
+            return s > m ? Expect{fullOf(r), r != -3} : fromInteger(s, w, r);
+        }
+        return fromNominal(std::clamp(va / fullOf(a) + vb / fullOf(b) * 0.5, 0.0, 1.0), r);
+    }
     if (f == Thresh || f == CopyNZ) {
         const bool pass = f == Thresh ? vb > (b == -3 ? 0.5 : b == -2 ? 32768 : 128) : vb != 0;
         if (!pass)
@@ -388,7 +406,16 @@ TEST_P(WeightedOracle, MatchesTheDoublePrecisionReferenceOnRandomTiles)
     case Interp: op = GetDataProcessing_ipol(c.r, c.a, c.b); break;
     case SatAdd: op = GetDataProcessing_add_sat(c.r, c.a, c.b); break;
     case Thresh: op = GetDataProcessing_zero_threshold(c.r, c.a, c.b); op->SetMasterCoeff(0.5f); break;
-    default: op = GetDataProcessing_copy_not_zero(c.r, c.a, c.b); break;
+    case CopyNZ: op = GetDataProcessing_copy_not_zero(c.r, c.a, c.b); break;
+    case UnionFull:
+        op = GetDataProcessing_alpha_blend(c.r, c.a, c.b);
+        ASSERT_EQ(op->MonotoneHint(nullptr, nullptr), 0); // records the coefficient-free mode
+        break;
+    default:
+        op = GetDataProcessing_add_sat(c.r, c.a, c.b);
+        op->SetMasterCoeff(0.5f);
+        ASSERT_EQ(op->MonotoneHint(nullptr, nullptr), 0); // records the general mode
+        break;
     }
     ASSERT_TRUE(op);
     ASSERT_EQ(op->ArgumentType(0), c.r);
@@ -414,7 +441,7 @@ TEST_P(WeightedOracle, MatchesTheDoublePrecisionReferenceOnRandomTiles)
 std::vector<WCombo> allWeighted()
 {
     std::vector<WCombo> v;
-    for (int f = Union; f <= CopyNZ; ++f)
+    for (int f = Union; f <= SatAddHalf; ++f)
         for (int r : kCodes)
             for (int a : kCodes)
                 for (int b : kCodes)
