@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -347,6 +348,55 @@ TEST_F(HostRun, ChildKilledWhileItWorksEndsTheCallWithinTwoSeconds) {
   EXPECT_EQ(host.exitCode(), 5);
   EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains("not running anymore"));
   EXPECT_TRUE(leftovers().isEmpty());
+}
+
+void writeText(const QString& file, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+QByteArray plist(const QByteArray& entries) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + entries +
+         "</dict>\n</plist>\n";
+}
+
+// An installed layout: the plug-in bundle inside the application bundle. The
+// plug-in finds the application three folders above its own bundle, and its
+// Info.plist switches the image dump on.
+TEST_F(HostRun, PluginFindsTheApplicationThreeLevelsUpAndDumpsTheImage) {
+  const QString app = path("Corvanta");
+  const QString bundle = app + "/Contents/PlugIns/CorvantaPlugin.plugin";
+  writeText(app + "/Contents/Info.plist",
+            plist("<key>CFBundleExecutable</key><string>Corvanta</string>\n"));
+  writeText(bundle + "/Contents/Info.plist",
+            plist("<key>CFBundleExecutable</key><string>CorvantaPlugin</string>\n"
+                  "<key>DumpImage</key><string>YES</string>\n"));
+  QDir().mkpath(bundle + "/Contents/MacOS");
+  QDir().mkpath(app + "/Contents/MacOS");
+  ASSERT_TRUE(QFile::copy(kBin + "/CorvantaPlugin.so", bundle + "/Contents/MacOS/CorvantaPlugin.so"));
+  ASSERT_TRUE(QFile::link(kBin + "/corvanta-test-child", app + "/Contents/MacOS/Corvanta"));
+  ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+  QProcessEnvironment env = environment();
+  env.remove("CORVANTA_CHILD_EXECUTABLE");
+  const RunResult r =
+      run({"--plugin", bundle + "/Contents/MacOS/CorvantaPlugin.so", path("in.png"), path("out.png")}, env);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(maxError(QImage(path("in.png")), QImage(path("out.png")), 100), 0);
+  const QStringList dumps =
+      QDir(path("data/NUVEL/Logs")).entryList({"ImageDump-*.tiff"}, QDir::Files, QDir::Name);
+  ASSERT_EQ(dumps.size(), 2) << dumps.join(",").toStdString();
+  EXPECT_TRUE(dumps[0].endsWith("-in.tiff"));
+  EXPECT_TRUE(dumps[1].endsWith("-out.tiff"));
+  EXPECT_EQ(dumps[0].section('-', 1, 1), dumps[1].section('-', 1, 1));
+  // Without the application beside it the child is missing.
+  QFile::remove(app + "/Contents/MacOS/Corvanta");
+  const RunResult missing =
+      run({"--plugin", bundle + "/Contents/MacOS/CorvantaPlugin.so", path("in.png"), path("out2.png")}, env);
+  EXPECT_EQ(missing.status, 5);
+  EXPECT_TRUE(missing.err.contains("Main module '" + app + "/Contents/MacOS/Corvanta' not found!"))
+      << missing.err.toStdString();
 }
 
 }  // namespace
