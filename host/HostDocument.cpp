@@ -1,5 +1,7 @@
 #include "host/HostDocument.h"
 
+#include "host/HostSuites.h"
+
 #include <QCoreApplication>
 #include <QImageReader>
 
@@ -159,12 +161,11 @@ OSErr cbReadPortForWritePort(PIChannelPort* read, PIChannelPort write) {
 }
 ChannelPortProcs g_channelPortProcs = {1, 3, cbReadPixels, cbWritePixels, cbReadPortForWritePort};
 
-// The basic suite: this host offers no scripting suites to filters.
-std::int32_t spAcquire(const char*, std::int32_t, const void** suite) {
-  if (suite) *suite = nullptr;
-  return kSPSuiteNotFoundError;
+// The basic suite hands out the scripting suites of HostSuites.cpp.
+std::int32_t spAcquire(const char* name, std::int32_t version, const void** suite) {
+  return acquireSuite(name, version, suite);
 }
-std::int32_t spRelease(const char*, std::int32_t) { return kSPSuiteNotFoundError; }
+std::int32_t spRelease(const char* name, std::int32_t version) { return releaseSuite(name, version); }
 Boolean spIsEqual(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 std::int32_t spAllocate(std::size_t size, void** block) {
   *block = std::malloc(size ? size : 1);

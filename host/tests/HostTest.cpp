@@ -238,21 +238,26 @@ TEST_F(HostRun, AboutRunsAChildAndEndsIt) {
   EXPECT_TRUE(leftovers().isEmpty());
 }
 
-class RequestsTest : public HostRun, public ::testing::WithParamInterface<bool> {};
+// The child checks every answer and reports each check on stderr.
+class RequestsTest : public HostRun, public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
 
 TEST_P(RequestsTest, EveryHostServiceAnswers) {
   ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
   QStringList args;
-  if (GetParam()) args << "--channel-ports";
+  if (std::get<1>(GetParam())) args << "--channel-ports";
   args << path("in.png") << path("out.png");
-  const RunResult r = run(args, environment("requests"));
+  const RunResult r = run(args, environment(std::get<0>(GetParam())));
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_FALSE(r.err.contains("FAILED")) << r.err.toStdString();
   EXPECT_GE(r.err.count("CHECK "), 20) << r.err.toStdString();
   EXPECT_EQ(maxError(QImage(path("in.png")), QImage(path("out.png")), 100), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RequestsTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Modes, RequestsTest,
+                         ::testing::Combine(::testing::Values("requests", "suites"), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, bool>>& i) {
+                           return std::string(std::get<0>(i.param)) + (std::get<1>(i.param) ? "_ports" : "_advance");
+                         });
 
 struct RefusalCase {
   const char* kind;

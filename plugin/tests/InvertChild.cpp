@@ -6,6 +6,7 @@
 //   hang         write its pid to CORVANTA_TEST_CHILD_PIDFILE and wait in Start
 //   requests     exercise every host service, reporting "CHECK name ok|FAILED"
 //                on stderr, then invert
+//   suites       the same for the scripting suites (raw requests)
 //   badrect:K    send a rectangle request the plug-in must refuse (K below)
 //   badid        send a message id the plug-in does not know
 // CORVANTA_TEST_CHILD_AMOUNT (the "dialog" of Parameters): 0..100, default 100.
@@ -192,8 +193,232 @@ void exerciseRequests(FilterRecord* fr) {
   check("setproperty", fr->propertyProcs->setPropertyProc(0x3842494D, 0x7469746C, 0, 1, nullptr) == paramErr);
 
   const void* suite = nullptr;
-  check("suite", fr->sSPBasic->AcquireSuite("df135115-c769-11d0-8079-00c04fd7ec47", 2, &suite) ==
-                     kSPSuiteNotFoundError);
+  check("suiteunknown", fr->sSPBasic->AcquireSuite("No Such Suite", 1, &suite) == kSPSuiteNotFoundError);
+}
+
+// ---------------------------------------------------------------- suites
+// The glue's suites are not served by this child, so the requests are sent
+// as the application's scripting code would send them, record by record.
+
+using RPC::RpcSlaveBroker;
+
+template <unsigned N>
+RPC::MsgRecord<N> ask(int id, const RPC::SimpleMsgBase* request, unsigned size, int replyId, const char* name) {
+  RpcSlaveBroker::send_message(id, request ? request->bytes() : nullptr, request ? size : 0);
+  RPC::MsgRecord<N> reply;
+  const bool idOk = RpcSlaveBroker::message_code() == replyId;
+  check(name, idOk);
+  if (idOk && N > 4) RpcSlaveBroker::load_message(reply);
+  return reply;
+}
+template <unsigned N, unsigned M>
+RPC::MsgRecord<N> ask(int id, const RPC::MsgRecord<M>& request, int replyId, const char* name) {
+  return ask<N>(id, &request, M, replyId, name);
+}
+
+std::int32_t acquire(bool yes, const char* name, std::int32_t version) {
+  RPC::MsgRecord<268> r;
+  r.set<std::uint8_t, 4>(yes ? 1 : 0);
+  std::strncpy(reinterpret_cast<char*>(r.field<5, 256>()), name, 256);
+  r.set<std::int32_t, 264>(version);
+  return ask<8>(RPC::S2M_AcquireOrReleaseSuite, r, RPC::M2S_AcquireOrReleaseSuiteReply, "acquire-reply")
+      .get<std::int32_t, 4>();
+}
+
+void exerciseSuites() {
+  using namespace RPC;
+  const char* kDesc = "df135115-c769-11d0-8079-00c04fd7ec47";
+  const char* kControl = "bc1e4d70-f953-11d0-8d9f-00c04fd5f7ee";
+  const char* kRef = "df135117-c769-11d0-8079-00c04fd7ec47";
+  check("acquire-descriptor", acquire(true, kDesc, 2) == 0);
+  check("acquire-descriptor-again", acquire(true, kDesc, 2) == 0);
+  check("acquire-unknown", acquire(true, "No Such Suite", 1) == kSPSuiteNotFoundError);
+  check("acquire-control", acquire(true, kControl, 2) == 0);
+  check("acquire-reference", acquire(true, kRef, 2) == 0);
+  check("acquire-uihooks", acquire(true, "Photoshop UIHooks Suite for Plug-ins", 1) == 0);
+  check("acquire-zstring", acquire(true, "AS ZString Suite", 1) == 0);
+
+  auto made = ask<24>(S2M_ActionDescriptorProcs_Make, nullptr, 0, M2S_ActionDescriptorProcs_MakeReply, "make");
+  const std::uint64_t d = made.get<std::uint64_t, 8>();
+  check("make-result", made.get<std::int32_t, 16>() == 0 && d != 0);
+
+  MsgRecord<48> pi;
+  pi.set<std::uint64_t, 8>(d);
+  pi.set<std::uint32_t, 16>(kAmountKey);
+  pi.set<std::int32_t, 20>(42);
+  check("putinteger", ask<8>(S2M_ActionDescriptorProcs_PutInteger, pi, M2S_ActionDescriptorProcs_PutIntegerReply,
+                             "putinteger-reply").get<std::int32_t, 4>() == 0);
+  MsgRecord<24> key;
+  key.set<std::uint64_t, 8>(d);
+  key.set<std::uint32_t, 16>(kAmountKey);
+  auto gi = ask<48>(S2M_ActionDescriptorProcs_GetInteger, key, M2S_ActionDescriptorProcs_GetIntegerReply, "getinteger-reply");
+  check("getinteger", gi.get<std::int32_t, 40>() == 0 && gi.get<std::int32_t, 20>() == 42);
+
+  MsgRecord<48> pd;
+  pd.set<std::uint64_t, 8>(d);
+  pd.set<std::uint32_t, 16>(0x44626C20);  // 'Dbl '
+  pd.set<double, 24>(2.5);
+  check("putdouble", ask<8>(S2M_ActionDescriptorProcs_PutDouble, pd, M2S_ActionDescriptorProcs_PutDoubleReply,
+                            "putdouble-reply").get<std::int32_t, 4>() == 0);
+  key.set<std::uint32_t, 16>(0x44626C20);
+  auto gd = ask<48>(S2M_ActionDescriptorProcs_GetDouble, key, M2S_ActionDescriptorProcs_GetDoubleReply, "getdouble-reply");
+  check("getdouble", gd.get<std::int32_t, 40>() == 0 && gd.get<double, 24>() == 2.5);
+
+  MsgRecord<48> pu;
+  pu.set<std::uint64_t, 8>(d);
+  pu.set<std::uint32_t, 16>(0x556E7420);  // 'Unt '
+  pu.set<double, 24>(3.0);
+  pu.set<std::uint32_t, 32>(0x23507863);  // '#Pxl'
+  check("putunitdouble", ask<8>(S2M_ActionDescriptorProcs_PutUnitDouble, pu,
+                                M2S_ActionDescriptorProcs_PutUnitDoubleReply, "putunit-reply").get<std::int32_t, 4>() == 0);
+
+  MsgRecord<48> pe;
+  pe.set<std::uint64_t, 8>(d);
+  pe.set<std::uint32_t, 32>(0x456E6D20);  // 'Enm ' key
+  pe.set<std::uint32_t, 36>(7);           // value
+  pe.set<std::uint32_t, 40>(0x54797065);  // 'Type'
+  check("putenumerated", ask<8>(S2M_ActionDescriptorProcs_PutEnumerated, pe,
+                                M2S_ActionDescriptorProcs_PutEnumeratedReply, "putenum-reply").get<std::int32_t, 4>() == 0);
+  key.set<std::uint32_t, 16>(0x456E6D20);
+  auto ge = ask<48>(S2M_ActionDescriptorProcs_GetEnumerated, key, M2S_ActionDescriptorProcs_GetEnumeratedReply, "getenum-reply");
+  check("getenumerated", ge.get<std::int32_t, 40>() == 0 && ge.get<std::uint32_t, 20>() == 7 &&
+                             ge.get<std::uint32_t, 36>() == 0x54797065);
+
+  MsgRecord<48> pb;
+  pb.set<std::uint64_t, 8>(d);
+  pb.set<std::uint32_t, 16>(0x426F6F6C);  // 'Bool'
+  pb.set<std::uint32_t, 20>(0x101);       // only the low byte counts
+  check("putboolean", ask<8>(S2M_ActionDescriptorProcs_PutBoolean, pb, M2S_ActionDescriptorProcs_PutBooleanReply,
+                             "putbool-reply").get<std::int32_t, 4>() == 0);
+  key.set<std::uint32_t, 16>(0x426F6F6C);
+  auto hk = ask<24>(S2M_ActionDescriptorProcs_HasKey, key, M2S_ActionDescriptorProcs_HasKeyReply, "haskey-reply");
+  check("haskey", hk.get<std::uint64_t, 8>() == 1 && hk.get<std::int32_t, 16>() == 0);
+  key.set<std::uint32_t, 16>(0x6E6F6E65);  // 'none'
+  hk = ask<24>(S2M_ActionDescriptorProcs_HasKey, key, M2S_ActionDescriptorProcs_HasKeyReply, "haskey-reply");
+  check("haskey-missing", hk.get<std::uint64_t, 8>() == 0);
+
+  // A text: its length, then the characters streamed.
+  const std::string text = "oil on canvas";
+  MsgRecord<48> ps;
+  ps.set<std::uint64_t, 8>(d);
+  ps.set<std::uint32_t, 32>(0x54787420);  // 'Txt '
+  ps.set<std::int32_t, 36>(static_cast<std::int32_t>(text.size()));
+  RpcSlaveBroker::send_message(S2M_ActionDescriptorProcs_PutString, ps);
+  check("putstring-cts", RpcSlaveBroker::message_code() == M2S_ClearToSend);
+  RpcSlaveBroker::send_data_block(text.data(), static_cast<unsigned>(text.size()));
+  check("putstring-reply", RpcSlaveBroker::message_code() == M2S_ActionDescriptorProcs_PutStringReply);
+  key.set<std::uint32_t, 16>(0x54787420);
+  auto gl = ask<48>(S2M_ActionDescriptorProcs_PutGetStringLength, key, M2S_ActionDescriptorProcs_GetStringLengthReply,
+                    "getlength-reply");
+  check("getstringlength", gl.get<std::int32_t, 40>() == 0 && gl.get<std::uint32_t, 20>() == text.size());
+  MsgRecord<48> gs;
+  gs.set<std::uint64_t, 8>(d);
+  gs.set<std::uint32_t, 16>(0x54787420);
+  gs.set<std::uint32_t, 20>(64);
+  auto gsr = ask<24>(S2M_ActionDescriptorProcs_GetString, gs, M2S_ActionDescriptorProcs_GetStringReply, "getstring-reply");
+  const std::uint32_t length = gsr.get<std::uint32_t, 16>();
+  check("getstring-length", gsr.get<std::int64_t, 8>() == 0 && length == text.size() + 1);
+  RpcSlaveBroker::send_message(S2M_ActionDescriptorProcs_GetString, nullptr, 0);
+  std::string got(length, '\0');
+  check("getstring-stream", RpcSlaveBroker::message_code() == M2S_DataStream &&
+                                RpcSlaveBroker::receive_data_block(&got[0], length) && got.c_str() == text);
+  // A missing key: the error, and an empty answer to the follow-up.
+  gs.set<std::uint32_t, 16>(0x6E6F6E65);
+  gsr = ask<24>(S2M_ActionDescriptorProcs_GetString, gs, M2S_ActionDescriptorProcs_GetStringReply, "getstring-reply");
+  check("getstring-missing", gsr.get<std::int64_t, 8>() != 0 && gsr.get<std::uint32_t, 16>() == 0);
+  RpcSlaveBroker::send_message(S2M_ActionDescriptorProcs_GetString, nullptr, 0);
+  check("getstring-missing-ack", RpcSlaveBroker::message_code() == M2S_Void);
+
+  key.set<std::uint32_t, 16>(0x54787420);
+  auto z = ask<24>(S2M_ActionDescriptorProcs_GetZString, key, M2S_ActionDescriptorProcs_GetZStringReply, "getzstring-reply");
+  check("getzstring", z.get<std::int32_t, 16>() == 0 && z.get<std::uint64_t, 8>() != 0);
+  MsgRecord<16> zr;
+  zr.set<std::uint64_t, 8>(z.get<std::uint64_t, 8>());
+  check("zstring-release", ask<8>(S2M_ASZStringSuite_Release, zr, M2S_ASZStringSuite_ReleaseReply, "release-reply")
+                               .get<std::int32_t, 4>() == 0);
+
+  // References.
+  auto rm = ask<24>(S2M_ActionReferenceProcs_Make, nullptr, 0, M2S_ActionReferenceProcs_MakeReply, "refmake-reply");
+  const std::uint64_t ref = rm.get<std::uint64_t, 8>();
+  check("refmake", rm.get<std::int32_t, 16>() == 0 && ref != 0);
+  MsgRecord<48> rr;
+  rr.set<std::uint64_t, 8>(ref);
+  rr.set<std::uint32_t, 16>(0x446F6320);  // 'Doc '
+  rr.set<std::uint32_t, 20>(1);
+  check("putindex", ask<8>(S2M_ActionReferenceProcs_PutIndex, rr, M2S_ActionReferenceProcs_PutIndexReply,
+                           "putindex-reply").get<std::int32_t, 4>() == 0);
+  rr.set<std::uint32_t, 20>(0x54746C20);  // 'Ttl '
+  check("putproperty", ask<8>(S2M_ActionReferenceProcs_PutProperty, rr, M2S_ActionReferenceProcs_PutPropertyReply,
+                              "putproperty-reply").get<std::int32_t, 4>() == 0);
+  rr.set<std::uint32_t, 20>(0x54726774);  // 'Trgt'
+  rr.set<std::uint32_t, 36>(0x4F726446);  // 'OrdF'
+  check("refenumerated", ask<8>(S2M_ActionReferenceProcs_PutEnumerated, rr,
+                                M2S_ActionReferenceProcs_PutEnumeratedReply, "refenum-reply").get<std::int32_t, 4>() == 0);
+
+  // Control: get, play, string ids, suspended history.
+  MsgRecord<16> rg;
+  rg.set<std::uint64_t, 8>(ref);
+  auto g = ask<24>(S2M_ActionControlProcs_Get, rg, M2S_ActionControlProcs_GetReply, "get-reply");
+  check("get", g.get<std::int32_t, 16>() == 0 && g.get<std::uint64_t, 8>() != 0);
+  MsgRecord<48> play;
+  play.set<std::uint64_t, 8>(d);
+  play.set<std::uint32_t, 32>(0x54737420);  // 'Tst '
+  auto pr = ask<24>(S2M_ActionControlProcs_Play, play, M2S_ActionControlProcs_PlayReply, "play-reply");
+  check("play", pr.get<std::int32_t, 16>() == 0 && pr.get<std::uint64_t, 8>() != 0);
+  MsgRecord<24> res;
+  res.set<std::uint64_t, 8>(pr.get<std::uint64_t, 8>());
+  res.set<std::uint32_t, 16>(kAmountKey);
+  auto doubled = ask<48>(S2M_ActionDescriptorProcs_GetInteger, res, M2S_ActionDescriptorProcs_GetIntegerReply, "getinteger-reply");
+  check("play-result", doubled.get<std::int32_t, 20>() == 84);
+  play.set<std::uint32_t, 32>(0x4E6F7065);  // 'Nope'
+  pr = ask<24>(S2M_ActionControlProcs_Play, play, M2S_ActionControlProcs_PlayReply, "play-reply");
+  check("play-error", pr.get<std::int32_t, 16>() != 0);
+
+  const char id[] = "corvantaStroke";
+  MsgRecord<8> sl;
+  sl.set<std::int32_t, 4>(static_cast<std::int32_t>(sizeof id));
+  RpcSlaveBroker::send_message(S2M_ActionControlProcs_StringIDToTypeID, sl);
+  check("stringid-void", RpcSlaveBroker::message_code() == M2S_Void);
+  RpcSlaveBroker::send_data_block(id, sizeof id);
+  check("stringid-reply", RpcSlaveBroker::message_code() == M2S_ActionControlProcs_StringIDToTypeIDReply);
+  MsgRecord<24> sid;
+  RpcSlaveBroker::load_message(sid);
+  check("stringid", sid.get<std::int32_t, 16>() == 0 && sid.get<std::uint64_t, 8>() != 0);
+
+  MsgRecord<24> sh;
+  sh.set<std::uint64_t, 8>(ref);
+  RpcSlaveBroker::send_message(S2M_ActionControlProcs_SuspendHistory, sh);
+  check("suspend-callback", RpcSlaveBroker::message_code() == M2S_ActionControlProcs_SuspendHistoryCallback);
+  // Inside the callback the host still serves requests.
+  auto inner = ask<24>(S2M_ActionDescriptorProcs_HasKey, key, M2S_ActionDescriptorProcs_HasKeyReply, "haskey-reply");
+  check("suspend-nested", inner.get<std::int32_t, 16>() == 0);
+  MsgRecord<8> cb;
+  cb.set<std::int32_t, 4>(7);
+  auto sr = ask<8>(S2M_ActionControlProcs_SuspendHistoryCallbackReturn, cb, M2S_ActionControlProcs_SuspendHistoryReply,
+                   "suspend-reply");
+  check("suspend", sr.get<std::int32_t, 4>() == 7);
+
+  MsgRecord<16> pn;
+  pn.set<std::uint64_t, 8>(0x1234);
+  auto name = ask<24>(S2M_UIHooksSuite_GetPluginName, pn, M2S_UIHooksSuite_GetPluginNameReply, "name-reply");
+  check("pluginname", name.get<std::int32_t, 16>() == 0 && name.get<std::uint64_t, 8>() != 0);
+  zr.set<std::uint64_t, 8>(name.get<std::uint64_t, 8>());
+  ask<8>(S2M_ASZStringSuite_Release, zr, M2S_ASZStringSuite_ReleaseReply, "release-reply");
+
+  MsgRecord<16> fr;
+  fr.set<std::uint64_t, 8>(ref);
+  check("reffree", ask<8>(S2M_ActionReferenceProcs_Free, fr, M2S_ActionReferenceProcs_FreeReply, "reffree-reply")
+                       .get<std::int32_t, 4>() == 0);
+  for (std::uint64_t obj : {d, pr.get<std::uint64_t, 8>(), g.get<std::uint64_t, 8>(), doubled.get<std::uint64_t, 8>()}) {
+    if (!obj) continue;
+    fr.set<std::uint64_t, 8>(obj);
+    ask<8>(S2M_ActionDescriptorProcs_Free, fr, M2S_ActionDescriptorProcs_FreeReply, "free-reply");
+  }
+  fr.set<std::uint64_t, 8>(d);
+  check("free-twice", ask<8>(S2M_ActionDescriptorProcs_Free, fr, M2S_ActionDescriptorProcs_FreeReply, "free-reply")
+                          .get<std::int32_t, 4>() != 0);
+  check("release-descriptor", acquire(false, kDesc, 2) == 0 && acquire(false, kDesc, 2) == 0);
+  check("release-control", acquire(false, kControl, 2) == 0);
 }
 
 OSErr startInvert(FilterRecord* fr, const std::string& m) {
@@ -203,6 +428,7 @@ OSErr startInvert(FilterRecord* fr, const std::string& m) {
   writeDescriptor(fr, amount);
 
   if (m == "requests") exerciseRequests(fr);
+  if (m == "suites") exerciseSuites();
   if (m.compare(0, 8, "badrect:") == 0) {
     sendBadRequest(fr, m.substr(8));
     if (m.substr(8) != "handlesize") return noErr;
