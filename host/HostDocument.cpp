@@ -359,6 +359,7 @@ bool parseDescriptor(const std::string& bytes, std::vector<DescriptorEntry>* ent
 HostDocument::HostDocument() { g_current = this; }
 
 HostDocument::~HostDocument() {
+  releaseScriptingObjects();
   for (Handle h : handles_) delete body(h);
   if (g_current == this) g_current = nullptr;
 }

@@ -349,6 +349,15 @@ std::int32_t releaseSuite(const char* name, std::int32_t version) {
 }
 
 int acquiredSuites() { return g_acquired; }
+
+void releaseScriptingObjects() {
+  for (Descriptor* d : g_descriptors) delete d;
+  for (Reference* r : g_references) delete r;
+  for (ZString* z : g_strings) delete z;
+  g_descriptors.clear();
+  g_references.clear();
+  g_strings.clear();
+}
 size_t liveScriptingObjects() { return g_descriptors.size() + g_references.size() + g_strings.size(); }
 
 }  // namespace CorvantaHost

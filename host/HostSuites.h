@@ -15,5 +15,7 @@ std::int32_t releaseSuite(const char* name, std::int32_t version);
 // Suites acquired and not released; descriptors, references and strings alive.
 int acquiredSuites();
 size_t liveScriptingObjects();
+// Frees what filters left behind (the document closes).
+void releaseScriptingObjects();
 
 }  // namespace CorvantaHost

@@ -370,6 +370,7 @@ void exerciseSuites() {
   res.set<std::uint32_t, 16>(kAmountKey);
   auto doubled = ask<48>(S2M_ActionDescriptorProcs_GetInteger, res, M2S_ActionDescriptorProcs_GetIntegerReply, "getinteger-reply");
   check("play-result", doubled.get<std::int32_t, 20>() == 84);
+  const std::uint64_t played = pr.get<std::uint64_t, 8>();
   play.set<std::uint32_t, 32>(0x4E6F7065);  // 'Nope'
   pr = ask<24>(S2M_ActionControlProcs_Play, play, M2S_ActionControlProcs_PlayReply, "play-reply");
   check("play-error", pr.get<std::int32_t, 16>() != 0);
@@ -409,7 +410,7 @@ void exerciseSuites() {
   fr.set<std::uint64_t, 8>(ref);
   check("reffree", ask<8>(S2M_ActionReferenceProcs_Free, fr, M2S_ActionReferenceProcs_FreeReply, "reffree-reply")
                        .get<std::int32_t, 4>() == 0);
-  for (std::uint64_t obj : {d, pr.get<std::uint64_t, 8>(), g.get<std::uint64_t, 8>(), doubled.get<std::uint64_t, 8>()}) {
+  for (std::uint64_t obj : {d, played, pr.get<std::uint64_t, 8>(), g.get<std::uint64_t, 8>()}) {
     if (!obj) continue;
     fr.set<std::uint64_t, 8>(obj);
     ask<8>(S2M_ActionDescriptorProcs_Free, fr, M2S_ActionDescriptorProcs_FreeReply, "free-reply");
