@@ -17,7 +17,14 @@ inline int roundToInt(float v, int fallback)
 {
     if (!(v > -1.0e9f && v < 1.0e9f))
         return fallback;
-    return int(std::round(v));
+    // Halves away from zero, exactly (v - trunc(v) is exact in float).
+    int i = int(v);
+    float const f = v - float(i);
+    if (f >= 0.5f)
+        ++i;
+    else if (f <= -0.5f)
+        --i;
+    return i;
 }
 
 inline int truncToInt(float v, int fallback)

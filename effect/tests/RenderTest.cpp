@@ -281,3 +281,16 @@ TEST(Render, StopKeepsThePartialPainting)
     EXPECT_GT(white, w * h / 2); // one stroke covers little; the rest is white
     EXPECT_LT(white, w * h);
 }
+
+TEST(Strokes, CanvasRoundingIsHalfAwayFromZero)
+{
+    // 0.5 steps and the float just below them.
+    float const below = std::nextafter(10.5f, 0.0f);
+    struct Case { float c; int expected; };
+    for (Case c : {Case{10.5f, 11}, Case{below, 10}, Case{254.5f, 255}, Case{0.49999997f, 0}, Case{0.5f, 1}}) {
+        float canvas[4] = {c.c, c.c, c.c, 1.0f};
+        std::uint8_t out[4] = {0, 0, 0, 0};
+        CanvasToRGBA8(canvas, out, 1, 1);
+        EXPECT_EQ(out[0], c.expected) << c.c;
+    }
+}
