@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 
 #include <memory>
+
+#include <sys/resource.h>
 #include <vector>
 
 using namespace Nuvel;
@@ -324,6 +326,31 @@ TEST(EffectThread, CancelledRunsCacheNothingStoppedRunsAreKept)
     EXPECT_FALSE(f.run(o));
     EXPECT_TRUE(f.doc.effectPlane().fastIsClone(partial));
 }
+
+#ifndef CORVANTA_SANITIZE
+// A render that cannot get its memory ends as a failed run, not the
+// program. The address space is capped so that the allocation fails on any
+// machine (sanitizers reserve huge address ranges: not under them).
+TEST(EffectThread, OutOfMemoryEndsTheRunNotTheProgram)
+{
+    DataUtils doc;
+    doc.sourcePlane() = PixelPlane(ChannelSet::standardChannels(csRGB, false), ChannelType_u8, ISize(50000, 50000),
+                                   PixelPlane::ProfilePtr());
+    CorvantaFilterThread thread(&doc);
+    thread.setFilterParam(OilstrOption());
+    thread.progress().reset();
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    rlimit capped = old;
+    capped.rlim_cur = rlim_t(6) << 30;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &capped), 0);
+    thread.start();
+    thread.wait();
+    setrlimit(RLIMIT_AS, &old);
+    EXPECT_TRUE(thread.outOfMemory());
+    EXPECT_TRUE(thread.progress().canceled());
+}
+#endif
 
 class FrameReceiver : public QObject
 {
