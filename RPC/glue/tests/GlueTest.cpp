@@ -626,3 +626,105 @@ TEST_F(GlueChild, ScriptingSuitesRelayToTheHost) {
   master_.stop();
   EXPECT_EQ(0, master_.exitStatus());
 }
+
+// ------------------------------------------- selector-specific rectangles
+
+namespace {
+// Checks the pixels the glue loaded before the call and changes the out rectangle.
+void continueEntry(std::int16_t selector, void* record, std::intptr_t*, std::int16_t* result) {
+  auto* fr = static_cast<FilterRecord*>(record);
+  if (selector != filterSelectorContinue) {
+    *result = fr->inData == nullptr ? 0 : -1;  // nothing loaded for other selectors
+    return;
+  }
+  const auto* in = static_cast<const unsigned char*>(fr->inData);
+  *result = in && in[0] == hostSample(1, 1, 0) ? 0 : -1;
+  if (fr->outData) static_cast<unsigned char*>(fr->outData)[0] = 0xAB;
+  fr->outRect = Rect{};  // done: the filter asks for nothing more
+}
+}  // namespace
+
+TEST_F(GlueChild, ContinueLoadsBeforeAndSavesAfterOtherSelectorsDoNeither) {
+  start(continueEntry);
+  FilterRecord host = test::makeHostRecord(8, 8, plugInModeGrayScale);
+  host.inRect = {1, 1, 3, 3};
+  host.outRect = {1, 1, 3, 3};
+  std::vector<int> seen;
+  unsigned char savedFirst = 0;
+  auto server = [&](int id) {
+    seen.push_back(id);
+    RectRequest r = rectRequest();
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (id == S2M_GetRectData) {
+      std::vector<unsigned char> px(static_cast<size_t>(w * h));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[y * w + x] = hostSample(r.left + x, r.top + y, 0);
+      return RpcMasterBroker::send_data_block(px.data(), px.size());
+    }
+    if (id == S2M_SetRectData) {
+      std::vector<unsigned char> px(static_cast<size_t>(w * h));
+      if (!RpcMasterBroker::send_message(M2S_ClearToSend, nullptr, 0)) return false;
+      if (!RpcMasterBroker::receive_data_block(px.data(), px.size())) return false;
+      savedFirst = px[0];
+      return RpcMasterBroker::send_message(M2S_Void, nullptr, 0);
+    }
+    return false;
+  };
+  ASSERT_EQ(S2M_Return, master_.selector(M2S_Prepare, snapshot(host), server));
+  EXPECT_EQ(0, answer().result);
+  EXPECT_TRUE(seen.empty());
+  ASSERT_EQ(S2M_Return, master_.selector(M2S_Continue, snapshot(host), server));
+  EXPECT_EQ(0, answer().result);
+  EXPECT_EQ((std::vector<int>{S2M_GetRectData, S2M_GetRectData, S2M_SetRectData}), seen);
+  EXPECT_EQ(0xAB, savedFirst);
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
+
+// ----------------------------------------------------------- automation
+
+namespace {
+std::int32_t automationEntry(const char* caller, const char* selector, void* message) {
+  struct MessageData {
+    std::uint32_t checkWord;
+    std::uint64_t self;
+    std::uint64_t globals;
+    SPBasicSuite* basic;
+    void* parameters;
+  };
+  auto* m = static_cast<MessageData*>(message);
+  bool ok = std::strcmp(caller, "PS Photoshop") == 0 && std::strcmp(selector, "Do It") == 0 &&
+            m->checkWord == 0x5350436B && m->self == 0x10 && m->basic && m->parameters;
+  return ok ? 9 : -1;
+}
+}  // namespace
+
+TEST_F(GlueChild, AutomationCallAnswersWithItsRecord) {
+  master_.startChild([] {
+    Glue::setFilterEntry(countingEntry);
+    Glue::automation_entry = automationEntry;
+  });
+  ASSERT_TRUE(master_.connect());
+  Msg_Automation call;
+  std::memcpy(call.field<8, 64>(), "PS Photoshop", 13);
+  std::memcpy(call.field<72, 64>(), "Do It", 6);
+  call.set<std::uint64_t, 136>(0x10);
+  call.set<std::int32_t, 152>(2);
+  call.set<std::int32_t, 156>(3);
+  call.set<std::uint64_t, 160>(0x77);
+  call.set<std::uint8_t, 168>(1);
+  ASSERT_EQ(S2M_AutomationFinish, master_.selector(M2S_Automation, call));
+  unsigned size = 0;
+  const unsigned char* p = RpcMasterBroker::message_data(&size);
+  MsgRecord<48> finish;
+  finish.load(p, size);
+  EXPECT_EQ(0x77u, (finish.get<std::uint64_t, 8>()));
+  EXPECT_EQ(1u, (finish.get<std::uint32_t, 16>()));
+  EXPECT_EQ(3, (finish.get<std::int32_t, 20>()));
+  EXPECT_EQ(9, (finish.get<std::int32_t, 40>()));
+  // The child is idle again and serves the next selector.
+  FilterRecord host = test::makeHostRecord(4, 4);
+  ASSERT_EQ(S2M_Return, master_.selector(M2S_Parameters, snapshot(host)));
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
