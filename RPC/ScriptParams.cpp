@@ -1,3 +1,7 @@
+// boost's stream translator returns an empty optional in a way that GCC's
+// sanitizer builds take for a read of an uninitialised value.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "RPC/ScriptParams.h"
 
 #include "RPC/RpcLog.h"

@@ -728,3 +728,44 @@ TEST_F(GlueChild, AutomationCallAnswersWithItsRecord) {
   master_.stop();
   EXPECT_EQ(0, master_.exitStatus());
 }
+
+// ------------------------------------------------------- colour services
+
+namespace {
+void colourEntry(std::int16_t, void* record, std::intptr_t*, std::int16_t* result) {
+  auto* fr = static_cast<FilterRecord*>(record);
+  ColorServicesInfo info{};
+  info.infoSize = sizeof info;
+  info.selector = plugIncolorServicesConvertColor;
+  info.sourceSpace = plugIncolorServicesRGBSpace;
+  info.resultSpace = plugIncolorServicesCMYKSpace;
+  info.colorComponents[0] = 255;
+  const OSErr err = fr->colorServices(&info);
+  *result = static_cast<std::int16_t>(err == 0 && info.colorComponents[1] == 99 && info.resultInGamut == 1 &&
+                                      info.resultGamutInfoValid == 1 && info.resultSpace == 2);
+}
+}  // namespace
+
+TEST_F(GlueChild, ColourServicesRoundTrip) {
+  start(colourEntry);
+  FilterRecord host = test::makeHostRecord(4, 4);
+  host.colorServices = reinterpret_cast<ColorServicesProc>(1);
+  int code = master_.selector(M2S_Start, snapshot(host), [](int id) {
+    if (id != S2M_ColorServicesReq) return false;
+    unsigned size = 0;
+    const unsigned char* p = RpcMasterBroker::message_data(&size);
+    MsgRecord<296> r;
+    r.load(p, size);
+    EXPECT_EQ(1, (r.get<std::int16_t, 10>()));
+    EXPECT_EQ(255, (r.get<std::int16_t, 18>()));
+    r.set<std::int16_t, 8>(0);
+    r.set<std::int16_t, 20>(99);
+    r.set<std::uint8_t, 16>(1);
+    r.set<std::uint8_t, 17>(1);
+    return RpcMasterBroker::send_message(M2S_ColorServicesReply, r);
+  });
+  ASSERT_EQ(S2M_Return, code);
+  EXPECT_EQ(1, answer().result);
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
