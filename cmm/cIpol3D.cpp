@@ -104,40 +104,55 @@ void cIpol3D::Eval3Inputs(const uint16_t* in, uint16_t* out, const uint16_t* tab
     }
 }
 
+namespace {
+
+// The tetrahedral kernel for OUT outputs (0: any count, read from `outputs`).
+// The tetrahedron follows from the order of the fractions; each case walks
+// from the cell's origin to its far corner along the axes in falling order
+// of their fractions.
+template <int OUT>
+inline void Tetra(const uint16_t* in, uint16_t* out, const uint16_t* table, int domain, const int* stride,
+    int outputs)
+{
+    const Cell x = CellOf(in[0], domain), y = CellOf(in[1], domain), z = CellOf(in[2], domain);
+    const int X0 = x.k * stride[2], X1 = X0 + x.step * stride[2];
+    const int Y0 = y.k * stride[1], Y1 = Y0 + y.step * stride[1];
+    const int Z0 = z.k * stride[0], Z1 = Z0 + z.step * stride[0];
+    const int rx = x.r, ry = y.r, rz = z.r;
+    int A, B, r1, r2, r3;
+    const int C = X1 + Y1 + Z1;
+    if (rx >= ry && ry >= rz) {
+        A = X1 + Y0 + Z0; B = X1 + Y1 + Z0; r1 = rx; r2 = ry; r3 = rz;
+    } else if (rx >= rz && rz >= ry) {
+        A = X1 + Y0 + Z0; B = X1 + Y0 + Z1; r1 = rx; r2 = rz; r3 = ry;
+    } else if (rz >= rx && rx >= ry) {
+        A = X0 + Y0 + Z1; B = X1 + Y0 + Z1; r1 = rz; r2 = rx; r3 = ry;
+    } else if (ry >= rx && rx >= rz) {
+        A = X0 + Y1 + Z0; B = X1 + Y1 + Z0; r1 = ry; r2 = rx; r3 = rz;
+    } else if (ry >= rz && rz >= rx) {
+        A = X0 + Y1 + Z0; B = X0 + Y1 + Z1; r1 = ry; r2 = rz; r3 = rx;
+    } else {
+        A = X0 + Y0 + Z1; B = X0 + Y1 + Z1; r1 = rz; r2 = ry; r3 = rx;
+    }
+    const int O = X0 + Y0 + Z0;
+    const int n = OUT ? OUT : outputs;
+    for (int o = 0; o < n; ++o) {
+        const uint16_t* t = table + o;
+        const int c0 = t[O];
+        const int64_t S = int64_t(t[A] - c0) * r1 + int64_t(t[B] - t[A]) * r2 + int64_t(t[C] - t[B]) * r3;
+        out[o] = ToWord(c0 + (S + 0x7FFF) / 0xFFFF);
+    }
+}
+
+} // namespace
+
 void cIpol3D::EvalTetrahedral16(const uint16_t* in, uint16_t* out, const uint16_t* table) const
 {
-    Cell x = CellOf(in[0], m_domain), y = CellOf(in[1], m_domain), z = CellOf(in[2], m_domain);
-    const int X0 = x.k * m_stride[2], X1 = X0 + x.step * m_stride[2];
-    const int Y0 = y.k * m_stride[1], Y1 = Y0 + y.step * m_stride[1];
-    const int Z0 = z.k * m_stride[0], Z1 = Z0 + z.step * m_stride[0];
-    const int rx = x.r, ry = y.r, rz = z.r;
-    // The tetrahedron follows from the order of the fractions; the three
-    // corner offsets after the origin are fixed per case.
-    int A, B, C; // offsets of the corners reached after one, two, three steps
-    int order;   // which fraction multiplies which step
-    if (rx >= ry && ry >= rz) {
-        A = X1 + Y0 + Z0; B = X1 + Y1 + Z0; C = X1 + Y1 + Z1; order = 0;
-    } else if (rx >= rz && rz >= ry) {
-        A = X1 + Y0 + Z0; B = X1 + Y0 + Z1; C = X1 + Y1 + Z1; order = 1;
-    } else if (rz >= rx && rx >= ry) {
-        A = X0 + Y0 + Z1; B = X1 + Y0 + Z1; C = X1 + Y1 + Z1; order = 2;
-    } else if (ry >= rx && rx >= rz) {
-        A = X0 + Y1 + Z0; B = X1 + Y1 + Z0; C = X1 + Y1 + Z1; order = 3;
-    } else if (ry >= rz && rz >= rx) {
-        A = X0 + Y1 + Z0; B = X0 + Y1 + Z1; C = X1 + Y1 + Z1; order = 4;
-    } else {
-        A = X0 + Y0 + Z1; B = X0 + Y1 + Z1; C = X1 + Y1 + Z1; order = 5;
-    }
-    // Fractions in the order the path takes the axes: first, second, third.
-    static const int kAxes[6][3] = { { 0, 1, 2 }, { 0, 2, 1 }, { 2, 0, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 1, 0 } };
-    const int rs[3] = { rx, ry, rz };
-    const int r1 = rs[kAxes[order][0]], r2 = rs[kAxes[order][1]], r3 = rs[kAxes[order][2]];
-    const int O = X0 + Y0 + Z0;
-    for (int o = 0; o < m_outputs; ++o) {
-        const uint16_t* t = table + o;
-        int c0 = t[O];
-        int64_t S = int64_t(t[A] - c0) * r1 + int64_t(t[B] - t[A]) * r2 + int64_t(t[C] - t[B]) * r3;
-        out[o] = ToWord(c0 + (S + 0x7FFF) / 0xFFFF);
+    switch (m_outputs) {
+    case 1: Tetra<1>(in, out, table, m_domain, m_stride, 1); break;
+    case 3: Tetra<3>(in, out, table, m_domain, m_stride, 3); break;
+    case 4: Tetra<4>(in, out, table, m_domain, m_stride, 4); break;
+    default: Tetra<0>(in, out, table, m_domain, m_stride, m_outputs); break;
     }
 }
 
