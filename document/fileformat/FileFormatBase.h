@@ -14,15 +14,13 @@
 // whether the next format may try the data (ErrorKind::BadFileFormat); the
 // text is only shown. A format object is used by one thread at a time (its
 // error text is overwritten by every failed call).
-//
-// The document-level slots (layered documents, snapshots) come with the
-// document model.
 
 #include "datastorage/ChannelSet.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
 #include "datastorage/RefCounted.h"
 #include "datastorage/Size.h"
+#include "document/fileformat/DocumentModel.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/MetaData.h"
 
@@ -111,6 +109,28 @@ constexpr unsigned int TwoMaxThumbnailSize = 512;
 
 class FileFormatBase;
 
+// Counts the layers of a tree (groups, the root included, do not count) and
+// among them the artistic layers.
+class LayersCountVisitor : public LayerVisitor {
+public:
+    LayersCountVisitor()
+    {
+        stop = false;
+        visitGroupsOnEntry = true;
+        forwardOrder = true;
+    }
+    void VisitLayerGroup(const LayerGroup*) override {}
+    void VisitArtisticLayer(const Layer*) override
+    {
+        ++layers;
+        ++artisticLayers;
+    }
+    void UnhandledVisit(const Layer*) override { ++layers; }
+
+    int layers = 0;
+    int artisticLayers = 0;
+};
+
 // Save options: what the data carries, what the user chose to write, what is
 // lost, the plane and metadata to write and the target. Each format derives
 // its own class. Reference-counted, held by SmartPtr.
@@ -168,13 +188,20 @@ public:
     virtual void CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile,
                                  const std::shared_ptr<MetaData>& metadata, BaseCapsFlags& features,
                                  LostFeaturesFlags& lost) const;
+    virtual void CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
+                                 LostFeaturesFlags& lost) const;
     virtual void FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr& profile,
                                      const std::shared_ptr<MetaData>& metadata) const;
+    virtual void FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,
+                                     const PixelPlane& plane) const;
     virtual void ConvertDataToCaps(const SaveOptionsPtr& options) const;
     // Composites the plane onto white and drops its alpha channel.
     static void UniteWithWhite(PixelPlane& plane);
 
     // ---- loading
+    // Default: the format's LoadPlane as a one-layer document appended to
+    // the snapshots (with the format's LoadMask as the layer's mask).
+    virtual bool LoadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const;
     virtual bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                            std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const = 0;
     virtual bool LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const = 0;

@@ -249,6 +249,52 @@ bool FileFormatManager::LoadPlane(QIODevice* device, const QString& extension, P
     return ok;
 }
 
+void FileFormatManager::afterDataLoad(snapshots_t& snapshots, const QString* path) const
+{
+    m_lastError.clear();
+    const std::shared_ptr<DocumentData> state = snapshots.CurrentState();
+    std::shared_ptr<MetaData> metadata = state ? state->GetMetaData() : nullptr;
+    if (path) {
+        m_lastLoaded = *path;
+        const QFileInfo info(*path);
+        SetTimeTags(metadata, info.birthTime(), info.lastModified());
+        if (metadata)
+            metadata->rwGetSection("/TMP/FileHints")->SetValue("OriginalFilename", *path);
+    } else {
+        m_lastLoaded.clear();
+        const QDateTime now = QDateTime::currentDateTime();
+        SetTimeTags(metadata, now, now);
+    }
+    if (state)
+        state->SetMetaData(metadata);
+}
+
+bool FileFormatManager::LoadData(const QString& path, snapshots_t& snapshots, ProgressData* progress) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind,
+                               [&](FileFormatBase* f) { return f->LoadData(&file, snapshots, progress); });
+    if (ok)
+        afterDataLoad(snapshots, &path);
+    return ok;
+}
+
+bool FileFormatManager::LoadData(QIODevice* device, const QString& extension, snapshots_t& snapshots,
+                                 ProgressData* progress) const
+{
+    const bool ok = tryFormats(device, extension, true, Rule::ByKind,
+                               [&](FileFormatBase* f) { return f->LoadData(device, snapshots, progress); });
+    if (ok)
+        afterDataLoad(snapshots, nullptr);
+    else
+        ShowLoadError();
+    return ok;
+}
+
 bool FileFormatManager::LoadRawData(const QString& path, PixelPlane& plane, std::shared_ptr<MetaData>& metadata,
                                     ProgressData* progress) const
 {
@@ -368,7 +414,7 @@ void SetTimeTags(std::shared_ptr<MetaData>& metadata, QDateTime created, QDateTi
 
 SaveOptionsPtr FileFormatManager::saveOptions(QIODevice* device, const QString& path, const QString& extension,
                                               const PixelPlane& plane, const std::shared_ptr<MetaData>& metadata,
-                                              bool native, bool reportMissing) const
+                                              const snapshots_t* snapshots, bool native, bool reportMissing) const
 {
     const unsigned int side = unsigned(std::max(plane.width(), plane.height()));
     FileFormatBase* format = GetCodec(extension, actionSave, side, true);
@@ -379,7 +425,10 @@ SaveOptionsPtr FileFormatManager::saveOptions(QIODevice* device, const QString& 
     }
     BaseCapsFlags features;
     LostFeaturesFlags lost;
-    format->CollectFeatures(plane, plane.profile(), metadata, features, lost);
+    if (snapshots)
+        format->CollectFeatures(*snapshots, plane, features, lost);
+    else
+        format->CollectFeatures(plane, plane.profile(), metadata, features, lost);
     const ColorSpace space = plane.channelSet(DataStorage::cfColor | DataStorage::cfAlpha).colorSpace();
     SaveOptionsPtr options =
         native ? format->CreateNativeSaveOptions(space, plane.colorChannelType(), plane.size(), features, lost)
@@ -388,27 +437,42 @@ SaveOptionsPtr FileFormatManager::saveOptions(QIODevice* device, const QString& 
         return options;
     options->device = device;
     options->fileName = device ? QString() : path;
-    format->FinalizeSaveOptions(options, plane, plane.profile(), metadata);
+    if (snapshots)
+        format->FinalizeSaveOptions(options, *snapshots, plane);
+    else
+        format->FinalizeSaveOptions(options, plane, plane.profile(), metadata);
     return options;
 }
 
 SaveOptionsPtr FileFormatManager::GetSaveOptions(QIODevice* device, const QString& extension, const PixelPlane& plane,
                                                  const std::shared_ptr<MetaData>& metadata) const
 {
-    return saveOptions(device, QString(), extension, plane, metadata, false, true);
+    return saveOptions(device, QString(), extension, plane, metadata, nullptr, false, true);
 }
 
 SaveOptionsPtr FileFormatManager::GetNativeSaveOptions(QIODevice* device, const QString& extension,
                                                        const PixelPlane& plane,
                                                        const std::shared_ptr<MetaData>& metadata) const
 {
-    return saveOptions(device, QString(), extension, plane, metadata, true, false);
+    return saveOptions(device, QString(), extension, plane, metadata, nullptr, true, false);
 }
 
 SaveOptionsPtr FileFormatManager::GetNativeSaveOptions(const QString& path, const PixelPlane& plane,
                                                        const std::shared_ptr<MetaData>& metadata) const
 {
-    return saveOptions(nullptr, path, extensionOf(path), plane, metadata, true, false);
+    return saveOptions(nullptr, path, extensionOf(path), plane, metadata, nullptr, true, false);
+}
+
+SaveOptionsPtr FileFormatManager::GetSaveOptions(QIODevice* device, const QString& extension, snapshots_t& snapshots,
+                                                 const PixelPlane& plane) const
+{
+    return saveOptions(device, QString(), extension, plane, nullptr, &snapshots, false, true);
+}
+
+SaveOptionsPtr FileFormatManager::GetNativeSaveOptions(const QString& path, snapshots_t& snapshots,
+                                                       const PixelPlane& plane) const
+{
+    return saveOptions(nullptr, path, extensionOf(path), plane, nullptr, &snapshots, true, false);
 }
 
 bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progress) const

@@ -70,6 +70,8 @@ public:
                    ProgressData* progress) const;
     bool LoadPlane(QIODevice* device, const QString& extension, PixelPlane& plane,
                    std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const;
+    bool LoadData(const QString& path, snapshots_t& snapshots, ProgressData* progress) const;
+    bool LoadData(QIODevice* device, const QString& extension, snapshots_t& snapshots, ProgressData* progress) const;
     bool LoadRawData(const QString& path, PixelPlane& plane, std::shared_ptr<MetaData>& metadata,
                      ProgressData* progress) const;
     bool LoadRawData(QIODevice* device, const QString& extension, PixelPlane& plane,
@@ -89,6 +91,9 @@ public:
                                         const std::shared_ptr<MetaData>& metadata) const;
     SaveOptionsPtr GetNativeSaveOptions(const QString& path, const PixelPlane& plane,
                                         const std::shared_ptr<MetaData>& metadata) const;
+    SaveOptionsPtr GetSaveOptions(QIODevice* device, const QString& extension, snapshots_t& snapshots,
+                                  const PixelPlane& plane) const;
+    SaveOptionsPtr GetNativeSaveOptions(const QString& path, snapshots_t& snapshots, const PixelPlane& plane) const;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const;
 
     // ---- errors
@@ -117,8 +122,9 @@ private:
     template <typename Op>
     bool tryFormats(QIODevice* device, const QString& extension, bool strict, Rule rule, Op op) const;
     SaveOptionsPtr saveOptions(QIODevice* device, const QString& path, const QString& extension,
-                               const PixelPlane& plane, const std::shared_ptr<MetaData>& metadata, bool native,
-                               bool reportMissing) const;
+                               const PixelPlane& plane, const std::shared_ptr<MetaData>& metadata,
+                               const snapshots_t* snapshots, bool native, bool reportMissing) const;
+    void afterDataLoad(snapshots_t& snapshots, const QString* path) const;
     void afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile, std::shared_ptr<MetaData>& metadata,
                         const QString* path) const;
     void showError() const;

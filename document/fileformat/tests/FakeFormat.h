@@ -44,8 +44,12 @@ public:
             if (head != m_signature)
                 throw FileFormatError(ErrorKind::BadFileFormat, m_foreignText);
             ++loads;
-            plane = PixelPlane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+            plane = PixelPlane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, alpha >= 0),
                                DataStorage::ChannelType_u8, ISize(2, 2), ProfilePtr());
+            if (alpha >= 0) {
+                const unsigned char a = static_cast<unsigned char>(alpha);
+                plane.channelReadWrite(DataStorage::chAlpha)->fillRect(plane.rect(), &a);
+            }
             if (!metadata)
                 metadata = std::make_shared<MetaData>();
             metadata->rwGetSection("/TMP/FileHints")->SetValue("FileFormat", QString(m_extension));
@@ -61,6 +65,17 @@ public:
             metadata->rwGetSection("/STD")->SetValue("Width", 2);
             return true;
         });
+    }
+    bool LoadMask(QIODevice*, SharedPtr<DataStorage::DataChannel>& mask) const override
+    {
+        if (maskMode == 2)
+            throw 0; // a careless reader
+        if (maskMode == 1) {
+            const unsigned char v = 128;
+            mask.exclusiveData();
+            mask.data()->fillRect(mask->rect(), &v);
+        }
+        return maskMode == 1;
     }
     SaveOptionsPtr CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags f,
                                            LostFeaturesFlags l) const override
@@ -87,6 +102,8 @@ public:
     template <typename F> bool run(F&& f) const { return RunEntry("Test", false, std::forward<F>(f)); }
 
     mutable int loads = 0;
+    int alpha = -1;   // >= 0: the loaded plane has alpha of this value
+    int maskMode = 0; // 1: a mask; 2: LoadMask throws
     bool failSave = false;
     QString m_foreignText = QStringLiteral("Bad File Format");
     ChannelType m_trueType = 0;

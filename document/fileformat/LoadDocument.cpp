@@ -1,0 +1,133 @@
+// Loading one plane as a one-layer document, and the document forms of the
+// save-time features.
+
+#include "document/fileformat/FileFormatBase.h"
+
+#include <QCoreApplication>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using DataStorage::DataChannel;
+
+namespace {
+
+bool alphaUniformFull(const PixelPlane& plane)
+{
+    const DataChannel* alpha = plane.channelReadOnly(DataStorage::chAlpha);
+    if (!alpha)
+        return false;
+    switch (alpha->type()) {
+    case DataStorage::ChannelType_u8: {
+        unsigned char v = 0;
+        return alpha->isMonotone(&v) && v == 255;
+    }
+    case DataStorage::ChannelType_u16: {
+        unsigned short v = 0;
+        return alpha->isMonotone(&v) && v == 65535;
+    }
+    case DataStorage::ChannelType_float: {
+        float v = 0;
+        return alpha->isMonotone(&v) && v == 1.0f;
+    }
+    case DataStorage::ChannelType_double: {
+        double v = 0;
+        return alpha->isMonotone(&v) && v == 1.0;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const
+{
+    ProfilePtr profile;
+    QImage preview;
+    auto metadata = std::make_shared<MetaData>();
+    SharedPtr<PixelPlane> plane(new PixelPlane);
+    plane.exclusiveData();
+    if (!LoadPlane(device, *plane.data(), profile, metadata, &preview, progress))
+        return false;
+
+    auto document = std::make_shared<DocumentData>();
+    document->SetChannelSet(plane->channelSet(DataStorage::cfAll));
+    document->SetChannelType(plane->colorChannelType());
+    document->SetSize(plane->size());
+    document->SetProfile(profile);
+    document->SetMetaData(metadata);
+
+    auto layer = std::make_shared<RasterLayer>();
+    layer->SetName(alphaUniformFull(*plane) ? QCoreApplication::translate("Document", "Background")
+                                            : QCoreApplication::translate("Document", "Layer %1").arg(1));
+    layer->SetPlane(plane);
+
+    DataStorage::ChannelSet blend = document->ChannelSet();
+    SharedPtr<DataChannel> mask(new DataChannel(plane->size(), DataStorage::ChannelType_u8));
+    bool hasMask = false;
+    try {
+        // A mask that cannot be read leaves the layer without one.
+        hasMask = LoadMask(device, mask);
+    } catch (...) {
+        hasMask = false;
+    }
+    if (hasMask) {
+        layer->SetMask(mask);
+        blend.add(DataStorage::chMask);
+    }
+    layer->SetBlendChannels(blend);
+    layer->SetCombiner(std::make_shared<LayerCombiner>());
+
+    std::shared_ptr<Layer> added = layer;
+    const unsigned id = document->internalAddLayer(added, 0, 0, imDefault);
+    ActiveLayers active;
+    active.SetSingleActiveLayer(id);
+    if (!preview.isNull()) {
+        document->UpdateThumbnail(ttImage, 0, preview, QString());
+        layer->UpdateThumbnail(preview, false, QString());
+    }
+    snapshots.push_back(SnapshotInfo{document, QString(), active});
+    return true;
+}
+
+void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
+                                     LostFeaturesFlags& lost) const
+{
+    const std::shared_ptr<DocumentData> state = snapshots.CurrentState();
+    CollectFeatures(plane, state ? state->Profile() : ProfilePtr(),
+                    state ? state->GetMetaData() : std::shared_ptr<MetaData>(), features, lost);
+    const BaseCapsFlags caps = BaseCaps();
+    if (snapshots.currentIndex >= 0) {
+        features |= bcSnapshots;
+        if (!caps.testFlag(bcSnapshots))
+            lost |= lfSnapshots;
+    }
+    if (LoadingCapabilities().testFlag(lcNoLayerCount) || !state)
+        return;
+    LayersCountVisitor counter;
+    state->Root()->Accept(&counter);
+    if (counter.layers >= 2) {
+        features |= bcLayers;
+        if (!caps.testFlag(bcLayers))
+            lost |= lfLayers;
+    }
+    if (counter.artisticLayers >= 1) {
+        features |= bcNuvelSpecific;
+        if (!caps.testFlag(bcNuvelSpecific))
+            lost |= lfNuvelSpecific;
+    }
+}
+
+void FileFormatBase::FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,
+                                         const PixelPlane& plane) const
+{
+    const std::shared_ptr<DocumentData> state = snapshots.CurrentState();
+    FinalizeSaveOptions(options, plane, state ? state->Profile() : ProfilePtr(),
+                        state ? state->GetMetaData() : std::shared_ptr<MetaData>());
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

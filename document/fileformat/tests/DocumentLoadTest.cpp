@@ -1,0 +1,150 @@
+#include "FakeFormat.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace TestFormats;
+
+namespace {
+
+QByteArray sig("BMP!");
+
+std::shared_ptr<RasterLayer> onlyLayer(const snapshots_t& s)
+{
+    const auto& children = s.CurrentState()->Root()->Children();
+    return children.size() == 1 ? std::dynamic_pointer_cast<RasterLayer>(children[0]) : nullptr;
+}
+
+} // namespace
+
+struct LayerNameCase {
+    int alpha;
+    const char* name;
+};
+
+class DefaultLoadData : public ::testing::TestWithParam<LayerNameCase> {};
+
+TEST_P(DefaultLoadData, OnePlaneBecomesOneLayer)
+{
+    FakeFormat f("BMP!", "bmp", "B (*.bmp)", ftBMP, 3);
+    f.alpha = GetParam().alpha;
+    QByteArray data = sig;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    snapshots_t snapshots;
+    ASSERT_TRUE(f.LoadData(&buffer, snapshots, nullptr));
+    ASSERT_EQ(snapshots.size(), 1u);
+    const auto state = snapshots.CurrentState();
+    EXPECT_EQ(state->Size(), ISize(2, 2));
+    EXPECT_EQ(state->ChannelType(), DataStorage::ChannelType_u8);
+    EXPECT_TRUE(state->GetMetaData());
+    const auto layer = onlyLayer(snapshots);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->Name(), QString::fromLatin1(GetParam().name));
+    EXPECT_EQ(snapshots[0].activeLayers.Ids(), std::vector<unsigned>{layer->Id()});
+    EXPECT_FALSE(layer->Mask());
+    EXPECT_EQ(layer->BlendChannels().count(), state->ChannelSet().count());
+    ASSERT_TRUE(layer->Combiner());
+    EXPECT_EQ(layer->Combiner()->opacity, 1.0);
+    EXPECT_EQ(layer->Plane()->width(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultLoadData,
+                         ::testing::Values(LayerNameCase{-1, "Layer 1"}, LayerNameCase{255, "Background"},
+                                           LayerNameCase{254, "Layer 1"}));
+
+TEST(DefaultLoadDataMask, MaskJoinsTheBlendChannelsAndAFailingMaskIsNone)
+{
+    for (int mode : {1, 2}) {
+        FakeFormat f("BMP!", "bmp", "B (*.bmp)", ftBMP, 3);
+        f.maskMode = mode;
+        QByteArray data = sig;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        snapshots_t snapshots;
+        ASSERT_TRUE(f.LoadData(&buffer, snapshots, nullptr)) << mode;
+        const auto layer = onlyLayer(snapshots);
+        EXPECT_EQ(bool(layer->Mask()), mode == 1);
+        EXPECT_EQ(layer->BlendChannels().has(DataStorage::chMask), mode == 1);
+    }
+    FakeFormat f("BMP!", "bmp", "B (*.bmp)", ftBMP, 3);
+    QByteArray other("PNG!");
+    QBuffer buffer(&other);
+    buffer.open(QIODevice::ReadOnly);
+    snapshots_t snapshots;
+    EXPECT_FALSE(f.LoadData(&buffer, snapshots, nullptr));
+    EXPECT_TRUE(snapshots.empty());
+}
+
+TEST(ManagerLoadData, PathLoadRecordsTheFileInTheCurrentState)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doc.bmp");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sig);
+    }
+    TestManager m;
+    m.addImageFormats();
+    snapshots_t snapshots;
+    ASSERT_TRUE(m.LoadData(path, snapshots, nullptr));
+    const auto md = snapshots.CurrentState()->GetMetaData();
+    EXPECT_EQ(md->GetSection("/TMP/FileHints")->GetValue("OriginalFilename").toString(), path);
+    EXPECT_TRUE(md->GetSection("/STD")->IsExistValue("DateTime"));
+}
+
+namespace {
+
+snapshots_t documentWith(std::vector<std::shared_ptr<Layer>> layers, bool inGroup, int index)
+{
+    auto doc = std::make_shared<DocumentData>();
+    unsigned parent = 0;
+    if (inGroup) {
+        std::shared_ptr<Layer> group = std::make_shared<LayerGroup>();
+        parent = doc->internalAddLayer(group, 0, 0, imDefault);
+    }
+    for (auto& l : layers)
+        doc->internalAddLayer(l, parent, 0, imDefault);
+    snapshots_t s;
+    s.push_back(SnapshotInfo{doc, QString(), ActiveLayers()});
+    s.currentIndex = index;
+    return s;
+}
+
+} // namespace
+
+TEST(DocumentFeatures, SnapshotsLayersAndArtisticLayers)
+{
+    FakeFormat jpeg("JPG!", "jpg", "J (*.jpg)", ftJPEG, 0xd);
+    const PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                           DataStorage::ChannelType_u8, ISize(2, 2), ProfilePtr());
+    BaseCapsFlags features;
+    LostFeaturesFlags lost;
+
+    jpeg.CollectFeatures(documentWith({std::make_shared<RasterLayer>()}, false, -1), plane, features, lost);
+    EXPECT_EQ(int(features), 0);
+
+    jpeg.CollectFeatures(documentWith({std::make_shared<RasterLayer>(), std::make_shared<RasterLayer>()}, true, -1),
+                         plane, features, lost);
+    EXPECT_EQ(int(features), int(bcLayers)); // the group does not count
+    EXPECT_EQ(int(lost), int(lfLayers));
+
+    jpeg.CollectFeatures(documentWith({std::make_shared<ArtisticLayer>()}, false, 0), plane, features, lost);
+    EXPECT_EQ(int(features), int(bcSnapshots | bcNuvelSpecific));
+    EXPECT_EQ(int(lost), int(lfSnapshots | lfNuvelSpecific));
+
+    jpeg.SetLoadingCapabilities(LoadCapabilities(lcNoLayerCount));
+    jpeg.CollectFeatures(documentWith({std::make_shared<RasterLayer>(), std::make_shared<RasterLayer>()}, false, -1),
+                         plane, features, lost);
+    EXPECT_EQ(int(features), 0);
+
+    LayersCountVisitor counter;
+    documentWith({std::make_shared<RasterLayer>(), std::make_shared<ArtisticLayer>()}, true, -1)
+        .CurrentState()->Root()->Accept(&counter);
+    EXPECT_EQ(counter.layers, 2);
+    EXPECT_EQ(counter.artisticLayers, 1);
+}
