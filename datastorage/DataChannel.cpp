@@ -4,6 +4,8 @@
 #include "datastorage/FillBySample.h"
 #include "datastorage/MonotoneCache.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -141,7 +143,10 @@ DataChannel::DataChannel(const DataChannel& other, int type)
         tiles_[size_t(i)] = allocTile();
         TileReadOnly source(&other, i);
         TileReadWrite target(this, i, TileReadWrite::Probe);
-        convertMemory(target.data(), source.data(), type, other.type_, TileDescriptor::Samples);
+        // A pair of types without a conversion (typed and opaque samples)
+        // leaves zeros, never the former content of the tile's memory.
+        if (!convertMemory(target.data(), source.data(), type, other.type_, TileDescriptor::Samples))
+            std::memset(target.data(), 0, size_t(bytesPerSample_) * TileDescriptor::Samples);
     }
 }
 
@@ -220,6 +225,11 @@ TilePtr DataChannel::allocTile() const
 
 void DataChannel::tileCopy(int index, const DataChannel& source, int sourceIndex)
 {
+    // A tile of another sample size would be read and written past its end.
+    if (source.bytesPerSample_ != bytesPerSample_) {
+        qCritical("DataChannel::tileCopy: sample sizes differ (%u, %u)", bytesPerSample_, source.bytesPerSample_);
+        return;
+    }
     TilePtr tile = source.resolvedTile(sourceIndex);
     {
         SpinGuard guard(*this);

@@ -95,6 +95,7 @@ public:
     // A new descriptor of the sample size with a data slot, samples undefined.
     TilePtr allocTile() const;
     // This slot shares source's (resolved) descriptor; no samples are copied.
+    // Refused (critical log, nothing changes) when the sample sizes differ.
     void tileCopy(int index, const DataChannel& source, int sourceIndex);
     // This slot becomes the cached uniform tile of value (null: zero).
     void tileFill(int index, const void* value);

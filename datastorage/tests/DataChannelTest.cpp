@@ -192,6 +192,23 @@ TEST_F(DataChannelTest, CopyConvertsSampleTypes)
     EXPECT_TRUE(same.fastIsClone(source));
 }
 
+TEST_F(DataChannelTest, TilesOfAnotherSampleSizeAreNotShared)
+{
+    DataChannel narrow(ISize(64, 64), ChannelType_u8), wide(ISize(64, 64), ChannelType_u16);
+    writeSample(narrow, 0, 0, 1);
+    const TileDescriptor* before = wide.pointer_by_number(0);
+    wide.tileCopy(0, narrow, 0);
+    EXPECT_EQ(wide.pointer_by_number(0), before);
+    EXPECT_EQ(wide.pointer_by_number(0)->bytesPerSample(), 2);
+
+    // Typed to opaque samples has no conversion: zeros, not stale memory.
+    DataChannel opaque(narrow, 1);
+    EXPECT_EQ(opaque.bytesPerSample(), 1u);
+    uint8_t v = 9;
+    EXPECT_TRUE(opaque.isMonotone(&v));
+    EXPECT_EQ(v, 0);
+}
+
 TEST_F(DataChannelTest, CopyWithinOneChannelReadsTheOldSamples)
 {
     DataChannel c(ISize(200, 100), ChannelType_u8);

@@ -252,6 +252,21 @@ TEST_F(TileMemoryTest, DroppedTilesGiveBackTheirSwapChains)
     EXPECT_EQ(SwapFile::instance()->usedBlocks(), 0);
 }
 
+TEST_F(TileMemoryTest, DumpedTileIsCleanWhenEvicted)
+{
+    TileDataAllocator::setLimitBounds(1, TileDataAllocator::MaxChunks);
+    TileDataAllocator::setLimit(1);
+    std::vector<TilePtr> tiles = makeTiles(1, 2, 7);
+    EXPECT_EQ(tiles[0]->swapChain(), 0);
+    EXPECT_TRUE(TileDataAllocator::dumpToSwap(tiles[0].get()));
+    EXPECT_EQ(SwapFile::instance()->chainLength(tiles[0]->swapChain()), 2);
+    const uint64_t saved = TileDataAllocator::statistics().tilesSaved;
+    std::vector<TilePtr> other = makeTiles(1, 1); // evicts the 16-bit chunk
+    EXPECT_FALSE(tiles[0]->isResident());
+    EXPECT_EQ(TileDataAllocator::statistics().tilesSaved, saved) << "already saved";
+    EXPECT_TRUE(hasPattern(*tiles[0], 7));
+}
+
 // Monotone states.
 
 struct UniformCase {
