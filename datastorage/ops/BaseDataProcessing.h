@@ -4,18 +4,18 @@
 // An operation computes each sample of a result channel from the samples at
 // the same place in one to five input channels. The tile drivers
 // (DataProcessing.h) walk the result tile by tile and hand the operation
-// pieces: blocks that lie inside one 64x64 tile of the result and one tile of
+// blocks of samples that lie inside one 64x64 tile of the result and one tile of
 // every input. Rows of every buffer lie 64 samples apart (each in its own
-// sample type); a piece as wide as a tile arrives as one row of 64 x height
+// sample type); a block as wide as a tile arrives as one row of 64 x height
 // samples.
 //
-// Before computing a piece the driver may ask MonotoneHint, giving for each
+// Before computing a block the driver may ask MonotoneHint, giving for each
 // input a pointer to its uniform tile's value or null. Hint codes:
 //   -2  the result already holds the right samples: nothing is written;
 //   -1  the result is one value: Do is called for one sample (size {1, 1})
-//       into a scratch sample, which then fills the piece;
+//       into a scratch sample, which then fills the block;
 //    k  (1 <= k <= N) the result equals input k, converted to the result type;
-//    0  (and any code below -2) compute the piece with Do.
+//    0  (and any code below -2) compute the block with Do.
 // A family may keep what MonotoneHint decided in a mutable member that the
 // following Do reads and resets; such an object serves one driver call at a
 // time. The driver never calls anything else on the object between a
@@ -46,8 +46,8 @@ public:
     // inputs; 0 for any other index.
     virtual int ArgumentType(int i) const = 0;
 
-    // When true, the drivers ask MonotoneHint about every piece, not only
-    // about pieces with a uniform input.
+    // When true, the drivers ask MonotoneHint about every block, not only
+    // about blocks with a uniform input.
     virtual bool ForceMonotoneHint() const { return false; }
 
     // Base rule: -1 when every pointer is given, 0 otherwise.

@@ -13,7 +13,7 @@
 // when C is u8, else C; L (interpolation over an opaque backdrop) is the
 // wider of X1 and X2.
 //
-// MonotoneHint chooses, per piece, one of six forms of the rule (shortcut)
+// MonotoneHint chooses, per block, one of six forms of the rule (shortcut)
 // and Do runs that form and sets shortcut back to General: one object serves
 // one driver call at a time. The forms give slightly different roundings for
 // the same pixels (the uniform-source-alpha forms weight once at C

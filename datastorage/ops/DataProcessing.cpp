@@ -155,42 +155,42 @@ private:
             in = Input();
         tile_ = tx + ty * out_.tilesAcross();
         const IRect cell = IRect(tx * kSide, ty * kSide, tx * kSide + kSide, ty * kSide + kSide) & box_;
-        pieceCount_ = 0;
+        blockCount_ = 0;
         if (cell.isEmpty()) {
             // Nothing of the working box in this tile.
         } else if (allAligned_) {
-            pieces_[pieceCount_++] = cell;
+            blocks_[blockCount_++] = cell;
         } else {
             split(cell);
         }
-        for (int p = 0; p < pieceCount_; ++p) {
-            const IRect piece = pieces_[p] & r;
-            if (!piece.isEmpty())
-                doPiece(piece);
+        for (int p = 0; p < blockCount_; ++p) {
+            const IRect block = blocks_[p] & r;
+            if (!block.isEmpty())
+                doBlock(block);
         }
         for (int i = N - 1; i >= 0; --i)
             inputs_[i] = Input();
     }
 
     // Cuts a rectangle inside one result tile along the inputs' tile
-    // boundaries, appending the pieces row band by row band, left to right.
+    // boundaries, appending the blocks row band by row band, left to right.
     void split(const IRect& rect)
     {
-        IRect piece = rect;
+        IRect block = rect;
         for (int i = 0; i < N; ++i) {
             const Detail::PointT<int> o = args_[i]->offset;
             const int left = floorDiv64(rect.left - o.x) * kSide + o.x;
             const int top = floorDiv64(rect.top - o.y) * kSide + o.y;
-            piece &= IRect(left, top, left + kSide, top + kSide);
+            block &= IRect(left, top, left + kSide, top + kSide);
         }
-        piece &= box_;
-        if (piece.isEmpty() || pieceCount_ >= int(pieces_.size()))
+        block &= box_;
+        if (block.isEmpty() || blockCount_ >= int(blocks_.size()))
             return;
-        pieces_[pieceCount_++] = piece;
-        if (piece.right < rect.right)
-            split(IRect(piece.right, piece.top, rect.right, piece.bottom));
-        if (piece.bottom < rect.bottom)
-            split(IRect(rect.left, piece.bottom, rect.right, rect.bottom));
+        blocks_[blockCount_++] = block;
+        if (block.right < rect.right)
+            split(IRect(block.right, block.top, rect.right, block.bottom));
+        if (block.bottom < rect.bottom)
+            split(IRect(rect.left, block.bottom, rect.right, rect.bottom));
     }
 
     // Address of result sample (x, y) inside an open result tile.
@@ -199,15 +199,15 @@ private:
         return static_cast<unsigned char*>(tileData) + ((y & (kSide - 1)) * kSide + (x & (kSide - 1))) * out_.elementSize();
     }
 
-    void doPiece(const IRect& piece)
+    void doBlock(const IRect& block)
     {
         std::array<const void*, N> first {};
         std::array<const void*, N> uniform {};
         bool anyUniform = false;
         for (int i = 0; i < N; ++i) {
             const DataChannel& ch = *args_[i]->channel;
-            const int ax = piece.left - args_[i]->offset.x;
-            const int ay = piece.top - args_[i]->offset.y;
+            const int ax = block.left - args_[i]->offset.x;
+            const int ay = block.top - args_[i]->offset.y;
             const int index = (ay / kSide) * ch.tilesAcross() + ax / kSide;
             Input& in = inputs_[i];
             if (in.tile != index) {
@@ -215,7 +215,7 @@ private:
                 in.tile = index;
                 in.uniform = in.cursor.tile()->monotoneState() != 0;
             } else if (&ch == &out_) {
-                // An earlier piece of this result tile may have written it.
+                // An earlier block of this result tile may have written it.
                 in.uniform = false;
             }
             first[i] = static_cast<const unsigned char*>(in.cursor.data()) +
@@ -224,8 +224,8 @@ private:
             anyUniform = anyUniform || in.uniform;
         }
 
-        const int w = piece.width();
-        const int h = piece.bottom - piece.top;
+        const int w = block.width();
+        const int h = block.bottom - block.top;
         const bool whole = w == kSide && h == kSide;
         int code = 0;
         if (force_ || anyUniform)
@@ -236,34 +236,34 @@ private:
         if (code == -1) {
             alignas(8) unsigned char value[8] = {};
             doOf<N>(op_, value, first, Size(1, 1), tile_);
-            fill(piece, value, whole);
+            fill(block, value, whole);
             return;
         }
         if (code >= 1 && code <= N) {
-            copyInput(piece, code - 1, first[code - 1], whole);
+            copyInput(block, code - 1, first[code - 1], whole);
             return;
         }
         // 0, codes below -2 and codes naming an input this call does not
         // have: compute.
         const Size size = w == kSide ? Size(kSide * h, 1) : Size(w, h);
         DataChannel::TileReadWrite cursor(&out_, tile_, DataChannel::TileReadWrite::Probe);
-        doOf<N>(op_, outAt(cursor.data(), piece.left, piece.top), first, size, tile_);
+        doOf<N>(op_, outAt(cursor.data(), block.left, block.top), first, size, tile_);
         cursor.done();
     }
 
-    void fill(const IRect& piece, const void* value, bool whole)
+    void fill(const IRect& block, const void* value, bool whole)
     {
         if (whole) {
             out_.tileFill(tile_, value);
             return;
         }
         DataChannel::TileReadWrite cursor(&out_, tile_, DataChannel::TileReadWrite::Probe);
-        fillBySample2D(outAt(cursor.data(), piece.left, piece.top), value, out_.elementSize(), piece.width(),
-                       piece.bottom - piece.top, kSide * out_.elementSize());
+        fillBySample2D(outAt(cursor.data(), block.left, block.top), value, out_.elementSize(), block.width(),
+                       block.bottom - block.top, kSide * out_.elementSize());
         cursor.done();
     }
 
-    void copyInput(const IRect& piece, int k, const void* source, bool whole)
+    void copyInput(const IRect& block, int k, const void* source, bool whole)
     {
         const DataChannel& ch = *args_[k]->channel;
         const Input& in = inputs_[k];
@@ -277,7 +277,7 @@ private:
             alignas(8) unsigned char value[8] = {};
             if (!convertMemory(value, source, out_.type(), ch.type(), 1))
                 return;
-            fill(piece, value, whole);
+            fill(block, value, whole);
             return;
         }
         if (whole && ch.type() == out_.type()) {
@@ -285,8 +285,8 @@ private:
             return;
         }
         DataChannel::TileReadWrite cursor(&out_, tile_, DataChannel::TileReadWrite::Probe);
-        convertMemory2D(outAt(cursor.data(), piece.left, piece.top), source, out_.type(), ch.type(), piece.width(),
-                        piece.bottom - piece.top, out_.elementSize(), ch.elementSize(), kSide * out_.elementSize(),
+        convertMemory2D(outAt(cursor.data(), block.left, block.top), source, out_.type(), ch.type(), block.width(),
+                        block.bottom - block.top, out_.elementSize(), ch.elementSize(), kSide * out_.elementSize(),
                         kSide * ch.elementSize());
         cursor.done();
     }
@@ -302,8 +302,8 @@ private:
     bool force_ = false;
     int tile_ = 0;
     std::array<Input, N> inputs_;
-    std::array<IRect, (N + 1) * (N + 1)> pieces_;
-    int pieceCount_ = 0;
+    std::array<IRect, (N + 1) * (N + 1)> blocks_;
+    int blockCount_ = 0;
 };
 
 template <int N>

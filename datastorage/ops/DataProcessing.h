@@ -4,8 +4,8 @@
 //
 // A driver clips the region to the area that the result and every input
 // (placed at its offset) cover, walks the result tile by tile, cuts each
-// tile into pieces that lie inside one tile of every input, and for each
-// piece either asks the operation's MonotoneHint (when an input tile is
+// tile into blocks that lie inside one tile of every input, and for each
+// block either asks the operation's MonotoneHint (when an input tile is
 // uniform, or always when ForceMonotoneHint is true) and acts on the code
 // (leave, fill one value, copy or share an input), or calls Do on it.
 // Whole-tile results are stored without writing samples where possible: a

@@ -8,7 +8,7 @@
 // DataProcessing_alpha_dissolve<R, A>: every result sample is either full or
 // zero: full where a x K reaches a pseudo-random threshold T(x, r, tile,
 // seed). The pattern depends on the indices of the Do call (a full-width
-// piece reaches Do as one row of 64 x h samples), never on image
+// block reaches Do as one row of 64 x h samples), never on image
 // coordinates, so the same call always gives the same pattern. K is the
 // coefficient clamped to 0..1 in A's type; the seed is fixed by the factory.
 // Neither keeps state that changes during a driver call.

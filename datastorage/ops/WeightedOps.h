@@ -9,7 +9,7 @@
 // plays no part). The alpha union computes in 16-bit integers for an integer
 // K and in float otherwise; ipol and add_sat compute in K. alpha_blend and
 // add_sat record in hintMode what MonotoneHint decided for the Do of the same
-// piece, and Do resets it to 0: an object of these two families serves one
+// block, and Do resets it to 0: an object of these two families serves one
 // driver call at a time. ipol keeps no such record.
 
 #include "datastorage/ops/BaseDataProcessing.h"

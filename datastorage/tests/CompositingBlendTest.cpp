@@ -113,7 +113,7 @@ TEST(BlendHint, FloatAlphasOutsideTheRangeArePartial)
 
 // Runs one sample with the given shortcut: the hint is asked with the values
 // that select it (a2 uniform for the uniform-source forms, a1 full for the
-// opaque-backdrop ones), then Do computes over a two-sample piece whose
+// opaque-backdrop ones), then Do computes over a two-sample block whose
 // first sample carries the values.
 struct FormRow {
     int shortcut;
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormRow{B::General, -1, -1, -1, -1, 0.5f, 77, 0, 5, 0, 77},
         // full backdrop and full source: the source
         FormRow{B::FullCoeff, -1, -1, -1, -1, 1.0f, 10, 255, 200, 255, 200},
-        // a zero source alpha in a mixed piece: exact in 8 bits, not in 16
+        // a zero source alpha in a mixed block: exact in 8 bits, not in 16
         FormRow{B::General, -1, -1, -1, -1, 0.5f, 123, 77, 5, 0, 123},
         FormRow{B::General, -2, -2, -2, -2, 0.5f, 60236, 65534, 5, 0, 60235},
         FormRow{B::General, -2, -2, -2, -2, 0.5f, 40000, 1, 5, 0, 65535},
@@ -211,7 +211,7 @@ TEST(BlendForms, FullCoefficientMakesTheThreeFullRuleFormsAgree)
     }
 }
 
-TEST(BlendForms, DoResetsTheShortcutAndWritesOnlyThePiece)
+TEST(BlendForms, DoResetsTheShortcutAndWritesOnlyTheBlock)
 {
     auto op = GetDataProcessing_blend(-1, -1, -1, -1, -1);
     op->SetMasterCoeff(0.5f);

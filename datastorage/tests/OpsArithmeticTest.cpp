@@ -195,7 +195,7 @@ TEST(ArithHints, NaNIsNeitherZeroNorFull)
 
 // ------------------------------------------------------------ layout
 
-TEST(ArithLayout, WritesOnlyThePieceWithRowsSixtyFourApart)
+TEST(ArithLayout, WritesOnlyTheBlockWithRowsSixtyFourApart)
 {
     std::mt19937 rng(7);
     auto op = GetDataProcessing_add(-2, -1, -2);
@@ -394,7 +394,7 @@ TEST(AlphaDissolve, CoefficientSeedAndShortcuts)
     ASSERT_TRUE(u8);
     EXPECT_EQ(u8->nativeCoeff(), 0);
     EXPECT_TRUE(op->ForceMonotoneHint());
-    EXPECT_EQ(op->MonotoneHint(nullptr), -1); // k = 0: the piece is 0
+    EXPECT_EQ(op->MonotoneHint(nullptr), -1); // k = 0: the block is 0
     op->SetMasterCoeff(1.7f);
     EXPECT_EQ(u8->nativeCoeff(), 255);
     EXPECT_FLOAT_EQ(op->masterCoeff, 1.7f);

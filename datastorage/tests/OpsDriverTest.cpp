@@ -1,4 +1,4 @@
-// The tile drivers: clipping, piece cutting, uniform-tile hints and their
+// The tile drivers: clipping, block cutting, uniform-tile hints and their
 // fills, copies and shared tiles, outside fill, progress and cancellation,
 // and type mismatches.
 
@@ -204,7 +204,7 @@ TEST_F(OpsDriverTest, UnalignedInputIsCutAtItsTileBoundaries)
     DataProcessingResult res = resultOf(out, IRect(0, 0, 256, 64));
     DataProcessing(op, res, arg(in, 10, 0), nullptr);
     const auto dos = op.dos();
-    // Column 0 starts at x = 10 (one piece); columns 1..3 are cut at 74, 138, 202.
+    // Column 0 starts at x = 10 (one block); columns 1..3 are cut at 74, 138, 202.
     ASSERT_EQ(dos.size(), 7u);
     EXPECT_EQ(dos[0].w, 54);
     EXPECT_EQ(dos[1].w, 10);
@@ -215,9 +215,9 @@ TEST_F(OpsDriverTest, UnalignedInputIsCutAtItsTileBoundaries)
             ASSERT_EQ(r[y * 256 + x], x < 10 ? 0 : uint8_t(a[y * 300 + x - 10] + 1)) << x << "," << y;
 }
 
-TEST_F(OpsDriverTest, PiecesComeRowByRowAndNumberUpToTheSquareOfInputsPlusOne)
+TEST_F(OpsDriverTest, BlocksComeRowByRowAndNumberUpToTheSquareOfInputsPlusOne)
 {
-    // One input at (10, 20), two aligned ones: four pieces per whole tile.
+    // One input at (10, 20), two aligned ones: four blocks per whole tile.
     {
         DataChannel a(ISize(256, 256), -1), b(ISize(256, 256), -1), c(ISize(256, 256), -1);
         DataChannel out(ISize(256, 256), -1);
@@ -241,7 +241,7 @@ TEST_F(OpsDriverTest, PiecesComeRowByRowAndNumberUpToTheSquareOfInputsPlusOne)
             for (int x = 64; x < 128; ++x)
                 ASSERT_EQ(r[y * 256 + x], uint8_t(1 + va[y * 256 + x] + vb[(y - 20) * 256 + x - 10] + vc[y * 256 + x]));
     }
-    // N inputs with N different remainders: (N + 1)^2 pieces.
+    // N inputs with N different remainders: (N + 1)^2 blocks.
     for (int n = 1; n <= 5; ++n) {
         std::vector<DataChannel> ins;
         ins.reserve(5);
@@ -396,7 +396,7 @@ TEST_F(OpsDriverTest, InPlaceCopyOfTheResultLeavesItsSamples)
     EXPECT_EQ(samplesOf<uint8_t>(c), v);
 }
 
-TEST_F(OpsDriverTest, ResultChannelAsInputIsUniformOnlyOnTheFirstPieceOfATile)
+TEST_F(OpsDriverTest, ResultChannelAsInputIsUniformOnlyOnTheFirstBlockOfATile)
 {
     DataChannel c(ISize(128, 128), -1), other(ISize(200, 200), -1);
     setSamples(other, randomBytes(200 * 200, 9));
@@ -407,7 +407,7 @@ TEST_F(OpsDriverTest, ResultChannelAsInputIsUniformOnlyOnTheFirstPieceOfATile)
     for (const auto& call : op.calls)
         if (!call.isDo)
             hints.push_back(call);
-    ASSERT_EQ(hints.size(), 1u); // the later pieces have no uniform input
+    ASSERT_EQ(hints.size(), 1u); // the later blocks have no uniform input
     EXPECT_TRUE(hints[0].uniform[0]);
     EXPECT_FALSE(hints[0].uniform[1]);
     EXPECT_EQ(op.dos().size(), 4u);

@@ -269,7 +269,7 @@ TEST(TwoSourceInterpolation, Hints)
     EXPECT_EQ(op->MonotoneHint(&half, &half, &u255, &u128, nullptr), 0);
 }
 
-TEST(TwoSourceInterpolation, WritesOnlyThePiece)
+TEST(TwoSourceInterpolation, WritesOnlyTheBlock)
 {
     auto op = GetDataProcessing_ipol5(-1, -1, -1, -1);
     Tile out(-1, 7), ca(-1, 200), aa(-1, 255), cb(-1, 100), ab(-1, 255), m(-1, 128);

@@ -60,7 +60,7 @@ TEST_P(Threshold, PassesFirstInputWhereTheMaskPassesTheThreshold)
     op->SetMasterCoeff(c.k);
     op->invertFlag = c.inverted;
     EXPECT_EQ(sample(*op, c.r, c.a, c.b, c.va, c.vb), c.expected);
-    // A uniform mask settles the piece the same way: a copy of a, or zero.
+    // A uniform mask settles the block the same way: a copy of a, or zero.
     if (std::isnan(c.vb)) {
         const float nan = kNaN;
         EXPECT_EQ(op->MonotoneHint(nullptr, &nan), -1);
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         // both uniform: one constant
         UnionCase{-1, -1, -1, 0.5f, 100, 200, 100, 200, -1, 161}));
 
-TEST(AlphaUnion, DoResetsTheModeEvenForAnEmptyPiece)
+TEST(AlphaUnion, DoResetsTheModeEvenForAnEmptyBlock)
 {
     auto op = GetDataProcessing_alpha_blend(-1, -1, -1);
     auto* p = dynamic_cast<DataProcessing_alpha_blend<-1, -1, -1>*>(op.get());
