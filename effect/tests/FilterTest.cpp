@@ -123,6 +123,12 @@ TEST(Filter, SmallRectanglesShareTheSource)
         ASSERT_TRUE(filter.FilterCore(nullptr, OilstrOption(), r, source, destination, nullptr, nullptr, nullptr));
         EXPECT_TRUE(destination.fastIsClone(source));
     }
+    // 10 x 10 is painted.
+    PixelPlane destination;
+    ASSERT_TRUE(filter.FilterCore(nullptr, OilstrOption(), IRect(3, 4, 13, 14), source, destination, nullptr, nullptr,
+                                  nullptr));
+    EXPECT_EQ(destination.width(), 10);
+    EXPECT_EQ(destination.height(), 10);
 }
 
 TEST(Filter, SubRectangleOfTheSamePlane)

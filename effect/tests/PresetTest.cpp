@@ -245,6 +245,18 @@ TEST(PresetFile, BadFilesGiveTheirErrors)
     }
 }
 
+TEST(PresetFile, EntityBombsAreRefused)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE preset_list [<!ENTITY a0 \"xxxxxxxxxxxxxxxx\">";
+    for (int i = 1; i < 12; ++i)
+        xml += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">").arg(i).arg(i - 1).toUtf8();
+    xml += "]><preset_list version=\"1.0\" useStyle=\"Corvanta\"><preset name=\"&a11;\"/></preset_list>";
+    QList<BasePreset> list;
+    QString error;
+    EXPECT_FALSE(readXml(xml, list, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(PresetFile, DeepNestingIsSkippedWithoutRecursion)
 {
     QByteArray deep;
