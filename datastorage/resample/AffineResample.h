@@ -34,6 +34,8 @@
 #include "datastorage/Rect.h"
 #include "datastorage/resample/AffineTransform.h"
 
+#include <type_traits>
+
 namespace Nuvel {
 namespace DataStorage {
 
@@ -58,6 +60,45 @@ bool bilinearTransform(const DataChannel& source, DataChannel& destination, cons
 template <class T>
 bool bicubicTransform(const DataChannel& source, DataChannel& destination, const IRect& rect,
                       const tAffineTransform<double>& M, ProgressData* progress, T background, bool clamp);
+
+} // namespace DataStorage
+} // namespace Nuvel
+
+// ---- Pixel planes ----
+//
+// The same three methods over whole planes: every colour channel of the
+// source (ids 1..12, ascending; position k in that order) together with its
+// alpha (13). A source alpha that is not uniformly full makes the
+// interpolation alpha-weighted. A destination with alpha receives the
+// coverage of each pixel (colours un-premultiplied); one without alpha gets
+// the result laid over background[k] (null: the full value, white). The
+// rectangle is first cleared (destination alpha to 0, or colours to the
+// background); pixels mapping outside the source keep that. Integer results
+// are rounded half away from zero; bicubic clamps to the type's range (float:
+// [0, 1]). Channels 14..24 are neither read nor written.
+//
+// The destination must hold every colour channel of the source, and colour
+// and alpha channels of both planes must have samples of T: otherwise
+// nothing is written (true). Result and progress as for channels; the
+// cancel flag is read after each computed tile part.
+namespace Nuvel {
+namespace DataStorage {
+
+class PixelPlane;
+
+// Plane instances only: a channel call never resolves to these.
+template <class Source>
+using PlaneResult = typename std::enable_if<!std::is_same<Source, DataChannel>::value, bool>::type;
+
+template <class T, class Source, class Destination>
+PlaneResult<Source> nearestTransform(const Source& source, Destination& destination, const IRect& rect,
+                      const tAffineTransform<double>& M, ProgressData* progress, const T* background);
+template <class T, class Source, class Destination>
+PlaneResult<Source> bilinearTransform(const Source& source, Destination& destination, const IRect& rect,
+                       const tAffineTransform<double>& M, ProgressData* progress, const T* background);
+template <class T, class Source, class Destination>
+PlaneResult<Source> bicubicTransform(const Source& source, Destination& destination, const IRect& rect,
+                      const tAffineTransform<double>& M, ProgressData* progress, const T* background);
 
 } // namespace DataStorage
 } // namespace Nuvel
