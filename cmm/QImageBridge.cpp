@@ -1,0 +1,120 @@
+#include "cmm/QImageBridge.h"
+#include "cmm/Round.h"
+#include "cmm/XFormCache.h"
+#include "cmm/cProcessing.h"
+
+#include <QPixmap>
+#include <QtEndian>
+
+namespace Nuvel {
+namespace DataStorage {
+
+namespace {
+
+QImage To32Bit(const QImage& source)
+{
+    if (source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32)
+        return source;
+    return source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+// Byte-wise floor average of two 32-bit pixels without overflow.
+inline quint32 Avg(quint32 p, quint32 q) { return ((p ^ q) >> 1 & 0x7F7F7F7Fu) + (p & q); }
+
+} // namespace
+
+QImage CheatScaled(const QImage& source, int width, int height)
+{
+    if (source.isNull())
+        return QImage();
+    const QImage src = To32Bit(source);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    QImage result(width, height, src.format());
+    if (result.isNull())
+        return QImage();
+    const int stepY = (src.height() * 256) / height;
+    const int stepX = (src.width() * 256) / width;
+    const int lastX = src.width() - 1, lastY = src.height() - 1;
+    const int bpl = result.bytesPerLine() & ~3;
+    uchar* dst = result.bits();
+    for (int y = 0; y < height; ++y) {
+        const int r0 = std::min(lastY, (y * stepY + stepY / 4) >> 8);
+        const int r1 = std::min(lastY, (y * stepY + stepY / 4 + stepY / 2) >> 8);
+        const quint32* a = reinterpret_cast<const quint32*>(src.constScanLine(r0));
+        const quint32* b = reinterpret_cast<const quint32*>(src.constScanLine(r1));
+        if (!a || !b)
+            break;
+        quint32* out = reinterpret_cast<quint32*>(dst + qsizetype(y) * bpl);
+        for (int x = 0; x < width; ++x) {
+            const int c0 = std::min(lastX, (x * stepX + stepX / 4) >> 8);
+            const int c1 = std::min(lastX, (x * stepX + (3 * stepX) / 4) >> 8);
+            out[x] = Avg(Avg(a[c0], a[c1]), Avg(b[c0], b[c1]));
+        }
+    }
+    return result;
+}
+
+QImage CheatScaled_ToWidth(const QImage& source, int width)
+{
+    if (source.isNull() || source.width() < 1)
+        return QImage();
+    const double f = double(width) / double(source.width());
+    return CheatScaled(source, CMM::RoundHalfAway(source.width() * f), CMM::RoundHalfAway(source.height() * f));
+}
+
+QImage CheatScaled_ToHeight(const QImage& source, int height)
+{
+    if (source.isNull() || source.height() < 1)
+        return QImage();
+    const double f = double(height) / double(source.height());
+    return CheatScaled(source, CMM::RoundHalfAway(source.width() * f), CMM::RoundHalfAway(source.height() * f));
+}
+
+QImage CheatScaled_FitToSize(const QImage& source, int size)
+{
+    if (std::max(source.width(), source.height()) == size)
+        return source;
+    return source.height() > source.width() ? CheatScaled_ToHeight(source, size) : CheatScaled_ToWidth(source, size);
+}
+
+void ConvertQImage_sRGBtoProfile(QImage& image, const CMM::cProfile::ptr_t& profile)
+{
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull() || !profile)
+        return;
+    cManagerCMM_Profile* reg = ManagerCMM_Profile();
+    cManagerCMM_XForm* cache = ManagerCMM_XForm();
+    if (!reg || !cache)
+        return;
+    CMM::cProfile::ptr_t srgb = reg->Get(QStringLiteral("*sRGB"));
+    if (srgb == profile)
+        return;
+    // A 32-bit QImage pixel is 0xAARRGGBB in native order.
+    const CMM_PF code = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? CMM::BGRA_8 : CMM_PF(CMM::PF_Make(CMM::CS_RGB, 3, 1, 1, false, true));
+    const CMM::icRenderingIntent def = CMM::icRenderingIntent(-1);
+    CMM::cXForm::ptr_t x = cache->Get(srgb, code, profile, code, CMM::cProfile::ptr_t(), def, def, CMM::NoDeviceLink);
+    if (!x)
+        return;
+    CMM::cInternalProcessing p(x.get());
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        p.Do(row, row, image.width());
+    }
+}
+
+QCursor LoadResourceCursor(const char* name, int hotX, int hotY)
+{
+    QPixmap pm(QStringLiteral(":/cursors/") + QString::fromLatin1(name));
+    if (pm.isNull())
+        pm = QPixmap(QStringLiteral(":/cursors/Resources/") + QString::fromLatin1(name));
+    if (pm.isNull()) {
+        qCritical("Resource %s not found (searched: :/cursors and :/cursors/Resources)\n", name);
+        return QCursor(Qt::ArrowCursor);
+    }
+    return QCursor(pm, hotX, hotY);
+}
+
+} // namespace DataStorage
+} // namespace Nuvel

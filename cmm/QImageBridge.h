@@ -1,0 +1,32 @@
+#pragma once
+// Bridges from the colour engine to Qt images: the fast approximate
+// reduction of 32-bit images used for thumbnails, the conversion of a
+// 32-bit image from sRGB into a profile, and cursors from the resources.
+// Reentrant; LoadResourceCursor belongs to the GUI thread.
+
+#include "cmm/cProfile.h"
+
+#include <QCursor>
+#include <QImage>
+
+namespace Nuvel {
+namespace DataStorage {
+
+// Approximate resize to exactly width x height (at least 1 x 1): each output
+// pixel is the byte-wise average of four quarter-point source pixels.
+QImage CheatScaled(const QImage& source, int width, int height);
+QImage CheatScaled_ToWidth(const QImage& source, int width);
+QImage CheatScaled_ToHeight(const QImage& source, int height);
+// The longer side becomes `size`; a shared copy when it already is.
+QImage CheatScaled_FitToSize(const QImage& source, int size);
+
+// Converts a 32-bit image in place from "*sRGB" to `profile`; an image in
+// another format is first made 32-bit. Unchanged without a conversion.
+void ConvertQImage_sRGBtoProfile(QImage& image, const CMM::cProfile::ptr_t& profile);
+
+// A cursor from ":/cursors/<name>" or ":/cursors/Resources/<name>"; the
+// arrow cursor (and a critical message) when neither exists.
+QCursor LoadResourceCursor(const char* name, int hotX, int hotY);
+
+} // namespace DataStorage
+} // namespace Nuvel

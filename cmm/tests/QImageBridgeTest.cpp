@@ -1,0 +1,66 @@
+#include "cmm/ProfileRegistry.h"
+#include "cmm/QImageBridge.h"
+
+#include "cmm/cGammaTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace Nuvel::DataStorage;
+
+TEST(CheatScaled, QuarterPointAverage)
+{
+    QImage src(2, 2, QImage::Format_ARGB32);
+    src.setPixel(0, 0, 0x00000000u);
+    src.setPixel(1, 0, 0x01010101u);
+    src.setPixel(0, 1, 0x02020202u);
+    src.setPixel(1, 1, 0x03030303u);
+    QImage r = CheatScaled(src, 1, 1);
+    ASSERT_EQ(r.size(), QSize(1, 1));
+    EXPECT_EQ(r.pixel(0, 0), 0x01010101u);
+    EXPECT_EQ(CheatScaled(src, 0, 0).size(), QSize(1, 1));
+    EXPECT_TRUE(CheatScaled(QImage(), 4, 4).isNull());
+}
+
+TEST(CheatScaled, SizesAndSharing)
+{
+    QImage src(300, 100, QImage::Format_RGB32);
+    src.fill(Qt::red);
+    EXPECT_EQ(CheatScaled_FitToSize(src, 128).size(), QSize(128, 43));
+    QImage same = CheatScaled_FitToSize(src, 300);
+    EXPECT_EQ(same.constBits(), src.constBits());
+    QImage tall(10, 1000, QImage::Format_RGB32);
+    tall.fill(Qt::blue);
+    EXPECT_EQ(CheatScaled_FitToSize(tall, 100).size(), QSize(1, 100));
+    QImage gray(4, 4, QImage::Format_Grayscale8);
+    gray.fill(200);
+    QImage g = CheatScaled(gray, 2, 2);
+    EXPECT_EQ(g.format(), QImage::Format_RGB32);
+    EXPECT_EQ(qRed(g.pixel(1, 1)), 200);
+}
+
+TEST(QImageConversion, sRGBToProfile)
+{
+    QImage img(4, 1, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgba(255, 255, 255, 10));
+    img.setPixel(1, 0, qRgba(0, 0, 255, 255));
+    img.setPixel(2, 0, qRgba(128, 128, 128, 200));
+    img.setPixel(3, 0, qRgba(0, 0, 0, 255));
+    QImage copy = img;
+    ConvertQImage_sRGBtoProfile(copy, ManagerCMM_Profile()->Get(QStringLiteral("*sRGB")));
+    EXPECT_EQ(copy, img);
+    ConvertQImage_sRGBtoProfile(copy, ManagerCMM_Profile()->Get(QStringLiteral("*Gray22")));
+    EXPECT_EQ(copy, img); // another colour space: no conversion of 32-bit pixels
+    // A wide-gamut RGB profile changes saturated colours, keeps alpha.
+    Nuvel::CMM::sCIExyY white(0.3127f, 0.3290f, 1.f);
+    Nuvel::CMM::sCIExyYTriple prim = { Nuvel::CMM::sCIExyY(0.7347f, 0.2653f, 1), Nuvel::CMM::sCIExyY(0.1152f, 0.8264f, 1),
+        Nuvel::CMM::sCIExyY(0.1566f, 0.0177f, 1) };
+    const float g = 2.2f;
+    Nuvel::CMM::cGammaTable c[3];
+    c[0].Build(1024, 1, &g);
+    c[1] = c[2] = c[0];
+    ConvertQImage_sRGBtoProfile(copy, Nuvel::CMM::cProfile::CreateRGB(&white, &prim, c));
+    EXPECT_NE(copy.pixel(1, 0), img.pixel(1, 0));
+    EXPECT_EQ(qAlpha(copy.pixel(2, 0)), 200);
+    EXPECT_EQ(qAlpha(copy.pixel(0, 0)), 10);
+    EXPECT_NEAR(qRed(copy.pixel(3, 0)), 0, 1);
+}
