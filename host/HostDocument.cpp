@@ -564,6 +564,15 @@ void HostDocument::prepareRecord(Mode mode) {
   }
 }
 
+void HostDocument::makeMinimal() {
+  record_.progressProc = nullptr;
+  record_.abortProc = nullptr;
+  record_.colorServices = nullptr;
+  record_.resourceProcs = nullptr;
+  record_.getPropertyObsolete = g_propertyProcs.getPropertyProc;
+  record_.propertyProcs = nullptr;
+}
+
 bool HostDocument::serveRect(const Rect& r, int lo, int hi, int b, std::vector<unsigned char>& buf, void** data,
                              std::int32_t* rowBytes, bool mask) {
   const int w = r.right - r.left, h = r.bottom - r.top;

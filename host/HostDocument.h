@@ -78,6 +78,9 @@ public:
   bool parameterBytes(std::string* bytes) const;
 
   void setCancel(bool cancel) { cancel_ = cancel; }
+  // An older editor: no progress, abort, colour services or resources, and
+  // properties only through the obsolete single procedure.
+  void makeMinimal();
   int progressCalls() const { return progressCalls_; }
   int advanceCalls() const { return advanceCalls_; }
   // The last advanceState refusal (tests).

@@ -9,6 +9,8 @@
 //     --state DIR        where the parameters and the descriptor are kept
 //     --about            run the About selector only
 //     --cancel           the user presses cancel (the abort test says yes)
+//     --minimal-host     an older editor: no progress, abort, colour services,
+//                        resources; properties through the obsolete procedure
 //
 // Exit status: 0 done, 2 usage, 3 unreadable input, 4 plug-in not found or
 // not loadable, 5 the filter failed, 6 cancelled, 7 output not written.
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
 
   QString pluginPath = QDir(app.applicationDirPath()).filePath("CorvantaPlugin.so");
   QString stateDir;
-  bool ports = false, repeat = false, replay = false, about = false, cancel = false;
+  bool ports = false, repeat = false, replay = false, about = false, cancel = false, minimal = false;
   QStringList files;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
       about = true;
     } else if (a == "--cancel") {
       cancel = true;
+    } else if (a == "--minimal-host") {
+      minimal = true;
     } else if (a.startsWith("--")) {
       return fail(Usage, tr("Unknown option %1").arg(a));
     } else {
@@ -126,6 +130,7 @@ int main(int argc, char** argv) {
 
   document.prepareRecord(ports ? HostDocument::Mode::ChannelPorts : HostDocument::Mode::Advance);
   document.setCancel(cancel);
+  if (minimal) document.makeMinimal();
   if (repeat || replay) {
     std::string bytes;
     if (repeat) {

@@ -259,6 +259,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, RequestsTest,
                            return std::string(std::get<0>(i.param)) + (std::get<1>(i.param) ? "_ports" : "_advance");
                          });
 
+TEST_F(HostRun, AnOlderEditorWithFewServicesIsServedAsFarAsItCan) {
+  ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+  const RunResult r = run({"--minimal-host", path("in.png"), path("out.png")}, environment("minimal"));
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("FAILED")) << r.err.toStdString();
+  EXPECT_EQ(r.err.count("CHECK "), 13) << r.err.toStdString();
+  EXPECT_EQ(maxError(QImage(path("in.png")), QImage(path("out.png")), 100), 0);
+}
+
 struct RefusalCase {
   const char* kind;
   const char* message;       // shown with advanceState

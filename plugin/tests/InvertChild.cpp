@@ -7,6 +7,8 @@
 //   requests     exercise every host service, reporting "CHECK name ok|FAILED"
 //                on stderr, then invert
 //   suites       the same for the scripting suites (raw requests)
+//   minimal      the requests against an editor without progress, abort,
+//                colour services and resources (corvanta-host --minimal-host)
 //   badrect:K    send a rectangle request the plug-in must refuse (K below)
 //   badid        send a message id the plug-in does not know
 // CORVANTA_TEST_CHILD_AMOUNT (the "dialog" of Parameters): 0..100, default 100.
@@ -422,6 +424,45 @@ void exerciseSuites() {
   check("release-control", acquire(false, kControl, 2) == 0);
 }
 
+// The editor has few services; the glue leaves out what the snapshot says
+// is missing, so the requests are sent as records.
+void exerciseMinimalHost(FilterRecord* fr) {
+  using namespace RPC;
+  fr->progressProc(1, 2);
+  check("progress-none", true);
+  check("abort-none", fr->abortProc() == 0);
+  check("glue-leaves-out", fr->colorServices == nullptr && fr->resourceProcs == nullptr);
+
+  MsgRecord<296> color;
+  color.set<std::int16_t, 10>(plugIncolorServicesConvertColor);
+  color.set<std::int16_t, 12>(plugIncolorServicesRGBSpace);
+  color.set<std::int16_t, 14>(plugIncolorServicesRGBSpace);
+  color.set<std::int16_t, 18>(12);
+  color.set<std::int16_t, 24>(99);
+  color.set<std::uint8_t, 16>(1);
+  color.set<std::uint8_t, 17>(1);
+  auto c = ask<296>(S2M_ColorServicesReq, color, M2S_ColorServicesReply, "color-reply");
+  check("color-none", c.get<std::int16_t, 8>() == paramErr && c.get<std::uint8_t, 16>() == 0 &&
+                          c.get<std::uint8_t, 17>() == 0 && c.get<std::int16_t, 18>() == 12 &&
+                          c.get<std::int16_t, 24>() == 99);
+
+  MsgRecord<8> count;
+  count.set<std::uint32_t, 4>(0x74657374);
+  check("resources-none", ask<8>(S2M_CountPIResources, count, M2S_Int32, "count-reply").get<std::int32_t, 4>() == 0);
+  MsgRecord<24> add;
+  add.set<std::uint32_t, 16>(0x74657374);
+  check("resadd-none", ask<8>(S2M_AddPIResource, add, M2S_Int32, "add-reply").get<std::int32_t, 4>() == paramErr);
+
+  MsgRecord<40> prop;
+  prop.set<std::uint32_t, 8>(0x3842494D);   // '8BIM'
+  prop.set<std::uint32_t, 12>(0x7469746C);  // 'titl'
+  auto pr = ask<40>(S2M_GetProperty, prop, M2S_PropertyReply, "property-reply");
+  check("property-obsolete", pr.get<std::int16_t, 32>() == noErr && pr.get<std::uint64_t, 24>() != 0);
+  if (pr.get<std::uint64_t, 24>())
+    fr->handleProcs->disposeProc(reinterpret_cast<Handle>(static_cast<std::uintptr_t>(pr.get<std::uint64_t, 24>())));
+  check("setproperty-none", ask<8>(S2M_SetProperty, prop, M2S_Int32, "setproperty-reply").get<std::int32_t, 4>() == paramErr);
+}
+
 OSErr startInvert(FilterRecord* fr, const std::string& m) {
   int amount = descriptorAmount(fr);
   if (amount < 0) amount = parameterAmount(fr);
@@ -430,6 +471,7 @@ OSErr startInvert(FilterRecord* fr, const std::string& m) {
 
   if (m == "requests") exerciseRequests(fr);
   if (m == "suites") exerciseSuites();
+  if (m == "minimal") exerciseMinimalHost(fr);
   if (m.compare(0, 8, "badrect:") == 0) {
     sendBadRequest(fr, m.substr(8));
     if (m.substr(8) != "handlesize") return noErr;
