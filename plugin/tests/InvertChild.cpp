@@ -543,6 +543,26 @@ void entry(std::int16_t selector, void* record, std::intptr_t* data, std::int16_
   }
 }
 
+// The automation entry: answers 17 to "Reload" and 0 otherwise, and records
+// that it ran in the action parameters it was given.
+std::int32_t automation(const char*, const char* selector, void* message) {
+  struct ActionParameters {
+    std::int32_t playInfo;
+    std::int32_t recordInfo;
+    std::uint64_t descriptor;
+  };
+  struct MessageData {
+    std::uint32_t checkWord;
+    std::uint64_t self;
+    std::uint64_t globals;
+    SPBasicSuite* basic;
+    ActionParameters* parameters;
+  };
+  auto* data = static_cast<MessageData*>(message);
+  if (data && data->parameters) data->parameters->recordInfo = 1;
+  return std::strcmp(selector, "Reload") == 0 ? 17 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -552,5 +572,6 @@ int main(int argc, char** argv) {
   }
   RPC::SetupLogFiles(argv[2], argv[3]);
   Glue::setFilterEntry(entry);
+  Glue::automation_entry = automation;
   return Glue::work_as_slave(argv[1]);
 }

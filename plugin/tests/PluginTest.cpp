@@ -215,6 +215,30 @@ TEST_F(PluginTest, KilledChildEndsTheCallQuicklyAndLeavesNothing) {
   EXPECT_EQ(RPC::RpcMasterBroker::master_semaphore_id(), -1);
 }
 
+TEST_F(PluginTest, AutomationReloadsAChildAndUnloadEndsIt) {
+  Thunk::ActionParameters action{0, 0, nullptr};
+  Thunk::AutomationMessage message{0x5350436B, nullptr, nullptr, nullptr, &action};
+  EXPECT_EQ(Thunk::do_automation_entry("corvanta-test", "Reload", &message), 17);
+  EXPECT_EQ(action.recordInfo, 1);
+  const int pid = Thunk::getChildPID();
+  EXPECT_GT(pid, 0);
+  EXPECT_STREQ(Thunk::currentStateName(), "State_Auto_Loaded");
+  EXPECT_EQ(Thunk::do_automation_entry("corvanta-test", "Unload", &message), 0);
+  EXPECT_STREQ(Thunk::currentStateName(), "");
+  EXPECT_EQ(Thunk::getChildPID(), 0);
+  EXPECT_NE(::access(("/proc/" + std::to_string(pid)).c_str(), F_OK), 0);
+  EXPECT_EQ(runtimeEntries(), 0);
+  EXPECT_FALSE(Thunk::fatalErrorFlag());
+}
+
+TEST_F(PluginTest, AutomationRefusesOverlongNames) {
+  const std::string longName(251, 'x');
+  const std::int32_t parm = 0x5061726D;  // 'Parm'
+  EXPECT_EQ(Thunk::do_automation_entry(longName.c_str(), "Reload", nullptr), parm);
+  EXPECT_EQ(Thunk::do_automation_entry("caller", longName.c_str(), nullptr), parm);
+  EXPECT_EQ(Thunk::getChildPID(), 0);
+}
+
 TEST(DumpImageTest, SwitchValues) {
   struct Case {
     const char* value;
