@@ -3,7 +3,12 @@
 #include "host/HostSuites.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImageReader>
+
+#include <tiffio.h>
+
+#include <cstdarg>
 
 #include <algorithm>
 #include <cstring>
@@ -417,7 +422,116 @@ void HostDocument::setImage(int width, int height, int planes, int bits, std::in
   samples_ = std::move(samples);
 }
 
+namespace {
+
+void tiffQuiet(const char*, const char*, va_list) {}
+
+struct TiffHandlers {
+  TiffHandlers() : error(TIFFSetErrorHandler(tiffQuiet)), warning(TIFFSetWarningHandler(tiffQuiet)) {}
+  ~TiffHandlers() {
+    TIFFSetErrorHandler(error);
+    TIFFSetWarningHandler(warning);
+  }
+  TIFFErrorHandler error, warning;
+};
+
+bool isTiff(const QString& path) {
+  return path.endsWith(".tif", Qt::CaseInsensitive) || path.endsWith(".tiff", Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+// CMYK TIFF files (8 or 16 bits, 4 interleaved samples, strips). The editor
+// keeps CMYK samples inverted (0 is full ink), as filters expect.
+int HostDocument::loadCmykTiff(const QString& path, QString* error) {
+  TiffHandlers quiet;
+  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+  if (!tif) return 0;
+  uint16_t photometric = 0, spp = 0, bps = 0, planar = PLANARCONFIG_CONTIG;
+  uint32_t w = 0, h = 0;
+  TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  if (photometric != PHOTOMETRIC_SEPARATED) {
+    TIFFClose(tif);
+    return 0;  // not CMYK: the general reader takes it
+  }
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+  const auto refuse = [&](const char* why) {
+    *error = QCoreApplication::translate("corvanta-host", "Cannot read the CMYK image %1: %2").arg(path, why);
+    TIFFClose(tif);
+    return -1;
+  };
+  if (spp != 4 || (bps != 8 && bps != 16) || planar != PLANARCONFIG_CONTIG || TIFFIsTiled(tif))
+    return refuse("only 8 or 16-bit CMYK in interleaved strips is read");
+  if (w == 0 || h == 0 || w > 30000 || h > 30000) return refuse("the image size is out of range");
+  const tmsize_t line = TIFFScanlineSize(tif);
+  if (line != static_cast<tmsize_t>(w) * 4 * (bps / 8)) return refuse("unexpected row size");
+  std::vector<unsigned char> row(static_cast<size_t>(line));
+  width_ = static_cast<int>(w);
+  height_ = static_cast<int>(h);
+  planes_ = 4;
+  bits_ = bps;
+  imageMode_ = bps == 16 ? plugInModeCMYK64 : plugInModeCMYKColor;
+  samples_.assign(static_cast<size_t>(w) * h * 4, 0);
+  for (uint32_t y = 0; y < h; ++y) {
+    if (TIFFReadScanline(tif, row.data(), y, 0) != 1) return refuse("a row cannot be read");
+    std::uint16_t* out = &samples_[static_cast<size_t>(y) * w * 4];
+    for (size_t i = 0; i < static_cast<size_t>(w) * 4; ++i) {
+      if (bps == 8) {
+        out[i] = static_cast<std::uint16_t>(255 - row[i]);
+      } else {
+        std::uint16_t v;
+        std::memcpy(&v, &row[2 * i], 2);
+        out[i] = static_cast<std::uint16_t>(32768 - (v * 32768u + 32767u) / 65535u);
+      }
+    }
+  }
+  TIFFClose(tif);
+  return 1;
+}
+
+bool HostDocument::saveCmykTiff(const QString& path, QString* error) const {
+  TiffHandlers quiet;
+  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  bool ok = tif != nullptr;
+  if (tif) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width_));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height_));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bits_));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(4));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, static_cast<uint16_t>(PHOTOMETRIC_SEPARATED));
+    TIFFSetField(tif, TIFFTAG_INKSET, static_cast<uint16_t>(INKSET_CMYK));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, static_cast<uint16_t>(PLANARCONFIG_CONTIG));
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, static_cast<uint16_t>(COMPRESSION_LZW));
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    std::vector<unsigned char> row(static_cast<size_t>(width_) * 4 * (bits_ / 8));
+    for (int y = 0; ok && y < height_; ++y) {
+      const std::uint16_t* in = &samples_[static_cast<size_t>(y) * width_ * 4];
+      for (size_t i = 0; i < static_cast<size_t>(width_) * 4; ++i) {
+        if (bits_ == 8) {
+          row[i] = static_cast<unsigned char>(255 - std::min<unsigned>(in[i], 255));
+        } else {
+          const unsigned host = 32768 - std::min<unsigned>(in[i], 32768);
+          const std::uint16_t v = static_cast<std::uint16_t>((host * 65535u + 16384u) / 32768u);
+          std::memcpy(&row[2 * i], &v, 2);
+        }
+      }
+      ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) == 1;
+    }
+    TIFFClose(tif);
+  }
+  if (!ok) *error = QCoreApplication::translate("corvanta-host", "Cannot write the image %1").arg(path);
+  return ok;
+}
+
 bool HostDocument::load(const QString& path, QString* error) {
+  if (isTiff(path)) {
+    const int cmyk = loadCmykTiff(path, error);
+    if (cmyk != 0) return cmyk > 0;
+  }
   QImageReader reader(path);
   // The editor's document size limit: the record's coordinates are 16-bit.
   const QSize size = reader.size();
@@ -471,6 +585,13 @@ bool HostDocument::load(const QString& path, QString* error) {
 }
 
 bool HostDocument::save(const QString& path, QString* error) const {
+  if (planes_ == 4) {
+    if (!isTiff(path)) {
+      *error = QCoreApplication::translate("corvanta-host", "A CMYK image is written as TIFF: %1").arg(path);
+      return false;
+    }
+    return saveCmykTiff(path, error);
+  }
   const bool deep = bits_ == 16;
   const bool grey = planes_ == 1;
   QImage image(width_, height_,

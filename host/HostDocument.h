@@ -42,7 +42,7 @@ class HostDocument {
 public:
   enum class Mode { Advance, ChannelPorts };
 
-  // Reads an image; false with a message on failure.
+  // Reads an image (PNG, JPEG, and CMYK TIFF); false with a message on failure.
   bool load(const QString& path, QString* error);
   // Makes a document from samples (tests): planes interleaved per pixel.
   void setImage(int width, int height, int planes, int bits, std::int16_t imageMode,
@@ -103,6 +103,9 @@ public:
   void refuse(const std::string& why) { lastRefusal_ = why; }
 
 private:
+  // 1 read, 0 not a CMYK TIFF, -1 a CMYK TIFF that cannot be read.
+  int loadCmykTiff(const QString& path, QString* error);
+  bool saveCmykTiff(const QString& path, QString* error) const;
   bool serveRect(const Rect& r, int lo, int hi, int bytesPerSample, std::vector<unsigned char>& buf,
                  void** data, std::int32_t* rowBytes, bool mask);
   int bytesPerSample() const { return bits_ / 8; }

@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <signal.h>
+#include <tiffio.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -362,6 +363,91 @@ TEST_F(HostRun, ChildKilledWhileItWorksEndsTheCallWithinTwoSeconds) {
   EXPECT_EQ(host.exitCode(), 5);
   EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains("not running anymore"));
   EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// CMYK TIFF files written and read with libtiff directly.
+bool writeCmyk(const QString& file, int w, int h, int bits, int samples = 4) {
+  TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "w");
+  if (!tif) return false;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(h));
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
+  std::vector<quint16> row16(size_t(w) * samples);
+  std::vector<uchar> row8(size_t(w) * samples);
+  for (int y = 0; y < h; ++y) {
+    for (int i = 0; i < w * samples; ++i) {
+      row16[size_t(i)] = quint16((i * 1031 + y * 577) % 65536);
+      row8[size_t(i)] = uchar((i * 13 + y * 7) % 256);
+    }
+    void* data = bits == 16 ? static_cast<void*>(row16.data()) : static_cast<void*>(row8.data());
+    if (TIFFWriteScanline(tif, data, uint32_t(y), 0) != 1) {
+      TIFFClose(tif);
+      return false;
+    }
+  }
+  TIFFClose(tif);
+  return true;
+}
+
+std::vector<int> readCmyk(const QString& file, int* bits) {
+  std::vector<int> v;
+  TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "r");
+  if (!tif) return v;
+  uint32_t w = 0, h = 0;
+  uint16_t bps = 0, spp = 0, photometric = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+  TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+  TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+  TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  *bits = bps;
+  if (spp == 4 && photometric == PHOTOMETRIC_SEPARATED) {
+    std::vector<uchar> row(size_t(TIFFScanlineSize(tif)));
+    for (uint32_t y = 0; y < h; ++y) {
+      TIFFReadScanline(tif, row.data(), y, 0);
+      for (uint32_t i = 0; i < w * 4; ++i)
+        v.push_back(bps == 16 ? reinterpret_cast<const quint16*>(row.data())[i] : row[i]);
+    }
+  }
+  TIFFClose(tif);
+  return v;
+}
+
+class CmykTest : public HostRun, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(CmykTest, InvertsTheInk) {
+  const int bits = std::get<0>(GetParam());
+  ASSERT_TRUE(writeCmyk(path("in.tif"), 37, 90, bits));
+  QStringList args;
+  if (std::get<1>(GetParam())) args << "--channel-ports";
+  args << path("in.tif") << path("out.tif");
+  const RunResult r = run(args, environment());
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  int inBits = 0, outBits = 0;
+  const std::vector<int> in = readCmyk(path("in.tif"), &inBits), out = readCmyk(path("out.tif"), &outBits);
+  ASSERT_EQ(outBits, bits);
+  ASSERT_EQ(in.size(), out.size());
+  ASSERT_EQ(in.size(), size_t(37 * 90 * 4));
+  const int maxV = bits == 16 ? 65535 : 255;
+  int worst = 0;
+  for (size_t i = 0; i < in.size(); ++i) worst = std::max(worst, std::abs(maxV - in[i] - out[i]));
+  EXPECT_LE(worst, bits == 16 ? 2 : 0);  // 16 bits: the host's range, as above
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, CmykTest, ::testing::Combine(::testing::Values(8, 16), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& i) {
+                           return std::to_string(std::get<0>(i.param)) + (std::get<1>(i.param) ? "_ports" : "_advance");
+                         });
+
+TEST_F(HostRun, UnsupportedCmykTiffIsRefusedClearly) {
+  ASSERT_TRUE(writeCmyk(path("three.tif"), 8, 8, 8, 3));
+  const RunResult r = run({path("three.tif"), path("out.tif")}, environment());
+  EXPECT_EQ(r.status, 3);
+  EXPECT_TRUE(r.err.contains("Cannot read the CMYK image")) << r.err.toStdString();
 }
 
 void writeText(const QString& file, const QByteArray& text) {
