@@ -1,5 +1,7 @@
 #include "document/fileformat/FileFormatBase.h"
 
+#include "cmm/ProfileRegistry.h"
+
 #include <QCoreApplication>
 #include <QtGlobal>
 
@@ -98,6 +100,40 @@ bool FileFormatBase::LoadRawData(QIODevice*, PixelPlane&, ProfilePtr&, std::shar
     return false;
 }
 
+// ---------------------------------------------------------------- reader support
+
+void FileFormatBase::VerificationProfile(ProfilePtr& profile, ColorSpace colorSpace)
+{
+    if (!profile)
+        return;
+    const QString* description = profile->Tag<QString>(CMM::icSigProfileDescriptionTag);
+    if (!description)
+        return;
+    bool replace;
+    switch (colorSpace) {
+    case DataStorage::csGray:
+        replace = *description == QLatin1String("Gray D50 virtual profile") ||
+                  profile->ColorSpace() != CMM::icSigGrayData;
+        break;
+    case DataStorage::csRGB:
+        replace = description->startsWith(QLatin1String("sRGB")) || profile->ColorSpace() != CMM::icSigRgbData;
+        break;
+    case DataStorage::csCMYK:
+        replace = *description == QLatin1String("CMYK virtual profile") ||
+                  profile->ColorSpace() != CMM::icSigCmykData;
+        break;
+    case DataStorage::csLab:
+        replace = *description == QLatin1String("Lab D50 identity") || profile->ColorSpace() != CMM::icSigLabData;
+        break;
+    default:
+        return;
+    }
+    if (!replace)
+        return;
+    const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+    profile = registry ? registry->GetDefault(colorSpace) : ProfilePtr();
+}
+
 // ---------------------------------------------------------------- features
 
 namespace {
@@ -142,12 +178,19 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
     if (TrueChannelType(type) != type)
         lost |= lfBitDepth;
 
-    // Every profile given counts; a profile that is the colour engine's
-    // default for its colour space counts as none once that registry exists.
+    // A profile that is the registry's very default object for the plane's
+    // colour space counts as no profile (CMYK profiles always count).
     if (profile && !lost.testFlag(lfColorSpace)) {
-        features |= bcProfile;
-        if (!caps.testFlag(bcProfile))
-            lost |= lfProfile;
+        bool counts = true;
+        if (space != DataStorage::csCMYK) {
+            const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+            counts = !registry || registry->GetDefault(space).get() != profile.get();
+        }
+        if (counts) {
+            features |= bcProfile;
+            if (!caps.testFlag(bcProfile))
+                lost |= lfProfile;
+        }
     }
 
     if (const DataChannel* alpha = plane.channelReadOnly(chAlpha)) {

@@ -197,6 +197,9 @@ public:
     virtual void ConvertDataToCaps(const SaveOptionsPtr& options) const;
     // Composites the plane onto white and drops its alpha channel.
     static void UniteWithWhite(PixelPlane& plane);
+    // Replaces an embedded profile that names a built-in one, or that is for
+    // another colour space (1 to 4), by the system's default for the space.
+    static void VerificationProfile(ProfilePtr& profile, ColorSpace colorSpace);
 
     // ---- loading
     // Default: the format's LoadPlane as a one-layer document appended to
