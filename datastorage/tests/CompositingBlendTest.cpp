@@ -293,6 +293,41 @@ TEST_P(BlendOracle, GeneralFormMatchesTheDoublePrecisionRule)
     }
 }
 
+TEST_P(BlendOracle, OpaqueBackdropFormsInterpolate)
+{
+    const Combo5& c = GetParam();
+    std::mt19937 rng(7 + c.r * 27 + c.x1 * 9 + c.x2 * 3 + c.a2);
+    for (float k : {0.75f, 1.0f}) {
+        auto op = GetDataProcessing_blend(c.r, c.x1, c.x1, c.x2, c.a2);
+        op->SetMasterCoeff(k);
+        Tile out(c.r), x1(c.x1), a1(c.x1, fullOf(c.x1)), x2(c.x2), a2(c.a2);
+        x1.randomize(rng);
+        x2.randomize(rng);
+        a2.randomize(rng);
+        ASSERT_EQ(op->MonotoneHint(nullptr, a1.data(), nullptr, nullptr), 0);
+        op->Do(out.data(), x1.data(), a1.data(), x2.data(), a2.data(), Size(4096, 1), 0);
+        // The interpolation runs in the wider colour type (full k) or in the
+        // computation type (partial k), with its weight rounded to that type.
+        const int lerpType = k == 1.0f ? wider(c.x1, c.x2) : wider(wider(c.x1, c.x2), c.a2);
+        const int cType = wider(wider(c.x1, c.x2), c.a2);
+        const double kq = cType == -3 ? k : std::trunc(k * fullOf(cType) + 0.5) / fullOf(cType);
+        auto step = [](int code) { return code == -3 ? 1e-6 : 1.0 / fullOf(code); };
+        // u16 -> u8 narrowing ((v + 127) / 257) can be 0.51 steps off.
+        const double bound = 1.01 * step(lerpType) + 0.51 * step(c.r) + 1e-6;
+        int failures = 0;
+        for (int i = 0; i < 4096 && failures < 5; ++i) {
+            const double t = a2.nominal(i) * kq;
+            const double ref = x1.nominal(i) + (x2.nominal(i) - x1.nominal(i)) * t;
+            const double got = out.get(i) / fullOf(c.r);
+            if (std::fabs(got - ref) > bound) {
+                ++failures;
+                ADD_FAILURE() << "k=" << k << " x1=" << x1.get(i) << " x2=" << x2.get(i) << " a2=" << a2.get(i)
+                              << ": got " << got << " expected " << ref;
+            }
+        }
+    }
+}
+
 std::vector<Combo5> allBlend()
 {
     std::vector<Combo5> v;
