@@ -185,20 +185,25 @@ TEST_F(Channel, RowFormsSendOnlyTheRows) {
 
 TEST_F(Channel, IdRangesOfBothEnds) {
   startChild([] {
-    for (int id : {257, 319}) {
-      if (!RpcSlaveBroker::send_message(id, nullptr, 0)) return 20;
-      if (RpcSlaveBroker::message_code() != M2S_Void) return 21;
-    }
+    // The lowest and highest child ids pass; so do the master's answers 2 and 129.
+    if (!RpcSlaveBroker::send_message(257, nullptr, 0)) return 20;
+    if (RpcSlaveBroker::message_code() != M2S_Void) return 21;
+    if (!RpcSlaveBroker::send_message(319, nullptr, 0)) return 22;
+    if (RpcSlaveBroker::message_code() != 2) return 23;
     RpcSlaveBroker::send_message(S2M_Return, nullptr, 0);
-    return 0;
+    if (RpcSlaveBroker::message_code() != 129) return 24;
+    RpcSlaveBroker::send_message(S2M_Return, nullptr, 0);
+    return RpcSlaveBroker::message_code() == M2S_Stop ? 0 : 25;
   });
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_TRUE(RpcMasterBroker::send_message(M2S_Void, nullptr, 0));
-  }
+  EXPECT_TRUE(RpcMasterBroker::send_message(M2S_Void, nullptr, 0));
+  EXPECT_EQ(257, RpcMasterBroker::message_code());
+  EXPECT_TRUE(RpcMasterBroker::send_message(M2S_Void, nullptr, 0));
   EXPECT_EQ(319, RpcMasterBroker::message_code());
   EXPECT_THROW(RpcMasterBroker::send_message(1, nullptr, 0), protocol_error);
   EXPECT_THROW(RpcMasterBroker::send_message(130, nullptr, 0), protocol_error);
-  EXPECT_TRUE(RpcMasterBroker::send_message(M2S_Void, nullptr, 0));
+  EXPECT_TRUE(RpcMasterBroker::send_message(2, nullptr, 0));
+  EXPECT_EQ(S2M_Return, RpcMasterBroker::message_code());
+  EXPECT_TRUE(RpcMasterBroker::send_message(129, nullptr, 0));
   EXPECT_EQ(S2M_Return, RpcMasterBroker::message_code());
   RpcMasterBroker::disconnectFromChild();
   EXPECT_EQ(0, childStatus());

@@ -769,3 +769,62 @@ TEST_F(GlueChild, ColourServicesRoundTrip) {
   master_.stop();
   EXPECT_EQ(0, master_.exitStatus());
 }
+
+// ------------------------------------------------------------ handle suite
+
+namespace {
+void handleSuiteEntry(std::int16_t, void* record, std::intptr_t*, std::int16_t* result) {
+  auto* fr = static_cast<FilterRecord*>(record);
+  const void* suite = nullptr;
+  int ok = 0;
+  ok |= (fr->sSPBasic->AcquireSuite("Photoshop Handle Suite for Plug-ins", 2, &suite) == 0) << 0;
+  const AnySlot* s = static_cast<const AnySlot*>(suite);
+  auto setLock = reinterpret_cast<void (*)(Handle, Boolean, Ptr*, Boolean*)>(s[3]);
+  Handle h = H(0x3000);
+  Ptr p = nullptr;
+  Boolean old = 9;
+  setLock(h, 1, &p, &old);
+  ok |= (old == 0 && p && p[0] == 'x') << 1;
+  setLock(h, 1, &p, &old);  // nested: no request
+  ok |= (old == 1) << 2;
+  setLock(h, 0, nullptr, &old);
+  setLock(h, 0, nullptr, &old);  // the last unlock stores
+  ok |= (old == 1 && !Glue::isLockedHandle(h)) << 3;
+  *result = static_cast<std::int16_t>(ok);
+}
+}  // namespace
+
+TEST_F(GlueChild, HandleSuiteSetLockReportsThePreviousState) {
+  start(handleSuiteEntry);
+  FilterRecord host = test::makeHostRecord(4, 4);
+  SPBasicSuite basic{};
+  host.sSPBasic = &basic;
+  std::vector<int> seen;
+  int code = master_.selector(M2S_Start, snapshot(host), [&](int id) {
+    seen.push_back(id);
+    switch (id) {
+      case S2M_AcquireOrReleaseSuite:
+        return RpcMasterBroker::send_message(M2S_AcquireOrReleaseSuiteReply, MsgRecord<8>());
+      case S2M_GetPIHandleSize: {
+        MsgRecord<8> r;
+        r.set<std::int32_t, 4>(1);
+        return RpcMasterBroker::send_message(M2S_Int32, r);
+      }
+      case S2M_LoadHandleMemory: return RpcMasterBroker::send_data_block("x", size_t(1));
+      case S2M_StoreHandleMemory: {
+        char c;
+        if (!RpcMasterBroker::send_message(M2S_ClearToSend, nullptr, 0)) return false;
+        if (!RpcMasterBroker::receive_data_block(&c, size_t(1))) return false;
+        return RpcMasterBroker::send_message(M2S_Void, nullptr, 0);
+      }
+      default: return false;
+    }
+  });
+  ASSERT_EQ(S2M_Return, code);
+  EXPECT_EQ(0xF, answer().result);
+  EXPECT_EQ((std::vector<int>{S2M_AcquireOrReleaseSuite, S2M_GetPIHandleSize, S2M_LoadHandleMemory,
+                              S2M_StoreHandleMemory}),
+            seen);
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
