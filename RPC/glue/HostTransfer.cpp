@@ -5,6 +5,7 @@
 
 #include "datastorage/FloatToInt.h"
 #include "datastorage/resample/BufferRescale.h"
+#include "datastorage/resample/OpacityBounds.h"
 
 #include <QtGlobal>
 
@@ -50,31 +51,6 @@ IRect clipToDocument(const IRect& r) {
 bool unknownHost(int bits) {
   qCritical("Unknown host channel type: %d\n", bits);
   return false;
-}
-
-// Bounding rectangle of the non-zero samples (empty when all are zero).
-IRect nonZeroBounds(const DataChannel& c) {
-  const int bps = c.elementSize();
-  int l = c.width(), t = c.height(), r = 0, b = 0;
-  for (int ty = 0; ty < c.tilesDown(); ++ty)
-    for (int tx = 0; tx < c.tilesAcross(); ++tx) {
-      DataChannel::TileReadOnly tile(&c, c.tileIndex(tx, ty));
-      const unsigned char* p = static_cast<const unsigned char*>(tile.data());
-      const int w = std::min(Side, c.width() - tx * Side), h = std::min(Side, c.height() - ty * Side);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const unsigned char* s = p + (static_cast<size_t>(y) * Side + x) * bps;
-          bool nonZero = false;
-          for (int k = 0; k < bps; ++k) nonZero |= s[k] != 0;
-          if (!nonZero) continue;
-          const int X = tx * Side + x, Y = ty * Side + y;
-          l = std::min(l, X);
-          t = std::min(t, Y);
-          r = std::max(r, X + 1);
-          b = std::max(b, Y + 1);
-        }
-    }
-  return r > l && b > t ? IRect(l, t, r, b) : IRect();
 }
 
 }  // namespace
@@ -348,7 +324,7 @@ bool getMask(DataChannel* mask, const IRect& rect, IRect& bounds, bool crop) {
                                      fresh.type(), ChannelType_u8, pw))
           return false;
     }
-  IRect b = nonZeroBounds(fresh);
+  IRect b = opacityBounds(fresh, fresh.rect());
   if (b.isEmpty()) {
     bounds = clip;
   } else {
