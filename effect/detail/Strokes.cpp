@@ -3,8 +3,16 @@
 #include "effect/detail/PrePasses.h"
 #include "effect/detail/Random.h"
 
+#include "effect/detail/Parallel.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace Nuvel {
@@ -36,6 +44,87 @@ inline int truncToInt(float v, int fallback)
 
 float const kMaxColourDistance = 400.0f; // squared weighted distance of 20
 
+// Half-strokes with at least this many dots are painted in bands on several
+// threads; shorter ones are not worth waking the workers.
+long long const kParallelDots = 2048;
+
+struct Clip
+{
+    int x0, y0, x1, y1; // [x0, x1) x [y0, y1)
+};
+
+// Persistent workers that run one job on every band and wait for all.
+class BandPool
+{
+public:
+    explicit BandPool(int bands) : m_bands(std::max(1, bands))
+    {
+        for (int i = 1; i < m_bands; ++i)
+            m_threads.emplace_back([this, i] { work(i); });
+    }
+    ~BandPool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        for (auto& t : m_threads)
+            t.join();
+    }
+    BandPool(BandPool const&) = delete;
+    BandPool& operator=(BandPool const&) = delete;
+
+    // Runs job(band, bands) for every band; band 0 on the calling thread.
+    void run(std::function<void(int, int)> const& job)
+    {
+        int const helpers = int(m_threads.size());
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = &job;
+            m_pending = helpers;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        job(0, helpers + 1);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_pending == 0; });
+        m_job = nullptr;
+    }
+
+private:
+    void work(int band)
+    {
+        unsigned long long seen = 0;
+        for (;;) {
+            std::function<void(int, int)> const* job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_generation != seen; });
+                seen = m_generation;
+                if (m_quit)
+                    return;
+                job = m_job;
+            }
+            (*job)(band, int(m_threads.size()) + 1);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (--m_pending == 0)
+                m_done.notify_one();
+        }
+    }
+
+    int m_bands;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::function<void(int, int)> const* m_job = nullptr;
+    unsigned long long m_generation = 0;
+    int m_pending = 0;
+    bool m_quit = false;
+};
+
 inline bool closeColour(float const* c, float const* ref)
 {
     float const dr = c[0] - ref[0], dg = c[1] - ref[1], db = c[2] - ref[2];
@@ -51,7 +140,11 @@ struct Painter
     // Per-stroke buffers, sized once per render.
     std::vector<float> X, Y, NX, NY;
     std::vector<float> profile;
-    std::vector<int> ended;
+    // Sample index from which each bristle has ended (INT_MAX: never).
+    std::vector<int> endedAt;
+    // Half-width of the cross-section at each sample.
+    std::vector<float> HW;
+    BandPool* pool = nullptr;
 
     float const* work(int x, int y) const
     {
@@ -99,19 +192,27 @@ struct Painter
         return count;
     }
 
-    void PaintDot(float const* paint, float const* ref, float X0, float Y0, float nx, float ny, int j,
-                  float hw)
+    // Paints one soft dot; only pixels inside the clip rectangle [x0, x1) x
+    // [y0, y1) are touched, so that bands of the canvas can be painted side
+    // by side with the result of one sequential pass.
+    void PaintDot(float const* paint, float const* ref, int sample, int j, float hw, Clip const& clip)
     {
+        std::size_t const si = std::size_t(sample);
+        float const X0 = X[si], Y0 = Y[si], nx = NX[si], ny = NY[si];
         float const cx = X0 + float(j) * nx, cy = Y0 + float(j) * ny;
+        int const ya = std::max(clip.y0, std::max(0, truncToInt(cy - 1.4f, 0)));
+        int const yb = std::min(clip.y1 - 1, std::min(in.h - 1, truncToInt(cy + 1.4f, in.h - 1)));
+        if (ya > yb)
+            return;
+        int const xa = std::max(clip.x0, std::max(0, truncToInt(cx - 1.4f, 0)));
+        int const xb = std::min(clip.x1 - 1, std::min(in.w - 1, truncToInt(cx + 1.4f, in.w - 1)));
+        if (xa > xb)
+            return;
         int const rx = roundToInt(cx, -1), ry = roundToInt(cy, -1);
         if (rx < 0 || ry < 0 || rx >= in.w || ry >= in.h)
             return;
         if (!closeColour(work(rx, ry), ref))
             return;
-        int const xa = std::max(0, truncToInt(cx - 1.4f, 0));
-        int const xb = std::min(in.w - 1, truncToInt(cx + 1.4f, in.w - 1));
-        int const ya = std::max(0, truncToInt(cy - 1.4f, 0));
-        int const yb = std::min(in.h - 1, truncToInt(cy + 1.4f, in.h - 1));
         float const width = 2.0f * hw + 1.0f;
         int const last = int(profile.size()) - 2;
         for (int py = ya; py <= yb; ++py) {
@@ -125,7 +226,7 @@ struct Painter
                 if (!(u >= 0.0f && u <= width))
                     continue;
                 int const k = int(u);
-                if (k > last || ended[std::size_t(k)])
+                if (k > last || endedAt[std::size_t(k)] <= sample)
                     continue;
                 float const f = u - float(k);
                 float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
@@ -155,10 +256,25 @@ struct Painter
         }
     }
 
+    // Every dot of samples first..count - 1 inside the clip, in stroke order.
+    void PaintSamples(float const* paint, float const* ref, int first, int count, Clip const& clip)
+    {
+        for (int i = first; i < count; ++i) {
+            float const hw = HW[std::size_t(i)];
+            for (int j = -1; float(j) >= -hw; --j)
+                PaintDot(paint, ref, i, j, hw, clip);
+            for (int j = 0; float(j) <= hw; ++j)
+                PaintDot(paint, ref, i, j, hw, clip);
+        }
+    }
+
     void PaintHalfStroke(float const* paint, float const* ref, int halfW, int forward, int count)
     {
-        // Clear every flag a dot can test (bristles 0 .. 2 halfW + 1).
-        std::fill(ended.begin(), ended.begin() + std::min<std::size_t>(ended.size(), std::size_t(2 * halfW + 3)), 0);
+        // First the cross-section widths and the ended bristles (the random
+        // draws, in stroke order), then the dots.
+        std::fill(endedAt.begin(), endedAt.begin() + std::min<std::size_t>(endedAt.size(), std::size_t(2 * halfW + 3)),
+                  INT_MAX);
+        long long dots = 0;
         for (int i = forward; i < count; ++i) {
             float const s = float(i) / float(count);
             float hw;
@@ -166,20 +282,52 @@ struct Painter
                 hw = (1.0f - 0.5f * s * s) * float(halfW);
                 if (s > 0.4f) {
                     float const u = rng.unit();
-                    if (u < 0.5f)
-                        ended[std::size_t(rng() % (2 * halfW + 1))] = 1;
+                    if (u < 0.5f) {
+                        int& at = endedAt[std::size_t(rng() % (2 * halfW + 1))];
+                        at = std::min(at, i);
+                    }
                 }
             } else {
                 hw = float(halfW);
                 if (s >= 0.93f)
                     hw *= std::min(1.0f, (204.08f * s - 175.51f) * (1.0f - s));
             }
-            std::size_t const si = std::size_t(i);
-            for (int j = -1; float(j) >= -hw; --j)
-                PaintDot(paint, ref, X[si], Y[si], NX[si], NY[si], j, hw);
-            for (int j = 0; float(j) <= hw; ++j)
-                PaintDot(paint, ref, X[si], Y[si], NX[si], NY[si], j, hw);
+            HW[std::size_t(i)] = hw;
+            dots += 2 * (long long)hw + 1;
         }
+        Clip const whole{0, 0, in.w, in.h};
+        if (!pool || dots < kParallelDots || count - forward < 2) {
+            PaintSamples(paint, ref, forward, count, whole);
+            return;
+        }
+        // Long strokes: bands of the stroke's bounding box, painted side by
+        // side. Every pixel sees its dots in the same order as in one pass.
+        float bx0 = X[std::size_t(forward)], bx1 = bx0, by0 = Y[std::size_t(forward)], by1 = by0;
+        for (int i = forward; i < count; ++i) {
+            bx0 = std::min(bx0, X[std::size_t(i)]);
+            bx1 = std::max(bx1, X[std::size_t(i)]);
+            by0 = std::min(by0, Y[std::size_t(i)]);
+            by1 = std::max(by1, Y[std::size_t(i)]);
+        }
+        float const margin = float(halfW) + 3.0f;
+        int const x0 = std::max(0, truncToInt(bx0 - margin, 0)), x1 = std::min(in.w, truncToInt(bx1 + margin, in.w) + 1);
+        int const y0 = std::max(0, truncToInt(by0 - margin, 0)), y1 = std::min(in.h, truncToInt(by1 + margin, in.h) + 1);
+        bool const rows = (y1 - y0) >= (x1 - x0);
+        int const span = rows ? y1 - y0 : x1 - x0;
+        pool->run([&](int band, int bands) {
+            Clip clip = whole;
+            int const a = (rows ? y0 : x0) + int((long long)span * band / bands);
+            int const b = (rows ? y0 : x0) + int((long long)span * (band + 1) / bands);
+            if (rows) {
+                clip.y0 = a;
+                clip.y1 = b;
+            } else {
+                clip.x0 = a;
+                clip.x1 = b;
+            }
+            if (a < b)
+                PaintSamples(paint, ref, forward, count, clip);
+        });
     }
 
     // Both halves of one stroke from (x, y) with direction (dx, dy).
@@ -268,10 +416,10 @@ void CanvasToRGBA8(float const* canvas, std::uint8_t* out, int w, int h)
 
 StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokeParams const& sp,
                           float* canvas, StdRand& rng, Progress* progress, double placementWeight,
-                          double fillingWeight, std::function<void()> const& frame)
+                          double fillingWeight, std::function<void()> const& frame, bool parallel)
 {
     int const w = in.w, h = in.h;
-    Painter painter{in, sp.curvature, canvas, rng, {}, {}, {}, {}, {}, {}};
+    Painter painter{in, sp.curvature, canvas, rng, {}, {}, {}, {}, {}, {}, {}, nullptr};
     // Capacities: the longest trace and the widest profile of any stroke.
     int const mult = std::max(1, o.widthMultiplier);
     std::size_t const samples = std::size_t(std::floor(float(mult) * sp.lengthScale + 0.5f)) + 2;
@@ -283,7 +431,18 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
     painter.NX.resize(samples);
     painter.NY.resize(samples);
     painter.profile.resize(bristles);
-    painter.ended.resize(bristles);
+    painter.endedAt.resize(bristles);
+    painter.HW.resize(samples);
+    // Workers for long strokes; the stage itself stays on this thread.
+    std::unique_ptr<BandPool> pool;
+    if (parallel && workerCount(h, 1) > 1 && double(sp.thickness) * double(sp.lengthScale) >= 64.0) {
+        try {
+            pool.reset(new BandPool(workerCount(1 << 20, 1)));
+        } catch (std::system_error const&) {
+            pool.reset(); // no threads to spare: paint on this thread
+        }
+    }
+    painter.pool = pool.get();
 
     ColorJitter jitter{o.varying.strokeHue, float(o.varying.strokeSaturation) / 100.0f,
                        float(o.varying.strokeLuminance) / 100.0f};

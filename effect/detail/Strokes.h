@@ -45,10 +45,12 @@ enum class StrokeOutcome { Done, Stopped, Cancelled };
 
 // Paints onto `canvas` (RGBA float, w x h, zeroed by the caller). `frame`
 // is called after each placement iteration and each filling stroke with the
-// chance to show the canvas (the caller limits the rate).
+// chance to show the canvas (the caller limits the rate). With `parallel`,
+// long strokes are painted in bands on all cores: the canvas comes out the
+// same to the bit.
 StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokeParams const& sp,
                           float* canvas, StdRand& rng, Progress* progress, double placementWeight,
-                          double fillingWeight, std::function<void()> const& frame);
+                          double fillingWeight, std::function<void()> const& frame, bool parallel = true);
 
 // Canvas over white into 8-bit R, G, B (alpha bytes untouched).
 void CanvasToRGBA8(float const* canvas, std::uint8_t* out, int w, int h);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -293,4 +294,35 @@ TEST(Strokes, CanvasRoundingIsHalfAwayFromZero)
         CanvasToRGBA8(canvas, out, 1, 1);
         EXPECT_EQ(out[0], c.expected) << c.c;
     }
+}
+
+// Long strokes painted in bands on several threads give the canvas of one
+// sequential pass, bit for bit.
+TEST(Strokes, BandsPaintLikeOnePass)
+{
+    int const w = 160, h = 120;
+    auto const pic = testPicture(w, h);
+    std::vector<float> working(pic.size());
+    for (std::size_t i = 0; i < pic.size(); ++i)
+        working[i] = float(pic[i]);
+    std::vector<float> dx(std::size_t(w) * h), dy(dx.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float const a = 0.03f * float(x) + 0.05f * float(y);
+            dx[std::size_t(y) * w + std::size_t(x)] = std::cos(a);
+            dy[std::size_t(y) * w + std::size_t(x)] = std::sin(a);
+        }
+    std::vector<std::int8_t> mult(dx.size(), 2);
+    OilstrOption o;
+    o.strokeLength = 40;
+    o.varying.strokeHue = 20;
+    // A large source plane: thick, long strokes over this rectangle.
+    StrokeParams const sp = strokeParams(o, w, h, 4000, 3000);
+    StrokeInput const in{working.data(), dx.data(), dy.data(), mult.data(), w, h};
+    std::vector<float> one(working.size(), 0.0f), bands(working.size(), 0.0f);
+    StdRand r1(0), r2(0);
+    ASSERT_EQ(strokeStage(in, o, sp, one.data(), r1, nullptr, 0.5, 0.5, {}, false), StrokeOutcome::Done);
+    ASSERT_EQ(strokeStage(in, o, sp, bands.data(), r2, nullptr, 0.5, 0.5, {}, true), StrokeOutcome::Done);
+    EXPECT_EQ(std::memcmp(one.data(), bands.data(), one.size() * sizeof(float)), 0);
+    EXPECT_EQ(r1(), r2());
 }
