@@ -406,7 +406,11 @@ bool HostDocument::parameterBytes(std::string* bytes) const {
   return true;
 }
 
-void HostDocument::progress(std::int32_t, std::int32_t) { ++progressCalls_; }
+void HostDocument::progress(std::int32_t, std::int32_t) {
+  ++progressCalls_;
+  auto set = [](const Rect& r) { return r.top || r.left || r.bottom || r.right; };
+  if (set(record_.inRect) || set(record_.outRect) || set(record_.maskRect)) ++staleRects_;
+}
 
 std::uint16_t HostDocument::sample(int x, int y, int plane) const {
   return samples_[(static_cast<size_t>(y) * width_ + x) * planes_ + plane];

@@ -83,6 +83,9 @@ public:
   void makeMinimal();
   int progressCalls() const { return progressCalls_; }
   int advanceCalls() const { return advanceCalls_; }
+  // Host callbacks (other than advanceState) that found a rectangle of the
+  // record still set: a filter's requests must leave them cleared.
+  int staleRectangles() const { return staleRects_; }
   // The last advanceState refusal (tests).
   std::string lastRefusal() const { return lastRefusal_; }
 
@@ -132,6 +135,7 @@ private:
   bool cancel_ = false;
   int progressCalls_ = 0;
   int advanceCalls_ = 0;
+  int staleRects_ = 0;
   std::string lastRefusal_;
 };
 

@@ -165,6 +165,9 @@ int main(int argc, char** argv) {
     if (result == 0) result = call(filterSelectorFinish, fr);
   }
 
+  if (document.staleRectangles() > 0)
+    std::fprintf(stderr, "corvanta-host: the filter record's rectangles were left set between requests (%d times)\n",
+                 document.staleRectangles());
   if (result == userCanceledErr) return fail(Cancelled, tr("The filter was cancelled"));
   if (result != 0) return fail(FilterFailed, tr("The filter failed (result %1)").arg(result));
 

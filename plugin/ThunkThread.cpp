@@ -11,7 +11,10 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -67,8 +70,19 @@ bool processAlive(int pid) {
   do {
     r = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
   } while (r < 0 && errno == EINTR);
-  if (r < 0) return false;  // ECHILD: already reaped, so gone
-  return info.si_pid == 0;
+  if (r == 0) return info.si_pid == 0;
+  // ECHILD: reaped already (gone), or a host that ignores SIGCHLD and so
+  // has no children to wait for: then only the process table can tell.
+  if (::kill(pid, 0) != 0 && errno != EPERM) return false;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+  if (FILE* f = std::fopen(path, "r")) {
+    char state = 0;
+    const int n = std::fscanf(f, "%*d (%*[^)]) %c", &state);
+    std::fclose(f);
+    return !(n == 1 && (state == 'Z' || state == 'X'));
+  }
+  return true;
 }
 
 void RunThread(int selector) {

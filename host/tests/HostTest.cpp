@@ -251,6 +251,8 @@ TEST_P(RequestsTest, EveryHostServiceAnswers) {
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_FALSE(r.err.contains("FAILED")) << r.err.toStdString();
   EXPECT_GE(r.err.count("CHECK "), 20) << r.err.toStdString();
+  // Every served rectangle leaves the record's rectangles cleared.
+  EXPECT_FALSE(r.err.contains("rectangles were left set")) << r.err.toStdString();
   EXPECT_EQ(maxError(QImage(path("in.png")), QImage(path("out.png")), 100), 0);
 }
 

@@ -8,12 +8,14 @@
 #include "plugin/ThunkMachine.h"
 #include "plugin/ThunkSelectors.h"
 #include "plugin/ThunkState.h"
+#include "plugin/ThunkThread.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -143,6 +145,61 @@ TEST_F(PluginTest, MissingChildRaisesTheFatalFlagForEveryLaterCall) {
     EXPECT_EQ(result, -30100) << s;
     EXPECT_EQ(data, 77) << s;
   }
+}
+
+TEST_F(PluginTest, AboutAndParametersStartNewLogFilesPrepareDoesNot) {
+  ::setenv("CORVANTA_CHILD_EXECUTABLE", (dir_ + "/no-child").c_str(), 1);
+  CorvantaHost::HostDocument doc;
+  doc.setImage(4, 4, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(48, 7));
+  doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  const std::string logs = dir_ + "/data/NUVEL/Logs";
+  auto count = [&] {
+    int n = 0;
+    if (DIR* d = ::opendir(logs.c_str())) {
+      while (dirent* e = ::readdir(d)) n += std::strncmp(e->d_name, "NuvelRPC_", 9) == 0;
+      ::closedir(d);
+    }
+    return n;
+  };
+  std::intptr_t data = 0;
+  std::int16_t result = 0;
+  struct Step {
+    std::int16_t selector;
+    int logs;
+  } steps[] = {{filterSelectorPrepare, 0}, {filterSelectorParameters, 1}, {filterSelectorPrepare, 1},
+               {filterSelectorAbout, 2}};
+  for (const Step& s : steps) {
+    Thunk::resetForTests();
+    Thunk::do_entrypoint(s.selector, doc.record(), &data, &result);
+    EXPECT_EQ(count(), s.logs) << s.selector;
+  }
+}
+
+TEST(PluginMachine, OneChannelPathPerLoad) {
+  const std::string first = Thunk::sharedName();
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(Thunk::sharedName(), first);
+  Thunk::clearSharedName();
+  EXPECT_FALSE(Thunk::sharedName().empty());
+  EXPECT_EQ(Thunk::processIdText().size(), 8u);
+}
+
+TEST(PluginWatch, ProcessAliveSeesEndedChildrenWithoutReapingThem) {
+  EXPECT_FALSE(Thunk::processAlive(0));
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(Thunk::processAlive(pid));
+  ::kill(pid, SIGKILL);
+  for (int i = 0; i < 200 && Thunk::processAlive(pid); ++i) ::usleep(5000);
+  EXPECT_FALSE(Thunk::processAlive(pid));
+  // Still there to be reaped by its owner.
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), pid);
+  EXPECT_FALSE(Thunk::processAlive(pid));
 }
 
 TEST_F(PluginTest, UnknownSelectorIsAFatalError) {
