@@ -3,6 +3,8 @@
 #include "cmm/XFormCache.h"
 #include "cmm/cProcessing.h"
 
+#include "datastorage/DataChannel.h"
+
 #include <QPixmap>
 #include <QtEndian>
 
@@ -22,6 +24,78 @@ QImage To32Bit(const QImage& source)
 inline quint32 Avg(quint32 p, quint32 q) { return ((p ^ q) >> 1 & 0x7F7F7F7Fu) + (p & q); }
 
 } // namespace
+
+namespace {
+
+template <class T>
+inline int IndexOf(T v);
+template <>
+inline int IndexOf<uint8_t>(uint8_t v) { return v; }
+template <>
+inline int IndexOf<uint16_t>(uint16_t v) { return v / 257; }
+// Float samples outside 0..1 are held within the table.
+template <>
+inline int IndexOf<float>(float v) { return std::min(255, std::max(0, CMM::RoundHalfAway(double(v) * 255.0))); }
+template <>
+inline int IndexOf<double>(double v) { return std::min(255, std::max(0, CMM::RoundHalfAway(v * 255.0))); }
+
+template <class T>
+void RenderChannel(QImage& img, const DataChannel& ch, const QVector<QRgb>& table, bool rgb32)
+{
+    const int side = DataChannel::TileSide;
+    DataChannel::TileReadOnly cursor(&ch, 0);
+    for (int ty = 0; ty < ch.tilesDown(); ++ty) {
+        for (int tx = 0; tx < ch.tilesAcross(); ++tx) {
+            cursor.switchTo(ch.tileIndex(tx, ty));
+            const T* s = cursor.samples<T>();
+            T uniform = T();
+            if (!s)
+                cursor.getMonotoneValue(&uniform);
+            const int x0 = tx * side, y0 = ty * side;
+            const int w = std::min(side, ch.width() - x0), h = std::min(side, ch.height() - y0);
+            for (int y = 0; y < h; ++y) {
+                uchar* row = img.scanLine(y0 + y);
+                for (int x = 0; x < w; ++x) {
+                    const int i = IndexOf<T>(s ? s[y * side + x] : uniform);
+                    if (rgb32)
+                        reinterpret_cast<QRgb*>(row)[x0 + x] = table[i];
+                    else
+                        row[x0 + x] = uchar(i);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool DataChannel2QImage(QImage& image, const DataChannel* channel, const QColor& colour, bool rgb32)
+{
+    if (!channel || channel->width() < 1 || channel->height() < 1) {
+        image = QImage();
+        return true;
+    }
+    const int type = channel->type();
+    if (type != -1 && type != -2 && type != -3 && type != -4)
+        return false;
+    QVector<QRgb> table(256);
+    const int R = colour.red(), G = colour.green(), B = colour.blue();
+    for (int i = 0; i < 256; ++i)
+        table[i] = qRgb((127 + i * R) / 255, (127 + i * G) / 255, (127 + i * B) / 255);
+    QImage img(channel->width(), channel->height(), rgb32 ? QImage::Format_RGB32 : QImage::Format_Indexed8);
+    if (img.isNull())
+        return false;
+    if (!rgb32)
+        img.setColorTable(table);
+    switch (type) {
+    case -1: RenderChannel<uint8_t>(img, *channel, table, rgb32); break;
+    case -2: RenderChannel<uint16_t>(img, *channel, table, rgb32); break;
+    case -3: RenderChannel<float>(img, *channel, table, rgb32); break;
+    default: RenderChannel<double>(img, *channel, table, rgb32); break;
+    }
+    image = img;
+    return true;
+}
 
 QImage CheatScaled(const QImage& source, int width, int height)
 {

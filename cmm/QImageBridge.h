@@ -6,11 +6,20 @@
 
 #include "cmm/cProfile.h"
 
+#include <QColor>
 #include <QCursor>
 #include <QImage>
 
 namespace Nuvel {
 namespace DataStorage {
+
+class DataChannel;
+
+// One channel as a ramp from black to `colour`: Indexed8 with the ramp as
+// colour table, or RGB32 with `rgb32`. A channel of zero size gives a null
+// image; an unknown sample type leaves `image` unchanged. Returns whether
+// `image` was set.
+bool DataChannel2QImage(QImage& image, const DataChannel* channel, const QColor& colour, bool rgb32);
 
 // Approximate resize to exactly width x height (at least 1 x 1): each output
 // pixel is the byte-wise average of four quarter-point source pixels.

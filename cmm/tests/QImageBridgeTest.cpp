@@ -2,6 +2,7 @@
 #include "cmm/QImageBridge.h"
 
 #include "cmm/cGammaTable.h"
+#include "datastorage/DataChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -63,4 +64,40 @@ TEST(QImageConversion, sRGBToProfile)
     EXPECT_EQ(qAlpha(copy.pixel(2, 0)), 200);
     EXPECT_EQ(qAlpha(copy.pixel(0, 0)), 10);
     EXPECT_NEAR(qRed(copy.pixel(3, 0)), 0, 1);
+}
+
+TEST(ChannelImage, RampAndIndices)
+{
+    using Nuvel::DataStorage::DataChannel;
+    Nuvel::SmartPtr<DataChannel> ch(new DataChannel(Nuvel::ISize(70, 3), -2));
+    {
+        DataChannel::TileReadWrite w(ch.get(), 0);
+        static_cast<uint16_t*>(w.data())[0] = 65535;
+        static_cast<uint16_t*>(w.data())[1] = 257 * 10;
+    }
+    QImage img;
+    ASSERT_TRUE(DataChannel2QImage(img, ch.get(), QColor(255, 0, 0), false));
+    ASSERT_EQ(img.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(img.size(), QSize(70, 3));
+    EXPECT_EQ(img.pixelIndex(0, 0), 255);
+    EXPECT_EQ(img.pixelIndex(1, 0), 10);
+    EXPECT_EQ(img.pixelIndex(69, 2), 0);
+    EXPECT_EQ(img.color(255), qRgb(255, 0, 0));
+    EXPECT_EQ(img.color(0), qRgb(0, 0, 0));
+    ASSERT_TRUE(DataChannel2QImage(img, ch.get(), QColor(0, 255, 0), true));
+    EXPECT_EQ(img.format(), QImage::Format_RGB32);
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 255, 0));
+
+    Nuvel::SmartPtr<DataChannel> f(new DataChannel(Nuvel::ISize(2, 1), -3));
+    {
+        DataChannel::TileReadWrite w(f.get(), 0);
+        static_cast<float*>(w.data())[0] = 0.5f;
+        static_cast<float*>(w.data())[1] = 7.f;
+    }
+    ASSERT_TRUE(DataChannel2QImage(img, f.get(), QColor(255, 255, 255), false));
+    EXPECT_EQ(img.pixelIndex(0, 0), 128);
+    EXPECT_EQ(img.pixelIndex(1, 0), 255);
+    Nuvel::SmartPtr<DataChannel> empty(new DataChannel);
+    ASSERT_TRUE(DataChannel2QImage(img, empty.get(), QColor(255, 255, 255), false));
+    EXPECT_TRUE(img.isNull());
 }
