@@ -92,6 +92,11 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
                 sy1 = std::min(sy1, srcH);
                 sx1 = std::min(sx1, srcW);
                 std::fill(acc.begin(), acc.end(), 0.0f);
+                // Source columns whose cells ix and ix + 1 both lie in [x0, x1).
+                const int fastFirst =
+                    int(std::lower_bound(colIdx.begin(), colIdx.end(), x0) - colIdx.begin());
+                const int fastEnd =
+                    int(std::lower_bound(colIdx.begin(), colIdx.end(), x1 - 1) - colIdx.begin());
                 for (int sty = sy0 / 64; sty < (sy1 + 63) / 64; ++sty) {
                     for (int stx = sx0 / 64; stx < (sx1 + 63) / 64; ++stx) {
                         in.switchTo(sty * srcTilesAcross + stx);
@@ -107,17 +112,12 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
                             // Accumulator indices of cells (ix, iy) and (ix, iy + 1).
                             float* A = acc.data();
                             const int b0 = (iy - y0) * 64 - x0, b1 = b0 + 64;
-                            for (int col = ca; col < cb; ++col) {
+                            // One column's four contributions, each only
+                            // where its cell lies in the tile part.
+                            auto edge = [&](int col) {
                                 const float v = float(row[col & 63]);
                                 const int ix = colIdx[size_t(col)];
                                 const float wx = colFrac[size_t(col)], wx1 = 1.0f - wx;
-                                if (rowsIn && ix >= x0 && ix + 1 < x1) {
-                                    A[b0 + ix] += (v * wx) * wy;
-                                    A[b0 + ix + 1] += (v * wx1) * wy;
-                                    A[b1 + ix] += (v * wx) * wy1;
-                                    A[b1 + ix + 1] += (v * wx1) * wy1;
-                                    continue;
-                                }
                                 const bool leftIn = ix >= x0 && ix < x1, rightIn = ix + 1 >= x0 && ix + 1 < x1;
                                 if (topIn && leftIn)
                                     A[b0 + ix] += (v * wx) * wy;
@@ -127,7 +127,26 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
                                     A[b1 + ix] += (v * wx) * wy1;
                                 if (bottomIn && rightIn)
                                     A[b1 + ix + 1] += (v * wx1) * wy1;
+                            };
+                            // Columns whose two cells both lie in the part
+                            // (a contiguous run: the indices never decrease)
+                            // take the unchecked form.
+                            const int f0 = rowsIn ? std::min(std::max(ca, fastFirst), cb) : cb;
+                            const int f1 = rowsIn ? std::max(std::min(cb, fastEnd), f0) : cb;
+                            for (int col = ca; col < f0; ++col)
+                                edge(col);
+                            const int rowBase = stx * 64;
+                            for (int col = f0; col < f1; ++col) {
+                                const float v = float(row[col - rowBase]);
+                                const int ix = colIdx[size_t(col)];
+                                const float wx = colFrac[size_t(col)], wx1 = 1.0f - wx;
+                                A[b0 + ix] += (v * wx) * wy;
+                                A[b0 + ix + 1] += (v * wx1) * wy;
+                                A[b1 + ix] += (v * wx) * wy1;
+                                A[b1 + ix + 1] += (v * wx1) * wy1;
                             }
+                            for (int col = f1; col < cb; ++col)
+                                edge(col);
                         }
                     }
                 }

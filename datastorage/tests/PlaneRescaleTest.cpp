@@ -454,3 +454,57 @@ TEST_F(KernelRescalePlane, MatchesOpenCvAndImageMagick)
         EXPECT_EQ(d.over, 0) << c.file << " kernel " << c.kernel << ": max diff " << d.maxDiff;
     }
 }
+
+TEST_F(RescaleSummingPlane, MatchesTheObviousSplat)
+{
+    // The obvious form: per destination tile, every source sample of its
+    // range (source tiles in order) adds its four shares to the cells inside
+    // the tile; the same float operations in the same order.
+    const int sw = 317, sh = 203, dw = 101, dh = 77;
+    auto src = makePlane<float>(sw, sh);
+    const std::vector<float> px = picture<float>(sw, sh, 3);
+    for (Channel c : {chRed, chGreen, chBlue})
+        setPlaneChannel(*src, c, px);
+    auto dst = makePlane<float>(dw, dh);
+    rescaleSumming<float, PixelPlane, PixelPlane>(*src, *dst, nullptr, false);
+
+    const float sx = float(dw) / float(sw), sy = float(dh) / float(sh);
+    auto table = [](int n, float s, std::vector<int>& idx, std::vector<float>& frac) {
+        for (int i = 0; i < n; ++i) {
+            const float p = float(i) * s;
+            idx.push_back(int(p));
+            frac.push_back(std::min(1.0f, (float(idx.back() + 1) - p) / s));
+        }
+    };
+    std::vector<int> ci, ri;
+    std::vector<float> cf, rf;
+    table(sw, sx, ci, cf);
+    table(sh, sy, ri, rf);
+    std::vector<float> expect(size_t(dw) * dh);
+    for (int ty = 0; ty * 64 < dh; ++ty)
+        for (int tx = 0; tx * 64 < dw; ++tx) {
+            const int x0 = tx * 64, y0 = ty * 64, x1 = std::min(x0 + 64, dw), y1 = std::min(y0 + 64, dh);
+            const int r0 = std::max(0, y0 * sh / dh - 1), r1 = std::min(sh, (y1 * sh + dh - 1) / dh + 1);
+            const int c0 = std::max(0, x0 * sw / dw - 1), c1 = std::min(sw, (x1 * sw + dw - 1) / dw + 1);
+            std::vector<float> acc(64 * 64, 0.0f);
+            auto add = [&](int X, int Y, float v) {
+                if (X >= x0 && X < x1 && Y >= y0 && Y < y1)
+                    acc[size_t(Y - y0) * 64 + (X - x0)] += v;
+            };
+            for (int sty = r0 / 64; sty < (r1 + 63) / 64; ++sty)
+                for (int stx = c0 / 64; stx < (c1 + 63) / 64; ++stx)
+                    for (int r = std::max(r0, sty * 64); r < std::min(r1, sty * 64 + 64); ++r)
+                        for (int c = std::max(c0, stx * 64); c < std::min(c1, stx * 64 + 64); ++c) {
+                            const float v = px[size_t(r) * sw + c], wx = cf[size_t(c)], wy = rf[size_t(r)];
+                            const int X = ci[size_t(c)], Y = ri[size_t(r)];
+                            add(X, Y, (v * wx) * wy);
+                            add(X + 1, Y, (v * (1.0f - wx)) * wy);
+                            add(X, Y + 1, (v * wx) * (1.0f - wy));
+                            add(X + 1, Y + 1, (v * (1.0f - wx)) * (1.0f - wy));
+                        }
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    expect[size_t(y) * dw + x] = acc[size_t(y - y0) * 64 + (x - x0)] * (sx * sy);
+        }
+    EXPECT_EQ(planeChannel<float>(*dst, chRed), expect);
+}
