@@ -1,0 +1,182 @@
+#include "app/FilterEntry.h"
+
+#include "RPC/glue/HostServices.h"
+#include "app/AppVars.h"
+#include "app/HostImage.h"
+#include "app/OptionsBlock.h"
+#include "effect/CorvantaFilterThread.h"
+#include "effect/DataUtils.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <cstring>
+
+using namespace Nuvel;
+
+namespace {
+
+constexpr std::int16_t kCancelled = userCanceledErr;  // -128
+
+void emptyRects(FilterRecord* fr)
+{
+    std::memset(&fr->inRect, 0, sizeof fr->inRect);
+    std::memset(&fr->outRect, 0, sizeof fr->outRect);
+    std::memset(&fr->maskRect, 0, sizeof fr->maskRect);
+}
+
+// Creates the parameter handle with a new block when the host has none.
+// A handle of the wrong size (a host that kept another filter's block) is
+// brought to the block's size and initialised, so the block never reads or
+// writes past the handle.
+void ensureParameterHandle(FilterRecord* fr)
+{
+    bool fresh = false;
+    if (!fr->parameters) {
+        fr->parameters = Host::myNewPIHandle(kOptionsBlockSize);
+        if (!fr->parameters) {
+            qCritical("PUI: myNewPIHandle() failed\n");
+            return;
+        }
+        fresh = true;
+    } else if (Host::myGetPIHandleSize(fr->parameters) != kOptionsBlockSize) {
+        if (Host::mySetPIHandleSize(fr->parameters, kOptionsBlockSize) != noErr) {
+            qCritical("PUI: mySetPIHandleSize() failed\n");
+            fr->parameters = nullptr;
+            return;
+        }
+        fresh = true;
+    }
+    if (!fresh)
+        return;
+    auto* block = reinterpret_cast<OptionsBlock*>(Host::myLockPIHandle(fr->parameters, false));
+    if (!block) {
+        qCritical("PUI: myLockPIHandle() failed\n");
+        return;
+    }
+    block->initNew();
+    Host::myUnlockPIHandle(fr->parameters);
+}
+
+void showMessage(char const* text)
+{
+    QByteArray const translated = QCoreApplication::translate("QObject", text).toUtf8();
+    Host::systemShowMessage(translated.constData());
+}
+
+// The run without a window: load, paint, write back. Returns the result.
+std::int16_t runWithoutWindow(OptionsBlock const& block)
+{
+    OilstrOption const oil = block.oilOption();
+    DataUtils document;
+    if (!loadFromHost(document.sourcePlane(), nullptr)) {
+        showMessage(QT_TRANSLATE_NOOP("QObject", "Error loading image data from host application"));
+        throw "getFromHost";
+    }
+    CorvantaFilterThread thread(&document);
+    thread.initOption();
+    thread.setFilterParam(oil);
+    thread.progress().setBar(0, 10000);
+    thread.progress().reset();
+    thread.start(QThread::InheritPriority);
+    while (!thread.wait(50)) {
+        if (Host::filterRecord && Host::filterRecord->abortProc && Host::filterRecord->abortProc())
+            thread.setCancel();
+        if (Host::filterRecord && Host::filterRecord->progressProc)
+            Host::filterRecord->progressProc(thread.progress().progressBarDone(), 10000);
+        QCoreApplication::processEvents();
+    }
+    if (thread.progress().canceled() || thread.outOfMemory())
+        return kCancelled;
+    // The canvas and signature stages follow here once they exist.
+    if (!saveToHost(document.effectPlane())) {
+        showMessage(QT_TRANSLATE_NOOP("QObject", "Error saving image data back to host application"));
+        return kCancelled;
+    }
+    return noErr;
+}
+
+void start(FilterRecord* fr, std::int16_t* result)
+{
+    try {
+        Host::makeQAppValid();
+        (void)AppVars::productTitle();
+    } catch (...) {
+        *result = kInternalError;
+        emptyRects(fr);
+        return;
+    }
+    *result = kCancelled;
+    OptionsBlock* block = nullptr;
+    try {
+        block = fr->parameters ? reinterpret_cast<OptionsBlock*>(Host::myLockPIHandle(fr->parameters, false)) : nullptr;
+        if (!block)
+            throw "no parameter block";
+        ReadScriptParameters(block);
+        if (block->wantDialog) {
+            // The editor window is not part of this program yet: the call
+            // fails as a cancelled window would.
+            qCritical("PUI: the editor window is not available; nothing done\n");
+            *result = kCancelled;
+        } else {
+            *result = runWithoutWindow(*block);
+        }
+        block->wantDialog = 0;
+        Host::myUnlockPIHandle(fr->parameters);
+    } catch (char const* what) {
+        qCritical("Exception: %s\n", what);
+        *result = kCancelled;
+        if (block)
+            Host::myUnlockPIHandle(fr->parameters);
+    } catch (...) {
+        *result = kCancelled;
+        if (block)
+            Host::myUnlockPIHandle(fr->parameters);
+    }
+    Host::destroyQApp();
+    emptyRects(fr);
+}
+
+} // namespace
+
+extern "C" void slave_ENTRYPOINT(std::int16_t selector, void* record, std::intptr_t*, std::int16_t* result)
+{
+    auto* fr = static_cast<FilterRecord*>(record);
+    Host::filterRecord = fr;
+    std::uint16_t const which = static_cast<std::uint16_t>(selector);
+    if (fr && which != filterSelectorAbout)
+        ensureParameterHandle(fr);
+    switch (which) {
+    case filterSelectorAbout:
+        // The About window belongs to the editor window's program part.
+        *result = noErr;
+        break;
+    case filterSelectorParameters:
+        if (fr && fr->parameters) {
+            if (auto* block = reinterpret_cast<OptionsBlock*>(Host::myLockPIHandle(fr->parameters, false))) {
+                block->wantDialog = 1;
+                Host::myUnlockPIHandle(fr->parameters);
+            }
+        }
+        *result = noErr;
+        break;
+    case filterSelectorPrepare:
+        fr->maxSpace = 20 * 1024 * 1024;
+        fr->bufferSpace = 0;
+        *result = noErr;
+        break;
+    case filterSelectorStart:
+        start(fr, result);
+        break;
+    case filterSelectorContinue:
+        emptyRects(fr);
+        break;
+    case filterSelectorFinish:
+        break;
+    default:
+        qCritical("EP: selector = %d\n", selector);
+        *result = kInternalError;
+        break;
+    }
+    Host::filterRecord = nullptr;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The application's filter entry: the glue calls it once per selector that
+// reaches the child (About, Parameters, Prepare, Start, Continue, Finish)
+// with the mirrored record; the outcome travels back in *result.
+
+#include "platform/FilterInterface.h"
+
+extern "C" void slave_ENTRYPOINT(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result);
+
+namespace Nuvel {
+// Result of an exception outside the run or an unknown selector.
+constexpr std::int16_t kInternalError = -30100;
+// The entry's size of the parameter handle.
+constexpr std::int32_t kOptionsBlockSize = 2656;
+}  // namespace Nuvel

@@ -1,0 +1,72 @@
+#include "app/OptionsBlock.h"
+
+#include "RPC/glue/GlueParameters.h"
+#include "RPC/glue/HostServices.h"
+#include "effect/OilstrPlugin.h"
+
+#include <QtGlobal>
+#include <boost/property_tree/ptree.hpp>
+
+#include <cstring>
+#include <exception>
+
+namespace Nuvel {
+
+void OptionsBlock::initNew()
+{
+    std::memset(oil, 0, sizeof oil);
+    std::memset(surface, 0, sizeof surface);
+    std::memset(artsign, 0, sizeof artsign);
+    wantDialog = 1;
+    fromScript = 0;
+}
+
+OilstrOption OptionsBlock::oilOption() const
+{
+    OilstrOption o;
+    for (int i = 0; i < 17; ++i)
+        o.value(i) = oil[i];
+    return o;
+}
+
+void OptionsBlock::setOilOption(OilstrOption const& o)
+{
+    for (int i = 0; i < 17; ++i)
+        oil[i] = o.value(i);
+}
+
+bool ReadScriptParameters(OptionsBlock* block)
+{
+    ParamTree tree;
+    if (!Glue::read_parameters_from_host(tree) || tree.empty())
+        return false;
+    OilstrPlugin oil;
+    oil.loadFrom(tree);
+    block->setOilOption(oil);
+    // The canvas and signature readers take their records once those
+    // stages exist; until then their parts keep the stage switched off.
+    FilterRecord const* fr = Host::filterRecord;
+    if (fr && fr->descriptorParameters) {
+        std::uint8_t const show = fr->descriptorParameters->playInfo == plugInDialogDisplay ? 1 : 0;
+        block->wantDialog = show;
+        block->fromScript = show;
+    } else {
+        block->fromScript = block->wantDialog;
+    }
+    return true;
+}
+
+void WriteScriptParameters(OptionsBlock const* block)
+{
+    try {
+        ParamTree tree;
+        OilstrPlugin(block->oilOption()).unloadTo(tree);
+        Glue::write_parameters_to_host(tree);
+    } catch (boost::property_tree::ptree_error const& e) {
+        qCritical("ptree_error caught in write_parameters_to_host, %s\n", e.what());
+    } catch (std::exception const& e) {
+        qCritical("std::exception caught in write_parameters_to_host, %s\n", e.what());
+    }
+}
+
+} // namespace Nuvel
