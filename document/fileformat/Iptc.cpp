@@ -97,6 +97,10 @@ const IptcName kIptcNames[] = {
 
 const QByteArray kUtf8Designation("\x1b%G", 3);
 
+// Real blocks hold a few hundred datasets; a block of millions of tiny
+// datasets would cost far more memory than its bytes, so reading stops here.
+constexpr int kMaxDatasets = 65536;
+
 // The longest dataset the 16-bit length word can describe; longer values
 // are cut so that no length word gets its top (extended) bit.
 constexpr int kMaxDataset = 32767;
@@ -171,7 +175,8 @@ bool TagsFileStruct::ParseIPTC(PContainerNode root, const QByteArray& block)
 
     long long remaining = bytes.size();
     bool utf8 = false;
-    while (remaining > 4) {
+    int datasets = 0;
+    while (remaining > 4 && datasets++ < kMaxDatasets) {
         const unsigned short marker = s.ReadWord();
         const unsigned int dataset = s.GetChar();
         const unsigned short word = s.ReadWord();

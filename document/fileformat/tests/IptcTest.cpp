@@ -164,3 +164,14 @@ TEST(Iptc, WriterEdgeCases)
     EXPECT_TRUE(GetIPTCId(MetaDataSection::Entry{"Creator's jobtitle", QVariant(), QVariant()}, id));
     EXPECT_EQ(id, 0x20055u);
 }
+
+TEST(Iptc, MillionsOfTinyDatasetsStopAtTheLimit)
+{
+    QByteArray block;
+    const QByteArray one = hex("1C02190001") + "k";
+    block.reserve(one.size() * 200000);
+    for (int i = 0; i < 200000; ++i)
+        block += one;
+    const PContainerNode iptc = parse(block);
+    EXPECT_EQ(iptc.GetDataNode("Keywords").ValueCount(), 65536);
+}
