@@ -1,0 +1,59 @@
+// Pyramid and channel-rescaling benchmarks.
+//   Rescale/<method>: each scaleData method on a 4096 x 4096 8-bit channel of
+//     a textured picture (reductions 2:1, the others to 2731 x 2731, Nearest
+//     and the interpolators also enlarging to 6144 x 6144 in a second run).
+// Build Release and run: build/bin/bench_pyramid
+
+#include "datastorage/DataChannel.h"
+#include "datastorage/ScaleData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace Nuvel;
+using namespace Nuvel::DataStorage;
+
+namespace {
+
+DataChannel::ptr_t picture8(int w, int h)
+{
+    DataChannel::ptr_t ch(new DataChannel(ISize(w, h), -1));
+    std::vector<unsigned char> row(size_t(w) * 64);
+    unsigned s = 1;
+    for (int y0 = 0; y0 < h; y0 += 64) {
+        const int rows = std::min(64, h - y0);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < w; ++x) {
+                s = s * 1103515245u + 12345u;
+                row[size_t(y) * w + x] = (unsigned char)(((x + y0 + y) * 3 + ((s >> 16) & 31)) & 255);
+            }
+        setData(*ch, IRect(0, y0, w, y0 + rows), row.data(), unsigned(w));
+    }
+    return ch;
+}
+
+void BM_Rescale(benchmark::State& state)
+{
+    const ScalingMethod m = ScalingMethod(state.range(0));
+    const int dstSide = int(state.range(1));
+    static DataChannel::ptr_t src = picture8(4096, 4096);
+    const int side = (m == HalfAverage || m == HalfPick) ? 2048 : dstSide;
+    for (auto _ : state) {
+        DataChannel::ptr_t dst(new DataChannel(ISize(side, side), -1));
+        benchmark::DoNotOptimize(scaleData(m, dst.get(), src.get(), dst->rect(), src->rect()));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 4096 * 4096);
+    static const char* names[] = {"HalfAverage", "HalfPick", "Nearest", "Bilinear", "Bicubic", "Boxed"};
+    state.SetLabel(names[m]);
+}
+
+} // namespace
+
+BENCHMARK(BM_Rescale)
+    ->ArgsProduct({{0, 1}, {2048}})
+    ->ArgsProduct({{2, 3, 4, 5}, {2731}})
+    ->ArgsProduct({{2, 3, 4}, {6144}})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
