@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git zip
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev qttools5-dev-tools
   # libraries
@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
   # references that tests compare against (never linked into the product)
   liblcms2-dev liblcms2-utils icc-profiles-free colord-data
-  imagemagick libimage-exiftool-perl python3-numpy python3-opencv
+  imagemagick libimage-exiftool-perl python3-numpy python3-opencv unzip
 )
 
 missing=()

@@ -1,0 +1,488 @@
+#include "effect/surface/SurfaceRelief.h"
+
+#include "datastorage/ChannelSet.h"
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/ProgressData.h"
+#include "datastorage/resample/BufferRescale.h"
+#include "datastorage/resample/QImageExchange.h"
+#include "effect/surface/TextureBuild.h"
+#include "effect/surface/ZipArchive.h"
+
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Nuvel {
+
+using namespace DataStorage;
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+using Detail::RectT;
+using Detail::SizeT;
+
+namespace {
+
+constexpr int kTile = 64;
+
+inline int roundAway(float v) { return v < 0 ? -int(std::floor(-v + 0.5f)) : int(std::floor(v + 0.5f)); }
+inline bool cancelled(ProgressData const* p) { return p && p->canceled(); }
+
+struct Isolation {
+    ProgressData* p;
+    explicit Isolation(ProgressData* progress) : p(progress)
+    {
+        if (p)
+            p->startIsolation();
+    }
+    ~Isolation()
+    {
+        if (p)
+            p->endIsolation();
+    }
+};
+
+void stage(ProgressData* p, double weight)
+{
+    if (p)
+        p->setComplexity(weight);
+}
+
+const Channel kNormalIds[3] = {chUser0, chUser1, chUser2};
+const Channel kColourIds[4] = {chRed, chGreen, chBlue, chAlpha};
+
+// Heights of a W x H area at (x0, y0) in the option's mode; false when the
+// generated fill could not be made.
+bool fillHeights(Surface::Sample const& s, int mode, int x0, int y0, int W, int H, std::vector<std::uint8_t>& out,
+                 ProgressData* progress)
+{
+    out.assign(size_t(W) * H, 0);
+    if (mode == 2) {
+        const Surface::SynthesisParams sp = Surface::synthesisParams(s.width, s.height);
+        return TextureBuild<unsigned char>(progress, s.width, s.height, W, H, sp.block, sp.block, sp.overlap,
+                                           sp.overlap, sp.levels, s.data.data(), out.data());
+    }
+    Surface::fillRepeat(s, mode, x0, y0, W, H, out.data());
+    return true;
+}
+
+} // namespace
+
+namespace Surface {
+
+bool prepareSample(SurfaceOption::TextureOption const& texture, SizeT<int> size, Sample& out, ProgressData* progress)
+{
+    const QImage& image = texture.image;
+    if (image.isNull() || image.width() < 1 || image.height() < 1)
+        return false;
+    const float f = texture.scale;
+    int W0 = image.width(), H0 = image.height();
+    int sw = roundAway(float(W0) * f), sh = roundAway(float(H0) * f);
+    if (size.width + 1 < sw) {
+        W0 = roundAway(float(size.width) / f) + 1;
+        sw = roundAway(float(W0) * f);
+    }
+    if (size.height + 1 < sh) {
+        H0 = roundAway(float(size.height) / f) + 1;
+        sh = roundAway(float(H0) * f);
+    }
+    W0 = std::clamp(W0, 1, image.width());
+    H0 = std::clamp(H0, 1, image.height());
+    // A sample that scales below one pixel is widened to one pixel.
+    sw = std::max(sw, 1);
+    sh = std::max(sh, 1);
+
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const int ox = (argb.width() - W0) / 2, oy = (argb.height() - H0) / 2;
+    std::vector<std::uint8_t> gray(size_t(W0) * H0);
+    for (int y = 0; y < H0; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(oy + y)) + ox;
+        for (int x = 0; x < W0; ++x)
+            gray[size_t(y) * W0 + x] =
+                std::uint8_t(grayOverWhite(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), qAlpha(row[x])));
+    }
+    if (f != 1.0f) {
+        out.width = sw;
+        out.height = sh;
+        out.data.assign(size_t(sw) * sh, 0);
+        DataStorage::rescaleBSpline<unsigned char, 1>(out.data.data(), sw, sh, gray.data(), W0, H0, progress, false);
+        return !cancelled(progress);
+    }
+    out.width = W0;
+    out.height = H0;
+    out.data.swap(gray);
+    return true;
+}
+
+SynthesisParams synthesisParams(int sw, int sh)
+{
+    const int m = std::min(sw, sh);
+    const int block = std::max(m / 4, std::min(m, 64));
+    const int overlap = (block + 2) / 4;
+    const int L0 = int((std::log(float(block)) - 3.0f) / std::log(2.0f));
+    return {block, overlap, L0 > 1 ? L0 + 1 : 2};
+}
+
+void fillRepeat(Sample const& s, int mode, int x0, int y0, int W, int H, std::uint8_t* out)
+{
+    const bool mirror = mode == 1;
+    const int sw = s.width, sh = s.height;
+    std::vector<int> col(size_t(std::max(W, 0)));
+    for (int x = 0; x < W; ++x) {
+        const int p = x0 + x;
+        int i = p % sw;
+        if (mirror && (p / sw) % 2 == 1)
+            i = sw - 1 - i;
+        col[size_t(x)] = i;
+    }
+    for (int y = 0; y < H; ++y) {
+        const int p = y0 + y;
+        int j = p % sh;
+        if (mirror && (p / sh) % 2 == 1)
+            j = sh - 1 - j;
+        const std::uint8_t* srow = s.data.data() + size_t(j) * sw;
+        std::uint8_t* drow = out + size_t(y) * W;
+        for (int x = 0; x < W; ++x)
+            drow[x] = srow[col[size_t(x)]];
+    }
+}
+
+void reliefVectors(std::uint8_t const* h, int W, int H, int y0, int y1, float* nx, float* ny, float* nz)
+{
+    auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, W - 1);
+        y = std::clamp(y, 0, H - 1);
+        return int(h[size_t(y) * W + x]);
+    };
+    for (int y = y0; y < y1; ++y) {
+        const size_t o = size_t(y - y0) * W;
+        for (int x = 0; x < W; ++x) {
+            const int gx = 3 * (at(x + 1, y) - at(x - 1, y)) + (at(x + 2, y) - at(x - 2, y));
+            const int gy = 3 * (at(x, y + 1) - at(x, y - 1)) + (at(x, y + 2) - at(x, y - 2));
+            const int gz = 4 * at(x, y);
+            const float n = std::sqrt(float(gx) * gx + float(gy) * gy + float(gz) * gz);
+            if (n == 0.0f) {
+                nx[o + x] = 0.0f;
+                ny[o + x] = 0.0f;
+                nz[o + x] = 1.0f;
+            } else {
+                nx[o + x] = gx / n;
+                ny[o + x] = gy / n;
+                nz[o + x] = gz / n;
+            }
+        }
+    }
+}
+
+Lighting::Lighting(SurfaceOption const& o)
+    : d(o.distortion), b(o.brightness), e(o.embossment), lx(float(o.lightX)), ly(float(o.lightY))
+{
+    const double sq = 1.0 - double(lx) * lx - double(ly) * ly;
+    lz = std::sqrt(float(std::max(0.0, sq)));
+}
+
+void reliefRow(Lighting const& L, Area const& area, int x, int y, int n, float const* nxs, float const* nys,
+               float const* nzs, std::uint8_t* ro, std::uint8_t* go, std::uint8_t* bo, std::uint8_t* ao)
+{
+    const int ax1 = area.x0 + area.w - 1, ay1 = area.y0 + area.h - 1;
+    for (int k = 0; k < n; ++k) {
+        const int px = x + k;
+        const int cx = std::clamp(px, area.x0, ax1), cy = std::clamp(y, area.y0, ay1);
+        const size_t so = size_t(cy - area.y0) * area.w + size_t(cx - area.x0);
+        int R = area.r[so], G = area.g[so], B = area.b[so], A = area.a[so];
+        const float nx = nxs[k], ny = nys[k], nz = nzs[k];
+        if (L.d > 0.0f) {
+            const int tx = std::clamp(int(std::floor(float(px) + L.d * nx)), area.x0, ax1);
+            const int ty = std::clamp(int(std::floor(float(y) + L.d * ny)), area.y0, ay1);
+            const int DX = tx - px, DY = ty - y;
+            const int Ln = std::max(std::abs(DX), std::abs(DY));
+            if (Ln > 0) {
+                long long Sw = 0, Sk = 0, Sr = 0, Sg = 0, Sb = 0;
+                for (int i = 0; i <= Ln; ++i) {
+                    const int sx = std::clamp(roundAway(float(px) + float(i * DX) / float(Ln)), area.x0, ax1);
+                    const int sy = std::clamp(roundAway(float(y) + float(i * DY) / float(Ln)), area.y0, ay1);
+                    const size_t o = size_t(sy - area.y0) * area.w + size_t(sx - area.x0);
+                    const int kw = Ln + 1 - i;
+                    const long long ak = (long long)area.a[o] * kw;
+                    Sw += ak;
+                    Sk += kw;
+                    Sr += area.r[o] * ak;
+                    Sg += area.g[o] * ak;
+                    Sb += area.b[o] * ak;
+                }
+                if (Sw > 0) {
+                    R = int((Sr + Sw / 2) / Sw);
+                    G = int((Sg + Sw / 2) / Sw);
+                    B = int((Sb + Sw / 2) / Sw);
+                }
+                A = int(Sw / Sk);
+            }
+        }
+        if (A > 0) {
+            const float s = std::max(0.0f, nz * L.lz - nx * L.lx - ny * L.ly);
+            if (s != L.b) {
+                const float Y = 0.299f * R + 0.587f * G + 0.114f * B + (s - L.b) * L.e * 255.0f;
+                const float Cr = 0.5f * R - 0.41869f * G - 0.08131f * B;
+                const float Cb = -0.16874f * R - 0.33126f * G + 0.5f * B;
+                R = roundAway(Y + 1.402f * Cr);
+                G = roundAway(Y - 0.71414f * Cr - 0.34414f * Cb);
+                B = roundAway(Y + 1.772f * Cb);
+            }
+            ro[k] = std::uint8_t(std::clamp(R, 0, 255));
+            go[k] = std::uint8_t(std::clamp(G, 0, 255));
+            bo[k] = std::uint8_t(std::clamp(B, 0, 255));
+        }
+        ao[k] = std::uint8_t(std::clamp(A, 0, 255));
+    }
+}
+
+} // namespace Surface
+
+bool SurfaceLoadImage(SurfaceOption& option, QString const& libraryPath)
+{
+    const QString name = option.texture.fileName;
+    if (name.isEmpty())
+        return false;
+    if (option.texture.library) {
+        if (libraryPath.isEmpty())
+            return false;
+        ZipViewer::cArchive archive;
+        if (!archive.open(libraryPath) || !archive.readDir())
+            return false;
+        QImage img;
+        if (!archive.loadImage(name, img))
+            return false;
+        option.texture.image = img;
+        return true;
+    }
+    QImageReader reader(name);
+    QImage img;
+    if (!reader.read(&img) || img.isNull())
+        return false;
+    option.texture.image = img;
+    return true;
+}
+
+bool SurfaceMakeTexture(SurfaceOption const& option, SizeT<int> size, DataChannel& height, PixelPlane& normals,
+                        ProgressData* progress)
+{
+    const QImage& image = option.texture.image;
+    if (image.isNull() || image.width() < 1 || image.height() < 1 || size.width < 1 || size.height < 1)
+        return false;
+    if (height.size() != size) {
+        height = DataChannel(size, ChannelType_u8);
+        normals = PixelPlane();
+        normals.resize(size, false);
+        for (Channel id : kNormalIds)
+            normals.addChannel(id, ChannelType_float);
+    }
+    Isolation scope(progress);
+    const int d = option.texture.scale != 1.0f ? 1 : 0;
+    const double total = d + 3;
+    stage(progress, d / total);
+    Surface::Sample sample;
+    if (!Surface::prepareSample(option.texture, size, sample, progress))
+        return false;
+
+    const int W = size.width, H = size.height;
+    stage(progress, 1 / total);
+    std::vector<std::uint8_t> heights;
+    const int mode = (option.texture.mode == 1 || option.texture.mode == 2) ? option.texture.mode : 0;
+    const int bands = (H + kTile - 1) / kTile, across = (W + kTile - 1) / kTile;
+    if (mode == 2) {
+        if (!fillHeights(sample, mode, 0, 0, W, H, heights, progress) || cancelled(progress))
+            return false;
+    } else {
+        if (progress)
+            progress->setEstimate(bands * across);
+        heights.assign(size_t(W) * H, 0);
+        for (int t = 0; t < bands; ++t) {
+            const int y0 = t * kTile, y1 = std::min(H, y0 + kTile);
+            Surface::fillRepeat(sample, mode, 0, y0, W, y1 - y0, heights.data() + size_t(y0) * W);
+            if (cancelled(progress))
+                return false;
+            if (progress)
+                progress->addStep(across);
+        }
+    }
+    DataStorage::setData(height, IRect(0, 0, W, H), heights.data(), unsigned(W));
+
+    stage(progress, 2 / total);
+    if (progress)
+        progress->setEstimate(bands * across);
+    std::vector<float> band(size_t(W) * kTile * 3);
+    DataChannel* out[3];
+    for (int c = 0; c < 3; ++c)
+        out[c] = normals.channelWriteOnly(kNormalIds[c]);
+    for (int t = 0; t < bands; ++t) {
+        const int y0 = t * kTile, y1 = std::min(H, y0 + kTile);
+        float* nx = band.data();
+        float* ny = nx + size_t(W) * kTile;
+        float* nz = ny + size_t(W) * kTile;
+        Surface::reliefVectors(heights.data(), W, H, y0, y1, nx, ny, nz);
+        const IRect r(0, y0, W, y1);
+        DataStorage::setData(*out[0], r, nx, unsigned(W * sizeof(float)));
+        DataStorage::setData(*out[1], r, ny, unsigned(W * sizeof(float)));
+        DataStorage::setData(*out[2], r, nz, unsigned(W * sizeof(float)));
+        if (cancelled(progress))
+            return false;
+        if (progress)
+            progress->addStep(across);
+    }
+    return true;
+}
+
+bool SurfaceMakeResult(SurfaceOption const& option, RectT<int> rect, SizeT<int> imageSize, PixelPlane& plane,
+                       ProgressData* progress)
+{
+    const int W = plane.width(), H = plane.height();
+    if (W < 1 || H < 1)
+        return false;
+    // The plane's pixels as byte planes (a missing alpha reads as 255).
+    std::vector<std::uint8_t> src(size_t(W) * H * 4);
+    for (int c = 0; c < 4; ++c) {
+        std::uint8_t* dst = src.data() + size_t(c) * W * H;
+        const DataChannel* ch = plane.channelReadOnly(kColourIds[c]);
+        if (!ch) {
+            std::fill(dst, dst + size_t(W) * H, std::uint8_t(c == 3 ? 255 : 0));
+            continue;
+        }
+        if (ch->type() == ChannelType_u8) {
+            DataStorage::getData(*ch, IRect(0, 0, W, H), dst, unsigned(W));
+        } else {
+            const DataChannel conv(*ch, ChannelType_u8);
+            DataStorage::getData(conv, IRect(0, 0, W, H), dst, unsigned(W));
+        }
+    }
+    Isolation scope(progress);
+    const QImage& image = option.texture.image;
+    if (image.isNull() || image.width() < 1 || image.height() < 1 || !option.canvas || cancelled(progress))
+        return false;
+    const int d = option.texture.scale != 1.0f ? 1 : 0;
+    const double total = d + 3;
+    stage(progress, d / total);
+    Surface::Sample sample;
+    if (!Surface::prepareSample(option.texture, imageSize, sample, progress))
+        return false;
+    stage(progress, 1 / total);
+    const int mode = (option.texture.mode == 1 || option.texture.mode == 2) ? option.texture.mode : 0;
+    std::vector<std::uint8_t> heights;
+    if (mode == 2) {
+        if (!fillHeights(sample, mode, rect.left, rect.top, W, H, heights, progress))
+            return false;
+    } else {
+        const int bands = (H + kTile - 1) / kTile, across = (W + kTile - 1) / kTile;
+        if (progress)
+            progress->setEstimate(bands * across);
+        fillHeights(sample, mode, rect.left, rect.top, W, H, heights, nullptr);
+        if (progress)
+            progress->addStep(bands * across);
+    }
+    if (cancelled(progress))
+        return false;
+    stage(progress, 2 / total);
+    if (progress)
+        progress->setEstimate(H);
+
+    std::vector<std::uint8_t> outBuf(src);
+    const Surface::Lighting L(option);
+    const Surface::Area area{rect.left, rect.top, W, H, src.data(), src.data() + size_t(W) * H,
+                             src.data() + size_t(2) * W * H, src.data() + size_t(3) * W * H};
+    std::vector<float> vec(size_t(W) * 3);
+    for (int y = 0; y < H; ++y) {
+        Surface::reliefVectors(heights.data(), W, H, y, y + 1, vec.data(), vec.data() + W, vec.data() + 2 * W);
+        const size_t o = size_t(y) * W;
+        Surface::reliefRow(L, area, rect.left, rect.top + y, W, vec.data(), vec.data() + W, vec.data() + 2 * W,
+                           outBuf.data() + o, outBuf.data() + size_t(W) * H + o,
+                           outBuf.data() + size_t(2) * W * H + o, outBuf.data() + size_t(3) * W * H + o);
+        if (cancelled(progress))
+            return false;
+        if (progress)
+            progress->incStep();
+    }
+    for (int c = 0; c < 4; ++c) {
+        DataChannel* ch = plane.channelReadWrite(kColourIds[c]);
+        if (!ch)
+            continue;
+        const std::uint8_t* data = outBuf.data() + size_t(c) * W * H;
+        if (ch->type() == ChannelType_u8) {
+            DataStorage::setData(*ch, IRect(0, 0, W, H), data, unsigned(W));
+        } else {
+            DataChannel tmp(ch->size(), ChannelType_u8);
+            DataStorage::setData(tmp, IRect(0, 0, W, H), data, unsigned(W));
+            *ch = DataChannel(tmp, ch->type());
+        }
+    }
+    return true;
+}
+
+bool SurfaceUpdateResult(SurfaceOption const& option, RectT<int> rect, PixelPlane const& normals,
+                         PixelPlane const& source, PixelPlane& result, ProgressData* progress)
+{
+    const RectT<int> bounds(0, 0, source.width(), source.height());
+    rect &= bounds;
+    if (cancelled(progress))
+        return false;
+    if (rect.isEmpty())
+        return true;
+    const int m = int(double(option.distortion) + 1.0);
+    RectT<int> ar(rect.left - m, rect.top - m, rect.right + m, rect.bottom + m);
+    ar &= bounds;
+    const int aw = ar.width(), ah = ar.height();
+    std::vector<std::uint8_t> src(size_t(aw) * ah * 4);
+    for (int c = 0; c < 4; ++c) {
+        std::uint8_t* dst = src.data() + size_t(c) * aw * ah;
+        const DataChannel* ch = source.channelReadOnly(kColourIds[c]);
+        if (!ch)
+            std::fill(dst, dst + size_t(aw) * ah, std::uint8_t(c == 3 ? 255 : 0));
+        else
+            DataStorage::getData(*ch, ar, dst, unsigned(aw));
+    }
+    if (cancelled(progress))
+        return false;
+    const DataChannel* nch[3];
+    for (int c = 0; c < 3; ++c) {
+        nch[c] = normals.channelReadOnly(kNormalIds[c]);
+        if (!nch[c] || normals.size() != source.size())
+            return false;
+    }
+    DataChannel* out[4];
+    for (int c = 0; c < 4; ++c)
+        out[c] = result.channelReadWrite(rect, kColourIds[c]);
+
+    const Surface::Lighting L(option);
+    const Surface::Area area{ar.left, ar.top, aw, ah, src.data(), src.data() + size_t(aw) * ah,
+                             src.data() + size_t(2) * aw * ah, src.data() + size_t(3) * aw * ah};
+    float vec[3][kTile * kTile];
+    std::uint8_t px[4][kTile * kTile];
+    for (int ty = rect.top / kTile; ty * kTile < rect.bottom; ++ty) {
+        for (int tx = rect.left / kTile; tx * kTile < rect.right; ++tx) {
+            const RectT<int> t = RectT<int>(tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile) & rect;
+            const int tw = t.width();
+            for (int c = 0; c < 3; ++c)
+                DataStorage::getData(*nch[c], t, vec[c], unsigned(tw * sizeof(float)));
+            for (int c = 0; c < 4; ++c) {
+                if (out[c])
+                    DataStorage::getData(*out[c], t, px[c], unsigned(tw));
+                else
+                    std::fill(px[c], px[c] + kTile * kTile, std::uint8_t(0));
+            }
+            for (int y = t.top; y < t.bottom; ++y) {
+                const int o = (y - t.top) * tw;
+                Surface::reliefRow(L, area, t.left, y, tw, vec[0] + o, vec[1] + o, vec[2] + o, px[0] + o, px[1] + o,
+                                   px[2] + o, px[3] + o);
+            }
+            for (int c = 0; c < 4; ++c)
+                if (out[c])
+                    DataStorage::setData(*out[c], t, px[c], unsigned(tw));
+            if (cancelled(progress))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Nuvel

@@ -1,0 +1,306 @@
+#include "effect/surface/SurfaceRelief.h"
+
+#include "datastorage/ChannelSet.h"
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace Nuvel;
+using namespace Nuvel::DataStorage;
+
+namespace {
+
+const Channel kRgba[4] = {chRed, chGreen, chBlue, chAlpha};
+
+PixelPlane makePlane(int w, int h, unsigned seed, bool someTransparent)
+{
+    ChannelSet cs;
+    for (Channel c : kRgba)
+        cs.add(c);
+    PixelPlane p(cs, ChannelType_u8, ISize(w, h), PixelPlane::ProfilePtr());
+    std::mt19937 rng(seed);
+    std::vector<std::uint8_t> buf(size_t(w) * h);
+    for (int c = 0; c < 4; ++c) {
+        for (size_t i = 0; i < buf.size(); ++i) {
+            const int x = int(i % size_t(w)), y = int(i / size_t(w));
+            buf[i] = std::uint8_t((x * (3 + c) + y * (5 + 2 * c) + int(rng() % 40)) & 0xFF);
+            if (c == 3)
+                buf[i] = someTransparent && (x + y) % 11 == 0 ? 0 : std::uint8_t(200 + rng() % 56);
+        }
+        setData(*p.channelWriteOnly(kRgba[c]), IRect(0, 0, w, h), buf.data(), unsigned(w));
+    }
+    return p;
+}
+
+std::vector<std::uint8_t> pixels(const PixelPlane& p)
+{
+    const int w = p.width(), h = p.height();
+    std::vector<std::uint8_t> out(size_t(w) * h * 4);
+    for (int c = 0; c < 4; ++c)
+        getData(*p.channelReadOnly(kRgba[c]), IRect(0, 0, w, h), out.data() + size_t(c) * w * h, unsigned(w));
+    return out;
+}
+
+QImage sampleImage(int w, int h, unsigned seed)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int v = int(rng() % 256);
+            img.setPixel(x, y, qRgba(v, (v * 3) & 0xFF, 255 - v, 255));
+        }
+    return img;
+}
+
+SurfaceOption optionWith(int mode, float distortion, float scale, QImage const& image)
+{
+    SurfaceOption o;
+    o.canvas = true;
+    o.texture.mode = mode;
+    o.texture.scale = scale;
+    o.texture.image = image;
+    o.distortion = distortion;
+    o.embossment = 0.6f;
+    return o;
+}
+
+} // namespace
+
+struct PartitionCase {
+    int mode;
+    float distortion;
+    float scale;
+    int w, h;
+};
+
+class ReliefPartition : public ::testing::TestWithParam<PartitionCase> {};
+
+TEST_P(ReliefPartition, AnyPartitionAnyOrderInParallelEqualsTheWhole)
+{
+    const PartitionCase c = GetParam();
+    const SurfaceOption o = optionWith(c.mode, c.distortion, c.scale, sampleImage(90, 70, 5));
+    const PixelPlane source = makePlane(c.w, c.h, 9, true);
+
+    PixelPlane whole(source);
+    ASSERT_TRUE(SurfaceMakeResult(o, IRect(0, 0, c.w, c.h), ISize(c.w, c.h), whole, nullptr));
+    const std::vector<std::uint8_t> expected = pixels(whole);
+    ASSERT_NE(expected, pixels(source));
+
+    DataChannel height;
+    PixelPlane normals;
+    ASSERT_TRUE(SurfaceMakeTexture(o, ISize(c.w, c.h), height, normals, nullptr));
+
+    std::mt19937 rng(17);
+    for (int round = 0; round < 3; ++round) {
+        // Cut the image into a random grid of rectangles, shuffled.
+        std::vector<int> xs = {0, c.w}, ys = {0, c.h};
+        for (int i = 0; i < 3; ++i) {
+            xs.push_back(int(rng() % unsigned(c.w)));
+            ys.push_back(int(rng() % unsigned(c.h)));
+        }
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        std::vector<IRect> parts;
+        for (size_t j = 0; j + 1 < ys.size(); ++j)
+            for (size_t i = 0; i + 1 < xs.size(); ++i)
+                parts.emplace_back(xs[i], ys[j], xs[i + 1], ys[j + 1]);
+        std::shuffle(parts.begin(), parts.end(), rng);
+
+        PixelPlane result(source);
+        for (Channel ch : kRgba)
+            result.channelReadWrite(ch);
+        if (round == 2) {
+            for (const IRect& r : parts)
+                ASSERT_TRUE(SurfaceUpdateResult(o, r, normals, source, result, nullptr));
+        } else {
+            // Rectangles of a grid may share tiles, so run them on threads
+            // one tile-aligned band at a time: the bands run in parallel.
+            std::vector<std::thread> threads;
+            const int bands = (c.h + 63) / 64;
+            for (int b = 0; b < bands; ++b)
+                threads.emplace_back([&, b] {
+                    for (const IRect& r : parts) {
+                        const IRect band = r & IRect(0, b * 64, c.w, b * 64 + 64);
+                        if (!band.isEmpty())
+                            SurfaceUpdateResult(o, band, normals, source, result, nullptr);
+                    }
+                });
+            for (auto& t : threads)
+                t.join();
+        }
+        EXPECT_EQ(pixels(result), expected) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReliefPartition,
+                         ::testing::Values(PartitionCase{0, 0.0f, 1.0f, 150, 140},
+                                           PartitionCase{1, 7.5f, 1.0f, 200, 130},
+                                           PartitionCase{1, 40.0f, 0.5f, 130, 200},
+                                           PartitionCase{0, 3.0f, 2.0f, 97, 190}));
+
+struct LightCase {
+    double lx, ly;
+    float brightness, embossment;
+    int delta; // expected change of a grey 128 pixel on a flat texture
+};
+
+class ReliefLight : public ::testing::TestWithParam<LightCase> {};
+
+TEST_P(ReliefLight, FlatTextureShiftsEveryChannel)
+{
+    const LightCase c = GetParam();
+    QImage flat(8, 8, QImage::Format_ARGB32);
+    flat.fill(qRgba(90, 90, 90, 255));
+    SurfaceOption o = optionWith(0, 0.0f, 1.0f, flat);
+    o.lightX = c.lx;
+    o.lightY = c.ly;
+    o.brightness = c.brightness;
+    o.embossment = c.embossment;
+    ChannelSet cs;
+    for (Channel ch : kRgba)
+        cs.add(ch);
+    PixelPlane p(cs, ChannelType_u8, ISize(20, 10), PixelPlane::ProfilePtr());
+    const std::uint8_t grey = 128, opaque = 255;
+    for (int i = 0; i < 3; ++i)
+        p.channelWriteOnly(kRgba[i])->fillRect(IRect(0, 0, 20, 10), &grey);
+    p.channelWriteOnly(chAlpha)->fillRect(IRect(0, 0, 20, 10), &opaque);
+    ASSERT_TRUE(SurfaceMakeResult(o, IRect(0, 0, 20, 10), ISize(20, 10), p, nullptr));
+    const auto px = pixels(p);
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ(px[size_t(i)], 128 + c.delta) << i;
+    for (int i = 600; i < 800; ++i)
+        ASSERT_EQ(px[size_t(i)], 255);
+}
+
+// s = lz for a flat texture; the change is (s - b) e 255, rounded.
+INSTANTIATE_TEST_SUITE_P(Table, ReliefLight,
+                         ::testing::Values(LightCase{0.0, 0.0, 1.0f, 0.25f, 0},        // s = b
+                                           LightCase{-0.55, -0.55, 0.66f, 0.25f, -2}, // sqrt(0.395) = 0.628
+                                           LightCase{0.0, 0.0, 0.5f, 0.4f, 51},       // (1 - 0.5) 0.4 255
+                                           LightCase{1.0, 1.0, 0.2f, 1.0f, -51}));    // lz = 0
+
+TEST(ReliefDistortion, TransparentPixelWithoutDistortionStaysUnlit)
+{
+    QImage img = sampleImage(16, 16, 3);
+    SurfaceOption o = optionWith(0, 0.0f, 1.0f, img);
+    PixelPlane p = makePlane(30, 30, 4, true);
+    const auto before = pixels(p);
+    ASSERT_TRUE(SurfaceMakeResult(o, IRect(0, 0, 30, 30), ISize(30, 30), p, nullptr));
+    const auto after = pixels(p);
+    for (int i = 0; i < 900; ++i) {
+        if (before[size_t(3 * 900 + i)] != 0)
+            continue;
+        EXPECT_EQ(after[size_t(3 * 900 + i)], 0);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(after[size_t(c * 900 + i)], before[size_t(c * 900 + i)]);
+    }
+}
+
+TEST(ReliefRefusals, DisabledOrWithoutImageLeavesThePlane)
+{
+    PixelPlane p = makePlane(20, 20, 1, false);
+    const auto before = pixels(p);
+    SurfaceOption o = optionWith(0, 0.0f, 1.0f, sampleImage(8, 8, 1));
+    o.canvas = false;
+    EXPECT_FALSE(SurfaceMakeResult(o, IRect(0, 0, 20, 20), ISize(20, 20), p, nullptr));
+    o.canvas = true;
+    o.texture.image = QImage();
+    EXPECT_FALSE(SurfaceMakeResult(o, IRect(0, 0, 20, 20), ISize(20, 20), p, nullptr));
+    DataChannel h;
+    PixelPlane n;
+    EXPECT_FALSE(SurfaceMakeTexture(o, ISize(20, 20), h, n, nullptr));
+    EXPECT_EQ(pixels(p), before);
+}
+
+struct PrepCase {
+    int iw, ih;
+    float scale;
+    int imageW, imageH;
+    int sw, sh;
+};
+
+class SamplePreparation : public ::testing::TestWithParam<PrepCase> {};
+
+TEST_P(SamplePreparation, Size)
+{
+    const PrepCase c = GetParam();
+    SurfaceOption::TextureOption t;
+    t.scale = c.scale;
+    t.image = QImage(c.iw, c.ih, QImage::Format_ARGB32);
+    t.image.fill(Qt::gray);
+    Surface::Sample s;
+    ASSERT_TRUE(Surface::prepareSample(t, ISize(c.imageW, c.imageH), s, nullptr));
+    EXPECT_EQ(s.width, c.sw);
+    EXPECT_EQ(s.height, c.sh);
+    EXPECT_EQ(s.data.size(), size_t(c.sw) * c.sh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SamplePreparation,
+                         ::testing::Values(PrepCase{2000, 1500, 0.5f, 300, 200, 301, 201},
+                                           PrepCase{100, 100, 1.0f, 250, 250, 100, 100},
+                                           PrepCase{500, 80, 1.0f, 100, 1000, 101, 80},
+                                           PrepCase{100, 60, 2.0f, 1000, 1000, 200, 120},
+                                           // 4 pixels at 0.1 would be 0: widened to one pixel
+                                           PrepCase{4, 3, 0.1f, 100, 100, 1, 1}));
+
+TEST(SamplePreparation, GreyLaidOverWhite)
+{
+    EXPECT_EQ(Surface::grayOverWhite(10, 200, 30, 0), 255);
+    EXPECT_EQ(Surface::grayOverWhite(255, 0, 0, 255), (11 * 255) / 32);
+    EXPECT_EQ(Surface::grayOverWhite(0, 0, 0, 128), (127 * 255) / 255);
+}
+
+TEST(SynthesisParams, BlockOverlapLevels)
+{
+    const int table[][4] = {{300, 75, 19, 2}, {1000, 250, 63, 4}, {100, 64, 16, 2}, {40, 40, 10, 2}};
+    for (const auto& r : table) {
+        const Surface::SynthesisParams p = Surface::synthesisParams(r[0], r[0]);
+        EXPECT_EQ(p.block, r[1]) << r[0];
+        EXPECT_EQ(p.overlap, r[2]) << r[0];
+        EXPECT_EQ(p.levels, r[3]) << r[0];
+    }
+}
+
+TEST(HeightFill, MirroredAndSimpleRepetition)
+{
+    Surface::Sample s;
+    s.width = 100;
+    s.height = 3;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 100; ++x)
+            s.data.push_back(std::uint8_t(x + 50 * y));
+    std::vector<std::uint8_t> out(250 * 3);
+    Surface::fillRepeat(s, 1, 0, 0, 250, 3, out.data());
+    for (int x = 0; x < 100; ++x) {
+        EXPECT_EQ(out[size_t(x)], x);
+        EXPECT_EQ(out[size_t(100 + x)], 99 - x);
+    }
+    EXPECT_EQ(out[200], 0);
+    EXPECT_EQ(out[249], 49);
+    Surface::fillRepeat(s, 0, 0, 0, 250, 3, out.data());
+    EXPECT_EQ(out[100], out[0]);
+    EXPECT_EQ(out[250 + 100], out[250]);
+}
+
+TEST(ReliefVectors, FlatAreasPointUp)
+{
+    for (int v : {0, 1, 200}) {
+        std::vector<std::uint8_t> h(25, std::uint8_t(v));
+        std::vector<float> n(75);
+        Surface::reliefVectors(h.data(), 5, 5, 0, 5, n.data(), n.data() + 25, n.data() + 50);
+        for (int i = 0; i < 25; ++i) {
+            EXPECT_EQ(n[size_t(i)], 0.0f);
+            EXPECT_EQ(n[size_t(25 + i)], 0.0f);
+            EXPECT_EQ(n[size_t(50 + i)], 1.0f);
+        }
+    }
+}

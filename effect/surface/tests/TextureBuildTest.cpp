@@ -1,0 +1,147 @@
+#include "effect/surface/Fft2D.h"
+#include "effect/surface/TextureBuild.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+using namespace Nuvel;
+
+namespace {
+
+std::vector<std::uint8_t> pattern(int w, int h, unsigned seed)
+{
+    std::vector<std::uint8_t> v(size_t(w) * h);
+    unsigned s = seed;
+    for (auto& b : v) {
+        s = s * 1103515245u + 12345u;
+        b = std::uint8_t((s >> 16) & 0xFF);
+    }
+    return v;
+}
+
+} // namespace
+
+struct CorrCase {
+    int aw, ah, tw, th;
+};
+
+class FftCorrelation : public ::testing::TestWithParam<CorrCase> {};
+
+TEST_P(FftCorrelation, EqualsBruteForce)
+{
+    const CorrCase c = GetParam();
+    std::vector<float> a(size_t(c.aw) * c.ah), t(size_t(c.tw) * c.th);
+    unsigned s = 7;
+    for (auto& v : a) {
+        s = s * 1664525u + 1013904223u;
+        v = float((s >> 8) % 256);
+    }
+    for (auto& v : t) {
+        s = s * 1664525u + 1013904223u;
+        v = float((s >> 8) % 256);
+    }
+    const int cw = c.aw - c.tw + 1, ch = c.ah - c.th + 1;
+    std::vector<double> r(size_t(cw) * ch);
+    Surface::correlateFft(a.data(), c.aw, c.ah, t.data(), c.tw, c.th, r.data());
+    for (int sy = 0; sy < ch; ++sy)
+        for (int sx = 0; sx < cw; ++sx) {
+            double ref = 0;
+            for (int y = 0; y < c.th; ++y)
+                for (int x = 0; x < c.tw; ++x)
+                    ref += double(a[size_t(sy + y) * c.aw + sx + x]) * t[size_t(y) * c.tw + x];
+            ASSERT_NEAR(r[size_t(sy) * cw + sx], ref, 1e-6 * std::max(1.0, ref)) << sx << "," << sy;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FftCorrelation,
+                         ::testing::Values(CorrCase{16, 16, 4, 4}, CorrCase{37, 23, 9, 5}, CorrCase{64, 17, 16, 17},
+                                           CorrCase{1, 1, 1, 1}, CorrCase{50, 3, 12, 1}));
+
+TEST(Fft2D, RoundTripScalesByTheSize)
+{
+    std::vector<std::complex<double>> d(8 * 4), orig;
+    for (size_t i = 0; i < d.size(); ++i)
+        d[i] = {double(i % 7), double(i % 3)};
+    orig = d;
+    std::vector<std::complex<double>> scratch;
+    Surface::fft2d(d.data(), 8, 4, +1, scratch);
+    Surface::fft2d(d.data(), 8, 4, -1, scratch);
+    for (size_t i = 0; i < d.size(); ++i) {
+        EXPECT_NEAR(d[i].real(), orig[i].real() * 32, 1e-9);
+        EXPECT_NEAR(d[i].imag(), orig[i].imag() * 32, 1e-9);
+    }
+}
+
+TEST(TextureBuild, LargeSampleGivesTheCentredCrop)
+{
+    const auto src = pattern(300, 200, 1);
+    std::vector<std::uint8_t> dst(200 * 100, 0);
+    ASSERT_TRUE(TextureBuild<unsigned char>(nullptr, 300, 200, 200, 100, 64, 64, 16, 16, 2, src.data(), dst.data()));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(dst[size_t(y) * 200 + x], src[size_t(50 + y) * 300 + 50 + x]);
+}
+
+TEST(TextureBuild, SampleOfOneBlockRepeatsWithLinearBlends)
+{
+    const auto src = pattern(64, 64, 2);
+    std::vector<std::uint8_t> dst(200 * 200, 0);
+    ASSERT_TRUE(TextureBuild<unsigned char>(nullptr, 64, 64, 200, 200, 64, 64, 16, 16, 2, src.data(), dst.data()));
+    // Replay the blending: every block comes from (0, 0), 48 pixels apart.
+    std::vector<std::uint8_t> ref(200 * 200, 0);
+    for (int by = 0; by <= 200 / 48; ++by)
+        for (int bx = 0; bx <= 200 / 48; ++bx)
+            for (int r = 0; r < 64; ++r)
+                for (int c = 0; c < 64; ++c) {
+                    const int x = bx * 48 + c, y = by * 48 + r;
+                    if (x >= 200 || y >= 200)
+                        continue;
+                    const float wy = (by > 0 && r < 16) ? (r + 0.5f) / 16 : 1.0f;
+                    const float wx = (bx > 0 && c < 16) ? (c + 0.5f) / 16 : 1.0f;
+                    const float w = std::min(wx, wy);
+                    const std::uint8_t v = src[size_t(r) * 64 + c];
+                    std::uint8_t& d = ref[size_t(y) * 200 + x];
+                    d = w >= 1 ? v : std::uint8_t(v * w + d * (1 - w) + 0.5f);
+                }
+    EXPECT_EQ(dst, ref);
+}
+
+struct SynthCase {
+    int sw, sh, dw, dh, block, overlap, levels;
+};
+
+class TextureSynthesis : public ::testing::TestWithParam<SynthCase> {};
+
+TEST_P(TextureSynthesis, DeterministicAndStartsWithTheTopLeftBlock)
+{
+    const SynthCase c = GetParam();
+    const auto src = pattern(c.sw, c.sh, 3);
+    std::vector<std::uint8_t> a(size_t(c.dw) * c.dh, 0), b(a.size(), 0);
+    ASSERT_TRUE(TextureBuild<unsigned char>(nullptr, c.sw, c.sh, c.dw, c.dh, c.block, c.block, c.overlap, c.overlap,
+                                            c.levels, src.data(), a.data()));
+    ASSERT_TRUE(TextureBuild<unsigned char>(nullptr, c.sw, c.sh, c.dw, c.dh, c.block, c.block, c.overlap, c.overlap,
+                                            c.levels, src.data(), b.data()));
+    EXPECT_EQ(a, b);
+    for (int y = 0; y < std::min(c.block - c.overlap, c.dh); ++y)
+        for (int x = 0; x < std::min(c.block - c.overlap, c.dw); ++x)
+            ASSERT_EQ(a[size_t(y) * c.dw + x], src[size_t(y) * c.sw + x]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TextureSynthesis,
+                         ::testing::Values(SynthCase{100, 100, 300, 250, 64, 16, 2},
+                                           SynthCase{300, 300, 500, 700, 75, 19, 2},
+                                           SynthCase{10, 12, 50, 40, 10, 3, 2},
+                                           SynthCase{128, 80, 81, 300, 64, 16, 3}));
+
+TEST(TextureBuild, RefusesBrokenPreconditions)
+{
+    const auto src = pattern(16, 16, 4);
+    std::vector<std::uint8_t> dst(40 * 40, 7);
+    EXPECT_FALSE(TextureBuild<unsigned char>(nullptr, 16, 16, 40, 40, 32, 32, 4, 4, 1, src.data(), dst.data()));
+    EXPECT_FALSE(TextureBuild<unsigned char>(nullptr, 16, 16, 40, 40, 8, 8, 8, 8, 1, src.data(), dst.data()));
+    for (auto v : dst)
+        ASSERT_EQ(v, 7);
+}
