@@ -4,6 +4,7 @@
 #include "cmm/cProcessing.h"
 
 #include "datastorage/DataChannel.h"
+#include "datastorage/ScaleData.h"
 
 #include <QPixmap>
 #include <QtEndian>
@@ -94,6 +95,38 @@ bool DataChannel2QImage(QImage& image, const DataChannel* channel, const QColor&
     default: RenderChannel<double>(img, *channel, table, rgb32); break;
     }
     image = img;
+    return true;
+}
+
+QSize ThumbnailSize(int w, int h, int size)
+{
+    const double ratio = double(w) / double(h);
+    if (ratio >= 1.0)
+        return QSize(size, std::max(1, CMM::RoundHalfAway(size / ratio)));
+    return QSize(std::max(1, CMM::RoundHalfAway(size * ratio)), size);
+}
+
+bool ThumbnailToQImage(QImage& image, const DataChannel* channel, const QColor& colour, int size)
+{
+    if (!channel || channel->width() < 1 || channel->height() < 1) {
+        image = QImage();
+        return true;
+    }
+    const int M = std::max(channel->width(), channel->height());
+    if (M <= size) {
+        DataChannel2QImage(image, channel, colour, true);
+        return true;
+    }
+    QImage rendered;
+    if (M > 2 * size) {
+        const QSize t = ThumbnailSize(channel->width(), channel->height(), size);
+        SmartPtr<DataChannel> twice(new DataChannel(ISize(2 * t.width(), 2 * t.height()), channel->type()));
+        scaleData(ScalingMethod(2), twice.get(), channel, twice->rect(), channel->rect());
+        DataChannel2QImage(rendered, twice.get(), colour, true);
+    } else {
+        DataChannel2QImage(rendered, channel, colour, true);
+    }
+    image = CheatScaled_FitToSize(rendered, size);
     return true;
 }
 

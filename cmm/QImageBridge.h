@@ -21,6 +21,13 @@ class DataChannel;
 // `image` was set.
 bool DataChannel2QImage(QImage& image, const DataChannel* channel, const QColor& colour, bool rgb32);
 
+// Thumbnail of one channel, longer side `size` at most (never enlarged):
+// resampled to about twice the size when larger than that, rendered as a
+// tinted RGB32 ramp, then reduced with CheatScaled_FitToSize. Returns true.
+bool ThumbnailToQImage(QImage& image, const DataChannel* channel, const QColor& colour, int size);
+// The target size of a thumbnail of a w x h source whose longer side exceeds `size`.
+QSize ThumbnailSize(int w, int h, int size);
+
 // Approximate resize to exactly width x height (at least 1 x 1): each output
 // pixel is the byte-wise average of four quarter-point source pixels.
 QImage CheatScaled(const QImage& source, int width, int height);

@@ -101,3 +101,19 @@ TEST(ChannelImage, RampAndIndices)
     ASSERT_TRUE(DataChannel2QImage(img, empty.get(), QColor(255, 255, 255), false));
     EXPECT_TRUE(img.isNull());
 }
+
+TEST(Thumbnail, ChannelSizes)
+{
+    using Nuvel::DataStorage::DataChannel;
+    struct Case {
+        int w, h, size, tw, th;
+    } cases[] = { { 300, 100, 128, 128, 43 }, { 1000, 10, 100, 100, 1 }, { 64, 64, 128, 64, 64 }, { 200, 150, 128, 128, 96 } };
+    for (const Case& c : cases) {
+        Nuvel::SmartPtr<DataChannel> ch(new DataChannel(Nuvel::ISize(c.w, c.h), -1));
+        QImage img;
+        ASSERT_TRUE(ThumbnailToQImage(img, ch.get(), QColor(255, 255, 255), c.size));
+        EXPECT_EQ(img.size(), QSize(c.tw, c.th)) << c.w << "x" << c.h;
+        EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 0));
+    }
+    EXPECT_EQ(ThumbnailSize(300, 100, 128), QSize(128, 43));
+}
