@@ -1,45 +1,97 @@
 #include "app/AppVars.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
+#include <QVariant>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+#ifndef CORVANTA_VERSION
+#define CORVANTA_VERSION "4.0"
+#endif
+#ifndef CORVANTA_BUILD_REV
+#define CORVANTA_BUILD_REV "4.0.0.0"
+#endif
+#ifndef CORVANTA_ORGANIZATION_DOMAIN
+#define CORVANTA_ORGANIZATION_DOMAIN "nuvel.com"
+#endif
+#ifndef CORVANTA_PRODUCT_PAGE
+#define CORVANTA_PRODUCT_PAGE "https://www.nuvel.com/en/%1/index.php"
+#endif
 
 namespace Nuvel {
-namespace AppVars {
 
-const char* const companyName = "NUVEL";
-const char* const applicationName = "Corvanta";
-const char* const applicationVersion = "4.0";
-const char* const organizationDomain = "nuvel.com";
+bool AppVars::usingNuvelStyle = true;
 
-QString productTitle() {
-  return QStringLiteral("%1 %2 v.%3")
-      .arg(QString::fromUtf8(companyName), QString::fromUtf8(applicationName), QString::fromUtf8(applicationVersion));
+int AppVars::applicationId() { return 31; }
+QString AppVars::applicationName() { return QStringLiteral("Corvanta"); }
+QString AppVars::companyName() { return QStringLiteral("NUVEL"); }
+QString AppVars::applicationVersion() { return QStringLiteral(CORVANTA_VERSION); }
+QString AppVars::applicationBuildRev() { return QStringLiteral(CORVANTA_BUILD_REV " (64bit)"); }
+QString AppVars::organizationDomain() { return QStringLiteral(CORVANTA_ORGANIZATION_DOMAIN); }
+QString AppVars::supportKey() { return QStringLiteral("SupportURL"); }
+
+QString AppVars::productUrl()
+{
+    QString const slug = applicationName().toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+    QString url = QStringLiteral(CORVANTA_PRODUCT_PAGE).arg(slug);
+    QString language = QStringLiteral("en");
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QVariant const current = app->property("currentLanguage");
+        if (current.isValid() && !current.toString().isEmpty())
+            language = current.toString();
+    }
+    url.replace(QStringLiteral("/en/"), QLatin1Char('/') + language + QLatin1Char('/'));
+    if (!url.contains(QLatin1Char('?')))
+        url += QStringLiteral("?ref=btn");
+    return url;
 }
 
-void applyIdentity() {
-  QCoreApplication::setOrganizationName(QString::fromUtf8(companyName));
-  QCoreApplication::setApplicationName(QString::fromUtf8(applicationName));
-  QCoreApplication::setApplicationVersion(QString::fromUtf8(applicationVersion));
-  QCoreApplication::setOrganizationDomain(QString::fromUtf8(organizationDomain));
+QString AppVars::productTitle()
+{
+    return QStringLiteral("%1 %2 v.%3").arg(companyName(), applicationName(), applicationVersion());
 }
 
-namespace {
-QString ensurePrivateFolder(const QString& path) {
-  if (QDir().mkpath(path))
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  return path;
-}
-}  // namespace
+QString Locations::commonDocuments() { return allUsersAppDataFolder() + QLatin1Char('/') + AppVars::companyName(); }
 
-QString supportFolder() {
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  return ensurePrivateFolder(data + QLatin1Char('/') + QString::fromUtf8(companyName) + QLatin1Char('/') +
-                             QString::fromUtf8(applicationName));
+QString Locations::allUsersAppDataFolder()
+{
+    QStringList const dirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    return dirs.size() > 1 ? QDir::cleanPath(dirs.last()) : QStringLiteral("/usr/share");
 }
 
-QString logsFolder() { return ensurePrivateFolder(supportFolder() + QStringLiteral("/Logs")); }
+QString Locations::currentUserAppDataFolder()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
 
-}  // namespace AppVars
-}  // namespace Nuvel
+QString Locations::appSupportFolder()
+{
+    return currentUserAppDataFolder() + QLatin1Char('/') + AppVars::companyName() + QLatin1Char('/') +
+           AppVars::applicationName();
+}
+
+QString Locations::userDocumentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+QString Locations::userPicturesFolder() { return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); }
+QString Locations::userDesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+
+QString Locations::getRealUserName()
+{
+    long const size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_gecos)
+        return QString();
+    // The real name is the first comma-separated field of the gecos text.
+    return QString::fromUtf8(found->pw_gecos).section(QLatin1Char(','), 0, 0);
+}
+
+bool openUrl(QUrl const& url) { return QDesktopServices::openUrl(url); }
+
+} // namespace Nuvel

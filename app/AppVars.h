@@ -1,31 +1,54 @@
 #pragma once
-// The application's identity values and its standard folders.
+// The application's fixed identity values (AppVars) and its standard
+// folders (Locations), so that no other code spells a product name, version
+// or folder itself.
 //
-// Folders follow the XDG layout: the application-support folder is
-// $XDG_DATA_HOME/NUVEL/Corvanta (~/.local/share/NUVEL/Corvanta), logs live
-// in its "Logs" folder, settings in $XDG_CONFIG_HOME/NUVEL/Corvanta.conf.
+// Folders follow the XDG layout on Linux: the user's application data
+// folder is $XDG_DATA_HOME (~/.local/share), the application-support folder
+// $XDG_DATA_HOME/NUVEL/Corvanta; the all-users folder is the last entry of
+// $XDG_DATA_DIRS (/usr/share), the shared documents folder its "NUVEL"
+// subfolder.
 
 #include <QString>
+#include <QUrl>
 
 namespace Nuvel {
-namespace AppVars {
 
-extern const char* const companyName;      // "NUVEL"
-extern const char* const applicationName;  // "Corvanta"
-extern const char* const applicationVersion;  // "4.0"
-extern const char* const organizationDomain;  // "nuvel.com"
+class AppVars
+{
+public:
+    static int applicationId();                // 31
+    static QString applicationName();          // "Corvanta"
+    static QString companyName();              // "NUVEL"
+    static QString applicationVersion();       // major.minor (build setting)
+    static QString applicationBuildRev();      // "a.b.c.d (64bit)" (build setting)
+    static QString organizationDomain();       // the maker's web domain (build setting)
+    static QString supportKey();               // "SupportURL"
+    // The product page in the running application's language ("en"
+    // without one), with "?ref=btn" unless it has a query.
+    static QString productUrl();
+    // The title of the entry's message boxes and progress window:
+    // "%1 %2 v.%3" with maker, product and version.
+    static QString productTitle();
 
-// "%1 %2 v.%3": maker, product and version.
-QString productTitle();
+    static bool usingNuvelStyle;
+};
 
-// Sets the identity on QCoreApplication (organisation, name, version,
-// domain) so QSettings and QStandardPaths find our folders.
-void applyIdentity();
+class Locations
+{
+public:
+    static QString commonDocuments();
+    static QString allUsersAppDataFolder();
+    static QString currentUserAppDataFolder();
+    static QString appSupportFolder();
+    static QString userDocumentsFolder();
+    static QString userPicturesFolder();
+    static QString userDesktopFolder();
+    // The real-name field of the process user's entry (empty when none).
+    static QString getRealUserName();
+};
 
-// The application-support folder (made when missing, mode 0700).
-QString supportFolder();
-// The folder of the application's log files (made when missing).
-QString logsFolder();
+// Opens `url` with the desktop's default handler.
+bool openUrl(QUrl const& url);
 
-}  // namespace AppVars
-}  // namespace Nuvel
+} // namespace Nuvel

@@ -1,25 +1,25 @@
-// Corvanta: the editor application. It runs as the child process of the
+// Corvanta: the editor application. It runs only as the child process of the
 // host plug-in, started as
 //     Corvanta CHANNEL THUNKLOG APPLOG
 // (the channel file, the shared RPC log and the application log), and serves
-// the host's filter selectors until the plug-in lets it go.
+// the host's filter selectors until the plug-in lets it go. Started any
+// other way it tells the user where it belongs and exits with -1.
 //
-// For scripts it also answers:
+// For scripts it also answers (nothing is logged):
 //     Corvanta --presets               the names of the built-in presets
 //     Corvanta --preset-values NAME    a preset's oil codes and values,
 //                                      one "0xCODE VALUE" line each
 //     Corvanta --version
 #include "RPC/RpcLog.h"
 #include "RPC/glue/GlueFSM.h"
-#include "app/AppLog.h"
+#include "RPC/glue/HostServices.h"
 #include "app/AppVars.h"
 #include "app/FilterEntry.h"
+#include "app/NuvelApplication.h"
+#include "app/NuvelLogger.h"
 #include "app/Presets.h"
+#include "app/StartUp.h"
 #include "plugin/CrashReporter.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,30 +30,9 @@ using namespace Nuvel;
 
 namespace {
 
-int usage()
+int scriptHelper(int argc, char** argv, bool* handled)
 {
-    std::fprintf(stderr, "usage: Corvanta CHANNEL THUNKLOG APPLOG | --presets | --preset-values NAME | --version\n");
-    return 2;
-}
-
-// The bundle that holds this executable (Contents/MacOS/Corvanta), or the
-// executable's folder when it does not live in a bundle.
-std::string ownBundle(char const* argv0)
-{
-    QFileInfo exe(QString::fromLocal8Bit(argv0));
-    QDir dir = exe.absoluteDir();
-    if (dir.dirName() == QLatin1String("MacOS") || dir.dirName() == QLatin1String("Linux")) {
-        dir.cdUp();
-        if (dir.dirName() == QLatin1String("Contents"))
-            dir.cdUp();
-    }
-    return dir.absolutePath().toStdString();
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
+    *handled = true;
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("%s\n", AppVars::productTitle().toUtf8().constData());
         return 0;
@@ -73,18 +52,45 @@ int main(int argc, char** argv)
             std::printf("0x%08lX %d\n", s_oilValues[i].code, o.value(i));
         return 0;
     }
-    if (argc != 4 || argv[1][0] == '-')
-        return usage();
+    *handled = false;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool handled = false;
+    int const helper = scriptHelper(argc, argv, &handled);
+    if (handled)
+        return helper;
 
     // A child started without any display renders unseen.
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    StartUp::chooseOffscreenWithoutDisplay();
 
-    RPC::SetupLogFiles(argv[2], argv[3]);
-    AppVars::applyIdentity();
-    AppLog::install(QString::fromLocal8Bit(argv[3]));
+    if (argc < 4) {
+        Thunk::NotifyUser(argc, argv);
+        return -1;
+    }
+    std::string const sharedFilePath = argv[1];
+    std::string const thunkLogPath = argv[2];
+    std::string const appLogPath = argv[3];
 
-    CrashReporter reporter(ownBundle(argv[0]));
-    Glue::setFilterEntry(slave_ENTRYPOINT);
-    return Glue::work_as_slave(argv[1]);
+    RPC::SetupLogFiles(thunkLogPath.c_str(), appLogPath.c_str());
+    NuvelLogger::SetLogFileName(appLogPath.c_str());
+    NuvelLogger::install();
+    RPC::setShowStringHandler(show_string_to_user);
+    Host::setApplicationFactory([] { return static_cast<QApplication*>(new NuvelApplication); });
+
+    RPC::writeDebugLog("System info:\n\t%s\n", StartUp::systemInfo().c_str());
+    RPC::writeDebugLog("[GlueMain] Start\n");
+
+    int result = 0;
+    {
+        CrashReporter reporter(StartUp::ownBundle(argv[0]));
+        Glue::setFilterEntry(slave_ENTRYPOINT);
+        result = Glue::work_as_slave(sharedFilePath.c_str());
+        RPC::writeDebugLog("[GlueMain] Finish\n");
+    }
+    return result;
 }

@@ -1,0 +1,192 @@
+#include "app/NuvelApplication.h"
+
+#include "app/AppVars.h"
+#include "app/NuvelLogger.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QIcon>
+
+static void initResources()
+{
+    Q_INIT_RESOURCE(translations);
+}
+
+namespace {
+// QApplication keeps a reference to the count: it must outlive every object.
+int g_noArguments = 0;
+
+QString const kTranslations = QStringLiteral(":/translate/Translations/");
+} // namespace
+
+NuvelApplication::NuvelApplication()
+    : QApplication(g_noArguments, nullptr)
+    , settings(QSettings::UserScope, Nuvel::AppVars::companyName(), Nuvel::AppVars::applicationName())
+{
+    init(0, nullptr);
+}
+
+NuvelApplication::NuvelApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+    , settings(QSettings::UserScope, Nuvel::AppVars::companyName(), Nuvel::AppVars::applicationName())
+{
+    init(argc, argv);
+}
+
+NuvelApplication::~NuvelApplication()
+{
+    removeTranslator(&productTranslator);
+    removeTranslator(&libraryTranslator);
+    removeTranslator(&qtTranslator);
+    settings.sync();
+}
+
+void NuvelApplication::init(int argc, char** argv)
+{
+    NuvelLogger::install();
+    initResources();
+    installTranslator(&qtTranslator);
+    installTranslator(&libraryTranslator);
+    installTranslator(&productTranslator);
+    initEnabledLanguages();
+    switchLanguage(settings.value(QStringLiteral("LangNo"), QStringLiteral("en")).toString().toLower());
+    setOrganizationName(Nuvel::AppVars::companyName());
+    setOrganizationDomain(Nuvel::AppVars::organizationDomain());
+    setApplicationName(Nuvel::AppVars::applicationName());
+    setQuitOnLastWindowClosed(false);
+    QIcon icon = multiResIcon(QStringLiteral(":/appicon/Resources/") + Nuvel::AppVars::applicationName() +
+                              QLatin1Char('_'));
+    if (icon.isNull())
+        icon = multiResIcon(QStringLiteral(":/nuvelicon/nuvel_icon_"));
+    setWindowIcon(icon);
+    arguments.clear();
+    for (int i = 0; i < argc && argv; ++i)
+        arguments << QString::fromUtf8(argv[i]);
+}
+
+QList<QPair<QString, QString>> NuvelApplication::knownLanguages()
+{
+    return {{QStringLiteral("en"), QStringLiteral("English")},
+            {QStringLiteral("de"), QStringLiteral("Deutsch")},
+            {QStringLiteral("fr"), QString::fromUtf8("Français")},
+            {QStringLiteral("es"), QString::fromUtf8("Español")},
+            {QStringLiteral("it"), QStringLiteral("Italiano")},
+            {QStringLiteral("pt"), QString::fromUtf8("Português")},
+            {QStringLiteral("jp"), QString::fromUtf8("日本語")},
+            {QStringLiteral("ru"), QString::fromUtf8("Русский")}};
+}
+
+void NuvelApplication::initEnabledLanguages()
+{
+    QFile file(kTranslations + QStringLiteral("lang.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QString const text = QString::fromLatin1(file.readAll());
+    if (!text.isEmpty())
+        enabledLanguages = text;
+}
+
+bool NuvelApplication::loadTranslator(QTranslator& translator, QString& language, QString const& prefix)
+{
+    return translator.load(kTranslations + prefix + QLatin1Char('_') + language + QStringLiteral(".qm"));
+}
+
+void NuvelApplication::switchLanguage(QString const& requested)
+{
+    if (requested == currentLanguage)
+        return;
+    QString code = requested.toLower();
+    if (code.size() == 1 && code[0].isDigit()) {
+        static char const* const old[10] = {"en", "de", "fr", "es", "ru", "it", "pt", "jp", "en", "en"};
+        code = QString::fromLatin1(old[code[0].digitValue()]);
+    }
+    if (code == QLatin1String("sp"))
+        code = QStringLiteral("es");
+    if (code.isEmpty() || !enabledLanguages.contains(code))
+        code = QStringLiteral("en");
+
+    // A failed load leaves the translator empty: those texts stay English.
+    qtTranslator.load(QString());
+    libraryTranslator.load(QString());
+    productTranslator.load(QString());
+    loadTranslator(qtTranslator, code, QStringLiteral("qt4"));
+    loadTranslator(libraryTranslator, code, QStringLiteral("nuvellib"));
+    loadTranslator(productTranslator, code,
+                   Nuvel::AppVars::applicationName().toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
+    settings.setValue(QStringLiteral("LangNo"), code);
+    currentLanguage = code;
+    emit languageChanged(currentLanguage);
+}
+
+void NuvelApplication::fillLangList(QComboBox* box) const
+{
+    box->clear();
+    box->setIconSize(QSize(0, 0));
+    for (auto const& language : knownLanguages())
+        if (enabledLanguages.contains(language.first))
+            box->addItem(QIcon(), language.second, language.first);
+    int const index = box->findData(currentLanguage);
+    box->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+bool NuvelApplication::event(QEvent* e)
+{
+    if (e->type() == QEvent::FileOpen && openFileReceiver) {
+        QString const file = static_cast<QFileOpenEvent*>(e)->file();
+        if (QFileInfo::exists(file)) {
+            postEvent(openFileReceiver, new QFileOpenEvent(file));
+            return true;
+        }
+    }
+    return QApplication::event(e);
+}
+
+void NuvelApplication::postEventsOpenFileFromParams(QObject* receiver)
+{
+    if (openFileReceiver != receiver)
+        openFileReceiver = receiver;
+}
+
+void NuvelApplication::setShowIconsInMenus(bool show) { setAttribute(Qt::AA_DontShowIconsInMenus, !show); }
+
+QClipboard* NuvelApplication::Clipboard() const { return QGuiApplication::clipboard(); }
+
+void NuvelApplication::show_dialog(QString const& title, QString const& text, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::Icon icon, int* result)
+{
+    QMessageBox box(icon, title, text, buttons, nullptr);
+    int const r = box.exec();
+    if (result)
+        *result = r;
+}
+
+void NuvelApplication::quit()
+{
+    emit quitting();
+    QApplication::quit();
+}
+
+QIcon NuvelApplication::multiResIcon(QString const& prefix)
+{
+    QIcon icon;
+    for (int n : {16, 24, 32, 48, 64, 96, 128, 256}) {
+        QString const name = prefix + QStringLiteral("%1x%1.png").arg(n);
+        if (QFile::exists(name))
+            icon.addFile(name, QSize(n, n), QIcon::Normal, QIcon::Off);
+    }
+    return icon;
+}
+
+namespace Nuvel {
+int RunPluginDialog(QApplication* app, QDialog* dialog)
+{
+    dialog->show();
+    QObject::connect(dialog, SIGNAL(finished(int)), app, SLOT(quit()));
+    QObject::connect(app, SIGNAL(lastWindowClosed()), app, SLOT(quit()));
+    app->exec();
+    return dialog->result();
+}
+} // namespace Nuvel

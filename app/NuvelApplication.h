@@ -1,0 +1,74 @@
+#pragma once
+// The application object of one filter call: the settings store, the three
+// translators and the interface language, a modal message-box slot that
+// other threads reach through signals, quit with its announcement, and the
+// forwarding of file-open events. The glue's host layer creates one when a
+// selector needs the interface and deletes it when the call is over.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QTranslator>
+
+class QClipboard;
+class QComboBox;
+class QDialog;
+
+class NuvelApplication : public QApplication
+{
+    Q_OBJECT
+    Q_PROPERTY(QString currentLanguage READ language)
+public:
+    NuvelApplication();
+    NuvelApplication(int& argc, char** argv);
+    ~NuvelApplication() override;
+
+    QSettings& appSettings() { return settings; }
+    QString language() const { return currentLanguage; }
+    QString enabled() const { return enabledLanguages; }
+    QStringList const& commandArguments() const { return arguments; }
+
+    bool event(QEvent* e) override;
+    void postEventsOpenFileFromParams(QObject* receiver);
+    void setShowIconsInMenus(bool show);
+    void emitStyleChanged() { emit styleChanged(); }
+    QClipboard* Clipboard() const;
+
+    void initEnabledLanguages();
+    void fillLangList(QComboBox* box) const;
+    static bool loadTranslator(QTranslator& translator, QString& language, QString const& prefix);
+    static QIcon multiResIcon(QString const& prefix);
+
+    // The table of known languages: codes and names, in the order shown.
+    static QList<QPair<QString, QString>> knownLanguages();
+
+public slots:
+    void switchLanguage(QString const& language);
+    void quit();
+    void show_dialog(QString const& title, QString const& text,
+                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                     QMessageBox::Icon icon = QMessageBox::NoIcon, int* result = nullptr);
+
+signals:
+    void languageChanged(QString language);
+    void styleChanged();
+    void quitting();
+
+private:
+    void init(int argc, char** argv);
+
+    QString enabledLanguages = QStringLiteral("en de fr es ru it pt jp");
+    QTranslator productTranslator;
+    QTranslator libraryTranslator;
+    QTranslator qtTranslator;
+    QSettings settings;
+    QString currentLanguage;
+    QStringList arguments;
+    QPointer<QObject> openFileReceiver;
+};
+
+namespace Nuvel {
+// Runs `dialog` as the application's main loop; returns its result code.
+int RunPluginDialog(QApplication* app, QDialog* dialog);
+} // namespace Nuvel

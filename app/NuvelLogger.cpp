@@ -1,0 +1,112 @@
+#include "app/NuvelLogger.h"
+
+#include "app/AppVars.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+namespace {
+std::mutex g_pathLock;
+std::string g_path;
+std::atomic<int> g_mask{7};
+std::atomic<bool> g_headerWritten{false};
+
+void writeAll(int fd, QByteArray const& bytes)
+{
+    char const* p = bytes.constData();
+    std::size_t left = static_cast<std::size_t>(bytes.size());
+    while (left > 0) {
+        ssize_t const n = ::write(fd, p, left);
+        if (n <= 0)
+            return;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+} // namespace
+
+void NuvelLogger::SetLogFileName(char const* path)
+{
+    std::lock_guard<std::mutex> lock(g_pathLock);
+    g_path = path ? path : "";
+}
+
+NuvelLogger::Options NuvelLogger::getMask() { return Options(g_mask.load()); }
+void NuvelLogger::setMask(Options mask) { g_mask.store(int(mask)); }
+
+namespace {
+void writeRecord(QtMsgType type, QString const& text)
+{
+    QtMsgType const effective = text.startsWith(QLatin1String("Object::connect")) ? QtFatalMsg : type;
+    QString tagged;
+    switch (effective) {
+    case QtDebugMsg:
+    case QtWarningMsg:
+    case QtInfoMsg:
+        return;
+    case QtCriticalMsg:
+        if (!(g_mask.load() & NuvelLogger::LogCritical))
+            return;
+        tagged = QStringLiteral(" C: ") + text;
+        break;
+    case QtFatalMsg:
+        tagged = QStringLiteral(" F: ") + text;
+        break;
+    default:
+        tagged = QStringLiteral("U[%1] :").arg(int(effective)) + text;
+        break;
+    }
+    QString record;
+    if (!g_headerWritten.exchange(true)) {
+        record = QStringLiteral("\n\n\nAPPLICATION: ") + Nuvel::AppVars::applicationName() +
+                 QStringLiteral("\nREVISION:    ") + Nuvel::AppVars::applicationBuildRev() +
+                 QStringLiteral("\nDATE:        ") + QDateTime::currentDateTime().toString(Qt::ISODate) +
+                 QStringLiteral("\n\n");
+    }
+    record += tagged;
+    if (!tagged.endsWith(QLatin1Char('\n')))
+        record += QLatin1Char('\n');
+
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(g_pathLock);
+        path = g_path;
+    }
+    if (!path.empty()) {
+        int const fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            writeAll(fd, record.toUtf8());
+            ::close(fd);
+        }
+    }
+    QByteArray const local = record.toLocal8Bit();
+    std::fwrite(local.constData(), 1, static_cast<std::size_t>(local.size()), stderr);
+    if (effective == QtFatalMsg)
+        std::abort();
+}
+
+} // namespace
+
+void NuvelLogger::nuvelMessageOutput(QtMsgType type, char const* message)
+{
+    writeRecord(type, QString::fromLatin1(message ? message : ""));
+}
+
+void NuvelLogger::messageHandler(QtMsgType type, QMessageLogContext const&, QString const& message)
+{
+    writeRecord(type, message);
+}
+
+void NuvelLogger::install() { qInstallMessageHandler(&NuvelLogger::messageHandler); }
+
+void NuvelLogger::resetHeader() { g_headerWritten.store(false); }
