@@ -1,0 +1,33 @@
+#include "document/LayerVisitor.h"
+
+#include "document/AdjustLayer.h"
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
+#include "document/VectorLayer.h"
+
+namespace Nuvel {
+namespace Document {
+
+void LayerVisitor::EnterLayerGroup(const LayerGroup* group)
+{
+    if (visitGroupsOnEntry)
+        VisitLayerGroup(group);
+}
+
+void LayerVisitor::ExitLayerGroup(const LayerGroup* group)
+{
+    if (!visitGroupsOnEntry)
+        VisitLayerGroup(group);
+}
+
+void LayerVisitor::VisitLayerGroup(const LayerGroup* group) { UnhandledVisit(group); }
+void LayerVisitor::VisitAdjustLayer(const AdjustLayer* layer) { UnhandledVisit(layer); }
+void LayerVisitor::VisitRasterLayer(const RasterLayer* layer) { UnhandledVisit(layer); }
+void LayerVisitor::VisitVectorLayer(const VectorLayer* layer) { UnhandledVisit(layer); }
+// The artistic and text kinds are not part of this library; their visits
+// default to nothing until they are.
+void LayerVisitor::VisitArtisticLayer(const ArtisticLayer*) {}
+void LayerVisitor::VisitTextLayer(const TextLayer*) {}
+
+} // namespace Document
+} // namespace Nuvel
