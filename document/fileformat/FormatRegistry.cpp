@@ -1,6 +1,8 @@
 // The build switches and the format classes they enable.
 
 #include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/png/FileFormatPNG.h"
 
 namespace Nuvel {
 namespace Document {
@@ -18,6 +20,10 @@ bool enabledHDR() { return false; }
 FileFormatBase* CreateFormat(eFileType type)
 {
     switch (type) {
+    case ftPNG:
+        return new FileFormatPNG;
+    case ftJPEG:
+        return new FileFormatJpeg;
     default:
         return nullptr;
     }

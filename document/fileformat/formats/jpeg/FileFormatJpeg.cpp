@@ -1,0 +1,873 @@
+// JPEG reading and writing over libjpeg-turbo.
+//
+// libjpeg reports fatal errors through error_exit, which must not return and
+// through which no C++ exception may pass. Every libjpeg call runs inside
+// guarded(): error_exit records the library's message and longjmps back to
+// that frame, which then throws FileFormatError. Between setjmp and the call
+// there is only C code, so no destructor is skipped.
+
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+
+#include "cmm/ProfileRegistry.h"
+#include "cmm/cProfile.h"
+#include "datastorage/DataChannel.h"
+#include "document/fileformat/CameraSensor.h"
+#include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/TagsFileStruct.h"
+#include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/Software.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <cstdio>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+#include <jerror.h>
+}
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileFormat", text);
+}
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+extern "C" void errorExit(j_common_ptr cinfo)
+{
+    ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+extern "C" void outputMessage(j_common_ptr) {}
+
+// ---- source: a QIODevice, read in blocks; at the end an EOI is inserted
+struct Source {
+    jpeg_source_mgr pub;
+    QIODevice* device;
+    JOCTET buffer[65536];
+    bool ended;
+};
+
+extern "C" void initSource(j_decompress_ptr) {}
+
+extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo)
+{
+    Source* src = reinterpret_cast<Source*>(cinfo->src);
+    const qint64 n = src->ended ? 0 : src->device->read(reinterpret_cast<char*>(src->buffer), sizeof src->buffer);
+    if (n <= 0) {
+        src->ended = true;
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        src->pub.next_input_byte = src->buffer;
+        src->pub.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = std::size_t(n);
+    return TRUE;
+}
+
+extern "C" void skipInputData(j_decompress_ptr cinfo, long count)
+{
+    Source* src = reinterpret_cast<Source*>(cinfo->src);
+    while (count > 0) {
+        if (src->pub.bytes_in_buffer == 0)
+            fillInputBuffer(cinfo);
+        const long step = std::min<long>(count, long(src->pub.bytes_in_buffer));
+        src->pub.next_input_byte += step;
+        src->pub.bytes_in_buffer -= std::size_t(step);
+        count -= step;
+    }
+}
+
+extern "C" void termSource(j_decompress_ptr) {}
+
+// ---- destination: a QIODevice
+struct Destination {
+    jpeg_destination_mgr pub;
+    QIODevice* device;
+    JOCTET buffer[65536];
+    bool failed;
+};
+
+extern "C" void initDestination(j_compress_ptr cinfo)
+{
+    Destination* dst = reinterpret_cast<Destination*>(cinfo->dest);
+    dst->pub.next_output_byte = dst->buffer;
+    dst->pub.free_in_buffer = sizeof dst->buffer;
+}
+
+extern "C" boolean emptyOutputBuffer(j_compress_ptr cinfo)
+{
+    Destination* dst = reinterpret_cast<Destination*>(cinfo->dest);
+    if (dst->device->write(reinterpret_cast<const char*>(dst->buffer), sizeof dst->buffer) !=
+        qint64(sizeof dst->buffer)) {
+        dst->failed = true;
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+    dst->pub.next_output_byte = dst->buffer;
+    dst->pub.free_in_buffer = sizeof dst->buffer;
+    return TRUE;
+}
+
+extern "C" void termDestination(j_compress_ptr cinfo)
+{
+    Destination* dst = reinterpret_cast<Destination*>(cinfo->dest);
+    const qint64 n = qint64(sizeof dst->buffer - dst->pub.free_in_buffer);
+    if (n > 0 && dst->device->write(reinterpret_cast<const char*>(dst->buffer), n) != n) {
+        dst->failed = true;
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+}
+
+// Runs f (libjpeg calls only) with the error trap armed.
+template <typename F> void guarded(ErrorManager& err, F&& f)
+{
+    if (setjmp(err.jump)) {
+        throw FileFormatError(QString::fromLocal8Bit(err.message));
+    }
+    f();
+}
+
+const char kXmpId[] = "http://ns.adobe.com/xap/1.0/";
+
+// One decompression of one device.
+class JpegReader {
+public:
+    explicit JpegReader(QIODevice* device)
+    {
+        std::memset(&m_cinfo, 0, sizeof m_cinfo);
+        m_cinfo.err = jpeg_std_error(&m_err.pub);
+        m_err.pub.error_exit = errorExit;
+        m_err.pub.output_message = outputMessage;
+        m_err.message[0] = 0;
+        m_start = device->pos();
+        m_source.device = device;
+        guarded(m_err, [&] { jpeg_create_decompress(&m_cinfo); });
+        m_created = true;
+        m_source.pub.init_source = initSource;
+        m_source.pub.fill_input_buffer = fillInputBuffer;
+        m_source.pub.skip_input_data = skipInputData;
+        m_source.pub.resync_to_restart = jpeg_resync_to_restart;
+        m_source.pub.term_source = termSource;
+        m_source.pub.bytes_in_buffer = 0;
+        m_source.pub.next_input_byte = nullptr;
+        m_source.ended = false;
+        m_cinfo.src = &m_source.pub;
+    }
+    ~JpegReader()
+    {
+        if (m_created)
+            jpeg_destroy_decompress(&m_cinfo);
+    }
+
+    // Reads the header; with `markers` the metadata segments are kept.
+    // Returns libjpeg's result (1 an image, 2 tables only).
+    int readHeader(bool requireImage, bool markers)
+    {
+        int result = 0;
+        guarded(m_err, [&] {
+            if (markers) {
+                jpeg_save_markers(&m_cinfo, JPEG_COM, 0xFFFF);
+                jpeg_save_markers(&m_cinfo, JPEG_APP0 + 1, 0xFFFF);
+                jpeg_save_markers(&m_cinfo, JPEG_APP0 + 2, 0xFFFF);
+                jpeg_save_markers(&m_cinfo, JPEG_APP0 + 13, 0xFFFF);
+            }
+            result = jpeg_read_header(&m_cinfo, requireImage ? TRUE : FALSE);
+        });
+        if (result == JPEG_HEADER_OK) {
+            if (m_cinfo.image_width == 0 || m_cinfo.image_height == 0)
+                throw FileFormatError::badFileFormat();
+            ReaderLimits::current().checkPixels(m_cinfo.image_width, m_cinfo.image_height, "JPEG image size");
+        }
+        if (markers)
+            collectMarkers();
+        return result;
+    }
+
+    void collectMarkers()
+    {
+        const std::uint64_t limit = ReaderLimits::current().maxMetadataBytes;
+        std::uint64_t iccTotal = 0;
+        for (jpeg_saved_marker_ptr m = m_cinfo.marker_list; m; m = m->next) {
+            const char* d = reinterpret_cast<const char*>(m->data);
+            const unsigned n = m->data_length;
+            if (m->marker == JPEG_COM) {
+                comments.append(QString::fromLatin1(d, int(n)));
+            } else if (m->marker == JPEG_APP0 + 1) {
+                if (n >= 6 && std::memcmp(d, "Exif", 4) == 0)
+                    exif = QByteArray(d + 6, int(n - 6));
+                else if (n >= 29 && std::memcmp(d, kXmpId, 28) == 0 && d[28] == 0)
+                    xmp = QByteArray(d + 29, int(n - 29));
+            } else if (m->marker == JPEG_APP0 + 2) {
+                if (n < 14 || std::memcmp(d, "ICC_PROFILE", 12) != 0)
+                    continue;
+                const unsigned number = m->data[12];
+                const unsigned total = m->data[13];
+                if (icc.empty())
+                    icc.resize(total);
+                if (number == 0 || number > icc.size())
+                    continue;
+                iccTotal += n - 14;
+                if (iccTotal > limit)
+                    throw FileFormatError::limitExceeded("ICC profile bytes", iccTotal, limit);
+                icc[number - 1].append(d + 14, int(n - 14));
+            } else if (m->marker == JPEG_APP0 + 13) {
+                parseApp13(m->data, n);
+            }
+        }
+    }
+
+    // Photoshop image resources: the IPTC block (1028) of the first resource.
+    void parseApp13(const JOCTET* d, unsigned n)
+    {
+        if (n < 25)
+            return;
+        unsigned pos = 0;
+        while (pos < n && pos < 16 && d[pos] != 0)
+            ++pos;
+        if (pos >= n || std::memcmp(d, "Photoshop", 9) != 0)
+            return;
+        ++pos;
+        if (n - pos < 7 || std::memcmp(d + pos, "8BIM", 4) != 0)
+            return;
+        pos += 4;
+        const unsigned id = (d[pos] << 8) | d[pos + 1];
+        pos += 2;
+        if (id != 1028)
+            return;
+        const unsigned nameLength = d[pos];
+        pos += 1 + (nameLength | 1);
+        if (pos > n || n - pos < 4)
+            return;
+        const std::uint32_t size = (std::uint32_t(d[pos]) << 24) | (d[pos + 1] << 16) | (d[pos + 2] << 8) | d[pos + 3];
+        pos += 4;
+        if (size == 0)
+            return;
+        const std::uint32_t take = std::min<std::uint32_t>(size + (size & 1), n - pos);
+        iptc = QByteArray(reinterpret_cast<const char*>(d + pos), int(take));
+    }
+
+    // Fills the tree from the collected segments; true when anything was found.
+    bool readMetaData(PContainerNode tree)
+    {
+        bool any = false;
+        if (!comments.isEmpty()) {
+            PContainerNode tmp = getOrCreate(tree, "TMP");
+            PContainerNode text = getOrCreate(tmp, "TEXT");
+            for (int i = 0; i < comments.size(); ++i)
+                text.AddNode(PDataNode(QByteArray::number(i), comments[i]));
+            any = true;
+        }
+        if (!exif.isEmpty()) {
+            QBuffer buffer(&exif);
+            buffer.open(QIODevice::ReadOnly);
+            TagsFileStruct tags(&buffer);
+            any |= tags.ReadMetaData(tree);
+            PContainerNode ifd0 = tree.FindContainer("/TMP/IFD0");
+            if (!ifd0.IsEmpty()) {
+                PDataNode o = ifd0.GetDataNode("Orientation");
+                if (o.ValueCount() > 0)
+                    orientation = static_cast<unsigned short>(o.GetUIntValue(0));
+                PDataNode xr = ifd0.GetDataNode("XResolution"), yr = ifd0.GetDataNode("YResolution"),
+                          ru = ifd0.GetDataNode("ResolutionUnit");
+                if (xr.ValueCount() > 0 && yr.ValueCount() > 0 && ru.ValueCount() > 0) {
+                    const unsigned unit = ru.GetUIntValue(0);
+                    const double x = xr.GetDoubleValue(0), y = yr.GetDoubleValue(0);
+                    if ((unit == 2 || unit == 3) && x > 0 && y > 0) {
+                        xResolution = x;
+                        yResolution = y;
+                        resolutionUnit = unit;
+                    }
+                }
+            }
+        }
+        if (!iptc.isEmpty())
+            any |= TagsFileStruct::ParseIPTC(tree, iptc);
+        if (!xmp.isEmpty()) {
+            PContainerNode x = getOrCreate(tree, "XMP");
+            x.AddNode(PDataNode("XMP", xmp));
+            any = true;
+        }
+        return any;
+    }
+
+    static PContainerNode getOrCreate(PContainerNode parent, const char* name)
+    {
+        PContainerNode c = parent.GetSubContainer(QByteArray(name));
+        if (c.IsEmpty()) {
+            c = PContainerNode(QByteArray(name));
+            parent.AddNode(c);
+        }
+        return c;
+    }
+
+    bool loadIccProfile(ProfilePtr& profile) const
+    {
+        if (icc.empty())
+            return false;
+        QByteArray joined;
+        for (const QByteArray& chunk : icc)
+            joined += chunk;
+        profile = ProfilePtr(new CMM::cProfile());
+        return profile->Load(reinterpret_cast<const unsigned char*>(joined.constData()),
+                             static_cast<unsigned long>(joined.size()));
+    }
+
+    void getResolution()
+    {
+        QSettings settings;
+        const int screen = settings.value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
+        xResolution = yResolution = screen;
+        resolutionUnit = 2;
+        if (m_cinfo.saw_JFIF_marker && m_cinfo.X_density > 0 && m_cinfo.Y_density > 0) {
+            if (m_cinfo.density_unit == 1 || m_cinfo.density_unit == 2) {
+                resolutionUnit = m_cinfo.density_unit == 1 ? 2 : 3;
+                xResolution = m_cinfo.X_density;
+                yResolution = m_cinfo.Y_density;
+            }
+        }
+    }
+
+    ColorSpace colorSpace() const
+    {
+        switch (m_cinfo.out_color_space) {
+        case JCS_GRAYSCALE:
+            return DataStorage::csGray;
+        case JCS_CMYK:
+            return DataStorage::csCMYK;
+        case JCS_RGB:
+            return DataStorage::csRGB;
+        default:
+            return ColorSpace(0);
+        }
+    }
+
+    void readScaledImage(PixelPlane& plane, unsigned denominator, bool withAlpha, unsigned orientation,
+                         ProgressData* progress)
+    {
+        guarded(m_err, [&] {
+            m_cinfo.scale_num = 1;
+            m_cinfo.scale_denom = denominator;
+            jpeg_start_decompress(&m_cinfo);
+        });
+        const ColorSpace cs = colorSpace();
+        std::vector<DataStorage::Channel> order;
+        if (cs == DataStorage::csGray)
+            order = {DataStorage::chGray};
+        else if (cs == DataStorage::csRGB)
+            order = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+        else if (cs == DataStorage::csCMYK)
+            order = {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow, DataStorage::chBlack};
+        else
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+        if (int(order.size()) != m_cinfo.output_components)
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+        const int width = int(m_cinfo.output_width), height = int(m_cinfo.output_height);
+        ProgressHelper helper(progress, height);
+        plane = PixelPlane(DataStorage::ChannelSet::standardChannels(cs, withAlpha), DataStorage::ChannelType_u8,
+                           ISize(width, height), ProfilePtr());
+        const bool invert = cs == DataStorage::csCMYK && m_cinfo.saw_Adobe_marker;
+        const std::size_t rowBytes = std::size_t(width) * order.size();
+        {
+            PlaneRowWriter writer(plane, order, 1);
+            while (m_cinfo.output_scanline < m_cinfo.output_height) {
+                JSAMPROW row = writer.row();
+                JDIMENSION got = 0;
+                guarded(m_err, [&] { got = jpeg_read_scanlines(&m_cinfo, &row, 1); });
+                if (got != 1)
+                    throw FileFormatError::readError();
+                if (invert)
+                    for (std::size_t i = 0; i < rowBytes; ++i)
+                        row[i] = JSAMPLE(255 - row[i]);
+                writer.commit();
+                helper.NextStep();
+            }
+        }
+        if (withAlpha) {
+            const unsigned char opaque = 255;
+            plane.channelReadWrite(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
+        }
+        guarded(m_err, [&] { jpeg_finish_decompress(&m_cinfo); });
+        CameraSensor::Rotate(plane, static_cast<unsigned short>(orientation));
+    }
+
+    // Back to the start of the stream for a second decode.
+    void rewind()
+    {
+        guarded(m_err, [&] { jpeg_abort_decompress(&m_cinfo); });
+        m_source.device->seek(m_start);
+        m_source.pub.bytes_in_buffer = 0;
+        m_source.ended = false;
+    }
+
+    jpeg_decompress_struct m_cinfo;
+    ErrorManager m_err;
+    Source m_source;
+    qint64 m_start = 0;
+    bool m_created = false;
+
+    QStringList comments;
+    QByteArray exif, xmp, iptc;
+    std::vector<QByteArray> icc;
+    unsigned short orientation = 1;
+    double xResolution = 72, yResolution = 72;
+    unsigned resolutionUnit = 2;
+};
+
+bool openForReading(QIODevice* device)
+{
+    if (!device)
+        return false;
+    if (!device->isOpen() || !device->isReadable())
+        return device->open(QIODevice::ReadOnly);
+    return true;
+}
+
+void addHints(PContainerNode tree, const JpegReader& r)
+{
+    PContainerNode hints = JpegReader::getOrCreate(JpegReader::getOrCreate(tree, "TMP"), "FileHints");
+    hints.AddNode(PDataNode("FileFormat", QStringLiteral("JPEG")));
+    PContainerNode std = JpegReader::getOrCreate(tree, "STD");
+    std.AddNode(PDataNode("XResolution", r.xResolution));
+    std.AddNode(PDataNode("YResolution", r.yResolution));
+    std.AddNode(PDataNode("ResolutionUnit", r.resolutionUnit));
+    std.AddNode(PDataNode("Width", unsigned(r.m_cinfo.image_width)));
+    std.AddNode(PDataNode("Height", unsigned(r.m_cinfo.image_height)));
+}
+
+// ---- writing
+
+class JpegWriter {
+public:
+    explicit JpegWriter(QIODevice* device)
+    {
+        std::memset(&m_cinfo, 0, sizeof m_cinfo);
+        m_cinfo.err = jpeg_std_error(&m_err.pub);
+        m_err.pub.error_exit = errorExit;
+        m_err.pub.output_message = outputMessage;
+        m_err.message[0] = 0;
+        guarded(m_err, [&] { jpeg_create_compress(&m_cinfo); });
+        m_created = true;
+        m_dest.device = device;
+        m_dest.failed = false;
+        m_dest.pub.init_destination = initDestination;
+        m_dest.pub.empty_output_buffer = emptyOutputBuffer;
+        m_dest.pub.term_destination = termDestination;
+        m_cinfo.dest = &m_dest.pub;
+    }
+    ~JpegWriter()
+    {
+        if (m_created)
+            jpeg_destroy_compress(&m_cinfo);
+    }
+    void writeMarker(int code, const QByteArray& data)
+    {
+        if (data.size() > 65533)
+            throw FileFormatError(tr("Bogus marker length"));
+        guarded(m_err, [&] {
+            jpeg_write_marker(&m_cinfo, code, reinterpret_cast<const JOCTET*>(data.constData()),
+                              unsigned(data.size()));
+        });
+    }
+    void writeProfile(const QByteArray& profile)
+    {
+        const int chunkSize = 65519;
+        const int count = (profile.size() + chunkSize - 1) / chunkSize;
+        if (count > 255)
+            return; // does not fit the one-byte chunk count: left out
+        for (int i = 0; i < count; ++i) {
+            QByteArray payload("ICC_PROFILE", 12);
+            payload.append(char(i + 1));
+            payload.append(char(count));
+            payload.append(profile.mid(i * chunkSize, chunkSize));
+            writeMarker(JPEG_APP0 + 2, payload);
+        }
+    }
+
+    jpeg_compress_struct m_cinfo;
+    ErrorManager m_err;
+    Destination m_dest;
+    bool m_created = false;
+};
+
+// A big-endian TIFF block with IFD0 (orientation, resolution, software).
+QByteArray makeExif(double xRes, double yRes, unsigned unit)
+{
+    struct Entry {
+        quint16 tag, type;
+        quint32 count;
+        QByteArray data;
+    };
+    auto be16 = [](QByteArray& b, quint32 v) { b.append(char(v >> 8)).append(char(v)); };
+    auto be32 = [&](QByteArray& b, quint32 v) { be16(b, v >> 16); be16(b, v & 0xFFFF); };
+    auto rational = [&](double v) {
+        QByteArray b;
+        be32(b, quint32(v * 1000 + 0.5));
+        be32(b, 1000);
+        return b;
+    };
+    QByteArray software(NuvelSoftware);
+    software.append('\0');
+    QByteArray orientation, unitBytes;
+    be16(orientation, 1);
+    be16(orientation, 0);
+    be16(unitBytes, unit);
+    be16(unitBytes, 0);
+    std::vector<Entry> entries = {
+        {0x0112, 3, 1, orientation},
+        {0x011A, 5, 1, rational(xRes)},
+        {0x011B, 5, 1, rational(yRes)},
+        {0x0128, 3, 1, unitBytes},
+        {0x0131, 2, quint32(software.size()), software},
+    };
+    QByteArray out("MM\0\x2A\0\0\0\x08", 8);
+    const quint32 ifdSize = 2 + 12 * quint32(entries.size()) + 4;
+    quint32 extra = 8 + ifdSize;
+    QByteArray tail;
+    be16(out, quint32(entries.size()));
+    for (const Entry& e : entries) {
+        be16(out, e.tag);
+        be16(out, e.type);
+        be32(out, e.count);
+        if (e.data.size() <= 4) {
+            out.append(e.data.leftJustified(4, '\0', true));
+        } else {
+            be32(out, extra + quint32(tail.size()));
+            tail.append(e.data);
+            if (tail.size() & 1)
+                tail.append('\0');
+        }
+    }
+    be32(out, 0);
+    out.append(tail);
+    return out;
+}
+
+} // namespace
+
+// ---- save options
+
+FileSaveOptionsJpeg::FileSaveOptionsJpeg(const FileFormatBase* format, ColorSpace cs, ChannelType, BaseCapsFlags present,
+                                         LostFeaturesFlags lost, bool)
+    : FileSaveOptionsBase(format, present, lost)
+{
+    SetUsedAlpha(false);
+    QSettings settings;
+    SetUsedProfile(settings.value(QStringLiteral("FileOptions/Jpeg/UsedProfile"), true).toBool());
+    SetUsedExif(settings.value(QStringLiteral("FileOptions/Jpeg/UsedExif"), true).toBool());
+    quality = std::min(100u, settings.value(QStringLiteral("FileOptions/Jpeg/Quality"), 90).toUInt());
+    jpegColorSpace = cs == DataStorage::csGray ? 1 : cs == DataStorage::csCMYK ? 4 : 2;
+}
+
+void FileSaveOptionsJpeg::SaveOptions() const
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("FileOptions/Jpeg/UsedProfile"), bool(usedFeatures & bcProfile));
+    settings.setValue(QStringLiteral("FileOptions/Jpeg/UsedExif"), bool(usedFeatures & bcExif));
+    settings.setValue(QStringLiteral("FileOptions/Jpeg/Quality"), quality);
+}
+
+// ---- the format
+
+ColorSpace FileFormatJpeg::TrueColorSpace(ColorSpace space) const
+{
+    if (space == DataStorage::csGray || space == DataStorage::csCMYK)
+        return space;
+    return DataStorage::csRGB;
+}
+
+bool FileFormatJpeg::CanLoadFile(QIODevice* device) const
+{
+    if (!openForReading(device))
+        return false;
+    const qint64 start = device->pos();
+    bool ok = false;
+    try {
+        JpegReader reader(device);
+        ok = reader.readHeader(false, false) == JPEG_HEADER_OK;
+        if (!ok)
+            SetBadFileFormat();
+    } catch (const FileFormatError& e) {
+        if (e.message().contains(QLatin1String("Not a JPEG file")))
+            SetBadFileFormat();
+        else
+            SetError(e.kind(), e.message());
+    } catch (...) {
+        SetBadFileFormat();
+    }
+    device->seek(start);
+    return ok;
+}
+
+bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                               std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatJpeg::LoadPlane()", true, [&] {
+        JpegReader reader(device);
+        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
+            throw FileFormatError::badFileFormat();
+        PContainerNode tree;
+        reader.getResolution();
+        reader.readMetaData(tree);
+        reader.readScaledImage(plane, 1, true, reader.orientation, progress);
+        const ColorSpace cs = reader.colorSpace();
+        PDataNode exifProfile = tree.FindContainer("/EXIF").GetDataNode("InterColorProfile");
+        bool loaded = false;
+        if (exifProfile.ValueCount() > 0) {
+            const QByteArray bytes = exifProfile.GetByteArrayValue(0);
+            profile = ProfilePtr(new CMM::cProfile());
+            loaded = profile->Load(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                   static_cast<unsigned long>(bytes.size()));
+        }
+        if (!loaded)
+            loaded = reader.loadIccProfile(profile);
+        if (loaded) {
+            VerificationProfile(profile, cs);
+        } else {
+            const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+            profile = registry ? registry->GetDefault(cs) : ProfilePtr();
+        }
+        if (metadata) {
+            addHints(tree, reader);
+            NodeContainerToMetaData(metadata, tree);
+        }
+        if (preview) {
+            *preview = QImage();
+            unsigned d = 8;
+            while (d > 1 && unsigned(plane.width()) / d < TwoMaxThumbnailSize &&
+                   unsigned(plane.height()) / d < TwoMaxThumbnailSize)
+                d /= 2;
+            PixelPlane small;
+            if (d == 1) {
+                small = plane;
+            } else {
+                reader.rewind();
+                reader.readHeader(true, false);
+                reader.readScaledImage(small, d, false, reader.orientation, nullptr);
+            }
+            QImage image(small.width(), small.height(), QImage::Format_RGB32);
+            std::vector<DataStorage::Channel> order =
+                cs == DataStorage::csGray ? std::vector<DataStorage::Channel>{DataStorage::chGray}
+                                          : cs == DataStorage::csCMYK
+                                                ? std::vector<DataStorage::Channel>{DataStorage::chCyan,
+                                                                                    DataStorage::chMagenta,
+                                                                                    DataStorage::chYellow,
+                                                                                    DataStorage::chBlack}
+                                                : std::vector<DataStorage::Channel>{DataStorage::chRed,
+                                                                                    DataStorage::chGreen,
+                                                                                    DataStorage::chBlue};
+            PlaneRowReader rows(small, order, 1);
+            for (int y = 0; y < small.height(); ++y) {
+                const std::uint8_t* s = rows.row(y);
+                QRgb* d2 = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < small.width(); ++x) {
+                    if (order.size() == 1)
+                        d2[x] = qRgb(s[x], s[x], s[x]);
+                    else if (order.size() == 3)
+                        d2[x] = qRgb(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
+                    else {
+                        const int k = 255 - s[4 * x + 3];
+                        d2[x] = qRgb((255 - s[4 * x]) * k / 255, (255 - s[4 * x + 1]) * k / 255,
+                                     (255 - s[4 * x + 2]) * k / 255);
+                    }
+                }
+            }
+            *preview = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        CheckMonotone(plane);
+        return true;
+    });
+}
+
+bool FileFormatJpeg::LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const
+{
+    if (!CanLoadFile(device) || !metadata)
+        return false;
+    return RunEntry("FileFormatJpeg::LoadMetaInfo()", false, [&] {
+        JpegReader reader(device);
+        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
+            return false;
+        PContainerNode tree;
+        if (!reader.readMetaData(tree))
+            return false;
+        addHints(tree, reader);
+        NodeContainerToMetaData(metadata, tree);
+        return true;
+    });
+}
+
+bool FileFormatJpeg::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatJpeg::GetImageInfo()", false, [&] {
+        JpegReader reader(device);
+        if (reader.readHeader(false, true) != JPEG_HEADER_OK)
+            throw FileFormatError::badFileFormat();
+        PContainerNode tree;
+        reader.readMetaData(tree);
+        info.width = int(reader.m_cinfo.image_width);
+        info.height = int(reader.m_cinfo.image_height);
+        if (reader.orientation > 4)
+            std::swap(info.width, info.height);
+        info.bitsPerSample = 8;
+        info.samplesPerPixel = reader.m_cinfo.num_components;
+        switch (reader.m_cinfo.out_color_space) {
+        case JCS_GRAYSCALE: info.colorModel = 1; break;
+        case JCS_RGB: info.colorModel = 2; break;
+        case JCS_CMYK: info.colorModel = 3; break;
+        default: info.colorModel = 0;
+        }
+        info.channelType = DataStorage::ChannelType_u8;
+        return info.width != 0 && info.height != 0;
+    });
+}
+
+SaveOptionsPtr FileFormatJpeg::CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
+                                                       BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsJpeg(this, space, type, features, lost, false));
+}
+
+SaveOptionsPtr FileFormatJpeg::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
+                                                 BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsJpeg(this, space, type, features, lost, true));
+}
+
+bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress) const
+{
+    return RunEntry("FileFormatJpeg::Save()", true, [&] {
+        const FileSaveOptionsJpeg* jo = dynamic_cast<const FileSaveOptionsJpeg*>(options.get());
+        if (!jo || !options->device)
+            throw FileFormatError::writeError();
+        const PixelPlane& plane = options->plane;
+        if (plane.width() <= 0 || plane.height() <= 0 || plane.width() > 65500 || plane.height() > 65500)
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+        std::vector<DataStorage::Channel> order;
+        J_COLOR_SPACE in;
+        ColorSpace cs;
+        if (jo->jpegColorSpace == 1) {
+            order = {DataStorage::chGray};
+            in = JCS_GRAYSCALE;
+            cs = DataStorage::csGray;
+        } else if (jo->jpegColorSpace == 4) {
+            order = {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow, DataStorage::chBlack};
+            in = JCS_CMYK;
+            cs = DataStorage::csCMYK;
+        } else {
+            order = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+            in = JCS_RGB;
+            cs = DataStorage::csRGB;
+        }
+        for (DataStorage::Channel c : order)
+            if (!plane.hasChannel(c) || plane.channelType(c) != DataStorage::ChannelType_u8)
+                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+
+        double xRes = 72, yRes = 72;
+        unsigned unit = 2;
+        {
+            QSettings settings;
+            xRes = yRes = settings.value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
+        }
+        if (options->metadata) {
+            auto std = options->metadata->GetSection("/STD");
+            if (std) {
+                const QVariant x = std->GetValue("XResolution"), y = std->GetValue("YResolution"),
+                               u = std->GetValue("ResolutionUnit");
+                if (x.isValid() && y.isValid() && x.toDouble() > 0 && y.toDouble() > 0) {
+                    xRes = x.toDouble();
+                    yRes = y.toDouble();
+                    unit = u.isValid() && u.toUInt() == 3 ? 3 : 2;
+                }
+            }
+        }
+
+        JpegWriter w(options->device);
+        jpeg_compress_struct& c = w.m_cinfo;
+        c.image_width = JDIMENSION(plane.width());
+        c.image_height = JDIMENSION(plane.height());
+        c.input_components = int(order.size());
+        c.in_color_space = in;
+        guarded(w.m_err, [&] {
+            jpeg_set_defaults(&c);
+            jpeg_set_quality(&c, int(std::min(100u, jo->quality)), TRUE);
+            for (int i = 0; i < c.num_components; ++i)
+                c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+            c.optimize_coding = TRUE;
+            c.density_unit = UINT8(unit == 3 ? 2 : 1);
+            c.X_density = UINT16(std::min(65535.0, xRes + 0.5));
+            c.Y_density = UINT16(std::min(65535.0, yRes + 0.5));
+            if (in == JCS_CMYK)
+                c.write_Adobe_marker = TRUE;
+            jpeg_start_compress(&c, TRUE);
+        });
+        const QByteArray exif = QByteArray("Exif\0\0", 6) + makeExif(xRes, yRes, unit);
+        w.writeMarker(JPEG_APP0 + 1, exif);
+        if (options->metadata) {
+            auto x = options->metadata->GetSection("/XMP");
+            if (x) {
+                const QByteArray packet = x->GetValue("XMP").toByteArray();
+                if (!packet.isEmpty() && packet.size() + 29 <= 65533)
+                    w.writeMarker(JPEG_APP0 + 1, QByteArray(kXmpId, 29) + packet);
+            }
+        }
+        ProfilePtr profile;
+        if ((options->presentFeatures & bcProfile) && (options->usedFeatures & bcProfile))
+            profile = plane.profile();
+        if (!profile) {
+            const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+            profile = registry ? registry->GetDefault(cs) : ProfilePtr();
+        }
+        if (profile) {
+            QBuffer buffer;
+            buffer.open(QIODevice::ReadWrite);
+            if (profile->Save(buffer))
+                w.writeProfile(buffer.data());
+        }
+        ProgressHelper helper(progress, plane.height());
+        PlaneRowReader rows(plane, order, 1);
+        // CMYK is stored inverted, as the Adobe marker says
+        std::vector<JSAMPLE> inverted(in == JCS_CMYK ? std::size_t(plane.width()) * 4 : 0);
+        for (int y = 0; y < plane.height(); ++y) {
+            JSAMPROW row = const_cast<JSAMPROW>(rows.row(y));
+            if (in == JCS_CMYK) {
+                for (std::size_t i = 0; i < inverted.size(); ++i)
+                    inverted[i] = JSAMPLE(255 - row[i]);
+                row = inverted.data();
+            }
+            guarded(w.m_err, [&] { jpeg_write_scanlines(&c, &row, 1); });
+            helper.NextStep();
+        }
+        guarded(w.m_err, [&] { jpeg_finish_compress(&c); });
+        return true;
+    });
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,47 @@
+#pragma once
+// JPEG files over libjpeg-turbo: 8-bit grey, RGB (YCbCr) and CMYK, with the
+// ICC profile (APP2), EXIF (APP1), XMP (APP1), IPTC (APP13) and comments.
+
+#include "document/fileformat/FileFormatBase.h"
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+class FileSaveOptionsJpeg : public FileSaveOptionsBase {
+public:
+    FileSaveOptionsJpeg(const FileFormatBase* format, ColorSpace cs, ChannelType type, BaseCapsFlags present,
+                        LostFeaturesFlags lost, bool withPanel);
+    void SaveOptions() const;
+
+    unsigned quality = 90;  // 0 to 100
+    int jpegColorSpace = 2; // 1 grey, 2 RGB, 4 CMYK
+};
+
+class FileFormatJpeg : public FileFormatBase {
+public:
+    int Priority() const override { return 3; }
+    const char* Extension() const override { return "jpg"; }
+    const char* SupportedExtensions() const override { return "JPEG (*.jpg *.jpeg *.jpe)"; }
+    bool CanLoadFile(QIODevice* device) const override;
+    BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(bcCanSave | bcProfile | bcExif); }
+    unsigned int MaxImageDimension() const override { return 65500; }
+    eFileType FileFormatType() const override { return ftJPEG; }
+    ChannelType TrueChannelType(ChannelType) const override { return DataStorage::ChannelType_u8; }
+    ColorSpace TrueColorSpace(ColorSpace space) const override;
+
+    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, std::shared_ptr<MetaData>& metadata,
+                   QImage* preview, ProgressData* progress) const override;
+    bool LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const override;
+    bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
+
+    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
+                                           BaseCapsFlags features, LostFeaturesFlags lost) const override;
+    SaveOptionsPtr CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
+                                     BaseCapsFlags features, LostFeaturesFlags lost) const override;
+    bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

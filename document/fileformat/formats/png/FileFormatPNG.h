@@ -1,0 +1,45 @@
+#pragma once
+// PNG files with our own chunk reader and writer over zlib: every colour
+// type, bit depth and interlace read; grey and RGB, 8 or 16 bits, with or
+// without alpha, written, with the ICC profile, resolution and software.
+
+#include "document/fileformat/FileFormatBase.h"
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+class FileSaveOptionsPNG : public FileSaveOptionsBase {
+public:
+    FileSaveOptionsPNG(const FileFormatBase* format, ColorSpace cs, ChannelType type, BaseCapsFlags present,
+                       LostFeaturesFlags lost, bool withPanel);
+    bool interlaced = false;
+    int compressionLevel = 6; // zlib level 0 to 9
+};
+
+class FileFormatPNG : public FileFormatBase {
+public:
+    int Priority() const override { return 2; }
+    const char* Extension() const override { return "png"; }
+    const char* SupportedExtensions() const override { return "Portable Network Graphics (*.png)"; }
+    bool CanLoadFile(QIODevice* device) const override;
+    BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(bcCanSave | bcAlpha | bcProfile); }
+    eFileType FileFormatType() const override { return ftPNG; }
+    ColorSpace TrueColorSpace(ColorSpace space) const override;
+    ChannelType TrueChannelType(ChannelType type) const override;
+
+    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, std::shared_ptr<MetaData>& metadata,
+                   QImage* preview, ProgressData* progress) const override;
+    bool LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const override;
+    bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
+
+    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
+                                           BaseCapsFlags features, LostFeaturesFlags lost) const override;
+    SaveOptionsPtr CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
+                                     BaseCapsFlags features, LostFeaturesFlags lost) const override;
+    bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,350 @@
+// JPEG reading and writing against djpeg, ImageMagick and exiftool on the
+// same files, and hand-made damaged files.
+
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/Software.h"
+#include "Tools.h"
+
+#include "cmm/CIE.h"
+#include "cmm/cGammaTable.h"
+#include "cmm/cProfile.h"
+
+#include <QFile>
+
+#include <cmath>
+
+using namespace FormatTests;
+using DataStorage::Channel;
+
+namespace {
+
+const std::vector<Channel> kRgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+const std::vector<Channel> kCmyk = {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow,
+                                    DataStorage::chBlack};
+
+bool load(const QString& path, PixelPlane& plane, ProfilePtr& profile, std::shared_ptr<MetaData>& metadata,
+          QString* error = nullptr)
+{
+    FileFormatJpeg format;
+    QFile file(path);
+    const bool ok = format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr);
+    if (error)
+        *error = format.ErrorText();
+    return ok;
+}
+
+struct DecodeCase {
+    const char* name;
+    QStringList convertArgs; // after the source image
+    int components;          // 1 grey, 3 RGB, 4 CMYK
+};
+
+class JpegDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(JpegDecode, EqualsDjpegBitForBit)
+{
+    if (!haveTool("convert") || !haveTool("djpeg"))
+        GTEST_SKIP() << "ImageMagick or djpeg missing";
+    const DecodeCase& c = GetParam();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)));
+    QStringList args = {QStringLiteral("-size"), QStringLiteral("67x45"), QStringLiteral("plasma:fractal"),
+                        QStringLiteral("-seed"), QStringLiteral("3")};
+    args << c.convertArgs << path;
+    runTool(QStringLiteral("convert"), args);
+    const Pnm reference = parsePnm(runTool(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path}));
+    ASSERT_EQ(reference.width, 67);
+
+    PixelPlane plane;
+    ProfilePtr profile;
+    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    ASSERT_TRUE(load(path, plane, profile, metadata));
+    ASSERT_EQ(plane.width(), 67);
+    ASSERT_EQ(plane.height(), 45);
+    EXPECT_TRUE(plane.hasChannel(DataStorage::chAlpha));
+    EXPECT_EQ(metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("JPEG"));
+    if (c.components == 1) {
+        ASSERT_TRUE(plane.hasChannel(DataStorage::chGray));
+        const auto ours = samples(plane, {DataStorage::chGray}, 1);
+        ASSERT_EQ(reference.channels, 1);
+        EXPECT_EQ(0, std::memcmp(ours.data(), reference.data.constData(), ours.size()));
+    } else if (c.components == 3) {
+        const auto ours = samples(plane, kRgb, 1);
+        ASSERT_EQ(std::size_t(reference.data.size()), ours.size());
+        EXPECT_EQ(0, std::memcmp(ours.data(), reference.data.constData(), ours.size()));
+    } else {
+        // djpeg writes CMYK as RGB by r = c * k / 255 over the stored
+        // (inverted) samples; ours are ink amounts.
+        ASSERT_TRUE(plane.hasChannel(DataStorage::chBlack));
+        const auto ours = samples(plane, kCmyk, 1);
+        ASSERT_EQ(std::size_t(reference.data.size()) / 3, ours.size() / 4);
+        int mismatches = 0;
+        for (std::size_t i = 0; i < ours.size() / 4; ++i) {
+            const double k = 255 - ours[4 * i + 3];
+            for (int ch = 0; ch < 3; ++ch) {
+                const int expect = int((255 - ours[4 * i + ch]) * k / 255.0 + 0.5);
+                mismatches += expect != static_cast<unsigned char>(reference.data[int(3 * i + ch)]);
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JpegDecode,
+    ::testing::Values(DecodeCase{"baseline", {QStringLiteral("-quality"), QStringLiteral("85")}, 3},
+                      DecodeCase{"subsampled", {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3},
+                      DecodeCase{"progressive", {QStringLiteral("-interlace"), QStringLiteral("Plane")}, 3},
+                      DecodeCase{"grey", {QStringLiteral("-colorspace"), QStringLiteral("Gray")}, 1},
+                      DecodeCase{"cmyk", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 4}),
+    [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+
+PixelPlane testPlane(ColorSpace cs, int w, int h)
+{
+    PixelPlane plane(DataStorage::ChannelSet::standardChannels(cs, false), DataStorage::ChannelType_u8, ISize(w, h),
+                     ProfilePtr());
+    std::vector<Channel> order = cs == DataStorage::csGray ? std::vector<Channel>{DataStorage::chGray}
+                                 : cs == DataStorage::csCMYK ? kCmyk
+                                                              : kRgb;
+    PlaneRowWriter writer(plane, order, 1);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* r = writer.row();
+        for (int x = 0; x < w; ++x)
+            for (std::size_t c = 0; c < order.size(); ++c)
+                r[x * order.size() + c] = std::uint8_t((x * 3 + y * 5 + int(c) * 60) & 0xFF);
+        writer.commit();
+    }
+    return plane;
+}
+
+struct WriteCase {
+    const char* name;
+    ColorSpace cs;
+    int components;
+};
+
+class JpegWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(JpegWrite, DjpegDecodesOurFileAndWeReadItBack)
+{
+    if (!haveTool("djpeg") || !haveTool("exiftool"))
+        GTEST_SKIP() << "djpeg or exiftool missing";
+    const WriteCase& c = GetParam();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("out.jpg"));
+    FileFormatJpeg format;
+    SaveOptionsPtr options =
+        format.CreateNativeSaveOptions(c.cs, DataStorage::ChannelType_u8, Detail::SizeT<int>(90, 70),
+                                       BaseCapsFlags(bcProfile | bcExif), LostFeaturesFlags());
+    static_cast<FileSaveOptionsJpeg*>(options.get())->quality = 100;
+    options->plane = testPlane(c.cs, 90, 70);
+    options->metadata = std::make_shared<MetaData>();
+    options->metadata->rwGetSection("/STD")->SetValue("XResolution", 300.0);
+    options->metadata->rwGetSection("/STD")->SetValue("YResolution", 300.0);
+    options->metadata->rwGetSection("/STD")->SetValue("ResolutionUnit", 2u);
+    options->metadata->rwGetSection("/XMP")->SetValue("XMP", QByteArray("<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+        "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='' "
+        "xmlns:dc='http://purl.org/dc/elements/1.1/'><dc:format>image/jpeg</dc:format></rdf:Description>"
+        "</rdf:RDF></x:xmpmeta>"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        options->device = &file;
+        ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+    }
+    const Pnm decoded = parsePnm(runTool(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path}));
+    EXPECT_EQ(decoded.width, 90);
+    EXPECT_EQ(decoded.height, 70);
+
+    const QString tags = QString::fromUtf8(runTool(
+        QStringLiteral("exiftool"), {QStringLiteral("-s"), QStringLiteral("-Software"), QStringLiteral("-XResolution"),
+                                     QStringLiteral("-Format"), QStringLiteral("-ProfileClass"), path}));
+    EXPECT_TRUE(tags.contains(QStringLiteral("Software                        : ") + QLatin1String(NuvelSoftware)))
+        << tags.toStdString();
+    EXPECT_TRUE(tags.contains(QStringLiteral("XResolution                     : 300"))) << tags.toStdString();
+    EXPECT_TRUE(tags.contains(QStringLiteral("image/jpeg"))) << tags.toStdString();
+
+    PixelPlane back;
+    ProfilePtr profile;
+    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    ASSERT_TRUE(load(path, back, profile, metadata));
+    ASSERT_EQ(back.size(), options->plane.size());
+    std::vector<Channel> order = c.components == 1 ? std::vector<Channel>{DataStorage::chGray}
+                                 : c.components == 4 ? kCmyk
+                                                     : kRgb;
+    const auto a = samples(options->plane, order, 1), b = samples(back, order, 1);
+    int worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    EXPECT_LE(worst, 12); // quality 100, no subsampling
+    EXPECT_EQ(metadata->GetSection("/STD")->GetValue("XResolution").toDouble(), 300.0);
+    EXPECT_TRUE(metadata->GetSection("/XMP")) << "XMP packet lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spaces, JpegWrite,
+                         ::testing::Values(WriteCase{"rgb", DataStorage::csRGB, 3},
+                                           WriteCase{"grey", DataStorage::csGray, 1},
+                                           WriteCase{"cmyk", DataStorage::csCMYK, 4}),
+                         [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(JpegFormat, ExifOrientationSixTurnsThePlane)
+{
+    if (!haveTool("convert") || !haveTool("exiftool"))
+        GTEST_SKIP() << "ImageMagick or exiftool missing";
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("o.jpg"));
+    runTool(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("40x20"), QStringLiteral("xc:red"), path});
+    runTool(QStringLiteral("exiftool"), {QStringLiteral("-overwrite_original"), QStringLiteral("-Orientation#=6"),
+                                         QStringLiteral("-Artist=Ada"), path});
+    PixelPlane plane;
+    ProfilePtr profile;
+    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    ASSERT_TRUE(load(path, plane, profile, metadata));
+    EXPECT_EQ(plane.width(), 20);
+    EXPECT_EQ(plane.height(), 40);
+    EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Width").toUInt(), 40u);
+    FileFormatJpeg format;
+    ImageInfoStruct info;
+    QFile file(path);
+    ASSERT_TRUE(format.GetImageInfo(&file, info));
+    EXPECT_EQ(info.width, 20);
+    EXPECT_EQ(info.height, 40);
+    EXPECT_EQ(info.colorModel, 2);
+}
+
+TEST(JpegFormat, EmbeddedProfileIsLoaded)
+{
+    if (!haveTool("exiftool"))
+        GTEST_SKIP() << "exiftool missing";
+    // Our own writer embeds the plane's profile; read it back.
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("p.jpg"));
+    FileFormatJpeg format;
+    SaveOptionsPtr options = format.CreateNativeSaveOptions(DataStorage::csGray, DataStorage::ChannelType_u8,
+                                                            Detail::SizeT<int>(8, 8), BaseCapsFlags(bcProfile),
+                                                            LostFeaturesFlags());
+    options->SetUsedProfile(true);
+    options->plane = testPlane(DataStorage::csGray, 8, 8);
+    CMM::sCIExyY white(0.3457f, 0.3585f, 1.0f);
+    CMM::cGammaTable curve;
+    const float gamma = 1.8f;
+    curve.Build(256, 1, &gamma);
+    options->plane.setProfile(CMM::cProfile::CreateGray(&white, &curve));
+    ASSERT_TRUE(options->plane.profile());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        options->device = &file;
+        ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+    }
+    const QString desc = QString::fromUtf8(
+        runTool(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-ProfileDescription"), path}));
+    EXPECT_EQ(desc.trimmed(), QStringLiteral("Gray D50 virtual profile"));
+    PixelPlane plane;
+    ProfilePtr profile;
+    std::shared_ptr<MetaData> metadata;
+    ASSERT_TRUE(load(path, plane, profile, metadata));
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->ColorSpace(), CMM::icSigGrayData);
+}
+
+// Damaged and foreign data: a clear error, never a crash.
+struct BadCase {
+    const char* name;
+    QByteArray bytes;
+    bool probe; // CanLoadFile accepts the header
+};
+
+QByteArray smallJpeg()
+{
+    FileFormatJpeg format;
+    SaveOptionsPtr options = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                            Detail::SizeT<int>(16, 16), BaseCapsFlags(), LostFeaturesFlags());
+    options->plane = testPlane(DataStorage::csRGB, 16, 16);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    options->device = &buffer;
+    EXPECT_TRUE(format.Save(options, nullptr));
+    return bytes;
+}
+
+QByteArray withSegment(QByteArray jpeg, const QByteArray& segment)
+{
+    return jpeg.insert(2, segment);
+}
+
+TEST(JpegFormat, DamagedFilesFailCleanlyOrLoad)
+{
+    const QByteArray good = smallJpeg();
+    ASSERT_GT(good.size(), 100);
+    const int sof = good.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    QByteArray hugeSize = good;
+    hugeSize[sof + 5] = char(0xFF); // height 65535+
+    hugeSize[sof + 6] = char(0xFF);
+    hugeSize[sof + 7] = char(0xFF);
+    hugeSize[sof + 8] = char(0xFF);
+    QByteArray zeroWidth = good;
+    zeroWidth[sof + 7] = 0;
+    zeroWidth[sof + 8] = 0;
+    const std::vector<BadCase> cases = {
+        {"empty", QByteArray(), false},
+        {"png", QByteArray("\x89PNG\r\n\x1a\n", 8), false},
+        {"soiOnly", QByteArray("\xFF\xD8", 2), false},
+        {"truncatedHeader", good.left(sof + 4), false},
+        {"zeroWidth", zeroWidth, false},
+        {"hugeSize", hugeSize, false}, // beyond the reader limits
+        // ICC chunk numbered 0 and above its count, APP13 too short,
+        // COM and APP1 of minimal length: skipped, the image still loads.
+        {"oddMarkers",
+         withSegment(good, QByteArray("\xFF\xE2\x00\x10ICC_PROFILE\0\x00\x01\xFF\xE2\x00\x11ICC_PROFILE\0\x05\x01X"
+                                      "\xFF\xED\x00\x08Photo\xFF\xFE\x00\x02\xFF\xE1\x00\x02",
+                                      55)),
+         true},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        FileFormatJpeg format;
+        EXPECT_EQ(format.CanLoadFile(&buffer), c.probe);
+        buffer.close();
+        PixelPlane plane;
+        ProfilePtr profile;
+        std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+        const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        if (std::string(c.name) == "oddMarkers") {
+            EXPECT_TRUE(ok) << format.ErrorText().toStdString();
+            EXPECT_EQ(plane.width(), 16);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_FALSE(format.ErrorText().isEmpty());
+        }
+    }
+}
+
+TEST(JpegFormat, TruncatedDataLoadsWhatIsThere)
+{
+    const QByteArray good = smallJpeg();
+    QByteArray bytes = good.left(good.size() - 10);
+    QBuffer buffer(&bytes);
+    FileFormatJpeg format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    std::shared_ptr<MetaData> metadata;
+    EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+        << format.ErrorText().toStdString();
+    EXPECT_EQ(plane.width(), 16);
+}
+
+TEST(JpegFormat, NotAJpegIsBadFileFormat)
+{
+    QByteArray bytes("GIF89a......", 12);
+    QBuffer buffer(&bytes);
+    FileFormatJpeg format;
+    EXPECT_FALSE(format.CanLoadFile(&buffer));
+    EXPECT_EQ(format.LastErrorKind(), ErrorKind::BadFileFormat);
+}
+
+} // namespace

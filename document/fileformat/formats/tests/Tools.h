@@ -1,0 +1,99 @@
+#pragma once
+// Helpers of the format tests: outside tools run in a work folder of the
+// build tree, PNM parsing and plane samples in file order.
+
+#include "datastorage/PixelPlane.h"
+#include "document/fileformat/formats/PlaneRows.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace FormatTests {
+
+using namespace Nuvel;
+using namespace Nuvel::Document;
+using namespace Nuvel::Document::FileFormat;
+
+inline bool haveTool(const char* name)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+}
+
+// Runs a program; its standard output, or an empty array with ok false.
+inline QByteArray runTool(const QString& program, const QStringList& args, bool* ok = nullptr,
+                          const QString& dir = QString())
+{
+    QProcess p;
+    if (!dir.isEmpty())
+        p.setWorkingDirectory(dir);
+    p.start(program, args);
+    const bool finished = p.waitForFinished(60000);
+    const bool good = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = good;
+    if (!good)
+        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+// A fresh folder inside the build tree.
+inline QTemporaryDir* workDir()
+{
+    return new QTemporaryDir(QStringLiteral(CORVANTA_FORMATS_WORK "/formats-XXXXXX"));
+}
+
+struct Pnm {
+    int width = 0, height = 0, channels = 0, maxValue = 0;
+    QByteArray data;
+};
+
+// P5 and P6 with one header of three numbers.
+inline Pnm parsePnm(const QByteArray& bytes)
+{
+    Pnm p;
+    if (bytes.size() < 3 || bytes[0] != 'P')
+        return p;
+    p.channels = bytes[1] == '6' ? 3 : 1;
+    int pos = 2;
+    int values[3];
+    for (int& v : values) {
+        while (pos < bytes.size() && isspace(static_cast<unsigned char>(bytes[pos])))
+            ++pos;
+        v = 0;
+        while (pos < bytes.size() && isdigit(static_cast<unsigned char>(bytes[pos])))
+            v = v * 10 + (bytes[pos++] - '0');
+    }
+    ++pos; // one white space
+    p.width = values[0];
+    p.height = values[1];
+    p.maxValue = values[2];
+    p.data = bytes.mid(pos);
+    return p;
+}
+
+// The plane's samples of the channels in order (bytes per sample 1 or 2).
+inline std::vector<std::uint8_t> samples(const DataStorage::PixelPlane& plane,
+                                         std::vector<DataStorage::Channel> order, int bytes)
+{
+    PlaneRowReader rows(plane, order, bytes);
+    const std::size_t rowBytes = std::size_t(plane.width()) * order.size() * bytes;
+    std::vector<std::uint8_t> out;
+    out.reserve(rowBytes * plane.height());
+    for (int y = 0; y < plane.height(); ++y) {
+        const std::uint8_t* r = rows.row(y);
+        out.insert(out.end(), r, r + rowBytes);
+    }
+    return out;
+}
+
+} // namespace FormatTests

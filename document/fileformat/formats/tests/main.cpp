@@ -1,0 +1,25 @@
+// The test program: a QApplication (offscreen) so that widgets, translation
+// and the manager's thread checks work as in the program.
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+#ifdef CORVANTA_SANITIZE
+// Qt's offscreen platform plugin keeps its screen objects until the process
+// ends; those are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:libQt5Gui.so\n";
+}
+#endif
