@@ -27,7 +27,7 @@ function(corvanta_test folder)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   target_compile_definitions(${target} PRIVATE
-    CORVANTA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    CORVANTA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     CORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
