@@ -6,6 +6,7 @@
 #include "app/OptionsBlock.h"
 #include "effect/CorvantaFilterThread.h"
 #include "effect/DataUtils.h"
+#include "gui/NuvelProgressWindow.h"
 
 #include <QApplication>
 #include <QThread>
@@ -65,16 +66,30 @@ void showMessage(char const* text)
 }
 
 // The run without a window: load, paint, write back. Returns the result.
-std::int16_t runWithoutWindow(OptionsBlock const& block)
+std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
 {
     OilstrOption const oil = block.oilOption();
     DataUtils document;
+    NuvelProgressWindow progressWindow;
+    progressWindow.setWindowTitle(title);
+    CorvantaFilterThread thread(&document);
+    thread.initOption();
+    thread.progress().reset();
+    // Closing the progress window cancels the run.
+    QObject::connect(&progressWindow, &QDialog::finished, &thread, &CorvantaFilterThread::setCancel);
+    progressWindow.setText(QCoreApplication::translate("QObject", "Processing image"));
+    progressWindow.setWindowFlags(progressWindow.windowFlags() | Qt::WindowTitleHint);
+    progressWindow.setRange(0, 10000);
+    progressWindow.setValue(0);
+    progressWindow.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
     if (!loadFromHost(document.sourcePlane(), nullptr)) {
         showMessage(QT_TRANSLATE_NOOP("QObject", "Error loading image data from host application"));
         throw "getFromHost";
     }
-    CorvantaFilterThread thread(&document);
-    thread.initOption();
+    if (thread.progress().canceled())
+        return kCancelled;
     thread.setFilterParam(oil);
     thread.progress().setBar(0, 10000);
     thread.progress().reset();
@@ -82,10 +97,10 @@ std::int16_t runWithoutWindow(OptionsBlock const& block)
     while (!thread.wait(50)) {
         if (Host::filterRecord && Host::filterRecord->abortProc && Host::filterRecord->abortProc())
             thread.setCancel();
-        if (Host::filterRecord && Host::filterRecord->progressProc)
-            Host::filterRecord->progressProc(thread.progress().progressBarDone(), 10000);
+        progressWindow.setValue(thread.progress().progressBarDone());
         QCoreApplication::processEvents();
     }
+    progressWindow.hide();
     if (thread.progress().canceled() || thread.outOfMemory())
         return kCancelled;
     // The canvas and signature stages follow here once they exist.
@@ -98,9 +113,10 @@ std::int16_t runWithoutWindow(OptionsBlock const& block)
 
 void start(FilterRecord* fr, std::int16_t* result)
 {
+    QString title;
     try {
         Host::makeQAppValid();
-        (void)AppVars::productTitle();
+        title = AppVars::productTitle();
     } catch (...) {
         *result = kInternalError;
         emptyRects(fr);
@@ -119,7 +135,7 @@ void start(FilterRecord* fr, std::int16_t* result)
             qCritical("PUI: the editor window is not available; nothing done\n");
             *result = kCancelled;
         } else {
-            *result = runWithoutWindow(*block);
+            *result = runWithoutWindow(*block, title);
         }
         block->wantDialog = 0;
         Host::myUnlockPIHandle(fr->parameters);
