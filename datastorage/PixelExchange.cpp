@@ -2,6 +2,7 @@
 
 #include "datastorage/PixelExchange.h"
 
+#include "datastorage/ContainerAccess.h"
 #include "datastorage/ConvertMemory.h"
 #include "datastorage/FillBySample.h"
 
@@ -14,49 +15,6 @@ namespace DataStorage {
 namespace {
 
 constexpr int kSide = DataChannel::TileSide;
-
-// Read and write access to the containers, one form for each kind.
-struct PlaneAccess {
-    static IRect area(const PixelPlane& p) { return p.rect(); }
-    static int tilesAcross(const PixelPlane& p) { return p.tilesAcross(); }
-    static bool has(const PixelPlane& p, Channel c) { return p.hasChannel(c); }
-    static const DataChannel* read(const PixelPlane& p, const IRect&, Channel c) { return p.channelReadOnly(c); }
-    // The whole plane is overwritten: a blank channel does; a part keeps the rest.
-    static DataChannel* write(PixelPlane& p, const IRect& r, Channel c) { return p.channelWriteOnly(r, c); }
-    static DataChannel* fillTarget(PixelPlane& p, const IRect& r, Channel c) { return p.channelWriteOnly(r, c); }
-};
-
-struct LevelAccess {
-    static IRect area(const PyramidLevel& l) { return l.rect(); }
-    static int tilesAcross(const PyramidLevel& l) { return l.tilesAcross; }
-    static bool has(const PyramidLevel& l, Channel c) { return l.hasChannel(c); }
-    static const DataChannel* read(const PyramidLevel& l, const IRect& r, Channel c) { return l.channelReadOnly(r, c); }
-    static DataChannel* write(PyramidLevel& l, const IRect& r, Channel c) { return l.channelReadWrite(r, c); }
-    static DataChannel* fillTarget(PyramidLevel& l, const IRect& r, Channel c) { return l.channelWriteOnly(r, c); }
-};
-
-// A pyramid is its base level, with channel presence taken from level 0.
-struct PyramidAccess {
-    static const PyramidLevel* base(const DataPyramid& p)
-    {
-        return p.levels.empty() ? nullptr : &p.levels[size_t(p.baseLevel)];
-    }
-    static PyramidLevel* base(DataPyramid& p) { return p.levels.empty() ? nullptr : &p.levels[size_t(p.baseLevel)]; }
-    static IRect area(const DataPyramid& p) { return base(p) ? base(p)->rect() : IRect(); }
-    static int tilesAcross(const DataPyramid& p) { return base(p) ? base(p)->tilesAcross : 0; }
-    static bool has(const DataPyramid& p, Channel c) { return !p.levels.empty() && p.levels[0].hasChannel(c); }
-    static const DataChannel* read(const DataPyramid& p, const IRect& r, Channel c)
-    {
-        return base(p)->channelReadOnly(r, c);
-    }
-    static DataChannel* write(DataPyramid& p, const IRect& r, Channel c) { return base(p)->channelReadWrite(r, c); }
-    static DataChannel* fillTarget(DataPyramid& p, const IRect& r, Channel c) { return base(p)->channelWriteOnly(r, c); }
-};
-
-template <class C> struct AccessOf;
-template <> struct AccessOf<PixelPlane> { using type = PlaneAccess; };
-template <> struct AccessOf<PyramidLevel> { using type = LevelAccess; };
-template <> struct AccessOf<DataPyramid> { using type = PyramidAccess; };
 
 // Calls f(piece, tile index) for the pieces of r (inside the container),
 // tile rows outer.
@@ -76,7 +34,7 @@ inline int inTile(const IRect& piece) { return (piece.top % kSide) * kSide + pie
 template <class C>
 void tGetData(const C& src, const IRect& rect, void* buffer, unsigned stride, const PixelFormat& format)
 {
-    using A = typename AccessOf<C>::type;
+    using A = typename Access::Of<C>::type;
     const IRect r = rect & A::area(src);
     if (r.isEmpty() || !buffer)
         return;
@@ -126,7 +84,7 @@ void tGetData(const C& src, const IRect& rect, void* buffer, unsigned stride, co
 template <class C>
 void tGetPalette(const C& src, const IRect& rect, void* buffer, unsigned stride, const DataPalette& palette)
 {
-    using A = typename AccessOf<C>::type;
+    using A = typename Access::Of<C>::type;
     const IRect r = rect & A::area(src);
     if (r.isEmpty() || !buffer || !A::has(src, chIndexed))
         return;
@@ -159,7 +117,7 @@ void tGetPalette(const C& src, const IRect& rect, void* buffer, unsigned stride,
 template <class C>
 void tSetData(C& dst, const IRect& rect, const void* buffer, unsigned stride, const PixelFormat& format)
 {
-    using A = typename AccessOf<C>::type;
+    using A = typename Access::Of<C>::type;
     const IRect r = rect & A::area(dst);
     if (r.isEmpty() || !buffer)
         return;
@@ -188,7 +146,7 @@ void tSetData(C& dst, const IRect& rect, const void* buffer, unsigned stride, co
 template <class C, class Rects>
 void tFill(C& dst, const void* pixel, const PixelFormat& format, Rects&& rectsFor)
 {
-    using A = typename AccessOf<C>::type;
+    using A = typename Access::Of<C>::type;
     if (!pixel)
         return;
     for (int i = 0; i < format.count(); ++i) {
@@ -198,7 +156,7 @@ void tFill(C& dst, const void* pixel, const PixelFormat& format, Rects&& rectsFo
             continue;
         const uint8_t* raw = static_cast<const uint8_t*>(pixel) + format.offset(i);
         rectsFor(c, [&](const IRect& r) {
-            DataChannel* ch = A::fillTarget(dst, r, c);
+            DataChannel* ch = A::write(dst, r, c);
             if (!ch)
                 return;
             uint8_t value[DataChannel::MaxOpaqueSampleSize + 1] = {};
@@ -224,7 +182,7 @@ void tFillRect(C& dst, const IRect& rect, const void* pixel, const PixelFormat& 
 template <class C>
 void tFillRegion(C& dst, const Detail::tRegion<int>& region, const void* pixel, const PixelFormat& format)
 {
-    using A = typename AccessOf<C>::type;
+    using A = typename Access::Of<C>::type;
     tFill(dst, pixel, format, [&](Channel, auto&& fillOne) {
         for (const IRect& r : region) {
             const IRect clipped = r & A::area(dst);
@@ -237,7 +195,7 @@ void tFillRegion(C& dst, const Detail::tRegion<int>& region, const void* pixel, 
 template <class C>
 void tFillDirty(C& dst, const ChannelsDirty& dirty, const void* pixel, const PixelFormat& format)
 {
-    using A = typename AccessOf<C>::type;
+    using A = typename Access::Of<C>::type;
     tFill(dst, pixel, format, [&](Channel c, auto&& fillOne) {
         for (const IRect& r : dirty[c]) {
             const IRect clipped = r & A::area(dst);
