@@ -1,10 +1,15 @@
 // Pyramid and channel-rescaling benchmarks.
+//   PyramidLevel3: reading level 3 of a 6000 x 4000 RGBA 8-bit pyramid whose
+//     base was just written (every tile of levels 1..3 derived on the way),
+//     through getData into an interleaved buffer.
 //   Rescale/<method>: each scaleData method on a 4096 x 4096 8-bit channel of
 //     a textured picture (reductions 2:1, the others to 2731 x 2731, Nearest
 //     and the interpolators also enlarging to 6144 x 6144 in a second run).
 // Build Release and run: build/bin/bench_pyramid
 
 #include "datastorage/DataChannel.h"
+#include "datastorage/DataPyramid.h"
+#include "datastorage/PixelExchange.h"
 #include "datastorage/ScaleData.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +53,31 @@ void BM_Rescale(benchmark::State& state)
     state.SetLabel(names[m]);
 }
 
+void BM_PyramidLevel3(benchmark::State& state)
+{
+    const ChannelSet rgba(4u, int(chRed), int(chGreen), int(chBlue), int(chAlpha));
+    DataPyramid pyramid(rgba, -1, ISize(6000, 4000), DataPyramid::ProfilePtr());
+    static DataChannel::ptr_t plane = picture8(6000, 4000);
+    PixelFormat format;
+    for (Channel c : rgba)
+        format.addChannel(c, -1);
+    const PyramidLevel& level = pyramid.levels[3];
+    std::vector<unsigned char> out(size_t(level.width()) * level.height() * 4);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh base: every channel shares the picture's tiles.
+        for (Channel c : rgba)
+            pyramid.channelWriteOnly(c)->copy(*plane, plane->rect(), IPoint(0, 0));
+        state.ResumeTiming();
+        getData(level, level.rect(), out.data(), unsigned(level.width() * 4), format);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 6000 * 4000);
+}
+
 } // namespace
+
+BENCHMARK(BM_PyramidLevel3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Rescale)
     ->ArgsProduct({{0, 1}, {2048}})
