@@ -26,6 +26,7 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/DataPalette.h"
 #include "datastorage/PixelFormat.h"
+#include "datastorage/Point.h"
 #include "datastorage/Rect.h"
 #include "datastorage/Region.h"
 #include "datastorage/Size.h"
@@ -39,6 +40,7 @@ namespace Nuvel {
 namespace DataStorage {
 
 class DataPyramid;
+class PixelPlane;
 
 // Number of levels for an image of that size: 0 for no tiles, else
 // 1 + ceil(log2(tiles of the longer side)).
@@ -85,6 +87,12 @@ public:
     // Brings channel c of every tile r touches up to date; r within the level.
     void ValidateData(const IRect& r, Channel c) const;
 
+    // A cover of the tiles where the two levels may differ (tile identity,
+    // not samples); the whole level for other indices or profiles.
+    void fastDifferent(const PyramidLevel& other, Detail::tRegion<int>& difference) const;
+    // True when the two levels share all their data.
+    bool fastIsClone(const PyramidLevel& other) const;
+
     DataPyramid* owner = nullptr;
     ISize size;
     int tilesAcross = 0;
@@ -115,6 +123,14 @@ public:
     DataPyramid(const PalettePtr& palette, const ISize& size, const ProfilePtr& profile);
     // Shares the tiles; change region = the whole image; emits nothing.
     DataPyramid(const DataPyramid& other);
+    // Level 0 shares the source's channel objects (colour, alpha and extra
+    // channels); from a level, its data is brought up to date first.
+    explicit DataPyramid(const PixelPlane& plane);
+    explicit DataPyramid(const PyramidLevel& level);
+    // Indexed: the channel as id 12 with the palette and profile.
+    DataPyramid(const DataChannel& channel, const PalettePtr& palette, const ProfilePtr& profile);
+    // The channel as the one channel id.
+    DataPyramid(const DataChannel& channel, Channel id);
     ~DataPyramid() override;
 
     // Tests the format (fatal on ids outside 1..16, palette mismatches and
@@ -146,6 +162,28 @@ public:
     const ProfilePtr& profile() const { return profile_; }
     int isSmooth() const { return smoothing_; }
 
+    // Takes over the source's channel objects into the base level and marks
+    // region (base-level coordinates) out of date; then one signal at most:
+    // ProfileChanged (the source's profile and palette are taken), else
+    // PaletteChanged (a palette of other content), else Updated. The caller
+    // guarantees size, channel set and type match and that region covers
+    // every difference.
+    DataPyramid& FastUpdate(const PixelPlane& source, const Detail::tRegion<int>& region);
+    DataPyramid& FastUpdate(const PyramidLevel& source, const Detail::tRegion<int>& region);
+    DataPyramid& FastUpdate(const DataPyramid& source, const Detail::tRegion<int>& region);
+    DataPyramid& FastUpdate(Channel c, const DataChannel& channel, const Detail::tRegion<int>& region);
+
+    // Take over another image: updated in place where size, type, channels
+    // and palette presence allow (only the tiles that differ are reported),
+    // rebuilt (Recreated) otherwise.
+    DataPyramid& operator=(const PixelPlane& plane);
+    DataPyramid& operator=(const PyramidLevel& level);
+    DataPyramid& operator=(const DataPyramid& other);
+    DataPyramid& operator=(const DataChannel& channel);
+
+    void fastDifferent(const DataPyramid& other, Detail::tRegion<int>& difference, bool level0) const;
+    bool fastIsClone(const DataPyramid& other, bool level0) const;
+
     // Exchanges the images; both pyramids emit Recreated with one serial.
     void swap(DataPyramid& other);
     // A blank pyramid of the new size and the same format (data not kept).
@@ -172,9 +210,29 @@ protected:
     int smoothing_ = 1;
 
 private:
-    DataPyramid& operator=(const DataPyramid&) = delete;
     void takeOwnership();
+    // Shares the channel objects that get(id) gives into the base level.
+    template <class Get>
+    void shareChannels(Get&& get, const Detail::tRegion<int>& region, const ProfilePtr& profile,
+        const PalettePtr& palette, const PyramidLevel* validate);
+    void finishUpdate(const ProfilePtr& profile, const PalettePtr& palette);
+    void moveBaseForReuse(int level);
 };
+
+// Sharing shortcuts of the region transfers: when the area is the source's
+// whole area at offset (0, 0) and the pyramid's base level, sample type,
+// profile, palette presence and channel set match the source, the pyramid
+// takes the source's channels by FastUpdate and the result is true;
+// otherwise nothing changes and the result is false. A pyramid source must
+// have the same base level index.
+bool shareWholeSource(DataPyramid& pyramid, const DataChannel& channel, Channel c, const Detail::tRegion<int>& area,
+    const IPoint& offset);
+bool shareWholeSource(DataPyramid& pyramid, const PixelPlane& source, const ChannelSet& channels,
+    const Detail::tRegion<int>& area, const IPoint& offset);
+bool shareWholeSource(DataPyramid& pyramid, const PyramidLevel& source, const ChannelSet& channels,
+    const Detail::tRegion<int>& area, const IPoint& offset);
+bool shareWholeSource(DataPyramid& pyramid, const DataPyramid& source, const ChannelSet& channels,
+    const Detail::tRegion<int>& area, const IPoint& offset);
 
 bool isCompatible(const PyramidLevel& level, const CMM::cProfile::ptr_t& profile);
 bool isCompatible(const DataPyramid& pyramid, const CMM::cProfile::ptr_t& profile);

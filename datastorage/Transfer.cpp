@@ -43,6 +43,30 @@ bool shareWhole(PixelPlane& dst, const PixelPlane& src, const ChannelSet& channe
     return true;
 }
 
+// Into a pyramid: the pyramid's own sharing test, which takes the source's
+// channel objects by FastUpdate.
+inline IPoint shift(const IRect& rect, const IPoint& point) { return IPoint(point.x - rect.left, point.y - rect.top); }
+
+bool shareWhole(DataPyramid& dst, const PixelPlane& src, const ChannelSet& channels, const IRect& rect, const IPoint& point)
+{
+    return shareWholeSource(dst, src, channels, Area(rect), shift(rect, point));
+}
+
+bool shareWhole(DataPyramid& dst, const PyramidLevel& src, const ChannelSet& channels, const IRect& rect, const IPoint& point)
+{
+    return shareWholeSource(dst, src, channels, Area(rect), shift(rect, point));
+}
+
+bool shareWhole(DataPyramid& dst, const DataPyramid& src, const ChannelSet& channels, const IRect& rect, const IPoint& point)
+{
+    return shareWholeSource(dst, src, channels, Area(rect), shift(rect, point));
+}
+
+bool shareWhole(DataPyramid& dst, const DataChannel& src, const ChannelSet& channels, const IRect& rect, const IPoint& point)
+{
+    return channels.count() == 1 && shareWholeSource(dst, src, channels.front(), Area(rect), shift(rect, point));
+}
+
 template <class D, class S>
 void copyChannel(D& dst, const S& src, Channel c, const IRect& s, const IRect& d)
 {

@@ -27,7 +27,10 @@
 // Whole-image shortcut: copying all of a PixelPlane into a PixelPlane of the
 // same size, common type, profile object, palette presence and channel set
 // (point or offset (0, 0), the set equal to both planes' sets) makes the
-// destination a sharing copy of the source (PixelPlane assignment).
+// destination a sharing copy of the source (PixelPlane assignment). Into a
+// DataPyramid, the whole source at offset (0, 0) with matching base size,
+// type, profile, palette presence and channel set is taken over by
+// DataPyramid::FastUpdate (see shareWholeSource), which signals at once.
 //
 // markMonotones: accepted for every container and does nothing.
 
