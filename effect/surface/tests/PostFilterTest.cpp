@@ -1,0 +1,169 @@
+#include "effect/surface/PostFilter.h"
+#include "effect/surface/SurfaceRelief.h"
+
+#include "datastorage/ChannelSet.h"
+#include "datastorage/DataPyramid.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace Nuvel;
+using namespace Nuvel::DataStorage;
+using Nuvel::GUI::PostFilter::splitStrips;
+
+namespace {
+
+const Channel kRgba[4] = {chRed, chGreen, chBlue, chAlpha};
+
+ChannelSet rgba()
+{
+    ChannelSet cs;
+    for (Channel c : kRgba)
+        cs.add(c);
+    return cs;
+}
+
+PixelPlane makeSource(int w, int h)
+{
+    PixelPlane p(rgba(), ChannelType_u8, ISize(w, h), PixelPlane::ProfilePtr());
+    std::mt19937 rng(5);
+    std::vector<std::uint8_t> buf(size_t(w) * h);
+    for (int c = 0; c < 4; ++c) {
+        for (auto& b : buf)
+            b = std::uint8_t(c == 3 ? 128 + rng() % 128 : rng() % 256);
+        setData(*p.channelWriteOnly(kRgba[c]), p.rect(), buf.data(), unsigned(w));
+    }
+    return p;
+}
+
+std::vector<std::uint8_t> levelPixels(const DataPyramid& p)
+{
+    const PyramidLevel& l = p.levels[0];
+    std::vector<std::uint8_t> out(size_t(l.width()) * l.height() * 4);
+    for (int c = 0; c < 4; ++c)
+        getData(*l.channelReadOnly(l.rect(), kRgba[c]), l.rect(), out.data() + size_t(c) * l.width() * l.height(),
+                unsigned(l.width()));
+    return out;
+}
+
+std::vector<std::uint8_t> planePixels(const PixelPlane& p)
+{
+    std::vector<std::uint8_t> out(size_t(p.width()) * p.height() * 4);
+    for (int c = 0; c < 4; ++c)
+        getData(*p.channelReadOnly(kRgba[c]), p.rect(), out.data() + size_t(c) * p.width() * p.height(),
+                unsigned(p.width()));
+    return out;
+}
+
+QImage texture()
+{
+    QImage img(40, 30, QImage::Format_ARGB32);
+    std::mt19937 rng(2);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int v = int(rng() % 256);
+            img.setPixel(x, y, qRgb(v, v, v));
+        }
+    return img;
+}
+
+} // namespace
+
+struct StripCase {
+    IRect work;
+    int threads;
+    std::vector<IRect> strips;
+};
+
+class Strips : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(Strips, AlongTheTileGrid)
+{
+    const StripCase c = GetParam();
+    EXPECT_EQ(splitStrips(c.work, c.threads), c.strips);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Strips,
+    ::testing::Values(
+        StripCase{IRect(0, 0, 1000, 300), 4,
+                  {IRect(0, 0, 256, 300), IRect(256, 0, 512, 300), IRect(512, 0, 768, 300), IRect(768, 0, 1000, 300)}},
+        StripCase{IRect(0, 0, 1000, 300), 3, {IRect(0, 0, 384, 300), IRect(384, 0, 704, 300), IRect(704, 0, 1000, 300)}},
+        StripCase{IRect(10, 20, 100, 500), 8,
+                  {IRect(10, 20, 100, 64), IRect(10, 64, 100, 128), IRect(10, 128, 100, 192), IRect(10, 192, 100, 256),
+                   IRect(10, 256, 100, 320), IRect(10, 320, 100, 384), IRect(10, 384, 100, 448),
+                   IRect(10, 448, 100, 500)}},
+        StripCase{IRect(0, 0, 0, 0), 4, {}}));
+
+class SurfacePostFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        source = makeSource(W, H);
+        result = std::make_unique<DataPyramid>(rgba(), ChannelType_u8, ISize(W, H), PixelPlane::ProfilePtr());
+        filter.ConnectData(source, *result);
+        filter.option.canvas = true;
+        filter.option.texture.image = texture();
+        filter.option.distortion = 5.5f;
+        filter.option.embossment = 0.5f;
+    }
+    static constexpr int W = 300, H = 280;
+    PixelPlane source;
+    std::unique_ptr<DataPyramid> result;
+    SurfacePostFilter filter;
+};
+
+TEST_F(SurfacePostFilterTest, RegionGetsTheWholeImageReliefOnlyInside)
+{
+    PixelPlane whole(source);
+    ASSERT_TRUE(SurfaceMakeResult(filter.option, IRect(0, 0, W, H), ISize(W, H), whole, nullptr));
+    const auto expected = planePixels(whole);
+    const auto before = levelPixels(*result);
+    for (int threads : {1, 3, 8}) {
+        filter.threadsOverride = threads;
+        Detail::tRegion<int> region(IRect(20, 30, 290, 270));
+        ASSERT_TRUE(filter.MakeData(region));
+        const auto got = levelPixels(*result);
+        for (int c = 0; c < 4; ++c)
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const size_t o = size_t(c) * W * H + size_t(y) * W + x;
+                    const bool inside = x >= 20 && x < 290 && y >= 30 && y < 270;
+                    ASSERT_EQ(got[o], inside ? expected[o] : before[o]) << threads << " " << x << "," << y;
+                }
+    }
+}
+
+TEST_F(SurfacePostFilterTest, DisabledCopiesTheSource)
+{
+    filter.option.canvas = false;
+    ASSERT_TRUE(filter.MakeData(IRect(0, 0, W, H)));
+    EXPECT_EQ(levelPixels(*result), planePixels(source));
+}
+
+TEST_F(SurfacePostFilterTest, RefusalsAndNoOps)
+{
+    const auto before = levelPixels(*result);
+    EXPECT_TRUE(filter.MakeData(Detail::tRegion<int>()));
+    DataPyramid other(rgba(), ChannelType_u8, ISize(W + 1, H), PixelPlane::ProfilePtr());
+    filter.ConnectData(source, other);
+    EXPECT_FALSE(filter.MakeData(IRect(0, 0, 10, 10)));
+    filter.DisconnectData();
+    EXPECT_TRUE(filter.MakeData(IRect(0, 0, 10, 10)));
+    EXPECT_FALSE(filter.option.canvas);
+    EXPECT_EQ(levelPixels(*result), before);
+}
+
+TEST_F(SurfacePostFilterTest, BaseFilterCopiesAndRefusesOutside)
+{
+    Nuvel::GUI::PostFilter::BasePostFilter base;
+    base.ConnectData(source, *result);
+    EXPECT_FALSE(base.MakeData(IRect(W + 5, 0, W + 10, 10)));
+    base.SourceChanged();
+    EXPECT_EQ(levelPixels(*result), planePixels(source));
+}
