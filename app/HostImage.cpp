@@ -3,12 +3,57 @@
 #include "RPC/glue/HostDocument.h"
 #include "RPC/glue/HostServices.h"
 #include "RPC/glue/HostTransfer.h"
+#include "app/AppVars.h"
+#include "datastorage/resample/PlaneRescale.h"
 
 #include <QCoreApplication>
+#include <QSettings>
+
+#include <cmath>
+#include <cstdint>
 
 namespace Nuvel {
 
 using DataStorage::PixelPlane;
+
+namespace {
+
+// Rounds half away from zero and truncates, as the size rule asks.
+int roundHalfAway(float v) { return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f); }
+
+template <class Rescale>
+bool rescaleByType(int type, Rescale&& rescale)
+{
+    switch (type) {
+    case DataStorage::ChannelType_u8: rescale(std::uint8_t()); return true;
+    case DataStorage::ChannelType_u16: rescale(std::uint16_t()); return true;
+    case DataStorage::ChannelType_float: rescale(float()); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+double maxMegaPixels()
+{
+    QSettings settings(QSettings::UserScope, AppVars::companyName(), AppVars::applicationName());
+    bool ok = false;
+    double const v = settings.value(QStringLiteral("MaxMegaPixels"), 2.0).toDouble(&ok);
+    // A value that is not a positive number would give no image at all.
+    return ok && v > 0 && std::isfinite(v) ? v : 2.0;
+}
+
+ISize processingSize(int width, int height, double limit)
+{
+    // The product in 64 bits: a document past 2^31 pixels is still scaled.
+    double const megaPixels = static_cast<double>(static_cast<std::int64_t>(width) * height) * 9.5367431640625e-7;
+    if (!(megaPixels > limit))
+        return ISize(width, height);
+    double const s = std::sqrt(limit / megaPixels);
+    int const w = roundHalfAway(static_cast<float>(static_cast<double>(static_cast<float>(width)) * s));
+    int const h = roundHalfAway(static_cast<float>(static_cast<double>(static_cast<float>(height)) * s));
+    return ISize(std::max(w, 1), std::max(h, 1));
+}
 
 bool loadFromHost(PixelPlane& plane, DataStorage::ProgressData* progress)
 {
@@ -17,16 +62,39 @@ bool loadFromHost(PixelPlane& plane, DataStorage::ProgressData* progress)
         return false;
     if (!Host::Host2DataStorage(plane, bounds, true))
         return false;
-    return !(progress && progress->canceled());
+    if (progress && progress->canceled())
+        return false;
+    ISize const size = processingSize(bounds.width(), bounds.height(), maxMegaPixels());
+    if (size.width != bounds.width() || size.height != bounds.height()) {
+        PixelPlane scaled(plane.channelSet(DataStorage::cfAll), plane.commonType(), size, plane.profile());
+        if (!rescaleByType(plane.commonType(), [&](auto t) {
+                DataStorage::rescaleBSpline<decltype(t), PixelPlane, PixelPlane>(&plane, &scaled, progress, false);
+            }))
+            return false;
+        if (progress && progress->canceled())
+            return false;
+        plane = scaled;
+    }
+    return true;
 }
 
 bool saveToHost(PixelPlane const& result)
 {
     IRect const bounds = Host::documentBounds();
-    bool ok = result.width() == bounds.width() && result.height() == bounds.height();
-    // The result was read from the host and painted in place: it has the
-    // host's channels, sample type and profile.
-    ok = ok && Host::DataStorage2Host(result, bounds);
+    bool ok = result.width() > 0 && result.height() > 0;
+    if (ok && (result.width() != bounds.width() || result.height() != bounds.height())) {
+        PixelPlane full(result.channelSet(DataStorage::cfAll), result.commonType(),
+                        ISize(bounds.width(), bounds.height()), result.profile());
+        if (!rescaleByType(result.commonType(), [&](auto t) {
+                DataStorage::rescaleLanczos<decltype(t), PixelPlane, PixelPlane>(&result, &full, nullptr, false);
+            }))
+            return false;
+        ok = Host::DataStorage2Host(full, bounds);
+    } else if (ok) {
+        // The result was read from the host and painted in place: it has the
+        // host's channels, sample type and profile.
+        ok = Host::DataStorage2Host(result, bounds);
+    }
     if (!ok) {
         QByteArray const text =
             QCoreApplication::translate("QApplication", "Error saving image data back to host application").toUtf8();

@@ -6,15 +6,24 @@
 
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
+#include "datastorage/Size.h"
 
 namespace Nuvel {
 
-// Replaces `plane` with the host's document; false when the host's mode is
+// The setting "MaxMegaPixels" (megapixels of 2^20 pixels; 2 when absent or
+// not a positive number).
+double maxMegaPixels();
+// The size the effect works at: the document's, or scaled down to `limit`
+// megapixels keeping the aspect.
+ISize processingSize(int width, int height, double limit);
+
+// Replaces `plane` with the host's document (scaled down with B-spline
+// weights when it exceeds maxMegaPixels()); false when the host's mode is
 // not served, the read fails or the progress object was cancelled.
 bool loadFromHost(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
-// Writes `result` (the document's size) into the host's document; shows
-// "Error saving image data back to host application" and returns false
-// when the sizes differ or the host refuses the pixels.
+// Writes `result` into the host's document, scaled back to its size with
+// Lanczos weights; shows "Error saving image data back to host
+// application" and returns false when the host refuses the pixels.
 bool saveToHost(DataStorage::PixelPlane const& result);
 
 } // namespace Nuvel

@@ -1,5 +1,6 @@
 // The application through the real processes: corvanta-host loads
 // CorvantaPlugin.so, which starts the Corvanta program over the channel.
+#include "app/HostImage.h"
 #include "app/OptionsBlock.h"
 #include "app/Presets.h"
 #include "datastorage/ConvertMemory.h"
@@ -250,6 +251,48 @@ TEST_F(Chain, KilledChildFailsTheFilterAndTheHostStaysUp)
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 5) << p.readAllStandardError().toStdString();
     EXPECT_FALSE(QFile::exists(path("out.png")));
+}
+
+struct SizeCase {
+    int width, height;
+    double limit;
+    int expectedWidth, expectedHeight;
+};
+
+class ProcessingSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(ProcessingSize, ScalesDownOnlyPastTheLimit)
+{
+    ISize const s = processingSize(GetParam().width, GetParam().height, GetParam().limit);
+    EXPECT_EQ(s.width, GetParam().expectedWidth);
+    EXPECT_EQ(s.height, GetParam().expectedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProcessingSize,
+                         ::testing::Values(SizeCase{4000, 3000, 2.0, 1672, 1254},
+                                           SizeCase{2048, 1024, 2.0, 2048, 1024},  // exactly 2 MP: kept
+                                           SizeCase{120, 80, 2.0, 120, 80},
+                                           SizeCase{70000, 70000, 2.0, 1448, 1448}));  // past 2^31 pixels
+
+TEST_F(Chain, LargeDocumentIsPaintedAtTheProcessingSizeAndScaledBack)
+{
+    QDir().mkpath(path("config/NUVEL"));
+    {
+        QFile conf(path("config/NUVEL/Corvanta.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[General]\nMaxMegaPixels=0.005\n");
+    }
+    OilstrOption o;
+    ASSERT_TRUE(builtInPreset(QStringLiteral("Classic"), &o));
+    record(o);
+    QString const input = fixture("chelsea-120x80.png");
+    HostRun const r = host({QStringLiteral("--replay")}, input, path("out.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    QImage const got = normalised(QImage(path("out.png")), false);
+    ASSERT_EQ(got.size(), QSize(120, 80));
+    // Painted at 88 x 59, not at full size, and still a painting.
+    EXPECT_GT(differingBytes(got, paintInProcess(QImage(input), o)), 0);
+    EXPECT_GT(differingBytes(got, normalised(QImage(input), false)), 120 * 80 / 4);
 }
 
 } // namespace
