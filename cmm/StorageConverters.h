@@ -14,6 +14,10 @@
 #include "cmm/PixelFormat.h"
 #include "cmm/cProcessing.h"
 #include "cmm/cXForm.h"
+#include "datastorage/Point.h"
+#include "datastorage/Rect.h"
+#include "datastorage/Region.h"
+#include "datastorage/Size.h"
 
 #include <cstdint>
 #include <cstring>
@@ -22,6 +26,12 @@
 namespace Nuvel {
 namespace DataStorage {
 namespace Detail {
+
+// Storage code names Detail::RectT and friends from inside this namespace.
+using Nuvel::Detail::PointT;
+using Nuvel::Detail::RectT;
+using Nuvel::Detail::SizeT;
+using Nuvel::Detail::tRegion;
 
 inline float FloatOfBits(uint32_t bits)
 {

@@ -154,13 +154,13 @@ TEST(StorageConverters, LabEncodings)
 {
     uint16_t v[16] = {};
     const uint8_t lab8[3] = { 255, 128, 128 };
-    Detail::sInputConv in8(C::Lab_8);
+    DataStorage::Detail::sInputConv in8(C::Lab_8);
     in8.unpack(lab8, v, 3);
     EXPECT_EQ(v[0], 0xFF00);
     EXPECT_EQ(v[1], 0x8000);
     EXPECT_EQ(v[2], 0x8000);
     uint8_t back8[3] = {};
-    Detail::sOutputConv out8(C::Lab_8);
+    DataStorage::Detail::sOutputConv out8(C::Lab_8);
     out8.pack(v, back8, 3);
     EXPECT_EQ(0, std::memcmp(back8, lab8, 3));
     const uint16_t top[3] = { 0xFFFF, 0xFFFF, 0xFFFF };
@@ -169,21 +169,21 @@ TEST(StorageConverters, LabEncodings)
     EXPECT_EQ(back8[2], 255);
 
     const uint16_t lab16[3] = { 0xFFFF, 0x8080, 0 };
-    Detail::sInputConv in16(C::Lab_16);
+    DataStorage::Detail::sInputConv in16(C::Lab_16);
     in16.unpack(lab16, v, 3);
     EXPECT_EQ(v[0], 0xFF00);
     EXPECT_EQ(v[1], 0x8000);
     EXPECT_EQ(v[2], 0);
     const uint16_t eng[3] = { 0xFF00, 0x8000, 0xFF01 };
     uint16_t back16[3] = {};
-    Detail::sOutputConv out16(C::Lab_16);
+    DataStorage::Detail::sOutputConv out16(C::Lab_16);
     out16.pack(eng, back16, 3);
     EXPECT_EQ(back16[0], 0xFFFF);
     EXPECT_EQ(back16[1], 0x8080);
     EXPECT_EQ(back16[2], 0xFFFF);
 
     const float labf[4] = { 1.0f, -0.01f, 1.5f, 0.5f };
-    Detail::sInputConv inf(C::LabA_FLT);
+    DataStorage::Detail::sInputConv inf(C::LabA_FLT);
     inf.unpack(labf, v, 4);
     EXPECT_EQ(v[0], 0xFF00);
     EXPECT_EQ(v[1], 0);
@@ -191,7 +191,7 @@ TEST(StorageConverters, LabEncodings)
     EXPECT_EQ(v[3], 32768); // the extra sample keeps the plain rule
     const uint16_t engf[4] = { 0xFF01, 0xFF00, 0, 65535 };
     float backf[4] = {};
-    Detail::sOutputConv outf(C::LabA_FLT);
+    DataStorage::Detail::sOutputConv outf(C::LabA_FLT);
     outf.pack(engf, backf, 4);
     EXPECT_EQ(backf[0], 1.0f);
     EXPECT_EQ(backf[1], 1.0f);
@@ -200,7 +200,7 @@ TEST(StorageConverters, LabEncodings)
 
     const float odd[3] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
         -std::numeric_limits<float>::infinity() };
-    Detail::sInputConv rgbf(C::RGB_FLT);
+    DataStorage::Detail::sInputConv rgbf(C::RGB_FLT);
     rgbf.unpack(odd, v, 3);
     EXPECT_EQ(v[0], 0);
     EXPECT_EQ(v[1], 65535);
@@ -208,7 +208,7 @@ TEST(StorageConverters, LabEncodings)
 
     // Reversed 8-bit Lab with alpha: b, a, L, A.
     const uint8_t rev[4] = { 1, 2, 3, 4 };
-    Detail::sInputConv inr(0x40C99);
+    DataStorage::Detail::sInputConv inr(0x40C99);
     inr.unpack(rev, v, 4);
     EXPECT_EQ(v[0], 3 * 256);
     EXPECT_EQ(v[1], 2 * 256);
@@ -216,7 +216,7 @@ TEST(StorageConverters, LabEncodings)
     EXPECT_EQ(v[3], 4 * 257);
 
     Messages m;
-    Detail::sInputConv bad(C::PF_Make(6, 3, 0, 3));
+    DataStorage::Detail::sInputConv bad(C::PF_Make(6, 3, 0, 3));
     EXPECT_EQ(bad.unpack, nullptr);
     EXPECT_EQ(g_critical.value(0), QStringLiteral("Unsupported bytes size: 3\n"));
 }
@@ -302,7 +302,7 @@ TEST(StaticKernels, FamilyAgreesWithRunTimeConverters)
             const size_t outBytes = C::PF_PixelSize(out) * pixels;
             std::vector<uint8_t> a(outBytes + 8, 0xCD), b(outBytes + 8, 0xCD);
             kernel->Do(src.data(), a.data(), pixels);
-            C::tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv> dyn(in, out);
+            C::tDynamicProcessor<DataStorage::Detail::sInputConv, DataStorage::Detail::sOutputConv> dyn(in, out);
             dyn._Do(src.data(), b.data(), pixels, x.get());
             ASSERT_EQ(a, b) << std::hex << in << " -> " << out;
             EXPECT_EQ(a[outBytes], 0xCD); // nothing written past the run
