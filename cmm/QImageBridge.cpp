@@ -4,7 +4,15 @@
 #include "cmm/cProcessing.h"
 
 #include "datastorage/DataChannel.h"
+#include "datastorage/DataPyramid.h"
+#include "datastorage/PixelExchange.h"
+#include "datastorage/PixelPlane.h"
 #include "datastorage/ScaleData.h"
+#include "datastorage/resample/QImageExchange.h"
+
+#include "cmm/GetProcessingCMM.h"
+
+#include <vector>
 
 #include <QPixmap>
 #include <QtEndian>
@@ -209,6 +217,146 @@ void ConvertQImage_sRGBtoProfile(QImage& image, const CMM::cProfile::ptr_t& prof
         uchar* row = image.scanLine(y);
         p.Do(row, row, image.width());
     }
+}
+
+namespace {
+
+constexpr int kStripRows = 64;
+
+// Copies the level into the image rows in `dstFormat`, through `processing`
+// when there is one (source rows read in `srcFormat`), strip by strip.
+void CopyRows(QImage& img, const PyramidLevel& level, const PixelFormat& srcFormat, const PixelFormat& dstFormat,
+    const CMM::cProcessing* processing)
+{
+    const int w = img.width(), h = img.height();
+    const unsigned bpl = unsigned(img.bytesPerLine());
+    if (!processing) {
+        getData(level, IRect(0, 0, w, h), img.bits(), bpl, dstFormat);
+        return;
+    }
+    const unsigned stride = unsigned(w) * srcFormat.pixelSize();
+    std::vector<unsigned char> strip(size_t(stride) * kStripRows);
+    for (int y0 = 0; y0 < h; y0 += kStripRows) {
+        const int y1 = std::min(h, y0 + kStripRows);
+        getData(level, IRect(0, y0, w, y1), strip.data(), stride, srcFormat);
+        for (int y = y0; y < y1; ++y)
+            processing->Do(strip.data() + size_t(y - y0) * stride, img.scanLine(y), w);
+    }
+}
+
+} // namespace
+
+bool DataStorage2QImage(QImage& image, const PyramidLevel& level, bool force32)
+{
+    const int w = level.width(), h = level.height();
+    if (w < 1 || h < 1) {
+        image = QImage();
+        return true;
+    }
+    PixelFormat srcFormat = level.pixelFormat(ChannelFilter(cfColor | cfAlpha));
+    const bool hasAlpha = srcFormat.hasChannel(chAlpha);
+    QImage::Format format;
+    if (srcFormat.hasChannel(chIndexed) && !force32) {
+        format = QImage::Format_Indexed8;
+    } else if (srcFormat.hasChannel(chGray) && !force32) {
+        format = QImage::Format_Indexed8;
+        if (hasAlpha) {
+            const DataChannel* alpha = level.channelReadOnly(level.rect(), chAlpha);
+            if (alpha && alpha->isMonotone(nullptr))
+                srcFormat.removeChannel(chAlpha);
+            else
+                format = QImage::Format_ARGB32;
+        }
+    } else if (srcFormat.count() == 1 && !force32) {
+        format = QImage::Format_Indexed8;
+    } else {
+        format = hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    }
+    QImage img(w, h, format);
+    if (img.isNull()) {
+        qCritical("DataStorage2QImage: no memory for a %d x %d image", w, h);
+        image = QImage();
+        return true;
+    }
+
+    PixelFormat dstFormat;
+    if (format == QImage::Format_Indexed8) {
+        const Channel first = Channel(srcFormat.descriptor(0).channel);
+        dstFormat.addChannel(first, ChannelType_u8);
+        QVector<QRgb> table;
+        if (first == chIndexed) {
+            if (const auto& pal = level.palette())
+                for (uint64_t i = 0; i < std::min<uint64_t>(pal->count, DataPalette::MaxColors); ++i)
+                    table.push_back(pal->colors[i]);
+            img.setColorTable(table);
+            // Indexes are copied as they stand.
+            if (const DataChannel* idx = level.channelReadOnly(level.rect(), chIndexed))
+                getData(*idx, IRect(0, 0, w, h), img.bits(), unsigned(img.bytesPerLine()));
+            image = img;
+            return true;
+        }
+        table.resize(256);
+        for (int i = 0; i < 256; ++i)
+            table[i] = qRgb(i, i, i);
+        img.setColorTable(table);
+    } else {
+        dstFormat = PixelFormat::qrgbaFormat();
+    }
+
+    const SmartPtr<CMM::cProcessing> processing = GetProcessingCMM(srcFormat, level.profile(), dstFormat,
+        CMM::cProfile::ptr_t(), CMM::icRenderingIntent(-1), CMM::icRenderingIntent(-1),
+        CMM::XFormFlags(CMM::NoDeviceLink));
+    CopyRows(img, level, srcFormat, dstFormat, processing.get());
+    if (format == QImage::Format_RGB32) {
+        // Qt expects opaque pixels in RGB32 whatever the converter wrote there.
+        for (int y = 0; y < h; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                row[x] |= 0xFF000000u;
+        }
+    }
+    image = img;
+    return true;
+}
+
+bool DataStorage2QImage(QImage& image, const DataPyramid& pyramid, bool force32)
+{
+    if (pyramid.levels.empty()) {
+        image = QImage();
+        return true;
+    }
+    return DataStorage2QImage(image, pyramid.levels[0], force32);
+}
+
+bool ThumbnailToQImage(QImage& image, const PixelPlane& plane, int size)
+{
+    const ChannelSet all = plane.channelSet(cfAll);
+    if (all.count() == 1)
+        return ThumbnailToQImage(image, plane.channelReadOnly(all.front()), QColor(Qt::white), size);
+    if (plane.width() < 1 || plane.height() < 1) {
+        image = QImage();
+        return true;
+    }
+    const int M = std::max(plane.width(), plane.height());
+    if (M <= size) {
+        DataStorage2QImage(image, plane, true);
+        return true;
+    }
+    QImage rendered;
+    if (M <= 2 * size) {
+        DataStorage2QImage(rendered, plane, true);
+    } else {
+        const QSize t = ThumbnailSize(plane.width(), plane.height(), size);
+        PixelPlane twice(all, plane.commonType(), ISize(2 * t.width(), 2 * t.height()), plane.profile());
+        for (const Channel c : all) {
+            if (c < 14)
+                scaleData(ScalingMethod(2), twice.channelReadWrite(c), plane.channelReadOnly(c), twice.rect(),
+                    plane.rect());
+        }
+        DataStorage2QImage(rendered, twice, true);
+    }
+    image = CheatScaled_FitToSize(rendered, size);
+    return true;
 }
 
 QCursor LoadResourceCursor(const char* name, int hotX, int hotY)

@@ -14,6 +14,25 @@ namespace Nuvel {
 namespace DataStorage {
 
 class DataChannel;
+class DataPyramid;
+class PixelPlane;
+class PyramidLevel;
+
+// The image of a pyramid level (or of a pyramid's finest level), colour
+// converted into the default profile of the image's colour space ("*sRGB"
+// for 32-bit images, "*Gray22" for gray ones): Indexed8 for palette images,
+// gray images with no or a uniform alpha and images of one channel, else
+// ARGB32 (with alpha) or RGB32; `force32` forbids Indexed8. Samples are
+// copied without colour conversion when the engine has none to offer. A level
+// of zero size gives a null image. Returns true.
+bool DataStorage2QImage(QImage& image, const PyramidLevel& level, bool force32);
+bool DataStorage2QImage(QImage& image, const DataPyramid& pyramid, bool force32);
+
+// Thumbnail of a plane, longer side `size` at most (never enlarged): a plane
+// of one channel as a white ramp; else resampled to about twice the size
+// when larger than that, rendered 32-bit, then reduced with
+// CheatScaled_FitToSize. Returns true.
+bool ThumbnailToQImage(QImage& image, const PixelPlane& plane, int size);
 
 // One channel as a ramp from black to `colour`: Indexed8 with the ramp as
 // colour table, or RGB32 with `rgb32`. A channel of zero size gives a null
