@@ -141,6 +141,8 @@ public:
     const IPoint& Offset() const { return m_offset; }
     void SetOffset(const IPoint& offset);
     const IRect& OpacityBounds() const;
+    // The cached bounds as they stand, without bringing them up to date.
+    const IRect& CachedOpacityBounds() const { return m_bounds; }
     void SetOpacityBounds(const IRect& bounds, bool clean) const;
     void SetDirtyOpacityBounds() const { m_state |= lsBoundsStale; }
     // The bounds computation over a given channel, for the kinds.

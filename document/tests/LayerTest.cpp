@@ -61,9 +61,7 @@ TEST(LayerTest, OpacityBoundsFollowChangedAreas)
         if (!c.opaqueInChange.isEmpty())
             plane.data()->channelReadWrite(DataStorage::chAlpha)->fillRect(c.opaqueInChange, &full);
         layer.DoOpacityBounds(&c.change);
-        EXPECT_EQ(layer.OpacityBounds() == c.expected || c.staleAfter, true) << c.name;
-        // Read the cache without triggering a rescan.
-        layer.DoOpacityBounds(&c.change);
+        EXPECT_EQ(layer.CachedOpacityBounds(), c.expected) << c.name;
         EXPECT_EQ(bool(layer.State() & lsBoundsStale), c.staleAfter) << c.name;
     }
 }
