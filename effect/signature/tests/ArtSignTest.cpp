@@ -221,3 +221,54 @@ TEST_P(SignBlend, AgreesWithImageMagickComposite)
 INSTANTIATE_TEST_SUITE_P(Cases, SignBlend,
                          ::testing::Values(BlendCase{22, false, false}, BlendCase{11, true, true},
                                            BlendCase{53, true, false}, BlendCase{43, true, true}));
+
+struct TurnCase {
+    int location;
+    int rotation;
+};
+
+class SignTurn : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(SignTurn, SideTextIsTheUprightTextTurned)
+{
+    const TurnCase c = GetParam();
+    ArtsignOption o;
+    o.enabled = true;
+    o.text.text = QStringLiteral("Lee");
+    o.side = 10;
+    o.alignment = 1;
+    QImage flat(400, 300, QImage::Format_ARGB32);
+    flat.fill(qRgb(40, 160, 90));
+
+    ArtSign upright;
+    upright.area = IRect(0, 0, 400, 300);
+    upright.signRemakeImage(o);
+    upright.signUpdateDecor(o, true, true);
+    PixelPlane a = planeFrom(flat, false);
+    upright.signApplyTo(a);
+    const QImage ua = imageFrom(a);
+    const int w = upright.decor().width(), h = upright.decor().height();
+
+    ArtSign turned;
+    turned.area = IRect(0, 0, 400, 300);
+    o.side = c.location / 10 * 10;
+    o.alignment = c.location % 10;
+    turned.signRemakeImage(o);
+    turned.signUpdateDecor(o, true, true);
+    ASSERT_EQ(turned.rotation(), c.rotation);
+    PixelPlane b = planeFrom(flat, false);
+    turned.signApplyTo(b);
+    const QImage tb = imageFrom(b);
+    const IRect t = turned.targetRect();
+    ASSERT_EQ(t.width(), h);
+    ASSERT_EQ(t.height(), w);
+    for (int Y = 0; Y < w; ++Y)
+        for (int X = 0; X < h; ++X) {
+            // Clockwise: decor (u, v) lands at (h - 1 - v, u); counter-clockwise at (v, w - 1 - u).
+            const int u = c.rotation == 90 ? Y : w - 1 - Y;
+            const int v = c.rotation == 90 ? h - 1 - X : X;
+            ASSERT_EQ(tb.pixel(t.left + X, t.top + Y), ua.pixel(u, v)) << X << "," << Y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SignTurn, ::testing::Values(TurnCase{31, 90}, TurnCase{43, -90}));
