@@ -301,6 +301,21 @@ bool DataStorage2QImage(QImage& image, const PyramidLevel& level, bool force32)
         img.setColorTable(table);
     } else {
         dstFormat = PixelFormat::qrgbaFormat();
+        // Channels the source lacks would leave their bytes unwritten.
+        img.fill(0);
+        if (srcFormat.hasChannel(chIndexed)) {
+            // Palette images shown in 32 bits: their palette colours.
+            if (const auto& pal = level.palette())
+                getData(level, IRect(0, 0, w, h), img.bits(), unsigned(img.bytesPerLine()), *pal);
+            if (format == QImage::Format_RGB32)
+                for (int y = 0; y < h; ++y) {
+                    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+                    for (int x = 0; x < w; ++x)
+                        row[x] |= 0xFF000000u;
+                }
+            image = img;
+            return true;
+        }
     }
 
     const SmartPtr<CMM::cProcessing> processing = GetProcessingCMM(srcFormat, level.profile(), dstFormat,

@@ -119,6 +119,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrayAlphaFormat,
         GrayAlphaCase{ 0, 255, false, QImage::Format_ARGB32 },
         GrayAlphaCase{ 255, 255, true, QImage::Format_ARGB32 }));
 
+// A palette image: indexes with the palette as table, or forced to 32 bits,
+// the palette colours.
+TEST(PyramidImage, PaletteIndexesOrColours)
+{
+    DataPalette* colours = new DataPalette();
+    colours->count = 2;
+    colours->colors[0] = qRgb(255, 0, 0);
+    colours->colors[1] = qRgb(0, 0, 255);
+    DataPalette::shared_ptr_t pal(colours);
+    DataPyramid pyr(pal, ISize(2, 1), CMM::cProfile::ptr_t());
+    const uint8_t idx[2] = { 1, 0 };
+    setData(*pyr.levels[0].channelWriteOnly(IRect(0, 0, 2, 1), chIndexed), IRect(0, 0, 2, 1), idx, 2);
+    QImage img;
+    DataStorage2QImage(img, pyr, false);
+    ASSERT_EQ(img.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(img.pixelIndex(0, 0), 1);
+    EXPECT_EQ(img.pixel(1, 0), qRgb(255, 0, 0));
+    DataStorage2QImage(img, pyr, true);
+    ASSERT_EQ(img.format(), QImage::Format_RGB32);
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(1, 0), qRgb(255, 0, 0));
+}
+
 TEST(PyramidImage, EmptyGivesNull)
 {
     QImage img(4, 4, QImage::Format_RGB32);
