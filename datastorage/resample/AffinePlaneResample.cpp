@@ -1,4 +1,5 @@
 #include "datastorage/DataChannel.h"
+#include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/AffineKernels.h"
 #include "datastorage/resample/AffineResample.h"

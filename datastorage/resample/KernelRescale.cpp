@@ -1,4 +1,5 @@
 #include "datastorage/DataChannel.h"
+#include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/ImageAccess.h"
 #include "datastorage/resample/ParallelFor.h"
@@ -309,7 +310,8 @@ void rescaleLanczos(const Source* source, Destination* destination, ProgressData
 #define CORVANTA_KERNEL_RESCALE(T)                                                                                 \
     template void rescaleBSpline<T, PixelPlane, PixelPlane>(const PixelPlane*, PixelPlane*, ProgressData*, bool);  \
     template void rescaleBicubic<T, PixelPlane, PixelPlane>(const PixelPlane*, PixelPlane*, ProgressData*, bool);  \
-    template void rescaleLanczos<T, PixelPlane, PixelPlane>(const PixelPlane*, PixelPlane*, ProgressData*, bool);
+    template void rescaleLanczos<T, PixelPlane, PixelPlane>(const PixelPlane*, PixelPlane*, ProgressData*, bool);  \
+    template void rescaleLanczos<T, DataPyramid, PixelPlane>(const DataPyramid*, PixelPlane*, ProgressData*, bool);
 CORVANTA_KERNEL_RESCALE(unsigned char)
 CORVANTA_KERNEL_RESCALE(unsigned short)
 CORVANTA_KERNEL_RESCALE(float)

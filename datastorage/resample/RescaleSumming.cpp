@@ -1,4 +1,5 @@
 #include "datastorage/DataChannel.h"
+#include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/ImageAccess.h"
 #include "datastorage/resample/ParallelFor.h"
@@ -182,6 +183,12 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
 CORVANTA_SUMMING(unsigned char, PixelPlane, PixelPlane)
 CORVANTA_SUMMING(unsigned short, PixelPlane, PixelPlane)
 CORVANTA_SUMMING(float, PixelPlane, PixelPlane)
+CORVANTA_SUMMING(unsigned char, DataPyramid, PixelPlane)
+CORVANTA_SUMMING(unsigned short, DataPyramid, PixelPlane)
+CORVANTA_SUMMING(float, DataPyramid, PixelPlane)
+CORVANTA_SUMMING(unsigned char, DataPyramid, DataPyramid)
+CORVANTA_SUMMING(unsigned short, DataPyramid, DataPyramid)
+CORVANTA_SUMMING(float, DataPyramid, DataPyramid)
 #undef CORVANTA_SUMMING
 
 } // namespace DataStorage
