@@ -196,4 +196,20 @@ bool CorvantaFilter::FilterCore(DataUtils* document, OilstrOption const& options
     return !(progress && progress->canceled());
 }
 
+bool CorvantaFilter::FilterCore(DataUtils* document, OilstrOption const& options, IRect const& rect,
+                                DataStorage::DataPyramid const& source, PixelPlane& destination, LineList const* lines,
+                                DataStorage::ProgressData* progress, QObject const* live) const
+{
+    PixelPlane plane;
+    if (source.baseLevel >= 0 && source.baseLevel < int(source.levels.size())) {
+        DataStorage::PyramidLevel const& base = source.levels[std::size_t(source.baseLevel)];
+        for (DataStorage::Channel c : base.channelSet(DataStorage::cfAll))
+            if (base.channels[c])
+                plane.addChannel(c, *base.channels[c]);
+        plane.setPalette(source.palette());
+        plane.setProfile(source.profile());
+    }
+    return FilterCore(document, options, rect, plane, destination, lines, progress, live);
+}
+
 } // namespace Nuvel

@@ -10,6 +10,7 @@
 // 66 bytes per pixel of the rectangle at the peak; std::bad_alloc
 // propagates with every buffer released.
 
+#include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
 #include "datastorage/Rect.h"
@@ -38,6 +39,12 @@ public:
     // stopped early (the partial painting written).
     bool FilterCore(DataUtils* document, OilstrOption const& options, IRect const& rect,
                     DataStorage::PixelPlane const& source, DataStorage::PixelPlane& destination,
+                    LineList const* lines, DataStorage::ProgressData* progress, QObject const* live) const;
+
+    // The same on a pyramid: renders from a plane sharing the channels of
+    // its base level.
+    bool FilterCore(DataUtils* document, OilstrOption const& options, IRect const& rect,
+                    DataStorage::DataPyramid const& source, DataStorage::PixelPlane& destination,
                     LineList const* lines, DataStorage::ProgressData* progress, QObject const* live) const;
 };
 

@@ -391,3 +391,27 @@ TEST(EffectThread, LiveViewBlocksUntilTheWindowTookTheFrame)
 }
 
 #include "FilterTest.moc"
+
+TEST(Filter, PyramidSourcePaintsTheSameBytesAsItsPlane)
+{
+    int const w = 90, h = 70;
+    PixelPlane const source = makePlane(picture(w, h), w, h, ChannelType_u8);
+    DataPyramid pyramid(source.channelSet(cfAll), ChannelType_u8, ISize(w, h), DataPyramid::ProfilePtr());
+    for (Channel c : source.channelSet(cfAll)) {
+        std::vector<unsigned char> bytes(std::size_t(w) * h);
+        getData(*source.channelReadOnly(c), IRect(0, 0, w, h), bytes.data(), unsigned(w));
+        setData(*pyramid.channelWriteOnly(c), IRect(0, 0, w, h), bytes.data(), unsigned(w));
+    }
+    CorvantaFilter filter;
+    IRect const rect(7, 5, 80, 66);
+    PixelPlane fromPlane, fromPyramid;
+    ASSERT_TRUE(filter.FilterCore(nullptr, OilstrOption(), rect, source, fromPlane, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(filter.FilterCore(nullptr, OilstrOption(), rect, pyramid, fromPyramid, nullptr, nullptr, nullptr));
+    ASSERT_EQ(fromPyramid.size(), fromPlane.size());
+    EXPECT_EQ(readPlane(fromPyramid, fromPyramid.rect()), readPlane(fromPlane, fromPlane.rect()));
+    // A pyramid without levels paints nothing and hands back an empty plane.
+    DataPyramid empty;
+    PixelPlane none;
+    EXPECT_TRUE(filter.FilterCore(nullptr, OilstrOption(), rect, empty, none, nullptr, nullptr, nullptr));
+    EXPECT_EQ(none.width(), 0);
+}
