@@ -89,7 +89,7 @@ public:
 
     // A cover of the tiles where the two levels may differ (tile identity,
     // not samples); the whole level for other indices or profiles.
-    void fastDifferent(const PyramidLevel& other, Detail::tRegion<int>& difference) const;
+    void fastDifferent(const PyramidLevel& other, ::Nuvel::Detail::tRegion<int>& difference) const;
     // True when the two levels share all their data.
     bool fastIsClone(const PyramidLevel& other) const;
 
@@ -99,7 +99,7 @@ public:
     int tilesDown = 0;
     int level = -1;
     DataChannel::ptr_t channels[MaxChannels];
-    Detail::tRegion<int> invalidRegion;
+    ::Nuvel::Detail::tRegion<int> invalidRegion;
     std::vector<uint32_t> validMasks;
 
 private:
@@ -168,10 +168,10 @@ public:
     // PaletteChanged (a palette of other content), else Updated. The caller
     // guarantees size, channel set and type match and that region covers
     // every difference.
-    DataPyramid& FastUpdate(const PixelPlane& source, const Detail::tRegion<int>& region);
-    DataPyramid& FastUpdate(const PyramidLevel& source, const Detail::tRegion<int>& region);
-    DataPyramid& FastUpdate(const DataPyramid& source, const Detail::tRegion<int>& region);
-    DataPyramid& FastUpdate(Channel c, const DataChannel& channel, const Detail::tRegion<int>& region);
+    DataPyramid& FastUpdate(const PixelPlane& source, const ::Nuvel::Detail::tRegion<int>& region);
+    DataPyramid& FastUpdate(const PyramidLevel& source, const ::Nuvel::Detail::tRegion<int>& region);
+    DataPyramid& FastUpdate(const DataPyramid& source, const ::Nuvel::Detail::tRegion<int>& region);
+    DataPyramid& FastUpdate(Channel c, const DataChannel& channel, const ::Nuvel::Detail::tRegion<int>& region);
 
     // Take over another image: updated in place where size, type, channels
     // and palette presence allow (only the tiles that differ are reported),
@@ -181,7 +181,7 @@ public:
     DataPyramid& operator=(const DataPyramid& other);
     DataPyramid& operator=(const DataChannel& channel);
 
-    void fastDifferent(const DataPyramid& other, Detail::tRegion<int>& difference, bool level0) const;
+    void fastDifferent(const DataPyramid& other, ::Nuvel::Detail::tRegion<int>& difference, bool level0) const;
     bool fastIsClone(const DataPyramid& other, bool level0) const;
 
     // Exchanges the images; both pyramids emit Recreated with one serial.
@@ -194,7 +194,7 @@ public:
     // Sets the counter, so tests can reach the wrap-around.
     static void setSerialCounter(uint32_t value);
 
-    Detail::tRegion<int> changeRegion;
+    ::Nuvel::Detail::tRegion<int> changeRegion;
     int baseLevel = 0;
     std::vector<PyramidLevel> levels;
 
@@ -213,7 +213,7 @@ private:
     void takeOwnership();
     // Shares the channel objects that get(id) gives into the base level.
     template <class Get>
-    void shareChannels(Get&& get, const Detail::tRegion<int>& region, const ProfilePtr& profile,
+    void shareChannels(Get&& get, const ::Nuvel::Detail::tRegion<int>& region, const ProfilePtr& profile,
         const PalettePtr& palette, const PyramidLevel* validate);
     void finishUpdate(const ProfilePtr& profile, const PalettePtr& palette);
     void moveBaseForReuse(int level);
@@ -225,14 +225,14 @@ private:
 // takes the source's channels by FastUpdate and the result is true;
 // otherwise nothing changes and the result is false. A pyramid source must
 // have the same base level index.
-bool shareWholeSource(DataPyramid& pyramid, const DataChannel& channel, Channel c, const Detail::tRegion<int>& area,
+bool shareWholeSource(DataPyramid& pyramid, const DataChannel& channel, Channel c, const ::Nuvel::Detail::tRegion<int>& area,
     const IPoint& offset);
 bool shareWholeSource(DataPyramid& pyramid, const PixelPlane& source, const ChannelSet& channels,
-    const Detail::tRegion<int>& area, const IPoint& offset);
+    const ::Nuvel::Detail::tRegion<int>& area, const IPoint& offset);
 bool shareWholeSource(DataPyramid& pyramid, const PyramidLevel& source, const ChannelSet& channels,
-    const Detail::tRegion<int>& area, const IPoint& offset);
+    const ::Nuvel::Detail::tRegion<int>& area, const IPoint& offset);
 bool shareWholeSource(DataPyramid& pyramid, const DataPyramid& source, const ChannelSet& channels,
-    const Detail::tRegion<int>& area, const IPoint& offset);
+    const ::Nuvel::Detail::tRegion<int>& area, const IPoint& offset);
 
 bool isCompatible(const PyramidLevel& level, const CMM::cProfile::ptr_t& profile);
 bool isCompatible(const DataPyramid& pyramid, const CMM::cProfile::ptr_t& profile);
