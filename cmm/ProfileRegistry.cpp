@@ -3,6 +3,7 @@
 
 #include <QAtomicPointer>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QScreen>
 #include <QWidget>
@@ -25,6 +26,10 @@ QRecursiveMutex& CMMLock()
 }
 
 namespace {
+
+// Debug notes of the registry: off unless enabled through the logging rules
+// ("corvanta.cmm.debug=true"), so building transforms prints nothing.
+Q_LOGGING_CATEGORY(lcRegistry, "corvanta.cmm", QtInfoMsg)
 
 QAtomicPointer<cManagerCMM_Profile> g_registry;
 bool g_destroyed = false;
@@ -115,7 +120,7 @@ cManagerCMM_Profile* ManagerCMM_Profile()
 void RegisterScreensProfile(cManagerCMM_Profile& registry)
 {
     std::vector<unsigned char> bytes = XDisplayProfile();
-    qDebug("Profile: %s\n", bytes.empty() ? "" : "_ICC_PROFILE");
+    qCDebug(lcRegistry, "Profile: %s", bytes.empty() ? "" : "_ICC_PROFILE");
     if (!bytes.empty()) {
         cProfile::ptr_t p(new cProfile);
         if (p->Load(bytes.data(), (unsigned long)bytes.size())) {

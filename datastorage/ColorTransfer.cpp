@@ -3,12 +3,18 @@
 #include "cmm/CMMPixelFormat.h"
 #include "cmm/GetProcessingCMM.h"
 #include "cmm/cXForm.h"
+#include "datastorage/ContainerAccess.h"
 #include "datastorage/FillBySample.h"
 #include "datastorage/TileDescriptor.h"
+#include "datastorage/Transfer.h"
 
 #include <QThreadStorage>
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace Nuvel {
 namespace DataStorage {
@@ -97,21 +103,6 @@ Formats FormatsOf(const CMM::cProcessing* t)
     return f;
 }
 
-// Every channel entry of the format exists in the plane with its type.
-bool Holds(const PixelPlane& plane, const PixelFormat& format)
-{
-    for (int i = 0; i < format.count(); ++i) {
-        const int c = format[i].channel;
-        if (c == chNone)
-            continue;
-        const DataChannel* ch = plane.channelReadOnly(Channel(c));
-        if (!ch || ch->type() != format[i].type)
-            return false;
-    }
-    return true;
-}
-
-int TileOf(const DataChannel& ch, int x, int y) { return ch.tileIndex(x / kTile, y / kTile); }
 int StartOf(int x, int y) { return (y % kTile) * kTile + (x % kTile); }
 IRect TileRect(int tx, int ty) { return IRect(tx * kTile, ty * kTile, (tx + 1) * kTile, (ty + 1) * kTile); }
 
@@ -165,40 +156,72 @@ void flat2Channels(TileReadWrite* cursors, const void* flat, const PixelFormat& 
     }
 }
 
-int getRLockedTiles(TileReadOnly* cursors, const PixelPlane& src, const PixelFormat& format, const IRect& area, int tile)
+namespace {
+
+// Sample types of the containers' channels; 0 when absent.
+ChannelType TypeOf(const PixelPlane& p, Channel c) { return p.hasChannel(c) ? p.channelType(c) : ChannelType(0); }
+ChannelType TypeOf(const PyramidLevel& l, Channel c) { return l.hasChannel(c) ? l.channelType(c) : ChannelType(0); }
+ChannelType TypeOf(const DataPyramid& p, Channel c)
 {
-    int uniform = 0;
-    for (int i = 0, j = 0; i < format.count(); ++i) {
+    const PyramidLevel* base = Access::Pyramid::base(p);
+    return base ? TypeOf(*base, c) : ChannelType(0);
+}
+
+// Every channel entry of the format exists in the image with its type.
+template <class C>
+bool Holds(const C& image, const PixelFormat& format)
+{
+    for (int i = 0; i < format.count(); ++i) {
         const int c = format[i].channel;
-        if (c == chNone) {
-            ++uniform;
+        if (c != chNone && TypeOf(image, Channel(c)) != format[i].type)
+            return false;
+    }
+    return true;
+}
+
+// The channel objects of the format's channel entries, in order, read over
+// `area` (which derives a level's tiles there); their number, or -1 when one
+// is missing.
+template <class C>
+int ReadChannels(const C& src, const PixelFormat& format, const IRect& area, const DataChannel** out)
+{
+    using A = typename Access::Of<C>::type;
+    int n = 0;
+    for (int i = 0; i < format.count(); ++i) {
+        if (format[i].channel == chNone)
             continue;
-        }
-        const DataChannel* ch = src.channelReadOnly(area, Channel(c));
-        cursors[j] = TileReadOnly(ch, tile);
-        if (cursors[j].tile() && cursors[j].tile()->monotoneState() != 0)
-            ++uniform;
-        ++j;
+        if (!(out[n++] = A::read(src, area, Channel(format[i].channel))))
+            return -1;
+    }
+    return n;
+}
+
+// The same for writing: `area` is marked written.
+template <class C>
+int WriteChannels(C& dst, const PixelFormat& format, const IRect& area, DataChannel** out)
+{
+    using A = typename Access::Of<C>::type;
+    int n = 0;
+    for (int i = 0; i < format.count(); ++i) {
+        if (format[i].channel == chNone)
+            continue;
+        if (!(out[n++] = A::write(dst, area, Channel(format[i].channel))))
+            return -1;
+    }
+    return n;
+}
+
+// Opens read cursors on one tile of each channel; true when every tile is
+// uniform.
+bool OpenRead(TileReadOnly* cursors, const DataChannel* const* channels, int n, int tx, int ty)
+{
+    bool uniform = true;
+    for (int j = 0; j < n; ++j) {
+        cursors[j] = TileReadOnly(channels[j], channels[j]->tileIndex(tx, ty));
+        uniform = uniform && cursors[j].tile() && cursors[j].tile()->monotoneState() != 0;
     }
     return uniform;
 }
-
-void getWLockedTiles(TileReadWrite* cursors, PixelPlane& dst, const PixelFormat& format, const IRect& area, int tile,
-    TileReadWrite::MonotoneStrategy strategy)
-{
-    for (int i = 0, j = 0; i < format.count(); ++i) {
-        const int c = format[i].channel;
-        if (c == chNone)
-            continue;
-        DataChannel* ch = dst.channelWriteOnly(area, Channel(c));
-        cursors[j].done();
-        cursors[j] = TileReadWrite(ch, tile, strategy);
-        cursors[j].prepareForWrite();
-        ++j;
-    }
-}
-
-namespace {
 
 void ReleaseAll(TileReadOnly* r, TileReadWrite* w)
 {
@@ -209,99 +232,165 @@ void ReleaseAll(TileReadOnly* r, TileReadWrite* w)
     }
 }
 
-const DataChannel* FirstChannel(const PixelPlane& p, const PixelFormat& f)
-{
-    for (int i = 0; i < f.count(); ++i)
-        if (f[i].channel != chNone)
-            return p.channelReadOnly(Channel(f[i].channel));
-    return nullptr;
-}
+// One transform copy, ready to run: the channel objects are taken (source
+// tiles derived, destination area marked written) before any thread starts.
+struct CopyJob {
+    const CMM::cProcessing* t = nullptr;
+    PixelFormat in, out;
+    const DataChannel* src[PixelFormat::kMaxChannels] = {};
+    DataChannel* dst[PixelFormat::kMaxChannels] = {};
+    int nsrc = 0, ndst = 0;
+    IRect dr;     // destination rectangle, clipped
+    IPoint shift; // destination = source + shift
+};
 
-} // namespace
-
-void copy(PixelPlane& dst, const PixelPlane& src, const CMM::cProcessing* t, const IRect& rect, const IPoint& point)
+// Converts every destination tile of the tile rows [uy0, uy1). Each
+// destination tile is opened once for writing; the source tiles under it
+// are converted a whole tile (when both sides are tile-aligned), a tile row,
+// or, when uniform, one pixel at a time.
+void CopyTileRows(const CopyJob& job, int uy0, int uy1)
 {
-    IRect sr = rect & src.rect();
-    if (sr.isEmpty() || !t)
-        return;
-    const IPoint shift(point.x - rect.left, point.y - rect.top);
-    const IRect dr = sr.translated(shift) & dst.rect();
-    if (dr.isEmpty())
-        return;
-    sr = dr.translated(-shift.x, -shift.y);
-    const Formats f = FormatsOf(t);
-    if (!f.ok() || !Holds(src, f.in) || !Holds(dst, f.out))
-        return;
-    const unsigned ips = f.in.pixelSize(), ops = f.out.pixelSize();
+    const unsigned ips = job.in.pixelSize(), ops = job.out.pixelSize();
     uint8_t* inBuf = static_cast<uint8_t*>(GetCMMInpBuf(ips * 4096ul, false));
     uint8_t* outBuf = static_cast<uint8_t*>(GetCMMOutBuf(ops * 4096ul, false));
-    const DataChannel* srcCh = FirstChannel(src, f.in);
-    const DataChannel* dstCh = FirstChannel(dst, f.out);
-    if (!srcCh || !dstCh)
-        return;
+    const int bytes = SampleBytes(job.out.commonType());
     TileReadOnly rc[PixelFormat::kMaxChannels];
     TileReadWrite wc[PixelFormat::kMaxChannels];
-    for (int ty = sr.top / kTile; ty * kTile < sr.bottom; ++ty) {
-        for (int tx = sr.left / kTile; tx * kTile < sr.right; ++tx) {
-            const IRect piece = TileRect(tx, ty) & sr;
-            int uniform = getRLockedTiles(rc, src, f.in, piece, srcCh->tileIndex(tx, ty));
-            const IRect mapped = piece.translated(shift);
-            for (int uy = mapped.top / kTile; uy * kTile < mapped.bottom; ++uy) {
-                for (int ux = mapped.left / kTile; ux * kTile < mapped.right; ++ux) {
-                    const IRect part = TileRect(ux, uy) & mapped;
-                    if (part.isEmpty())
-                        continue;
-                    getWLockedTiles(wc, dst, f.out, part, dstCh->tileIndex(ux, uy), TileReadWrite::Probe);
-                    if (uniform == f.in.count()) {
-                        channels2Flat(inBuf, rc, f.in, 0, 1);
-                        t->Do(inBuf, outBuf, 1);
-                        for (int i = 0, j = 0; i < f.out.count(); ++i) {
-                            if (f.out[i].channel == chNone)
-                                continue;
-                            DataChannel* ch = wc[j].channel();
-                            wc[j].done();
-                            ch->fillRect(part, outBuf + f.out.offset(i));
-                            ++j;
+    for (int uy = uy0; uy < uy1; ++uy) {
+        for (int ux = job.dr.left / kTile; ux * kTile < job.dr.right; ++ux) {
+            const IRect part = TileRect(ux, uy) & job.dr;
+            const IRect from = part.translated(-job.shift.x, -job.shift.y);
+            const int dstTile = job.dst[0]->tileIndex(ux, uy);
+            bool open = false;
+            for (int ty = from.top / kTile; ty * kTile < from.bottom; ++ty) {
+                for (int tx = from.left / kTile; tx * kTile < from.right; ++tx) {
+                    const IRect piece = TileRect(tx, ty) & from;
+                    const IRect to = piece.translated(job.shift);
+                    const bool uniform = OpenRead(rc, job.src, job.nsrc, tx, ty);
+                    if (uniform) {
+                        channels2Flat(inBuf, rc, job.in, 0, 1);
+                        job.t->Do(inBuf, outBuf, 1);
+                        if (piece == from) {
+                            // One uniform source tile under the whole part.
+                            for (int i = 0, j = 0; i < job.out.count(); ++i)
+                                if (job.out[i].channel != chNone)
+                                    job.dst[j++]->fillRect(part, outBuf + job.out.offset(i));
+                            continue;
                         }
-                        uniform = 0;
-                        continue;
                     }
-                    const int sx = part.left - shift.x, sy = part.top - shift.y;
-                    const int w = part.width(), h = part.height();
-                    if (w == kTile) {
+                    if (!open) {
+                        for (int j = 0; j < job.ndst; ++j)
+                            wc[j] = TileReadWrite(job.dst[j], dstTile, TileReadWrite::Probe);
+                        open = true;
+                    }
+                    const int w = piece.width(), h = piece.height();
+                    if (uniform) {
+                        for (int i = 0, j = 0; i < job.out.count(); ++i) {
+                            if (job.out[i].channel == chNone)
+                                continue;
+                            uint8_t* at = static_cast<uint8_t*>(wc[j++].data())
+                                + size_t(StartOf(to.left, to.top)) * size_t(bytes);
+                            fillBySample2D(at, outBuf + job.out.offset(i), bytes, w, h, kTile * bytes);
+                        }
+                    } else if (w == kTile) {
                         // Whole tile rows on both sides: one run.
-                        channels2Flat(inBuf, rc, f.in, StartOf(sx, sy), w * h);
-                        t->Do(inBuf, outBuf, w * h);
-                        flat2Channels(wc, outBuf, f.out, StartOf(part.left, part.top), w * h);
+                        channels2Flat(inBuf, rc, job.in, StartOf(piece.left, piece.top), w * h);
+                        job.t->Do(inBuf, outBuf, w * h);
+                        flat2Channels(wc, outBuf, job.out, StartOf(to.left, to.top), w * h);
                     } else {
                         for (int r = 0; r < h; ++r) {
-                            channels2Flat(inBuf, rc, f.in, StartOf(sx, sy + r), w);
-                            t->Do(inBuf, outBuf, w);
-                            flat2Channels(wc, outBuf, f.out, StartOf(part.left, part.top + r), w);
+                            channels2Flat(inBuf, rc, job.in, StartOf(piece.left, piece.top + r), w);
+                            job.t->Do(inBuf, outBuf, w);
+                            flat2Channels(wc, outBuf, job.out, StartOf(to.left, to.top + r), w);
                         }
                     }
                 }
             }
+            for (int j = 0; j < job.ndst; ++j)
+                wc[j].done();
         }
     }
     ReleaseAll(rc, wc);
 }
 
-void copy(PixelPlane& dst, const PixelPlane& src, const CMM::cProcessing* t, const Nuvel::Detail::tRegion<int>& region,
-    const IPoint& offset)
+// Runs the job over the destination's tile rows on up to `threads` threads
+// (0: one per core). Small copies stay on the calling thread.
+void RunJob(const CopyJob& job, int threads)
 {
-    for (const IRect& r : region)
-        copy(dst, src, t, r, IPoint(r.left + offset.x, r.top + offset.y));
+    const int uy0 = job.dr.top / kTile, uy1 = (job.dr.bottom - 1) / kTile + 1;
+    const int rows = uy1 - uy0;
+    const int across = (job.dr.right - 1) / kTile - job.dr.left / kTile + 1;
+    int n = threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()));
+    n = std::min(n, rows);
+    if (rows * across < 16)
+        n = 1;
+    if (n <= 1) {
+        CopyTileRows(job, uy0, uy1);
+        return;
+    }
+    std::vector<std::thread> workers;
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(n));
+    auto run = [&](int k) {
+        try {
+            CopyTileRows(job, uy0 + int(int64_t(rows) * k / n), uy0 + int(int64_t(rows) * (k + 1) / n));
+        } catch (...) {
+            errors[size_t(k)] = std::current_exception();
+        }
+    };
+    workers.reserve(size_t(n - 1));
+    for (int k = 1; k < n; ++k)
+        workers.emplace_back(run, k);
+    run(0);
+    for (std::thread& w : workers)
+        w.join();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
 }
 
-void getData(const PixelPlane& src, const IRect& rect, void* buffer, unsigned stride, const CMM::cProcessing* t)
+template <class D, class S>
+void TransformCopy(D& dst, const S& src, const CMM::cProcessing* t, const IRect& rect, const IPoint& point,
+    int threads)
 {
-    const IRect area = rect & src.rect();
+    using SA = typename Access::Of<S>::type;
+    using DA = typename Access::Of<D>::type;
+    if (!t)
+        return;
+    IRect sr = rect & SA::area(src);
+    if (sr.isEmpty())
+        return;
+    CopyJob job;
+    job.shift = IPoint(point.x - rect.left, point.y - rect.top);
+    job.dr = sr.translated(job.shift) & DA::area(dst);
+    if (job.dr.isEmpty())
+        return;
+    sr = job.dr.translated(-job.shift.x, -job.shift.y);
+    const Formats f = FormatsOf(t);
+    if (!f.ok() || !Holds(src, f.in) || !Holds(dst, f.out))
+        return;
+    job.t = t;
+    job.in = f.in;
+    job.out = f.out;
+    job.nsrc = ReadChannels(src, f.in, sr, job.src);
+    if (job.nsrc <= 0)
+        return;
+    job.ndst = WriteChannels(dst, f.out, job.dr, job.dst);
+    if (job.ndst <= 0)
+        return;
+    RunJob(job, threads);
+}
+
+template <class S>
+void GetThrough(const S& src, const IRect& rect, void* buffer, unsigned stride, const CMM::cProcessing* t)
+{
+    using SA = typename Access::Of<S>::type;
+    const IRect area = rect & SA::area(src);
     const Formats f = FormatsOf(t);
     if (area.isEmpty() || !f.ok() || !Holds(src, f.in))
         return;
-    const DataChannel* ch = FirstChannel(src, f.in);
-    if (!ch)
+    const DataChannel* in[PixelFormat::kMaxChannels];
+    const int n = ReadChannels(src, f.in, area, in);
+    if (n <= 0)
         return;
     const unsigned ops = f.out.pixelSize();
     alignas(16) uint8_t row[kTile * 16 * 4];
@@ -310,9 +399,9 @@ void getData(const PixelPlane& src, const IRect& rect, void* buffer, unsigned st
     for (int ty = area.top / kTile; ty * kTile < area.bottom; ++ty) {
         for (int tx = area.left / kTile; tx * kTile < area.right; ++tx) {
             const IRect piece = TileRect(tx, ty) & area;
-            const int uniform = getRLockedTiles(rc, src, f.in, piece, ch->tileIndex(tx, ty));
+            const bool uniform = OpenRead(rc, in, n, tx, ty);
             uint8_t* at = base + size_t(piece.top - rect.top) * stride + size_t(piece.left - rect.left) * ops;
-            if (uniform == f.in.count()) {
+            if (uniform) {
                 alignas(16) uint8_t pixel[16 * 4];
                 channels2Flat(row, rc, f.in, 0, 1);
                 t->Do(row, pixel, 1);
@@ -327,14 +416,17 @@ void getData(const PixelPlane& src, const IRect& rect, void* buffer, unsigned st
     }
 }
 
-void setData(PixelPlane& dst, const IRect& rect, const void* buffer, unsigned stride, const CMM::cProcessing* t)
+template <class D>
+void SetThrough(D& dst, const IRect& rect, const void* buffer, unsigned stride, const CMM::cProcessing* t)
 {
-    const IRect area = rect & dst.rect();
+    using DA = typename Access::Of<D>::type;
+    const IRect area = rect & DA::area(dst);
     const Formats f = FormatsOf(t);
     if (area.isEmpty() || !f.ok() || !Holds(dst, f.out))
         return;
-    const DataChannel* ch = FirstChannel(dst, f.out);
-    if (!ch)
+    DataChannel* out[PixelFormat::kMaxChannels];
+    const int n = WriteChannels(dst, f.out, area, out);
+    if (n <= 0)
         return;
     const unsigned ips = f.in.pixelSize();
     alignas(16) uint8_t row[kTile * 16 * 4];
@@ -343,7 +435,10 @@ void setData(PixelPlane& dst, const IRect& rect, const void* buffer, unsigned st
     for (int ty = area.top / kTile; ty * kTile < area.bottom; ++ty) {
         for (int tx = area.left / kTile; tx * kTile < area.right; ++tx) {
             const IRect piece = TileRect(tx, ty) & area;
-            getWLockedTiles(wc, dst, f.out, piece, ch->tileIndex(tx, ty), TileReadWrite::FullCheck);
+            for (int j = 0; j < n; ++j) {
+                wc[j].done();
+                wc[j] = TileReadWrite(out[j], out[j]->tileIndex(tx, ty), TileReadWrite::FullCheck);
+            }
             const uint8_t* at = base + size_t(piece.top - rect.top) * stride + size_t(piece.left - rect.left) * ips;
             for (int r = 0; r < piece.height(); ++r) {
                 t->Do(at + size_t(r) * stride, row, piece.width());
@@ -355,15 +450,12 @@ void setData(PixelPlane& dst, const IRect& rect, const void* buffer, unsigned st
         w.done();
 }
 
-void fill(PixelPlane& dst, const IRect& rect, const void* pixel, const CMM::cProcessing* t)
+template <class D>
+void FillThrough(D& dst, const Nuvel::Detail::tRegion<int>& region, const void* pixel, const CMM::cProcessing* t)
 {
-    fill(dst, Nuvel::Detail::tRegion<int>(rect), pixel, t);
-}
-
-void fill(PixelPlane& dst, const Nuvel::Detail::tRegion<int>& region, const void* pixel, const CMM::cProcessing* t)
-{
+    using DA = typename Access::Of<D>::type;
     const Formats f = FormatsOf(t);
-    if (!f.ok() || !Holds(dst, f.out))
+    if (DA::area(dst).isEmpty() || !f.ok() || !Holds(dst, f.out))
         return;
     alignas(16) uint8_t out[16 * 4];
     t->Do(pixel, out, 1);
@@ -371,56 +463,375 @@ void fill(PixelPlane& dst, const Nuvel::Detail::tRegion<int>& region, const void
         for (int i = 0; i < f.out.count(); ++i) {
             if (f.out[i].channel == chNone)
                 continue;
-            if (DataChannel* ch = dst.channelWriteOnly(r, Channel(f.out[i].channel)))
+            if (DataChannel* ch = DA::write(dst, r, Channel(f.out[i].channel)))
                 ch->fillRect(r, out + f.out.offset(i));
         }
     }
 }
 
-Nuvel::SmartPtr<CMM::cProcessing> tGetProcessingCMM(const PixelPlane& src, const PixelPlane& dst)
+template <class C>
+int RLocked(TileReadOnly* cursors, const C& src, const PixelFormat& format, const IRect& area, int tile)
 {
-    return GetProcessingCMM(src.pixelFormat(cfColor), src.profile(), dst.pixelFormat(cfColor), dst.profile());
+    using A = typename Access::Of<C>::type;
+    int uniform = 0;
+    for (int i = 0, j = 0; i < format.count(); ++i) {
+        const int c = format[i].channel;
+        if (c == chNone) {
+            ++uniform;
+            continue;
+        }
+        cursors[j] = TileReadOnly(A::read(src, area, Channel(c)), tile);
+        if (cursors[j].tile() && cursors[j].tile()->monotoneState() != 0)
+            ++uniform;
+        ++j;
+    }
+    return uniform;
 }
 
-namespace {
-
-void CopyChannels(PixelPlane& dst, const PixelPlane& src, const ChannelSet& set, const IRect& rect, const IPoint& point)
+template <class C>
+void WLocked(TileReadWrite* cursors, C& dst, const PixelFormat& format, const IRect& area, int tile,
+    TileReadWrite::MonotoneStrategy strategy)
 {
-    for (int c = 1; c < kChannelCount; ++c) {
-        if (!set.has(c))
+    using A = typename Access::Of<C>::type;
+    for (int i = 0, j = 0; i < format.count(); ++i) {
+        const int c = format[i].channel;
+        if (c == chNone)
             continue;
-        const DataChannel* s = src.channelReadOnly(Channel(c));
-        if (!s || !dst.channelReadOnly(Channel(c)) || dst.channelReadOnly(Channel(c))->type() != s->type())
-            continue;
-        const IRect sr = rect & src.rect();
-        if (sr.isEmpty())
-            continue;
-        const IPoint to(point.x + sr.left - rect.left, point.y + sr.top - rect.top);
-        const IRect target = IRect(to, sr.size()) & dst.rect();
-        if (target.isEmpty())
-            continue;
-        if (DataChannel* d = dst.channelWriteOnly(target, Channel(c)))
-            d->copy(*s, sr, to);
+        DataChannel* ch = A::write(dst, area, Channel(c));
+        cursors[j].done();
+        cursors[j] = TileReadWrite(ch, tile, strategy);
+        ++j;
     }
+}
+
+// Colour formats and profiles of the containers.
+PixelFormat ColorFormat(const PixelPlane& p) { return p.pixelFormat(cfColor); }
+PixelFormat ColorFormat(const PyramidLevel& l) { return l.pixelFormat(cfColor); }
+PixelFormat ColorFormat(const DataPyramid& p) { return p.levels.empty() ? PixelFormat() : p.levels[0].pixelFormat(cfColor); }
+
+template <class S, class D>
+Nuvel::SmartPtr<CMM::cProcessing> ProcessingFor(const S& src, const D& dst)
+{
+    return GetProcessingCMM(ColorFormat(src), src.profile(), ColorFormat(dst), dst.profile());
+}
+
+// Every channel a copy without transform moves, and those left beside the
+// colour channels when there is one.
+ChannelSet AllChannels(const PixelPlane& p) { return p.channelSet(cfAll); }
+ChannelSet AllChannels(const PyramidLevel& l) { return l.channelSet(ChannelFilter(cfColor | cfAlpha)); }
+ChannelSet AllChannels(const DataPyramid& p)
+{
+    return p.levels.empty() ? ChannelSet() : p.levels[0].channelSet(ChannelFilter(cfColor | cfAlpha));
+}
+ChannelSet NonColor(const PixelPlane& p) { return p.channelSet(ChannelFilter(cfAlpha | cfUser)); }
+ChannelSet NonColor(const PyramidLevel& l) { return l.channelSet(ChannelFilter(cfAlpha | cfUser)); }
+ChannelSet NonColor(const DataPyramid& p)
+{
+    return p.levels.empty() ? ChannelSet() : p.levels[0].channelSet(ChannelFilter(cfAlpha | cfUser));
+}
+
+template <class D, class S>
+void ColorMatched(D& dst, const S& src, const IRect& rect, const IPoint& point)
+{
+    const auto t = tGetProcessingCMM(src, dst);
+    if (t)
+        TransformCopy(dst, src, t.get(), rect, point, 0);
+    const ChannelSet rest = t ? NonColor(src) : AllChannels(src);
+    if (!rest.isEmpty())
+        copy(dst, src, rest, rect, point);
+}
+
+template <class D, class S>
+void ColorMatched(D& dst, const S& src, const Nuvel::Detail::tRegion<int>& region, const IPoint& offset)
+{
+    const auto t = tGetProcessingCMM(src, dst);
+    if (t)
+        for (const IRect& r : region)
+            TransformCopy(dst, src, t.get(), r, IPoint(r.left + offset.x, r.top + offset.y), 0);
+    const ChannelSet rest = t ? NonColor(src) : AllChannels(src);
+    if (!rest.isEmpty())
+        copy(dst, src, rest, region, offset);
+}
+
+template <class D, class S>
+void RegionCopy(D& dst, const S& src, const CMM::cProcessing* t, const Nuvel::Detail::tRegion<int>& region,
+    const IPoint& offset)
+{
+    for (const IRect& r : region)
+        TransformCopy(dst, src, t, r, IPoint(r.left + offset.x, r.top + offset.y), 0);
 }
 
 } // namespace
 
-void copyColorMatched(PixelPlane& dst, const PixelPlane& src, const IRect& rect, const IPoint& point)
+int getRLockedTiles(TileReadOnly* cursors, const PixelPlane& src, const PixelFormat& format, const IRect& area, int tile)
 {
-    const auto t = tGetProcessingCMM(src, dst);
-    if (t) {
-        copy(dst, src, t.get(), rect, point);
-        CopyChannels(dst, src, src.channelSet(cfAlpha | cfUser), rect, point);
-    } else {
-        CopyChannels(dst, src, src.channelSet(cfAll), rect, point);
-    }
+    return RLocked(cursors, src, format, area, tile);
+}
+int getRLockedTiles(TileReadOnly* cursors, const PyramidLevel& src, const PixelFormat& format, const IRect& area,
+    int tile)
+{
+    return RLocked(cursors, src, format, area, tile);
+}
+int getRLockedTiles(TileReadOnly* cursors, const DataPyramid& src, const PixelFormat& format, const IRect& area,
+    int tile)
+{
+    return src.levels.empty() ? 0 : RLocked(cursors, src, format, area, tile);
 }
 
+void getWLockedTiles(TileReadWrite* cursors, PixelPlane& dst, const PixelFormat& format, const IRect& area, int tile,
+    TileReadWrite::MonotoneStrategy strategy)
+{
+    WLocked(cursors, dst, format, area, tile, strategy);
+}
+void getWLockedTiles(TileReadWrite* cursors, PyramidLevel& dst, const PixelFormat& format, const IRect& area,
+    int tile, TileReadWrite::MonotoneStrategy strategy)
+{
+    WLocked(cursors, dst, format, area, tile, strategy);
+}
+void getWLockedTiles(TileReadWrite* cursors, DataPyramid& dst, const PixelFormat& format, const IRect& area, int tile,
+    TileReadWrite::MonotoneStrategy strategy)
+{
+    if (!dst.levels.empty())
+        WLocked(cursors, dst, format, area, tile, strategy);
+}
+
+// Transform copies.
+void copy(PixelPlane& dst, const PixelPlane& src, const CMM::cProcessing* t, const IRect& rect, const IPoint& point)
+{
+    TransformCopy(dst, src, t, rect, point, 0);
+}
+void copy(PixelPlane& dst, const PixelPlane& src, const CMM::cProcessing* t, const Nuvel::Detail::tRegion<int>& region,
+    const IPoint& offset)
+{
+    RegionCopy(dst, src, t, region, offset);
+}
+void copy(PixelPlane& dst, const PyramidLevel& src, const CMM::cProcessing* t, const IRect& rect, const IPoint& point)
+{
+    TransformCopy(dst, src, t, rect, point, 0);
+}
+void copy(PixelPlane& dst, const PyramidLevel& src, const CMM::cProcessing* t,
+    const Nuvel::Detail::tRegion<int>& region, const IPoint& offset)
+{
+    RegionCopy(dst, src, t, region, offset);
+}
+void copy(PixelPlane& dst, const DataPyramid& src, const CMM::cProcessing* t, const IRect& rect, const IPoint& point)
+{
+    if (!src.levels.empty())
+        TransformCopy(dst, src.levels[0], t, rect, point, 0);
+}
+void copy(PixelPlane& dst, const DataPyramid& src, const CMM::cProcessing* t,
+    const Nuvel::Detail::tRegion<int>& region, const IPoint& offset)
+{
+    if (!src.levels.empty())
+        RegionCopy(dst, src.levels[0], t, region, offset);
+}
+void copy(PyramidLevel& dst, const PixelPlane& src, const CMM::cProcessing* t, const IRect& rect, const IPoint& point)
+{
+    TransformCopy(dst, src, t, rect, point, 0);
+}
+void copy(PyramidLevel& dst, const PixelPlane& src, const CMM::cProcessing* t,
+    const Nuvel::Detail::tRegion<int>& region, const IPoint& offset)
+{
+    RegionCopy(dst, src, t, region, offset);
+}
+void copy(PyramidLevel& dst, const PyramidLevel& src, const CMM::cProcessing* t, const IRect& rect,
+    const IPoint& point)
+{
+    TransformCopy(dst, src, t, rect, point, 0);
+}
+void copy(PyramidLevel& dst, const PyramidLevel& src, const CMM::cProcessing* t,
+    const Nuvel::Detail::tRegion<int>& region, const IPoint& offset)
+{
+    RegionCopy(dst, src, t, region, offset);
+}
+void copy(DataPyramid& dst, const PixelPlane& src, const CMM::cProcessing* t, const IRect& rect, const IPoint& point)
+{
+    TransformCopy(dst, src, t, rect, point, 0);
+}
+void copy(DataPyramid& dst, const PixelPlane& src, const CMM::cProcessing* t,
+    const Nuvel::Detail::tRegion<int>& region, const IPoint& offset)
+{
+    RegionCopy(dst, src, t, region, offset);
+}
+void copy(DataPyramid& dst, const PyramidLevel& src, const CMM::cProcessing* t, const IRect& rect,
+    const IPoint& point)
+{
+    TransformCopy(dst, src, t, rect, point, 0);
+}
+void copy(DataPyramid& dst, const PyramidLevel& src, const CMM::cProcessing* t,
+    const Nuvel::Detail::tRegion<int>& region, const IPoint& offset)
+{
+    RegionCopy(dst, src, t, region, offset);
+}
+void copy(DataPyramid& dst, const DataPyramid& src, const CMM::cProcessing* t, const IRect& rect, const IPoint& point)
+{
+    TransformCopy(dst, src, t, rect, point, 0);
+}
+void copy(DataPyramid& dst, const DataPyramid& src, const CMM::cProcessing* t,
+    const Nuvel::Detail::tRegion<int>& region, const IPoint& offset)
+{
+    RegionCopy(dst, src, t, region, offset);
+}
+
+void copyWithThreads(PixelPlane& dst, const PixelPlane& src, const CMM::cProcessing* t, const IRect& rect,
+    const IPoint& point, int threads)
+{
+    TransformCopy(dst, src, t, rect, point, std::max(1, threads));
+}
+
+// Transform reads, writes and fills.
+void getData(const PixelPlane& src, const IRect& rect, void* buffer, unsigned stride, const CMM::cProcessing* t)
+{
+    GetThrough(src, rect, buffer, stride, t);
+}
+void getData(const PyramidLevel& src, const IRect& rect, void* buffer, unsigned stride, const CMM::cProcessing* t)
+{
+    GetThrough(src, rect, buffer, stride, t);
+}
+void getData(const DataPyramid& src, const IRect& rect, void* buffer, unsigned stride, const CMM::cProcessing* t)
+{
+    GetThrough(src, rect, buffer, stride, t);
+}
+void setData(PixelPlane& dst, const IRect& rect, const void* buffer, unsigned stride, const CMM::cProcessing* t)
+{
+    SetThrough(dst, rect, buffer, stride, t);
+}
+void setData(PyramidLevel& dst, const IRect& rect, const void* buffer, unsigned stride, const CMM::cProcessing* t)
+{
+    SetThrough(dst, rect, buffer, stride, t);
+}
+void setData(DataPyramid& dst, const IRect& rect, const void* buffer, unsigned stride, const CMM::cProcessing* t)
+{
+    SetThrough(dst, rect, buffer, stride, t);
+}
+void fill(PixelPlane& dst, const IRect& rect, const void* pixel, const CMM::cProcessing* t)
+{
+    FillThrough(dst, Nuvel::Detail::tRegion<int>(rect), pixel, t);
+}
+void fill(PixelPlane& dst, const Nuvel::Detail::tRegion<int>& region, const void* pixel, const CMM::cProcessing* t)
+{
+    FillThrough(dst, region, pixel, t);
+}
+void fill(PyramidLevel& dst, const IRect& rect, const void* pixel, const CMM::cProcessing* t)
+{
+    FillThrough(dst, Nuvel::Detail::tRegion<int>(rect), pixel, t);
+}
+void fill(PyramidLevel& dst, const Nuvel::Detail::tRegion<int>& region, const void* pixel, const CMM::cProcessing* t)
+{
+    FillThrough(dst, region, pixel, t);
+}
+void fill(DataPyramid& dst, const IRect& rect, const void* pixel, const CMM::cProcessing* t)
+{
+    FillThrough(dst, Nuvel::Detail::tRegion<int>(rect), pixel, t);
+}
+void fill(DataPyramid& dst, const Nuvel::Detail::tRegion<int>& region, const void* pixel, const CMM::cProcessing* t)
+{
+    FillThrough(dst, region, pixel, t);
+}
+
+// Which transforms the all-channel copies need.
+Nuvel::SmartPtr<CMM::cProcessing> tGetProcessingCMM(const PixelPlane& src, const PixelPlane& dst)
+{
+    return ProcessingFor(src, dst);
+}
+Nuvel::SmartPtr<CMM::cProcessing> tGetProcessingCMM(const PyramidLevel& src, const PixelPlane& dst)
+{
+    return ProcessingFor(src, dst);
+}
+Nuvel::SmartPtr<CMM::cProcessing> tGetProcessingCMM(const PixelPlane& src, const PyramidLevel& dst)
+{
+    return ProcessingFor(src, dst);
+}
+Nuvel::SmartPtr<CMM::cProcessing> tGetProcessingCMM(const PyramidLevel& src, const PyramidLevel& dst)
+{
+    return ProcessingFor(src, dst);
+}
+Nuvel::SmartPtr<CMM::cProcessing> tGetProcessingCMM(const PixelPlane& src, const DataPyramid& dst)
+{
+    return ProcessingFor(src, dst);
+}
+Nuvel::SmartPtr<CMM::cProcessing> tGetProcessingCMM(const PyramidLevel& src, const DataPyramid& dst)
+{
+    return ProcessingFor(src, dst);
+}
+Nuvel::SmartPtr<CMM::cProcessing> tGetProcessingCMM(const DataPyramid& src, const DataPyramid& dst)
+{
+    return ProcessingFor(src, dst);
+}
+
+// All-channel copies.
+void copyColorMatched(PixelPlane& dst, const PixelPlane& src, const IRect& rect, const IPoint& point)
+{
+    ColorMatched(dst, src, rect, point);
+}
 void copyColorMatched(PixelPlane& dst, const PixelPlane& src, const Nuvel::Detail::tRegion<int>& region, const IPoint& offset)
 {
-    for (const IRect& r : region)
-        copyColorMatched(dst, src, r, IPoint(r.left + offset.x, r.top + offset.y));
+    ColorMatched(dst, src, region, offset);
+}
+void copyColorMatched(PixelPlane& dst, const PyramidLevel& src, const IRect& rect, const IPoint& point)
+{
+    ColorMatched(dst, src, rect, point);
+}
+void copyColorMatched(PixelPlane& dst, const PyramidLevel& src, const Nuvel::Detail::tRegion<int>& region,
+    const IPoint& offset)
+{
+    ColorMatched(dst, src, region, offset);
+}
+void copyColorMatched(PixelPlane& dst, const DataPyramid& src, const IRect& rect, const IPoint& point)
+{
+    if (!src.levels.empty())
+        ColorMatched(dst, src.levels[0], rect, point);
+}
+void copyColorMatched(PixelPlane& dst, const DataPyramid& src, const Nuvel::Detail::tRegion<int>& region,
+    const IPoint& offset)
+{
+    if (!src.levels.empty())
+        ColorMatched(dst, src.levels[0], region, offset);
+}
+void copyColorMatched(PyramidLevel& dst, const PixelPlane& src, const IRect& rect, const IPoint& point)
+{
+    ColorMatched(dst, src, rect, point);
+}
+void copyColorMatched(PyramidLevel& dst, const PixelPlane& src, const Nuvel::Detail::tRegion<int>& region,
+    const IPoint& offset)
+{
+    ColorMatched(dst, src, region, offset);
+}
+void copyColorMatched(PyramidLevel& dst, const PyramidLevel& src, const IRect& rect, const IPoint& point)
+{
+    ColorMatched(dst, src, rect, point);
+}
+void copyColorMatched(PyramidLevel& dst, const PyramidLevel& src, const Nuvel::Detail::tRegion<int>& region,
+    const IPoint& offset)
+{
+    ColorMatched(dst, src, region, offset);
+}
+void copyColorMatched(DataPyramid& dst, const PixelPlane& src, const IRect& rect, const IPoint& point)
+{
+    ColorMatched(dst, src, rect, point);
+}
+void copyColorMatched(DataPyramid& dst, const PixelPlane& src, const Nuvel::Detail::tRegion<int>& region,
+    const IPoint& offset)
+{
+    ColorMatched(dst, src, region, offset);
+}
+void copyColorMatched(DataPyramid& dst, const PyramidLevel& src, const IRect& rect, const IPoint& point)
+{
+    ColorMatched(dst, src, rect, point);
+}
+void copyColorMatched(DataPyramid& dst, const PyramidLevel& src, const Nuvel::Detail::tRegion<int>& region,
+    const IPoint& offset)
+{
+    ColorMatched(dst, src, region, offset);
+}
+void copyColorMatched(DataPyramid& dst, const DataPyramid& src, const IRect& rect, const IPoint& point)
+{
+    ColorMatched(dst, src, rect, point);
+}
+void copyColorMatched(DataPyramid& dst, const DataPyramid& src, const Nuvel::Detail::tRegion<int>& region,
+    const IPoint& offset)
+{
+    ColorMatched(dst, src, region, offset);
 }
 
 } // namespace DataStorage

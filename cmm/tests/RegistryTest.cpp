@@ -1,6 +1,7 @@
 #include "cmm/ProfileRegistry.h"
 #include "cmm/XFormCache.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -142,4 +143,32 @@ TEST(XFormCache, SharesAndRebuilds)
     EXPECT_FALSE(cache->Get(other, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags) == c2 && c2);
     reg->Unregister("*CacheTest");
     EXPECT_EQ(cache->Count(), 0);
+}
+
+namespace {
+QStringList g_debug;
+void CollectDebug(QtMsgType t, const QMessageLogContext& c, const QString& m)
+{
+    if (t == QtDebugMsg)
+        g_debug << QString::fromLatin1(c.category ? c.category : "") + QLatin1Char('|') + m;
+}
+} // namespace
+
+// Registering the screen's profile (done when the first transform is built)
+// writes nothing unless the engine's debug notes are switched on; then the
+// note goes to the log at debug level.
+TEST(Registry, ScreenProfileNoteIsQuietUnlessEnabled)
+{
+    auto* reg = ManagerCMM_Profile();
+    g_debug.clear();
+    const QtMessageHandler old = qInstallMessageHandler(CollectDebug);
+    Nuvel::DataStorage::RegisterScreensProfile(*reg);
+    EXPECT_TRUE(g_debug.isEmpty()) << g_debug.join(QLatin1Char(';')).toStdString();
+    QLoggingCategory::setFilterRules(QStringLiteral("corvanta.cmm.debug=true"));
+    Nuvel::DataStorage::RegisterScreensProfile(*reg);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(old);
+    ASSERT_EQ(g_debug.size(), 1);
+    EXPECT_TRUE(g_debug[0].startsWith(QStringLiteral("corvanta.cmm|Profile: "))) << g_debug[0].toStdString();
+    EXPECT_FALSE(g_debug[0].endsWith(QLatin1Char('\n')));
 }

@@ -150,7 +150,8 @@ TEST(ColorTransferPlain, AlphaIsCopiedSampleForSample)
     const PixelPlane src = MakeSource(C::RGBA_16, size, 5);
     PixelPlane dst(CMM_PF2PixelFormat(C::LabA_16), size, Default(csLab));
     copyColorMatched(dst, src, src.rect(), IPoint(0, 0));
-    const PixelFormat a16 = PixelFormat(ChannelSet::standardChannels(csNone, true), ChannelType_u16);
+    const PixelFormat a16 = PixelFormat(ChannelSet(1u, int(chAlpha)), ChannelType_u16);
+    ASSERT_EQ(a16.count(), 1);
     EXPECT_TRUE(Read(dst, a16) == Read(src, a16));
 }
 
