@@ -18,7 +18,9 @@
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/SaveOptionsSettings.h"
 #include "document/fileformat/formats/Software.h"
+#include "document/fileformat/formats/panels/SaveOptionsJpeg.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -570,23 +572,39 @@ QByteArray makeExif(double xRes, double yRes, unsigned unit)
 // ---- save options
 
 FileSaveOptionsJpeg::FileSaveOptionsJpeg(const FileFormatBase* format, ColorSpace cs, ChannelType, BaseCapsFlags present,
-                                         LostFeaturesFlags lost, bool)
+                                         LostFeaturesFlags lost, bool withPanel)
     : FileSaveOptionsBase(format, present, lost)
 {
-    SetUsedAlpha(false);
-    QSettings settings;
-    SetUsedProfile(settings.value(QStringLiteral("FileOptions/Jpeg/UsedProfile"), true).toBool());
-    SetUsedExif(settings.value(QStringLiteral("FileOptions/Jpeg/UsedExif"), true).toBool());
-    quality = std::min(100u, settings.value(QStringLiteral("FileOptions/Jpeg/Quality"), 90).toUInt());
+    LoadOptions();
     jpegColorSpace = cs == DataStorage::csGray ? 1 : cs == DataStorage::csCMYK ? 4 : 2;
+    if (withPanel)
+        panel = new SaveOptionsJpeg(this);
+}
+
+FileSaveOptionsJpeg::~FileSaveOptionsJpeg() { SaveOptions(); }
+
+void FileSaveOptionsJpeg::LoadOptions()
+{
+    SetUsedAlpha(false);
+    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    if (!settings) {
+        SetUsedProfile(true);
+        SetUsedExif(true);
+        return;
+    }
+    SetUsedProfile(settings->value(QStringLiteral("FileOptions/Jpeg/UsedProfile"), true).toBool());
+    SetUsedExif(settings->value(QStringLiteral("FileOptions/Jpeg/UsedExif"), true).toBool());
+    quality = std::min(100u, settings->value(QStringLiteral("FileOptions/Jpeg/Quality"), 90).toUInt());
 }
 
 void FileSaveOptionsJpeg::SaveOptions() const
 {
-    QSettings settings;
-    settings.setValue(QStringLiteral("FileOptions/Jpeg/UsedProfile"), bool(usedFeatures & bcProfile));
-    settings.setValue(QStringLiteral("FileOptions/Jpeg/UsedExif"), bool(usedFeatures & bcExif));
-    settings.setValue(QStringLiteral("FileOptions/Jpeg/Quality"), quality);
+    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    if (!settings)
+        return;
+    settings->setValue(QStringLiteral("FileOptions/Jpeg/UsedProfile"), bool(usedFeatures & bcProfile));
+    settings->setValue(QStringLiteral("FileOptions/Jpeg/UsedExif"), bool(usedFeatures & bcExif));
+    settings->setValue(QStringLiteral("FileOptions/Jpeg/Quality"), quality);
 }
 
 // ---- the format

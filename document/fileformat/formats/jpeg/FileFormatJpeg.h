@@ -8,10 +8,16 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
+// JPEG save options. Read from the settings when created
+// ("FileOptions/Jpeg/" UsedProfile, UsedExif, Quality) and written back when
+// destroyed. JPEG writes no alpha. With a panel, the options own a
+// SaveOptionsJpeg that edits them.
 class FileSaveOptionsJpeg : public FileSaveOptionsBase {
 public:
     FileSaveOptionsJpeg(const FileFormatBase* format, ColorSpace cs, ChannelType type, BaseCapsFlags present,
                         LostFeaturesFlags lost, bool withPanel);
+    ~FileSaveOptionsJpeg() override;
+    void LoadOptions();
     void SaveOptions() const;
 
     unsigned quality = 90;  // 0 to 100

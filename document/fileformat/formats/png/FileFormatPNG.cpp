@@ -13,7 +13,9 @@
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/SaveOptionsSettings.h"
 #include "document/fileformat/formats/Software.h"
+#include "document/fileformat/formats/panels/SaveOptionsPNG.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -604,14 +606,55 @@ void filterRow(const unsigned char* row, const unsigned char* prior, std::size_t
 
 } // namespace
 
-FileSaveOptionsPNG::FileSaveOptionsPNG(const FileFormatBase* format, ColorSpace, ChannelType, BaseCapsFlags present,
-                                       LostFeaturesFlags lost, bool)
-    : FileSaveOptionsBase(format, present, lost)
+FileSaveOptionsPNG::FileSaveOptionsPNG(const FileFormatBase* format, ColorSpace cs, ChannelType type,
+                                       BaseCapsFlags present, LostFeaturesFlags lost, bool withPanel)
+    : FileSaveOptionsBase(format, present, lost), colorSpace(cs)
 {
-    QSettings settings;
-    SetUsedAlpha(settings.value(QStringLiteral("FileOptions/PNG/UsedAlpha"), true).toBool());
-    SetUsedProfile(settings.value(QStringLiteral("FileOptions/PNG/UsedProfile"), true).toBool());
-    interlaced = settings.value(QStringLiteral("FileOptions/PNG/Interlaced"), false).toBool();
+    LoadOptions();
+    bitDepth = type == DataStorage::ChannelType_u16 ? 16 : 8;
+    UpdateColorType();
+    if (withPanel)
+        panel = new SaveOptionsPNG(this);
+}
+
+FileSaveOptionsPNG::~FileSaveOptionsPNG() { SaveOptions(); }
+
+void FileSaveOptionsPNG::LoadOptions()
+{
+    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    if (!settings) {
+        SetUsedAlpha(true);
+        SetUsedProfile(true);
+        return;
+    }
+    SetUsedAlpha(settings->value(QStringLiteral("FileOptions/PNG/UsedAlpha"), true).toBool());
+    SetUsedProfile(settings->value(QStringLiteral("FileOptions/PNG/UsedProfile"), true).toBool());
+    interlaced = settings->value(QStringLiteral("FileOptions/PNG/Interlaced"), false).toBool();
+    resolution = settings->value(QStringLiteral("FileOptions/PNG/Resolution"), true).toBool();
+    compressionLevel = std::min(9u, settings->value(QStringLiteral("FileOptions/PNG/Compression"), 6).toUInt());
+}
+
+void FileSaveOptionsPNG::SaveOptions() const
+{
+    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    if (!settings)
+        return;
+    settings->setValue(QStringLiteral("FileOptions/PNG/UsedAlpha"), bool(usedFeatures & bcAlpha));
+    settings->setValue(QStringLiteral("FileOptions/PNG/UsedProfile"), bool(usedFeatures & bcProfile));
+    settings->setValue(QStringLiteral("FileOptions/PNG/Interlaced"), interlaced);
+    settings->setValue(QStringLiteral("FileOptions/PNG/Resolution"), resolution);
+    settings->setValue(QStringLiteral("FileOptions/PNG/Compression"), int(compressionLevel));
+}
+
+void FileSaveOptionsPNG::UpdateColorType()
+{
+    const unsigned char a = (presentFeatures & bcAlpha) && (usedFeatures & bcAlpha) ? 4 : 0;
+    if (colorSpace == DataStorage::csIndexed)
+        colorType = 3;
+    else if (colorSpace == DataStorage::csGray)
+        colorType = a;
+    else
+        colorType = a + 2;
 }
 
 ColorSpace FileFormatPNG::TrueColorSpace(ColorSpace space) const
@@ -783,7 +826,8 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
                 }
             }
         }
-        if (options->metadata) {
+        const FileSaveOptionsPNG* pngOptions = dynamic_cast<const FileSaveOptionsPNG*>(options.get());
+        if (options->metadata && (!pngOptions || pngOptions->resolution)) {
             auto std = options->metadata->GetSection("/STD");
             if (std) {
                 const double x = std->GetValue("XResolution").toDouble(), y = std->GetValue("YResolution").toDouble();
@@ -801,7 +845,7 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
 
         z_stream z;
         std::memset(&z, 0, sizeof z);
-        if (deflateInit(&z, 6) != Z_OK)
+        if (deflateInit(&z, pngOptions ? int(std::min(9u, pngOptions->compressionLevel)) : 6) != Z_OK)
             throw FileFormatError::writeError();
         struct ZEnd {
             z_stream* z;
