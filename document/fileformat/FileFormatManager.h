@@ -84,6 +84,21 @@ public:
     std::list<Detail::SizeT<int>> GetThumbnailSizes(const QString& path) const;
     bool GetImageInfo(const QString& path, ImageInfoStruct& info) const;
 
+    // ---- through the open dialog
+    // The chosen absolute paths, or an empty list when the dialog is
+    // cancelled. `single`: one file, else several.
+    QStringList GetOpenFileNames(QWidget* parent, const QString& start, bool single) const;
+    // Run the open dialog for one file and load it with the path entry. A
+    // cancel fails with "Canceled by user"; a failed load shows the error and
+    // offers the dialog again. On success "/TMP/FileHints" "OriginalFilename"
+    // holds the chosen path.
+    bool LoadPlaneWithDialog(QWidget* parent, const QString& start, PixelPlane& plane,
+                             std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const;
+    bool LoadDataWithDialog(QWidget* parent, const QString& start, snapshots_t& snapshots,
+                            ProgressData* progress) const;
+    bool LoadRawDataWithDialog(QWidget* parent, const QString& start, PixelPlane& plane,
+                               std::shared_ptr<MetaData>& metadata, ProgressData* progress) const;
+
     // ---- saves
     SaveOptionsPtr GetSaveOptions(QIODevice* device, const QString& extension, const PixelPlane& plane,
                                   const std::shared_ptr<MetaData>& metadata) const;
@@ -94,6 +109,14 @@ public:
     SaveOptionsPtr GetSaveOptions(QIODevice* device, const QString& extension, snapshots_t& snapshots,
                                   const PixelPlane& plane) const;
     SaveOptionsPtr GetNativeSaveOptions(const QString& path, snapshots_t& snapshots, const PixelPlane& plane) const;
+    // Through the save dialog, starting at `path` (folder, name, suffix; an
+    // empty folder is the user's documents folder, an empty suffix the
+    // metadata's "/TMP/FileHints" "FileFormat"): the accepted options bound
+    // to the chosen file, or null when the dialog is cancelled.
+    SaveOptionsPtr GetSaveOptions(QWidget* parent, const QString& path, const PixelPlane& plane,
+                                  const std::shared_ptr<MetaData>& metadata) const;
+    SaveOptionsPtr GetSaveOptions(QWidget* parent, const QString& path, snapshots_t& snapshots,
+                                  const PixelPlane& plane) const;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const;
 
     // ---- errors
@@ -124,6 +147,9 @@ private:
     SaveOptionsPtr saveOptions(QIODevice* device, const QString& path, const QString& extension,
                                const PixelPlane& plane, const std::shared_ptr<MetaData>& metadata,
                                const snapshots_t* snapshots, bool native, bool reportMissing) const;
+    template <typename Load> bool loadWithDialog(QWidget* parent, const QString& start, Load load) const;
+    SaveOptionsPtr saveWithDialog(QWidget* parent, const QString& path, const PixelPlane& plane,
+                                  const std::shared_ptr<MetaData>& metadata, const snapshots_t* snapshots) const;
     void afterDataLoad(snapshots_t& snapshots, const QString* path) const;
     void afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile, std::shared_ptr<MetaData>& metadata,
                         const QString* path) const;
