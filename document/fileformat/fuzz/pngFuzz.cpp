@@ -1,32 +1,10 @@
 // libFuzzer target: the png reader over arbitrary bytes (pixels, profile,
 // metadata and the image information).
 #include "document/fileformat/formats/png/FileFormatPNG.h"
-
-#include <QBuffer>
-#include <QByteArray>
-
-#include <cstddef>
-#include <cstdint>
-
-using namespace Nuvel;
-using namespace Nuvel::Document;
-using namespace Nuvel::Document::FileFormat;
+#include "document/fileformat/fuzz/FormatFuzzBody.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    FileFormatPNG format;
-    {
-        QBuffer buffer(&bytes);
-        PixelPlane plane;
-        ProfilePtr profile;
-        std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
-        format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
-    }
-    {
-        QBuffer buffer(&bytes);
-        ImageInfoStruct info;
-        format.GetImageInfo(&buffer, info);
-    }
+    FormatFuzz::runOnce<Nuvel::Document::FileFormat::FileFormatPNG>(data, size);
     return 0;
 }

@@ -1,0 +1,40 @@
+// What the reader fuzz targets run on one input: a whole load (pixels,
+// profile, metadata) and the image information, both from the same bytes.
+// The replay test runs the committed corpora through the same code.
+#pragma once
+
+#include "document/fileformat/FileFormatBase.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace FormatFuzz {
+
+template <class Format>
+inline void runOnce(const std::uint8_t* data, std::size_t size)
+{
+    using namespace Nuvel;
+    using namespace Nuvel::Document;
+    using namespace Nuvel::Document::FileFormat;
+
+    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    Format format;
+    {
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+        format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+    }
+    {
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        format.GetImageInfo(&buffer, info);
+    }
+}
+
+} // namespace FormatFuzz
