@@ -7,6 +7,8 @@
 #include "effect/CorvantaFilterThread.h"
 #include "effect/DataUtils.h"
 #include "gui/NuvelProgressWindow.h"
+#include "style/NuvelStyle.h"
+#include "style/StyleManager.h"
 
 #include <QApplication>
 #include <QThread>
@@ -116,6 +118,8 @@ void start(FilterRecord* fr, std::int16_t* result)
     QString title;
     try {
         Host::makeQAppValid();
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            Style::StyleManager::applyStyle(new Style::NuvelStyle);
         title = AppVars::productTitle();
     } catch (...) {
         *result = kInternalError;

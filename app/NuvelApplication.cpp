@@ -10,9 +10,14 @@
 #include <QFileOpenEvent>
 #include <QIcon>
 
+// The catalogues of the three translation layers and the icons compiled
+// into the program. Registering a collection again has no further effect.
 static void initResources()
 {
     Q_INIT_RESOURCE(translations);
+    Q_INIT_RESOURCE(NuvelLib);
+    Q_INIT_RESOURCE(Qt4Lib);
+    Q_INIT_RESOURCE(appicons);
 }
 
 namespace {

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Draws the program's own skin images and icons (standard library only).
+
+Run from anywhere: python3 resources/make_images.py
+It rewrites resources/skins/{light,dark,old}/skin/*.png and
+resources/icons/*.png; the output is the same on every run.
+"""
+import math
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a), each 0..255."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            r, g, b, a = pixel(x, y)
+            rows += bytes((clamp(r), clamp(g), clamp(b), clamp(a)))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    png += chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def clamp(v):
+    return max(0, min(255, int(round(v))))
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
+
+
+def vertical(top, bottom, height):
+    return lambda x, y: mix(top, bottom, y / max(1, height - 1))
+
+
+def horizontal(left, right, width):
+    return lambda x, y: mix(left, right, x / max(1, width - 1))
+
+
+def rounded_cap(fill, edge, width, height, side):
+    """A cap piece: the fill with a rounded outer end on `side`."""
+    def px(x, y):
+        if side in ("left", "right"):
+            d = x if side == "left" else width - 1 - x
+            t = abs((y + 0.5) / height * 2 - 1)
+        else:
+            d = y if side == "up" else height - 1 - y
+            t = abs((x + 0.5) / width * 2 - 1)
+        r = max(width, height) / 2.0
+        inside = d + 0.5 >= r - math.sqrt(max(0.0, 1 - t * t)) * r
+        colour = mix(fill, edge, t * t)
+        return colour + (255,) if inside else (0, 0, 0, 0)
+    return px
+
+
+def skin(root, shade):
+    """The pieces the style measures and preloads, in one colour scheme."""
+    light, dark, plate_top, plate_bottom = shade
+    s = os.path.join(root, "skin")
+    write_png(os.path.join(s, "scrollbars-h-slidingbar-left-clicked.png"), 5, 14,
+              rounded_cap(light, dark, 5, 14, "left"))
+    write_png(os.path.join(s, "scrollbars-v-slidingbar-up-clicked.png"), 14, 5,
+              rounded_cap(light, dark, 14, 5, "up"))
+    write_png(os.path.join(s, "palette-progressbar-left.png"), 4, 18,
+              rounded_cap(plate_top, dark, 4, 18, "left"))
+    write_png(os.path.join(s, "palette-progressbar-right.png"), 4, 18,
+              rounded_cap(plate_top, dark, 4, 18, "right"))
+    write_png(os.path.join(s, "palette-progressbar-no-bar.png"), 1, 18,
+              lambda x, y: vertical(plate_top + (255,), plate_bottom + (255,), 18)(x, y))
+    write_png(os.path.join(s, "top-plate-htint.png"), 1, 36,
+              lambda x, y: vertical(plate_top + (255,), plate_bottom + (255,), 36)(x, y))
+
+
+def old_skin(root):
+    s = os.path.join(root, "skin")
+    grey = ((236, 236, 236), (170, 170, 170))
+    blue = ((150, 190, 230), (60, 100, 160))
+    for name, (a, b) in (("slider_brush", grey), ("slider_grey_brush", grey), ("slider_blue_brush", blue)):
+        write_png(os.path.join(s, name + ".png"), 11, 11, rounded_cap(a, b, 11, 11, "up"))
+    write_png(os.path.join(s, "slider_left_brush.png"), 3, 6, rounded_cap(grey[0], grey[1], 3, 6, "left"))
+    write_png(os.path.join(s, "slider_right_brush.png"), 3, 6, rounded_cap(grey[0], grey[1], 3, 6, "right"))
+    write_png(os.path.join(s, "progress_bar_left.png"), 4, 16, rounded_cap(*grey, 4, 16, "left"))
+    write_png(os.path.join(s, "progress_bar_right.png"), 4, 16, rounded_cap(*grey, 4, 16, "right"))
+    write_png(os.path.join(s, "progress_bar_no_bar.png"), 1, 16,
+              lambda x, y: vertical(grey[0] + (255,), grey[1] + (255,), 16)(x, y))
+    write_png(os.path.join(s, "progress_bar_bar.png"), 1, 16,
+              lambda x, y: vertical(blue[0] + (255,), blue[1] + (255,), 16)(x, y))
+
+
+def segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def icon(size, background, strokes, corner):
+    """A rounded square with thick strokes, 4x4 supersampled."""
+    samples = [(i + 0.5) / 4 for i in range(4)]
+
+    def px(x, y):
+        acc = [0.0, 0.0, 0.0, 0.0]
+        for sy in samples:
+            for sx in samples:
+                u, v = (x + sx) / size, (y + sy) / size
+                # Rounded-square mask.
+                cx, cy = min(max(u, corner), 1 - corner), min(max(v, corner), 1 - corner)
+                if math.hypot(u - cx, v - cy) > corner or not (0.02 <= u <= 0.98 and 0.02 <= v <= 0.98):
+                    continue
+                colour = background(u, v)
+                for (ax, ay, bx, by, width, c) in strokes:
+                    d = segment_distance(u, v, ax, ay, bx, by)
+                    if d < width:
+                        # Bristle streaks across the stroke.
+                        streak = 0.85 + 0.15 * math.sin((u * 0.7 + v) * 90)
+                        colour = tuple(ch * streak for ch in c)
+                for i in range(3):
+                    acc[i] += colour[i]
+                acc[3] += 255
+        n = len(samples) ** 2
+        if acc[3] == 0:
+            return (0, 0, 0, 0)
+        cover = acc[3] / 255
+        return (acc[0] / cover, acc[1] / cover, acc[2] / cover, acc[3] / n)
+    return px
+
+
+def canvas(u, v):
+    weave = 6 * math.sin(u * 140) * math.sin(v * 140)
+    return (236 + weave, 226 + weave, 204 + weave)
+
+
+def night(u, v):
+    return mix((38, 52, 86), (18, 24, 44), v)
+
+
+CORVANTA_STROKES = [
+    (0.20, 0.72, 0.55, 0.30, 0.085, (196, 66, 38)),
+    (0.30, 0.82, 0.80, 0.40, 0.075, (232, 168, 44)),
+    (0.22, 0.45, 0.50, 0.20, 0.06, (48, 96, 156)),
+    (0.55, 0.82, 0.82, 0.62, 0.055, (70, 128, 70)),
+]
+NUVEL_STROKES = [
+    (0.30, 0.75, 0.30, 0.25, 0.07, (240, 232, 214)),
+    (0.30, 0.25, 0.70, 0.75, 0.07, (240, 232, 214)),
+    (0.70, 0.75, 0.70, 0.25, 0.07, (240, 232, 214)),
+]
+
+
+def main():
+    skins = os.path.join(HERE, "skins")
+    skin(os.path.join(skins, "light"), ((250, 250, 252), (150, 152, 160), (246, 246, 246), (214, 214, 218)))
+    skin(os.path.join(skins, "dark"), ((120, 128, 140), (40, 43, 48), (74, 80, 90), (47, 51, 56)))
+    old_skin(os.path.join(skins, "old"))
+    icons = os.path.join(HERE, "icons")
+    for n in (16, 24, 32, 48, 64, 96, 128, 256):
+        write_png(os.path.join(icons, "Corvanta_%dx%d.png" % (n, n)), n, n, icon(n, canvas, CORVANTA_STROKES, 0.18))
+        write_png(os.path.join(icons, "nuvel_icon_%dx%d.png" % (n, n)), n, n, icon(n, night, NUVEL_STROKES, 0.5))
+
+
+if __name__ == "__main__":
+    main()
