@@ -2,6 +2,8 @@
 //   PyramidLevel3: reading level 3 of a 6000 x 4000 RGBA 8-bit pyramid whose
 //     base was just written (every tile of levels 1..3 derived on the way),
 //     through getData into an interleaved buffer.
+//   ScaledPlaneLevel3: the same with a PyramidScaledPP built on a plane of
+//     the picture: validating level 3 derives the cells of levels 1..3.
 //   Rescale/<method>: each scaleData method on a 4096 x 4096 8-bit channel of
 //     a textured picture (reductions 2:1, the others to 2731 x 2731, Nearest
 //     and the interpolators also enlarging to 6144 x 6144 in a second run).
@@ -10,6 +12,8 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelExchange.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/PyramidScaledPP.h"
 #include "datastorage/ScaleData.h"
 
 #include <benchmark/benchmark.h>
@@ -75,9 +79,36 @@ void BM_PyramidLevel3(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * 6000 * 4000);
 }
 
+void BM_ScaledPlaneLevel3(benchmark::State& state)
+{
+    const ChannelSet rgba(4u, int(chRed), int(chGreen), int(chBlue), int(chAlpha));
+    static DataChannel::ptr_t picture = picture8(6000, 4000);
+    PixelPlane plane(rgba, -1, ISize(6000, 4000), PixelPlane::ProfilePtr());
+    for (Channel c : rgba)
+        plane.channelWriteOnly(c)->copy(*picture, picture->rect(), IPoint(0, 0));
+    PixelFormat format;
+    for (Channel c : rgba)
+        format.addChannel(c, -1);
+    PyramidScaledPP pyramid(plane, -1);
+    std::vector<unsigned char> out;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The whole base changed: every coarser level is stale.
+        pyramid.InvalidateData(rgba, true);
+        state.ResumeTiming();
+        const PyramidLevelScaledPP& level = pyramid.levels[3];
+        const PixelPlane& result = level.ValidateData(level.rect(), rgba);
+        out.resize(size_t(result.width()) * result.height() * 4);
+        getData(result, result.rect(), out.data(), unsigned(result.width() * 4), format);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 6000 * 4000);
+}
+
 } // namespace
 
 BENCHMARK(BM_PyramidLevel3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaledPlaneLevel3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Rescale)
     ->ArgsProduct({{0, 1}, {2048}})

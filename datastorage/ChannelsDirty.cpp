@@ -271,6 +271,17 @@ void ChannelsDirty::ClipTo(const ChannelsDirty& other)
     }
 }
 
+bool ChannelsDirty::Include(const ChannelsDirty& other)
+{
+    if (&other == this)
+        return false;
+    dirty_ |= other.dirty_;
+    bool changed = colour_.Include(other.colour_);
+    for (int i = 0; i < 4; ++i)
+        changed = extra_[i].Include(other.extra_[i]) || changed;
+    return changed;
+}
+
 Region ChannelsDirty::TotalDirty() const
 {
     Region total = colour_;

@@ -69,6 +69,11 @@ public:
     // no dirty channel empties everything.
     void ClipTo(const ChannelsDirty& other);
 
+    // Union with another record: the set gains the other's channels and
+    // each of the five regions includes the other's matching region (in the
+    // order colour, 13, 14, 15, 16). True when a region changed.
+    bool Include(const ChannelsDirty& other);
+
     // All five regions united.
     Region TotalDirty() const;
     // The regions of the channels dirty here and in set (set unchanged).
@@ -79,6 +84,12 @@ public:
     // The region of the id's group, whether or not the id is dirty; a shared
     // empty region for ids without one.
     const Region& operator[](Channel id) const;
+
+    // The five regions by group index, for callers that coarsen a region in
+    // place: 0..3 the regions of ids 13..16, 4 the colour region. The set is
+    // not touched; an index outside 0..4 gives the colour region.
+    Region& group(int index) noexcept { return index >= 0 && index < 4 ? extra_[index] : colour_; }
+    const Region& group(int index) const noexcept { return index >= 0 && index < 4 ? extra_[index] : colour_; }
 
     const ChannelSet& channels() const noexcept { return dirty_; }
     bool isEmpty() const noexcept { return dirty_.isEmpty(); }

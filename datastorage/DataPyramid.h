@@ -41,6 +41,8 @@ namespace DataStorage {
 
 class DataPyramid;
 class PixelPlane;
+class PyramidPP;
+class PyramidScaledPP;
 
 // Number of levels for an image of that size: 0 for no tiles, else
 // 1 + ceil(log2(tiles of the longer side)).
@@ -127,6 +129,10 @@ public:
     // channels); from a level, its data is brought up to date first.
     explicit DataPyramid(const PixelPlane& plane);
     explicit DataPyramid(const PyramidLevel& level);
+    // From the plane of a plane pyramid's level 0 (a scaled pyramid's level
+    // 0 brought up to date first).
+    explicit DataPyramid(const PyramidPP& pyramid);
+    explicit DataPyramid(const PyramidScaledPP& pyramid);
     // Indexed: the channel as id 12 with the palette and profile.
     DataPyramid(const DataChannel& channel, const PalettePtr& palette, const ProfilePtr& profile);
     // The channel as the one channel id.
@@ -170,6 +176,9 @@ public:
     // every difference.
     DataPyramid& FastUpdate(const PixelPlane& source, const ::Nuvel::Detail::tRegion<int>& region);
     DataPyramid& FastUpdate(const PyramidLevel& source, const ::Nuvel::Detail::tRegion<int>& region);
+    // The plane of level 0 stands for a plane pyramid.
+    DataPyramid& FastUpdate(const PyramidPP& source, const ::Nuvel::Detail::tRegion<int>& region);
+    DataPyramid& FastUpdate(const PyramidScaledPP& source, const ::Nuvel::Detail::tRegion<int>& region);
     DataPyramid& FastUpdate(const DataPyramid& source, const ::Nuvel::Detail::tRegion<int>& region);
     DataPyramid& FastUpdate(Channel c, const DataChannel& channel, const ::Nuvel::Detail::tRegion<int>& region);
 
@@ -178,6 +187,8 @@ public:
     // rebuilt (Recreated) otherwise.
     DataPyramid& operator=(const PixelPlane& plane);
     DataPyramid& operator=(const PyramidLevel& level);
+    DataPyramid& operator=(const PyramidPP& pyramid);
+    DataPyramid& operator=(const PyramidScaledPP& pyramid);
     DataPyramid& operator=(const DataPyramid& other);
     DataPyramid& operator=(const DataChannel& channel);
 

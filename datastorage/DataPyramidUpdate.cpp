@@ -5,6 +5,8 @@
 #include "datastorage/DataPyramid.h"
 
 #include "datastorage/PixelPlane.h"
+#include "datastorage/PyramidPP.h"
+#include "datastorage/PyramidScaledPP.h"
 
 namespace Nuvel {
 namespace DataStorage {
@@ -20,6 +22,14 @@ DataChannel::ptr_t shared(const DataChannel* ch) { return DataChannel::ptr_t(con
 ISize effective(const ISize& s) { return (s.width > 0 && s.height > 0) ? s : ISize(64, 64); }
 
 bool samePalettes(const DataPalette* a, const DataPalette* b) { return a == b || (a && b && *a == *b); }
+
+// The plane that stands for a plane pyramid: level 0's (an empty plane
+// without levels).
+const PixelPlane& planeOf(const PyramidPP& p)
+{
+    static const PixelPlane none;
+    return p.levels.empty() ? none : p.levels[0].plane;
+}
 
 ChannelType planeFirstType(const PixelPlane& p)
 {
@@ -158,6 +168,16 @@ DataPyramid& DataPyramid::FastUpdate(const PyramidLevel& source, const Area& reg
     return *this;
 }
 
+DataPyramid& DataPyramid::FastUpdate(const PyramidPP& source, const Area& region)
+{
+    return FastUpdate(planeOf(source), region);
+}
+
+DataPyramid& DataPyramid::FastUpdate(const PyramidScaledPP& source, const Area& region)
+{
+    return FastUpdate(source.validatedBase(), region);
+}
+
 DataPyramid& DataPyramid::FastUpdate(const DataPyramid& source, const Area& region)
 {
     if (&source == this || size_t(baseLevel) >= source.levels.size()) {
@@ -203,6 +223,10 @@ DataPyramid::DataPyramid(const PyramidLevel& level) : QObject(nullptr)
         levels[0].channels[c] = level.channels[c];
     }
 }
+
+DataPyramid::DataPyramid(const PyramidPP& pyramid) : DataPyramid(planeOf(pyramid)) {}
+
+DataPyramid::DataPyramid(const PyramidScaledPP& pyramid) : DataPyramid(pyramid.validatedBase()) {}
 
 DataPyramid::DataPyramid(const DataChannel& channel, const PalettePtr& palette, const ProfilePtr& profile)
     : QObject(nullptr)
@@ -283,6 +307,10 @@ DataPyramid& DataPyramid::operator=(const PyramidLevel& level)
     smoothing_ = level.isSmooth();
     return FastUpdate(level, d);
 }
+
+DataPyramid& DataPyramid::operator=(const PyramidPP& pyramid) { return *this = planeOf(pyramid); }
+
+DataPyramid& DataPyramid::operator=(const PyramidScaledPP& pyramid) { return *this = pyramid.validatedBase(); }
 
 DataPyramid& DataPyramid::operator=(const DataPyramid& other)
 {

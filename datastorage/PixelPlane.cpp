@@ -1,5 +1,7 @@
 #include "datastorage/PixelPlane.h"
 
+#include "datastorage/DataPyramid.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -112,6 +114,48 @@ PixelPlane::PixelPlane(const PixelPlane& other)
     Locked guard(other.lock_);
     for (int id = 0; id < kChannelCount; ++id)
         channels_[id] = other.channels_[id];
+}
+
+PixelPlane::PixelPlane(const PyramidLevel& level)
+{
+    setGeometry(level.width(), level.height());
+    count_ = level.channelCount();
+    commonType_ = level.channelType(chNone);
+    if (level.owner) {
+        palette_ = level.palette();
+        profile_ = level.profile();
+    }
+    // Derive first (that can take long), then share under the lock.
+    for (int id = 0; id < PyramidLevel::MaxChannels; ++id)
+        if (level.hasChannel(Channel(id)))
+            level.channelReadOnly(level.rect(), Channel(id));
+    Locked guard(lock_);
+    for (int id = 0; id < PyramidLevel::MaxChannels; ++id)
+        channels_[id] = level.channels[id];
+}
+
+PixelPlane::PixelPlane(const DataPyramid& pyramid)
+{
+    if (pyramid.levels.empty())
+        return;
+    PixelPlane made(pyramid.levels[0]);
+    made.palette_ = pyramid.palette();
+    made.profile_ = pyramid.profile();
+    swap(made);
+}
+
+PixelPlane& PixelPlane::operator=(const PyramidLevel& level)
+{
+    PixelPlane made(level);
+    swap(made);
+    return *this;
+}
+
+PixelPlane& PixelPlane::operator=(const DataPyramid& pyramid)
+{
+    PixelPlane made(pyramid);
+    swap(made);
+    return *this;
 }
 
 PixelPlane& PixelPlane::operator=(const PixelPlane& other)

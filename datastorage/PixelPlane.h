@@ -33,6 +33,9 @@
 namespace Nuvel {
 namespace DataStorage {
 
+class DataPyramid;
+class PyramidLevel;
+
 class PixelPlane : public RefCounted<> {
 public:
     typedef SmartPtr<PixelPlane> ptr_t;
@@ -51,8 +54,18 @@ public:
     PixelPlane(const DataChannel& channel, const PalettePtr& palette, const ProfilePtr& profile);
     // A one-channel plane around a channel (shared).
     PixelPlane(const DataChannel& channel, Channel id);
+    // A plane sharing the level's channel objects (ids 0..16), each first
+    // brought up to date over the whole level; the palette and profile are
+    // the level's owner's.
+    explicit PixelPlane(const PyramidLevel& level);
+    // The pyramid's level 0 as above, with the pyramid's palette and
+    // profile; an empty plane for a pyramid without levels.
+    explicit PixelPlane(const DataPyramid& pyramid);
     PixelPlane(const PixelPlane& other);
     PixelPlane& operator=(const PixelPlane& other);
+    // A plane made from the level or pyramid, swapped in.
+    PixelPlane& operator=(const PyramidLevel& level);
+    PixelPlane& operator=(const DataPyramid& pyramid);
     ~PixelPlane() override;
 
     int width() const { return width_; }

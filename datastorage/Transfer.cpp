@@ -29,15 +29,66 @@ bool shareWhole(D&, const S&, const ChannelSet&, const IRect&, const IPoint&)
     return false;
 }
 
+// What a source offers to the whole-image test of a plane destination.
+struct WholeSource {
+    ISize size;
+    ChannelType type;
+    const CMM::cProfile* profile;
+    bool palette;
+    ChannelSet channels;
+};
+
+// The whole source at (0, 0) into a plane of its size, sample type, profile
+// object, palette presence and channel set, the requested channels being
+// exactly that set.
+bool planeTakesWhole(const PixelPlane& dst, const WholeSource& src, const ChannelSet& channels, const IRect& rect,
+    const IPoint& point)
+{
+    if (rect != IRect(src.size) || dst.size() != src.size || point.x != 0 || point.y != 0)
+        return false;
+    if (src.type == 0 || src.type != dst.commonType())
+        return false;
+    if (src.profile != dst.profile().get() || src.palette != bool(dst.palette().get()))
+        return false;
+    return channels == src.channels && channels == dst.channelSet(cfAll);
+}
+
 bool shareWhole(PixelPlane& dst, const PixelPlane& src, const ChannelSet& channels, const IRect& rect, const IPoint& point)
 {
-    if (&dst == &src || rect != src.rect() || dst.size() != src.size() || point.x != 0 || point.y != 0)
+    if (&dst == &src)
         return false;
-    if (src.commonType() == 0 || src.commonType() != dst.commonType())
+    const WholeSource whole{src.size(), src.commonType(), src.profile().get(), bool(src.palette().get()),
+        src.channelSet(cfAll)};
+    if (!planeTakesWhole(dst, whole, channels, rect, point))
         return false;
-    if (src.profile().get() != dst.profile().get() || bool(src.palette().get()) != bool(dst.palette().get()))
+    dst = src;
+    return true;
+}
+
+// From a level, the plane shares the level's channels, each brought up to
+// date over the whole level first.
+bool shareWhole(PixelPlane& dst, const PyramidLevel& src, const ChannelSet& channels, const IRect& rect, const IPoint& point)
+{
+    if (!src.owner)
         return false;
-    if (channels != src.channelSet(cfAll) || channels != dst.channelSet(cfAll))
+    const WholeSource whole{src.size, src.channelType(chNone), src.profile().get(), bool(src.palette().get()),
+        src.channelSet(ChannelFilter(cfColor | cfAlpha))};
+    if (!planeTakesWhole(dst, whole, channels, rect, point))
+        return false;
+    dst = src;
+    return true;
+}
+
+// From a pyramid (destination-area forms): the plane is made from level 0,
+// so the pyramid's base must be level 0 for the sizes to agree.
+bool shareWhole(PixelPlane& dst, const DataPyramid& src, const ChannelSet& channels, const IRect& rect, const IPoint& point)
+{
+    if (src.levels.empty() || src.baseLevel != 0)
+        return false;
+    const PyramidLevel& level0 = src.levels[0];
+    const WholeSource whole{level0.size, level0.channelType(chNone), src.profile().get(), bool(src.palette().get()),
+        level0.channelSet(ChannelFilter(cfColor | cfAlpha))};
+    if (!planeTakesWhole(dst, whole, channels, rect, point))
         return false;
     dst = src;
     return true;

@@ -24,10 +24,13 @@
 // level 0 in the rectangle, source-region and source-dirty forms. Reading a
 // level or pyramid derives its out-of-date tiles first.
 //
-// Whole-image shortcut: copying all of a PixelPlane into a PixelPlane of the
-// same size, common type, profile object, palette presence and channel set
-// (point or offset (0, 0), the set equal to both planes' sets) makes the
-// destination a sharing copy of the source (PixelPlane assignment). Into a
+// Whole-image shortcut: copying all of a PixelPlane or PyramidLevel into a
+// PixelPlane of the same size, common type, profile object, palette presence
+// and channel set (point or offset (0, 0), the set equal to both sides'
+// sets) makes the destination a sharing copy of the source (PixelPlane
+// assignment; a level first brings its data up to date over its whole area).
+// A DataPyramid read in the destination-area form is tested the same way
+// and, when its base is level 0, the plane is made from level 0. Into a
 // DataPyramid, the whole source at offset (0, 0) with matching base size,
 // type, profile, palette presence and channel set is taken over by
 // DataPyramid::FastUpdate (see shareWholeSource), which signals at once.
