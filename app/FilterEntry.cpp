@@ -86,10 +86,11 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     progressWindow.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    if (!loadFromHost(document.sourcePlane(), nullptr)) {
+    if (!loadFromHost(document, nullptr)) {
         showMessage(QT_TRANSLATE_NOOP("QObject", "Error loading image data from host application"));
         throw "getFromHost";
     }
+    document.resultPyramid() = document.sourcePyramid();
     if (thread.progress().canceled())
         return kCancelled;
     thread.setFilterParam(oil);

@@ -5,6 +5,7 @@
 #include "RPC/glue/HostTransfer.h"
 #include "app/AppVars.h"
 #include "datastorage/resample/PlaneRescale.h"
+#include "effect/DataUtils.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -75,6 +76,15 @@ bool loadFromHost(PixelPlane& plane, DataStorage::ProgressData* progress)
             return false;
         plane = scaled;
     }
+    return true;
+}
+
+bool loadFromHost(DataUtils& document, DataStorage::ProgressData* progress)
+{
+    PixelPlane plane;
+    if (!loadFromHost(plane, progress))
+        return false;
+    document.sourcePyramid() = plane;
     return true;
 }
 

@@ -10,6 +10,8 @@
 
 namespace Nuvel {
 
+class DataUtils;
+
 // The setting "MaxMegaPixels" (megapixels of 2^20 pixels; 2 when absent or
 // not a positive number).
 double maxMegaPixels();
@@ -21,6 +23,9 @@ ISize processingSize(int width, int height, double limit);
 // weights when it exceeds maxMegaPixels()); false when the host's mode is
 // not served, the read fails or the progress object was cancelled.
 bool loadFromHost(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+// The same into the effect document's source pyramid; the document is left
+// alone on failure.
+bool loadFromHost(DataUtils& document, DataStorage::ProgressData* progress);
 // Writes `result` into the host's document, scaled back to its size with
 // Lanczos weights; shows "Error saving image data back to host
 // application" and returns false when the host refuses the pixels.

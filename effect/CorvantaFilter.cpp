@@ -200,15 +200,7 @@ bool CorvantaFilter::FilterCore(DataUtils* document, OilstrOption const& options
                                 DataStorage::DataPyramid const& source, PixelPlane& destination, LineList const* lines,
                                 DataStorage::ProgressData* progress, QObject const* live) const
 {
-    PixelPlane plane;
-    if (source.baseLevel >= 0 && source.baseLevel < int(source.levels.size())) {
-        DataStorage::PyramidLevel const& base = source.levels[std::size_t(source.baseLevel)];
-        for (DataStorage::Channel c : base.channelSet(DataStorage::cfAll))
-            if (base.channels[c])
-                plane.addChannel(c, *base.channels[c]);
-        plane.setPalette(source.palette());
-        plane.setProfile(source.profile());
-    }
+    PixelPlane const plane = DataUtils::fullPlane(source);
     return FilterCore(document, options, rect, plane, destination, lines, progress, live);
 }
 

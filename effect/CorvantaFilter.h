@@ -42,7 +42,7 @@ public:
                     LineList const* lines, DataStorage::ProgressData* progress, QObject const* live) const;
 
     // The same on a pyramid: renders from a plane sharing the channels of
-    // its base level.
+    // its full-resolution level (DataUtils::fullPlane).
     bool FilterCore(DataUtils* document, OilstrOption const& options, IRect const& rect,
                     DataStorage::DataPyramid const& source, DataStorage::PixelPlane& destination,
                     LineList const* lines, DataStorage::ProgressData* progress, QObject const* live) const;

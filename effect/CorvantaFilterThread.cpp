@@ -55,7 +55,7 @@ void CorvantaFilterThread::run()
     }
     m_progress.setComplexity(1.0);
     DataStorage::PixelPlane& plane = m_document->effectPlane();
-    plane = m_document->sourcePlane();
+    plane = DataUtils::fullPlane(m_document->sourcePyramid());
     try {
         CorvantaFilter filter;
         bool const done = filter.FilterCore(m_document, m_options, plane.rect(), plane, plane, &m_document->lines(),

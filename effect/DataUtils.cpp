@@ -9,6 +9,25 @@ DataUtils::DataUtils() : m_history(new stackUndoRedo<LineList>)
 
 DataUtils::~DataUtils() = default;
 
+DataStorage::PixelPlane DataUtils::fullPlane(DataStorage::DataPyramid const& pyramid)
+{
+    DataStorage::PixelPlane plane;
+    if (pyramid.levels.empty())
+        return plane;
+    DataStorage::PyramidLevel const& full = pyramid.levels.front();
+    for (DataStorage::Channel c : full.channelSet(DataStorage::cfAll))
+        if (DataStorage::DataChannel const* channel = full.channelReadOnly(full.rect(), c))
+            plane.addChannel(c, *channel);
+    plane.setPalette(pyramid.palette());
+    plane.setProfile(pyramid.profile());
+    return plane;
+}
+
+ISize DataUtils::fullSize(DataStorage::DataPyramid const& pyramid)
+{
+    return pyramid.levels.empty() ? ISize(0, 0) : pyramid.levels.front().size;
+}
+
 void DataUtils::initStroke()
 {
     m_lines.clear();

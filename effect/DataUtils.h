@@ -6,9 +6,13 @@
 // the lines and the history's identifier and write the effect plane while
 // the window keeps the document unchanged; nothing here is locked.
 //
-// The source is kept as its full-resolution plane (the document's source
-// pyramid takes its place once pyramids exist in the storage).
+// Images: the source pyramid (the host image as loaded), the result
+// pyramid (the After image the post-filters write and the host gets back),
+// the effect plane (the oil-stroke output of the whole image) and the work
+// plane (what the brushes retouch and the later stages read). Assigning one
+// to another shares tiles; no pixels are copied.
 
+#include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
 #include "effect/LineT.h"
 #include "effect/stackUndoRedo.h"
@@ -28,13 +32,26 @@ public:
     DataUtils();
     ~DataUtils() override;
 
-    // The host image at full resolution.
-    DataStorage::PixelPlane& sourcePlane() { return m_source; }
-    DataStorage::PixelPlane const& sourcePlane() const { return m_source; }
+    // The host image as loaded for this call.
+    DataStorage::DataPyramid& sourcePyramid() { return m_source; }
+    DataStorage::DataPyramid const& sourcePyramid() const { return m_source; }
+    // The After image: written by the post-filters, returned to the host.
+    DataStorage::DataPyramid& resultPyramid() { return m_result; }
+    DataStorage::DataPyramid const& resultPyramid() const { return m_result; }
     // The full-image output of the oil-stroke effect.
     DataStorage::PixelPlane& effectPlane() { return m_effect; }
+    DataStorage::PixelPlane const& effectPlane() const { return m_effect; }
     // The image the brushes retouch and the later stages read.
     DataStorage::PixelPlane& workPlane() { return m_work; }
+    DataStorage::PixelPlane const& workPlane() const { return m_work; }
+
+    // A plane sharing the channels of the pyramid's full-resolution level
+    // (brought up to date from the base level first when that is another
+    // level), with the pyramid's palette and profile; an empty plane when
+    // the pyramid has no level.
+    static DataStorage::PixelPlane fullPlane(DataStorage::DataPyramid const& pyramid);
+    // Size of the full-resolution level (0 x 0 without levels).
+    static ISize fullSize(DataStorage::DataPyramid const& pyramid);
 
     // The current stroke-direction lines (pixels of the full image).
     LineList& lines() { return m_lines; }
@@ -54,7 +71,8 @@ signals:
     void UndoRedoChanged();
 
 private:
-    DataStorage::PixelPlane m_source;
+    DataStorage::DataPyramid m_source;
+    DataStorage::DataPyramid m_result;
     DataStorage::PixelPlane m_effect;
     DataStorage::PixelPlane m_work;
     LineList m_lines;

@@ -251,8 +251,8 @@ struct ThreadFixture
 {
     ThreadFixture() : thread(&doc)
     {
-        doc.sourcePlane() = makePlane(picture(64, 48), 64, 48, ChannelType_u8);
-        doc.effectPlane() = doc.sourcePlane();
+        doc.sourcePyramid() = makePlane(picture(64, 48), 64, 48, ChannelType_u8);
+        doc.effectPlane() = source();
         doc.initStroke();
         thread.initOption();
     }
@@ -265,6 +265,7 @@ struct ThreadFixture
         thread.wait();
         return thread.progress().done() > 0.0;
     }
+    PixelPlane source() const { return DataUtils::fullPlane(doc.sourcePyramid()); }
     DataUtils doc;
     CorvantaFilterThread thread;
 };
@@ -277,8 +278,8 @@ TEST(EffectThread, CacheFollowsOptionsAndLines)
     OilstrOption o;
     EXPECT_TRUE(f.run(o));
     PixelPlane const first = f.doc.effectPlane();
-    EXPECT_FALSE(first.fastIsClone(f.doc.sourcePlane()));
-    f.doc.effectPlane() = f.doc.sourcePlane(); // the window shows something else meanwhile
+    EXPECT_FALSE(first.fastIsClone(f.source()));
+    f.doc.effectPlane() = f.source(); // the window shows something else meanwhile
     EXPECT_FALSE(f.run(o));
     EXPECT_TRUE(f.doc.effectPlane().fastIsClone(first)); // the very tiles of the cached result
 
@@ -340,7 +341,7 @@ TEST(EffectThread, CancelledRunsCacheNothingStoppedRunsAreKept)
 TEST(EffectThread, OutOfMemoryEndsTheRunNotTheProgram)
 {
     DataUtils doc;
-    doc.sourcePlane() = PixelPlane(ChannelSet::standardChannels(csRGB, false), ChannelType_u8, ISize(50000, 50000),
+    doc.sourcePyramid() = PixelPlane(ChannelSet::standardChannels(csRGB, false), ChannelType_u8, ISize(50000, 50000),
                                    PixelPlane::ProfilePtr());
     CorvantaFilterThread thread(&doc);
     thread.setFilterParam(OilstrOption());
@@ -384,13 +385,11 @@ TEST(EffectThread, LiveViewBlocksUntilTheWindowTookTheFrame)
     EXPECT_GE(window.shown, 1);
     // The renderer in the receiver's own thread calls it directly.
     FrameReceiver same;
-    PixelPlane plane = f.doc.sourcePlane();
+    PixelPlane plane = f.source();
     CorvantaFilter filter;
     ASSERT_TRUE(filter.FilterCore(&f.doc, OilstrOption(), plane.rect(), plane, plane, nullptr, nullptr, &same));
     EXPECT_GE(same.shown, 1);
 }
-
-#include "FilterTest.moc"
 
 TEST(Filter, PyramidSourcePaintsTheSameBytesAsItsPlane)
 {
@@ -409,9 +408,16 @@ TEST(Filter, PyramidSourcePaintsTheSameBytesAsItsPlane)
     ASSERT_TRUE(filter.FilterCore(nullptr, OilstrOption(), rect, pyramid, fromPyramid, nullptr, nullptr, nullptr));
     ASSERT_EQ(fromPyramid.size(), fromPlane.size());
     EXPECT_EQ(readPlane(fromPyramid, fromPyramid.rect()), readPlane(fromPlane, fromPlane.rect()));
+    // A pyramid taken over from a plane hands back the plane's very tiles.
+    DataPyramid const shared(source);
+    EXPECT_TRUE(DataUtils::fullPlane(shared).fastIsClone(source));
+    EXPECT_EQ(DataUtils::fullSize(shared), ISize(w, h));
     // A pyramid without levels paints nothing and hands back an empty plane.
     DataPyramid empty;
+    EXPECT_EQ(DataUtils::fullSize(empty), ISize(0, 0));
     PixelPlane none;
     EXPECT_TRUE(filter.FilterCore(nullptr, OilstrOption(), rect, empty, none, nullptr, nullptr, nullptr));
     EXPECT_EQ(none.width(), 0);
 }
+
+#include "FilterTest.moc"
