@@ -4,6 +4,11 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/resample/BufferRescale.h"
 #include "datastorage/resample/FastBlur.h"
+#include "datastorage/resample/FlipRotate.h"
+#include "datastorage/DataPyramid.h"
+#include "datastorage/ops/DataProcessing.h"
+#include "datastorage/ops/OpFactories.h"
+#include "gpu/ViewportHooks.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -24,6 +29,11 @@ using Detail::RectT;
 namespace {
 
 const Channel kRgba[4] = {chRed, chGreen, chBlue, chAlpha};
+
+// Degrees to radians: the single-precision value of pi / 180.
+constexpr double kDegree = 0.01745329238474369;
+// The number of the decoration's image shape.
+constexpr int kDecorShape = 2;
 
 int roundAway(double v) { return v < 0 ? -int(std::floor(-v + 0.5)) : int(std::floor(v + 0.5)); }
 
@@ -203,15 +213,60 @@ void ArtSign::signRemakeImage(ArtsignOption const& o)
     setDecor(text);
 }
 
+void ArtSign::signCreateDecor()
+{
+    decoration.BeginConstruct(DataView::DrawEffectOverlay, 1.0f, false, GPU::Decoration::PriorityTitle);
+    decoration.DrawImage(decor_, IRect(0, 0, decor_.width(), decor_.height()), DPoint(0, 0), true, kDecorShape);
+    decoration.EndConstruct();
+}
+
 void ArtSign::signUpdateDecor(ArtsignOption const& o, bool relocate, bool refresh)
 {
     useImage_ = o.useImage;
     location_ = o.side + o.alignment;
     const RectT<int> before = sourceRect_;
-    if (relocate)
+    if (relocate) {
         place();
-    if (sourceRect_ != before || refresh)
+        if (viewport) {
+            // Decor pixel -> image pixel -> viewport pixel.
+            const GPU::ViewportHooks& h = GPU::viewportHooks();
+            const double zoom = h.imageZoom ? h.imageZoom(viewport) : 1.0;
+            const DPoint origin = h.image2Viewport ? h.image2Viewport(viewport, DPoint(0, 0)) : DPoint(0, 0);
+            decoration.SetTransform(decorToImage() * DAffineTransform(zoom, 0, 0, zoom, origin.x, origin.y));
+        }
+    }
+    if (sourceRect_ != before || refresh) {
         opacity_ = o.opacity;
+        if (viewport)
+            showPart();
+    }
+}
+
+void ArtSign::showPart()
+{
+    decoration.BeginUpdate();
+    decoration.UpdateImage(kDecorShape, decor_, sourceRect_, DPoint(-sourceRect_.left, -sourceRect_.top));
+    decoration.UpdateOpacity(kDecorShape, float(opacity_) / 100.0f);
+    decoration.EndUpdate();
+}
+
+void ArtSign::signUpdateAlpha(int opacity)
+{
+    opacity_ = opacity;
+    decoration.BeginUpdate();
+    decoration.UpdateOpacity(kDecorShape, float(opacity_) / 100.0f);
+    decoration.EndUpdate();
+}
+
+DAffineTransform ArtSign::decorToImage() const
+{
+    if (!rotation_)
+        return DAffineTransform::translation(posX_, posY_);
+    const double ang = rotation_ * kDegree;
+    const double c = std::cos(ang), s = std::sin(ang);
+    const double w = decor_.width(), h = decor_.height();
+    // (x + c du - s dv, y + s du + c dv) with du = u - w/2, dv = v - h/2.
+    return DAffineTransform(c, s, -s, c, posX_ - c * w / 2 + s * h / 2, posY_ - s * w / 2 - c * h / 2);
 }
 
 void ArtSign::place()
@@ -238,7 +293,9 @@ void ArtSign::place()
     default: x = 0; y = 0; break;
     }
     rotation_ = rot;
-    const double ang = rot * 0.01745329238474369;
+    posX_ = x;
+    posY_ = y;
+    const double ang = rot * kDegree;
     const double c = rot ? std::cos(ang) : 1.0, s = rot ? std::sin(ang) : 0.0;
     auto map = [&](double u, double v, double& ox, double& oy) {
         if (!rot) {
@@ -291,106 +348,150 @@ void ArtSign::place()
     sourceRect_ = toRect(l, t, r, b);
 }
 
-void ArtSign::signApplyTo(PixelPlane& target) const
-{
-    if (area.isEmpty() || targetRect_.isEmpty() || decor_.width() < 1 || decor_.height() < 1)
-        return;
-    const int w = decor_.width(), h = decor_.height();
-    // The decor as 4 byte planes, turned by the rotation.
-    std::vector<std::uint8_t> d[4];
-    for (int c = 0; c < 4; ++c) {
-        d[c].resize(size_t(w) * h);
-        getData(*decor_.channelReadOnly(kRgba[c]), IRect(0, 0, w, h), d[c].data(), unsigned(w));
-    }
-    int dw = w, dh = h, cx = sourceRect_.left, cy = sourceRect_.top;
-    if (rotation_ != 0) {
-        dw = h;
-        dh = w;
-        for (int c = 0; c < 4; ++c) {
-            std::vector<std::uint8_t> r(d[c].size());
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    // Clockwise: (x, y) -> (h - 1 - y, x); counter-clockwise: (y, w - 1 - x).
-                    const int nx = rotation_ == 90 ? h - 1 - y : y;
-                    const int ny = rotation_ == 90 ? x : w - 1 - x;
-                    r[size_t(ny) * dw + nx] = d[c][size_t(y) * w + x];
-                }
-            d[c].swap(r);
-        }
-        if (rotation_ == 90) {
-            cx = h - sourceRect_.bottom;
-            cy = sourceRect_.left;
-        } else {
-            cx = sourceRect_.top;
-            cy = w - sourceRect_.right;
-        }
-    }
-    const RectT<int> tr = targetRect_ & target.rect();
-    if (tr.isEmpty())
-        return;
-    const int tw = tr.width(), th = tr.height();
-    const float k = (opacity_ >= 1 && opacity_ <= 99) ? float(opacity_) / 100.0f : 1.0f;
+namespace {
 
-    // Target channels as bytes (8-bit targets; others are converted).
-    std::vector<std::uint8_t> t[4];
-    const bool hasAlphaChannel = target.hasChannel(chAlpha);
-    bool useAlpha = false;
-    for (int c = 0; c < 4; ++c) {
-        if (c == 3 && !hasAlphaChannel)
-            break;
-        const DataChannel* ch = target.channelReadOnly(kRgba[c]);
-        if (!ch)
-            return; // not an RGB target
-        t[c].resize(size_t(tw) * th);
-        if (ch->type() == ChannelType_u8) {
-            getData(*ch, tr, t[c].data(), unsigned(tw));
-        } else {
-            const DataChannel conv(*ch, ChannelType_u8);
-            getData(conv, tr, t[c].data(), unsigned(tw));
-        }
+// Uniform access to the two kinds of targets: a plane, or a pyramid's base
+// level written through the pyramid.
+struct PlaneTarget {
+    PixelPlane& t;
+    bool valid() const { return true; }
+    RectT<int> rect() const { return t.rect(); }
+    bool has(Channel c) const { return t.hasChannel(c); }
+    ChannelSet colours() const { return t.channelSet(cfColor); }
+    const DataChannel* read(Channel c) const { return t.channelReadOnly(c); }
+    DataChannel* write(Channel c, const RectT<int>&) { return t.channelReadWrite(c); }
+};
+
+struct PyramidTarget {
+    DataPyramid& t;
+    const PyramidLevel& base() const { return t.levels[size_t(t.baseLevel)]; }
+    bool valid() const { return !t.levels.empty(); }
+    RectT<int> rect() const { return base().rect(); }
+    bool has(Channel c) const { return base().hasChannel(c); }
+    ChannelSet colours() const { return base().channelSet(cfColor); }
+    const DataChannel* read(Channel c) const { return t.channelReadOnly(c); }
+    DataChannel* write(Channel c, const RectT<int>& r) { return t.channelReadWrite(r, c); }
+};
+
+PlaneTarget targetOf(PixelPlane& p) { return PlaneTarget{p}; }
+PyramidTarget targetOf(DataPyramid& p) { return PyramidTarget{p}; }
+
+// Whether a uniform channel holds the opaque value of its type; false for a
+// channel that varies. unknown is set for a uniform channel of another type.
+bool uniformOpaque(const DataChannel& ch, bool& unknown)
+{
+    unknown = false;
+    alignas(8) unsigned char v[8] = {};
+    if (!ch.isMonotone(v))
+        return false;
+    switch (ch.type()) {
+    case ChannelType_u8: return v[0] == 255;
+    case ChannelType_u16: {
+        std::uint16_t x;
+        std::memcpy(&x, v, sizeof x);
+        return x == 65535;
     }
-    if (hasAlphaChannel) {
-        std::uint8_t v = 0;
-        useAlpha = !(target.channelReadOnly(chAlpha)->isMonotone(&v) && v == 255);
+    case ChannelType_float: {
+        float x;
+        std::memcpy(&x, v, sizeof x);
+        return x == 1.0f;
     }
-    auto px = [&](int c, int x, int y) -> float {
-        const int sx = x + tr.left - targetRect_.left + cx, sy = y + tr.top - targetRect_.top + cy;
-        if (sx < 0 || sy < 0 || sx >= dw || sy >= dh)
-            return c == 3 ? 0.0f : 0.0f;
-        return d[c][size_t(sy) * dw + sx] / 255.0f;
-    };
-    auto toByte = [](float v) { return std::uint8_t(std::clamp(int(std::floor(v * 255.0f + 0.5f)), 0, 255)); };
-    for (int y = 0; y < th; ++y)
-        for (int x = 0; x < tw; ++x) {
-            const size_t o = size_t(y) * tw + x;
-            const float a2 = px(3, x, y);
-            if (!useAlpha) {
-                for (int c = 0; c < 3; ++c) {
-                    const float x1 = t[c][o] / 255.0f, x2 = px(c, x, y);
-                    t[c][o] = toByte(x1 + (x2 - x1) * a2 * k);
-                }
-                continue;
-            }
-            const float a1 = t[3][o] / 255.0f;
-            const float as = a2 * k;
-            const float ao = a1 + as - a1 * as;
-            for (int c = 0; c < 3; ++c) {
-                const float x1 = t[c][o] / 255.0f, x2 = px(c, x, y);
-                if (ao > 0.0f)
-                    t[c][o] = toByte((x1 * a1 * (1.0f - as) + x2 * as) / ao);
-            }
-            t[3][o] = toByte(ao);
-        }
-    for (int c = 0; c < (useAlpha ? 4 : 3); ++c) {
-        DataChannel* ch = target.channelReadWrite(kRgba[c]);
-        if (ch->type() == ChannelType_u8) {
-            setData(*ch, tr, t[c].data(), unsigned(tw));
-        } else {
-            DataChannel tmp(*ch, ChannelType_u8);
-            setData(tmp, tr, t[c].data(), unsigned(tw));
-            *ch = DataChannel(tmp, ch->type());
-        }
+    default: unknown = true; return false;
     }
 }
+
+} // namespace
+
+template <class Target>
+void ArtSign::signApplyTo(Target& target) const
+{
+    auto t = targetOf(target);
+    if (area.isEmpty() || !t.valid() || targetRect_.isEmpty() || decor_.width() < 1 || decor_.height() < 1)
+        return;
+    const int w = decor_.width(), h = decor_.height();
+
+    // A copy of the decor (shared until it is turned) and its source corner.
+    PixelPlane d = decor_;
+    int cx = sourceRect_.left, cy = sourceRect_.top;
+    if (rotation_ == 90) {
+        rotateStorage90(false, d, nullptr);
+        cx = h - sourceRect_.bottom;
+        cy = sourceRect_.left;
+    } else if (rotation_ == -90) {
+        rotateStorage90(true, d, nullptr);
+        cx = sourceRect_.top;
+        cy = w - sourceRect_.right;
+    }
+    const RectT<int> rect = targetRect_ & t.rect();
+    if (rect.isEmpty())
+        return;
+    // Decor pixel (sx, sy) lands on (sx + targetRect.left - cx, sy + targetRect.top - cy).
+    const IPoint at(targetRect_.left - cx, targetRect_.top - cy);
+    const DataChannel* decorAlpha = d.channelReadOnly(chAlpha);
+    if (!decorAlpha)
+        return;
+    const bool scaled = opacity_ >= 1 && opacity_ <= 99;
+    const float k = float(opacity_) / 100.0f;
+
+    bool hasAlpha = false;
+    if (t.has(chAlpha)) {
+        bool unknown = false;
+        hasAlpha = !uniformOpaque(*t.read(chAlpha), unknown);
+        if (unknown)
+            return;
+    }
+    const ChannelSet colours = t.colours();
+    for (ChannelSet::const_iterator it = colours.begin(); it != colours.end(); ++it) {
+        const Channel c = *it;
+        const DataChannel* decorColour = d.channelReadOnly(c);
+        if (!decorColour)
+            continue;
+        DataProcessingResult res;
+        res.region = Detail::tRegion<int>(rect);
+        if (!hasAlpha) {
+            const int tt = t.read(c)->type();
+            SmartPtr<BaseDataProcessing> op = GetDataProcessing_ipol3(tt, tt, decorColour->type(), decorAlpha->type());
+            if (!op)
+                continue;
+            if (scaled)
+                op->SetMasterCoeff(k);
+            res.channel = t.write(c, rect);
+            DataProcessing(*op, res, DataProcessingArgument{res.channel, IPoint(0, 0)},
+                           DataProcessingArgument{decorColour, at}, DataProcessingArgument{decorAlpha, at}, nullptr);
+        } else {
+            const DataChannel* alpha = t.read(chAlpha);
+            const int at1 = alpha->type();
+            if (t.read(c)->type() != at1)
+                continue; // colour and alpha of one type only
+            SmartPtr<BaseDataProcessing> op =
+                GetDataProcessing_blend(at1, at1, at1, decorColour->type(), decorAlpha->type());
+            if (!op)
+                continue;
+            if (scaled)
+                op->SetMasterCoeff(k);
+            res.channel = t.write(c, rect);
+            DataProcessing(*op, res, DataProcessingArgument{res.channel, IPoint(0, 0)},
+                           DataProcessingArgument{t.read(chAlpha), IPoint(0, 0)},
+                           DataProcessingArgument{decorColour, at}, DataProcessingArgument{decorAlpha, at}, nullptr);
+        }
+    }
+    if (hasAlpha) {
+        // The union of the alphas, after the colours were composed with the old one.
+        const int at1 = t.read(chAlpha)->type();
+        SmartPtr<BaseDataProcessing> op = GetDataProcessing_alpha_blend(at1, at1, decorAlpha->type());
+        if (!op)
+            return;
+        if (scaled)
+            op->SetMasterCoeff(k);
+        DataProcessingResult res;
+        res.region = Detail::tRegion<int>(rect);
+        res.channel = t.write(chAlpha, rect);
+        DataProcessing(*op, res, DataProcessingArgument{res.channel, IPoint(0, 0)},
+                       DataProcessingArgument{decorAlpha, at}, nullptr);
+    }
+}
+
+template void ArtSign::signApplyTo<PixelPlane>(PixelPlane&) const;
+template void ArtSign::signApplyTo<DataPyramid>(DataPyramid&) const;
 
 } // namespace Nuvel
