@@ -3,6 +3,7 @@
 // a panel.
 
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/panels/SaveOptionsHDR.h"
 #include "document/fileformat/formats/panels/SaveOptionsJpeg.h"
 #include "document/fileformat/formats/panels/SaveOptionsPNG.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
@@ -274,6 +275,17 @@ TEST(JpegPanel, PlaneWithoutProfileHasADisabledProfileBox)
     EXPECT_FALSE(profile->isChecked());
     EXPECT_TRUE(profile->icon().isNull());
     EXPECT_TRUE(child<QCheckBox>(*options->panel, "chExif")->isEnabled());
+}
+
+// ---------------------------------------------------------------- HDR
+
+TEST(HdrPanel, IsAnEmptyForm)
+{
+    SaveOptionsHDR panel(nullptr);
+    EXPECT_EQ(panel.objectName(), QStringLiteral("SaveOptionsHDRClass"));
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("SaveOptionsHDR"));
+    EXPECT_EQ(panel.size(), QSize(143, 16));
+    EXPECT_TRUE(panel.findChildren<QWidget*>().isEmpty());
 }
 
 // ---------------------------------------------------------------- ownership
