@@ -16,8 +16,6 @@ using Area = Detail::tRegion<int>;
 
 namespace {
 
-constexpr ChannelFilter kTracked = ChannelFilter(cfColor | cfAlpha);
-
 const ChannelSet& emptySet()
 {
     static const ChannelSet none;
@@ -129,118 +127,30 @@ PyramidPP::PyramidPP(const PixelPlane& plane, int min) { Init(plane, min); }
 PyramidPP::PyramidPP(const DataPyramid& pyramid, int min) { Init(pyramid, min); }
 PyramidPP::PyramidPP(const PyramidScaledPP& pyramid, int min) { Init(pyramid, min); }
 
-PyramidPP::PyramidPP(const PyramidPP& other) : minSize(other.minSize), levels(other.levels) { takeOwnership(); }
+PyramidPP::PyramidPP(const PyramidPP& other) : minSize(other.minSize), levels(other.levels) { takeOwnership(*this); }
 
-PyramidPP& PyramidPP::operator=(const PyramidPP& other)
-{
-    if (this != &other) {
-        PyramidPP copy(other);
-        swap(copy);
-    }
-    return *this;
-}
+PyramidPP& PyramidPP::operator=(const PyramidPP& other) { return assignCopy(*this, other); }
 
-PyramidPP& PyramidPP::operator=(const PixelPlane& plane)
-{
-    PyramidPP fresh(plane, -1);
-    swap(fresh);
-    return *this;
-}
-
-PyramidPP& PyramidPP::operator=(const DataPyramid& pyramid)
-{
-    PyramidPP fresh(pyramid, -1);
-    swap(fresh);
-    return *this;
-}
-
-PyramidPP& PyramidPP::operator=(const PyramidScaledPP& pyramid)
-{
-    PyramidPP fresh(pyramid, -1);
-    swap(fresh);
-    return *this;
-}
+PyramidPP& PyramidPP::operator=(const PixelPlane& plane) { return rebuildFrom(*this, plane); }
+PyramidPP& PyramidPP::operator=(const DataPyramid& pyramid) { return rebuildFrom(*this, pyramid); }
+PyramidPP& PyramidPP::operator=(const PyramidScaledPP& pyramid) { return rebuildFrom(*this, pyramid); }
 
 void PyramidPP::swap(PyramidPP& other)
 {
     std::swap(minSize, other.minSize);
     levels.swap(other.levels);
-    takeOwnership();
-    other.takeOwnership();
-}
-
-void PyramidPP::takeOwnership()
-{
-    for (PyramidLevelPP& l : levels)
-        l.owner = this;
+    takeOwnership(*this);
+    takeOwnership(other);
 }
 
 void PyramidPP::Init(ISize size, const PixelFormat& format, const ProfilePtr& profile, int min)
 {
-    const int n = levelCount(size, min);
-    minSize = min;
-    levels.resize(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        levels[size_t(i)].Init(this, i, size, format, profile);
-        size = halved(size);
-    }
+    buildBlank(*this, size, format, profile, min);
 }
 
-namespace {
-
-// Level 0 from the source, the coarser levels blank planes of the source's
-// format, profile and palette. A palette goes with the blank planes so that
-// an indexed image stays indexed on every level.
-template <class Level0>
-void buildFrom(PyramidPP& p, ISize size, const PixelFormat& format, const PyramidPP::ProfilePtr& profile,
-    const PyramidPP::PalettePtr& palette, int min, Level0&& level0)
-{
-    const int n = levelCount(size, min);
-    p.minSize = min;
-    p.levels.resize(size_t(n));
-    level0(p.levels[0]);
-    for (int i = 1; i < n; ++i) {
-        size = halved(size);
-        PyramidLevelPP& l = p.levels[size_t(i)];
-        l.Init(&p, i, size, format, profile);
-        if (palette.get())
-            l.plane.setPalette(palette);
-    }
-}
-
-} // namespace
-
-void PyramidPP::Init(const PixelPlane& plane, int min)
-{
-    buildFrom(*this, plane.size(), plane.pixelFormat(cfAll), plane.profile(), plane.palette(), min,
-        [&](PyramidLevelPP& l) { l.Init(this, 0, plane); });
-}
-
-void PyramidPP::Init(const DataPyramid& pyramid, int min)
-{
-    if (pyramid.levels.empty()) {
-        minSize = min;
-        SetEmpty();
-        return;
-    }
-    const PyramidLevel& level0 = pyramid.levels[0];
-    buildFrom(*this, level0.size, level0.pixelFormat(kTracked), pyramid.profile(), pyramid.palette(), min,
-        [&](PyramidLevelPP& l) { l.Init(this, 0, pyramid); });
-}
-
-void PyramidPP::Init(const PyramidScaledPP& pyramid, int min)
-{
-    if (min < 0)
-        min = pyramid.minSize;
-    if (pyramid.levels.empty()) {
-        minSize = min;
-        SetEmpty();
-        return;
-    }
-    const PixelPlane& plane0 = pyramid.levels[0].plane;
-    buildFrom(*this, plane0.size(), plane0.pixelFormat(kTracked), pyramid.profile(), pyramid.palette(), min,
-        [&](PyramidLevelPP& l) { l.Init(this, 0, pyramid); });
-}
+void PyramidPP::Init(const PixelPlane& plane, int min) { buildFromPlane(*this, plane, min); }
+void PyramidPP::Init(const DataPyramid& pyramid, int min) { buildFromData(*this, pyramid, min); }
+void PyramidPP::Init(const PyramidScaledPP& pyramid, int min) { buildFromSister(*this, pyramid, min); }
 
 // ---- queries ------------------------------------------------------------------------
 
@@ -297,52 +207,25 @@ void PyramidPP::InvalidateData(const Area& region, const ChannelSet& channels)
 {
     if (region.isEmpty() || channels.isEmpty())
         return;
-    Area a = region;
-    a.AlignTo(kSide, false);
-    a.ClipTo(level0Rect());
+    const Area a = alignedArea(region, level0Rect());
     if (a.isEmpty())
         return;
     if (levels[0].dirty.Include(channels, a))
         levels[0].PackDirty();
-    for (size_t i = 1; i < levels.size(); ++i) {
-        bool changed = false;
-        for (const IRect& r : a)
-            changed = levels[i].dirty.Include(channels, scaledTo(r, int(i))) || changed;
-        if (changed)
-            levels[i].PackDirty();
-    }
+    includeScaled(levels, channels, a, [](PyramidLevelPP& l) { l.PackDirty(); });
 }
 
 void PyramidPP::InvalidateData(const ChannelsDirty& d)
 {
     if (d.channels().isEmpty() || levels.empty())
         return;
-    ChannelsDirty c = d;
-    c.group(4).AlignTo(kSide, false);
-    for (int i = 0; i < 4; ++i)
-        if (!c.group(i).isEmpty())
-            c.group(i).AlignTo(kSide, false);
-    c.ClipTo(level0Rect());
+    const ChannelsDirty c = alignedRecord(d, level0Rect());
     if (c.channels().isEmpty())
         return;
     if (levels[0].dirty.Include(c))
         levels[0].PackDirty();
-
-    bool changed = false;
-    const ChannelSet colour = d.channels().filter(cfColor);
-    if (!colour.isEmpty() && !c.group(4).isEmpty())
-        for (size_t i = 1; i < levels.size(); ++i)
-            for (const IRect& r : c.group(4))
-                changed = levels[i].dirty.Include(colour, scaledTo(r, int(i))) || changed;
-    for (Channel ch : d.channels().filter(cfAlpha)) {
-        const Area& region = c[ch];
-        if (region.isEmpty())
-            continue;
-        for (size_t i = 1; i < levels.size(); ++i)
-            for (const IRect& r : region)
-                changed = levels[i].dirty.Include(ch, scaledTo(r, int(i))) || changed;
-    }
-    if (changed)
+    // Any growth packs every coarser level.
+    if (includeScaled(levels, d, c))
         for (size_t i = 1; i < levels.size(); ++i)
             levels[i].PackDirty();
 }

@@ -144,7 +144,6 @@ public:
     std::vector<PyramidLevelPP> levels;
 
 private:
-    void takeOwnership();
     IRect level0Rect() const { return levels.empty() ? IRect() : levels[0].rect(); }
     void markWhole(const ChannelSet& channels);
 };

@@ -17,8 +17,6 @@ using Area = Detail::tRegion<int>;
 
 namespace {
 
-constexpr ChannelFilter kTracked = ChannelFilter(cfColor | cfAlpha);
-
 const PixelPlane& emptyPlane()
 {
     static const PixelPlane none;
@@ -189,119 +187,31 @@ PyramidScaledPP::PyramidScaledPP(const PyramidPP& pyramid, int min) { Init(pyram
 
 PyramidScaledPP::PyramidScaledPP(const PyramidScaledPP& other) : minSize(other.minSize), levels(other.levels)
 {
-    takeOwnership();
+    takeOwnership(*this);
 }
 
-PyramidScaledPP& PyramidScaledPP::operator=(const PyramidScaledPP& other)
-{
-    if (this != &other) {
-        PyramidScaledPP copy(other);
-        swap(copy);
-    }
-    return *this;
-}
+PyramidScaledPP& PyramidScaledPP::operator=(const PyramidScaledPP& other) { return assignCopy(*this, other); }
 
-PyramidScaledPP& PyramidScaledPP::operator=(const PixelPlane& plane)
-{
-    PyramidScaledPP fresh(plane, -1);
-    swap(fresh);
-    return *this;
-}
-
-PyramidScaledPP& PyramidScaledPP::operator=(const DataPyramid& pyramid)
-{
-    PyramidScaledPP fresh(pyramid, -1);
-    swap(fresh);
-    return *this;
-}
-
-PyramidScaledPP& PyramidScaledPP::operator=(const PyramidPP& pyramid)
-{
-    PyramidScaledPP fresh(pyramid, -1);
-    swap(fresh);
-    return *this;
-}
+PyramidScaledPP& PyramidScaledPP::operator=(const PixelPlane& plane) { return rebuildFrom(*this, plane); }
+PyramidScaledPP& PyramidScaledPP::operator=(const DataPyramid& pyramid) { return rebuildFrom(*this, pyramid); }
+PyramidScaledPP& PyramidScaledPP::operator=(const PyramidPP& pyramid) { return rebuildFrom(*this, pyramid); }
 
 void PyramidScaledPP::swap(PyramidScaledPP& other)
 {
     std::swap(minSize, other.minSize);
     levels.swap(other.levels);
-    takeOwnership();
-    other.takeOwnership();
-}
-
-void PyramidScaledPP::takeOwnership()
-{
-    for (PyramidLevelScaledPP& l : levels)
-        l.owner = this;
+    takeOwnership(*this);
+    takeOwnership(other);
 }
 
 void PyramidScaledPP::Init(ISize size, const PixelFormat& format, const ProfilePtr& profile, int min)
 {
-    const int n = levelCount(size, min);
-    minSize = min;
-    levels.resize(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        levels[size_t(i)].Init(this, i, size, format, profile);
-        size = halved(size);
-    }
+    buildBlank(*this, size, format, profile, min);
 }
 
-namespace {
-
-// Level 0 from the source; the coarser levels blank planes of its format,
-// profile and palette (an indexed image is reduced by picking, never by
-// averaging its indices), whole dirty.
-template <class Level0>
-void buildFrom(PyramidScaledPP& p, ISize size, const PixelFormat& format, const PyramidScaledPP::ProfilePtr& profile,
-    const PyramidScaledPP::PalettePtr& palette, int min, Level0&& level0)
-{
-    const int n = levelCount(size, min);
-    p.minSize = min;
-    p.levels.resize(size_t(n));
-    level0(p.levels[0]);
-    for (int i = 1; i < n; ++i) {
-        size = halved(size);
-        PyramidLevelScaledPP& l = p.levels[size_t(i)];
-        l.Init(&p, i, size, format, profile);
-        if (palette.get())
-            l.plane.setPalette(palette);
-    }
-}
-
-} // namespace
-
-void PyramidScaledPP::Init(const PixelPlane& plane, int min)
-{
-    buildFrom(*this, plane.size(), plane.pixelFormat(cfAll), plane.profile(), plane.palette(), min,
-        [&](PyramidLevelScaledPP& l) { l.Init(this, 0, plane); });
-}
-
-void PyramidScaledPP::Init(const DataPyramid& pyramid, int min)
-{
-    if (pyramid.levels.empty()) {
-        minSize = min;
-        SetEmpty();
-        return;
-    }
-    const PyramidLevel& level0 = pyramid.levels[0];
-    buildFrom(*this, level0.size, level0.pixelFormat(kTracked), pyramid.profile(), pyramid.palette(), min,
-        [&](PyramidLevelScaledPP& l) { l.Init(this, 0, pyramid); });
-}
-
-void PyramidScaledPP::Init(const PyramidPP& pyramid, int min)
-{
-    if (min < 0)
-        min = pyramid.minSize;
-    if (pyramid.levels.empty()) {
-        minSize = min;
-        SetEmpty();
-        return;
-    }
-    const PixelPlane& plane0 = pyramid.levels[0].plane;
-    buildFrom(*this, plane0.size(), plane0.pixelFormat(kTracked), pyramid.profile(), plane0.palette(), min,
-        [&](PyramidLevelScaledPP& l) { l.Init(this, 0, pyramid); });
-}
+void PyramidScaledPP::Init(const PixelPlane& plane, int min) { buildFromPlane(*this, plane, min); }
+void PyramidScaledPP::Init(const DataPyramid& pyramid, int min) { buildFromData(*this, pyramid, min); }
+void PyramidScaledPP::Init(const PyramidPP& pyramid, int min) { buildFromSister(*this, pyramid, min); }
 
 // ---- queries ------------------------------------------------------------------------
 
@@ -363,49 +273,28 @@ void PyramidScaledPP::InvalidateData(const Area& region, const ChannelSet& chann
 {
     if (region.isEmpty() || channels.isEmpty())
         return;
-    Area a = region;
-    a.AlignTo(kSide, false);
-    a.ClipTo(level0Rect());
+    const Area a = alignedArea(region, level0Rect());
     if (a.isEmpty())
         return;
     if (clearBase)
         levels[0].dirty = ChannelsDirty();
     else if (!levels[0].dirty.Include(channels, a))
         return;
-    for (size_t i = 1; i < levels.size(); ++i)
-        for (const IRect& r : a)
-            levels[i].dirty.Include(channels, scaledTo(r, int(i)));
+    includeScaled(levels, channels, a, [](PyramidLevelScaledPP&) {});
 }
 
 void PyramidScaledPP::InvalidateData(const ChannelsDirty& d, bool clearBase)
 {
     if (d.channels().isEmpty() || levels.empty())
         return;
-    ChannelsDirty c = d;
-    c.group(4).AlignTo(kSide, false);
-    for (int i = 0; i < 4; ++i)
-        if (!c.group(i).isEmpty())
-            c.group(i).AlignTo(kSide, false);
-    c.ClipTo(level0Rect());
+    const ChannelsDirty c = alignedRecord(d, level0Rect());
     if (c.channels().isEmpty())
         return;
     if (clearBase)
         levels[0].dirty = ChannelsDirty();
     else if (!levels[0].dirty.Include(c))
         return;
-    const ChannelSet colour = d.channels().filter(cfColor);
-    if (!colour.isEmpty() && !c.group(4).isEmpty())
-        for (size_t i = 1; i < levels.size(); ++i)
-            for (const IRect& r : c.group(4))
-                levels[i].dirty.Include(colour, scaledTo(r, int(i)));
-    for (Channel ch : d.channels().filter(cfAlpha)) {
-        const Area& region = c[ch];
-        if (region.isEmpty())
-            continue;
-        for (size_t i = 1; i < levels.size(); ++i)
-            for (const IRect& r : region)
-                levels[i].dirty.Include(ch, scaledTo(r, int(i)));
-    }
+    includeScaled(levels, d, c);
 }
 
 void PyramidScaledPP::setProfile(const ProfilePtr& profile)

@@ -145,7 +145,6 @@ public:
     std::vector<PyramidLevelScaledPP> levels;
 
 private:
-    void takeOwnership();
     IRect level0Rect() const { return levels.empty() ? IRect() : levels[0].rect(); }
 };
 
