@@ -1,6 +1,7 @@
 #include "app/FilterEntry.h"
 
 #include "RPC/glue/HostServices.h"
+#include "app/AboutWindow.h"
 #include "app/AppVars.h"
 #include "app/HostImage.h"
 #include "app/OptionsBlock.h"
@@ -169,8 +170,18 @@ extern "C" void slave_ENTRYPOINT(std::int16_t selector, void* record, std::intpt
         ensureParameterHandle(fr);
     switch (which) {
     case filterSelectorAbout:
-        // The About window belongs to the editor window's program part.
         *result = noErr;
+        try {
+            Host::makeQAppValid();
+            if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+                showAboutWindow();
+        } catch (char const* what) {
+            qCritical("Exception: %s\n", what);
+            *result = kInternalError;
+        } catch (...) {
+            *result = kInternalError;
+        }
+        Host::destroyQApp();
         break;
     case filterSelectorParameters:
         if (fr && fr->parameters) {

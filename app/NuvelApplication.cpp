@@ -2,6 +2,7 @@
 
 #include "app/AppVars.h"
 #include "app/NuvelLogger.h"
+#include "app/TMacPasteboard.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -157,7 +158,12 @@ void NuvelApplication::postEventsOpenFileFromParams(QObject* receiver)
 
 void NuvelApplication::setShowIconsInMenus(bool show) { setAttribute(Qt::AA_DontShowIconsInMenus, !show); }
 
-QClipboard* NuvelApplication::Clipboard() const { return QGuiApplication::clipboard(); }
+TMacPasteboard* NuvelApplication::Clipboard() const
+{
+    if (!clipboard)
+        clipboard = new TMacPasteboard(const_cast<NuvelApplication*>(this));
+    return clipboard;
+}
 
 void NuvelApplication::show_dialog(QString const& title, QString const& text, QMessageBox::StandardButtons buttons,
                                    QMessageBox::Icon icon, int* result)

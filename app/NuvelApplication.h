@@ -1,8 +1,8 @@
 #pragma once
 // The application object of one filter call: the settings store, the three
-// translators and the interface language, a modal message-box slot that
-// other threads reach through signals, quit with its announcement, and the
-// forwarding of file-open events. The glue's host layer creates one when a
+// translators and the interface language, the clipboard object, a modal
+// message-box slot that other threads reach through signals, quit with its
+// announcement, and the forwarding of file-open events. The glue's host layer creates one when a
 // selector needs the interface and deletes it when the call is over.
 
 #include <QApplication>
@@ -11,8 +11,8 @@
 #include <QSettings>
 #include <QTranslator>
 
-class QClipboard;
 class QComboBox;
+class TMacPasteboard;
 class QDialog;
 
 class NuvelApplication : public QApplication
@@ -33,7 +33,8 @@ public:
     void postEventsOpenFileFromParams(QObject* receiver);
     void setShowIconsInMenus(bool show);
     void emitStyleChanged() { emit styleChanged(); }
-    QClipboard* Clipboard() const;
+    // The clipboard object, made on first use as a child of this object.
+    TMacPasteboard* Clipboard() const;
 
     void initEnabledLanguages();
     void fillLangList(QComboBox* box) const;
@@ -66,6 +67,7 @@ private:
     QString currentLanguage;
     QStringList arguments;
     QPointer<QObject> openFileReceiver;
+    mutable TMacPasteboard* clipboard = nullptr;
 };
 
 namespace Nuvel {

@@ -52,7 +52,7 @@ def horizontal(left, right, width):
 
 
 def rounded_cap(fill, edge, width, height, side):
-    """A cap piece: the fill with a rounded outer end on `side`."""
+    """A cap image: the fill with a rounded outer end on `side`."""
     def px(x, y):
         if side in ("left", "right"):
             d = x if side == "left" else width - 1 - x
@@ -68,7 +68,7 @@ def rounded_cap(fill, edge, width, height, side):
 
 
 def skin(root, shade):
-    """The pieces the style measures and preloads, in one colour scheme."""
+    """The images the style measures and preloads, in one colour scheme."""
     light, dark, plate_top, plate_bottom = shade
     s = os.path.join(root, "skin")
     write_png(os.path.join(s, "scrollbars-h-slidingbar-left-clicked.png"), 5, 14,

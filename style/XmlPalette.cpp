@@ -41,13 +41,13 @@ QString const kActive = QStringLiteral("active");
 
 QString rgbText(QColor const& c) { return QStringLiteral("%1;%2;%3").arg(c.red()).arg(c.green()).arg(c.blue()); }
 
-// The numbers of a value: pieces between ';', empty ones dropped; a piece
-// that is no number counts as 0.
+// The numbers of a value: the texts between ';', empty ones dropped; a
+// text that is no number counts as 0.
 QList<int> numbers(QStringRef const& value)
 {
     QList<int> out;
-    for (QStringRef const& piece : value.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        out << piece.toInt(nullptr, 10);
+    for (QStringRef const& number : value.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out << number.toInt(nullptr, 10);
     return out;
 }
 

@@ -34,4 +34,27 @@
         <translation>Bitte ziehen Sie diese Datei in den Ordner „Plugins“ von Photoshop oder Photoshop Elements.</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::AboutWindow</name>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>Build %1</source>
+        <translation>Build %1</translation>
+    </message>
+    <message>
+        <source>Turns your photographs into oil paintings, with canvas texture and signature.</source>
+        <translation>Verwandelt Ihre Fotos in Ölgemälde, mit Leinwandstruktur und Signatur.</translation>
+    </message>
+    <message>
+        <source>%1 home page</source>
+        <translation>%1-Homepage</translation>
+    </message>
+    <message>
+        <source>Copyright %1 %2. All rights reserved.</source>
+        <translation>Copyright %1 %2. Alle Rechte vorbehalten.</translation>
+    </message>
+</context>
 </TS>

@@ -34,4 +34,27 @@
         <translation>Please drag this file into the Plugins folder of Photoshop or Photoshop Elements.</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::AboutWindow</name>
+    <message>
+        <source>About %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>Build %1</source>
+        <translation>Build %1</translation>
+    </message>
+    <message>
+        <source>Turns your photographs into oil paintings, with canvas texture and signature.</source>
+        <translation>Turns your photographs into oil paintings, with canvas texture and signature.</translation>
+    </message>
+    <message>
+        <source>%1 home page</source>
+        <translation>%1 home page</translation>
+    </message>
+    <message>
+        <source>Copyright %1 %2. All rights reserved.</source>
+        <translation>Copyright %1 %2. All rights reserved.</translation>
+    </message>
+</context>
 </TS>

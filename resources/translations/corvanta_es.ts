@@ -34,4 +34,27 @@
         <translation>Arrastre este archivo a la carpeta Plugins de Photoshop o Photoshop Elements.</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::AboutWindow</name>
+    <message>
+        <source>About %1</source>
+        <translation>Acerca de %1</translation>
+    </message>
+    <message>
+        <source>Build %1</source>
+        <translation>Compilación %1</translation>
+    </message>
+    <message>
+        <source>Turns your photographs into oil paintings, with canvas texture and signature.</source>
+        <translation>Convierte sus fotografías en pinturas al óleo, con textura de lienzo y firma.</translation>
+    </message>
+    <message>
+        <source>%1 home page</source>
+        <translation>Página de inicio de %1</translation>
+    </message>
+    <message>
+        <source>Copyright %1 %2. All rights reserved.</source>
+        <translation>Copyright %1 %2. Todos los derechos reservados.</translation>
+    </message>
+</context>
 </TS>

@@ -34,4 +34,27 @@
         <translation>Veuillez faire glisser ce fichier dans le dossier Plugins de Photoshop ou de Photoshop Elements.</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::AboutWindow</name>
+    <message>
+        <source>About %1</source>
+        <translation>À propos de %1</translation>
+    </message>
+    <message>
+        <source>Build %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Turns your photographs into oil paintings, with canvas texture and signature.</source>
+        <translation>Transforme vos photos en peintures à l'huile, avec texture de toile et signature.</translation>
+    </message>
+    <message>
+        <source>%1 home page</source>
+        <translation>Page d'accueil de %1</translation>
+    </message>
+    <message>
+        <source>Copyright %1 %2. All rights reserved.</source>
+        <translation>Copyright %1 %2. Tous droits réservés.</translation>
+    </message>
+</context>
 </TS>

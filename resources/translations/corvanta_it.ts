@@ -34,4 +34,27 @@
         <translation>Trascinare questo file nella cartella Plugins di Photoshop o Photoshop Elements.</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::AboutWindow</name>
+    <message>
+        <source>About %1</source>
+        <translation>Informazioni su %1</translation>
+    </message>
+    <message>
+        <source>Build %1</source>
+        <translation>Build %1</translation>
+    </message>
+    <message>
+        <source>Turns your photographs into oil paintings, with canvas texture and signature.</source>
+        <translation>Trasforma le tue fotografie in dipinti a olio, con trama della tela e firma.</translation>
+    </message>
+    <message>
+        <source>%1 home page</source>
+        <translation>Home page di %1</translation>
+    </message>
+    <message>
+        <source>Copyright %1 %2. All rights reserved.</source>
+        <translation>Copyright %1 %2. Tutti i diritti riservati.</translation>
+    </message>
+</context>
 </TS>

@@ -34,4 +34,27 @@
         <translation>このファイルを Photoshop または Photoshop Elements の Plugins フォルダーにドラッグしてください。</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::AboutWindow</name>
+    <message>
+        <source>About %1</source>
+        <translation>%1 について</translation>
+    </message>
+    <message>
+        <source>Build %1</source>
+        <translation>ビルド %1</translation>
+    </message>
+    <message>
+        <source>Turns your photographs into oil paintings, with canvas texture and signature.</source>
+        <translation>写真をキャンバスの質感とサイン付きの油絵に変えます。</translation>
+    </message>
+    <message>
+        <source>%1 home page</source>
+        <translation>%1 ホームページ</translation>
+    </message>
+    <message>
+        <source>Copyright %1 %2. All rights reserved.</source>
+        <translation>Copyright %1 %2. All rights reserved.</translation>
+    </message>
+</context>
 </TS>

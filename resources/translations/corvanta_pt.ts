@@ -34,4 +34,27 @@
         <translation>Arraste este arquivo para a pasta Plugins do Photoshop ou do Photoshop Elements.</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::AboutWindow</name>
+    <message>
+        <source>About %1</source>
+        <translation>Sobre o %1</translation>
+    </message>
+    <message>
+        <source>Build %1</source>
+        <translation>Compilação %1</translation>
+    </message>
+    <message>
+        <source>Turns your photographs into oil paintings, with canvas texture and signature.</source>
+        <translation>Transforma suas fotografias em pinturas a óleo, com textura de tela e assinatura.</translation>
+    </message>
+    <message>
+        <source>%1 home page</source>
+        <translation>Página inicial do %1</translation>
+    </message>
+    <message>
+        <source>Copyright %1 %2. All rights reserved.</source>
+        <translation>Copyright %1 %2. Todos os direitos reservados.</translation>
+    </message>
+</context>
 </TS>

@@ -34,4 +34,27 @@
         <translation>Перетащите этот файл в папку Plugins программы Photoshop или Photoshop Elements.</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::AboutWindow</name>
+    <message>
+        <source>About %1</source>
+        <translation>О программе %1</translation>
+    </message>
+    <message>
+        <source>Build %1</source>
+        <translation>Сборка %1</translation>
+    </message>
+    <message>
+        <source>Turns your photographs into oil paintings, with canvas texture and signature.</source>
+        <translation>Превращает ваши фотографии в картины маслом с текстурой холста и подписью.</translation>
+    </message>
+    <message>
+        <source>%1 home page</source>
+        <translation>Домашняя страница %1</translation>
+    </message>
+    <message>
+        <source>Copyright %1 %2. All rights reserved.</source>
+        <translation>Copyright %1 %2. Все права защищены.</translation>
+    </message>
+</context>
 </TS>

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                 DOC("<color name=\"Button1\" active=\"10;20;30\"/><color name=\"Button2\" active=\"1;2\"/>"
                     "<color name=\"Layers1\" active=\"1;2;3;4;5\"/>"),
                 {{Skin::Button1, qRgba(10, 20, 30, 255)}, {Skin::Button2, std::nullopt}, {Skin::Layers1, std::nullopt}}},
-        ExtCase{"empty pieces are dropped, a piece that is no number counts 0",
+        ExtCase{"empty numbers are dropped, a text that is no number counts 0",
                 DOC("<color name=\"Button2\" active=\"10;;20;30;;40\"/><color name=\"Layers1\" active=\"x;2;3;4\"/>"),
                 {{Skin::Button2, qRgba(10, 20, 30, 40)}, {Skin::Layers1, qRgba(0, 2, 3, 4)}}},
         ExtCase{"names are trimmed and case-sensitive; None and unknown names are skipped",
