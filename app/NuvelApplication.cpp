@@ -2,6 +2,7 @@
 
 #include "app/AppVars.h"
 #include "app/NuvelLogger.h"
+#include "app/StartUp.h"
 #include "app/TMacPasteboard.h"
 
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QIcon>
+
+#include <cstdio>
 
 // The catalogues of the three translation layers and the icons compiled
 // into the program. Registering a collection again has no further effect.
@@ -168,6 +171,26 @@ TMacPasteboard* NuvelApplication::Clipboard() const
 void NuvelApplication::show_dialog(QString const& title, QString const& text, QMessageBox::StandardButtons buttons,
                                    QMessageBox::Icon icon, int* result)
 {
+    if (Nuvel::StartUp::unseen()) {
+        // No one could press a button: the message goes to the terminal and
+        // the answer is the one Escape would give (the only button, else
+        // the first rejecting one, else none).
+        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+        int answer = QMessageBox::NoButton;
+        if (buttons && !(int(buttons) & (int(buttons) - 1))) {
+            answer = int(buttons);
+        } else {
+            for (QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::Close, QMessageBox::Abort,
+                                                  QMessageBox::No, QMessageBox::NoToAll})
+                if (buttons & b) {
+                    answer = b;
+                    break;
+                }
+        }
+        if (result)
+            *result = answer;
+        return;
+    }
     QMessageBox box(icon, title, text, buttons, nullptr);
     int const r = box.exec();
     if (result)

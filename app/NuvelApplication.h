@@ -47,6 +47,9 @@ public:
 public slots:
     void switchLanguage(QString const& language);
     void quit();
+    // A modal message box; returns when it is closed, storing the button
+    // pressed in `result` when given. Under the offscreen platform nothing
+    // is shown: the text goes to stderr and the answer is Escape's.
     void show_dialog(QString const& title, QString const& text,
                      QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                      QMessageBox::Icon icon = QMessageBox::NoIcon, int* result = nullptr);

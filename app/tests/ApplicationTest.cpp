@@ -254,3 +254,28 @@ TEST(About, HostAboutSelectorShowsTheWindowAndReturns)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Messages, UnseenBoxAnswersAsEscapeWould)
+{
+    auto app = application();
+    struct Case {
+        QMessageBox::StandardButtons buttons;
+        int answer;
+    } const cases[] = {{QMessageBox::Ok, QMessageBox::Ok},
+                       {QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+                       {QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel},
+                       {QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::NoButton}};
+    for (Case const& c : cases) {
+        int result = -1;
+        app->show_dialog(QStringLiteral("Title"), QStringLiteral("Text"), c.buttons, QMessageBox::Warning, &result);
+        EXPECT_EQ(result, c.answer) << int(c.buttons);
+    }
+    // The short form through a queued call, as worker threads reach it.
+    EXPECT_TRUE(QMetaObject::invokeMethod(app.get(), "show_dialog", Qt::QueuedConnection,
+                                          Q_ARG(QString, QStringLiteral("T")), Q_ARG(QString, QStringLiteral("x"))));
+    QCoreApplication::processEvents();
+}
+
+} // namespace
