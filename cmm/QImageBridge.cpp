@@ -219,119 +219,11 @@ void ConvertQImage_sRGBtoProfile(QImage& image, const CMM::cProfile::ptr_t& prof
     }
 }
 
-namespace {
-
-constexpr int kStripRows = 64;
-
-// Copies the level into the image rows in `dstFormat`, through `processing`
-// when there is one (source rows read in `srcFormat`), strip by strip.
-void CopyRows(QImage& img, const PyramidLevel& level, const PixelFormat& srcFormat, const PixelFormat& dstFormat,
-    const CMM::cProcessing* processing)
-{
-    const int w = img.width(), h = img.height();
-    const unsigned bpl = unsigned(img.bytesPerLine());
-    if (!processing) {
-        getData(level, IRect(0, 0, w, h), img.bits(), bpl, dstFormat);
-        return;
-    }
-    const unsigned stride = unsigned(w) * srcFormat.pixelSize();
-    std::vector<unsigned char> strip(size_t(stride) * kStripRows);
-    for (int y0 = 0; y0 < h; y0 += kStripRows) {
-        const int y1 = std::min(h, y0 + kStripRows);
-        getData(level, IRect(0, y0, w, y1), strip.data(), stride, srcFormat);
-        for (int y = y0; y < y1; ++y)
-            processing->Do(strip.data() + size_t(y - y0) * stride, img.scanLine(y), w);
-    }
-}
-
-} // namespace
-
+// One rendering of pyramid levels: the storage's (which shares the level's
+// channels into a plane and renders it colour managed).
 bool DataStorage2QImage(QImage& image, const PyramidLevel& level, bool force32)
 {
-    const int w = level.width(), h = level.height();
-    if (w < 1 || h < 1) {
-        image = QImage();
-        return true;
-    }
-    PixelFormat srcFormat = level.pixelFormat(ChannelFilter(cfColor | cfAlpha));
-    const bool hasAlpha = srcFormat.hasChannel(chAlpha);
-    QImage::Format format;
-    if (srcFormat.hasChannel(chIndexed) && !force32) {
-        format = QImage::Format_Indexed8;
-    } else if (srcFormat.hasChannel(chGray) && !force32) {
-        format = QImage::Format_Indexed8;
-        if (hasAlpha) {
-            const DataChannel* alpha = level.channelReadOnly(level.rect(), chAlpha);
-            if (alpha && alpha->isMonotone(nullptr))
-                srcFormat.removeChannel(chAlpha);
-            else
-                format = QImage::Format_ARGB32;
-        }
-    } else if (srcFormat.count() == 1 && !force32) {
-        format = QImage::Format_Indexed8;
-    } else {
-        format = hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    }
-    QImage img(w, h, format);
-    if (img.isNull()) {
-        qCritical("DataStorage2QImage: no memory for a %d x %d image", w, h);
-        image = QImage();
-        return true;
-    }
-
-    PixelFormat dstFormat;
-    if (format == QImage::Format_Indexed8) {
-        const Channel first = Channel(srcFormat.descriptor(0).channel);
-        dstFormat.addChannel(first, ChannelType_u8);
-        QVector<QRgb> table;
-        if (first == chIndexed) {
-            if (const auto& pal = level.palette())
-                for (uint64_t i = 0; i < std::min<uint64_t>(pal->count, DataPalette::MaxColors); ++i)
-                    table.push_back(pal->colors[i]);
-            img.setColorTable(table);
-            // Indexes are copied as they stand.
-            if (const DataChannel* idx = level.channelReadOnly(level.rect(), chIndexed))
-                getData(*idx, IRect(0, 0, w, h), img.bits(), unsigned(img.bytesPerLine()));
-            image = img;
-            return true;
-        }
-        table.resize(256);
-        for (int i = 0; i < 256; ++i)
-            table[i] = qRgb(i, i, i);
-        img.setColorTable(table);
-    } else {
-        dstFormat = PixelFormat::qrgbaFormat();
-        // Channels the source lacks would leave their bytes unwritten.
-        img.fill(0);
-        if (srcFormat.hasChannel(chIndexed)) {
-            // Palette images shown in 32 bits: their palette colours.
-            if (const auto& pal = level.palette())
-                getData(level, IRect(0, 0, w, h), img.bits(), unsigned(img.bytesPerLine()), *pal);
-            if (format == QImage::Format_RGB32)
-                for (int y = 0; y < h; ++y) {
-                    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-                    for (int x = 0; x < w; ++x)
-                        row[x] |= 0xFF000000u;
-                }
-            image = img;
-            return true;
-        }
-    }
-
-    const SmartPtr<CMM::cProcessing> processing = GetProcessingCMM(srcFormat, level.profile(), dstFormat,
-        CMM::cProfile::ptr_t(), CMM::icRenderingIntent(-1), CMM::icRenderingIntent(-1),
-        CMM::XFormFlags(CMM::NoDeviceLink));
-    CopyRows(img, level, srcFormat, dstFormat, processing.get());
-    if (format == QImage::Format_RGB32) {
-        // Qt expects opaque pixels in RGB32 whatever the converter wrote there.
-        for (int y = 0; y < h; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                row[x] |= 0xFF000000u;
-        }
-    }
-    image = img;
-    return true;
+    return DataStorage2QImage<PyramidLevel>(image, level, force32);
 }
 
 bool DataStorage2QImage(QImage& image, const DataPyramid& pyramid, bool force32)
@@ -340,7 +232,7 @@ bool DataStorage2QImage(QImage& image, const DataPyramid& pyramid, bool force32)
         image = QImage();
         return true;
     }
-    return DataStorage2QImage(image, pyramid.levels[0], force32);
+    return DataStorage2QImage<PyramidLevel>(image, pyramid.levels[0], force32);
 }
 
 bool ThumbnailToQImage(QImage& image, const PixelPlane& plane, int size)

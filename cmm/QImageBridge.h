@@ -24,7 +24,9 @@ class PyramidLevel;
 // gray images with no or a uniform alpha and images of one channel, else
 // ARGB32 (with alpha) or RGB32; `force32` forbids Indexed8. Samples are
 // copied without colour conversion when the engine has none to offer. A level
-// of zero size gives a null image. Returns true.
+// of zero size gives a null image. Returns true. The same rendering as
+// DataStorage2QImage<PyramidLevel> of datastorage/resample/QImageExchange.h,
+// which these call.
 bool DataStorage2QImage(QImage& image, const PyramidLevel& level, bool force32);
 bool DataStorage2QImage(QImage& image, const DataPyramid& pyramid, bool force32);
 

@@ -1,7 +1,12 @@
 #include "datastorage/resample/QImageExchange.h"
 
+#include "cmm/CMMPixelFormat.h"
+#include "cmm/GetProcessingCMM.h"
+#include "cmm/cXForm.h"
+#include "datastorage/ColorTransfer.h"
 #include "datastorage/ConvertMemory.h"
 #include "datastorage/DataChannel.h"
+#include "datastorage/PixelExchange.h"
 #include "datastorage/PixelPlane.h"
 
 #include <QtGlobal>
@@ -58,6 +63,76 @@ QVector<QRgb> grayRamp()
 // Byte offsets of Blue, Green, Red and Alpha in a 32-bit Qt pixel.
 constexpr int kBlue = 0, kGreen = 1, kRed = 2, kAlpha = 3;
 
+// The conversion of a single image between its own pixels and Qt's: default
+// intents, evaluated exactly rather than through a precalculated table.
+SmartPtr<CMM::cProcessing> Conversion(const PixelFormat& from, const CMM::cProfile::ptr_t& fromProfile,
+    const PixelFormat& to, const CMM::cProfile::ptr_t& toProfile)
+{
+    return GetProcessingCMM(from, fromProfile, to, toProfile, CMM::icRenderingIntent(-1), CMM::icRenderingIntent(-1),
+        CMM::XFormFlags(CMM::NoDeviceLink));
+}
+
+// Whether the conversion's codes lay pixels out exactly as the two formats,
+// so the storage can pack its tiles straight into the conversion.
+bool LaidOutAs(const CMM::cProcessing& p, const PixelFormat& in, const PixelFormat& out)
+{
+    const CMM::cXForm* x = p.XForm();
+    return x && CMM_PF2PixelFormat(x->InputFormat()) == in && CMM_PF2PixelFormat(x->OutputFormat()) == out;
+}
+
+// The plane's pixels in format S converted into the image's rows of format
+// T: tile by tile when the conversion's layouts are S and T, else through
+// strips of S.
+void RenderThrough(QImage& img, const PixelPlane& plane, const PixelFormat& S, const PixelFormat& T,
+    const CMM::cProcessing& p)
+{
+    const int w = img.width(), h = img.height();
+    if (LaidOutAs(p, S, T)) {
+        getData(plane, IRect(0, 0, w, h), img.bits(), unsigned(img.bytesPerLine()), &p);
+        return;
+    }
+    const unsigned stride = unsigned(w) * S.pixelSize();
+    std::vector<unsigned char> strip(size_t(stride) * kStripRows);
+    for (int y0 = 0; y0 < h; y0 += kStripRows) {
+        const int y1 = std::min(h, y0 + kStripRows);
+        getData(plane, IRect(0, y0, w, y1), strip.data(), stride, S);
+        for (int y = y0; y < y1; ++y)
+            p.Do(strip.data() + size_t(y - y0) * stride, img.scanLine(y), w);
+    }
+}
+
+// The image's rows of format F converted into the plane's channels of
+// format D, the same two ways.
+void ImportThrough(PixelPlane& plane, const QImage& img, const PixelFormat& F, const PixelFormat& D,
+    const CMM::cProcessing& p)
+{
+    const int w = std::min(img.width(), plane.width()), h = std::min(img.height(), plane.height());
+    if (w < 1 || h < 1)
+        return;
+    if (LaidOutAs(p, F, D)) {
+        setData(plane, IRect(0, 0, w, h), img.constBits(), unsigned(img.bytesPerLine()), &p);
+        return;
+    }
+    const unsigned stride = unsigned(w) * D.pixelSize();
+    std::vector<unsigned char> strip(size_t(stride) * kStripRows);
+    for (int y0 = 0; y0 < h; y0 += kStripRows) {
+        const int y1 = std::min(h, y0 + kStripRows);
+        for (int y = y0; y < y1; ++y)
+            p.Do(img.constScanLine(y), strip.data() + size_t(y - y0) * stride, w);
+        setData(plane, IRect(0, y0, w, y1), strip.data(), stride, D);
+    }
+}
+
+// Qt keeps 0xFF in the alpha byte of RGB32 pixels, whatever was written there.
+void MakeOpaque(QImage& img)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            row[x] |= 0xFF000000u;
+    }
+}
+
 } // namespace
 
 template <>
@@ -69,6 +144,7 @@ bool DataStorage2QImage<PixelPlane>(QImage& out, const PixelPlane& plane, bool f
         return true;
     }
     ChannelSet S = plane.channelSet(cfColor | cfAlpha);
+    PixelFormat sourceFormat = plane.pixelFormat(ChannelFilter(cfColor | cfAlpha));
     const DataChannel* alpha = plane.channelReadOnly(chAlpha);
     const bool hasGray = S.has(chGray), hasAlpha = S.has(chAlpha);
 
@@ -80,6 +156,7 @@ bool DataStorage2QImage<PixelPlane>(QImage& out, const PixelPlane& plane, bool f
     } else if (hasGray && !force32 && (!hasAlpha || alpha->isMonotone(nullptr))) {
         choice = IndexedGray;
         single = chGray;
+        sourceFormat.removeChannel(chAlpha);
     } else if (hasGray && !force32) {
         choice = ARGB;
     } else if (S.count() == 1 && !force32) {
@@ -98,16 +175,38 @@ bool DataStorage2QImage<PixelPlane>(QImage& out, const PixelPlane& plane, bool f
         out = QImage();
         return true;
     }
-    if (choice == IndexedGray || choice == IndexedPalette) {
-        if (choice == IndexedPalette) {
-            QVector<QRgb> table;
-            if (const auto& pal = plane.palette())
-                for (uint64_t i = 0; i < std::min<uint64_t>(pal->count, DataPalette::MaxColors); ++i)
-                    table.push_back(pal->colors[i]);
-            img.setColorTable(table);
-        } else {
-            img.setColorTable(grayRamp());
-        }
+    if (choice == IndexedPalette) {
+        // Indices are shown through the palette as they stand.
+        QVector<QRgb> table;
+        if (const auto& pal = plane.palette())
+            for (uint64_t i = 0; i < std::min<uint64_t>(pal->count, DataPalette::MaxColors); ++i)
+                table.push_back(pal->colors[i]);
+        img.setColorTable(table);
+        channelToImage(*plane.channelReadOnly(single), img, 0, 1);
+        out = img;
+        return true;
+    }
+    if (choice == IndexedGray)
+        img.setColorTable(grayRamp());
+
+    // Colour managed into the default profile of the image's colour space
+    // when the engine has a conversion (another profile or colour space);
+    // otherwise the samples are copied below as they stand.
+    PixelFormat targetFormat;
+    if (choice == IndexedGray)
+        targetFormat.addChannel(single, ChannelType_u8);
+    else
+        targetFormat = PixelFormat::qrgbaFormat();
+    if (const auto p = Conversion(sourceFormat, plane.profile(), targetFormat, CMM::cProfile::ptr_t())) {
+        if (choice != IndexedGray)
+            img.fill(0);
+        RenderThrough(img, plane, sourceFormat, targetFormat, *p);
+        if (choice == RGB)
+            MakeOpaque(img);
+        out = img;
+        return true;
+    }
+    if (choice == IndexedGray) {
         channelToImage(*plane.channelReadOnly(single), img, 0, 1);
         out = img;
         return true;
@@ -226,10 +325,22 @@ bool QImage2DataStorage<PixelPlane>(PixelPlane& out, const QImage& image, bool k
         return true;
     }
     out.resize(size, true);
-    if (!W.isNull())
-        for (const Part& p : parts)
-            if (out.hasChannel(p.c))
-                imageToChannel(W, p.offset, pixelStride, *out.channelReadWrite(p.c));
+    if (W.isNull())
+        return true;
+    // Through the engine into the plane's profile when it has a conversion.
+    PixelFormat imageFormat;
+    if (gray)
+        imageFormat.addChannel(chGray, ChannelType_u8);
+    else
+        imageFormat = PixelFormat::qrgbaFormat();
+    const PixelFormat planeFormat = out.pixelFormat(ChannelFilter(cfColor | cfAlpha));
+    if (const auto p = Conversion(imageFormat, CMM::cProfile::ptr_t(), planeFormat, out.profile())) {
+        ImportThrough(out, W, imageFormat, planeFormat, *p);
+        return true;
+    }
+    for (const Part& p : parts)
+        if (out.hasChannel(p.c))
+            imageToChannel(W, p.offset, pixelStride, *out.channelReadWrite(p.c));
     return true;
 }
 

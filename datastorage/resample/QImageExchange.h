@@ -19,8 +19,21 @@
 // keepFormat writes the image into the plane's existing channels instead,
 // after resizing it (channels the image lacks are left).
 //
-// Colour management between the plane's profile and the default RGB or gray
-// profile is not applied yet: samples are copied as they stand.
+// Colour management: rendering converts the plane's colour and alpha
+// channels from its profile into the default profile of the image's colour
+// space ("*sRGB" for 32-bit images, "*Gray22" for gray ones) whenever the
+// colour engine has a conversion (GetProcessingCMM, exact evaluation); so
+// RGB without profile, or with the default one, is copied as it stands, and
+// gray with a varying alpha, Lab and CMYK are converted to RGB. Without a
+// conversion (no colour space, mixed sample types, nothing to convert) the
+// samples are copied directly as described above: that copy is the fallback
+// of the colour-managed one, never an alternative to it. Palette indices are
+// never converted. keepFormat imports through the conversion from "*sRGB"
+// (or "*Gray22") into the plane's profile in the same way.
+//
+// The pyramid-level instance renders the level's channels (brought up to
+// date) with the pyramid's palette and profile exactly like a plane; the
+// overloads of cmm/QImageBridge.h for levels and pyramids are this one.
 //
 // Both return true. A plane or level with a side below 1, or one too large
 // for Qt to allocate, renders as a null QImage. The output object is replaced

@@ -1,6 +1,7 @@
 // Exchange between pixel planes and QImage: format choice, sample
 // conversion, gray remapping of indexed images, safe reads of damaged ones.
 
+#include "cmm/GetProcessingCMM.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/QImageExchange.h"
 
@@ -38,9 +39,20 @@ TEST_F(QImageExchange, GrayPlaneRendersIndexedWithPaddedRows)
     EXPECT_EQ(img.colorCount(), 256);
     EXPECT_EQ(img.color(77), qRgb(77, 77, 77));
     EXPECT_EQ(img.pixelIndex(2, 1), 60);
+    // Forced to 32 bits, gray is shown in the default RGB profile: the
+    // engine's conversion from the default gray profile, a neutral gray.
     EXPECT_TRUE(DataStorage2QImage(img, p, true));
     EXPECT_EQ(img.format(), QImage::Format_RGB32);
-    EXPECT_EQ(img.pixel(1, 0), qRgb(20, 20, 20));
+    const PixelFormat gray(ChannelSet(1u, int(chGray)), ChannelType_u8);
+    const auto toRgb = GetProcessingCMM(gray, nullptr, PixelFormat::qrgbaFormat(), nullptr,
+        CMM::icRenderingIntent(-1), CMM::icRenderingIntent(-1), CMM::XFormFlags(CMM::NoDeviceLink));
+    ASSERT_TRUE(toRgb);
+    const unsigned char level = 20;
+    QRgb expected = 0;
+    toRgb->Do(&level, &expected, 1);
+    EXPECT_EQ(img.pixel(1, 0), expected | 0xFF000000u);
+    EXPECT_EQ(qRed(expected), qBlue(expected));
+    EXPECT_NE(qRed(expected), 20) << "the gray profile's curve differs from sRGB's";
 }
 
 TEST_F(QImageExchange, UniformAlphaIsDroppedVaryingAlphaKept)
