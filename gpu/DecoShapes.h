@@ -198,7 +198,9 @@ private:
 // An image: own pixel pyramid (shares the source's channels when the whole
 // source is shown), local bounds (0, 0, w, h) moved by minus the offset, and
 // the texture side through the viewport hooks. Stays pending, and unpainted,
-// until a screen computation succeeds. The marching-ants form (effect 8)
+// until a screen computation succeeds. A rectangle other than the whole
+// source is clipped to it; an empty one, or one outside the source, shows
+// nothing. The marching-ants form (effect 8)
 // keeps no pixels; its outline belongs to the selection outline and is not
 // drawn here.
 class cShapeImage final : public cDecoShape {
