@@ -44,7 +44,7 @@ template <typename Format> void ours(benchmark::State& state, const char* name)
         QFile f(file(name));
         PixelPlane plane;
         ProfilePtr profile;
-        std::shared_ptr<MetaData> metadata;
+        shared_ptr<MetaData> metadata;
         if (!format.LoadPlane(&f, plane, profile, metadata, nullptr, nullptr))
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(plane.width());

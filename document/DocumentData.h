@@ -128,9 +128,24 @@ struct SnapshotInfo {
     void SetActiveLayers(const ActiveLayers& active) const;
 };
 
+// The states a document is loaded into or saved from; a negative (or out of
+// range) current index stands for the last one.
 struct snapshots_t {
     std::vector<SnapshotInfo> snapshots;
     int current = -1;
+    // Index of the current state; -1 for an empty list.
+    int CurrentIndex() const
+    {
+        if (snapshots.empty())
+            return -1;
+        return current < 0 || size_t(current) >= snapshots.size() ? int(snapshots.size()) - 1 : current;
+    }
+    // The current state; an empty pointer for an empty list.
+    const shared_ptr<DocumentData>& CurrentState() const
+    {
+        const int i = CurrentIndex();
+        return i < 0 ? EmptyPtr<DocumentData>() : snapshots[size_t(i)].document;
+    }
     void swap(snapshots_t& other)
     {
         snapshots.swap(other.snapshots);

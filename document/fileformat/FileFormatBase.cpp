@@ -94,7 +94,7 @@ bool FileFormatBase::LoadThumbnail(QIODevice*, QImage&, unsigned int, ProgressDa
 
 bool FileFormatBase::LoadMask(QIODevice*, SharedPtr<DataChannel>&) const { return false; }
 
-bool FileFormatBase::LoadRawData(QIODevice*, PixelPlane&, ProfilePtr&, std::shared_ptr<MetaData>&,
+bool FileFormatBase::LoadRawData(QIODevice*, PixelPlane&, ProfilePtr&, shared_ptr<MetaData>&,
                                  ProgressData*) const
 {
     return false;
@@ -165,7 +165,7 @@ bool alphaIsOpaque(const DataChannel& alpha)
 } // namespace
 
 void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile,
-                                     const std::shared_ptr<MetaData>& metadata, BaseCapsFlags& features,
+                                     const shared_ptr<MetaData>& metadata, BaseCapsFlags& features,
                                      LostFeaturesFlags& lost) const
 {
     features = BaseCapsFlags();
@@ -203,12 +203,12 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
 
     if (!metadata)
         return;
-    const std::shared_ptr<const MetaDataSection> root = metadata->GetSection("/");
-    if (!root || (root->EntryCount() == 0 && root->SectionCount() == 0))
+    const shared_ptr<MetaDataSection> root = metadata->GetSection("/");
+    if (!root || (int(root->Entries().size()) == 0 && int(root->Subsections().size()) == 0))
         return;
     QList<QByteArray> names;
-    for (int i = 0; i < root->SectionCount(); ++i)
-        names.append(root->GetSubSection(i)->Name());
+    for (int i = 0; i < int(root->Subsections().size()); ++i)
+        names.append(root->Subsections()[size_t(i)]->Name());
     bool marked = false;
     for (const char* standard : {"EXIF", "IPTC", "XMP"})
         if (names.removeAll(standard) > 0)
@@ -216,7 +216,7 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
     names.removeAll("GPS");
     names.removeAll("TEXT");
     if (names.removeAll("STD") > 0 && !marked) {
-        const std::shared_ptr<const MetaDataSection> std = metadata->GetSection("/STD");
+        const shared_ptr<MetaDataSection> std = metadata->GetSection("/STD");
         if (std && (std->IsExistValue("Author") || std->IsExistValue("Copyright")))
             marked = true;
     }
@@ -234,7 +234,7 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
 }
 
 void FileFormatBase::FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr&,
-                                         const std::shared_ptr<MetaData>& metadata) const
+                                         const shared_ptr<MetaData>& metadata) const
 {
     if (!options)
         return;

@@ -20,9 +20,9 @@
 #include "datastorage/ProgressData.h"
 #include "datastorage/RefCounted.h"
 #include "datastorage/Size.h"
-#include "document/fileformat/DocumentModel.h"
+#include "document/DocumentData.h"
+#include "document/MetaData.h"
 #include "document/fileformat/FileFormatError.h"
-#include "document/fileformat/MetaData.h"
 
 #include <QFlags>
 #include <QImage>
@@ -113,14 +113,9 @@ class FileFormatBase;
 // among them the artistic layers.
 class LayersCountVisitor : public LayerVisitor {
 public:
-    LayersCountVisitor()
-    {
-        stop = false;
-        visitGroupsOnEntry = true;
-        forwardOrder = true;
-    }
+    LayersCountVisitor() : LayerVisitor(true, true) {}
     void VisitLayerGroup(const LayerGroup*) override {}
-    void VisitArtisticLayer(const Layer*) override
+    void VisitArtisticLayer(const ArtisticLayer*) override
     {
         ++layers;
         ++artisticLayers;
@@ -153,7 +148,7 @@ public:
     BaseCapsFlags usedFeatures;
     LostFeaturesFlags lostFeatures;
     PixelPlane plane;
-    std::shared_ptr<MetaData> metadata;
+    shared_ptr<MetaData> metadata;
     QPointer<QWidget> panel;         // deleted with the options unless a dialog adopted it
     const FileFormatBase* codec;     // the format that writes
     QString fileName;                // target path (when there is no device)
@@ -186,12 +181,12 @@ public:
 
     // ---- save-time features and conversion
     virtual void CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile,
-                                 const std::shared_ptr<MetaData>& metadata, BaseCapsFlags& features,
+                                 const shared_ptr<MetaData>& metadata, BaseCapsFlags& features,
                                  LostFeaturesFlags& lost) const;
     virtual void CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
                                  LostFeaturesFlags& lost) const;
     virtual void FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr& profile,
-                                     const std::shared_ptr<MetaData>& metadata) const;
+                                     const shared_ptr<MetaData>& metadata) const;
     virtual void FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,
                                      const PixelPlane& plane) const;
     virtual void ConvertDataToCaps(const SaveOptionsPtr& options) const;
@@ -206,14 +201,14 @@ public:
     // the snapshots (with the format's LoadMask as the layer's mask).
     virtual bool LoadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const;
     virtual bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
-                           std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const = 0;
-    virtual bool LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const = 0;
+                           shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const = 0;
+    virtual bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const = 0;
     virtual bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const;
     virtual std::list<Detail::SizeT<int>> GetThumbnailSizes(QIODevice* device) const;
     virtual bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const;
     virtual bool LoadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const;
     virtual bool LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
-                             std::shared_ptr<MetaData>& metadata, ProgressData* progress) const;
+                             shared_ptr<MetaData>& metadata, ProgressData* progress) const;
 
     // ---- saving
     virtual SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,

@@ -199,7 +199,7 @@ bool FileFormatManager::tryFormats(QIODevice* device, const QString& extension, 
 }
 
 void FileFormatManager::afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile,
-                                       std::shared_ptr<MetaData>& metadata, const QString* path) const
+                                       shared_ptr<MetaData>& metadata, const QString* path) const
 {
     m_lastError.clear();
     plane.setProfile(profile);
@@ -208,7 +208,7 @@ void FileFormatManager::afterPlaneLoad(PixelPlane& plane, const ProfilePtr& prof
         const QFileInfo info(*path);
         SetTimeTags(metadata, info.birthTime(), info.lastModified());
         if (metadata) {
-            MakeExclusive(metadata);
+            metadata.ExclusiveData();
             metadata->rwGetSection("/TMP/FileHints")->SetValue("OriginalFilename", *path);
         }
     } else {
@@ -218,7 +218,7 @@ void FileFormatManager::afterPlaneLoad(PixelPlane& plane, const ProfilePtr& prof
     }
 }
 
-bool FileFormatManager::LoadPlane(const QString& path, PixelPlane& plane, std::shared_ptr<MetaData>& metadata,
+bool FileFormatManager::LoadPlane(const QString& path, PixelPlane& plane, shared_ptr<MetaData>& metadata,
                                   QImage* preview, ProgressData* progress) const
 {
     QFile file(path);
@@ -236,7 +236,7 @@ bool FileFormatManager::LoadPlane(const QString& path, PixelPlane& plane, std::s
 }
 
 bool FileFormatManager::LoadPlane(QIODevice* device, const QString& extension, PixelPlane& plane,
-                                  std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+                                  shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
     ProfilePtr profile;
     const bool ok = tryFormats(device, extension, true, Rule::ByKind, [&](FileFormatBase* f) {
@@ -252,21 +252,28 @@ bool FileFormatManager::LoadPlane(QIODevice* device, const QString& extension, P
 void FileFormatManager::afterDataLoad(snapshots_t& snapshots, const QString* path) const
 {
     m_lastError.clear();
-    const std::shared_ptr<DocumentData> state = snapshots.CurrentState();
-    std::shared_ptr<MetaData> metadata = state ? state->GetMetaData() : nullptr;
+    // The state was just built by the reader; it is made exclusive anyway
+    // before its metadata is replaced.
+    const int current = snapshots.CurrentIndex();
+    shared_ptr<DocumentData>* state = current < 0 ? nullptr : &snapshots.snapshots[size_t(current)].document;
+    shared_ptr<MetaData> metadata = state && *state ? (*state)->GetMetaData() : nullptr;
     if (path) {
         m_lastLoaded = *path;
         const QFileInfo info(*path);
         SetTimeTags(metadata, info.birthTime(), info.lastModified());
-        if (metadata)
+        if (metadata) {
+            metadata.ExclusiveData();
             metadata->rwGetSection("/TMP/FileHints")->SetValue("OriginalFilename", *path);
+        }
     } else {
         m_lastLoaded.clear();
         const QDateTime now = QDateTime::currentDateTime();
         SetTimeTags(metadata, now, now);
     }
-    if (state)
-        state->SetMetaData(metadata);
+    if (state && *state) {
+        state->ExclusiveData();
+        (*state)->SetMetaData(metadata);
+    }
 }
 
 bool FileFormatManager::LoadData(const QString& path, snapshots_t& snapshots, ProgressData* progress) const
@@ -295,7 +302,7 @@ bool FileFormatManager::LoadData(QIODevice* device, const QString& extension, sn
     return ok;
 }
 
-bool FileFormatManager::LoadRawData(const QString& path, PixelPlane& plane, std::shared_ptr<MetaData>& metadata,
+bool FileFormatManager::LoadRawData(const QString& path, PixelPlane& plane, shared_ptr<MetaData>& metadata,
                                     ProgressData* progress) const
 {
     QFile file(path);
@@ -313,7 +320,7 @@ bool FileFormatManager::LoadRawData(const QString& path, PixelPlane& plane, std:
 }
 
 bool FileFormatManager::LoadRawData(QIODevice* device, const QString& extension, PixelPlane& plane,
-                                    std::shared_ptr<MetaData>& metadata, ProgressData* progress) const
+                                    shared_ptr<MetaData>& metadata, ProgressData* progress) const
 {
     ProfilePtr profile;
     const bool ok = tryFormats(device, extension, true, Rule::ByKind, [&](FileFormatBase* f) {
@@ -326,7 +333,7 @@ bool FileFormatManager::LoadRawData(QIODevice* device, const QString& extension,
     return ok;
 }
 
-bool FileFormatManager::LoadMetaInfo(const QString& path, std::shared_ptr<MetaData>& metadata) const
+bool FileFormatManager::LoadMetaInfo(const QString& path, shared_ptr<MetaData>& metadata) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -337,7 +344,7 @@ bool FileFormatManager::LoadMetaInfo(const QString& path, std::shared_ptr<MetaDa
 }
 
 bool FileFormatManager::LoadMetaInfo(QIODevice* device, const QString& extension,
-                                     std::shared_ptr<MetaData>& metadata) const
+                                     shared_ptr<MetaData>& metadata) const
 {
     // Every format is tried until one succeeds, whatever the failure.
     return tryFormats(device, extension, false, Rule::None,
@@ -394,7 +401,7 @@ bool FileFormatManager::GetImageInfo(const QString& path, ImageInfoStruct& info)
                       [&](FileFormatBase* f) { return f->GetImageInfo(&file, info); });
 }
 
-void SetTimeTags(std::shared_ptr<MetaData>& metadata, QDateTime created, QDateTime modified)
+void SetTimeTags(shared_ptr<MetaData>& metadata, QDateTime created, QDateTime modified)
 {
     if (!metadata)
         return;
@@ -402,8 +409,8 @@ void SetTimeTags(std::shared_ptr<MetaData>& metadata, QDateTime created, QDateTi
         modified = ifd0->GetValue("DateTime").toDateTime();
     if (const auto exif = metadata->GetSection("/EXIF"); exif && exif->IsExistValue("DateTimeOriginal"))
         created = exif->GetValue("DateTimeOriginal").toDateTime();
-    MakeExclusive(metadata);
-    const std::shared_ptr<MetaDataSection> std = metadata->rwGetSection("/STD");
+    metadata.ExclusiveData();
+    const shared_ptr<MetaDataSection>& std = metadata->rwGetSection("/STD");
     if (modified.isValid())
         std->SetValue("DateTime", modified);
     if (created.isValid())
@@ -413,7 +420,7 @@ void SetTimeTags(std::shared_ptr<MetaData>& metadata, QDateTime created, QDateTi
 // ---------------------------------------------------------------- saving
 
 SaveOptionsPtr FileFormatManager::saveOptions(QIODevice* device, const QString& path, const QString& extension,
-                                              const PixelPlane& plane, const std::shared_ptr<MetaData>& metadata,
+                                              const PixelPlane& plane, const shared_ptr<MetaData>& metadata,
                                               const snapshots_t* snapshots, bool native, bool reportMissing) const
 {
     const unsigned int side = unsigned(std::max(plane.width(), plane.height()));
@@ -445,20 +452,20 @@ SaveOptionsPtr FileFormatManager::saveOptions(QIODevice* device, const QString& 
 }
 
 SaveOptionsPtr FileFormatManager::GetSaveOptions(QIODevice* device, const QString& extension, const PixelPlane& plane,
-                                                 const std::shared_ptr<MetaData>& metadata) const
+                                                 const shared_ptr<MetaData>& metadata) const
 {
     return saveOptions(device, QString(), extension, plane, metadata, nullptr, false, true);
 }
 
 SaveOptionsPtr FileFormatManager::GetNativeSaveOptions(QIODevice* device, const QString& extension,
                                                        const PixelPlane& plane,
-                                                       const std::shared_ptr<MetaData>& metadata) const
+                                                       const shared_ptr<MetaData>& metadata) const
 {
     return saveOptions(device, QString(), extension, plane, metadata, nullptr, true, false);
 }
 
 SaveOptionsPtr FileFormatManager::GetNativeSaveOptions(const QString& path, const PixelPlane& plane,
-                                                       const std::shared_ptr<MetaData>& metadata) const
+                                                       const shared_ptr<MetaData>& metadata) const
 {
     return saveOptions(nullptr, path, extensionOf(path), plane, metadata, nullptr, true, false);
 }

@@ -43,7 +43,7 @@ bool enabledHDR();
 // Sets "/STD" "DateTime" and "CreationDate" from the given times, or from
 // "/TMP/IFD0" "DateTime" and "/EXIF" "DateTimeOriginal" when the metadata
 // holds them (an unreadable embedded date suppresses the entry).
-void SetTimeTags(std::shared_ptr<MetaData>& metadata, QDateTime created, QDateTime modified);
+void SetTimeTags(shared_ptr<MetaData>& metadata, QDateTime created, QDateTime modified);
 
 class FileFormatManager : public QObject {
     Q_OBJECT
@@ -66,18 +66,18 @@ public:
     FileFormatBase* GetCodec(const QString& extension, eAction action, unsigned int size, bool strict) const;
 
     // ---- loads
-    bool LoadPlane(const QString& path, PixelPlane& plane, std::shared_ptr<MetaData>& metadata, QImage* preview,
+    bool LoadPlane(const QString& path, PixelPlane& plane, shared_ptr<MetaData>& metadata, QImage* preview,
                    ProgressData* progress) const;
     bool LoadPlane(QIODevice* device, const QString& extension, PixelPlane& plane,
-                   std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const;
+                   shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const;
     bool LoadData(const QString& path, snapshots_t& snapshots, ProgressData* progress) const;
     bool LoadData(QIODevice* device, const QString& extension, snapshots_t& snapshots, ProgressData* progress) const;
-    bool LoadRawData(const QString& path, PixelPlane& plane, std::shared_ptr<MetaData>& metadata,
+    bool LoadRawData(const QString& path, PixelPlane& plane, shared_ptr<MetaData>& metadata,
                      ProgressData* progress) const;
     bool LoadRawData(QIODevice* device, const QString& extension, PixelPlane& plane,
-                     std::shared_ptr<MetaData>& metadata, ProgressData* progress) const;
-    bool LoadMetaInfo(const QString& path, std::shared_ptr<MetaData>& metadata) const;
-    bool LoadMetaInfo(QIODevice* device, const QString& extension, std::shared_ptr<MetaData>& metadata) const;
+                     shared_ptr<MetaData>& metadata, ProgressData* progress) const;
+    bool LoadMetaInfo(const QString& path, shared_ptr<MetaData>& metadata) const;
+    bool LoadMetaInfo(QIODevice* device, const QString& extension, shared_ptr<MetaData>& metadata) const;
     bool LoadThumbnail(const QString& path, QImage& image, unsigned int size, ProgressData* progress) const;
     bool LoadThumbnail(QIODevice* device, const QString& extension, QImage& image, unsigned int size,
                        ProgressData* progress) const;
@@ -93,19 +93,19 @@ public:
     // offers the dialog again. On success "/TMP/FileHints" "OriginalFilename"
     // holds the chosen path.
     bool LoadPlaneWithDialog(QWidget* parent, const QString& start, PixelPlane& plane,
-                             std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const;
+                             shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const;
     bool LoadDataWithDialog(QWidget* parent, const QString& start, snapshots_t& snapshots,
                             ProgressData* progress) const;
     bool LoadRawDataWithDialog(QWidget* parent, const QString& start, PixelPlane& plane,
-                               std::shared_ptr<MetaData>& metadata, ProgressData* progress) const;
+                               shared_ptr<MetaData>& metadata, ProgressData* progress) const;
 
     // ---- saves
     SaveOptionsPtr GetSaveOptions(QIODevice* device, const QString& extension, const PixelPlane& plane,
-                                  const std::shared_ptr<MetaData>& metadata) const;
+                                  const shared_ptr<MetaData>& metadata) const;
     SaveOptionsPtr GetNativeSaveOptions(QIODevice* device, const QString& extension, const PixelPlane& plane,
-                                        const std::shared_ptr<MetaData>& metadata) const;
+                                        const shared_ptr<MetaData>& metadata) const;
     SaveOptionsPtr GetNativeSaveOptions(const QString& path, const PixelPlane& plane,
-                                        const std::shared_ptr<MetaData>& metadata) const;
+                                        const shared_ptr<MetaData>& metadata) const;
     SaveOptionsPtr GetSaveOptions(QIODevice* device, const QString& extension, snapshots_t& snapshots,
                                   const PixelPlane& plane) const;
     SaveOptionsPtr GetNativeSaveOptions(const QString& path, snapshots_t& snapshots, const PixelPlane& plane) const;
@@ -114,7 +114,7 @@ public:
     // metadata's "/TMP/FileHints" "FileFormat"): the accepted options bound
     // to the chosen file, or null when the dialog is cancelled.
     SaveOptionsPtr GetSaveOptions(QWidget* parent, const QString& path, const PixelPlane& plane,
-                                  const std::shared_ptr<MetaData>& metadata) const;
+                                  const shared_ptr<MetaData>& metadata) const;
     SaveOptionsPtr GetSaveOptions(QWidget* parent, const QString& path, snapshots_t& snapshots,
                                   const PixelPlane& plane) const;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const;
@@ -145,13 +145,13 @@ private:
     template <typename Op>
     bool tryFormats(QIODevice* device, const QString& extension, bool strict, Rule rule, Op op) const;
     SaveOptionsPtr saveOptions(QIODevice* device, const QString& path, const QString& extension,
-                               const PixelPlane& plane, const std::shared_ptr<MetaData>& metadata,
+                               const PixelPlane& plane, const shared_ptr<MetaData>& metadata,
                                const snapshots_t* snapshots, bool native, bool reportMissing) const;
     template <typename Load> bool loadWithDialog(QWidget* parent, const QString& start, Load load) const;
     SaveOptionsPtr saveWithDialog(QWidget* parent, const QString& path, const PixelPlane& plane,
-                                  const std::shared_ptr<MetaData>& metadata, const snapshots_t* snapshots) const;
+                                  const shared_ptr<MetaData>& metadata, const snapshots_t* snapshots) const;
     void afterDataLoad(snapshots_t& snapshots, const QString* path) const;
-    void afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile, std::shared_ptr<MetaData>& metadata,
+    void afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                         const QString* path) const;
     void showError() const;
 

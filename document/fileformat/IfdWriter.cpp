@@ -290,18 +290,18 @@ struct ContainerSource {
 };
 
 struct SectionSource {
-    const std::shared_ptr<const MetaDataSection>& s;
-    int entryCount() const { return s ? s->EntryCount() : 0; }
+    const shared_ptr<MetaDataSection>& s;
+    int entryCount() const { return s ? int(s->Entries().size()) : 0; }
     bool toTag(int i, PDataNode& t) const
     {
-        const MetaDataSection::Entry& e = s->GetEntry(i);
+        const MetaDataSection::Entry& e = s->Entries()[size_t(i)];
         return TagsFileStruct::ValueToTag(e, t, IFDtags, IFDtagsCount) ||
                TagsFileStruct::ValueToTag(e, t, EXIFtags, EXIFtagsCount) ||
                TagsFileStruct::ValueToTag(e, t, InteroperabilityIFDtags, InteroperabilityIFDtagsCount);
     }
     bool thumbnail(int, QByteArray&) const { return false; }
-    int subCount() const { return s ? s->SectionCount() : 0; }
-    QByteArray subName(int i) const { return s->GetSubSection(i)->Name(); }
+    int subCount() const { return s ? int(s->Subsections().size()) : 0; }
+    QByteArray subName(int i) const { return s->Subsections()[size_t(i)]->Name(); }
 };
 
 } // namespace
@@ -350,7 +350,7 @@ unsigned int TagsFileStruct::saveIfd(const Source& source, BaseReadWrite& out, s
         if constexpr (std::is_same<Source, ContainerSource>::value)
             written = SaveTiffIfd(source.c.GetSubContainer(i), subArea.stream, subOffsets, 0);
         else
-            written = SaveTiffIfd(std::shared_ptr<const MetaDataSection>(source.s->GetSubSection(i)), subArea.stream,
+            written = SaveTiffIfd(source.s->Subsections()[size_t(i)], subArea.stream,
                                   subOffsets, 0);
         if (written == 0)
             continue;
@@ -391,7 +391,7 @@ unsigned int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseRe
     return saveIfd(ContainerSource{container}, out, offsets, nextIfd);
 }
 
-unsigned int TagsFileStruct::SaveTiffIfd(const std::shared_ptr<const MetaDataSection>& section, BaseReadWrite& out,
+unsigned int TagsFileStruct::SaveTiffIfd(const shared_ptr<MetaDataSection>& section, BaseReadWrite& out,
                                          std::vector<unsigned int>& offsets, unsigned int nextIfd)
 {
     return saveIfd(SectionSource{section}, out, offsets, nextIfd);

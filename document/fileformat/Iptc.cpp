@@ -230,11 +230,11 @@ bool TagsFileStruct::ParseIPTC(PContainerNode root, const QByteArray& block)
     return true;
 }
 
-int TagsFileStruct::WriteIPTC(const std::shared_ptr<const MetaData>& metadata)
+int TagsFileStruct::WriteIPTC(const shared_ptr<MetaData>& metadata)
 {
     if (!metadata)
         return 0;
-    const std::shared_ptr<const MetaDataSection> section = metadata->GetSection("IPTC");
+    const shared_ptr<MetaDataSection> section = metadata->GetSection("IPTC");
     if (!section)
         return 0;
 
@@ -265,8 +265,8 @@ int TagsFileStruct::WriteIPTC(const std::shared_ptr<const MetaData>& metadata)
     }
     auto encode = [utf8](const QVariant& v) { return utf8 ? v.toString().toUtf8() : v.toString().toLocal8Bit(); };
 
-    for (int i = 0; i < section->EntryCount(); ++i) {
-        const MetaDataSection::Entry& entry = section->GetEntry(i);
+    for (int i = 0; i < int(section->Entries().size()); ++i) {
+        const MetaDataSection::Entry& entry = section->Entries()[size_t(i)];
         unsigned int id = 0;
         if (!GetIPTCId(entry, id))
             continue;

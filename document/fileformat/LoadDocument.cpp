@@ -3,6 +3,9 @@
 
 #include "document/fileformat/FileFormatBase.h"
 
+#include "document/LayerCombiner.h"
+#include "document/RasterLayer.h"
+
 #include <QCoreApplication>
 
 namespace Nuvel {
@@ -46,26 +49,26 @@ bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, Progres
 {
     ProfilePtr profile;
     QImage preview;
-    auto metadata = std::make_shared<MetaData>();
-    SharedPtr<PixelPlane> plane(new PixelPlane);
+    auto metadata = shared_ptr<MetaData>(new MetaData);
+    PlanePtr plane(new PixelPlane);
     plane.exclusiveData();
     if (!LoadPlane(device, *plane.data(), profile, metadata, &preview, progress))
         return false;
 
-    auto document = std::make_shared<DocumentData>();
+    shared_ptr<DocumentData> document(new DocumentData);
     document->SetChannelSet(plane->channelSet(DataStorage::cfAll));
     document->SetChannelType(plane->colorChannelType());
     document->SetSize(plane->size());
     document->SetProfile(profile);
     document->SetMetaData(metadata);
 
-    auto layer = std::make_shared<RasterLayer>();
+    shared_ptr<RasterLayer> layer(new RasterLayer);
     layer->SetName(alphaUniformFull(*plane) ? QCoreApplication::translate("Document", "Background")
                                             : QCoreApplication::translate("Document", "Layer %1").arg(1));
     layer->SetPlane(plane);
 
     DataStorage::ChannelSet blend = document->ChannelSet();
-    SharedPtr<DataChannel> mask(new DataChannel(plane->size(), DataStorage::ChannelType_u8));
+    ChannelPtr mask(new DataChannel(plane->size(), DataStorage::ChannelType_u8));
     bool hasMask = false;
     try {
         // A mask that cannot be read leaves the layer without one.
@@ -78,28 +81,29 @@ bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, Progres
         blend.add(DataStorage::chMask);
     }
     layer->SetBlendChannels(blend);
-    layer->SetCombiner(std::make_shared<LayerCombiner>());
+    layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
 
-    std::shared_ptr<Layer> added = layer;
-    const unsigned id = document->internalAddLayer(added, 0, 0, imDefault);
-    ActiveLayers active;
-    active.SetSingleActiveLayer(id);
+    // The tree holds the only reference, so that adding gives it its id in place.
+    shared_ptr<Layer> added = layer;
+    layer.reset();
+    const unsigned id = document->internalAddLayer(added, 0, 0, imBefore);
+    document->rwActiveLayers().SetSingleActiveLayer(id);
     if (!preview.isNull()) {
-        document->UpdateThumbnail(ttImage, 0, preview, QString());
-        layer->UpdateThumbnail(preview, false, QString());
+        document->UpdateThumbnail(ttLayer, 0, preview, QString());
+        document->UpdateThumbnail(ttLayer, id, preview, QString());
     }
-    snapshots.push_back(SnapshotInfo{document, QString(), active});
+    snapshots.snapshots.push_back(SnapshotInfo{document, QString()});
     return true;
 }
 
 void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
                                      LostFeaturesFlags& lost) const
 {
-    const std::shared_ptr<DocumentData> state = snapshots.CurrentState();
+    const shared_ptr<DocumentData>& state = snapshots.CurrentState();
     CollectFeatures(plane, state ? state->Profile() : ProfilePtr(),
-                    state ? state->GetMetaData() : std::shared_ptr<MetaData>(), features, lost);
+                    state ? state->GetMetaData() : shared_ptr<MetaData>(), features, lost);
     const BaseCapsFlags caps = BaseCaps();
-    if (snapshots.currentIndex >= 0) {
+    if (snapshots.current >= 0) {
         features |= bcSnapshots;
         if (!caps.testFlag(bcSnapshots))
             lost |= lfSnapshots;
@@ -123,9 +127,9 @@ void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPl
 void FileFormatBase::FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,
                                          const PixelPlane& plane) const
 {
-    const std::shared_ptr<DocumentData> state = snapshots.CurrentState();
+    const shared_ptr<DocumentData>& state = snapshots.CurrentState();
     FinalizeSaveOptions(options, plane, state ? state->Profile() : ProfilePtr(),
-                        state ? state->GetMetaData() : std::shared_ptr<MetaData>());
+                        state ? state->GetMetaData() : shared_ptr<MetaData>());
 }
 
 } // namespace FileFormat

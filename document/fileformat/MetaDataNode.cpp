@@ -149,12 +149,12 @@ PContainerNode PContainerNode::TakeContainer(const QByteArray& name)
 
 // ---------------------------------------------------------------- conversions
 
-void NodeContainerToMetaData(std::shared_ptr<MetaData>& metadata, PContainerNode root)
+void NodeContainerToMetaData(shared_ptr<MetaData>& metadata, PContainerNode root)
 {
     if (!metadata)
         return;
-    MakeExclusive(metadata);
-    std::shared_ptr<MetaDataSection> section = metadata->rwGetSection("/");
+    metadata.ExclusiveData();
+    shared_ptr<MetaDataSection> section = metadata->rwGetSection("/");
     NodeContainerToMetaDataSection(*section, root);
 }
 
@@ -164,7 +164,7 @@ void NodeContainerToMetaDataSection(MetaDataSection& section, PContainerNode con
         return;
     for (int i = 0; i < container.SubContainerCount(); ++i) {
         const PContainerNode sub = container.GetSubContainer(i);
-        std::shared_ptr<MetaDataSection> target = section.rwGetSection(sub.GetName().constData());
+        shared_ptr<MetaDataSection> target = section.rwGetSection(sub.GetName().constData());
         if (target)
             NodeContainerToMetaDataSection(*target, sub);
     }
@@ -179,25 +179,25 @@ void NodeContainerToMetaDataSection(MetaDataSection& section, PContainerNode con
     }
 }
 
-void MetaDataToNodeContainer(PContainerNode root, const std::shared_ptr<const MetaData>& metadata)
+void MetaDataToNodeContainer(PContainerNode root, const shared_ptr<MetaData>& metadata)
 {
     if (!metadata)
         return;
     MetaDataSectionToNodeContainer(root, metadata->GetSection("/"));
 }
 
-void MetaDataSectionToNodeContainer(PContainerNode container, const std::shared_ptr<const MetaDataSection>& section)
+void MetaDataSectionToNodeContainer(PContainerNode container, const shared_ptr<MetaDataSection>& section)
 {
     if (!section)
         return;
-    for (int i = 0; i < section->SectionCount(); ++i) {
-        const std::shared_ptr<const MetaDataSection> sub = section->GetSubSection(i);
+    for (int i = 0; i < int(section->Subsections().size()); ++i) {
+        const shared_ptr<MetaDataSection> sub = section->Subsections()[size_t(i)];
         PContainerNode child(sub->Name());
         MetaDataSectionToNodeContainer(child, sub);
         container.AddNode(child);
     }
-    for (int i = 0; i < section->EntryCount(); ++i) {
-        const MetaDataSection::Entry& entry = section->GetEntry(i);
+    for (int i = 0; i < int(section->Entries().size()); ++i) {
+        const MetaDataSection::Entry& entry = section->Entries()[size_t(i)];
         PDataNode node(entry.name);
         if (qstrcmp(entry.value.typeName(), "QVariantList") == 0) {
             for (const QVariant& v : entry.value.toList())

@@ -13,7 +13,7 @@
 // node that is not attached to the tree. Nothing here throws. One thread at a
 // time per tree.
 
-#include "document/fileformat/MetaData.h"
+#include "document/MetaData.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -126,11 +126,11 @@ private:
 };
 
 // Tree -> document metadata. `metadata` must exist; it is made exclusive.
-void NodeContainerToMetaData(std::shared_ptr<MetaData>& metadata, PContainerNode root);
+void NodeContainerToMetaData(shared_ptr<MetaData>& metadata, PContainerNode root);
 void NodeContainerToMetaDataSection(MetaDataSection& section, PContainerNode container);
 // Document metadata -> tree.
-void MetaDataToNodeContainer(PContainerNode root, const std::shared_ptr<const MetaData>& metadata);
-void MetaDataSectionToNodeContainer(PContainerNode container, const std::shared_ptr<const MetaDataSection>& section);
+void MetaDataToNodeContainer(PContainerNode root, const shared_ptr<MetaData>& metadata);
+void MetaDataSectionToNodeContainer(PContainerNode container, const shared_ptr<MetaDataSection>& section);
 
 } // namespace FileFormat
 } // namespace Document

@@ -21,7 +21,7 @@
 
 #include "datastorage/Size.h"
 #include "document/fileformat/BaseReadWrite.h"
-#include "document/fileformat/MetaData.h"
+#include "document/MetaData.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/TagTables.h"
 
@@ -76,13 +76,13 @@ public:
     static bool ParseIPTC(PContainerNode root, const QByteArray& block);
     static void SetIPTCDescription(PDataNode node);
     // The "IPTC" section as datasets at the current position; bytes written.
-    int WriteIPTC(const std::shared_ptr<const MetaData>& metadata);
+    int WriteIPTC(const shared_ptr<MetaData>& metadata);
     static bool ParseXMP(PContainerNode root, const char* data, unsigned int length);
 
     // ---- IFD writer
     unsigned int SaveTiffIfd(const PContainerNode& container, BaseReadWrite& out, std::vector<unsigned int>& offsets,
                              unsigned int nextIfd);
-    unsigned int SaveTiffIfd(const std::shared_ptr<const MetaDataSection>& section, BaseReadWrite& out,
+    unsigned int SaveTiffIfd(const shared_ptr<MetaDataSection>& section, BaseReadWrite& out,
                              std::vector<unsigned int>& offsets, unsigned int nextIfd);
     static bool ValueToTag(const PDataNode& source, PDataNode target, const TAG* table, unsigned int rows);
     static bool ValueToTag(const MetaDataSection::Entry& source, PDataNode target, const TAG* table,

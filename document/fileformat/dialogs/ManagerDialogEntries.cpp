@@ -18,11 +18,11 @@ namespace FileFormat {
 namespace {
 
 // Sets "/TMP/FileHints" "OriginalFilename" when there is metadata.
-void recordOriginal(std::shared_ptr<MetaData>& metadata, const QString& path)
+void recordOriginal(shared_ptr<MetaData>& metadata, const QString& path)
 {
     if (!metadata)
         return;
-    MakeExclusive(metadata);
+    metadata.ExclusiveData();
     metadata->rwGetSection("/TMP/FileHints")->SetValue("OriginalFilename", path);
 }
 
@@ -67,7 +67,7 @@ bool FileFormatManager::loadWithDialog(QWidget* parent, const QString& start, Lo
 }
 
 bool FileFormatManager::LoadPlaneWithDialog(QWidget* parent, const QString& start, PixelPlane& plane,
-                                            std::shared_ptr<MetaData>& metadata, QImage* preview,
+                                            shared_ptr<MetaData>& metadata, QImage* preview,
                                             ProgressData* progress) const
 {
     return loadWithDialog(parent, start, [&](const QString& path) {
@@ -79,7 +79,7 @@ bool FileFormatManager::LoadPlaneWithDialog(QWidget* parent, const QString& star
 }
 
 bool FileFormatManager::LoadRawDataWithDialog(QWidget* parent, const QString& start, PixelPlane& plane,
-                                              std::shared_ptr<MetaData>& metadata, ProgressData* progress) const
+                                              shared_ptr<MetaData>& metadata, ProgressData* progress) const
 {
     return loadWithDialog(parent, start, [&](const QString& path) {
         if (!LoadRawData(path, plane, metadata, progress))
@@ -95,9 +95,12 @@ bool FileFormatManager::LoadDataWithDialog(QWidget* parent, const QString& start
     return loadWithDialog(parent, start, [&](const QString& path) {
         if (!LoadData(path, snapshots, progress))
             return false;
-        if (const std::shared_ptr<DocumentData> state = snapshots.CurrentState()) {
-            std::shared_ptr<MetaData> metadata = state->GetMetaData();
+        const int current = snapshots.CurrentIndex();
+        if (current >= 0 && snapshots.snapshots[size_t(current)].document) {
+            shared_ptr<DocumentData>& state = snapshots.snapshots[size_t(current)].document;
+            shared_ptr<MetaData> metadata = state->GetMetaData();
             recordOriginal(metadata, path);
+            state.ExclusiveData();
             state->SetMetaData(metadata);
         }
         return true;
@@ -105,7 +108,7 @@ bool FileFormatManager::LoadDataWithDialog(QWidget* parent, const QString& start
 }
 
 SaveOptionsPtr FileFormatManager::saveWithDialog(QWidget* parent, const QString& path, const PixelPlane& plane,
-                                                 const std::shared_ptr<MetaData>& metadata,
+                                                 const shared_ptr<MetaData>& metadata,
                                                  const snapshots_t* snapshots) const
 {
     // Folder, name and suffix of the path; a path without a folder starts in
@@ -117,8 +120,9 @@ SaveOptionsPtr FileFormatManager::saveWithDialog(QWidget* parent, const QString&
     QString suffix = info.suffix();
 
     // No suffix: the format the data came from.
-    const std::shared_ptr<MetaData> hintsOf =
-        snapshots ? (snapshots->CurrentState() ? snapshots->CurrentState()->GetMetaData() : nullptr) : metadata;
+    const shared_ptr<MetaData> hintsOf =
+        snapshots ? (snapshots->CurrentState() ? snapshots->CurrentState()->GetMetaData() : shared_ptr<MetaData>())
+                  : metadata;
     if (suffix.isEmpty() && hintsOf)
         if (const auto hints = hintsOf->GetSection("/TMP/FileHints"))
             suffix = hints->GetValue("FileFormat").toString();
@@ -136,7 +140,7 @@ SaveOptionsPtr FileFormatManager::saveWithDialog(QWidget* parent, const QString&
 }
 
 SaveOptionsPtr FileFormatManager::GetSaveOptions(QWidget* parent, const QString& path, const PixelPlane& plane,
-                                                 const std::shared_ptr<MetaData>& metadata) const
+                                                 const shared_ptr<MetaData>& metadata) const
 {
     return saveWithDialog(parent, path, plane, metadata, nullptr);
 }

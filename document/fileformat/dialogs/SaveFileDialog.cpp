@@ -53,7 +53,7 @@ QStringList SaveFileDialog::LostFeatureTexts(LostFeaturesFlags lost)
 
 SaveFileDialog::SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
                                const QString& folder, const QString& fileName, const PixelPlane& plane,
-                               const std::shared_ptr<MetaData>& metadata)
+                               const shared_ptr<MetaData>& metadata)
     : SaveFileDialog(parent, manager, folder, fileName, plane, metadata, nullptr)
 {
     SetFormat(format);
@@ -69,7 +69,7 @@ SaveFileDialog::SaveFileDialog(QWidget* parent, const FileFormatManager* manager
 
 SaveFileDialog::SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const QString& folder,
                                const QString& fileName, const PixelPlane& plane,
-                               const std::shared_ptr<MetaData>& metadata, const snapshots_t* snapshots)
+                               const shared_ptr<MetaData>& metadata, const snapshots_t* snapshots)
     : QFileDialog(parent), m_manager(manager), m_plane(plane), m_metadata(metadata), m_snapshots(snapshots)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);

@@ -36,7 +36,7 @@ class SaveFileDialog : public QFileDialog {
 public:
     SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
                    const QString& folder, const QString& fileName, const PixelPlane& plane,
-                   const std::shared_ptr<MetaData>& metadata);
+                   const shared_ptr<MetaData>& metadata);
     SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
                    const QString& folder, const QString& fileName, const snapshots_t& snapshots,
                    const PixelPlane& plane);
@@ -60,7 +60,7 @@ private slots:
 
 private:
     SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const QString& folder,
-                   const QString& fileName, const PixelPlane& plane, const std::shared_ptr<MetaData>& metadata,
+                   const QString& fileName, const PixelPlane& plane, const shared_ptr<MetaData>& metadata,
                    const snapshots_t* snapshots);
     // Makes options and panel for `format` (null: none) and selects its filter.
     void SetFormat(const FileFormatBase* format);
@@ -68,7 +68,7 @@ private:
 
     const FileFormatManager* m_manager;
     const PixelPlane& m_plane;
-    std::shared_ptr<MetaData> m_metadata;
+    shared_ptr<MetaData> m_metadata;
     const snapshots_t* m_snapshots;
     struct FilterEntry {
         QString filter;

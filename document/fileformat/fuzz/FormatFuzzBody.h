@@ -27,7 +27,7 @@ inline void runOnce(const std::uint8_t* data, std::size_t size)
         QBuffer buffer(&bytes);
         PixelPlane plane;
         ProfilePtr profile;
-        std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+        Nuvel::Document::shared_ptr<MetaData> metadata(new MetaData);
         format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
     }
     {

@@ -27,7 +27,7 @@ inline void runOnce(const std::uint8_t* data, std::size_t size)
     engine.ReadMetaData(root);
     engine.GetImageDataList(root);
 
-    auto metadata = std::make_shared<MetaData>();
+    auto metadata = shared_ptr<MetaData>(new MetaData);
     NodeContainerToMetaData(metadata, root);
 
     QBuffer out;

@@ -160,7 +160,7 @@ TEST_F(OpenDialog, FailedLoadShowsTheErrorAndOffersTheDialogAgain)
 {
     QSignalSpy warnings(&manager, &FileFormatManager::ShowWarning);
     PixelPlane plane;
-    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     User<LoadFileDialog> user{choose("bad.png"), choose("b.png")};
     ASSERT_TRUE(manager.LoadPlaneWithDialog(nullptr, dir.path(), plane, metadata, nullptr, nullptr));
     EXPECT_EQ(user.seen(), 2);
@@ -176,7 +176,7 @@ TEST_F(OpenDialog, FailedLoadShowsTheErrorAndOffersTheDialogAgain)
 TEST_F(OpenDialog, CancelFailsWithCanceledByUser)
 {
     PixelPlane plane;
-    std::shared_ptr<MetaData> metadata;
+    shared_ptr<MetaData> metadata;
     User<LoadFileDialog> user{cancel()};
     EXPECT_FALSE(manager.LoadPlaneWithDialog(nullptr, dir.path(), plane, metadata, nullptr, nullptr));
     EXPECT_EQ(manager.LastErrorText(), FileFormatError::canceled().message());
@@ -188,7 +188,7 @@ TEST_F(OpenDialog, DocumentLoadRecordsTheChosenFileInTheCurrentState)
     snapshots_t snapshots;
     User<LoadFileDialog> user{choose("a.png")};
     ASSERT_TRUE(manager.LoadDataWithDialog(nullptr, a, snapshots, nullptr));
-    const std::shared_ptr<DocumentData> state = snapshots.CurrentState();
+    const shared_ptr<DocumentData> state = snapshots.CurrentState();
     ASSERT_TRUE(state && state->GetMetaData());
     EXPECT_EQ(state->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("OriginalFilename").toString(), a);
 }
@@ -199,7 +199,7 @@ TEST_F(OpenDialog, RawLoadThatNoFormatTakesEndsOnlyWithACancel)
     // comes back until the user gives up.
     QSignalSpy warnings(&manager, &FileFormatManager::ShowWarning);
     PixelPlane plane;
-    std::shared_ptr<MetaData> metadata;
+    shared_ptr<MetaData> metadata;
     User<LoadFileDialog> user{choose("a.png"), choose("b.png"), cancel()};
     EXPECT_FALSE(manager.LoadRawDataWithDialog(nullptr, dir.path(), plane, metadata, nullptr));
     EXPECT_EQ(warnings.count(), 2);
@@ -241,7 +241,7 @@ protected:
 TEST_F(SaveDialog, AcceptedOptionsAreBoundToTheChosenFileAndSave)
 {
     const PixelPlane plane = rgbPlane(true);
-    const std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    const shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     QPointer<QWidget> panel;
     User<SaveFileDialog> user{[&](SaveFileDialog* d) {
         EXPECT_EQ(d->Format(), format(ftPNG));
@@ -263,7 +263,7 @@ TEST_F(SaveDialog, AcceptedOptionsAreBoundToTheChosenFileAndSave)
     EXPECT_TRUE(options->presentFeatures.testFlag(bcAlpha));
     ASSERT_TRUE(manager.Save(options, nullptr));
     PixelPlane back;
-    std::shared_ptr<MetaData> none;
+    shared_ptr<MetaData> none;
     ASSERT_TRUE(manager.LoadPlane(dir.filePath("painted.png"), back, none, nullptr, nullptr));
     EXPECT_TRUE(back.hasChannel(DataStorage::chAlpha));
 }
@@ -278,7 +278,7 @@ TEST_F(SaveDialog, CancelGivesNoOptions)
 TEST_F(SaveDialog, NoSuffixTakesTheFormatTheDataCameFrom)
 {
     const PixelPlane plane = rgbPlane(true);
-    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     metadata->rwGetSection("/TMP/FileHints")->SetValue("FileFormat", QStringLiteral("JPEG"));
     User<SaveFileDialog> user{[&](SaveFileDialog* d) {
         EXPECT_EQ(d->Format(), format(ftJPEG));
@@ -297,7 +297,7 @@ TEST_F(SaveDialog, NoSuffixTakesTheFormatTheDataCameFrom)
 TEST_F(SaveDialog, WarningFollowsThePanel)
 {
     const PixelPlane plane = rgbPlane(true);
-    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     metadata->rwGetSection("/EXIF")->SetValue("Make", QStringLiteral("Camera"));
     SaveFileDialog dialog(nullptr, &manager, format(ftJPEG), dir.path(), "a.jpg", plane, metadata);
     dialog.show();
@@ -352,7 +352,7 @@ TEST_F(SaveDialog, TypedSuffixOfAnotherFormatSwitchesBeforeAccepting)
 TEST_F(SaveDialog, SnapshotsVariant)
 {
     const PixelPlane plane = rgbPlane(true);
-    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     // A one-layer document made the way the loaders make it.
     SaveOptionsPtr seed = manager.GetNativeSaveOptions(dir.filePath("seed.png"), plane, metadata);
     ASSERT_TRUE(seed && manager.Save(seed, nullptr));

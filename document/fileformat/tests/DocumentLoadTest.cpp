@@ -1,5 +1,8 @@
 #include "FakeFormat.h"
 
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,11 +15,25 @@ namespace {
 
 QByteArray sig("BMP!");
 
-std::shared_ptr<RasterLayer> onlyLayer(const snapshots_t& s)
+shared_ptr<RasterLayer> onlyLayer(const snapshots_t& s)
 {
     const auto& children = s.CurrentState()->Root()->Children();
-    return children.size() == 1 ? std::dynamic_pointer_cast<RasterLayer>(children[0]) : nullptr;
+    return children.size() == 1 ? dynamic_pointer_cast<RasterLayer>(children[0]) : nullptr;
 }
+
+// A layer that reports itself as artistic to visitors (the counting visitor
+// needs no more of it).
+class PaintedLayer : public Layer {
+public:
+    Scriptable* Clone() const override { return new PaintedLayer(*this); }
+    eLayerType LayerType() const override { return ltArtistic; }
+    eLayerCaps LayerCaps() const override { return eLayerCaps(0x6); }
+    void DoOpacityBounds(const IRect*) const override {}
+    void Accept(LayerVisitor* visitor) const override { visitor->VisitArtisticLayer(nullptr); }
+};
+
+shared_ptr<Layer> raster() { return shared_ptr<Layer>(new RasterLayer); }
+shared_ptr<Layer> painted() { return shared_ptr<Layer>(new PaintedLayer); }
 
 } // namespace
 
@@ -36,7 +53,7 @@ TEST_P(DefaultLoadData, OnePlaneBecomesOneLayer)
     buffer.open(QIODevice::ReadOnly);
     snapshots_t snapshots;
     ASSERT_TRUE(f.LoadData(&buffer, snapshots, nullptr));
-    ASSERT_EQ(snapshots.size(), 1u);
+    ASSERT_EQ(snapshots.snapshots.size(), 1u);
     const auto state = snapshots.CurrentState();
     EXPECT_EQ(state->Size(), ISize(2, 2));
     EXPECT_EQ(state->ChannelType(), DataStorage::ChannelType_u8);
@@ -44,11 +61,11 @@ TEST_P(DefaultLoadData, OnePlaneBecomesOneLayer)
     const auto layer = onlyLayer(snapshots);
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->Name(), QString::fromLatin1(GetParam().name));
-    EXPECT_EQ(snapshots[0].activeLayers.Ids(), std::vector<unsigned>{layer->Id()});
+    EXPECT_EQ(snapshots.snapshots[0].GetActiveLayers().layers, std::vector<unsigned>{layer->Id()});
     EXPECT_FALSE(layer->Mask());
     EXPECT_EQ(layer->BlendChannels().count(), state->ChannelSet().count());
     ASSERT_TRUE(layer->Combiner());
-    EXPECT_EQ(layer->Combiner()->opacity, 1.0);
+    EXPECT_EQ(layer->Combiner()->Opacity(), 1.0);
     EXPECT_EQ(layer->Plane()->width(), 2);
 }
 
@@ -76,7 +93,7 @@ TEST(DefaultLoadDataMask, MaskJoinsTheBlendChannelsAndAFailingMaskIsNone)
     buffer.open(QIODevice::ReadOnly);
     snapshots_t snapshots;
     EXPECT_FALSE(f.LoadData(&buffer, snapshots, nullptr));
-    EXPECT_TRUE(snapshots.empty());
+    EXPECT_TRUE(snapshots.snapshots.empty());
 }
 
 TEST(ManagerLoadData, PathLoadRecordsTheFileInTheCurrentState)
@@ -99,19 +116,19 @@ TEST(ManagerLoadData, PathLoadRecordsTheFileInTheCurrentState)
 
 namespace {
 
-snapshots_t documentWith(std::vector<std::shared_ptr<Layer>> layers, bool inGroup, int index)
+snapshots_t documentWith(std::vector<shared_ptr<Layer>> layers, bool inGroup, int index)
 {
-    auto doc = std::make_shared<DocumentData>();
+    shared_ptr<DocumentData> doc(new DocumentData);
     unsigned parent = 0;
     if (inGroup) {
-        std::shared_ptr<Layer> group = std::make_shared<LayerGroup>();
-        parent = doc->internalAddLayer(group, 0, 0, imDefault);
+        shared_ptr<Layer> group(new LayerGroup);
+        parent = doc->internalAddLayer(group, 0, 0, imBefore);
     }
     for (auto& l : layers)
-        doc->internalAddLayer(l, parent, 0, imDefault);
+        doc->internalAddLayer(l, parent, 0, imBefore);
     snapshots_t s;
-    s.push_back(SnapshotInfo{doc, QString(), ActiveLayers()});
-    s.currentIndex = index;
+    s.snapshots.push_back(SnapshotInfo{doc, QString()});
+    s.current = index;
     return s;
 }
 
@@ -125,25 +142,25 @@ TEST(DocumentFeatures, SnapshotsLayersAndArtisticLayers)
     BaseCapsFlags features;
     LostFeaturesFlags lost;
 
-    jpeg.CollectFeatures(documentWith({std::make_shared<RasterLayer>()}, false, -1), plane, features, lost);
+    jpeg.CollectFeatures(documentWith({raster()}, false, -1), plane, features, lost);
     EXPECT_EQ(int(features), 0);
 
-    jpeg.CollectFeatures(documentWith({std::make_shared<RasterLayer>(), std::make_shared<RasterLayer>()}, true, -1),
+    jpeg.CollectFeatures(documentWith({raster(), raster()}, true, -1),
                          plane, features, lost);
     EXPECT_EQ(int(features), int(bcLayers)); // the group does not count
     EXPECT_EQ(int(lost), int(lfLayers));
 
-    jpeg.CollectFeatures(documentWith({std::make_shared<ArtisticLayer>()}, false, 0), plane, features, lost);
+    jpeg.CollectFeatures(documentWith({painted()}, false, 0), plane, features, lost);
     EXPECT_EQ(int(features), int(bcSnapshots | bcNuvelSpecific));
     EXPECT_EQ(int(lost), int(lfSnapshots | lfNuvelSpecific));
 
     jpeg.SetLoadingCapabilities(LoadCapabilities(lcNoLayerCount));
-    jpeg.CollectFeatures(documentWith({std::make_shared<RasterLayer>(), std::make_shared<RasterLayer>()}, false, -1),
+    jpeg.CollectFeatures(documentWith({raster(), raster()}, false, -1),
                          plane, features, lost);
     EXPECT_EQ(int(features), 0);
 
     LayersCountVisitor counter;
-    documentWith({std::make_shared<RasterLayer>(), std::make_shared<ArtisticLayer>()}, true, -1)
+    documentWith({raster(), painted()}, true, -1)
         .CurrentState()->Root()->Accept(&counter);
     EXPECT_EQ(counter.layers, 2);
     EXPECT_EQ(counter.artisticLayers, 1);

@@ -32,7 +32,7 @@ public:
     eFileType FileFormatType() const override { return m_type; }
     ChannelType TrueChannelType(ChannelType) const override { return m_trueType ? m_trueType : DataStorage::ChannelType_u8; }
 
-    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&, std::shared_ptr<MetaData>& metadata,
+    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& metadata,
                    QImage*, ProgressData*) const override
     {
         return RunEntry("LoadPlane", true, [&] {
@@ -51,17 +51,17 @@ public:
                 plane.channelReadWrite(DataStorage::chAlpha)->fillRect(plane.rect(), &a);
             }
             if (!metadata)
-                metadata = std::make_shared<MetaData>();
+                metadata = shared_ptr<MetaData>(new MetaData);
             metadata->rwGetSection("/TMP/FileHints")->SetValue("FileFormat", QString(m_extension));
             return true;
         });
     }
-    bool LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const override
+    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override
     {
         return RunEntry("LoadMetaInfo", false, [&] {
             if (device->read(4) != m_signature)
                 throw FileFormatError::badFileFormat();
-            metadata = std::make_shared<MetaData>();
+            metadata = shared_ptr<MetaData>(new MetaData);
             metadata->rwGetSection("/STD")->SetValue("Width", 2);
             return true;
         });

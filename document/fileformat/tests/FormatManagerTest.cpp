@@ -81,7 +81,7 @@ TEST(FormatManager, EmptyRegistryFindsNothing)
     TestManager m;
     EXPECT_EQ(m.GetCodec("png", FileFormatManager::actionLoad, 0, false), nullptr);
     PixelPlane plane;
-    std::shared_ptr<MetaData> metadata;
+    shared_ptr<MetaData> metadata;
     QBuffer buffer;
     buffer.open(QIODevice::ReadOnly);
     EXPECT_FALSE(m.LoadPlane(&buffer, "png", plane, metadata, nullptr, nullptr));
@@ -98,7 +98,7 @@ TEST(FormatManager, FallbackFollowsTheErrorKindNotTheText)
     // The JPEG reader reports "not my format" in another language.
     m.jpeg->m_foreignText = QString::fromUtf8("Format de fichier incorrect");
     PixelPlane plane;
-    std::shared_ptr<MetaData> metadata;
+    shared_ptr<MetaData> metadata;
     ASSERT_TRUE(m.LoadPlane(path, plane, metadata, nullptr, nullptr)) << m.LastErrorText().toStdString();
     EXPECT_EQ(m.png->loads, 1);
     EXPECT_EQ(tableOrder(m), (QStringList{"jpg", "bmp", "png", "tif"})); // PNG is not moved
@@ -131,7 +131,7 @@ TEST(FormatManager, DeviceLoadsShowTheirErrorOnce)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     PixelPlane plane;
-    std::shared_ptr<MetaData> metadata;
+    shared_ptr<MetaData> metadata;
     EXPECT_FALSE(m.LoadPlane(&buffer, "png", plane, metadata, nullptr, nullptr));
     EXPECT_EQ(m.LastErrorText(), "Unknown exception");
     ASSERT_EQ(spy.count(), 1);
@@ -143,7 +143,7 @@ TEST(FormatManager, DeviceLoadsShowTheirErrorOnce)
     QByteArray meta("BMP!");
     QBuffer metaBuffer(&meta);
     metaBuffer.open(QIODevice::ReadOnly);
-    std::shared_ptr<MetaData> info;
+    shared_ptr<MetaData> info;
     EXPECT_TRUE(m.LoadMetaInfo(&metaBuffer, "png", info));
     EXPECT_EQ(info->GetSection("/STD")->GetValue("Width").toInt(), 2);
 }
@@ -152,12 +152,12 @@ TEST(FormatManager, TimeTagsPreferEmbeddedDates)
 {
     const QDateTime created(QDate(2020, 1, 1), QTime(1, 1, 1));
     const QDateTime modified(QDate(2021, 2, 2), QTime(2, 2, 2));
-    auto plain = std::make_shared<MetaData>();
+    auto plain = shared_ptr<MetaData>(new MetaData);
     SetTimeTags(plain, created, modified);
     EXPECT_EQ(plain->GetSection("/STD")->GetValue("DateTime").toDateTime(), modified);
     EXPECT_EQ(plain->GetSection("/STD")->GetValue("CreationDate").toDateTime(), created);
 
-    auto exif = std::make_shared<MetaData>();
+    auto exif = shared_ptr<MetaData>(new MetaData);
     const QDateTime original(QDate(2009, 7, 14), QTime(16, 30, 5));
     exif->rwGetSection("/EXIF")->SetValue("DateTimeOriginal", original);
     exif->rwGetSection("/TMP/IFD0")->SetValue("DateTime", QString("garbage"));
@@ -165,7 +165,7 @@ TEST(FormatManager, TimeTagsPreferEmbeddedDates)
     EXPECT_EQ(exif->GetSection("/STD")->GetValue("CreationDate").toDateTime(), original);
     EXPECT_FALSE(exif->GetSection("/STD")->IsExistValue("DateTime")); // unreadable: no entry
 
-    std::shared_ptr<MetaData> none;
+    shared_ptr<MetaData> none;
     SetTimeTags(none, created, modified);
     EXPECT_FALSE(none);
 }

@@ -184,7 +184,7 @@ TEST(IfdWriter, NestedDirectoriesAndOffsetsRoundTrip)
 
 TEST(IfdWriter, SectionFormWritesListsAndSubSections)
 {
-    auto metadata = std::make_shared<MetaData>();
+    auto metadata = shared_ptr<MetaData>(new MetaData);
     auto ifd = metadata->rwGetSection("/IFD");
     ifd->SetValue("Artist", QString("Someone"));
     ifd->SetValue("WhitePoint", QVariantList{0.3127, 0.329});

@@ -21,7 +21,7 @@ PContainerNode parse(const QByteArray& block)
     return root.GetSubContainer("IPTC");
 }
 
-QByteArray write(const std::shared_ptr<MetaData>& metadata, int* returned = nullptr)
+QByteArray write(const shared_ptr<MetaData>& metadata, int* returned = nullptr)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
@@ -70,7 +70,7 @@ TEST(Iptc, RepeatedDatasetIsOneNodeAndWritesBackTheSame)
 
     PContainerNode root;
     root.AddNode(iptc);
-    auto metadata = std::make_shared<MetaData>();
+    auto metadata = shared_ptr<MetaData>(new MetaData);
     NodeContainerToMetaData(metadata, root);
     EXPECT_EQ(metadata->GetSection("IPTC")->GetValue("Keywords").toList().size(), 2);
     int n = 0;
@@ -109,7 +109,7 @@ TEST(Iptc, DatesTimesVersionsAndUnknowns)
 
     PContainerNode root;
     root.AddNode(iptc);
-    auto metadata = std::make_shared<MetaData>();
+    auto metadata = shared_ptr<MetaData>(new MetaData);
     NodeContainerToMetaData(metadata, root);
     const QByteArray out = write(metadata);
     EXPECT_TRUE(out.contains(dataset(2, 55, "20240229")));
@@ -139,19 +139,19 @@ TEST(Iptc, LengthsBeyondTheBlockAndExtendedLengths)
 
 TEST(Iptc, WriterEdgeCases)
 {
-    auto none = std::make_shared<MetaData>();
+    auto none = shared_ptr<MetaData>(new MetaData);
     none->rwGetSection("/STD")->SetValue("Width", 3);
     int n = -1;
     EXPECT_TRUE(write(none, &n).isEmpty());
     EXPECT_EQ(n, 0);
     EXPECT_TRUE(write(nullptr, &n).isEmpty());
 
-    auto charset = std::make_shared<MetaData>();
+    auto charset = shared_ptr<MetaData>(new MetaData);
     charset->rwGetSection("IPTC")->SetValue("codecharacterset", hex("1B2547"));
     EXPECT_EQ(write(charset, &n), hex("1C015A00031B2547"));
     EXPECT_EQ(n, 8);
 
-    auto cased = std::make_shared<MetaData>();
+    auto cased = shared_ptr<MetaData>(new MetaData);
     cased->rwGetSection("IPTC")->SetValue("keywords", QString("x"));
     cased->rwGetSection("IPTC")->SetValue("City", QString(40000, 'c'));
     const QByteArray out = write(cased);

@@ -69,7 +69,7 @@ TEST(NodeTree, ConversionToMetadataAndBack)
     exif.AddNode(PContainerNode("Empty"));
     root.AddNode(exif);
 
-    auto metadata = std::make_shared<MetaData>();
+    auto metadata = shared_ptr<MetaData>(new MetaData);
     auto shared = metadata; // conversion copies on write
     NodeContainerToMetaData(metadata, root);
     EXPECT_FALSE(shared->GetSection("EXIF"));
@@ -78,9 +78,9 @@ TEST(NodeTree, ConversionToMetadataAndBack)
     EXPECT_EQ(section->GetValue("Three").toList().size(), 3);
     EXPECT_EQ(section->GetValue("One").toString(), "x");
     EXPECT_EQ(section->GetValue("case").toInt(), 2);
-    EXPECT_EQ(section->EntryCount(), 3);
+    EXPECT_EQ(int(section->Entries().size()), 3);
     ASSERT_TRUE(metadata->GetSection("/EXIF/Attr"));
-    EXPECT_EQ(metadata->GetSection("/EXIF/Attr")->EntryCount(), 0);
+    EXPECT_TRUE(metadata->GetSection("/EXIF/Attr")->Entries().empty());
     EXPECT_TRUE(metadata->GetSection("/EXIF/Empty"));
 
     metadata->rwGetSection("/EXIF")->SetValue("List1", QVariantList{7});

@@ -106,7 +106,7 @@ TEST(CollectFeatures, TransparencyProfileAndMetadata)
     EXPECT_TRUE(features.testFlag(bcProfile));
     EXPECT_TRUE(lost.testFlag(lfProfile));
 
-    auto metadata = std::make_shared<MetaData>();
+    auto metadata = shared_ptr<MetaData>(new MetaData);
     metadata->rwGetSection("/TMP/IFD0")->SetValue("Make", "x");
     metadata->rwGetSection("/GPS")->SetValue("GPSLatitude", 1.0);
     PixelPlane opaque = rgba(DataStorage::ChannelType_u8);

@@ -384,7 +384,7 @@ TEST(ExifGps, ExifDirectoryAndItsNeighbours)
     EXPECT_EQ(e.DataNodeCount(), before);
 
     // The interoperability directory becomes a section inside "EXIF".
-    auto metadata = std::make_shared<Nuvel::Document::MetaData>();
+    Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata(new Nuvel::Document::MetaData);
     NodeContainerToMetaData(metadata, r.root);
     ASSERT_TRUE(metadata->GetSection("/EXIF/Interoperability"));
     EXPECT_TRUE(metadata->GetSection("/EXIF/Interoperability")->IsExistValue("InteroperabilityIndex"));

@@ -640,7 +640,7 @@ bool FileFormatJpeg::CanLoadFile(QIODevice* device) const
 }
 
 bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
-                               std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+                               shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
@@ -721,7 +721,7 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
     });
 }
 
-bool FileFormatJpeg::LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const
+bool FileFormatJpeg::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
     if (!CanLoadFile(device) || !metadata)
         return false;

@@ -36,9 +36,9 @@ public:
     ChannelType TrueChannelType(ChannelType) const override { return DataStorage::ChannelType_u8; }
     ColorSpace TrueColorSpace(ColorSpace space) const override;
 
-    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, std::shared_ptr<MetaData>& metadata,
+    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;
-    bool LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const override;
+    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
     bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
 
     SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,

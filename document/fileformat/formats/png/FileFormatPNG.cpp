@@ -515,7 +515,7 @@ bool openForReading(QIODevice* device)
     return true;
 }
 
-void fillMetadata(const PngReader& r, std::shared_ptr<MetaData>& metadata)
+void fillMetadata(const PngReader& r, shared_ptr<MetaData>& metadata)
 {
     PContainerNode tree;
     PContainerNode tmp = tree.TakeContainer("TMP");
@@ -679,7 +679,7 @@ bool FileFormatPNG::CanLoadFile(QIODevice* device) const
 }
 
 bool FileFormatPNG::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
-                              std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+                              shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
@@ -730,7 +730,7 @@ bool FileFormatPNG::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
     });
 }
 
-bool FileFormatPNG::LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const
+bool FileFormatPNG::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
     if (!CanLoadFile(device) || !metadata)
         return false;

@@ -22,7 +22,7 @@ const std::vector<Channel> kRgb = {DataStorage::chRed, DataStorage::chGreen, Dat
 const std::vector<Channel> kCmyk = {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow,
                                     DataStorage::chBlack};
 
-bool load(const QString& path, PixelPlane& plane, ProfilePtr& profile, std::shared_ptr<MetaData>& metadata,
+bool load(const QString& path, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
           QString* error = nullptr)
 {
     FileFormatJpeg format;
@@ -57,7 +57,7 @@ TEST_P(JpegDecode, EqualsDjpegBitForBit)
 
     PixelPlane plane;
     ProfilePtr profile;
-    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     ASSERT_TRUE(load(path, plane, profile, metadata));
     ASSERT_EQ(plane.width(), 67);
     ASSERT_EQ(plane.height(), 45);
@@ -138,7 +138,7 @@ TEST_P(JpegWrite, DjpegDecodesOurFileAndWeReadItBack)
                                        BaseCapsFlags(bcProfile | bcExif), LostFeaturesFlags());
     static_cast<FileSaveOptionsJpeg*>(options.get())->quality = 100;
     options->plane = testPlane(c.cs, 90, 70);
-    options->metadata = std::make_shared<MetaData>();
+    options->metadata = shared_ptr<MetaData>(new MetaData);
     options->metadata->rwGetSection("/STD")->SetValue("XResolution", 300.0);
     options->metadata->rwGetSection("/STD")->SetValue("YResolution", 300.0);
     options->metadata->rwGetSection("/STD")->SetValue("ResolutionUnit", 2u);
@@ -166,7 +166,7 @@ TEST_P(JpegWrite, DjpegDecodesOurFileAndWeReadItBack)
 
     PixelPlane back;
     ProfilePtr profile;
-    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     ASSERT_TRUE(load(path, back, profile, metadata));
     ASSERT_EQ(back.size(), options->plane.size());
     std::vector<Channel> order = c.components == 1 ? std::vector<Channel>{DataStorage::chGray}
@@ -198,7 +198,7 @@ TEST(JpegFormat, ExifOrientationSixTurnsThePlane)
                                          QStringLiteral("-Artist=Ada"), path});
     PixelPlane plane;
     ProfilePtr profile;
-    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     ASSERT_TRUE(load(path, plane, profile, metadata));
     EXPECT_EQ(plane.width(), 20);
     EXPECT_EQ(plane.height(), 40);
@@ -242,7 +242,7 @@ TEST(JpegFormat, EmbeddedProfileIsLoaded)
     EXPECT_EQ(desc.trimmed(), QStringLiteral("Gray D50 virtual profile"));
     PixelPlane plane;
     ProfilePtr profile;
-    std::shared_ptr<MetaData> metadata;
+    shared_ptr<MetaData> metadata;
     ASSERT_TRUE(load(path, plane, profile, metadata));
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->ColorSpace(), CMM::icSigGrayData);
@@ -312,7 +312,7 @@ TEST(JpegFormat, DamagedFilesFailCleanlyOrLoad)
         buffer.close();
         PixelPlane plane;
         ProfilePtr profile;
-        std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+        shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
         const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
         if (std::string(c.name) == "oddMarkers") {
             EXPECT_TRUE(ok) << format.ErrorText().toStdString();
@@ -332,7 +332,7 @@ TEST(JpegFormat, TruncatedDataLoadsWhatIsThere)
     FileFormatJpeg format;
     PixelPlane plane;
     ProfilePtr profile;
-    std::shared_ptr<MetaData> metadata;
+    shared_ptr<MetaData> metadata;
     EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
         << format.ErrorText().toStdString();
     EXPECT_EQ(plane.width(), 16);

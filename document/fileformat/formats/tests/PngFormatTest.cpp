@@ -62,7 +62,7 @@ bool loadPng(const QString& path, PixelPlane& plane, QString* error = nullptr)
     FileFormatPNG format;
     QFile file(path);
     ProfilePtr profile;
-    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     const bool ok = format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr);
     if (error)
         *error = format.ErrorText();
@@ -198,7 +198,7 @@ TEST_P(PngWrite, PassesPngcheckAndDecodesBackExactly)
                                                             BaseCapsFlags(bcAlpha), LostFeaturesFlags());
     options->SetUsedAlpha(true);
     options->plane = patternPlane(c, 53, 41);
-    options->metadata = std::make_shared<MetaData>();
+    options->metadata = shared_ptr<MetaData>(new MetaData);
     options->metadata->rwGetSection("/STD")->SetValue("XResolution", 300.0);
     options->metadata->rwGetSection("/STD")->SetValue("YResolution", 300.0);
     options->metadata->rwGetSection("/STD")->SetValue("ResolutionUnit", 2u);
@@ -317,7 +317,7 @@ TEST(PngFormat, HandMadeFiles)
         FileFormatPNG format;
         PixelPlane plane;
         ProfilePtr profile;
-        std::shared_ptr<MetaData> metadata;
+        shared_ptr<MetaData> metadata;
         const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
         EXPECT_EQ(ok, c.loads) << format.ErrorText().toStdString();
         if (!ok)
@@ -334,7 +334,7 @@ TEST(PngFormat, OutOfRangePaletteIndexIsBlack)
     FileFormatPNG format;
     PixelPlane plane;
     ProfilePtr profile;
-    std::shared_ptr<MetaData> metadata;
+    shared_ptr<MetaData> metadata;
     ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
     const auto s = samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 1);
     const std::vector<std::uint8_t> expect = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0};
