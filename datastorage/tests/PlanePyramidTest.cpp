@@ -334,3 +334,28 @@ TEST_F(PlanePyramid, CopiesAndSwapsRepointTheirLevels)
     EXPECT_TRUE(a.levels.empty());
     EXPECT_EQ(a.minSize, -1);
 }
+
+TEST_F(PlanePyramid, DirtyRecordGrowthPacksEveryCoarserLevel)
+{
+    // The rectangle and region forms pack only the levels whose record
+    // grew; a dirty record packs every coarser level once anything grew.
+    PyramidPP p = rgbPyramid(1000, 800);
+    p.ClearDirty();
+    p.InvalidateData(IRect(0, 0, 1, 1), rgb());
+    // Level 4 already records its whole area: new areas do not grow it.
+    p.levels[4].dirty.Include(rgb(), p.levels[4].rect());
+    for (PyramidLevelPP& l : p.levels)
+        l.packGrid[4] = 256;
+    p.InvalidateData(IRect(64, 0, 65, 1), rgb());
+    EXPECT_EQ(p.levels[1].packGrid[4], 128);
+    EXPECT_EQ(p.levels[4].packGrid[4], 256) << "unchanged level not packed";
+
+    for (PyramidLevelPP& l : p.levels)
+        l.packGrid[4] = 256;
+    ChannelsDirty d;
+    d.Include(rgb(), IRect(128, 0, 129, 1));
+    p.InvalidateData(d);
+    EXPECT_EQ(rectsOf(p.levels[1].dirty[chRed]), std::vector<IRect>{IRect(0, 0, 96, 32)});
+    for (size_t i = 1; i < p.levels.size(); ++i)
+        EXPECT_EQ(p.levels[i].packGrid[4], 128) << i;
+}
