@@ -1,6 +1,7 @@
 // The build switches and the format classes they enable.
 
 #include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/formats/bmp/FileFormatBMP.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 
@@ -24,6 +25,8 @@ FileFormatBase* CreateFormat(eFileType type)
         return new FileFormatPNG;
     case ftJPEG:
         return new FileFormatJpeg;
+    case ftBMP:
+        return new FileFormatBMP;
     default:
         return nullptr;
     }

@@ -16,8 +16,11 @@ namespace FileFormat {
 class PlaneRowWriter {
 public:
     // `channels` lists the plane's channels in the file's sample order;
-    // `bytesPerSample` is 1 or 2 (native-endian 16-bit samples).
-    PlaneRowWriter(DataStorage::PixelPlane& plane, std::vector<DataStorage::Channel> channels, int bytesPerSample);
+    // `bytesPerSample` is 1, 2 or 4 (native-endian 16-bit or 32-bit samples).
+    // With `bottomUp` the first committed row is the plane's last row and
+    // each next one lies one row higher.
+    PlaneRowWriter(DataStorage::PixelPlane& plane, std::vector<DataStorage::Channel> channels, int bytesPerSample,
+                   bool bottomUp = false);
     ~PlaneRowWriter();
     // The buffer for the next row (width * channels * bytesPerSample bytes).
     std::uint8_t* row();
@@ -31,6 +34,7 @@ private:
     std::vector<DataStorage::Channel> m_channels;
     int m_bytes;
     int m_band;
+    bool m_bottomUp;
     int m_firstRow = 0;
     int m_rows = 0;
     std::vector<std::uint8_t> m_interleaved;
@@ -41,7 +45,8 @@ class PlaneRowReader {
 public:
     PlaneRowReader(const DataStorage::PixelPlane& plane, std::vector<DataStorage::Channel> channels,
                    int bytesPerSample);
-    // Interleaved samples of row y (rows must be asked in ascending order).
+    // Interleaved samples of row y (bytesPerSample 1, 2 or 4). Rows asked in
+    // ascending or in descending order are read a band at a time.
     const std::uint8_t* row(int y);
 
 private:

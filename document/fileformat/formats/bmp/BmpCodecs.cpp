@@ -1,0 +1,284 @@
+#include "document/fileformat/formats/bmp/BmpCodecs.h"
+
+#include "document/fileformat/FileFormatError.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+namespace Codecs {
+
+namespace {
+
+// Reads and drops n bytes (absolute run bytes beyond the row, pads).
+void drop(BaseReadWrite& s, std::int64_t n)
+{
+    unsigned char buffer[256];
+    while (n > 0) {
+        const long long take = std::min<std::int64_t>(n, sizeof buffer);
+        if (s.ReadBuffer(buffer, take) != take)
+            throw FileFormatError::readError();
+        n -= take;
+    }
+}
+
+// A row completed by a run is closed by the end-of-line escape that follows
+// it, when one follows: it belongs to this row, not to a blank next row.
+void eatEndOfLine(BaseReadWrite& s)
+{
+    QIODevice* device = s.Device();
+    if (!device)
+        return;
+    const QByteArray next = device->peek(2);
+    if (next.size() == 2 && next[0] == 0 && next[1] == 0)
+        device->skip(2);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- RLE8
+
+int RLE8::DecodeRow(unsigned char* row, int n)
+{
+    if (n <= 0)
+        return 0;
+    BaseReadWrite& s = readStream();
+    std::memset(row, 0, std::size_t(n));
+    int pos = int(std::min<std::int64_t>(m_skip, n));
+    m_skip -= pos;
+    bool byRun = false;
+    while (pos < n) {
+        const unsigned char c = s.GetChar();
+        if (c != 0) {
+            const unsigned char value = s.GetChar();
+            const int k = std::min(int(c), n - pos);
+            std::memset(row + pos, value, std::size_t(k));
+            pos += k;
+            byRun = true;
+            continue;
+        }
+        const unsigned char e = s.GetChar();
+        if (e == 0)
+            return n; // end of line: the rest stays 0
+        if (e == 1)
+            return pos; // end of bitmap
+        if (e == 2) {
+            const std::int64_t dx = s.GetChar();
+            const std::int64_t dy = s.GetChar();
+            const std::int64_t skip = dy * n + dx;
+            const int k = int(std::min<std::int64_t>(skip, n - pos));
+            pos += k;
+            m_skip = skip - k;
+            byRun = false;
+            continue;
+        }
+        const int k = std::min(int(e), n - pos);
+        if (s.ReadBuffer(row + pos, k) != k)
+            throw FileFormatError::readError();
+        pos += k;
+        drop(s, int(e) - k + (e & 1));
+        byRun = true;
+    }
+    if (byRun)
+        eatEndOfLine(s);
+    return n;
+}
+
+int RLE8::EncodeRow(const unsigned char* row, int n)
+{
+    BaseReadWrite& s = writeStream();
+    std::vector<unsigned char>& out = m_out;
+    out.clear();
+    out.reserve(std::size_t(std::max(n, 0)) * 2 + 2);
+    int pos = 0;
+    while (pos < n) {
+        if (pos + 1 < n && row[pos + 1] == row[pos]) {
+            int count = 2;
+            while (count < 255 && pos + count < n && row[pos + count] == row[pos])
+                ++count;
+            out.push_back(static_cast<unsigned char>(count));
+            out.push_back(row[pos]);
+            pos += count;
+            continue;
+        }
+        // a literal ends where four equal bytes begin
+        int length = 0;
+        while (length < 255 && pos + length < n) {
+            const int at = pos + length;
+            if (at + 3 < n && row[at] == row[at + 1] && row[at] == row[at + 2] && row[at] == row[at + 3])
+                break;
+            ++length;
+        }
+        if (length >= 3) {
+            out.push_back(0);
+            out.push_back(static_cast<unsigned char>(length));
+            out.insert(out.end(), row + pos, row + pos + length);
+            if (length & 1)
+                out.push_back(0);
+            pos += length;
+        } else {
+            out.push_back(1);
+            out.push_back(row[pos]);
+            ++pos;
+        }
+    }
+    out.push_back(0);
+    out.push_back(0);
+    if (s.WriteBuffer(out.data(), static_cast<long long>(out.size())) != static_cast<long long>(out.size()))
+        throw FileFormatError::writeError();
+    return int(out.size());
+}
+
+// ---------------------------------------------------------------- RLE4
+
+namespace {
+inline void setNibble(unsigned char* row, std::int64_t p, unsigned v)
+{
+    if (p & 1)
+        row[p >> 1] = static_cast<unsigned char>((row[p >> 1] & 0xF0) | (v & 0x0F));
+    else
+        row[p >> 1] = static_cast<unsigned char>((row[p >> 1] & 0x0F) | ((v & 0x0F) << 4));
+}
+} // namespace
+
+int RLE4::DecodeRow(unsigned char* row, int n)
+{
+    if (n <= 0)
+        return 0;
+    BaseReadWrite& s = readStream();
+    std::memset(row, 0, std::size_t(n));
+    const std::int64_t pixels = std::int64_t(n) * 2;
+    std::int64_t pos = std::min<std::int64_t>(m_skip, pixels);
+    m_skip -= pos;
+    bool byRun = false;
+    while (pos < pixels) {
+        const unsigned char c = s.GetChar();
+        if (c != 0) {
+            const unsigned char value = s.GetChar();
+            const std::int64_t k = std::min<std::int64_t>(c, pixels - pos);
+            for (std::int64_t i = 0; i < k; ++i)
+                setNibble(row, pos + i, (i & 1) ? value : value >> 4);
+            pos += k;
+            byRun = true;
+            continue;
+        }
+        const unsigned char e = s.GetChar();
+        if (e == 0)
+            return n;
+        if (e == 1)
+            return int(pos / 2);
+        if (e == 2) {
+            const std::int64_t dx = s.GetChar();
+            const std::int64_t dy = s.GetChar();
+            const std::int64_t skip = dy * pixels + dx;
+            const std::int64_t k = std::min(skip, pixels - pos);
+            pos += k;
+            m_skip = skip - k;
+            byRun = false;
+            continue;
+        }
+        // absolute run: e nibbles in (e + 1) / 2 bytes, padded to a 16-bit boundary
+        const int bytes = ((int(e) + 3) & ~3) / 2;
+        unsigned char buffer[128];
+        if (s.ReadBuffer(buffer, bytes) != bytes)
+            throw FileFormatError::readError();
+        const std::int64_t k = std::min<std::int64_t>(e, pixels - pos);
+        for (std::int64_t i = 0; i < k; ++i)
+            setNibble(row, pos + i, (i & 1) ? buffer[i >> 1] : buffer[i >> 1] >> 4);
+        pos += k;
+        byRun = true;
+    }
+    if (byRun)
+        eatEndOfLine(s);
+    return n;
+}
+
+// ---------------------------------------------------------------- bit fields
+
+void BitField::set(std::uint32_t m)
+{
+    mask = m;
+    std::memset(table, 0, sizeof table);
+    if (m == 0) {
+        shift = -8;
+        low = 0;
+        width = 0;
+        return;
+    }
+    const int high = 31 - __builtin_clz(m);
+    low = __builtin_ctz(m);
+    width = high - low + 1;
+    shift = high + 1 - 8;
+    if (width >= 8)
+        return;
+    for (std::uint32_t v = 0; v < (1u << width); ++v) {
+        unsigned out = 0;
+        for (int s = 8 - width; s > -width; s -= width)
+            out |= s >= 0 ? v << s : v >> -s;
+        table[v] = static_cast<unsigned char>(out);
+    }
+}
+
+BitFieldsBase::BitFieldsBase(BaseReadWrite* stream) : BaseCodec(stream)
+{
+    BaseReadWrite& s = readStream();
+    for (BitField& f : m_fields)
+        f.set(s.ReadLong());
+}
+
+BitFieldsBase::BitFieldsBase(BaseReadWrite* stream, std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                             std::uint32_t alpha)
+    : BaseCodec(stream)
+{
+    m_fields[0].set(red);
+    m_fields[1].set(green);
+    m_fields[2].set(blue);
+    m_fields[3].set(alpha);
+}
+
+void BitFieldsBase::convert(const std::uint32_t* pixels, int count, unsigned char* out) const
+{
+    const bool alpha = m_fields[3].mask != 0;
+    for (int i = 0; i < count; ++i, out += 4) {
+        const std::uint32_t p = pixels[i];
+        out[0] = m_fields[2](p);
+        out[1] = m_fields[1](p);
+        out[2] = m_fields[0](p);
+        out[3] = alpha ? m_fields[3](p) : 255;
+    }
+}
+
+int BitFields16::DecodeRow(unsigned char* row, int n)
+{
+    if (n <= 0)
+        return 0;
+    const int count = n / 4;
+    m_words.resize(std::size_t(count) + 1);
+    m_pixels.resize(std::size_t(count) + 1);
+    const long long got = std::max<long long>(readStream().ReadBuffer(m_words.data(), count), 0);
+    for (long long i = 0; i < got; ++i)
+        m_pixels[std::size_t(i)] = m_words[std::size_t(i)];
+    convert(m_pixels.data(), int(got), row);
+    return int(got) * 4;
+}
+
+int BitFields32::DecodeRow(unsigned char* row, int n)
+{
+    if (n <= 0)
+        return 0;
+    const int count = n / 4;
+    m_pixels.resize(std::size_t(count) + 1);
+    const long long got = std::max<long long>(readStream().ReadBuffer(m_pixels.data(), count), 0);
+    convert(m_pixels.data(), int(got), row);
+    return int(got) * 4;
+}
+
+} // namespace Codecs
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

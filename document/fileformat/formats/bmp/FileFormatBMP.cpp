@@ -1,0 +1,395 @@
+// The bitmap format object: probe, reading entry points over BmpFileStruct,
+// the save options and the writer.
+
+#include "document/fileformat/formats/bmp/FileFormatBMP.h"
+
+#include "cmm/ProfileRegistry.h"
+#include "cmm/QImageBridge.h"
+#include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/bmp/BmpCodecs.h"
+#include "document/fileformat/formats/bmp/BmpFileStruct.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QSettings>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileFormat", text);
+}
+
+// Opens the device for reading when needed and looks at the first bytes.
+bool probe(const FileFormatBase& format, QIODevice* device)
+{
+    if (!device)
+        return false;
+    if (!device->isOpen() || !device->isReadable()) {
+        if (!device->open(QIODevice::ReadOnly)) {
+            format.SetError(ErrorKind::Generic, tr("Can not open file"));
+            return false;
+        }
+    }
+    if (!device->isSequential())
+        device->seek(0);
+    const QByteArray head = device->peek(2);
+    if (head.size() == 2 && head[0] == 'B' && head[1] == 'M')
+        return true;
+    format.SetBadFileFormat();
+    return false;
+}
+
+void readHeaders(BmpFileStruct& bmp)
+{
+    bmp.GetFileHeader();
+    bmp.GetInfoHeader();
+}
+
+void fillMetadata(const BmpFileStruct& bmp, std::shared_ptr<MetaData>& metadata)
+{
+    double x = bmp.biXPelsPerMeter / 100.0, y = bmp.biYPelsPerMeter / 100.0;
+    unsigned unit = 3;
+    if (!(x > 0 && y > 0)) {
+        x = y = 72.0;
+        unit = 2;
+    }
+    PContainerNode tree;
+    PContainerNode std = tree.TakeContainer("STD");
+    std.AddNode(PDataNode("XResolution", x));
+    std.AddNode(PDataNode("YResolution", y));
+    std.AddNode(PDataNode("ResolutionUnit", unit));
+    std.AddNode(PDataNode("Width", bmp.Width()));
+    std.AddNode(PDataNode("Height", bmp.Height()));
+    tree.TakeContainer("TMP").TakeContainer("FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("BMP")));
+    NodeContainerToMetaData(metadata, tree);
+}
+
+ProfilePtr defaultProfile(ColorSpace cs)
+{
+    const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+    return registry ? registry->GetDefault(cs) : ProfilePtr();
+}
+
+// Pixels per metre of a resolution, truncated and kept inside the field.
+std::uint32_t perMetre(double resolution, double factor)
+{
+    const double v = resolution * factor;
+    if (!(v > 0))
+        return 0;
+    return v >= 2147483647.0 ? 2147483647u : std::uint32_t(v);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- save options
+
+FileSaveOptionsBMP::FileSaveOptionsBMP(const FileFormatBase* format, ColorSpace cs, ChannelType, BaseCapsFlags present,
+                                       LostFeaturesFlags lost, bool)
+    : FileSaveOptionsBase(format, present, lost)
+{
+    LoadOptions();
+    switch (cs) {
+    case DataStorage::csGray:
+        bitsPerPixel = 8;
+        compressible = true;
+        break;
+    case DataStorage::csRGB:
+    case DataStorage::csCMYK:
+    case DataStorage::csLab:
+    case DataStorage::csIndexed:
+        bitsPerPixel = (presentFeatures & bcAlpha) && (usedFeatures & bcAlpha) ? 32 : 24;
+        compressible = false;
+        compress = false;
+        break;
+    default:
+        bitsPerPixel = 0;
+        compressible = false;
+        compress = false;
+        break;
+    }
+}
+
+FileSaveOptionsBMP::~FileSaveOptionsBMP()
+{
+    SaveOptions();
+}
+
+void FileSaveOptionsBMP::LoadOptions()
+{
+    QSettings settings;
+    SetUsedAlpha(settings.value(QStringLiteral("FileOptions/BMP/UsedAlpha"), true).toBool());
+    compress = settings.value(QStringLiteral("FileOptions/BMP/Compress"), false).toBool();
+    flipped = settings.value(QStringLiteral("FileOptions/BMP/Flipped"), false).toBool();
+}
+
+void FileSaveOptionsBMP::SaveOptions() const
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("FileOptions/BMP/UsedAlpha"), bool(usedFeatures & bcAlpha));
+    settings.setValue(QStringLiteral("FileOptions/BMP/Compress"), compress);
+    settings.setValue(QStringLiteral("FileOptions/BMP/Flipped"), flipped);
+}
+
+// ---------------------------------------------------------------- identity
+
+ColorSpace FileFormatBMP::TrueColorSpace(ColorSpace space) const
+{
+    return space == DataStorage::csGray ? DataStorage::csGray : DataStorage::csRGB;
+}
+
+ChannelType FileFormatBMP::TrueChannelType(ChannelType) const
+{
+    return DataStorage::ChannelType_u8;
+}
+
+ChannelSet FileFormatBMP::TrueChannelSet(const ChannelSet& channels) const
+{
+    if (channels.colorSpace() == DataStorage::csGray)
+        return ChannelSet::standardChannels(DataStorage::csGray, false);
+    return ChannelSet::standardChannels(DataStorage::csRGB, true);
+}
+
+bool FileFormatBMP::CanLoadFile(QIODevice* device) const
+{
+    return probe(*this, device);
+}
+
+// ---------------------------------------------------------------- reading
+
+bool FileFormatBMP::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                              std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatBMP::LoadPlane()", true, [&] {
+        BmpFileStruct bmp(device);
+        readHeaders(bmp);
+        if (metadata)
+            fillMetadata(bmp, metadata);
+        if (!bmp.LoadICCProfile(profile))
+            profile = defaultProfile(bmp.colorSpace);
+        if (!preview) {
+            bmp.ReadImage(plane, progress);
+        } else {
+            PixelPlane previewPlane;
+            bmp.ReadImage(plane, previewPlane, TwoMaxThumbnailSize, progress);
+            previewPlane.setProfile(profile);
+            DataStorage::ThumbnailToQImage(*preview, previewPlane, 256);
+        }
+        CheckMonotone(plane);
+        return true;
+    });
+}
+
+bool FileFormatBMP::LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const
+{
+    if (!metadata || !CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatBMP::LoadMetaInfo()", false, [&] {
+        BmpFileStruct bmp(device);
+        readHeaders(bmp);
+        fillMetadata(bmp, metadata);
+        return true;
+    });
+}
+
+bool FileFormatBMP::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatBMP::GetImageInfo()", false, [&] {
+        BmpFileStruct bmp(device);
+        readHeaders(bmp);
+        info.width = int(bmp.Width());
+        info.height = int(bmp.Height());
+        info.colorModel = int(bmp.colorSpace);
+        info.channelType = DataStorage::ChannelType_u8;
+        switch (bmp.biBitCount) {
+        case 1: case 4: case 8:
+            info.bitsPerSample = bmp.biBitCount;
+            info.samplesPerPixel = 1;
+            break;
+        case 16:
+            info.bitsPerSample = 4;
+            info.samplesPerPixel = 4;
+            break;
+        case 24:
+            info.bitsPerSample = 8;
+            info.samplesPerPixel = 3;
+            break;
+        case 32:
+            info.bitsPerSample = 8;
+            info.samplesPerPixel = 4;
+            break;
+        }
+        return true;
+    });
+}
+
+std::list<Detail::SizeT<int>> FileFormatBMP::GetThumbnailSizes(QIODevice* device) const
+{
+    std::list<Detail::SizeT<int>> sizes;
+    if (!CanLoadFile(device))
+        return sizes;
+    RunEntry("FileFormatBMP::GetThumbnailSizes()", false, [&] {
+        BmpFileStruct bmp(device);
+        readHeaders(bmp);
+        sizes.push_back(Detail::SizeT<int>(int(bmp.Width()), int(bmp.Height())));
+        return true;
+    });
+    return sizes;
+}
+
+bool FileFormatBMP::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatBMP::LoadThumbnail()", false, [&] {
+        BmpFileStruct bmp(device);
+        readHeaders(bmp);
+        PixelPlane plane;
+        bmp.ReadScaledImage(plane, BmpFileStruct::DecimationFactor(bmp.Width(), bmp.Height(), size), progress);
+        const ColorSpace cs = plane.channelSet(DataStorage::cfColor).colorSpace();
+        ProfilePtr profile;
+        if (bmp.LoadICCProfile(profile) && profile)
+            VerificationProfile(profile, cs);
+        else
+            profile = defaultProfile(cs);
+        plane.setProfile(profile);
+        return DataStorage::ThumbnailToQImage(image, plane, int(size));
+    });
+}
+
+// ---------------------------------------------------------------- writing
+
+SaveOptionsPtr FileFormatBMP::CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
+                                                      BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsBMP(this, space, type, features, lost, false));
+}
+
+SaveOptionsPtr FileFormatBMP::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
+                                                BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsBMP(this, space, type, features, lost, true));
+}
+
+bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) const
+{
+    return RunEntry("FileFormatBMP::Save()", true, [&] {
+        if (!options || !options->device)
+            throw FileFormatError::writeError();
+        const PixelPlane& plane = options->plane;
+        const auto* bmpOptions = dynamic_cast<const FileSaveOptionsBMP*>(options.get());
+        const bool gray = !plane.hasChannel(DataStorage::chRed) && plane.hasChannel(DataStorage::chGray);
+        const bool rgb = plane.hasChannel(DataStorage::chRed) && plane.hasChannel(DataStorage::chGreen) &&
+                         plane.hasChannel(DataStorage::chBlue);
+        if (!gray && !rgb) {
+            qCritical("FileFormatBMP::Save() : Unsupported color space\n");
+            SetError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+            return false;
+        }
+        if (plane.width() <= 0 || plane.height() <= 0)
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+        unsigned bits = bmpOptions ? bmpOptions->bitsPerPixel : (gray ? 8u : 24u);
+        std::vector<DataStorage::Channel> order;
+        if (gray && bits == 8)
+            order = {DataStorage::chGray};
+        else if (rgb && bits == 24)
+            order = {DataStorage::chBlue, DataStorage::chGreen, DataStorage::chRed};
+        else if (rgb && bits == 32)
+            order = {DataStorage::chBlue, DataStorage::chGreen, DataStorage::chRed, DataStorage::chAlpha};
+        else
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+        for (DataStorage::Channel c : order)
+            if (plane.hasChannel(c) && plane.channelType(c) != DataStorage::ChannelType_u8)
+                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
+        const bool compress = bmpOptions && bmpOptions->compress && bits == 8;
+        const bool flipped = bmpOptions && bmpOptions->flipped;
+
+        // resolution: the metadata's, else the screen resolution per inch
+        double x, y, factor = 39.375;
+        {
+            QSettings settings;
+            x = y = settings.value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
+        }
+        if (options->metadata) {
+            const auto std = options->metadata->GetSection("/STD");
+            if (std && std->IsExistValue("XResolution") && std->IsExistValue("YResolution") &&
+                std->IsExistValue("ResolutionUnit")) {
+                x = std->GetValue("XResolution").toDouble();
+                y = std->GetValue("YResolution").toDouble();
+                factor = std->GetValue("ResolutionUnit").toInt() == 2 ? 39.375 : 100.0;
+            }
+        }
+
+        BmpFileStruct bmp(options->device);
+        bmp.biSize = 40;
+        bmp.biWidth = plane.width();
+        bmp.biHeight = flipped ? -plane.height() : plane.height();
+        bmp.biPlanes = 1;
+        bmp.biBitCount = static_cast<std::uint16_t>(bits);
+        bmp.biCompression = compress ? 1 : 0;
+        bmp.biSizeImage = 0;
+        bmp.biXPelsPerMeter = perMetre(x, factor);
+        bmp.biYPelsPerMeter = perMetre(y, factor);
+        bmp.biClrUsed = 0;
+        bmp.biClrImportant = 0;
+        bmp.bfOffBits = gray ? 1078 : 54;
+        bmp.bfSize = bmp.bfOffBits;
+        if (!bmp.Seek(0))
+            throw FileFormatError::seekError();
+        bmp.WriteHeader();
+        if (gray) {
+            unsigned char entries[1024];
+            for (int i = 0; i < 256; ++i) {
+                entries[4 * i] = entries[4 * i + 1] = entries[4 * i + 2] = static_cast<unsigned char>(i);
+                entries[4 * i + 3] = 0;
+            }
+            if (bmp.WriteBuffer(entries, 1024) != 1024)
+                throw FileFormatError::writeError();
+        }
+        if (compress)
+            bmp.SetCodec(1, 8);
+
+        const int width = plane.width(), height = plane.height();
+        const std::size_t pixelBytes = std::size_t(width) * order.size();
+        const std::size_t rowBytes = (pixelBytes + 3) & ~std::size_t(3);
+        std::vector<unsigned char> row(rowBytes, 0);
+        PlaneRowReader rows(plane, order, 1);
+        ProgressHelper helper(progress, height);
+        std::uint64_t written = 0;
+        for (int i = 0; i < height; ++i) {
+            const int y = flipped ? i : height - 1 - i;
+            std::memcpy(row.data(), rows.row(y), pixelBytes);
+            const unsigned n = compress ? unsigned(width) : unsigned(rowBytes);
+            const int put = bmp.WriteEncoded(row.data(), n);
+            if (put <= 0 || (!compress && unsigned(put) != n))
+                throw FileFormatError::writeError();
+            written += unsigned(put);
+            helper.NextStep();
+        }
+        bmp.bfSize = std::uint32_t(std::min<std::uint64_t>(bmp.bfOffBits + written, 0xFFFFFFFFu));
+        if (!bmp.Seek(0))
+            throw FileFormatError::seekError();
+        bmp.WriteHeader();
+        return true;
+    });
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

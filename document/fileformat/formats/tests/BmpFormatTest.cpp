@@ -1,0 +1,751 @@
+// BMP reading and writing against ImageMagick on files it writes at test
+// time, hand-made run-length files, the row codecs' byte forms, and damaged
+// files that must fail cleanly.
+
+#include "document/fileformat/formats/bmp/BmpCodecs.h"
+#include "document/fileformat/formats/bmp/BmpFileStruct.h"
+#include "document/fileformat/formats/bmp/FileFormatBMP.h"
+#include "Tools.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include <cstring>
+#include <functional>
+
+using namespace FormatTests;
+using DataStorage::Channel;
+
+namespace {
+
+// Save options write their choices back to the settings: every test
+// program gets settings of its own.
+class IsolatedSettings : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_dir.reset(new QTemporaryDir);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir->path());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+::testing::Environment* const kSettings = ::testing::AddGlobalTestEnvironment(new IsolatedSettings);
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+std::uint32_t le32(const QByteArray& b, int at)
+{
+    std::uint32_t v;
+    std::memcpy(&v, b.constData() + at, 4);
+    return v;
+}
+
+void setLe32(QByteArray& b, int at, std::uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
+void setLe16(QByteArray& b, int at, std::uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
+
+// The plane as 8-bit RGBA, as ImageMagick writes rgba:-.
+QByteArray asRgba(const PixelPlane& plane)
+{
+    const bool gray = plane.hasChannel(DataStorage::chGray);
+    std::vector<Channel> order = gray ? std::vector<Channel>{DataStorage::chGray}
+                                      : std::vector<Channel>{DataStorage::chRed, DataStorage::chGreen,
+                                                             DataStorage::chBlue};
+    order.push_back(DataStorage::chAlpha);
+    const auto s = samples(plane, order, 1);
+    QByteArray out;
+    for (std::size_t i = 0; i < s.size(); i += order.size()) {
+        for (int c = 0; c < 3; ++c)
+            out.append(char(s[i + (gray ? 0 : c)]));
+        out.append(char(s[i + order.size() - 1]));
+    }
+    return out;
+}
+
+QByteArray magickRgba(const QString& path)
+{
+    return runTool(QStringLiteral("convert"), {path, QStringLiteral("-depth"), QStringLiteral("8"),
+                                               QStringLiteral("rgba:-")});
+}
+
+struct Loaded {
+    bool ok = false;
+    QString error;
+    ErrorKind kind = ErrorKind::Generic;
+    PixelPlane plane;
+    ProfilePtr profile;
+    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+};
+
+Loaded load(const QByteArray& bytes, QImage* preview = nullptr)
+{
+    Loaded r;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    FileFormatBMP format;
+    r.ok = format.LoadPlane(&buffer, r.plane, r.profile, r.metadata, preview, nullptr);
+    r.error = format.ErrorText();
+    r.kind = format.LastErrorKind();
+    return r;
+}
+
+// Largest difference of two equal-sized sample arrays (-1 when sizes differ).
+int maxDifference(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int d = 0;
+    for (int i = 0; i < a.size(); ++i)
+        d = std::max(d, std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i]))));
+    return d;
+}
+
+// ImageMagick's own files, 37 x 70 pixels (odd rows, more than one band of
+// 64 rows), changed by `change` when it is set (the
+// reference stays ImageMagick's decoding of the unchanged file).
+struct MagickCase {
+    const char* name;
+    QStringList args; // between the source image and the output
+    const char* output;
+    int bits, compression, headerSize;
+    // 5- and 6-bit fields: ImageMagick rounds, we repeat the bits (1); 4-bit
+    // fields: ImageMagick shifts (15 -> 240), we repeat the bits (15 -> 255)
+    int tolerance;
+    std::function<QByteArray(QByteArray)> change;
+    // ImageMagick widens a 1-bit alpha to 128, we to 255
+    bool oneBitAlpha = false;
+};
+
+QStringList source(bool alpha)
+{
+    QStringList a = {QStringLiteral("-seed"), QStringLiteral("3"), QStringLiteral("-size"), QStringLiteral("37x70"),
+                     QStringLiteral("plasma:fractal")};
+    if (alpha)
+        a << QStringLiteral("-alpha") << QStringLiteral("set") << QStringLiteral("-channel") << QStringLiteral("A")
+          << QStringLiteral("-fx") << QStringLiteral("(i+j)/40") << QStringLiteral("+channel");
+    return a;
+}
+
+// Top-down copy of a plain file: negative height, rows in reverse order.
+QByteArray topDown(QByteArray b)
+{
+    const std::uint32_t off = le32(b, 10);
+    const int width = int(le32(b, 18)), height = int(le32(b, 22));
+    const int bits = b[28];
+    const int row = ((width * bits + 7) / 8 + 3) & ~3;
+    QByteArray out = b.left(int(off));
+    for (int y = height - 1; y >= 0; --y)
+        out.append(b.mid(int(off) + y * row, row));
+    setLe32(out, 22, std::uint32_t(-height));
+    return out;
+}
+
+// A version 4 (108-byte) header made from a version 5 file without palette.
+QByteArray version4(QByteArray b)
+{
+    QByteArray out = b.left(14 + 108) + b.mid(14 + 124);
+    setLe32(out, 14, 108);
+    setLe32(out, 10, le32(b, 10) - 16);
+    setLe32(out, 2, le32(b, 2) - 16);
+    return out;
+}
+
+class BmpDecode : public ::testing::TestWithParam<MagickCase> {};
+
+TEST_P(BmpDecode, EqualsImageMagick)
+{
+    if (!haveTool("convert"))
+        GTEST_SKIP() << "ImageMagick missing";
+    const MagickCase& c = GetParam();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("%1.bmp").arg(QLatin1String(c.name)));
+    const bool alpha = c.args.contains(QStringLiteral("alpha"));
+    runTool(QStringLiteral("convert"),
+            source(alpha) + c.args.filter(QRegExp("^(?!alpha$)")) << QLatin1String(c.output) + path);
+    QByteArray bytes = readAll(path);
+    ASSERT_GE(bytes.size(), 54);
+    ASSERT_EQ(int(le32(bytes, 14)), c.headerSize) << "ImageMagick wrote another header";
+    ASSERT_EQ(int(bytes[28]), c.bits) << "ImageMagick chose another bit count";
+    ASSERT_EQ(int(le32(bytes, 30)), c.compression) << "ImageMagick chose another compression";
+    QByteArray reference = magickRgba(path);
+    if (c.oneBitAlpha)
+        for (int i = 3; i < reference.size(); i += 4)
+            if (static_cast<unsigned char>(reference[i]) == 128)
+                reference[i] = char(255);
+    if (c.change)
+        bytes = c.change(bytes);
+
+    Loaded r = load(bytes);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.plane.width(), 37);
+    EXPECT_EQ(r.plane.height(), 70); // more than one band of rows
+    const QByteArray ours = asRgba(r.plane);
+    ASSERT_EQ(ours.size(), reference.size());
+    EXPECT_LE(maxDifference(ours, reference), c.tolerance);
+}
+
+const QStringList kNone = {QStringLiteral("-compress"), QStringLiteral("None")};
+const QStringList kAlpha = {QStringLiteral("alpha")};
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageMagickFiles, BmpDecode,
+    ::testing::Values(
+        MagickCase{"rgb24", kNone, "BMP3:", 24, 0, 40, 0, {}},
+        MagickCase{"rgb24_top_down", kNone, "BMP3:", 24, 0, 40, 0, topDown},
+        MagickCase{"rgb24_v5", kNone, "BMP:", 24, 0, 124, 0, {}},
+        MagickCase{"palette8", kNone + QStringList{"-type", "Palette", "-colors", "200"}, "BMP3:", 8, 0, 40, 0, {}},
+        MagickCase{"palette8_top_down", kNone + QStringList{"-type", "Palette", "-colors", "200"}, "BMP3:", 8, 0, 40,
+                   0, topDown},
+        MagickCase{"rle8", QStringList{"-type", "Palette", "-colors", "200", "-compress", "RLE"}, "BMP3:", 8, 1, 40, 0,
+                   {}},
+        MagickCase{"gray8", kNone + QStringList{"-colorspace", "gray", "-type", "Palette"}, "BMP3:", 8, 0, 40, 0, {}},
+        MagickCase{"palette4", kNone + QStringList{"-type", "Palette", "-colors", "16"}, "BMP3:", 4, 0, 40, 0, {}},
+        MagickCase{"gray4", kNone + QStringList{"-colorspace", "gray", "-type", "Palette", "-colors", "16"}, "BMP3:",
+                   4, 0, 40, 0, {}},
+        MagickCase{"palette1", kNone + QStringList{"-type", "Palette", "-colors", "2"}, "BMP3:", 1, 0, 40, 0, {}},
+        MagickCase{"palette1_top_down", kNone + QStringList{"-type", "Palette", "-colors", "2"}, "BMP3:", 1, 0, 40, 0,
+                   topDown},
+        MagickCase{"rgb565", QStringList{"-define", "bmp:subtype=RGB565"}, "BMP:", 16, 3, 124, 1, {}},
+        MagickCase{"rgb555", QStringList{"-define", "bmp:subtype=RGB555"}, "BMP:", 16, 3, 124, 1, {}},
+        MagickCase{"argb1555", kAlpha + QStringList{"-define", "bmp:subtype=ARGB1555"}, "BMP:", 16, 3, 124, 1, {}, true},
+        MagickCase{"argb4444", kAlpha + QStringList{"-define", "bmp:subtype=ARGB4444"}, "BMP:", 16, 3, 124, 15, {}},
+        MagickCase{"argb4444_v4", kAlpha + QStringList{"-define", "bmp:subtype=ARGB4444"}, "BMP:", 16, 3, 124, 15,
+                   version4},
+        MagickCase{"bitfields32", kAlpha, "BMP:", 32, 3, 124, 0, {}},
+        MagickCase{"bitfields32_v4", kAlpha, "BMP:", 32, 3, 124, 0, version4},
+        MagickCase{"bitfields32_top_down", kAlpha, "BMP:", 32, 3, 124, 0, topDown},
+        MagickCase{"plain32_alpha", kAlpha + QStringList{"-define", "bmp3:alpha=true"}, "BMP3:", 32, 0, 40, 0, {}}),
+    [](const ::testing::TestParamInfo<MagickCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- writing
+
+PixelPlane makePlane(bool gray, bool alpha, int width, int height, const QByteArray& interleaved)
+{
+    const ColorSpace cs = gray ? DataStorage::csGray : DataStorage::csRGB;
+    PixelPlane plane(DataStorage::ChannelSet::standardChannels(cs, alpha), DataStorage::ChannelType_u8,
+                     ISize(width, height), ProfilePtr());
+    std::vector<Channel> order = gray ? std::vector<Channel>{DataStorage::chGray}
+                                      : std::vector<Channel>{DataStorage::chRed, DataStorage::chGreen,
+                                                             DataStorage::chBlue};
+    if (alpha)
+        order.push_back(DataStorage::chAlpha);
+    const int rowBytes = width * int(order.size());
+    PlaneRowWriter writer(plane, order, 1);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(writer.row(), interleaved.constData() + y * rowBytes, std::size_t(rowBytes));
+        writer.commit();
+    }
+    return plane;
+}
+
+struct Saved {
+    bool ok = false;
+    QString error;
+    QByteArray bytes;
+};
+
+Saved save(const PixelPlane& plane, unsigned bits, bool compress, bool flipped,
+           std::shared_ptr<MetaData> metadata = nullptr)
+{
+    FileFormatBMP format;
+    const bool alpha = plane.hasChannel(DataStorage::chAlpha);
+    SaveOptionsPtr options = format.CreateNativeSaveOptions(
+        plane.channelSet(DataStorage::cfColor).colorSpace(), DataStorage::ChannelType_u8, plane.size(),
+        alpha ? BaseCapsFlags(bcAlpha) : BaseCapsFlags(), LostFeaturesFlags());
+    auto* bmp = dynamic_cast<FileSaveOptionsBMP*>(options.get());
+    bmp->bitsPerPixel = bits;
+    bmp->compress = compress;
+    bmp->flipped = flipped;
+    options->plane = plane;
+    options->metadata = metadata;
+    Saved r;
+    QBuffer buffer(&r.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    options->device = &buffer;
+    r.ok = format.Save(options, nullptr);
+    r.error = format.ErrorText();
+    return r;
+}
+
+struct WriteCase {
+    const char* name;
+    QStringList source; // ImageMagick arguments making the image read first
+    unsigned bits;
+    bool compress, flipped;
+};
+
+class BmpWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(BmpWrite, ImageMagickReadsWhatWeWrite)
+{
+    if (!haveTool("convert"))
+        GTEST_SKIP() << "ImageMagick missing";
+    const WriteCase& c = GetParam();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString in = dir->filePath(QStringLiteral("in.bmp")), out = dir->filePath(QStringLiteral("out.bmp"));
+    QStringList args = c.source;
+    args.last() += in; // the last argument names the output format
+    runTool(QStringLiteral("convert"), args);
+    Loaded r = load(readAll(in));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    PixelPlane plane = r.plane;
+    if (c.bits == 24)
+        plane.dropChannel(DataStorage::chAlpha);
+    const Saved saved = save(plane, c.bits, c.compress, c.flipped);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    writeAll(out, saved.bytes);
+    const QByteArray& b = saved.bytes;
+    EXPECT_EQ(int(le32(b, 2)), b.size());
+    EXPECT_EQ(int(b[28]), int(c.bits));
+    EXPECT_EQ(le32(b, 30), c.compress ? 1u : 0u);
+    EXPECT_EQ(int(le32(b, 22)), c.flipped ? -plane.height() : plane.height());
+    if (c.compress) {
+        EXPECT_EQ(b.right(2), QByteArray(2, '\0')) << "rows end with end-of-line, no end-of-bitmap";
+    }
+    EXPECT_EQ(magickRgba(out), asRgba(r.plane));
+    // and our reader gives the plane back
+    Loaded back = load(saved.bytes);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    EXPECT_EQ(asRgba(back.plane), asRgba(r.plane));
+}
+
+const QStringList kGraySource = source(false) + QStringList{"-colorspace", "gray", "-type", "Palette",
+                                                            "-compress", "None", "BMP3:"};
+const QStringList kRgbSource = source(false) + QStringList{"-compress", "None", "BMP3:"};
+const QStringList kAlphaSource = source(true) + QStringList{"BMP:"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BmpWrite,
+    ::testing::Values(WriteCase{"gray8", kGraySource, 8, false, false},
+                      WriteCase{"gray8_rle", kGraySource, 8, true, false},
+                      WriteCase{"gray8_top_down", kGraySource, 8, false, true},
+                      WriteCase{"rgb24", kRgbSource, 24, false, false},
+                      WriteCase{"rgb24_top_down", kRgbSource, 24, false, true},
+                      WriteCase{"rgba32", kAlphaSource, 32, false, false},
+                      WriteCase{"rgba32_top_down", kAlphaSource, 32, false, true}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(BmpWrite, SmallRgbFileLayout)
+{
+    const QByteArray pixels = hex("010203" "040506" "070809" "0a0b0c" "0d0e0f" "101112");
+    const Saved s = save(makePlane(false, false, 3, 2, pixels), 24, false, false);
+    ASSERT_TRUE(s.ok) << s.error.toStdString();
+    ASSERT_EQ(s.bytes.size(), 78);
+    EXPECT_EQ(s.bytes.left(2), QByteArray("BM"));
+    EXPECT_EQ(le32(s.bytes, 2), 78u);
+    EXPECT_EQ(le32(s.bytes, 10), 54u);
+    EXPECT_EQ(le32(s.bytes, 14), 40u);
+    EXPECT_EQ(le32(s.bytes, 38), 2835u) << "72 per inch";
+    // lower row first, blue green red, three pad bytes
+    EXPECT_EQ(s.bytes.mid(54).toHex().toStdString(), "0c0b0a0f0e0d121110000000" "030201060504090807000000");
+
+    const Saved top = save(makePlane(false, false, 3, 2, pixels), 24, false, true);
+    EXPECT_EQ(std::int32_t(le32(top.bytes, 22)), -2);
+    EXPECT_EQ(top.bytes.mid(54, 12).toHex().toStdString(), "030201060504090807000000");
+
+    const Saved gray = save(makePlane(true, false, 5, 1, hex("00c8ff1020")), 8, false, false);
+    ASSERT_TRUE(gray.ok);
+    EXPECT_EQ(le32(gray.bytes, 10), 1078u);
+    EXPECT_EQ(gray.bytes.mid(54 + 4 * 200, 4).toHex().toStdString(), "c8c8c800");
+    EXPECT_EQ(gray.bytes.mid(1078).toHex().toStdString(), "00c8ff1020000000");
+}
+
+TEST(BmpWrite, ResolutionFromMetadata)
+{
+    const PixelPlane plane = makePlane(false, false, 1, 1, hex("000000"));
+    const struct {
+        double x;
+        int unit;
+        std::uint32_t perMetre;
+    } cases[] = {{300, 2, 11812}, {118.11, 3, 11811}, {37.8, 3, 3779}, {1e12, 2, 2147483647u}};
+    for (const auto& c : cases) {
+        auto metadata = std::make_shared<MetaData>();
+        auto std = metadata->rwGetSection("/STD");
+        std->SetValue("XResolution", c.x);
+        std->SetValue("YResolution", c.x);
+        std->SetValue("ResolutionUnit", c.unit);
+        const Saved s = save(plane, 24, false, false, metadata);
+        ASSERT_TRUE(s.ok);
+        EXPECT_EQ(le32(s.bytes, 38), c.perMetre) << c.x;
+        EXPECT_EQ(le32(s.bytes, 42), c.perMetre) << c.x;
+    }
+}
+
+TEST(BmpWrite, RefusesWhatItCannotStore)
+{
+    PixelPlane cmyk(DataStorage::ChannelSet::standardChannels(DataStorage::csCMYK, false),
+                    DataStorage::ChannelType_u8, ISize(2, 2), ProfilePtr());
+    Saved s = save(cmyk, 24, false, false);
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error, QStringLiteral("Unsupported color space!"));
+    EXPECT_TRUE(s.bytes.isEmpty()) << "nothing written";
+
+    s = save(makePlane(false, false, 1, 1, hex("000000")), 16, false, false);
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error, QStringLiteral("Unsupported bit depth!"));
+}
+
+TEST(BmpSaveOptions, DefaultsDerivedValuesAndStoredChoices)
+{
+    FileFormatBMP format;
+    QSettings().remove(QStringLiteral("FileOptions/BMP"));
+    {
+        SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csGray, DataStorage::ChannelType_u8,
+                                                          ISize(1, 1), BaseCapsFlags(), LostFeaturesFlags());
+        auto* bmp = dynamic_cast<FileSaveOptionsBMP*>(o.get());
+        EXPECT_EQ(bmp->bitsPerPixel, 8u);
+        EXPECT_TRUE(bmp->compressible);
+        EXPECT_FALSE(bmp->compress);
+        EXPECT_FALSE(bmp->flipped);
+        bmp->compress = true; // stored when the options go
+    }
+    {
+        SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csGray, DataStorage::ChannelType_u8,
+                                                          ISize(1, 1), BaseCapsFlags(), LostFeaturesFlags());
+        EXPECT_TRUE(dynamic_cast<FileSaveOptionsBMP*>(o.get())->compress);
+    }
+    {
+        SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                          ISize(1, 1), BaseCapsFlags(bcAlpha), LostFeaturesFlags());
+        auto* bmp = dynamic_cast<FileSaveOptionsBMP*>(o.get());
+        EXPECT_EQ(bmp->bitsPerPixel, 32u);
+        EXPECT_FALSE(bmp->compress) << "RGB rows are never compressed";
+        EXPECT_FALSE(bmp->compressible);
+        bmp->SetUsedAlpha(false);
+    }
+    SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8, ISize(1, 1),
+                                                      BaseCapsFlags(bcAlpha), LostFeaturesFlags());
+    EXPECT_EQ(dynamic_cast<FileSaveOptionsBMP*>(o.get())->bitsPerPixel, 24u) << "alpha left out last time";
+    SaveOptionsPtr none = format.CreateNativeSaveOptions(DataStorage::csNone, DataStorage::ChannelType_u8,
+                                                         ISize(1, 1), BaseCapsFlags(), LostFeaturesFlags());
+    EXPECT_EQ(dynamic_cast<FileSaveOptionsBMP*>(none.get())->bitsPerPixel, 0u);
+}
+
+// ---------------------------------------------------------------- row codecs
+
+struct RleCase {
+    const char* name;
+    bool four;           // RLE4, else RLE8
+    const char* data;    // stored bytes
+    int n;               // row length in bytes
+    int rows;            // rows decoded
+    const char* decoded; // all rows, hex
+    int lastResult;      // DecodeRow's result for the last row
+};
+
+class BmpRleDecode : public ::testing::TestWithParam<RleCase> {};
+
+TEST_P(BmpRleDecode, DecodesRows)
+{
+    const RleCase& c = GetParam();
+    QByteArray data = hex(c.data);
+    QBuffer buffer(&data);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    BaseReadWrite stream(&buffer, 0x4949);
+    if (c.four)
+        stream.SetCodec(std::make_shared<Codecs::RLE4>(&stream));
+    else
+        stream.SetCodec(std::make_shared<Codecs::RLE8>(&stream));
+    QByteArray out;
+    int result = 0;
+    for (int r = 0; r < c.rows; ++r) {
+        std::vector<unsigned char> row(std::size_t(c.n), 0xEE);
+        result = stream.ReadDecoded(row.data(), unsigned(c.n));
+        out.append(reinterpret_cast<const char*>(row.data()), c.n);
+    }
+    EXPECT_EQ(out.toHex().toStdString(), std::string(c.decoded));
+    EXPECT_EQ(result, c.lastResult);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, BmpRleDecode,
+    ::testing::Values(
+        RleCase{"run_then_end_of_line", false, "05070000", 8, 1, "0707070707000000", 8},
+        RleCase{"full_rows_eat_their_end_of_line", false, "0407000004090000", 4, 2, "0707070709090909", 4},
+        RleCase{"delta_carries_into_next_row", false, "02010002030103090000", 8, 2,
+                "01010000000000000000000000090909", 8},
+        RleCase{"absolute_run_with_pad", false, "00030a0b0c00020d0000", 5, 1, "0a0b0c0d0d", 5},
+        RleCase{"end_of_bitmap_is_short", false, "0301 0001", 8, 1, "0101010000000000", 3},
+        RleCase{"run_past_row_is_cut", false, "ff05", 4, 1, "05050505", 4},
+        RleCase{"absolute_past_row_is_cut", false, "0005010203040500 0000", 3, 1, "010203", 3},
+        RleCase{"rle4_run", true, "05ab0000", 4, 1, "ababa000", 4},
+        RleCase{"rle4_absolute", true, "0005123450000000", 4, 1, "12345000", 4},
+        RleCase{"rle4_end_of_bitmap", true, "04120001", 4, 1, "12120000", 2}),
+    [](const ::testing::TestParamInfo<RleCase>& info) { return std::string(info.param.name); });
+
+TEST(BmpRleDecode, DataEndingInsideARunIsAReadError)
+{
+    for (const char* data : {"05", "0003aabb", "0002", "00"}) {
+        QByteArray bytes = hex(data);
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        BaseReadWrite stream(&buffer, 0x4949);
+        stream.SetCodec(std::make_shared<Codecs::RLE8>(&stream));
+        unsigned char row[8];
+        try {
+            stream.ReadDecoded(row, 8);
+            ADD_FAILURE() << data << " decoded";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::ReadError) << data;
+        }
+    }
+}
+
+TEST(BmpRleEncode, WritesRunsLiteralsAndEndOfLine)
+{
+    const struct {
+        const char* row;
+        const char* encoded;
+    } cases[] = {
+        {"0102030909090909", "000301020300" "0509" "0000"},
+        {"010209090909", "0101" "0102" "0409" "0000"},
+        {"c8c8c8c8c8c8c8c8", "08c8" "0000"},
+        {"0a0b0c0d", "00040a0b0c0d" "0000"},
+    };
+    for (const auto& c : cases) {
+        QByteArray out;
+        QBuffer buffer(&out);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        BaseReadWrite stream(&buffer, 0x4949);
+        stream.SetCodec(std::make_shared<Codecs::RLE8>(&stream));
+        const QByteArray row = hex(c.row);
+        const int written = stream.WriteEncoded(reinterpret_cast<const unsigned char*>(row.constData()),
+                                                unsigned(row.size()));
+        EXPECT_EQ(out.toHex().toStdString(), std::string(c.encoded)) << c.row;
+        EXPECT_EQ(written, out.size());
+
+        // and back
+        QBuffer in(&out);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        BaseReadWrite back(&in, 0x4949);
+        back.SetCodec(std::make_shared<Codecs::RLE8>(&back));
+        std::vector<unsigned char> decoded(std::size_t(row.size()));
+        EXPECT_EQ(back.ReadDecoded(decoded.data(), unsigned(row.size())), row.size());
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(decoded.data()), row.size()), row);
+    }
+}
+
+TEST(BmpBitFields, WidenFieldsByRepeatingTheirBits)
+{
+    QByteArray data = hex("ff7f" "1042" "0000" "0000");
+    QBuffer buffer(&data);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    BaseReadWrite stream(&buffer, 0x4949);
+    auto codec = std::make_shared<Codecs::BitFields16>(&stream, 0x7C00, 0x03E0, 0x001F, 0);
+    stream.SetCodec(codec);
+    EXPECT_EQ(codec->shift(0), 7);
+    EXPECT_EQ(codec->shift(3), -8);
+    unsigned char row[16];
+    ASSERT_EQ(stream.ReadDecoded(row, 16), 16);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(row), 8).toHex().toStdString(), "ffffffff848484ff");
+
+    QByteArray words = hex("11223344" "aabbccdd");
+    QBuffer b32(&words);
+    ASSERT_TRUE(b32.open(QIODevice::ReadOnly));
+    BaseReadWrite s32(&b32, 0x4949);
+    s32.SetCodec(std::make_shared<Codecs::BitFields32>(&s32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000));
+    ASSERT_EQ(s32.ReadDecoded(row, 8), 8);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(row), 8), words);
+}
+
+
+// ---------------------------------------------------------------- damaged files
+
+// An 8-bit palette file of 4 x 3 pixels (two palette entries), 40-byte header.
+QByteArray paletteFile()
+{
+    QByteArray b = hex("424d" "00000000" "0000" "0000" "3e000000"
+                       "28000000" "04000000" "03000000" "0100" "0800" "00000000" "00000000"
+                       "130b0000" "130b0000" "02000000" "00000000"
+                       "00000000" "ffffff00");
+    b += hex("00010001" "01010101" "00000000");
+    setLe32(b, 2, std::uint32_t(b.size()));
+    return b;
+}
+
+// The same image run-length coded.
+QByteArray rleFile(const char* data)
+{
+    QByteArray b = paletteFile().left(62) + hex(data);
+    setLe32(b, 30, 1);
+    return b;
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<QByteArray()> make;
+    bool loads;
+    ErrorKind kind; // when it fails
+};
+
+class BmpDamaged : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(BmpDamaged, FailsCleanlyOrLoads)
+{
+    const DamagedCase& c = GetParam();
+    const QByteArray bytes = c.make();
+    QImage preview;
+    Loaded r = load(bytes, &preview);
+    EXPECT_EQ(r.ok, c.loads) << r.error.toStdString();
+    if (!c.loads) {
+        EXPECT_EQ(r.kind, c.kind) << r.error.toStdString();
+        EXPECT_FALSE(r.error.isEmpty());
+    }
+    // the other entry points on the same bytes never crash either
+    QByteArray copy = bytes;
+    FileFormatBMP format;
+    {
+        QBuffer b(&copy);
+        ImageInfoStruct info;
+        format.GetImageInfo(&b, info);
+    }
+    {
+        QBuffer b(&copy);
+        QImage thumb;
+        format.LoadThumbnail(&b, thumb, 2, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BmpDamaged,
+    ::testing::Values(
+        DamagedCase{"valid", paletteFile, true, ErrorKind::Generic},
+        DamagedCase{"empty", [] { return QByteArray(); }, false, ErrorKind::BadFileFormat},
+        DamagedCase{"other_signature", [] { QByteArray b = paletteFile(); b[1] = 'A'; return b; }, false,
+                    ErrorKind::BadFileFormat},
+        DamagedCase{"cut_in_info_header", [] { return paletteFile().left(30); }, false, ErrorKind::ReadError},
+        DamagedCase{"core_header", [] { QByteArray b = paletteFile(); setLe32(b, 14, 12); return b; }, false,
+                    ErrorKind::Unsupported},
+        DamagedCase{"width_0", [] { QByteArray b = paletteFile(); setLe32(b, 18, 0); return b; }, false,
+                    ErrorKind::Generic},
+        DamagedCase{"width_negative", [] { QByteArray b = paletteFile(); setLe32(b, 18, std::uint32_t(-4)); return b; },
+                    false, ErrorKind::Generic},
+        DamagedCase{"height_most_negative", [] { QByteArray b = paletteFile(); setLe32(b, 22, 0x80000000u); return b; },
+                    false, ErrorKind::Generic},
+        DamagedCase{"huge", [] { QByteArray b = paletteFile(); setLe32(b, 18, 0x7fffffff); setLe32(b, 22, 0x7fffffff);
+                                 return b; }, false, ErrorKind::LimitExceeded},
+        DamagedCase{"wide_row_beyond_limit", [] { QByteArray b = paletteFile(); setLe32(b, 18, 0x7fffffff);
+                                                  setLe32(b, 22, 1); return b; }, false, ErrorKind::LimitExceeded},
+        DamagedCase{"bit_count_2", [] { QByteArray b = paletteFile(); setLe16(b, 28, 2); return b; }, false,
+                    ErrorKind::Unsupported},
+        DamagedCase{"rle8_with_24_bits", [] { QByteArray b = paletteFile(); setLe16(b, 28, 24); setLe32(b, 30, 1);
+                                              return b; }, false, ErrorKind::Unsupported},
+        DamagedCase{"jpeg_compression", [] { QByteArray b = paletteFile(); setLe32(b, 30, 4); return b; }, false,
+                    ErrorKind::Unsupported},
+        DamagedCase{"palette_past_end", [] { QByteArray b = paletteFile(); setLe32(b, 46, 0); return b; }, false,
+                    ErrorKind::ReadError},
+        DamagedCase{"palette_count_huge", [] { QByteArray b = paletteFile().left(62); setLe32(b, 46, 0xffffffffu);
+                                               b += QByteArray(1024, '\1'); setLe32(b, 10, 1078);
+                                               b += QByteArray(12, '\0'); return b; }, true, ErrorKind::Generic},
+        DamagedCase{"pixel_offset_past_end", [] { QByteArray b = paletteFile(); setLe32(b, 10, 100000); return b; },
+                    false, ErrorKind::ReadError},
+        DamagedCase{"rows_cut_short", [] { return paletteFile().left(62 + 6); }, false, ErrorKind::ReadError},
+        DamagedCase{"last_row_cut_short", [] { return paletteFile().left(62 + 10); }, true, ErrorKind::Generic},
+        DamagedCase{"index_beyond_palette", [] { QByteArray b = paletteFile(); b[62] = char(200); return b; }, true,
+                    ErrorKind::Generic},
+        DamagedCase{"rle_ok", [] { return rleFile("0400" "0000" "0401" "0000" "0201 0001"); }, true,
+                    ErrorKind::Generic},
+        DamagedCase{"rle_cut_in_run", [] { return rleFile("0400 0000 04"); }, false, ErrorKind::ReadError},
+        DamagedCase{"rle_early_end_of_bitmap", [] { return rleFile("0400 0001"); }, false, ErrorKind::ReadError},
+        DamagedCase{"rle_delta_far_away", [] { return rleFile("0002ffff 0002ffff 0000 0001"); }, true,
+                    ErrorKind::Generic},
+        DamagedCase{"rle_absolute_past_row", [] { return rleFile("00ff" + QByteArray(256, '\1').toHex() + "0400 0000 0400 0001"); },
+                    true, ErrorKind::Generic},
+        DamagedCase{"profile_past_end", [] {
+                        QByteArray b = paletteFile();
+                        QByteArray v5 = b.left(54) + QByteArray(124 - 40, '\0') + b.mid(54);
+                        setLe32(v5, 14, 124);
+                        setLe32(v5, 10, le32(b, 10) + 84);
+                        setLe32(v5, 70, 0x4D424544);
+                        setLe32(v5, 126, 0x7ffffff0);
+                        setLe32(v5, 130, 0x7ffffff0);
+                        return v5; }, true, ErrorKind::Generic},
+        DamagedCase{"bitfields_zero_masks", [] {
+                        QByteArray b = hex("424d" "00000000" "0000" "0000" "42000000"
+                                           "28000000" "02000000" "01000000" "0100" "1000" "03000000" "00000000"
+                                           "00000000" "00000000" "00000000" "00000000"
+                                           "00000000" "00000000" "00000000" "ffff" "ffff");
+                        return b; }, true, ErrorKind::Generic}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST(BmpRead, PaletteFileDetails)
+{
+    Loaded r = load(paletteFile());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    // two entries are never a grey palette: RGB, bottom row first in the file
+    EXPECT_TRUE(r.plane.hasChannel(DataStorage::chRed));
+    EXPECT_EQ(asRgba(r.plane).toHex().toStdString(),
+              "000000ff000000ff000000ff000000ff"
+              "ffffffffffffffffffffffffffffffff"
+              "000000ffffffffff000000ffffffffff");
+    auto std = r.metadata->GetSection("/STD");
+    ASSERT_TRUE(bool(std));
+    EXPECT_DOUBLE_EQ(std->GetValue("XResolution").toDouble(), 28.35);
+    EXPECT_EQ(std->GetValue("ResolutionUnit").toInt(), 3);
+    EXPECT_EQ(r.metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("BMP"));
+
+    ImageInfoStruct info;
+    QByteArray bytes = paletteFile();
+    QBuffer buffer(&bytes);
+    FileFormatBMP format;
+    ASSERT_TRUE(format.GetImageInfo(&buffer, info));
+    EXPECT_EQ(info.width, 4);
+    EXPECT_EQ(info.height, 3);
+    EXPECT_EQ(info.bitsPerSample, 8);
+    EXPECT_EQ(info.samplesPerPixel, 1);
+}
+
+TEST(BmpRead, DecimationFactors)
+{
+    const struct {
+        unsigned w, h, m, f;
+    } cases[] = {{1000, 600, 512, 1}, {1030, 600, 512, 2}, {4100, 3000, 512, 8}, {1100, 11, 512, 2},
+                 {1024, 768, 128, 8}, {10, 10, 512, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BmpFileStruct::DecimationFactor(c.w, c.h, c.m), c.f) << c.w << "x" << c.h;
+}
+
+TEST(BmpRead, PreviewRowsComeFromEveryFactorthStoredRow)
+{
+    // 1100 x 11, bottom-up, 24 bits; stored row k holds the value k
+    const int w = 1100, h = 11;
+    const int row = (w * 3 + 3) & ~3;
+    QByteArray b = hex("424d" "00000000" "0000" "0000" "36000000" "28000000") + QByteArray(36, '\0');
+    setLe32(b, 18, w);
+    setLe32(b, 22, h);
+    setLe16(b, 26, 1);
+    setLe16(b, 28, 24);
+    for (int k = 0; k < h; ++k)
+        b += QByteArray(row, char(k * 10));
+    QBuffer buffer(&b);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    BmpFileStruct file(&buffer);
+    file.GetFileHeader();
+    file.GetInfoHeader();
+    PixelPlane full, preview;
+    file.ReadImage(full, preview, 512, nullptr);
+    ASSERT_EQ(preview.width(), 550);
+    ASSERT_EQ(preview.height(), 6);
+    const auto s = samples(preview, {DataStorage::chRed}, 1);
+    // preview rows top to bottom: stored rows 10, 8, 6, 4, 2, 0
+    for (int y = 0; y < 6; ++y)
+        EXPECT_EQ(s[std::size_t(y) * 550], (10 - 2 * y) * 10) << y;
+    EXPECT_EQ(full.height(), 11);
+}
+
+} // namespace
