@@ -9,6 +9,7 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/SaveOptionsSettings.h"
 #include "document/fileformat/formats/bmp/BmpCodecs.h"
 #include "document/fileformat/formats/bmp/BmpFileStruct.h"
 
@@ -129,18 +130,26 @@ FileSaveOptionsBMP::~FileSaveOptionsBMP()
 
 void FileSaveOptionsBMP::LoadOptions()
 {
-    QSettings settings;
-    SetUsedAlpha(settings.value(QStringLiteral("FileOptions/BMP/UsedAlpha"), true).toBool());
-    compress = settings.value(QStringLiteral("FileOptions/BMP/Compress"), false).toBool();
-    flipped = settings.value(QStringLiteral("FileOptions/BMP/Flipped"), false).toBool();
+    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    if (!settings) {
+        SetUsedAlpha(true);
+        compress = false;
+        flipped = false;
+        return;
+    }
+    SetUsedAlpha(settings->value(QStringLiteral("FileOptions/BMP/UsedAlpha"), true).toBool());
+    compress = settings->value(QStringLiteral("FileOptions/BMP/Compress"), false).toBool();
+    flipped = settings->value(QStringLiteral("FileOptions/BMP/Flipped"), false).toBool();
 }
 
 void FileSaveOptionsBMP::SaveOptions() const
 {
-    QSettings settings;
-    settings.setValue(QStringLiteral("FileOptions/BMP/UsedAlpha"), bool(usedFeatures & bcAlpha));
-    settings.setValue(QStringLiteral("FileOptions/BMP/Compress"), compress);
-    settings.setValue(QStringLiteral("FileOptions/BMP/Flipped"), flipped);
+    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    if (!settings)
+        return;
+    settings->setValue(QStringLiteral("FileOptions/BMP/UsedAlpha"), bool(usedFeatures & bcAlpha));
+    settings->setValue(QStringLiteral("FileOptions/BMP/Compress"), compress);
+    settings->setValue(QStringLiteral("FileOptions/BMP/Flipped"), flipped);
 }
 
 // ---------------------------------------------------------------- identity

@@ -11,8 +11,9 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-// Save options: read from the settings "FileOptions/BMP/..." when made and
-// written back when destroyed, so the last choice becomes the next default.
+// Save options: read from the program's settings "FileOptions/BMP/..." when
+// made and written back when destroyed, so the last choice becomes the next
+// default (outside the program: the defaults, nothing written).
 class FileSaveOptionsBMP : public FileSaveOptionsBase {
 public:
     FileSaveOptionsBMP(const FileFormatBase* format, ColorSpace cs, ChannelType type, BaseCapsFlags present,

@@ -8,7 +8,6 @@
 #include "Tools.h"
 
 #include <QFile>
-#include <QSettings>
 
 #include <cstring>
 #include <functional>
@@ -17,22 +16,6 @@ using namespace FormatTests;
 using DataStorage::Channel;
 
 namespace {
-
-// Save options write their choices back to the settings: every test
-// program gets settings of its own.
-class IsolatedSettings : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_dir.reset(new QTemporaryDir);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir->path());
-    }
-
-private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-};
-::testing::Environment* const kSettings = ::testing::AddGlobalTestEnvironment(new IsolatedSettings);
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
@@ -400,40 +383,37 @@ TEST(BmpWrite, RefusesWhatItCannotStore)
     EXPECT_EQ(s.error, QStringLiteral("Unsupported bit depth!"));
 }
 
-TEST(BmpSaveOptions, DefaultsDerivedValuesAndStoredChoices)
+TEST(BmpSaveOptions, DefaultsAndDerivedValues)
 {
+    // outside the program there is no settings store: the defaults
     FileFormatBMP format;
-    QSettings().remove(QStringLiteral("FileOptions/BMP"));
-    {
-        SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csGray, DataStorage::ChannelType_u8,
-                                                          ISize(1, 1), BaseCapsFlags(), LostFeaturesFlags());
+    const struct {
+        ColorSpace cs;
+        BaseCapsFlags present;
+        unsigned bits;
+        bool compressible;
+    } cases[] = {
+        {DataStorage::csGray, BaseCapsFlags(), 8, true},
+        {DataStorage::csGray, BaseCapsFlags(bcAlpha), 8, true},
+        {DataStorage::csRGB, BaseCapsFlags(), 24, false},
+        {DataStorage::csRGB, BaseCapsFlags(bcAlpha), 32, false},
+        {DataStorage::csCMYK, BaseCapsFlags(bcAlpha), 32, false},
+        {DataStorage::csLab, BaseCapsFlags(), 24, false},
+        {DataStorage::csNone, BaseCapsFlags(), 0, false},
+    };
+    for (const auto& c : cases) {
+        SaveOptionsPtr o =
+            format.CreateNativeSaveOptions(c.cs, DataStorage::ChannelType_u8, ISize(1, 1), c.present, LostFeaturesFlags());
         auto* bmp = dynamic_cast<FileSaveOptionsBMP*>(o.get());
-        EXPECT_EQ(bmp->bitsPerPixel, 8u);
-        EXPECT_TRUE(bmp->compressible);
+        ASSERT_TRUE(bmp);
+        EXPECT_EQ(bmp->bitsPerPixel, c.bits) << int(c.cs);
+        EXPECT_EQ(bmp->compressible, c.compressible) << int(c.cs);
         EXPECT_FALSE(bmp->compress);
         EXPECT_FALSE(bmp->flipped);
-        bmp->compress = true; // stored when the options go
+        EXPECT_TRUE(bmp->usedFeatures & bcAlpha);
+        EXPECT_EQ(o->codec, &format);
+        EXPECT_TRUE(o->panel.isNull());
     }
-    {
-        SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csGray, DataStorage::ChannelType_u8,
-                                                          ISize(1, 1), BaseCapsFlags(), LostFeaturesFlags());
-        EXPECT_TRUE(dynamic_cast<FileSaveOptionsBMP*>(o.get())->compress);
-    }
-    {
-        SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
-                                                          ISize(1, 1), BaseCapsFlags(bcAlpha), LostFeaturesFlags());
-        auto* bmp = dynamic_cast<FileSaveOptionsBMP*>(o.get());
-        EXPECT_EQ(bmp->bitsPerPixel, 32u);
-        EXPECT_FALSE(bmp->compress) << "RGB rows are never compressed";
-        EXPECT_FALSE(bmp->compressible);
-        bmp->SetUsedAlpha(false);
-    }
-    SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8, ISize(1, 1),
-                                                      BaseCapsFlags(bcAlpha), LostFeaturesFlags());
-    EXPECT_EQ(dynamic_cast<FileSaveOptionsBMP*>(o.get())->bitsPerPixel, 24u) << "alpha left out last time";
-    SaveOptionsPtr none = format.CreateNativeSaveOptions(DataStorage::csNone, DataStorage::ChannelType_u8,
-                                                         ISize(1, 1), BaseCapsFlags(), LostFeaturesFlags());
-    EXPECT_EQ(dynamic_cast<FileSaveOptionsBMP*>(none.get())->bitsPerPixel, 0u);
 }
 
 // ---------------------------------------------------------------- row codecs
