@@ -59,7 +59,7 @@ void readHeaders(BmpFileStruct& bmp)
     bmp.GetInfoHeader();
 }
 
-void fillMetadata(const BmpFileStruct& bmp, std::shared_ptr<MetaData>& metadata)
+void fillMetadata(const BmpFileStruct& bmp, shared_ptr<MetaData>& metadata)
 {
     double x = bmp.biXPelsPerMeter / 100.0, y = bmp.biYPelsPerMeter / 100.0;
     unsigned unit = 3;
@@ -179,7 +179,7 @@ bool FileFormatBMP::CanLoadFile(QIODevice* device) const
 // ---------------------------------------------------------------- reading
 
 bool FileFormatBMP::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
-                              std::shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+                              shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
@@ -203,7 +203,7 @@ bool FileFormatBMP::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
     });
 }
 
-bool FileFormatBMP::LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const
+bool FileFormatBMP::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
     if (!metadata || !CanLoadFile(device))
         return false;

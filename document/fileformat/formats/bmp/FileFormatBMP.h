@@ -42,9 +42,9 @@ public:
     ChannelType TrueChannelType(ChannelType type) const override;
     ChannelSet TrueChannelSet(const ChannelSet& channels) const override;
 
-    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, std::shared_ptr<MetaData>& metadata,
+    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;
-    bool LoadMetaInfo(QIODevice* device, std::shared_ptr<MetaData>& metadata) const override;
+    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
     bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
     std::list<Detail::SizeT<int>> GetThumbnailSizes(QIODevice* device) const override;
     bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;

@@ -72,7 +72,7 @@ struct Loaded {
     ErrorKind kind = ErrorKind::Generic;
     PixelPlane plane;
     ProfilePtr profile;
-    std::shared_ptr<MetaData> metadata = std::make_shared<MetaData>();
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
 };
 
 Loaded load(const QByteArray& bytes, QImage* preview = nullptr)
@@ -243,7 +243,7 @@ struct Saved {
 };
 
 Saved save(const PixelPlane& plane, unsigned bits, bool compress, bool flipped,
-           std::shared_ptr<MetaData> metadata = nullptr)
+           shared_ptr<MetaData> metadata = shared_ptr<MetaData>())
 {
     FileFormatBMP format;
     const bool alpha = plane.hasChannel(DataStorage::chAlpha);
@@ -357,7 +357,7 @@ TEST(BmpWrite, ResolutionFromMetadata)
         std::uint32_t perMetre;
     } cases[] = {{300, 2, 11812}, {118.11, 3, 11811}, {37.8, 3, 3779}, {1e12, 2, 2147483647u}};
     for (const auto& c : cases) {
-        auto metadata = std::make_shared<MetaData>();
+        shared_ptr<MetaData> metadata(new MetaData);
         auto std = metadata->rwGetSection("/STD");
         std->SetValue("XResolution", c.x);
         std->SetValue("YResolution", c.x);
