@@ -185,6 +185,11 @@ protected:
             m_state &= ~bit;
     }
     ThumbnailList& thumbnails(bool mask) const { return mask ? m_maskThumbnails : m_thumbnails; }
+    // The raster plane made this layer's own for a change in place (a plane
+    // that other layers or states share is copied first, sharing its tiles);
+    // null for kinds without a plane of their own. Const for the fitting,
+    // which changes an unshared layer in place.
+    virtual PixelPlane* exclusiveRasterPlane() const { return nullptr; }
 
 private:
     unsigned m_id = 0;

@@ -8,6 +8,8 @@
 #include "document/RasterPlacement.h"
 #include "document/Selection.h"
 
+#include "datastorage/ColorTransfer.h"
+
 namespace Nuvel {
 namespace Document {
 
@@ -50,6 +52,17 @@ void copyPlane(const PixelPlane& source, const IRect& rect, PixelPlane& target, 
         if (to)
             copyChannel(*from, rect, *to, destination);
     }
+}
+
+// Every channel, converted to the target's format: the colour channels
+// through the colour engine when the colour formats or profiles differ
+// (a missing profile standing for its space's default), the others sample
+// for sample.
+void copyPlaneColorMatched(const PixelPlane& source, const IRect& rect, PixelPlane& target, const IPoint& destination)
+{
+    clippedCopy(rect, source.size(), destination, target.size(), [&](const IRect& src, const IPoint& dst) {
+        DataStorage::copyColorMatched(target, source, src, dst);
+    });
 }
 
 IRect placedBounds(const IPoint& destination, const IRect& bounds)
@@ -155,9 +168,12 @@ void Layer::InitValidation(const DocumentData* document) const
     // Fitting is part of loading: the layer is owned by the caller alone.
     Layer* self = const_cast<Layer*>(this);
 
+    // The plane may be shared with other layers or states: it is made this
+    // layer's own (sharing its tiles) before it takes the profile.
     const PixelPlane& plane = RasterPlane();
     if (plane.count() > 0 && !plane.profile() && &plane != &EmptyPlane())
-        const_cast<PixelPlane&>(plane).setProfile(document->Profile());
+        if (PixelPlane* own = exclusiveRasterPlane())
+            own->setProfile(document->Profile());
 
     const bool hadMask = m_blendChannels.has(DataStorage::chMask);
     if (m_mask) {
@@ -223,7 +239,7 @@ void RasterLayer::InitValidation(const DocumentData* document) const
         return;
     PlanePtr fitted(new PixelPlane(document->ChannelSet(), document->ChannelType(), size, document->Profile()));
     if (!bounds.isEmpty())
-        copyPlane(plane, bounds, *fitted.data(), destination);
+        copyPlaneColorMatched(plane, bounds, *fitted.data(), destination);
     self->SetPlane(fitted);
     if (placementChanged)
         self->SetOffset(offset);

@@ -44,6 +44,16 @@ PlanePtr& RasterLayer::rwPlane()
     return m_plane;
 }
 
+PixelPlane* RasterLayer::exclusiveRasterPlane() const
+{
+    // The pixels stay as they are, so the cached bounds stay valid.
+    PlanePtr& plane = const_cast<PlanePtr&>(m_plane);
+    if (!plane)
+        return nullptr;
+    plane.exclusiveData();
+    return plane.data();
+}
+
 void RasterLayer::ApplyMask()
 {
     if (!m_plane || !Mask() || !m_plane->hasChannel(DataStorage::chAlpha))

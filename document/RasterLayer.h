@@ -32,6 +32,9 @@ public:
     // Marks the bounds stale; the caller makes the plane exclusive first.
     PlanePtr& rwPlane();
 
+protected:
+    PixelPlane* exclusiveRasterPlane() const override;
+
 private:
     PlanePtr m_plane;
 };

@@ -4,10 +4,17 @@
 
 #include "TestLayers.h"
 
+#include "cmm/GetProcessingCMM.h"
+#include "cmm/ProfileRegistry.h"
+#include "datastorage/PixelExchange.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <random>
+#include <vector>
 
 using namespace Nuvel;
 using namespace Nuvel::Document;
@@ -149,6 +156,131 @@ TEST(PlacementTest, FittingConvertsAndPlacesTheLayer)
     other->Validation(&document);
     EXPECT_EQ(other->RasterPlane().commonType(), -1);
 }
+
+namespace {
+
+SmartPtr<CMM::cProfile> defaultRGB() { return DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csRGB); }
+
+// A wide-gamut RGB profile (Adobe RGB primaries, gamma 2.2): another object
+// and other colours than the default RGB profile.
+SmartPtr<CMM::cProfile> wideRGB()
+{
+    CMM::sCIExyY white(0.3127f, 0.3290f, 1.f);
+    CMM::sCIExyYTriple primaries = {CMM::sCIExyY(0.64f, 0.33f, 1), CMM::sCIExyY(0.21f, 0.71f, 1),
+                                    CMM::sCIExyY(0.15f, 0.06f, 1)};
+    const float gamma = 2.2f;
+    CMM::cGammaTable curves[3];
+    curves[0].Build(1024, 1, &gamma);
+    curves[1] = curves[2] = curves[0];
+    return CMM::cProfile::CreateRGB(&white, &primaries, curves);
+}
+
+void fitInto(const SmartPtr<CMM::cProfile>& profile, DataStorage::ChannelType type, const ISize& size,
+             DocumentData& document)
+{
+    document.SetSize(size);
+    document.SetChannelSet(rgba());
+    document.SetChannelType(type);
+    document.SetProfile(profile);
+}
+
+} // namespace
+
+TEST(PlacementTest, FittingGivesTheProfileToTheLayersOwnPlaneOnly)
+{
+    // Two layers share one plane without profile (a duplicated layer); the
+    // fitted one takes the document's profile, the other keeps none.
+    DocumentData document;
+    fitInto(defaultRGB(), -1, ISize(64, 64), document);
+    ASSERT_TRUE(document.Profile());
+    PlanePtr plane = makePlane(ISize(64, 64), IRect(0, 0, 64, 64));
+    RasterLayer* fitted = new RasterLayer;
+    fitted->SetPlane(plane);
+    shared_ptr<Layer> fittedLayer(fitted);
+    RasterLayer* other = new RasterLayer;
+    other->SetPlane(plane);
+    shared_ptr<Layer> otherLayer(other);
+
+    fittedLayer->InitValidation(&document);
+    EXPECT_EQ(fitted->Plane()->profile(), document.Profile());
+    EXPECT_FALSE(other->Plane()->profile());
+    EXPECT_FALSE(plane->profile());
+    EXPECT_NE(fitted->Plane().get(), other->Plane().get());
+    EXPECT_EQ(sampleAt(*fitted->Plane()->channelReadOnly(DataStorage::chAlpha), 63, 63), 255);
+
+    // A plane of its own gets the profile in place.
+    plane = PlanePtr();
+    const PixelPlane* before = other->Plane().get();
+    otherLayer->InitValidation(&document);
+    EXPECT_EQ(other->Plane().get(), before);
+    EXPECT_EQ(other->Plane()->profile(), document.Profile());
+}
+
+// Fitting a layer whose plane is in another RGB profile converts its colours
+// into the document's profile (and sample type), pixel for pixel as the
+// colour engine converts them one at a time.
+class FittingColours : public ::testing::TestWithParam<DataStorage::ChannelType> {};
+
+TEST_P(FittingColours, ConvertsIntoTheDocumentProfile)
+{
+    const ISize size(70, 40); // two tiles across
+    const SmartPtr<CMM::cProfile> wide = wideRGB();
+    ASSERT_TRUE(wide);
+    PlanePtr plane(new PixelPlane(rgba(), -1, size, wide));
+    const DataStorage::PixelFormat in = plane->pixelFormat(DataStorage::cfColor);
+    std::vector<uint8_t> pixels(size_t(in.pixelSize()) * size.width * size.height);
+    std::mt19937 random(5);
+    for (uint8_t& v : pixels)
+        v = uint8_t(random());
+    DataStorage::setData(*plane.data(), IRect(size), pixels.data(), in.pixelSize() * size.width, in);
+    const uint8_t opaque = 255;
+    plane.data()->channelReadWrite(DataStorage::chAlpha)->fillRect(IRect(size), &opaque);
+    RasterLayer* raster = new RasterLayer;
+    raster->SetPlane(plane);
+    raster->SetBlendChannels(rgba());
+    shared_ptr<Layer> layer(raster);
+
+    DocumentData document;
+    fitInto(defaultRGB(), GetParam(), size, document);
+    layer->InitValidation(&document);
+
+    const PixelPlane& fitted = *raster->Plane();
+    EXPECT_EQ(fitted.profile(), document.Profile());
+    EXPECT_EQ(fitted.commonType(), GetParam());
+    EXPECT_EQ(layer->Offset(), IPoint(0, 0));
+    const DataStorage::PixelFormat out = fitted.pixelFormat(DataStorage::cfColor);
+    const auto transform = DataStorage::GetProcessingCMM(in, wide, out, document.Profile());
+    ASSERT_TRUE(transform);
+    const size_t samples = size_t(size.width) * size.height * 3;
+    const bool wideSamples = out.pixelSize() == 6;
+    std::vector<uint8_t> expected(size_t(out.pixelSize()) * size.width * size.height);
+    for (int i = 0; i < size.width * size.height; ++i)
+        transform->Do(&pixels[size_t(i) * in.pixelSize()], &expected[size_t(i) * out.pixelSize()], 1);
+    std::vector<uint8_t> actual(expected.size());
+    DataStorage::getData(fitted, IRect(size), actual.data(), out.pixelSize() * size.width, out);
+
+    // Tolerance: one step of the sample type (the runs may take another
+    // rounding path than single pixels).
+    int worst = 0;
+    size_t moved = 0;
+    for (size_t i = 0; i < samples; ++i) {
+        const int a = wideSamples ? reinterpret_cast<const uint16_t*>(actual.data())[i] : actual[i];
+        const int e = wideSamples ? reinterpret_cast<const uint16_t*>(expected.data())[i] : expected[i];
+        const int original = wideSamples ? pixels[i] * 257 : pixels[i];
+        worst = std::max(worst, std::abs(a - e));
+        if (std::abs(a - original) > (wideSamples ? 3 * 257 : 3))
+            ++moved;
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(moved, samples / 4); // the colours were converted, not copied
+    EXPECT_EQ(sampleAt(*fitted.channelReadOnly(DataStorage::chAlpha), 69, 39), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleTypes, FittingColours, ::testing::Values(DataStorage::ChannelType(-1),
+                                                                         DataStorage::ChannelType(-2)),
+                         [](const ::testing::TestParamInfo<DataStorage::ChannelType>& info) {
+                             return info.param == -1 ? std::string("u8") : std::string("u16");
+                         });
 
 TEST(PlacementTest, FittingRepairsBlendChannels)
 {
