@@ -1,6 +1,8 @@
 #include "document/fileformat/FileFormatBase.h"
 
+#include "cmm/GetProcessingCMM.h"
 #include "cmm/ProfileRegistry.h"
+#include "datastorage/ColorTransfer.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -259,22 +261,36 @@ void FileFormatBase::ConvertDataToCaps(const SaveOptionsPtr& options) const
             target.add(chAlpha);
         else
             target.remove(chAlpha);
-        // The channels both sets hold are copied, converting the sample type
-        // (tiles are converted lazily by the storage); channels the format
-        // does not store are left out. Colours are not converted between
-        // colour spaces here.
         PixelPlane destination(target, type, plane.size(), ProfilePtr());
-        for (int id = 1; id < DataStorage::kChannelCount; ++id) {
-            const auto ch = DataStorage::Channel(id);
-            if (!target.has(ch))
-                continue;
-            if (const DataChannel* source = plane.channelReadOnly(ch))
-                destination.addChannel(ch, DataChannel(*source, type));
-        }
+
+        // The colours go through the colour engine into the default profile
+        // of the target's colour space, unless the profile is written or no
+        // conversion is needed (a missing profile stands for its space's
+        // default; intents and flags are the engine's defaults).
         const bool profileWritten =
             options->presentFeatures.testFlag(bcProfile) && options->usedFeatures.testFlag(bcProfile);
-        if (profileWritten)
+        SmartPtr<CMM::cProcessing> conversion;
+        if (!profileWritten)
+            conversion = DataStorage::GetProcessingCMM(plane.pixelFormat(cfColor), plane.profile(),
+                                                       destination.pixelFormat(cfColor), ProfilePtr());
+        if (!conversion) {
+            // The channels both sets hold are copied, converting the sample
+            // type (tiles are converted lazily by the storage); channels the
+            // format does not store are left out.
+            for (int id = 1; id < DataStorage::kChannelCount; ++id) {
+                const auto ch = DataStorage::Channel(id);
+                if (!target.has(ch))
+                    continue;
+                if (const DataChannel* source = plane.channelReadOnly(ch))
+                    destination.addChannel(ch, DataChannel(*source, type));
+            }
             destination.setProfile(plane.profile());
+        } else {
+            DataStorage::copy(destination, plane, conversion.get(), plane.rect(), IPoint(0, 0));
+            if (destination.hasChannel(chAlpha))
+                if (const DataChannel* alpha = plane.channelReadOnly(chAlpha))
+                    destination.addChannel(chAlpha, DataChannel(*alpha, type));
+        }
         plane = destination;
     }
     if (options->lostFeatures.testFlag(lfAlpha) && plane.hasChannel(chAlpha))

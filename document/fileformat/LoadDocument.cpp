@@ -5,6 +5,9 @@
 
 #include "document/LayerCombiner.h"
 #include "document/RasterLayer.h"
+#include "document/ThumbnailList.h"
+
+#include "cmm/QImageBridge.h"
 
 #include <QCoreApplication>
 
@@ -76,9 +79,13 @@ bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, Progres
     } catch (...) {
         hasMask = false;
     }
+    QImage maskThumbnail;
     if (hasMask) {
         layer->SetMask(mask);
         blend.add(DataStorage::chMask);
+        // The mask as a white ramp, at most the stored thumbnail size.
+        if (!DataStorage::ThumbnailToQImage(maskThumbnail, mask.get(), Qt::white, ThumbnailList::MaxSide))
+            maskThumbnail = QImage();
     }
     layer->SetBlendChannels(blend);
     layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
@@ -88,6 +95,8 @@ bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, Progres
     layer.reset();
     const unsigned id = document->internalAddLayer(added, 0, 0, imBefore);
     document->rwActiveLayers().SetSingleActiveLayer(id);
+    if (!maskThumbnail.isNull())
+        document->UpdateThumbnail(ttLayerMask, id, maskThumbnail, QString());
     if (!preview.isNull()) {
         document->UpdateThumbnail(ttLayer, 0, preview, QString());
         document->UpdateThumbnail(ttLayer, id, preview, QString());

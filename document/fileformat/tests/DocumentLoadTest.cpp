@@ -86,6 +86,16 @@ TEST(DefaultLoadDataMask, MaskJoinsTheBlendChannelsAndAFailingMaskIsNone)
         const auto layer = onlyLayer(snapshots);
         EXPECT_EQ(bool(layer->Mask()), mode == 1);
         EXPECT_EQ(layer->BlendChannels().has(DataStorage::chMask), mode == 1);
+        // The mask's thumbnail: the mask (128 everywhere) as a white ramp,
+        // never enlarged; none without a mask.
+        QImage thumbnail;
+        EXPECT_EQ(snapshots.CurrentState()->GetThumbnail(ttLayerMask, layer->Id(), thumbnail, -1), mode == 1);
+        if (mode == 1) {
+            ASSERT_EQ(thumbnail.size(), QSize(2, 2));
+            EXPECT_EQ(thumbnail.pixel(1, 1), qRgb(128, 128, 128));
+            EXPECT_FALSE(layer->GetThumbnailTag(true).isEmpty());
+        }
+        EXPECT_FALSE(layer->GetThumbnail(thumbnail, false, -1)); // no preview, no layer thumbnail
     }
     FakeFormat f("BMP!", "bmp", "B (*.bmp)", ftBMP, 3);
     QByteArray other("PNG!");

@@ -1,8 +1,14 @@
 #include "FakeFormat.h"
 
+#include "cmm/GetProcessingCMM.h"
+#include "datastorage/PixelExchange.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <vector>
 
 using namespace TestFormats;
 using DataStorage::ChannelSet;
@@ -191,3 +197,97 @@ TEST(ConvertDataToCaps, SampleTypeAndTransparencyFollowTheFormat)
     EXPECT_EQ(plane.colorChannelType(), DataStorage::ChannelType_u16);          // the caller's plane is untouched
     EXPECT_TRUE(plane.hasChannel(DataStorage::chAlpha));
 }
+
+namespace {
+
+// A wide-gamut RGB profile (Adobe RGB primaries, gamma 2.2), not the
+// registry's default.
+ProfilePtr wideRGB()
+{
+    CMM::sCIExyY white(0.3127f, 0.3290f, 1.f);
+    CMM::sCIExyYTriple primaries = {CMM::sCIExyY(0.64f, 0.33f, 1), CMM::sCIExyY(0.21f, 0.71f, 1),
+                                    CMM::sCIExyY(0.15f, 0.06f, 1)};
+    const float gamma = 2.2f;
+    CMM::cGammaTable curves[3];
+    curves[0].Build(1024, 1, &gamma);
+    curves[1] = curves[2] = curves[0];
+    return CMM::cProfile::CreateRGB(&white, &primaries, curves);
+}
+
+struct ConversionCase {
+    const char* name;
+    bool withProfile;
+    bool profileWritten;
+    bool coloursConverted;
+};
+
+class ConvertColours : public ::testing::TestWithParam<ConversionCase> {};
+
+} // namespace
+
+// A 16-bit plane saved by a format that stores 8 bits: a profile that is not
+// written makes the colours go into the default profile; a written profile
+// (or none at all) only changes the sample type.
+TEST_P(ConvertColours, FollowTheProfileThatIsWritten)
+{
+    const ConversionCase c = GetParam();
+    FakeFormat tiff("T", "tif", "T (*.tif)", ftTIFF, 0xf);
+    PixelPlane plane = rgba(DataStorage::ChannelType_u16);
+    const ProfilePtr profile = c.withProfile ? wideRGB() : ProfilePtr();
+    plane.setProfile(profile);
+    const DataStorage::PixelFormat in = plane.pixelFormat(DataStorage::cfColor);
+    const int pixels = plane.width() * plane.height();
+    std::vector<std::uint16_t> samples(size_t(pixels) * 3);
+    std::mt19937 random(3);
+    for (std::uint16_t& v : samples)
+        v = std::uint16_t(random());
+    DataStorage::setData(plane, plane.rect(), samples.data(), in.pixelSize() * plane.width(), in);
+    fill<std::uint16_t>(plane, DataStorage::chAlpha, 65535);
+    put<std::uint16_t>(plane, DataStorage::chAlpha, 3, 1, 0);
+
+    BaseCapsFlags features;
+    LostFeaturesFlags lost;
+    tiff.CollectFeatures(plane, profile, nullptr, features, lost);
+    EXPECT_EQ(features.testFlag(bcProfile), c.withProfile);
+    SaveOptionsPtr options =
+        tiff.CreateNativeSaveOptions(DataStorage::csRGB, plane.colorChannelType(), plane.size(), features, lost);
+    options->SetUsedAlpha(true);
+    options->SetUsedProfile(c.profileWritten);
+    tiff.FinalizeSaveOptions(options, plane, profile, nullptr);
+    tiff.ConvertDataToCaps(options);
+
+    const PixelPlane& saved = options->plane;
+    EXPECT_EQ(saved.colorChannelType(), DataStorage::ChannelType_u8);
+    EXPECT_EQ(saved.profile().get(), c.coloursConverted ? nullptr : profile.get());
+    const DataStorage::PixelFormat out = saved.pixelFormat(DataStorage::cfColor);
+    std::vector<std::uint8_t> expected(size_t(pixels) * 3);
+    if (c.coloursConverted) {
+        // The engine's own conversion, one pixel at a time.
+        const auto t = DataStorage::GetProcessingCMM(in, profile, out, ProfilePtr());
+        ASSERT_TRUE(t);
+        for (int i = 0; i < pixels; ++i)
+            t->Do(&samples[size_t(i) * 3], &expected[size_t(i) * 3], 1);
+    } else {
+        DataStorage::getData(plane, plane.rect(), expected.data(), out.pixelSize() * plane.width(), out);
+    }
+    std::vector<std::uint8_t> actual(expected.size());
+    DataStorage::getData(saved, saved.rect(), actual.data(), out.pixelSize() * saved.width(), out);
+    int worst = 0; // one 8-bit step: runs may round apart from single pixels
+    for (size_t i = 0; i < actual.size(); ++i)
+        worst = std::max(worst, std::abs(int(actual[i]) - int(expected[i])));
+    EXPECT_LE(worst, 1);
+    if (c.coloursConverted) {
+        std::vector<std::uint8_t> plain(expected.size());
+        DataStorage::getData(plane, plane.rect(), plain.data(), out.pixelSize() * plane.width(), out);
+        EXPECT_NE(plain, actual); // really another profile's values
+    }
+    // Alpha is carried sample for sample.
+    EXPECT_EQ(at<std::uint8_t>(saved, DataStorage::chAlpha, 3, 1), 0);
+    EXPECT_EQ(at<std::uint8_t>(saved, DataStorage::chAlpha, 4, 1), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConvertColours,
+                         ::testing::Values(ConversionCase{"noProfile", false, false, false},
+                                           ConversionCase{"profileWritten", true, true, false},
+                                           ConversionCase{"profileDropped", true, false, true}),
+                         [](const ::testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
