@@ -6,15 +6,23 @@
 #include "app/HostImage.h"
 #include "app/OptionsBlock.h"
 #include "effect/CorvantaFilterThread.h"
+#include "datastorage/resample/QImageExchange.h"
+#include "document/fileformat/FileFormatManager.h"
 #include "effect/DataUtils.h"
+#include "effect/signature/ArtSign.h"
+#include "effect/surface/SurfaceRelief.h"
+#include "effect/surface/ZipArchive.h"
 #include "gui/NuvelProgressWindow.h"
 #include "style/NuvelStyle.h"
 #include "style/StyleManager.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QThread>
 
 #include <cstring>
+#include <memory>
 
 using namespace Nuvel;
 
@@ -68,10 +76,65 @@ void showMessage(char const* text)
     Host::systemShowMessage(translated.constData());
 }
 
-// The run without a window: load, paint, write back. Returns the result.
+// The archive member of a library texture. Names are members of the
+// archive ("3-Surface/001.jpg"); a bare name ("001.jpg", the option's
+// default) is looked up among the canvas textures.
+QString libraryMember(ZipViewer::cArchive const& archive, QString const& name)
+{
+    if (name.contains(QLatin1Char('/')) || archive.getTreeIndexByName(name) >= 0)
+        return name;
+    QString const inCanvasFolder = QStringLiteral("3-Surface/") + name;
+    return archive.getTreeIndexByName(inCanvasFolder) >= 0 ? inCanvasFolder : name;
+}
+
+} // namespace
+
+bool Nuvel::loadCanvasTexture(SurfaceOption& option)
+{
+    QImage& image = option.texture.image;
+    image = QImage();
+    QByteArray const name = option.texture.fileName.toUtf8();
+    if (option.texture.library) {
+        QByteArray const archivePath = QFile::encodeName(ZipViewer::defaultLibraryPath());
+        ZipViewer::cArchive archive;
+        if (!archive.open(QFile::decodeName(archivePath))) {
+            qCritical("zlib_.open('%s') failed\n", archivePath.constData());
+            return false;
+        }
+        if (!archive.readDir()) {
+            qCritical("zlib_['%s'].readDir() failed\n", archivePath.constData());
+            return false;
+        }
+        if (!archive.loadImage(libraryMember(archive, option.texture.fileName), image)) {
+            qCritical("zlib_['%s'].loadImage('%s') failed\n", archivePath.constData(), name.constData());
+            return false;
+        }
+        archive.close();
+    } else {
+        Document::FileFormat::FileFormatManager manager;
+        DataStorage::PixelPlane plane;
+        std::shared_ptr<Document::MetaData> metadata;
+        bool loaded = false;
+        try {
+            loaded = manager.LoadPlane(option.texture.fileName, plane, metadata, nullptr, nullptr);
+        } catch (...) {
+            loaded = false;
+        }
+        if (!loaded || !DataStorage::DataStorage2QImage(image, plane, false)) {
+            qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
+            return false;
+        }
+    }
+    return !image.isNull() && image.width() > 0 && image.height() > 0;
+}
+
+namespace {
+
+// The run without a window: load, paint the three stages, write back.
+// Returns the result.
 std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
 {
-    OilstrOption const oil = block.oilOption();
+    sPluginOption options = block.options();
     DataUtils document;
     NuvelProgressWindow progressWindow;
     progressWindow.setWindowTitle(title);
@@ -92,9 +155,14 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
         throw "getFromHost";
     }
     document.resultPyramid() = document.sourcePyramid();
+
+    // Without its texture the canvas stage is left out; the run goes on.
+    if (options.surface.canvas && !loadCanvasTexture(options.surface))
+        options.surface.canvas = false;
+
     if (thread.progress().canceled())
         return kCancelled;
-    thread.setFilterParam(oil);
+    thread.setFilterParam(options.oilstr);
     thread.progress().setBar(0, 10000);
     thread.progress().reset();
     thread.start(QThread::InheritPriority);
@@ -107,8 +175,36 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     progressWindow.hide();
     if (thread.progress().canceled() || thread.outOfMemory())
         return kCancelled;
-    // The canvas and signature stages follow here once they exist.
-    if (!saveToHost(document.effectPlane())) {
+
+    // The canvas over the painting, in a plane of its own: the effect
+    // plane keeps the strokes alone.
+    DataStorage::PixelPlane result = document.effectPlane();
+    if (options.surface.canvas) {
+        ISize const size = result.size();
+        if (!SurfaceMakeResult(options.surface, IRect(0, 0, size.width, size.height), size, result, nullptr))
+            return kCancelled;
+    }
+    document.resultPyramid() = result;
+
+    // The signature: an image that loads, or a text that is not blank.
+    ArtSign signature;
+    ArtsignOption& sign = options.artsign;
+    bool drawSignature = false;
+    if (sign.enabled) {
+        if (sign.useImage) {
+            drawSignature = ArtSign::signLoadImage(sign);
+        } else {
+            sign.text.text = sign.text.text.simplified();
+            drawSignature = !sign.text.text.isEmpty();
+        }
+    }
+    if (drawSignature) {
+        ISize const size = DataUtils::fullSize(document.sourcePyramid());
+        signature.area = IRect(0, 0, size.width, size.height);
+        signature.signRemakeImage(sign);
+        signature.signUpdateDecor(sign, true, true);
+    }
+    if (!saveToHost(document, drawSignature ? &signature : nullptr)) {
         showMessage(QT_TRANSLATE_NOOP("QObject", "Error saving image data back to host application"));
         return kCancelled;
     }

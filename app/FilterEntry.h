@@ -3,6 +3,7 @@
 // reaches the child (About, Parameters, Prepare, Start, Continue, Finish)
 // with the mirrored record; the outcome travels back in *result.
 
+#include "effect/SurfaceOption.h"
 #include "platform/FilterInterface.h"
 
 extern "C" void slave_ENTRYPOINT(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result);
@@ -12,4 +13,10 @@ namespace Nuvel {
 constexpr std::int16_t kInternalError = -30100;
 // The entry's size of the parameter handle.
 constexpr std::int32_t kOptionsBlockSize = 2656;
+
+// Loads the canvas texture the option names (a member of the texture
+// library, a bare name standing for one of its canvas textures, or an image
+// file) into the option's image. False, with one critical log line, when
+// the texture cannot be had or is empty.
+bool loadCanvasTexture(SurfaceOption& option);
 }  // namespace Nuvel

@@ -4,7 +4,10 @@
 #include "RPC/glue/HostServices.h"
 #include "RPC/glue/HostTransfer.h"
 #include "app/AppVars.h"
+#include "cmm/ProfileRegistry.h"
+#include "datastorage/ColorTransfer.h"
 #include "datastorage/resample/PlaneRescale.h"
+#include "effect/signature/ArtSign.h"
 #include "effect/DataUtils.h"
 
 #include <QCoreApplication>
@@ -76,7 +79,34 @@ bool loadFromHost(PixelPlane& plane, DataStorage::ProgressData* progress)
             return false;
         plane = scaled;
     }
-    return true;
+    toWorkingFormat(plane);
+    return !(progress && progress->canceled());
+}
+
+void toWorkingFormat(PixelPlane& plane)
+{
+    DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+    PixelPlane::ProfilePtr const rgb = registry ? registry->GetDefault(DataStorage::csRGB) : PixelPlane::ProfilePtr();
+    bool const rgbColours = plane.channelSet(DataStorage::cfColor).colorSpace() == DataStorage::csRGB;
+    if (plane.commonType() == DataStorage::ChannelType_u8 && rgbColours && (!plane.profile() || plane.profile() == rgb))
+        return;
+    PixelPlane working(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true), DataStorage::ChannelType_u8,
+                       plane.size(), PixelPlane::ProfilePtr());
+    working.setProfile(rgb);
+    if (!plane.hasChannel(DataStorage::chAlpha)) {
+        std::uint8_t const opaque = 255;
+        working.channelWriteOnly(DataStorage::chAlpha)->fillRect(working.rect(), &opaque);
+    }
+    DataStorage::copyColorMatched(working, plane, plane.rect(), IPoint(0, 0));
+    plane = working;
+}
+
+PixelPlane toHostFormat(PixelPlane const& result, DataStorage::PixelFormat const& format,
+                        PixelPlane::ProfilePtr const& profile)
+{
+    PixelPlane out(format, result.size(), profile);
+    DataStorage::copyColorMatched(out, result, result.rect(), IPoint(0, 0));
+    return out;
 }
 
 bool loadFromHost(DataUtils& document, DataStorage::ProgressData* progress)
@@ -88,10 +118,23 @@ bool loadFromHost(DataUtils& document, DataStorage::ProgressData* progress)
     return true;
 }
 
+bool saveToHost(DataUtils& document, ArtSign const* signature)
+{
+    PixelPlane result = DataUtils::fullPlane(document.resultPyramid());
+    if (signature) {
+        // The result's tiles may be shared with the source and the effect
+        // plane: drawing into this plane copies only the tiles it touches.
+        signature->signApplyTo(result);
+        document.resultPyramid() = result;
+    }
+    return saveToHost(result);
+}
+
 bool saveToHost(PixelPlane const& result)
 {
     IRect const bounds = Host::documentBounds();
     bool ok = result.width() > 0 && result.height() > 0;
+    DataStorage::PixelFormat const format = Host::getPixelFormat(true);
     if (ok && (result.width() != bounds.width() || result.height() != bounds.height())) {
         PixelPlane full(result.channelSet(DataStorage::cfAll), result.commonType(),
                         ISize(bounds.width(), bounds.height()), result.profile());
@@ -99,11 +142,9 @@ bool saveToHost(PixelPlane const& result)
                 DataStorage::rescaleLanczos<decltype(t), PixelPlane, PixelPlane>(&result, &full, nullptr, false);
             }))
             return false;
-        ok = Host::DataStorage2Host(full, bounds);
+        ok = Host::DataStorage2Host(toHostFormat(full, format, Host::DocumentProfile()), bounds);
     } else if (ok) {
-        // The result was read from the host and painted in place: it has the
-        // host's channels, sample type and profile.
-        ok = Host::DataStorage2Host(result, bounds);
+        ok = Host::DataStorage2Host(toHostFormat(result, format, Host::DocumentProfile()), bounds);
     }
     if (!ok) {
         QByteArray const text =

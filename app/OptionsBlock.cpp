@@ -15,8 +15,8 @@ namespace Nuvel {
 void OptionsBlock::initNew()
 {
     std::memset(oil, 0, sizeof oil);
-    std::memset(surface, 0, sizeof surface);
-    std::memset(artsign, 0, sizeof artsign);
+    std::memset(static_cast<void*>(&surface), 0, sizeof surface);
+    std::memset(static_cast<void*>(&artsign), 0, sizeof artsign);
     wantDialog = 1;
     fromScript = 0;
 }
@@ -35,6 +35,22 @@ void OptionsBlock::setOilOption(OilstrOption const& o)
         oil[i] = o.value(i);
 }
 
+sPluginOption OptionsBlock::options() const
+{
+    sPluginOption o;
+    o.oilstr = oilOption();
+    surface.unloadTo(o.surface);
+    artsign.unloadTo(o.artsign);
+    return o;
+}
+
+void OptionsBlock::setOptions(sPluginOption const& o)
+{
+    setOilOption(o.oilstr);
+    surface.loadFrom(o.surface);
+    artsign.loadFrom(o.artsign);
+}
+
 bool ReadScriptParameters(OptionsBlock* block)
 {
     ParamTree tree;
@@ -43,8 +59,8 @@ bool ReadScriptParameters(OptionsBlock* block)
     OilstrPlugin oil;
     oil.loadFrom(tree);
     block->setOilOption(oil);
-    // The canvas and signature readers take their records once those
-    // stages exist; until then their parts keep the stage switched off.
+    block->surface.loadFrom(tree);
+    block->artsign.loadFrom(tree);
     FilterRecord const* fr = Host::filterRecord;
     if (fr && fr->descriptorParameters) {
         std::uint8_t const show = fr->descriptorParameters->playInfo == plugInDialogDisplay ? 1 : 0;
@@ -61,6 +77,8 @@ void WriteScriptParameters(OptionsBlock const* block)
     try {
         ParamTree tree;
         OilstrPlugin(block->oilOption()).unloadTo(tree);
+        block->surface.unloadTo(tree);
+        block->artsign.unloadTo(tree);
         Glue::write_parameters_to_host(tree);
     } catch (boost::property_tree::ptree_error const& e) {
         qCritical("ptree_error caught in write_parameters_to_host, %s\n", e.what());

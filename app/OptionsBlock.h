@@ -4,30 +4,53 @@
 // parts in flat form and the two flags that decide whether Start opens the
 // editor window. The host keeps the handle between calls.
 
+#include "effect/ArtsignOption.h"
 #include "effect/OilstrOption.h"
+#include "effect/SurfaceOption.h"
+#include "effect/signature/ArtsignPlugin.h"
+#include "effect/surface/SurfacePlugin.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Nuvel {
+
+// The option sets of all three stages in one record, each at its own
+// defaults (oil strokes, canvas, signature).
+struct sPluginOption
+{
+    OilstrOption oilstr;
+    SurfaceOption surface;
+    ArtsignOption artsign;
+};
 
 struct OptionsBlock
 {
     std::int32_t oil[17];          // OilstrOption's seventeen values in field order
     std::uint8_t pad0[4];
-    std::uint8_t surface[1072];    // flat canvas part
-    std::uint8_t artsign[1504];    // flat signature part
+    SurfacePlugin surface;         // flat canvas part (1072 bytes)
+    ArtsignPlugin artsign;         // flat signature part (1504 bytes)
     std::uint8_t wantDialog;       // 1: Start opens the window
     std::uint8_t fromScript;       // 1: the options came from the host's script
     std::uint8_t pad1[6];
 
-    // The contents of a block the entry creates: every part zero,
-    // wantDialog 1, fromScript 0.
+    // The contents of a block the entry creates: the oil and canvas parts
+    // zero, the signature part zero (its colours invalid), wantDialog 1,
+    // fromScript 0.
     void initNew();
 
     OilstrOption oilOption() const;
     void setOilOption(OilstrOption const& o);
+
+    // Block to option sets and back. A never-written canvas or signature
+    // part gives that stage's defaults with the stage switched off.
+    sPluginOption options() const;
+    void setOptions(sPluginOption const& o);
 };
 static_assert(sizeof(OptionsBlock) == 2656, "the parameter block is 2656 bytes");
+static_assert(offsetof(OptionsBlock, surface) == 72, "parameter block layout");
+static_assert(offsetof(OptionsBlock, artsign) == 1144, "parameter block layout");
+static_assert(offsetof(OptionsBlock, wantDialog) == 2648, "parameter block layout");
 
 // Replaces the block's parts and flags with the host's scripting parameters
 // when the host has any; leaves it alone otherwise. True when replaced.

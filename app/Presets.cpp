@@ -1,5 +1,8 @@
 #include "app/Presets.h"
 
+#include "app/OptionsBlock.h"
+#include "effect/OilstrPlugin.h"
+#include "effect/OptionDef.h"
 #include "effect/XPresetReader.h"
 
 #include <QFile>
@@ -25,6 +28,41 @@ QString bareName(QString name)
     if (name.startsWith(QStringLiteral("NUVEL "), Qt::CaseInsensitive))
         name = name.mid(6);
     return name;
+}
+
+bool findShipped(QString const& name, BasePreset* found)
+{
+    for (BasePreset const& p : readShipped())
+        if (bareName(p.name()).compare(bareName(name), Qt::CaseInsensitive) == 0) {
+            *found = p;
+            return true;
+        }
+    return false;
+}
+
+// The block the preset's values make: the values become records in the
+// form presets and scripts share, which the stage readers take in range.
+OptionsBlock presetBlock(BasePreset const& preset)
+{
+    ParamTree raw;
+    for (BasePreset::KeyAndValue const& kv : preset.values()) {
+        ns_XmlTools::OptionDef const* def = ns_XmlTools::findOption(kv.code);
+        if (!def)
+            continue;
+        switch (def->type) {
+        case ns_XmlTools::BooleanType: glue_addBooleanParam(raw, kv.code, preset.get(kv.code, false)); break;
+        case ns_XmlTools::TextType: glue_addStringParam(raw, kv.code, kv.value.toUtf8().toStdString()); break;
+        default: glue_addIntParam(raw, kv.code, kv.value.toInt()); break;
+        }
+    }
+    OptionsBlock block;
+    block.initNew();
+    OilstrPlugin oil;
+    oil.loadFrom(raw);
+    block.setOilOption(oil);
+    block.surface.loadFrom(raw);
+    block.artsign.loadFrom(raw);
+    return block;
 }
 } // namespace
 
@@ -52,6 +90,28 @@ bool builtInPreset(QString const& name, OilstrOption* options)
         return true;
     }
     return false;
+}
+
+bool builtInPresetRecords(QString const& name, ParamTree* records)
+{
+    BasePreset preset;
+    if (!findShipped(name, &preset))
+        return false;
+    OptionsBlock const block = presetBlock(preset);
+    records->clear();
+    OilstrPlugin(block.oilOption()).unloadTo(*records);
+    block.surface.unloadTo(*records);
+    block.artsign.unloadTo(*records);
+    return true;
+}
+
+bool builtInPresetOptions(QString const& name, sPluginOption* options)
+{
+    BasePreset preset;
+    if (!findShipped(name, &preset))
+        return false;
+    *options = presetBlock(preset).options();
+    return true;
 }
 
 } // namespace Nuvel

@@ -9,6 +9,14 @@
 //     Corvanta --presets               the names of the built-in presets
 //     Corvanta --preset-values NAME    a preset's oil codes and values,
 //                                      one "0xCODE VALUE" line each
+//     Corvanta --preset-descriptor NAME
+//                                      a preset as a recorded action in
+//                                      corvanta-host's text form: one
+//                                      "CODE TYPE VALUE" line per record
+//     Corvanta --check-texture LIBRARY NAME
+//                                      exit 0 when the canvas texture NAME
+//                                      (LIBRARY 1: in the texture library,
+//                                      0: an image file) can be loaded
 //     Corvanta --version
 #include "RPC/RpcLog.h"
 #include "RPC/glue/GlueFSM.h"
@@ -21,6 +29,8 @@
 #include "app/StartUp.h"
 #include "plugin/CrashReporter.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +39,43 @@
 using namespace Nuvel;
 
 namespace {
+
+// A four-character code as its characters when they are printable, else
+// in the "0x%08X" form.
+std::string codeText(std::uint32_t code)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        char const c = static_cast<char>((code >> shift) & 0xFF);
+        if (c <= ' ' || c > '~')
+            return codeAsString(code);
+        text += c;
+    }
+    return text;
+}
+
+// Records as "CODE TYPE VALUE" lines; in texts a backslash is written "\\"
+// and a line break "\n".
+std::string descriptorText(ParamTree const& records)
+{
+    std::string out;
+    for (auto const& record : records) {
+        out += codeText(codeFromString(record.second.get<std::string>("n")));
+        out += ' ';
+        out += codeText(codeFromString(record.second.get<std::string>("t")));
+        out += ' ';
+        for (char c : record.second.get<std::string>("v")) {
+            if (c == '\\')
+                out += "\\\\";
+            else if (c == '\n')
+                out += "\\n";
+            else
+                out += c;
+        }
+        out += '\n';
+    }
+    return out;
+}
 
 int scriptHelper(int argc, char** argv, bool* handled)
 {
@@ -50,6 +97,27 @@ int scriptHelper(int argc, char** argv, bool* handled)
         }
         for (int i = 0; i < 17; ++i)
             std::printf("0x%08lX %d\n", s_oilValues[i].code, o.value(i));
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--preset-descriptor") == 0) {
+        ParamTree records;
+        if (!builtInPresetRecords(QString::fromLocal8Bit(argv[2]), &records)) {
+            std::fprintf(stderr, "Corvanta: unknown preset \"%s\"\n", argv[2]);
+            return 3;
+        }
+        std::fputs(descriptorText(records).c_str(), stdout);
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--check-texture") == 0) {
+        // The texture library lies beside the program.
+        QCoreApplication app(argc, argv);
+        SurfaceOption option;
+        option.texture.library = std::strcmp(argv[2], "0") != 0;
+        option.texture.fileName = QString::fromLocal8Bit(argv[3]);
+        if (!loadCanvasTexture(option)) {
+            std::fprintf(stderr, "Corvanta: the canvas texture \"%s\" cannot be loaded\n", argv[3]);
+            return 3;
+        }
         return 0;
     }
     *handled = false;

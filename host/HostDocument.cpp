@@ -359,6 +359,98 @@ bool parseDescriptor(const std::string& bytes, std::vector<DescriptorEntry>* ent
   return true;
 }
 
+namespace {
+
+// "kORg" or "0x6B4F5267"; false for anything else.
+bool parseCode(const std::string& text, std::uint32_t* out) {
+  if (text.size() == 4) {
+    *out = (std::uint32_t(std::uint8_t(text[0])) << 24) | (std::uint32_t(std::uint8_t(text[1])) << 16) |
+           (std::uint32_t(std::uint8_t(text[2])) << 8) | std::uint32_t(std::uint8_t(text[3]));
+    return true;
+  }
+  if (text.size() != 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+  std::uint32_t v = 0;
+  for (size_t i = 2; i < 10; ++i) {
+    const char c = text[i];
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return false;
+    v = v << 4 | std::uint32_t(d);
+  }
+  *out = v;
+  return true;
+}
+
+bool parseInt32(const std::string& text, std::int32_t* out) {
+  if (text.empty() || text.size() > 11) return false;
+  size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  if (i == text.size()) return false;
+  long long v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  if (text[0] == '-') v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return false;
+  *out = static_cast<std::int32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* entries, std::string* error) {
+  entries->clear();
+  size_t pos = 0;
+  int lineNumber = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    auto fail = [&](const char* why) {
+      if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
+      entries->clear();
+      return false;
+    };
+    const size_t a = line.find(' ');
+    const size_t b = a == std::string::npos ? std::string::npos : line.find(' ', a + 1);
+    if (b == std::string::npos) return fail("expected CODE TYPE VALUE");
+    DescriptorEntry e;
+    if (!parseCode(line.substr(0, a), &e.key) || e.key == 0) return fail("the code is not four characters or 0x and eight hex digits");
+    if (!parseCode(line.substr(a + 1, b - a - 1), &e.type)) return fail("unknown type");
+    const std::string value = line.substr(b + 1);
+    if (e.type == kTypeLong) {
+      std::int32_t v = 0;
+      if (!parseInt32(value, &v)) return fail("the value is not a 32-bit integer");
+      e.value.assign(reinterpret_cast<const char*>(&v), sizeof v);
+    } else if (e.type == kTypeBool) {
+      if (value != "0" && value != "1") return fail("a boolean is 0 or 1");
+      const Boolean v = value == "1" ? 1 : 0;
+      e.value.assign(reinterpret_cast<const char*>(&v), sizeof v);
+    } else if (e.type == kTypeText) {
+      for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+          e.value += value[i];
+          continue;
+        }
+        if (++i == value.size()) return fail("a backslash ends the text");
+        if (value[i] == 'n') e.value += '\n';
+        else if (value[i] == '\\') e.value += '\\';
+        else return fail("unknown escape in the text");
+      }
+    } else {
+      return fail("the type is not long, bool or TEXT");
+    }
+    entries->push_back(std::move(e));
+  }
+  return true;
+}
+
 // ------------------------------------------------------------ document
 
 HostDocument::HostDocument() { g_current = this; }

@@ -37,6 +37,12 @@ struct DescriptorEntry {
 std::string serializeDescriptor(const std::vector<DescriptorEntry>& entries);
 // False when the bytes are not a descriptor (every length is checked).
 bool parseDescriptor(const std::string& bytes, std::vector<DescriptorEntry>* entries);
+// The text form of a recorded action: one record a line, "CODE TYPE VALUE",
+// CODE four characters or 0x and eight hex digits, TYPE long (a 32-bit
+// decimal), bool (0 or 1) or TEXT (the rest of the line, UTF-8; "\\" is a
+// backslash, "\n" a line break). Empty lines and lines starting with "#"
+// are skipped. False with the line and the reason in `error` otherwise.
+bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* entries, std::string* error);
 
 class HostDocument {
 public:

@@ -6,6 +6,12 @@
 //     --channel-ports    offer channel ports and document information
 //     --repeat           "repeat last filter": the kept parameters, no dialog
 //     --replay           action replay: the recorded descriptor, no window
+//     --descriptor FILE  action replay of this recorded action: the "CVDS"
+//                        form the host keeps, or its text form (one
+//                        "CODE TYPE VALUE" line per record)
+//     --preset NAME      action replay of a built-in preset of the filter
+//                        (asks the filter's program for its records)
+//     --selector N       also send selector N (after Prepare) and go on
 //     --state DIR        where the parameters and the descriptor are kept
 //     --about            run the About selector only
 //     --cancel           the user presses cancel (the abort test says yes)
@@ -13,11 +19,14 @@
 //                        resources; properties through the obsolete procedure
 //
 // Exit status: 0 done, 2 usage, 3 unreadable input, 4 plug-in not found or
-// not loadable, 5 the filter failed, 6 cancelled, 7 output not written.
+// not loadable, 5 the filter failed, 6 cancelled, 7 output not written,
+// 8 the recorded action (descriptor file or preset) cannot be had.
 #include "host/HostDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -31,7 +40,7 @@ using CorvantaHost::HostDocument;
 
 namespace {
 
-enum Exit { Done = 0, Usage = 2, BadInput = 3, NoPlugin = 4, FilterFailed = 5, Cancelled = 6, BadOutput = 7 };
+enum Exit { Done = 0, Usage = 2, BadInput = 3, NoPlugin = 4, FilterFailed = 5, Cancelled = 6, BadOutput = 7, NoAction = 8 };
 
 QString tr(const char* text) { return QCoreApplication::translate("corvanta-host", text); }
 
@@ -57,6 +66,54 @@ bool writeFile(const QString& path, const std::string& bytes) {
   return f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
+// A recorded action from a file: the binary form as it stands (checked),
+// the text form turned into it.
+bool readDescriptorFile(const QString& path, std::string* bytes, QString* error) {
+  if (!readFile(path, bytes)) {
+    *error = tr("Cannot read the recorded action %1").arg(path);
+    return false;
+  }
+  std::vector<CorvantaHost::DescriptorEntry> entries;
+  if (bytes->compare(0, 4, "CVDS") == 0) {
+    if (CorvantaHost::parseDescriptor(*bytes, &entries)) return true;
+    *error = tr("The recorded action %1 is damaged").arg(path);
+    return false;
+  }
+  std::string why;
+  if (!CorvantaHost::parseDescriptorText(*bytes, &entries, &why)) {
+    *error = tr("The recorded action %1 cannot be read: %2").arg(path, QString::fromStdString(why));
+    return false;
+  }
+  *bytes = CorvantaHost::serializeDescriptor(entries);
+  return true;
+}
+
+// A built-in preset as a recorded action, from the filter's program:
+// CORVANTA_CHILD_EXECUTABLE, else Corvanta beside this program.
+bool presetDescriptor(const QString& name, std::string* bytes, QString* error) {
+  QString program = QProcessEnvironment::systemEnvironment().value("CORVANTA_CHILD_EXECUTABLE");
+  if (program.isEmpty()) program = QDir(QCoreApplication::applicationDirPath()).filePath("Corvanta");
+  QProcess p;
+  p.start(program, {"--preset-descriptor", name});
+  if (!p.waitForStarted(10000) || !p.waitForFinished(30000)) {
+    *error = tr("Cannot ask %1 for the preset \"%2\"").arg(program, name);
+    return false;
+  }
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    *error = tr("Unknown preset \"%1\"").arg(name);
+    return false;
+  }
+  const QByteArray text = p.readAllStandardOutput();
+  std::vector<CorvantaHost::DescriptorEntry> entries;
+  std::string why;
+  if (!CorvantaHost::parseDescriptorText(text.toStdString(), &entries, &why) || entries.empty()) {
+    *error = tr("The preset \"%1\" cannot be read: %2").arg(name, QString::fromStdString(why));
+    return false;
+  }
+  *bytes = CorvantaHost::serializeDescriptor(entries);
+  return true;
+}
+
 const char* selectorName(int s) {
   static const char* names[] = {"About", "Parameters", "Prepare", "Start", "Continue", "Finish"};
   return s >= 0 && s < 6 ? names[s] : "?";
@@ -70,7 +127,9 @@ int main(int argc, char** argv) {
   args.removeFirst();
 
   QString pluginPath = QDir(app.applicationDirPath()).filePath("CorvantaPlugin.so");
-  QString stateDir;
+  QString stateDir, descriptorPath, presetName;
+  int extraSelector = 0;
+  bool haveExtraSelector = false;
   bool ports = false, repeat = false, replay = false, about = false, cancel = false, minimal = false;
   QStringList files;
   for (int i = 0; i < args.size(); ++i) {
@@ -79,6 +138,16 @@ int main(int argc, char** argv) {
       pluginPath = args[++i];
     } else if (a == "--state" && i + 1 < args.size()) {
       stateDir = args[++i];
+    } else if (a == "--descriptor" && i + 1 < args.size()) {
+      descriptorPath = args[++i];
+    } else if (a == "--preset" && i + 1 < args.size()) {
+      presetName = args[++i];
+    } else if (a == "--selector" && i + 1 < args.size()) {
+      bool ok = false;
+      extraSelector = args[++i].toInt(&ok);
+      if (!ok || extraSelector < -32768 || extraSelector > 32767)
+        return fail(Usage, tr("The selector must be a 16-bit number"));
+      haveExtraSelector = true;
     } else if (a == "--channel-ports") {
       ports = true;
     } else if (a == "--repeat") {
@@ -99,6 +168,8 @@ int main(int argc, char** argv) {
   }
   if (!about && files.size() != 2)
     return fail(Usage, tr("Usage: corvanta-host [options] INPUT OUTPUT"));
+  if (int(!descriptorPath.isEmpty()) + int(!presetName.isEmpty()) + int(repeat) + int(replay) > 1)
+    return fail(Usage, tr("Choose one of --descriptor, --preset, --repeat and --replay"));
   if (stateDir.isEmpty())
     stateDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/corvanta-host";
   QDir().mkpath(stateDir);
@@ -108,6 +179,10 @@ int main(int argc, char** argv) {
   HostDocument document;
   QString error;
   if (!about && !document.load(files[0], &error)) return fail(BadInput, error);
+
+  std::string action;
+  if (!descriptorPath.isEmpty() && !readDescriptorFile(descriptorPath, &action, &error)) return fail(NoAction, error);
+  if (!presetName.isEmpty() && !presetDescriptor(presetName, &action, &error)) return fail(NoAction, error);
 
   void* library = ::dlopen(QFile::encodeName(pluginPath).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!library) return fail(NoPlugin, tr("Cannot load the plug-in %1: %2").arg(pluginPath, QString::fromLocal8Bit(::dlerror())));
@@ -131,7 +206,10 @@ int main(int argc, char** argv) {
   document.prepareRecord(ports ? HostDocument::Mode::ChannelPorts : HostDocument::Mode::Advance);
   document.setCancel(cancel);
   if (minimal) document.makeMinimal();
-  if (repeat || replay) {
+  if (!action.empty()) {
+    document.setDescriptor(action, plugInDialogDontDisplay);
+    replay = true;
+  } else if (repeat || replay) {
     std::string bytes;
     if (repeat) {
       if (!readFile(parametersFile, &bytes))
@@ -148,6 +226,13 @@ int main(int argc, char** argv) {
   std::int16_t result = 0;
   if (!repeat && !replay) result = call(filterSelectorParameters, document.record());
   if (result == 0) result = call(filterSelectorPrepare, document.record());
+  if (result == 0 && haveExtraSelector) {
+    // An editor may send what this filter does not know: the answer is
+    // reported and the run goes on.
+    std::int16_t extra = 0;
+    entry(static_cast<std::int16_t>(extraSelector), document.record(), &data, &extra);
+    std::fprintf(stderr, "corvanta-host: selector %d returned %d\n", extraSelector, extra);
+  }
   if (result == 0) {
     result = call(filterSelectorStart, document.record());
     document.commitOutput();

@@ -1,8 +1,16 @@
 // The application through the real processes: corvanta-host loads
 // CorvantaPlugin.so, which starts the Corvanta program over the channel.
+#include "RPC/glue/HostDocument.h"
+#include "RPC/glue/HostServices.h"
+#include "app/FilterEntry.h"
 #include "app/HostImage.h"
 #include "app/OptionsBlock.h"
 #include "app/Presets.h"
+#include "cmm/ProfileRegistry.h"
+#include "effect/OilstrPlugin.h"
+#include "effect/signature/ArtSign.h"
+#include "effect/surface/SurfaceRelief.h"
+#include "effect/surface/ZipArchive.h"
 #include "datastorage/ConvertMemory.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
@@ -10,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -20,6 +30,7 @@
 #include <signal.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +57,53 @@ QByteArray descriptorBytes(OilstrOption const& o)
         put(static_cast<std::uint32_t>(o.value(i)));
     }
     return bytes;
+}
+
+// The records of a recorded action in the host's "CVDS" form.
+QByteArray descriptorBytes(ParamTree const& records)
+{
+    QByteArray bytes("CVDS");
+    auto put = [&](std::uint32_t v) { bytes.append(reinterpret_cast<char const*>(&v), 4); };
+    for (auto const& record : records) {
+        std::uint32_t const type = codeFromString(record.second.get<std::string>("t"));
+        put(codeFromString(record.second.get<std::string>("n")));
+        put(type);
+        if (type == typeText) {
+            std::string const text = record.second.get<std::string>("v");
+            put(static_cast<std::uint32_t>(text.size()));
+            bytes.append(text.data(), int(text.size()));
+        } else if (type == typeBoolean) {
+            put(1);
+            bytes.append(char(record.second.get<int>("v") != 0));
+        } else {
+            put(4);
+            put(static_cast<std::uint32_t>(record.second.get<int>("v")));
+        }
+    }
+    return bytes;
+}
+
+// The records the three stages write for a block.
+ParamTree blockRecords(OptionsBlock const& block)
+{
+    ParamTree records;
+    OilstrPlugin(block.oilOption()).unloadTo(records);
+    block.surface.unloadTo(records);
+    block.artsign.unloadTo(records);
+    return records;
+}
+
+// The option sets the child makes of recorded records.
+sPluginOption replayedOptions(ParamTree const& records)
+{
+    OptionsBlock block;
+    block.initNew();
+    OilstrPlugin oil;
+    oil.loadFrom(records);
+    block.setOilOption(oil);
+    block.surface.loadFrom(records);
+    block.artsign.loadFrom(records);
+    return block.options();
 }
 
 struct HostRun {
@@ -95,41 +153,126 @@ protected:
         f.write(descriptorBytes(o));
     }
 
+    // Writes a recorded action into a file of its own; returns its path.
+    QString actionFile(ParamTree const& records)
+    {
+        QFile f(path("action.bin"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(descriptorBytes(records));
+        return f.fileName();
+    }
+
+    // The application log lines of the child's runs so far.
+    QString appLog() const
+    {
+        QString text;
+        QDirIterator it(dir.filePath(QStringLiteral("data")), QStringList{QStringLiteral("*.log")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(f.readAll());
+        }
+        return text;
+    }
+
     QTemporaryDir dir;
 };
 
-// The photo painted in this process: the plane the host's pixels make
-// (colour channels plus an opaque alpha), painted in place.
-QImage paintInProcess(QImage const& photo, OilstrOption const& o)
+// The document profile the host's glue gives a document of this mode
+// without an embedded profile.
+PixelPlane::ProfilePtr documentProfile(std::int16_t mode)
 {
-    bool const grey = photo.format() == QImage::Format_Grayscale8;
-    QImage const src = grey ? photo : photo.convertToFormat(QImage::Format_RGB888);
-    int const w = src.width(), h = src.height();
-    PixelPlane plane(ChannelSet::standardChannels(grey ? csGray : csRGB, true), ChannelType_u8, ISize(w, h),
-                     PixelPlane::ProfilePtr());
-    std::vector<Channel> ids = grey ? std::vector<Channel>{chGray} : std::vector<Channel>{chRed, chGreen, chBlue};
+    FilterRecord record{};
+    record.imageMode = mode;
+    Host::filterRecord = &record;
+    Host::resetDocumentProfile();
+    PixelPlane::ProfilePtr const profile = Host::DocumentProfile();
+    Host::resetDocumentProfile();
+    Host::filterRecord = nullptr;
+    return profile;
+}
+
+// The photo painted in this process as the chain paints it: the plane the
+// host's pixels make (colour channels plus an opaque alpha, 16-bit samples
+// through the host's 0..32768 range), the working format, the oil strokes,
+// the canvas and the signature, then the photo's colour mode at 8 bits.
+QImage paintInProcess(QImage const& photo, sPluginOption options)
+{
+    bool const grey = photo.format() == QImage::Format_Grayscale8 || photo.format() == QImage::Format_Grayscale16;
+    bool const deep = photo.depth() == 16 && grey ? true : photo.depth() == 64;
+    int const w = photo.width(), h = photo.height();
+    int const type = deep ? ChannelType_u16 : ChannelType_u8;
+    std::int16_t const mode = grey ? (deep ? plugInModeGray16 : plugInModeGrayScale)
+                                   : (deep ? plugInModeRGB48 : plugInModeRGBColor);
+    PixelPlane::ProfilePtr const profile = documentProfile(mode);
+    PixelPlane plane(ChannelSet::standardChannels(grey ? csGray : csRGB, true), type, ISize(w, h), profile);
+    std::vector<Channel> const ids = grey ? std::vector<Channel>{chGray} : std::vector<Channel>{chRed, chGreen, chBlue};
     int const n = static_cast<int>(ids.size());
-    std::vector<std::uint8_t> samples(std::size_t(w) * std::size_t(h));
+    QImage const src = grey ? photo : photo.convertToFormat(deep ? QImage::Format_RGBX64 : QImage::Format_RGB888);
+    std::vector<std::uint16_t> samples(std::size_t(w) * std::size_t(h));
+    std::vector<std::uint8_t> bytes(samples.size());
+    auto hostSample = [](unsigned v) {
+        unsigned const host = (v * 32768u + 32767u) / 65535u;
+        return std::uint16_t(host > 32768u ? 65535u : host * 65535u / 32768u);
+    };
     for (int c = 0; c < n; ++c) {
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                samples[std::size_t(y) * w + x] = src.constScanLine(y)[x * n + c];
-        setData(*plane.channelWriteOnly(ids[c]), plane.rect(), samples.data(), unsigned(w));
+            for (int x = 0; x < w; ++x) {
+                std::size_t const i = std::size_t(y) * w + x;
+                if (!deep)
+                    bytes[i] = src.constScanLine(y)[x * n + c];
+                else if (grey)
+                    samples[i] = hostSample(reinterpret_cast<std::uint16_t const*>(src.constScanLine(y))[x]);
+                else
+                    samples[i] = hostSample(reinterpret_cast<std::uint16_t const*>(src.constScanLine(y))[x * 4 + c]);
+            }
+        if (deep)
+            setData(*plane.channelWriteOnly(ids[c]), plane.rect(), samples.data(), unsigned(w * 2));
+        else
+            setData(*plane.channelWriteOnly(ids[c]), plane.rect(), bytes.data(), unsigned(w));
     }
-    std::fill(samples.begin(), samples.end(), 255);
-    setData(*plane.channelWriteOnly(chAlpha), plane.rect(), samples.data(), unsigned(w));
+    if (deep) {
+        std::fill(samples.begin(), samples.end(), 65535);
+        setData(*plane.channelWriteOnly(chAlpha), plane.rect(), samples.data(), unsigned(w * 2));
+    } else {
+        std::fill(bytes.begin(), bytes.end(), 255);
+        setData(*plane.channelWriteOnly(chAlpha), plane.rect(), bytes.data(), unsigned(w));
+    }
 
+    toWorkingFormat(plane);
     CorvantaFilter filter;
-    EXPECT_TRUE(filter.FilterCore(nullptr, o, plane.rect(), plane, plane, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(filter.FilterCore(nullptr, options.oilstr, plane.rect(), plane, plane, nullptr, nullptr, nullptr));
+    if (options.surface.canvas && loadCanvasTexture(options.surface)) {
+        EXPECT_TRUE(SurfaceMakeResult(options.surface, plane.rect(), plane.size(), plane, nullptr));
+    }
+    ArtsignOption& sign = options.artsign;
+    sign.text.text = sign.text.text.simplified();
+    if (sign.enabled && (sign.useImage ? ArtSign::signLoadImage(sign) : !sign.text.text.isEmpty())) {
+        ArtSign signature;
+        signature.area = plane.rect();
+        signature.signRemakeImage(sign);
+        signature.signUpdateDecor(sign, true, true);
+        signature.signApplyTo(plane);
+    }
+    PixelPlane const back = toHostFormat(
+        plane, PixelFormat(ChannelSet::standardChannels(grey ? csGray : csRGB, true), ChannelType_u8), profile);
 
     QImage out(w, h, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
     for (int c = 0; c < n; ++c) {
-        getData(*plane.channelReadOnly(ids[c]), plane.rect(), samples.data(), unsigned(w));
+        getData(*back.channelReadOnly(ids[c]), back.rect(), bytes.data(), unsigned(w));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                out.scanLine(y)[x * n + c] = samples[std::size_t(y) * w + x];
+                out.scanLine(y)[x * n + c] = bytes[std::size_t(y) * w + x];
     }
     return out;
+}
+
+QImage paintInProcess(QImage const& photo, OilstrOption const& o)
+{
+    sPluginOption options;
+    options.oilstr = o;
+    return paintInProcess(photo, options);
 }
 
 QImage normalised(QImage const& image, bool grey)
@@ -137,7 +280,9 @@ QImage normalised(QImage const& image, bool grey)
     return image.convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
 }
 
-int differingBytes(QImage const& a, QImage const& b)
+// Samples that differ by more than `tolerance`; -1 when the images do not
+// match in size or format.
+int differingBytes(QImage const& a, QImage const& b, int tolerance = 0)
 {
     if (a.size() != b.size() || a.format() != b.format())
         return -1;
@@ -145,7 +290,7 @@ int differingBytes(QImage const& a, QImage const& b)
     int const rowBytes = a.width() * (a.format() == QImage::Format_Grayscale8 ? 1 : 3);
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < rowBytes; ++x)
-            n += a.constScanLine(y)[x] != b.constScanLine(y)[x];
+            n += std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x])) > tolerance;
     return n;
 }
 
@@ -178,6 +323,191 @@ INSTANTIATE_TEST_SUITE_P(Photos, Replay,
                          ::testing::Values(ReplayCase{"chelsea-120x80.png", "Classic"},
                                            ReplayCase{"chelsea-120x80.png", "Fresco"},
                                            ReplayCase{"chelsea-grey.png", "Classic"}));
+
+// Text needs a GUI application in this process (fonts), as in the child.
+std::unique_ptr<QApplication> guiApplication()
+{
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+bool greyImage(QImage const& image)
+{
+    return image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16;
+}
+
+struct StageCase {
+    char const* name;
+    char const* photo;
+    char const* preset;
+    char const* canvas;      // "": as the preset; "lib:NAME" library member; "file:NAME" a fixture
+    char const* signature;   // "": none; "text:TEXT"; "image:NAME" a fixture
+    bool expectCanvas;       // the canvas stage changes the picture
+    bool expectSignature;    // a signature is drawn
+};
+
+void applyCase(StageCase const& c, sPluginOption& o)
+{
+    QString const canvas = QString::fromUtf8(c.canvas);
+    if (canvas.startsWith(QLatin1String("lib:"))) {
+        o.surface.canvas = true;
+        o.surface.texture.library = true;
+        o.surface.texture.fileName = canvas.mid(4);
+    } else if (canvas.startsWith(QLatin1String("file:"))) {
+        o.surface.canvas = true;
+        o.surface.texture.library = false;
+        o.surface.texture.fileName = fixture(c.canvas + 5);
+    }
+    QString const sign = QString::fromUtf8(c.signature);
+    if (sign.startsWith(QLatin1String("text:"))) {
+        o.artsign.enabled = true;
+        o.artsign.useImage = false;
+        o.artsign.text.text = sign.mid(5);
+        o.artsign.font.size = 12;
+    } else if (sign.startsWith(QLatin1String("image:"))) {
+        o.artsign.enabled = true;
+        o.artsign.useImage = true;
+        o.artsign.image.fileName = fixture(c.signature + 6);
+    }
+}
+
+class Stages : public Chain, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(Stages, ChainPaintsWhatTheStagesPaintInProcess)
+{
+    StageCase const& c = GetParam();
+    sPluginOption wanted;
+    ASSERT_TRUE(builtInPresetOptions(QLatin1String(c.preset), &wanted));
+    applyCase(c, wanted);
+    OptionsBlock block;
+    block.initNew();
+    block.setOptions(wanted);
+    ParamTree const records = blockRecords(block);
+
+    QString const input = fixture(c.photo);
+    HostRun const r = host({QStringLiteral("--descriptor"), actionFile(records)}, input, path("out.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+
+    auto app = guiApplication();
+    QImage const photo(input);
+    bool const grey = greyImage(photo);
+    // 16-bit documents come back through the host's 0..32768 range and the
+    // 16-bit colour conversion: one level of 8 bits either way.
+    int const tolerance = photo.depth() == 8 || photo.depth() == 24 || photo.depth() == 32 ? 0 : 1;
+    sPluginOption const options = replayedOptions(records);
+    QImage const expected = paintInProcess(photo, options);
+    QImage const got = normalised(QImage(path("out.png")), grey);
+    EXPECT_EQ(differingBytes(got, expected, tolerance), 0);
+
+    // Each stage asked for shows: without it the picture differs.
+    sPluginOption without = options;
+    without.surface.canvas = false;
+    without.artsign.enabled = false;
+    QImage const oilOnly = paintInProcess(photo, without);
+    int const changed = differingBytes(got, oilOnly, tolerance);
+    if (c.expectCanvas)
+        EXPECT_GT(changed, got.width() * got.height() / 4);
+    else if (c.expectSignature)
+        EXPECT_GT(changed, 10);
+    else
+        EXPECT_EQ(changed, 0);
+    if (c.expectCanvas && c.expectSignature) {
+        sPluginOption unsigned_ = options;
+        unsigned_.artsign.enabled = false;
+        EXPECT_GT(differingBytes(got, paintInProcess(photo, unsigned_), tolerance), 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Photos, Stages,
+    ::testing::Values(
+        StageCase{"LibraryCanvasByBareName", "chelsea-120x80.png", "Classic", "lib:001.jpg", "", true, false},
+        StageCase{"PresetCanvasAndText", "chelsea-120x80.png", "Intense Oil+Canvas", "", "text:J. Doe", true, true},
+        StageCase{"GreyLibraryCanvas", "chelsea-grey.png", "Classic", "lib:3-Surface/005.jpg", "", true, false},
+        StageCase{"Deep", "chelsea-16.png", "Fresco", "lib:002.jpg", "text:Corvanta", true, true},
+        StageCase{"DeepGreyText", "chelsea-grey-16.png", "Classic", "", "text:  Ann  Lee ", false, true},
+        StageCase{"FileCanvasAndImage", "chelsea-120x80.png", "Classic", "file:texture.png", "image:sign.png", true,
+                  true},
+        StageCase{"MissingTextureIsLeftOut", "chelsea-120x80.png", "Classic", "lib:099.jpg", "", false, false},
+        StageCase{"BlankSignatureIsNotDrawn", "chelsea-120x80.png", "Classic", "", "text: \t  ", false, false}),
+    [](::testing::TestParamInfo<StageCase> const& info) { return std::string(info.param.name); });
+
+TEST_F(Chain, MissingTextureIsLoggedAndTheRunGoesOn)
+{
+    sPluginOption o;
+    ASSERT_TRUE(builtInPresetOptions(QStringLiteral("Classic"), &o));
+    o.surface.canvas = true;
+    o.surface.texture.fileName = QStringLiteral("3-Surface/099.jpg");
+    OptionsBlock block;
+    block.initNew();
+    block.setOptions(o);
+    HostRun const r = host({QStringLiteral("--descriptor"), actionFile(blockRecords(block))},
+                           fixture("chelsea-120x80.png"), path("out.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(appLog().contains(QStringLiteral("].loadImage('3-Surface/099.jpg') failed")));
+}
+
+TEST_F(Chain, PresetByNameAndUnknownPreset)
+{
+    HostRun const r = host({QStringLiteral("--preset"), QStringLiteral("Intense Oil+Canvas")},
+                           fixture("chelsea-120x80.png"), path("out.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    auto app = guiApplication();
+    sPluginOption o;
+    ASSERT_TRUE(builtInPresetOptions(QStringLiteral("Intense Oil+Canvas"), &o));
+    EXPECT_TRUE(o.surface.canvas);
+    EXPECT_EQ(differingBytes(normalised(QImage(path("out.png")), false),
+                             paintInProcess(QImage(fixture("chelsea-120x80.png")), o)),
+              0);
+
+    HostRun const unknown = host({QStringLiteral("--preset"), QStringLiteral("No Such Preset")},
+                                 fixture("chelsea-120x80.png"), path("none.png"));
+    EXPECT_EQ(unknown.exitCode, 8);
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Unknown preset")));
+    EXPECT_FALSE(QFile::exists(path("none.png")));
+}
+
+TEST_F(Chain, UnknownSelectorIsRefusedAndTheHostStaysUp)
+{
+    OilstrOption o;
+    ASSERT_TRUE(builtInPreset(QStringLiteral("Classic"), &o));
+    record(o);
+    QString const input = fixture("chelsea-120x80.png");
+    // The plug-in refuses the selector with an error; it then takes the call
+    // as failed, so nothing is written, and the host ends normally.
+    HostRun const r = host({QStringLiteral("--replay"), QStringLiteral("--selector"), QStringLiteral("6")}, input,
+                           path("out.png"));
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("selector 6 returned -"))) << r.errors.toStdString();
+    EXPECT_EQ(r.exitCode, 5) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+    // The next call paints as before.
+    HostRun const again = host({QStringLiteral("--replay")}, input, path("again.png"));
+    ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_EQ(differingBytes(normalised(QImage(path("again.png")), false), paintInProcess(QImage(input), o)), 0);
+}
+
+struct SelectorCase {
+    std::int16_t selector;
+    std::int16_t expected;
+};
+
+class EntrySelector : public ::testing::TestWithParam<SelectorCase> {};
+
+TEST_P(EntrySelector, AnswersWithoutARecordAndClearsTheCurrentRecord)
+{
+    std::int16_t result = 12345;
+    slave_ENTRYPOINT(GetParam().selector, nullptr, nullptr, &result);
+    EXPECT_EQ(result, GetParam().expected);
+    EXPECT_EQ(Host::filterRecord, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selectors, EntrySelector,
+                         ::testing::Values(SelectorCase{6, kInternalError}, SelectorCase{-1, kInternalError},
+                                           SelectorCase{5, 12345}));  // Finish: unchanged
 
 TEST_F(Chain, RepeatLastFilterUsesTheStoredOptionsWithoutAWindow)
 {

@@ -18,9 +18,12 @@
 #include <tiffio.h>
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -499,6 +502,79 @@ TEST_F(HostRun, PluginFindsTheApplicationThreeLevelsUpAndDumpsTheImage) {
   EXPECT_EQ(missing.status, 5);
   EXPECT_TRUE(missing.err.contains("Main module '" + app + "/Contents/MacOS/Corvanta' not found!"))
       << missing.err.toStdString();
+}
+
+struct TextCase {
+  const char* text;
+  bool ok;
+  std::vector<CorvantaHost::DescriptorEntry> entries;
+};
+
+std::string le32(std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+class DescriptorText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(DescriptorText, ReadsRecordsOrRefusesTheLine) {
+  std::vector<CorvantaHost::DescriptorEntry> entries;
+  std::string error;
+  const bool ok = CorvantaHost::parseDescriptorText(GetParam().text, &entries, &error);
+  ASSERT_EQ(ok, GetParam().ok) << error;
+  if (!ok) {
+    EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+    EXPECT_TRUE(entries.empty());
+    return;
+  }
+  ASSERT_EQ(entries.size(), GetParam().entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].key, GetParam().entries[i].key);
+    EXPECT_EQ(entries[i].type, GetParam().entries[i].type);
+    EXPECT_EQ(entries[i].value, GetParam().entries[i].value);
+  }
+  // The binary form carries the same records.
+  std::vector<CorvantaHost::DescriptorEntry> back;
+  ASSERT_TRUE(CorvantaHost::parseDescriptor(CorvantaHost::serializeDescriptor(entries), &back));
+  EXPECT_EQ(back.size(), entries.size());
+}
+
+constexpr std::uint32_t kORg = 0x6B4F5267, kSTB = 0x6B535442, kSap = 0x6B536170;
+constexpr std::uint32_t kLong = 0x6C6F6E67, kText = 0x54455854, kBool = 0x626F6F6C;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DescriptorText,
+    ::testing::Values(
+        TextCase{"kORg long 3\n", true, {{kORg, kLong, le32(3)}}},
+        TextCase{"# a comment\n\n0x6B4F5267 0x6C6F6E67 -2147483648\r\n", true, {{kORg, kLong, le32(INT32_MIN)}}},
+        TextCase{"kSap bool 1\nkSTB TEXT  J. Doe \\\\ a\\nb", true,
+                 {{kSap, kBool, std::string(1, '\1')}, {kSTB, kText, " J. Doe \\ a\nb"}}},
+        TextCase{"kSTB TEXT \n", true, {{kSTB, kText, ""}}},
+        TextCase{"kORg long 2147483648\n", false, {}},
+        TextCase{"kORg long 3x\n", false, {}},
+        TextCase{"kORg long\n", false, {}},
+        TextCase{"kSap bool 2\n", false, {}},
+        TextCase{"kORgg long 3\n", false, {}},
+        TextCase{"kORg doub 1.5\n", false, {}},
+        TextCase{"kSTB TEXT a\\\n", false, {}},
+        TextCase{"kSTB TEXT a\\q\n", false, {}},
+        TextCase{"0x00000000 long 1\n", false, {}}));
+
+TEST_F(HostRun, RecordedActionThatCannotBeHadEndsBeforeThePlugIn) {
+  ASSERT_TRUE(makeImage(false, false, 8, 8).save(path("in.png")));
+  const QProcessEnvironment env = environment();
+  {
+    std::ofstream bad(path("bad.txt").toStdString());
+    bad << "kORg long 3\nkOSa long many\n";
+  }
+  const RunResult text = run({"--descriptor", path("bad.txt"), path("in.png"), path("out.png")}, env);
+  EXPECT_EQ(text.status, 8);
+  EXPECT_TRUE(text.err.contains("line 2")) << text.err.toStdString();
+  {
+    std::ofstream damaged(path("bad.bin").toStdString(), std::ios::binary);
+    damaged << "CVDS" << std::string("\x01\x00\x00\x00\x02\x00", 6);
+  }
+  EXPECT_EQ(run({"--descriptor", path("bad.bin"), path("in.png"), path("out.png")}, env).status, 8);
+  EXPECT_EQ(run({"--descriptor", path("missing.txt"), path("in.png"), path("out.png")}, env).status, 8);
+  EXPECT_EQ(run({"--descriptor", path("bad.txt"), "--replay", path("in.png"), path("out.png")}, env).status, 2);
+  EXPECT_FALSE(QFile::exists(path("out.png")));
 }
 
 }  // namespace
