@@ -113,7 +113,7 @@ bool Nuvel::loadCanvasTexture(SurfaceOption& option)
     } else {
         Document::FileFormat::FileFormatManager manager;
         DataStorage::PixelPlane plane;
-        std::shared_ptr<Document::MetaData> metadata;
+        Document::shared_ptr<Document::MetaData> metadata;
         bool loaded = false;
         try {
             loaded = manager.LoadPlane(option.texture.fileName, plane, metadata, nullptr, nullptr);
