@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's own skin images and icons (standard library only).
 
-Run from anywhere: python3 resources/make_images.py
+Run from anywhere: python3 resources/make_images.py [--skins-only]
 It rewrites resources/skins/{light,dark,old}/skin/*.png and
 resources/icons/*.png; the output is the same on every run.
 """
@@ -67,22 +67,23 @@ def rounded_cap(fill, edge, width, height, side):
     return px
 
 
-def skin(root, shade):
-    """The images the style measures and preloads, in one colour scheme."""
+def skin(root, shade, cap=5, bar=18, plate=36):
+    """The images the style measures and preloads, in one colour scheme and
+    size."""
     light, dark, plate_top, plate_bottom = shade
     s = os.path.join(root, "skin")
-    write_png(os.path.join(s, "scrollbars-h-slidingbar-left-clicked.png"), 5, 14,
-              rounded_cap(light, dark, 5, 14, "left"))
-    write_png(os.path.join(s, "scrollbars-v-slidingbar-up-clicked.png"), 14, 5,
-              rounded_cap(light, dark, 14, 5, "up"))
-    write_png(os.path.join(s, "palette-progressbar-left.png"), 4, 18,
-              rounded_cap(plate_top, dark, 4, 18, "left"))
-    write_png(os.path.join(s, "palette-progressbar-right.png"), 4, 18,
-              rounded_cap(plate_top, dark, 4, 18, "right"))
-    write_png(os.path.join(s, "palette-progressbar-no-bar.png"), 1, 18,
-              lambda x, y: vertical(plate_top + (255,), plate_bottom + (255,), 18)(x, y))
-    write_png(os.path.join(s, "top-plate-htint.png"), 1, 36,
-              lambda x, y: vertical(plate_top + (255,), plate_bottom + (255,), 36)(x, y))
+    write_png(os.path.join(s, "scrollbars-h-slidingbar-left-clicked.png"), cap, 14,
+              rounded_cap(light, dark, cap, 14, "left"))
+    write_png(os.path.join(s, "scrollbars-v-slidingbar-up-clicked.png"), 14, cap,
+              rounded_cap(light, dark, 14, cap, "up"))
+    write_png(os.path.join(s, "palette-progressbar-left.png"), 4, bar,
+              rounded_cap(plate_top, dark, 4, bar, "left"))
+    write_png(os.path.join(s, "palette-progressbar-right.png"), 4, bar,
+              rounded_cap(plate_top, dark, 4, bar, "right"))
+    write_png(os.path.join(s, "palette-progressbar-no-bar.png"), 1, bar,
+              lambda x, y: vertical(plate_top + (255,), plate_bottom + (255,), bar)(x, y))
+    write_png(os.path.join(s, "top-plate-htint.png"), 1, plate,
+              lambda x, y: vertical(plate_top + (255,), plate_bottom + (255,), plate)(x, y))
 
 
 def old_skin(root):
@@ -160,11 +161,13 @@ NUVEL_STROKES = [
 ]
 
 
-def main():
+def main(with_icons=True):
     skins = os.path.join(HERE, "skins")
     skin(os.path.join(skins, "light"), ((250, 250, 252), (150, 152, 160), (246, 246, 246), (214, 214, 218)))
-    skin(os.path.join(skins, "dark"), ((120, 128, 140), (40, 43, 48), (74, 80, 90), (47, 51, 56)))
+    skin(os.path.join(skins, "dark"), ((120, 128, 140), (40, 43, 48), (74, 80, 90), (47, 51, 56)), cap=6, bar=20, plate=38)
     old_skin(os.path.join(skins, "old"))
+    if not with_icons:
+        return
     icons = os.path.join(HERE, "icons")
     for n in (16, 24, 32, 48, 64, 96, 128, 256):
         write_png(os.path.join(icons, "Corvanta_%dx%d.png" % (n, n)), n, n, icon(n, canvas, CORVANTA_STROKES, 0.18))
@@ -172,4 +175,5 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    main(with_icons="--skins-only" not in sys.argv)

@@ -377,6 +377,14 @@ TEST_F(Styles, MeasurementsComeFromTheBuiltInLightSkin)
 {
     auto width = [](char const* name) { return QPixmap(QStringLiteral(":/style/") + QLatin1String(name)).width(); };
     auto height = [](char const* name) { return QPixmap(QStringLiteral(":/style/") + QLatin1String(name)).height(); };
+    // The dark skin's own images have other sizes: they must not be the
+    // ones measured.
+    { NuvelStyle registersTheSkins; }
+    QString const dark = QStringLiteral(":/ExtraStyles/Styles/DarkStyle/");
+    ASSERT_NE(QPixmap(dark + "skin/scrollbars-h-slidingbar-left-clicked.png").width(),
+              width("skin/scrollbars-h-slidingbar-left-clicked.png"));
+    ASSERT_NE(QPixmap(dark + "skin/palette-progressbar-no-bar.png").height(),
+              height("skin/palette-progressbar-no-bar.png"));
     for (int skin = 0; skin < 2; ++skin) {
         QPixmapCache::clear();
         scrollBarCapWidth = scrollBarCapHeight = progressBarHeight = progressBarLeftWidth = progressBarRightWidth = -1;
