@@ -19,6 +19,9 @@ namespace {
 
 constexpr float kLabScale = 255.99609375f; // 65535 / 256
 
+// Values travel through queued signals too.
+const int s_metaType = qRegisterMetaType<ColorExchange>("Nuvel::DataStorage::ColorExchange");
+
 // Every conversion of a single colour: default intents, no precalculated table.
 SmartPtr<CMM::cProcessing> Processing(const PixelFormat& in, const cProfile::ptr_t& inProfile, const PixelFormat& out,
     const cProfile::ptr_t& outProfile)

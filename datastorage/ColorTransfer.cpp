@@ -8,11 +8,10 @@
 #include "datastorage/TileDescriptor.h"
 #include "datastorage/Transfer.h"
 
-#include <QThreadStorage>
-
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -36,7 +35,10 @@ struct cCMMBuffers {
     }
 };
 
-QThreadStorage<cCMMBuffers*> _CMMBuffers_;
+// One record per thread, made on first use and freed when the thread ends
+// (the main thread's at exit, which a QThreadStorage does not guarantee
+// once the application object is gone).
+thread_local std::unique_ptr<cCMMBuffers> _CMMBuffers_;
 
 } // namespace Private
 
@@ -46,9 +48,9 @@ constexpr int kTile = 64;
 
 Private::cCMMBuffers& Buffers()
 {
-    if (!Private::_CMMBuffers_.hasLocalData())
-        Private::_CMMBuffers_.setLocalData(new Private::cCMMBuffers);
-    return *Private::_CMMBuffers_.localData();
+    if (!Private::_CMMBuffers_)
+        Private::_CMMBuffers_.reset(new Private::cCMMBuffers);
+    return *Private::_CMMBuffers_;
 }
 
 void* Grow(uint8_t*& buf, uint64_t& have, unsigned long size, bool zero)

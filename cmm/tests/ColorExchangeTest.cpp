@@ -288,9 +288,10 @@ TEST(ColorExchange, DragAndDropCarriesTheValue)
     EXPECT_EQ(cast_to_ColorExchange(&plain), nullptr);
     EXPECT_EQ(cast_to_ColorExchange(nullptr), nullptr);
 
-    // Values travel in QVariant (and so through queued signals).
+    // Values travel in QVariant and, registered by name, through queued signals.
     const QVariant var = QVariant::fromValue(v);
     EXPECT_TRUE(var.value<ColorExchange>().IsEqual(v, false));
+    EXPECT_EQ(QMetaType::type("Nuvel::DataStorage::ColorExchange"), qMetaTypeId<ColorExchange>());
 }
 
 class ColorExchangeSettings : public ::testing::Test {
