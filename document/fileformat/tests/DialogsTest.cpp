@@ -330,6 +330,24 @@ TEST_F(SaveDialog, ChoosingAnotherTypeReplacesOptionsAndPanel)
     EXPECT_EQ(dialog.selectedNameFilter(), QString::fromLatin1(format(ftJPEG)->SupportedExtensions()));
 }
 
+TEST_F(SaveDialog, TypeThatCannotHoldTheImageFallsBackToTheFirstThatCan)
+{
+    // Wider than a JPEG can be.
+    const PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                           DataStorage::ChannelType_u8, ISize(70000, 1), ProfilePtr());
+    SaveFileDialog dialog(nullptr, &manager, format(ftPNG), dir.path(), "wide.png", plane, nullptr);
+    const FileFormatBase* first = nullptr;
+    for (const FileFormatBase* f : manager.Formats())
+        if (f->BaseCaps().testFlag(bcCanSave) && f->MaxImageDimension() >= 70000u) {
+            first = f;
+            break;
+        }
+    emit dialog.filterSelected(QString::fromLatin1(format(ftJPEG)->SupportedExtensions()));
+    EXPECT_EQ(dialog.Format(), first);
+    EXPECT_NE(dialog.Format(), format(ftJPEG));
+    EXPECT_EQ(dialog.selectedNameFilter(), QString::fromLatin1(first->SupportedExtensions()));
+}
+
 TEST_F(SaveDialog, TypedSuffixOfAnotherFormatSwitchesBeforeAccepting)
 {
     const PixelPlane plane = rgbPlane(false);
