@@ -328,6 +328,12 @@ TEST_F(SaveDialog, ChoosingAnotherTypeReplacesOptionsAndPanel)
     ASSERT_TRUE(dialog.CurrentOptions());
     EXPECT_EQ(dialog.CurrentOptions()->codec, format(ftJPEG));
     EXPECT_EQ(dialog.selectedNameFilter(), QString::fromLatin1(format(ftJPEG)->SupportedExtensions()));
+
+    // Every format with a panel shows its own.
+    emit dialog.filterSelected(QString::fromLatin1(format(ftBMP)->SupportedExtensions()));
+    EXPECT_EQ(dialog.Format(), format(ftBMP));
+    EXPECT_EQ(panelOf(&dialog, "SaveOptionsJpegClass"), nullptr);
+    EXPECT_NE(panelOf(&dialog, "SaveOptionsBMPClass"), nullptr);
 }
 
 TEST_F(SaveDialog, TypeThatCannotHoldTheImageFallsBackToTheFirstThatCan)

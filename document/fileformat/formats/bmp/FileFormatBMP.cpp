@@ -12,6 +12,7 @@
 #include "document/fileformat/formats/SaveOptionsSettings.h"
 #include "document/fileformat/formats/bmp/BmpCodecs.h"
 #include "document/fileformat/formats/bmp/BmpFileStruct.h"
+#include "document/fileformat/formats/panels/SaveOptionsBMP.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -98,7 +99,7 @@ std::uint32_t perMetre(double resolution, double factor)
 // ---------------------------------------------------------------- save options
 
 FileSaveOptionsBMP::FileSaveOptionsBMP(const FileFormatBase* format, ColorSpace cs, ChannelType, BaseCapsFlags present,
-                                       LostFeaturesFlags lost, bool)
+                                       LostFeaturesFlags lost, bool withPanel)
     : FileSaveOptionsBase(format, present, lost)
 {
     LoadOptions();
@@ -121,6 +122,8 @@ FileSaveOptionsBMP::FileSaveOptionsBMP(const FileFormatBase* format, ColorSpace 
         compress = false;
         break;
     }
+    if (withPanel)
+        panel = new SaveOptionsBMP(this);
 }
 
 FileSaveOptionsBMP::~FileSaveOptionsBMP()

@@ -2,7 +2,9 @@
 // controls write back, their ranges and the Attention signal; and who owns
 // a panel.
 
+#include "document/fileformat/formats/bmp/FileFormatBMP.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/panels/SaveOptionsBMP.h"
 #include "document/fileformat/formats/panels/SaveOptionsHDR.h"
 #include "document/fileformat/formats/panels/SaveOptionsJpeg.h"
 #include "document/fileformat/formats/panels/SaveOptionsPNG.h"
@@ -275,6 +277,85 @@ TEST(JpegPanel, PlaneWithoutProfileHasADisabledProfileBox)
     EXPECT_FALSE(profile->isChecked());
     EXPECT_TRUE(profile->icon().isNull());
     EXPECT_TRUE(child<QCheckBox>(*options->panel, "chExif")->isEnabled());
+}
+
+// ---------------------------------------------------------------- BMP
+
+TEST(BmpPanel, TransparencySwitchesDepthLostBitAndWarning)
+{
+    FileFormatBMP format;
+    SaveOptionsPtr options = format.CreateSaveOptions(DataStorage::csRGB, ChannelType_u8, kSize,
+                                                      BaseCapsFlags(bcAlpha), {});
+    auto* bmp = static_cast<FileSaveOptionsBMP*>(options.get());
+    QWidget& panel = *options->panel;
+    EXPECT_EQ(child<QLabel>(panel, "label")->text(), QStringLiteral("RGB 8 (Alpha)"));
+    QCheckBox* alpha = child<QCheckBox>(panel, "chAlpha");
+    ASSERT_TRUE(alpha->isEnabled());
+    ASSERT_TRUE(alpha->isChecked());
+    EXPECT_EQ(bmp->bitsPerPixel, 32u);
+    EXPECT_FALSE(child<QCheckBox>(panel, "chProfile")->isEnabled());
+    // RGB data cannot be run-length coded.
+    EXPECT_FALSE(child<QCheckBox>(panel, "chCompress")->isEnabled());
+    QSignalSpy attention(&panel, SIGNAL(Attention(int)));
+
+    alpha->click();
+    EXPECT_EQ(bmp->bitsPerPixel, 24u);
+    EXPECT_TRUE(bmp->lostFeatures.testFlag(lfAlpha));
+    EXPECT_TRUE(warned(panel, "chAlpha"));
+    ASSERT_EQ(attention.count(), 1);
+    EXPECT_EQ(attention.at(0).at(0).toInt(), int(lfAlpha));
+
+    alpha->click();
+    EXPECT_EQ(bmp->bitsPerPixel, 32u);
+    EXPECT_FALSE(bmp->lostFeatures.testFlag(lfAlpha));
+    EXPECT_FALSE(warned(panel, "chAlpha"));
+    ASSERT_EQ(attention.count(), 2);
+    EXPECT_EQ(attention.at(1).at(0).toInt(), 0);
+}
+
+TEST(BmpPanel, CompressionAndTopDownRowsExcludeEachOther)
+{
+    FileFormatBMP format;
+    SaveOptionsPtr native = format.CreateNativeSaveOptions(DataStorage::csGray, ChannelType_u8, kSize, {}, {});
+    auto* options = static_cast<FileSaveOptionsBMP*>(native.get());
+    options->compress = false;
+    options->flipped = true;
+    SaveOptionsBMP panel(options);
+    EXPECT_EQ(child<QLabel>(panel, "label")->text(), QStringLiteral("RGB 8"));
+    QCheckBox* compress = child<QCheckBox>(panel, "chCompress");
+    QCheckBox* flip = child<QCheckBox>(panel, "chFlip");
+    ASSERT_TRUE(compress->isEnabled());
+    EXPECT_FALSE(compress->isChecked());
+    EXPECT_TRUE(flip->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(panel, "chAlpha")->isEnabled());
+
+    compress->click();
+    EXPECT_TRUE(options->compress);
+    EXPECT_FALSE(options->flipped);
+    EXPECT_FALSE(flip->isChecked());
+
+    flip->click();
+    EXPECT_TRUE(options->flipped);
+    EXPECT_FALSE(options->compress);
+    EXPECT_FALSE(compress->isChecked());
+
+    flip->click();
+    EXPECT_FALSE(options->flipped);
+    EXPECT_FALSE(options->compress);
+}
+
+TEST(BmpPanel, GreyImageKeepsEightBitsWhenTransparencyIsSwitched)
+{
+    FileFormatBMP format;
+    SaveOptionsPtr native = format.CreateNativeSaveOptions(DataStorage::csGray, ChannelType_u8, kSize,
+                                                           BaseCapsFlags(bcAlpha), {});
+    auto* options = static_cast<FileSaveOptionsBMP*>(native.get());
+    SaveOptionsBMP panel(options);
+    QCheckBox* alpha = child<QCheckBox>(panel, "chAlpha");
+    ASSERT_TRUE(alpha->isEnabled());
+    alpha->click();
+    alpha->click();
+    EXPECT_EQ(options->bitsPerPixel, 8u);
 }
 
 // ---------------------------------------------------------------- HDR
