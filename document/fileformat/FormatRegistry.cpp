@@ -2,6 +2,7 @@
 
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
+#include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 
@@ -13,7 +14,7 @@ bool enabledNuvel() { return false; }
 bool enabledPSD() { return false; }
 bool enabledRAW() { return false; }
 bool enabledImages() { return true; }
-bool enabledHDR() { return false; }
+bool enabledHDR() { return true; }
 
 // A new object of the format of the given type, or null while that format
 // class is not part of the build. Each format class joins here when it lands
@@ -27,6 +28,8 @@ FileFormatBase* CreateFormat(eFileType type)
         return new FileFormatJpeg;
     case ftBMP:
         return new FileFormatBMP;
+    case ftHDR:
+        return new FileFormatHDR;
     default:
         return nullptr;
     }

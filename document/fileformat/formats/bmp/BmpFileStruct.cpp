@@ -407,6 +407,24 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
         for (auto& e : lut.rgb)
             e[1] = e[2] = e[0];
 
+    // The pixel data must be there before the planes are made: plain rows
+    // all but the last one (which may be cut short, though not below half),
+    // run-length data at most 4096 pixels per byte.
+    const unsigned scan = ScanlineSize();
+    {
+        const std::uint64_t size = Size();
+        const std::uint64_t left = size > bfOffBits ? size - bfOffBits : 0;
+        if (biCompression == 1 || biCompression == 2) {
+            const std::uint64_t pixels = std::uint64_t(width) * height;
+            if (pixels > std::max<std::uint64_t>(1u << 22, mulSaturated(left, 4096)))
+                throw FileFormatError::limitExceeded("BMP run-length expansion", pixels, mulSaturated(left, 4096));
+        } else {
+            const std::uint64_t stored = biBitCount == 16 ? scan / 2 : scan;
+            if (left < stored * (height - 1) + (stored + 1) / 2)
+                throw FileFormatError::readError();
+        }
+    }
+
     const DataStorage::ChannelSet channels = DataStorage::ChannelSet::standardChannels(cs, true);
     const unsigned sw = (width + f - 1) / f, sh = (height + f - 1) / f;
     if (full)
@@ -414,7 +432,6 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
     if (scaled)
         *scaled = PixelPlane(channels, DataStorage::ChannelType_u8, ISize(int(sw), int(sh)), ProfilePtr());
 
-    const unsigned scan = ScanlineSize();
     std::vector<unsigned char> stored(std::size_t(scan) + 8, 0);
     std::vector<unsigned char> fullRow(std::size_t(width) * pixelSize + 4, 0);
     std::vector<unsigned char> scaledRow(std::size_t(sw) * pixelSize + 4, 0);

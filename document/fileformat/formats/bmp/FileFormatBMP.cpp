@@ -186,7 +186,7 @@ bool FileFormatBMP::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatBMP::LoadPlane()", true, [&] {
+    return RunEntry("LoadPlane", true, [&] {
         BmpFileStruct bmp(device);
         readHeaders(bmp);
         if (metadata)
@@ -210,7 +210,7 @@ bool FileFormatBMP::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metada
 {
     if (!metadata || !CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatBMP::LoadMetaInfo()", false, [&] {
+    return RunEntry("LoadMetaInfo", false, [&] {
         BmpFileStruct bmp(device);
         readHeaders(bmp);
         fillMetadata(bmp, metadata);
@@ -222,7 +222,7 @@ bool FileFormatBMP::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatBMP::GetImageInfo()", false, [&] {
+    return RunEntry("GetImageInfo", false, [&] {
         BmpFileStruct bmp(device);
         readHeaders(bmp);
         info.width = int(bmp.Width());
@@ -256,7 +256,7 @@ std::list<Detail::SizeT<int>> FileFormatBMP::GetThumbnailSizes(QIODevice* device
     std::list<Detail::SizeT<int>> sizes;
     if (!CanLoadFile(device))
         return sizes;
-    RunEntry("FileFormatBMP::GetThumbnailSizes()", false, [&] {
+    RunEntry("GetThumbnailSizes", false, [&] {
         BmpFileStruct bmp(device);
         readHeaders(bmp);
         sizes.push_back(Detail::SizeT<int>(int(bmp.Width()), int(bmp.Height())));
@@ -269,7 +269,7 @@ bool FileFormatBMP::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatBMP::LoadThumbnail()", false, [&] {
+    return RunEntry("LoadThumbnail", false, [&] {
         BmpFileStruct bmp(device);
         readHeaders(bmp);
         PixelPlane plane;
@@ -301,7 +301,7 @@ SaveOptionsPtr FileFormatBMP::CreateSaveOptions(ColorSpace space, ChannelType ty
 
 bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) const
 {
-    return RunEntry("FileFormatBMP::Save()", true, [&] {
+    return RunEntry("Save", true, [&] {
         if (!options || !options->device)
             throw FileFormatError::writeError();
         const PixelPlane& plane = options->plane;

@@ -5,8 +5,10 @@
 #include "document/fileformat/formats/bmp/BmpCodecs.h"
 #include "document/fileformat/formats/bmp/BmpFileStruct.h"
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
+#include "document/fileformat/formats/bmp/fuzz/BmpFuzzBody.h"
 #include "Tools.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cstring>
@@ -655,6 +657,12 @@ INSTANTIATE_TEST_SUITE_P(
                         setLe32(v5, 126, 0x7ffffff0);
                         setLe32(v5, 130, 0x7ffffff0);
                         return v5; }, true, ErrorKind::Generic},
+        DamagedCase{"crash_wide_row_from_few_bytes",
+                    [] { return readAll(CORVANTA_TEST_DATA "/crash-bmp-wide-row-from-few-bytes.bmp"); }, false,
+                    ErrorKind::ReadError},
+        DamagedCase{"crash_rle4_wide_from_few_bytes",
+                    [] { return readAll(CORVANTA_TEST_DATA "/crash-bmp-rle4-wide-from-few-bytes.bmp"); }, false,
+                    ErrorKind::LimitExceeded},
         DamagedCase{"bitfields_zero_masks", [] {
                         QByteArray b = hex("424d" "00000000" "0000" "0000" "42000000"
                                            "28000000" "02000000" "01000000" "0100" "1000" "03000000" "00000000"
@@ -726,6 +734,20 @@ TEST(BmpRead, PreviewRowsComeFromEveryFactorthStoredRow)
     for (int y = 0; y < 6; ++y)
         EXPECT_EQ(s[std::size_t(y) * 550], (10 - 2 * y) * 10) << y;
     EXPECT_EQ(full.height(), 11);
+}
+
+// The fuzz target's corpus and the inputs that once failed, through the
+// fuzz target's own body.
+TEST(BmpFuzzReplay, CorpusAndCrashInputsRunCleanly)
+{
+    QFileInfoList files =
+        QDir(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/bmp/fuzz/corpus")).entryInfoList(QDir::Files);
+    files += QDir(QStringLiteral(CORVANTA_TEST_DATA)).entryInfoList({QStringLiteral("crash-bmp-*")}, QDir::Files);
+    ASSERT_GE(files.size(), 10);
+    for (const QFileInfo& f : files) {
+        const QByteArray data = readAll(f.filePath());
+        BmpFuzz::runOnce(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size()));
+    }
 }
 
 } // namespace

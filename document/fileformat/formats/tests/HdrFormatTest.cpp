@@ -1,0 +1,584 @@
+// Radiance HDR reading and writing: ImageMagick's files decode to its values
+// within the RGBE rounding, our files read back, the row codec's byte forms,
+// the tone curve's cuts, the eight resolution forms, and damaged files.
+
+#include "document/fileformat/formats/hdr/FileFormatHDR.h"
+#include "document/fileformat/formats/hdr/HdrCodecs.h"
+#include "document/fileformat/formats/hdr/HdrFileStruct.h"
+#include "document/fileformat/formats/hdr/HdrToneCurve.h"
+#include "document/fileformat/formats/hdr/fuzz/HdrFuzzBody.h"
+#include "document/fileformat/formats/Software.h"
+#include "Tools.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+
+using namespace FormatTests;
+using DataStorage::Channel;
+
+namespace {
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+
+std::vector<float> floats(const PixelPlane& plane, std::vector<Channel> order)
+{
+    const auto s = samples(plane, order, 4);
+    std::vector<float> out(s.size() / 4);
+    std::memcpy(out.data(), s.data(), s.size());
+    return out;
+}
+
+const std::vector<Channel> kRgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+
+PixelPlane floatPlane(int width, int height, const std::vector<float>& rgb)
+{
+    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true),
+                     DataStorage::ChannelType_float, ISize(width, height), ProfilePtr());
+    PlaneRowWriter writer(plane, kRgb, 4);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(writer.row(), rgb.data() + std::size_t(y) * width * 3, std::size_t(width) * 12);
+        writer.commit();
+    }
+    return plane;
+}
+
+// Decodes with or without the tone curve through the structure.
+bool decode(const QByteArray& bytes, PixelPlane& plane, bool tone, QString* error = nullptr)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        HdrFileStruct hdr(&buffer);
+        hdr.toneCorrection = tone;
+        hdr.ReadFileHeader(PContainerNode());
+        if (!hdr.ReadResolutionString())
+            return false;
+        hdr.SetCodec();
+        hdr.ReadScaledImage(plane, 1, nullptr);
+        return true;
+    } catch (const FileFormatError& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+QByteArray save(const PixelPlane& plane, QString* error = nullptr)
+{
+    FileFormatHDR format;
+    SaveOptionsPtr options = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_float,
+                                                            plane.size(), BaseCapsFlags(), LostFeaturesFlags());
+    options->plane = plane;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    options->device = &buffer;
+    const bool ok = format.Save(options, nullptr);
+    if (error)
+        *error = format.ErrorText();
+    return ok ? bytes : QByteArray();
+}
+
+QByteArray header(const char* resolution) { return QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n") + resolution; }
+
+// ---------------------------------------------------------------- row codec
+
+QByteArray encodeRow(const QByteArray& row)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    BaseReadWrite stream(&buffer, 0x4D4D);
+    auto codec = std::make_shared<Codecs::NewRleCodec>(&stream);
+    stream.SetCodec(codec);
+    const int n = stream.WriteEncoded(reinterpret_cast<const unsigned char*>(row.constData()), unsigned(row.size()));
+    EXPECT_EQ(n, out.size() - 4);
+    return out;
+}
+
+TEST(HdrRowCodec, EncodesRunsAndLiterals)
+{
+    EXPECT_EQ(encodeRow(hex("0a0b0c81")).toHex().toStdString(), "02020001" "010a" "010b" "010c" "0181");
+    // component 0 of four pixels: 1 2 3 3 -> literal of two, run of two
+    EXPECT_EQ(encodeRow(hex("01000000" "02000000" "03000000" "03000000")).toHex().toStdString(),
+              "02020004" "020102" "8203" "8400" "8400" "8400");
+    const QByteArray flat = encodeRow(QByteArray(300 * 4, char(7)));
+    EXPECT_EQ(flat.toHex().toStdString(), "0202012c" + std::string("ff07ff07ae07") + "ff07ff07ae07" + "ff07ff07ae07" +
+                                              "ff07ff07ae07");
+}
+
+TEST(HdrRowCodec, DecodesWhatItEncodesAndRejectsMalformedRows)
+{
+    std::mt19937 random(5);
+    for (int width : {1, 2, 3, 8, 127, 128, 300}) {
+        QByteArray row(width * 4, '\0');
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = char(random() % 3 == 0 ? random() : (i / 16) % 5); // runs and literals
+        QByteArray bytes = encodeRow(row);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        BaseReadWrite stream(&buffer, 0x4D4D);
+        stream.SetCodec(std::make_shared<Codecs::NewRleCodec>(&stream));
+        QByteArray back(row.size(), '\0');
+        ASSERT_EQ(stream.ReadDecoded(reinterpret_cast<unsigned char*>(back.data()), unsigned(back.size())),
+                  row.size());
+        EXPECT_EQ(back, row) << width;
+    }
+    const struct {
+        const char* data;
+        int n;
+        int result;
+    } malformed[] = {
+        {"02020002" "00", 8, 0},                    // a zero code
+        {"02020002" "8501", 8, 2},                  // a run crossing its component's end
+        {"02020002" "03010203", 8, 2},              // a literal crossing its component's end
+        {"12345678" "020102" "020304" "8205" "020708", 8, 8}, // the opening is not looked at
+    };
+    for (const auto& m : malformed) {
+        QByteArray bytes = hex(m.data);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        BaseReadWrite stream(&buffer, 0x4D4D);
+        stream.SetCodec(std::make_shared<Codecs::NewRleCodec>(&stream));
+        unsigned char row[8] = {};
+        EXPECT_EQ(stream.ReadDecoded(row, unsigned(m.n)), m.result) << m.data;
+    }
+    QByteArray cut = hex("0202000204");
+    QBuffer buffer(&cut);
+    buffer.open(QIODevice::ReadOnly);
+    BaseReadWrite stream(&buffer, 0x4D4D);
+    stream.SetCodec(std::make_shared<Codecs::NewRleCodec>(&stream));
+    unsigned char row[8];
+    EXPECT_THROW(stream.ReadDecoded(row, 8), FileFormatError);
+}
+
+// ---------------------------------------------------------------- writer
+
+TEST(HdrWrite, PixelsHeaderAndScanlines)
+{
+    const struct {
+        float r, g, b;
+        const char* bytes;
+    } cases[] = {
+        {1.0f, 1.0f, 1.0f, "7f7f7f81"},  {0.5f, 0.25f, 0.0f, "7f3f0080"}, {1.0f, 0.5f, -0.2f, "7f3f0081"},
+        {100.f, 1.0f, 0.01f, "c7010087"}, {1e-33f, 0.f, 0.f, "00000000"}, {-1.f, -2.f, 0.f, "00000000"},
+        {NAN, 0.5f, 0.f, "007f0080"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = save(floatPlane(1, 1, {c.r, c.g, c.b}));
+        ASSERT_FALSE(file.isEmpty());
+        // one-pixel scanline: 02 02 00 01, then per component 01 and the byte
+        const QByteArray pixel = file.right(8);
+        const QByteArray p = QByteArray() + pixel[1] + pixel[3] + pixel[5] + pixel[7];
+        EXPECT_EQ(p.toHex().toStdString(), std::string(c.bytes)) << c.r << " " << c.g << " " << c.b;
+    }
+    const QByteArray file = save(floatPlane(3, 2, std::vector<float>(18, 0.5f)));
+    const QByteArray expectedHeader = QByteArray("#?RADIANCE\nSOFTWARE=") + NuvelSoftware +
+                                      "\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 3\n";
+    ASSERT_TRUE(file.startsWith(expectedHeader));
+    const QByteArray lines = file.mid(expectedHeader.size());
+    EXPECT_TRUE(lines.startsWith(hex("02020003")));
+    EXPECT_EQ(lines.mid(lines.size() / 2, 4), hex("02020003"));
+
+    QString error;
+    EXPECT_TRUE(save(PixelPlane(DataStorage::ChannelSet::standardChannels(DataStorage::csGray, false),
+                                DataStorage::ChannelType_float, ISize(2, 2), ProfilePtr()),
+                     &error)
+                    .isEmpty());
+    EXPECT_EQ(error, QStringLiteral("Unsupported color space!"));
+}
+
+TEST(HdrWrite, OurFilesReadBackWithinTheRgbeStep)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(0.f, 1.f);
+    const int w = 70, h = 67; // more than one band of rows
+    std::vector<float> rgb(std::size_t(w) * h * 3);
+    for (float& v : rgb)
+        v = value(random) * value(random) * 4.f;
+    const QByteArray file = save(floatPlane(w, h, rgb));
+    PixelPlane back;
+    QString error;
+    ASSERT_TRUE(decode(file, back, false, &error)) << error.toStdString();
+    ASSERT_EQ(back.width(), w);
+    ASSERT_EQ(back.height(), h);
+    const auto got = floats(back, kRgb);
+    for (std::size_t p = 0; p < got.size(); p += 3) {
+        const float m = std::max({rgb[p], rgb[p + 1], rgb[p + 2]});
+        for (int c = 0; c < 3; ++c) // the shared exponent: steps of m / 256 at most
+            ASSERT_NEAR(got[p + c], rgb[p + c], m / 256.f + 1e-30f) << p;
+    }
+    const auto alpha = floats(back, {DataStorage::chAlpha});
+    EXPECT_EQ(alpha.front(), 1.0f);
+    EXPECT_EQ(alpha.back(), 1.0f);
+}
+
+TEST(HdrWrite, ImageMagickReadsWhatWeWrite)
+{
+    if (!haveTool("convert"))
+        GTEST_SKIP() << "ImageMagick missing";
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> value(0.f, 1.f);
+    const int w = 40, h = 70;
+    std::vector<float> rgb(std::size_t(w) * h * 3);
+    for (float& v : rgb)
+        v = value(random);
+    const QString path = dir->filePath(QStringLiteral("ours.hdr"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(save(floatPlane(w, h, rgb)));
+    f.close();
+    // relabelled as sRGB: ImageMagick then writes its linear values unconverted
+    const QByteArray raw = runTool(QStringLiteral("convert"),
+                                   {path, QStringLiteral("-set"), QStringLiteral("colorspace"), QStringLiteral("sRGB"),
+                                    QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("-endian"),
+                                    QStringLiteral("LSB"), QStringLiteral("rgb:-")});
+    ASSERT_EQ(raw.size(), w * h * 3 * 2);
+    const std::uint16_t* im = reinterpret_cast<const std::uint16_t*>(raw.constData());
+    for (std::size_t p = 0; p < rgb.size(); p += 3) {
+        const float m = std::max({rgb[p], rgb[p + 1], rgb[p + 2]});
+        for (int c = 0; c < 3; ++c) // ImageMagick reads the mantissa without the half step
+            ASSERT_NEAR(im[p + c] / 65535.f, rgb[p + c], m / 128.f + 1.f / 65535.f) << p;
+    }
+}
+
+// ---------------------------------------------------------------- reader
+
+TEST(HdrRead, ImageMagickFilesDecodeToItsValues)
+{
+    if (!haveTool("convert"))
+        GTEST_SKIP() << "ImageMagick missing";
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    // 37 wide: run-length scanlines; 5 wide: flat
+    for (const char* size : {"37x70", "5x70"}) {
+        const QString path = dir->filePath(QStringLiteral("magick-%1.hdr").arg(QLatin1String(size)));
+        runTool(QStringLiteral("convert"), {QStringLiteral("-seed"), QStringLiteral("4"), QStringLiteral("-size"),
+                                            QLatin1String(size), QStringLiteral("plasma:fractal"), path});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        // relabelled as sRGB: ImageMagick then writes its linear values unconverted
+        const QByteArray raw = runTool(QStringLiteral("convert"),
+                                       {path, QStringLiteral("-set"), QStringLiteral("colorspace"),
+                                        QStringLiteral("sRGB"), QStringLiteral("-depth"), QStringLiteral("16"),
+                                        QStringLiteral("-endian"), QStringLiteral("LSB"), QStringLiteral("rgb:-")});
+        PixelPlane plane;
+        QString error;
+        ASSERT_TRUE(decode(bytes, plane, false, &error)) << error.toStdString();
+        const auto ours = floats(plane, kRgb);
+        ASSERT_EQ(raw.size(), int(ours.size()) * 2) << size;
+        const std::uint16_t* im = reinterpret_cast<const std::uint16_t*>(raw.constData());
+        for (std::size_t p = 0; p < ours.size(); p += 3) {
+            const float m = std::max({ours[p], ours[p + 1], ours[p + 2]});
+            for (int c = 0; c < 3; ++c) // ours adds the half mantissa step that ImageMagick leaves out
+                ASSERT_NEAR(ours[p + c], im[p + c] / 65535.f, m / 256.f + 1.f / 65535.f) << size << " " << p;
+        }
+
+        // the whole load: tone-corrected into 0..1, with a preview
+        FileFormatHDR format;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        PixelPlane loaded;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage preview;
+        ASSERT_TRUE(format.LoadPlane(&buffer, loaded, profile, metadata, &preview, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_FALSE(preview.isNull());
+        for (float v : floats(loaded, kRgb))
+            ASSERT_TRUE(v >= 0.f && v <= 1.f) << v;
+        EXPECT_EQ(metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("HDR"));
+        EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Height").toUInt(), 70u);
+    }
+}
+
+TEST(HdrRead, EveryResolutionFormPutsPixelsUpright)
+{
+    // a 3 x 2 picture: pixel (x, y) has the red mantissa 10 y + x + 1
+    auto pixel = [](int x, int y) { return hex("00000088").replace(0, 1, QByteArray(1, char(10 * y + x + 1))); };
+    const struct {
+        const char* line;
+        bool yFirst;
+        bool yDown, xRight; // scanline order: -Y / +X means top first / left first
+    } forms[] = {{"-Y 2 +X 3\n", true, true, true},  {"-Y 2 -X 3\n", true, true, false},
+                 {"+Y 2 -X 3\n", true, false, false}, {"+Y 2 +X 3\n", true, false, true},
+                 {"+X 3 -Y 2\n", false, true, true}, {"+X 3 +Y 2\n", false, false, true},
+                 {"-X 3 +Y 2\n", false, false, false}, {"-X 3 -Y 2\n", false, true, false}};
+    for (const auto& f : forms) {
+        QByteArray data;
+        const int outer = f.yFirst ? 2 : 3, inner = f.yFirst ? 3 : 2;
+        for (int i = 0; i < outer; ++i)
+            for (int j = 0; j < inner; ++j) {
+                int x = f.yFirst ? j : i, y = f.yFirst ? i : j;
+                if (!f.xRight)
+                    x = 2 - x;
+                if (!f.yDown)
+                    y = 1 - y;
+                data += pixel(x, y);
+            }
+        PixelPlane plane;
+        QString error;
+        ASSERT_TRUE(decode(header(f.line) + data, plane, false, &error)) << f.line << error.toStdString();
+        ASSERT_EQ(plane.width(), 3) << f.line;
+        ASSERT_EQ(plane.height(), 2) << f.line;
+        const auto red = floats(plane, {DataStorage::chRed});
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(red[std::size_t(y) * 3 + x], float(10 * y + x + 1) + 0.5f) << f.line << x << y;
+    }
+}
+
+TEST(HdrRead, HeaderVariablesPrimariesAndResolutionLine)
+{
+    QByteArray bytes = QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\r\n# made by hand\nEXPOSURE= 2.5\n"
+                                  "PRIMARIES=0.644 0.33 0.29 0.60 0.15 0.06 0.3333 0.3333\nVIEW=-vta\n\n"
+                                  "+X 768 -Y 512\n");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    HdrFileStruct hdr(&buffer);
+    PContainerNode root;
+    hdr.ReadFileHeader(root);
+    PContainerNode ifd0 = root.FindContainer("IFD0");
+    EXPECT_EQ(ifd0.GetDataNode("FORMAT").GetStringValue(0), QStringLiteral("32-bit_rle_rgbe\r"));
+    EXPECT_EQ(ifd0.GetDataNode("Comment").GetByteArrayValue(0), QByteArray("# made by hand"));
+    EXPECT_DOUBLE_EQ(ifd0.GetDataNode("Exposure").GetDoubleValue(0), 2.5);
+    EXPECT_EQ(ifd0.GetDataNode("VIEW").GetStringValue(0), QStringLiteral("-vta"));
+    ASSERT_EQ(ifd0.GetDataNode("Primaries").ValueCount(), 8);
+    EXPECT_FLOAT_EQ(hdr.chromaticities[0][0], 0.644f);
+    ProfilePtr profile;
+    hdr.SetProfile(profile);
+    EXPECT_TRUE(bool(profile)) << "red x 0.644 is beyond the tolerance";
+    ASSERT_TRUE(hdr.ReadResolutionString());
+    EXPECT_EQ(hdr.width, 768u);
+    EXPECT_EQ(hdr.height, 512u);
+    EXPECT_EQ(hdr.orientation, 5);
+
+    HdrFileStruct near(&buffer);
+    for (int i = 0; i < 8; ++i)
+        near.chromaticities[i / 2][i % 2] = std::vector<float>{0.64f, 0.33f, 0.29f, 0.60f, 0.15f, 0.06f, 0.3333f,
+                                                               0.3333f}[std::size_t(i)];
+    ProfilePtr none;
+    near.SetProfile(none);
+    EXPECT_FALSE(bool(none)) << "within 2 thousandths of the defaults";
+
+    for (const char* line : {"-Y  2 +X 3\n", "Y 2 X 3\n", "-Y 2\n", "-Y two +X 3\n", "-Z 2 +X 3\n"}) {
+        QByteArray b = QByteArray(line) + "0000";
+        QBuffer lb(&b);
+        lb.open(QIODevice::ReadOnly);
+        HdrFileStruct s(&lb);
+        EXPECT_FALSE(s.ReadResolutionString()) << line;
+    }
+    QBuffer info;
+    info.setData(header("+X 768 -Y 512\n") + QByteArray(768 * 512 * 4, '\0'));
+    FileFormatHDR format;
+    ImageInfoStruct i;
+    ASSERT_TRUE(format.GetImageInfo(&info, i));
+    EXPECT_EQ(i.width, 768);
+    EXPECT_EQ(i.height, 512);
+}
+
+TEST(HdrRead, DecimationFactors)
+{
+    EXPECT_EQ(HdrFileStruct::DecimationFactor(4000, 3000, 512), 4u);
+    EXPECT_EQ(HdrFileStruct::DecimationFactor(4000, 3000, 256), 8u);
+    EXPECT_EQ(HdrFileStruct::DecimationFactor(700, 300, 512), 1u);
+    // a 10 x 10 picture by 4: columns and rows 0, 4, 8
+    std::vector<float> rgb(300);
+    for (int i = 0; i < 100; ++i)
+        rgb[std::size_t(i) * 3] = float(i + 1) / 128.f;
+    QByteArray file = save(floatPlane(10, 10, rgb));
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    HdrFileStruct hdr(&buffer);
+    hdr.toneCorrection = false;
+    hdr.ReadFileHeader(PContainerNode());
+    ASSERT_TRUE(hdr.ReadResolutionString());
+    hdr.SetCodec();
+    PixelPlane plane;
+    hdr.ReadScaledImage(plane, 4, nullptr);
+    ASSERT_EQ(plane.width(), 3);
+    ASSERT_EQ(plane.height(), 3);
+    const auto red = floats(plane, {DataStorage::chRed});
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_NEAR(red[std::size_t(y) * 3 + x], float(40 * y + 4 * x + 1) / 128.f, 1.f / 256.f);
+}
+
+// ---------------------------------------------------------------- tone curve
+
+// The RGBE code of a decodable value: v = (2m + 1) 2^(E - 137).
+unsigned code(float v)
+{
+    for (int k = -150; k < 120; ++k) {
+        const double q = std::ldexp(double(v), -k);
+        if (q <= 511 && q == std::floor(q) && std::fmod(q, 2.0) == 1.0)
+            return unsigned(k + 137) << 8 | unsigned((q - 1) / 2);
+    }
+    ADD_FAILURE() << v << " is no RGBE value";
+    return 0;
+}
+
+TEST(HdrTone, CutsOfTheStatistics)
+{
+    HdrToneStatistics one;
+    one.add(0);
+    for (int i = 0; i < 998; ++i)
+        one.add(code(1.0f));
+    float low, middle, high;
+    ASSERT_TRUE(one.cuts(low, middle, high));
+    EXPECT_EQ(low, 1.0f);
+    EXPECT_EQ(high, 1.0f);
+
+    HdrToneStatistics four;
+    for (float v : {0.5f, 1.0f, 2.0f, 4.0f})
+        for (int i = 0; i < 300; ++i)
+            four.add(code(v));
+    ASSERT_TRUE(four.cuts(low, middle, high));
+    EXPECT_EQ(low, 0.5f);
+    EXPECT_EQ(high, 4.0f);
+    EXPECT_FLOAT_EQ(middle, 1.875f);
+    const HdrToneCurve curve = HdrToneCurve::make(low, middle, high);
+    EXPECT_NEAR(curve.exponent, 0.7419f, 1e-4);
+
+    // the slow reference: the engine's operation on float samples
+    PixelPlane plane = floatPlane(3, 2, {1.875f, 0.5f, 4.0f, 0.1f, 9.0f, 1.0f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f});
+    const float alpha = 0.25f;
+    plane.channelReadWrite(DataStorage::chAlpha)->fillRect(plane.rect(), &alpha);
+    HdrFileStruct::Correction(plane, low, middle, high);
+    const auto v = floats(plane, kRgb);
+    EXPECT_NEAR(v[0], 0.5f, 1e-6);
+    EXPECT_EQ(v[1], 0.f);
+    EXPECT_EQ(v[2], 1.f);
+    EXPECT_EQ(v[3], 0.f) << "below the black point";
+    EXPECT_EQ(v[4], 1.f) << "above the white point";
+    EXPECT_NEAR(v[5], curve(1.0f), 1e-7);
+    EXPECT_EQ(floats(plane, {DataStorage::chAlpha})[0], 0.25f) << "alpha is never changed";
+
+    HdrToneStatistics flat;
+    for (int i = 0; i < 10; ++i)
+        flat.add(code(2.0f));
+    EXPECT_FALSE(flat.cuts(low, middle, high)) << "one value: nothing to correct";
+}
+
+TEST(HdrTone, DecoderCurveEqualsTheReferenceOperation)
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> value(0.f, 1.f);
+    const int w = 50, h = 40;
+    std::vector<float> rgb(std::size_t(w) * h * 3);
+    for (float& v : rgb)
+        v = std::pow(value(random), 3.f) * 20.f;
+    const QByteArray file = save(floatPlane(w, h, rgb));
+    PixelPlane linear, corrected;
+    ASSERT_TRUE(decode(file, linear, false));
+    ASSERT_TRUE(decode(file, corrected, true));
+    // the reference: statistics of the linear values, then the operation
+    HdrToneStatistics stats;
+    for (float v : floats(linear, kRgb))
+        stats.add(v == 0.f ? 0u : code(v));
+    float low, middle, high;
+    ASSERT_TRUE(stats.cuts(low, middle, high));
+    HdrFileStruct::Correction(linear, low, middle, high);
+    EXPECT_EQ(floats(corrected, kRgb), floats(linear, kRgb));
+}
+
+// ---------------------------------------------------------------- damaged files
+
+struct DamagedCase {
+    const char* name;
+    std::function<QByteArray()> make;
+    bool loads;
+    ErrorKind kind;
+};
+
+QByteArray goodFile()
+{
+    std::vector<float> rgb(20 * 3 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = float(i % 7) / 3.f;
+    return save(floatPlane(20, 3, rgb));
+}
+
+class HdrDamaged : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(HdrDamaged, FailsCleanlyOrLoads)
+{
+    const DamagedCase& c = GetParam();
+    QByteArray bytes = c.make();
+    FileFormatHDR format;
+    QBuffer buffer(&bytes);
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    QImage preview;
+    const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr);
+    EXPECT_EQ(ok, c.loads) << format.ErrorText().toStdString();
+    if (!c.loads) {
+        EXPECT_EQ(format.LastErrorKind(), c.kind) << format.ErrorText().toStdString();
+        EXPECT_FALSE(format.ErrorText().isEmpty());
+    }
+    QBuffer again(&bytes);
+    QImage thumbnail;
+    format.LoadThumbnail(&again, thumbnail, 4, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HdrDamaged,
+    ::testing::Values(
+        DamagedCase{"valid", goodFile, true, ErrorKind::Generic},
+        DamagedCase{"empty", [] { return QByteArray(); }, false, ErrorKind::BadFileFormat},
+        DamagedCase{"other_signature", [] { return QByteArray("#?RGBE\n\n-Y 1 +X 1\n0000"); }, false,
+                    ErrorKind::BadFileFormat},
+        DamagedCase{"header_never_ends", [] { return QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n"); }, false,
+                    ErrorKind::ReadError},
+        DamagedCase{"endless_header_line", [] { return QByteArray("#?RADIANCE\n") + QByteArray(70000, 'a'); },
+                    false, ErrorKind::LimitExceeded},
+        DamagedCase{"too_many_header_lines",
+                    [] {
+                        QByteArray b("#?RADIANCE\n");
+                        for (int i = 0; i < 5000; ++i)
+                            b += "A=1\n";
+                        return b;
+                    },
+                    false, ErrorKind::LimitExceeded},
+        DamagedCase{"bad_resolution_line", [] { return header("-Y 2 X 3\n") + QByteArray(24, '\0'); }, false,
+                    ErrorKind::Generic},
+        DamagedCase{"zero_width", [] { return header("-Y 2 +X 0\n"); }, false, ErrorKind::Unsupported},
+        DamagedCase{"negative_height", [] { return header("-Y -2 +X 3\n"); }, false, ErrorKind::Unsupported},
+        DamagedCase{"too_wide", [] { return header("-Y 1 +X 40000\n"); }, false, ErrorKind::Unsupported},
+        DamagedCase{"huge", [] { return header("-Y 32767 +X 32767\n"); }, false, ErrorKind::LimitExceeded},
+        DamagedCase{"number_overflow", [] { return header("-Y 99999999999999999999 +X 3\n"); }, false,
+                    ErrorKind::Generic},
+        DamagedCase{"scanlines_cut", [] { return goodFile().left(goodFile().size() - 30); }, false,
+                    ErrorKind::ReadError},
+        DamagedCase{"malformed_scanline",
+                    [] { return header("-Y 2 +X 8\n") + hex("02020008" "00") + QByteArray(200, '\1'); }, false,
+                    ErrorKind::ReadError},
+        DamagedCase{"old_style_rle_short", [] { return header("-Y 2 +X 8\n") + hex("0101010a"); }, false,
+                    ErrorKind::ReadError},
+        DamagedCase{"flat", [] { return header("-Y 2 +X 2\n") + hex("80808088" "02020202" "00000000" "ffffffff"); },
+                    true, ErrorKind::Generic}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST(HdrFuzzReplay, CorpusAndCrashInputsRunCleanly)
+{
+    QFileInfoList files =
+        QDir(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/hdr/fuzz/corpus")).entryInfoList(QDir::Files);
+    files += QDir(QStringLiteral(CORVANTA_TEST_DATA)).entryInfoList({QStringLiteral("crash-hdr-*")}, QDir::Files);
+    ASSERT_GE(files.size(), 5);
+    for (const QFileInfo& f : files) {
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        HdrFuzz::runOnce(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size()));
+    }
+}
+
+} // namespace
