@@ -167,3 +167,37 @@ TEST_F(SurfacePostFilterTest, BaseFilterCopiesAndRefusesOutside)
     base.SourceChanged();
     EXPECT_EQ(levelPixels(*result), planePixels(source));
 }
+
+TEST_F(SurfacePostFilterTest, DisconnectReleasesTheMapsAndResetsBothOptionCopies)
+{
+    ASSERT_TRUE(filter.MakeData(IRect(0, 0, W, H)));
+    ASSERT_GT(filter.height_channel.size().width, 0);
+    ASSERT_GT(filter.normal_plane.width(), 0);
+    filter.DisconnectData();
+    EXPECT_FALSE(filter.connected);
+    EXPECT_EQ(filter.source, nullptr);
+    EXPECT_EQ(filter.result, nullptr);
+    EXPECT_EQ(filter.height_channel.size(), ISize(0, 0));
+    EXPECT_EQ(filter.normal_plane.width(), 0);
+    EXPECT_EQ(filter.work_plane.width(), 0);
+    for (const SurfaceOption* o : {&filter.option, &filter.applied_option}) {
+        EXPECT_FALSE(o->canvas);
+        EXPECT_TRUE(o->texture.library);
+        EXPECT_TRUE(o->texture.fileName.isEmpty());
+        EXPECT_EQ(o->texture.scale, 0.0f);
+        EXPECT_EQ(o->texture.mode, 0);
+        EXPECT_TRUE(o->texture.image.isNull());
+        EXPECT_EQ(o->lightX, 0.0);
+        EXPECT_EQ(o->distortion, 0.0f);
+    }
+    EXPECT_TRUE(filter.option == filter.applied_option);
+    // Connected again with the canvas on, the next result is made anew.
+    filter.ConnectData(source, *result);
+    filter.option.canvas = true;
+    filter.option.texture.image = texture();
+    filter.option.texture.scale = 1.0f;
+    filter.option.texture.mode = 1;
+    EXPECT_FALSE(filter.option == filter.applied_option);
+    ASSERT_TRUE(filter.MakeData(IRect(0, 0, W, H)));
+    EXPECT_GT(filter.height_channel.size().width, 0);
+}

@@ -1,0 +1,133 @@
+// The three stages in one process, as the Corvanta child runs them for a
+// recorded action, for comparing with the whole chain (bench/chain.sh):
+//
+//   bench_paint_inprocess PHOTO PAINTING PRESET [SIGNATURE]
+//
+// Reads the photo (8-bit RGB), scales it to the processing size
+// ("MaxMegaPixels", default 2), paints the oil strokes, the canvas (the
+// preset's, else the library's first texture) and a text signature, scales
+// the painting back and writes it. Prints the time of each step.
+#include "app/FilterEntry.h"
+#include "app/HostImage.h"
+#include "app/OptionsBlock.h"
+#include "app/Presets.h"
+#include "datastorage/PixelExchange.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/resample/PlaneRescale.h"
+#include "effect/CorvantaFilter.h"
+#include "effect/signature/ArtSign.h"
+#include "effect/surface/SurfaceRelief.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <cstdio>
+#include <vector>
+
+using namespace Nuvel;
+using namespace Nuvel::DataStorage;
+
+namespace {
+
+PixelPlane planeOf(QImage const& photo)
+{
+    QImage const src = photo.convertToFormat(QImage::Format_RGBA8888);
+    int const w = src.width(), h = src.height();
+    PixelPlane plane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, ISize(w, h), PixelPlane::ProfilePtr());
+    Channel const ids[4] = {chRed, chGreen, chBlue, chAlpha};
+    std::vector<std::uint8_t> samples(std::size_t(w) * std::size_t(h));
+    for (int c = 0; c < 4; ++c) {
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t const* row = src.constScanLine(y);
+            for (int x = 0; x < w; ++x)
+                samples[std::size_t(y) * w + x] = row[x * 4 + c];
+        }
+        setData(*plane.channelWriteOnly(ids[c]), plane.rect(), samples.data(), unsigned(w));
+    }
+    return plane;
+}
+
+QImage imageOf(PixelPlane const& plane)
+{
+    int const w = plane.width(), h = plane.height();
+    QImage out(w, h, QImage::Format_RGB888);
+    Channel const ids[3] = {chRed, chGreen, chBlue};
+    std::vector<std::uint8_t> samples(std::size_t(w) * std::size_t(h));
+    for (int c = 0; c < 3; ++c) {
+        getData(*plane.channelReadOnly(ids[c]), plane.rect(), samples.data(), unsigned(w));
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* row = out.scanLine(y);
+            for (int x = 0; x < w; ++x)
+                row[x * 3 + c] = samples[std::size_t(y) * w + x];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4 || argc > 5) {
+        std::fprintf(stderr, "usage: bench_paint_inprocess PHOTO PAINTING PRESET [SIGNATURE]\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    sPluginOption options;
+    if (!builtInPresetOptions(QString::fromLocal8Bit(argv[3]), &options)) {
+        std::fprintf(stderr, "unknown preset %s\n", argv[3]);
+        return 3;
+    }
+    options.surface.canvas = true;
+    options.artsign.enabled = true;
+    options.artsign.text.text = QString::fromLocal8Bit(argc == 5 ? argv[4] : "Corvanta");
+
+    QElapsedTimer step, total;
+    total.start();
+    step.start();
+    QImage const photo(QString::fromLocal8Bit(argv[1]));
+    if (photo.isNull()) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 3;
+    }
+    PixelPlane plane = planeOf(photo);
+    ISize const full = plane.size();
+    ISize const size = processingSize(full.width, full.height, maxMegaPixels());
+    if (size != full) {
+        PixelPlane scaled(plane.channelSet(cfAll), plane.commonType(), size, plane.profile());
+        rescaleBSpline<std::uint8_t, PixelPlane, PixelPlane>(&plane, &scaled, nullptr, false);
+        plane = scaled;
+    }
+    toWorkingFormat(plane);
+    std::printf("load      %6lld ms (%d x %d painted at %d x %d)\n", step.restart(), full.width, full.height,
+                size.width, size.height);
+
+    CorvantaFilter filter;
+    if (!filter.FilterCore(nullptr, options.oilstr, plane.rect(), plane, plane, nullptr, nullptr, nullptr))
+        return 5;
+    std::printf("oil       %6lld ms\n", step.restart());
+    if (!loadCanvasTexture(options.surface) ||
+        !SurfaceMakeResult(options.surface, plane.rect(), plane.size(), plane, nullptr))
+        return 5;
+    std::printf("canvas    %6lld ms\n", step.restart());
+    ArtsignOption sign = options.artsign;
+    ArtSign signature;
+    signature.area = plane.rect();
+    signature.signRemakeImage(sign);
+    signature.signUpdateDecor(sign, true, true);
+    signature.signApplyTo(plane);
+    std::printf("signature %6lld ms\n", step.restart());
+
+    if (plane.size() != full) {
+        PixelPlane back(plane.channelSet(cfAll), plane.commonType(), full, plane.profile());
+        rescaleLanczos<std::uint8_t, PixelPlane, PixelPlane>(&plane, &back, nullptr, false);
+        plane = back;
+    }
+    if (!imageOf(plane).save(QString::fromLocal8Bit(argv[2])))
+        return 7;
+    std::printf("save      %6lld ms\ntotal     %6lld ms\n", step.restart(), total.elapsed());
+    return 0;
+}
