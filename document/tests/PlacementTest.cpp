@@ -273,7 +273,14 @@ TEST_P(FittingColours, ConvertsIntoTheDocumentProfile)
     }
     EXPECT_LE(worst, 1);
     EXPECT_GT(moved, samples / 4); // the colours were converted, not copied
-    EXPECT_EQ(sampleAt(*fitted.channelReadOnly(DataStorage::chAlpha), 69, 39), 255);
+    const DataChannel& alpha = *fitted.channelReadOnly(DataStorage::chAlpha);
+    if (wideSamples) {
+        uint16_t a = 0;
+        DataStorage::getData(alpha, IRect(69, 39, 70, 40), &a, sizeof(a));
+        EXPECT_EQ(a, 65535);
+    } else {
+        EXPECT_EQ(sampleAt(alpha, 69, 39), 255);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleTypes, FittingColours, ::testing::Values(DataStorage::ChannelType(-1),
