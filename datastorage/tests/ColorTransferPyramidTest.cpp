@@ -257,3 +257,66 @@ TEST_F(ColorTransferPyramid, ThreadCountDoesNotChangeResult)
             }
     }
 }
+
+// The region forms move each rectangle by the offset: colour channels
+// through the transform, alpha sample for sample, nothing else touched.
+TEST_F(ColorTransferPyramid, RegionFormMovesEachRectangleByTheOffset)
+{
+    const ISize size(200, 150);
+    const PixelFormat rgba = CMM_PF2PixelFormat(C::RGBA_8), laba = CMM_PF2PixelFormat(C::LabA_8);
+    const PixelFormat rgb = CMM_PF2PixelFormat(C::RGB_8), lab = CMM_PF2PixelFormat(C::Lab_8);
+    PixelPlane src(rgba, size, Default(csRGB));
+    const Bytes px = Pixels(rgba, size, 31);
+    setData(src, src.rect(), px.data(), 4 * size.width, rgba);
+    DataPyramid dst(laba, size, Default(csLab));
+    Nuvel::Detail::tRegion<int> region(IRect(0, 0, 70, 40));
+    region.Include(IRect(100, 64, 190, 130));
+    const IPoint offset(5, 10);
+    copyColorMatched(dst, src, region, offset);
+
+    const auto t = tGetProcessingCMM(src, dst);
+    ASSERT_TRUE(t);
+    const Bytes in = Read(src, IRect(size), rgb);
+    const Bytes gotLab = Read(dst, IRect(size), lab), gotRgba = Read(dst, IRect(size), laba);
+    uint8_t one[3];
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const size_t at = size_t(y) * size.width + x;
+            const IPoint from(x - offset.x, y - offset.y);
+            if (region.contains(from)) {
+                const size_t s = size_t(from.y) * size.width + from.x;
+                t->Do(&in[s * 3], one, 1);
+                ASSERT_EQ(0, std::memcmp(one, &gotLab[at * 3], 3)) << x << "," << y;
+                ASSERT_EQ(gotRgba[at * 4 + 3], px[s * 4 + 3]) << x << "," << y;
+            } else {
+                ASSERT_EQ(0, gotRgba[at * 4] | gotRgba[at * 4 + 1] | gotRgba[at * 4 + 2] | gotRgba[at * 4 + 3])
+                    << x << "," << y;
+            }
+        }
+}
+
+// A uniform source tile under a whole destination tile is converted once and
+// leaves a uniform destination tile (shared, no samples written); under part
+// of one it is filled into that part.
+TEST_F(ColorTransferPyramid, UniformTilesStayUniform)
+{
+    const ISize size(256, 128);
+    const PixelFormat rgb = CMM_PF2PixelFormat(C::RGB_8), lab = CMM_PF2PixelFormat(C::Lab_8);
+    PixelPlane src(rgb, size, Default(csRGB));
+    const uint8_t orange[3] = { 250, 140, 20 };
+    fill(src, src.rect(), orange, rgb);
+    for (const IPoint at : { IPoint(0, 0), IPoint(32, 0) }) {
+        PixelPlane dst(lab, size, Default(csLab));
+        copyColorMatched(dst, src, src.rect(), at);
+        const DataChannel* L = dst.channelReadOnly(chL);
+        ASSERT_NE(L, nullptr);
+        EXPECT_EQ(L->isTileMonotone(L->tileIndex(1, 1)), true) << at.x;
+        const auto t = tGetProcessingCMM(src, dst);
+        uint8_t want[3];
+        t->Do(orange, want, 1);
+        const Bytes got = Read(dst, IRect(size), lab);
+        for (int y = 0; y < size.height; y += 7)
+            for (int x = at.x; x < size.width; x += 5)
+                ASSERT_EQ(0, std::memcmp(want, &got[(size_t(y) * size.width + x) * 3], 3)) << x << "," << y;
+    }
+}
