@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QThread>
@@ -154,7 +155,11 @@ void systemShowMessage(const char* text) {
     return;
   }
   QCoreApplication* app = QCoreApplication::instance();
-  if (!qobject_cast<QApplication*>(app)) {
+  // Without a widget application, or on a platform nobody can see (offscreen,
+  // minimal), a modal box would wait forever: the alert goes to stderr.
+  const QString platform = QGuiApplication::platformName();
+  if (!qobject_cast<QApplication*>(app) || platform == QLatin1String("offscreen") ||
+      platform == QLatin1String("minimal")) {
     std::fprintf(stderr, "RPC Error: %s\n", text);
     return;
   }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColor>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -142,4 +143,16 @@ TEST_F(HostProcs, ApplicationLifeAroundACall) {
   Host::destroyQApp();
   EXPECT_EQ(nullptr, QCoreApplication::instance());
   EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(HostProcs, AlertOnAnUnseenPlatformGoesToStderrInsteadOfWaiting) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  Host::makeQAppValid();
+  ASSERT_NE(nullptr, QCoreApplication::instance());
+  Host::setSystemMessageHandler(nullptr);
+  ::testing::internal::CaptureStderr();
+  Host::systemShowMessage("Cannot write the image back");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, err.find("RPC Error: Cannot write the image back")) << err;
+  Host::destroyQApp();
 }
