@@ -2,28 +2,67 @@
 
 #include "document/fileformat/FileFormatError.h"
 
+#include <QIODevice>
+
+#include <algorithm>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 namespace Codecs {
 
+namespace {
+
+// The bytes of one scanline, looked at ahead of the device (one peek per
+// scanline instead of a device call per byte); what was used is consumed
+// from the device when the scanline ends, on every path.
+class Ahead {
+public:
+    Ahead(QIODevice* device, std::vector<unsigned char>& buffer, qint64 want) : m_device(device), m_data(buffer)
+    {
+        m_data.resize(std::size_t(want));
+        m_size = device ? std::max<qint64>(device->peek(reinterpret_cast<char*>(m_data.data()), want), 0) : 0;
+    }
+    ~Ahead()
+    {
+        if (m_device && m_at)
+            m_device->skip(m_at);
+    }
+    unsigned char next()
+    {
+        if (m_at >= m_size)
+            throw FileFormatError::readError();
+        return m_data[std::size_t(m_at++)];
+    }
+
+private:
+    QIODevice* m_device;
+    std::vector<unsigned char>& m_data;
+    qint64 m_size = 0;
+    qint64 m_at = 0;
+};
+
+} // namespace
+
 int NewRleCodec::DecodeRow(unsigned char* row, int n)
 {
     BaseReadWrite& s = readStream();
-    s.ReadWord(); // 0x0202
-    s.ReadWord(); // width; the caller knows it
+    // the opening, then at most one code byte per value and one per 127 values
+    Ahead in(s.Device(), m_in, 4 + qint64(std::max(n, 0)) * 2 + 16);
+    for (int i = 0; i < 4; ++i)
+        in.next(); // 2, 2 and the width: the caller knows the width
     if (n <= 0)
         return 0;
     int total = 0;
     for (int c = 0; c < 4; ++c) {
         int p = c;
         while (p < n) {
-            const int k = s.GetChar();
+            const int k = in.next();
             if (k == 0)
                 return total;
             if (k <= 128) {
                 for (int i = 0; i < k; ++i) {
-                    row[p] = s.GetChar();
+                    row[p] = in.next();
                     p += 4;
                     if (i < k - 1 && p >= n)
                         return total + i + 1;
@@ -33,7 +72,7 @@ int NewRleCodec::DecodeRow(unsigned char* row, int n)
                 const int r = k - 128;
                 if (total + r > n)
                     return total;
-                const unsigned char v = s.GetChar();
+                const unsigned char v = in.next();
                 for (int i = 0; i < r; ++i) {
                     row[p] = v;
                     if (i < r - 1 && p + 4 >= n)

@@ -36,6 +36,7 @@ public:
     using BaseCodec::EncodeRow;
 
 private:
+    std::vector<unsigned char> m_in;  // the bytes ahead of the device, reused
     std::vector<unsigned char> m_out; // one encoded scanline, reused
 };
 
