@@ -436,6 +436,31 @@ INSTANTIATE_TEST_SUITE_P(
         StageCase{"BlankSignatureIsNotDrawn", "chelsea-120x80.png", "Classic", "", "text: \t  ", false, false}),
     [](::testing::TestParamInfo<StageCase> const& info) { return std::string(info.param.name); });
 
+TEST_F(Chain, RepeatLastFilterKeepsTheCanvasAndTheSignature)
+{
+    sPluginOption o;
+    ASSERT_TRUE(builtInPresetOptions(QStringLiteral("Intense Oil+Canvas"), &o));
+    o.artsign.enabled = true;
+    o.artsign.text.text = QStringLiteral("J. Doe");
+    o.artsign.font.size = 12;
+    OptionsBlock block;
+    block.initNew();
+    block.setOptions(o);
+    QString const input = fixture("chelsea-120x80.png");
+    ASSERT_EQ(host({QStringLiteral("--descriptor"), actionFile(blockRecords(block))}, input, path("first.png")).exitCode,
+              0);
+    // The kept parameter block alone, with no recorded action.
+    QFile::remove(path("state/descriptor.bin"));
+    HostRun const r = host({QStringLiteral("--repeat")}, input, path("again.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(differingBytes(normalised(QImage(path("again.png")), false), normalised(QImage(path("first.png")), false)),
+              0);
+    auto app = guiApplication();
+    sPluginOption without = o;
+    without.artsign.enabled = false;
+    EXPECT_GT(differingBytes(normalised(QImage(path("again.png")), false), paintInProcess(QImage(input), without)), 10);
+}
+
 TEST_F(Chain, MissingTextureIsLoggedAndTheRunGoesOn)
 {
     sPluginOption o;
