@@ -8,6 +8,7 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/formats/Software.h"
 #include "document/fileformat/formats/hdr/HdrFileStruct.h"
+#include "document/fileformat/formats/panels/SaveOptionsHDR.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -56,7 +57,7 @@ FileSaveOptionsHDR::FileSaveOptionsHDR(const FileFormatBase* format, ColorSpace,
     : FileSaveOptionsBase(format, present, lost)
 {
     if (withPanel)
-        panel = new QWidget;
+        panel = new SaveOptionsHDR(this);
 }
 
 ColorSpace FileFormatHDR::TrueColorSpace(ColorSpace) const

@@ -1,5 +1,7 @@
 #include "document/fileformat/formats/panels/SaveOptionsHDR.h"
 
+#include "document/fileformat/formats/hdr/FileFormatHDR.h"
+
 #include "ui_SaveOptionsHDR.h"
 
 namespace Nuvel {
@@ -10,6 +12,7 @@ SaveOptionsHDR::SaveOptionsHDR(FileSaveOptionsHDR* options)
     : QWidget(nullptr), m_options(options), m_ui(std::make_unique<Ui_SaveOptionsHDRClass>())
 {
     m_ui->setupUi(this);
+    m_options->OptionsToLostFeatures();
 }
 
 SaveOptionsHDR::~SaveOptionsHDR() = default;

@@ -3,6 +3,7 @@
 // a panel.
 
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
+#include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/panels/SaveOptionsBMP.h"
 #include "document/fileformat/formats/panels/SaveOptionsHDR.h"
@@ -362,11 +363,21 @@ TEST(BmpPanel, GreyImageKeepsEightBitsWhenTransparencyIsSwitched)
 
 TEST(HdrPanel, IsAnEmptyForm)
 {
-    SaveOptionsHDR panel(nullptr);
+    FileFormatHDR format;
+    // The lost features are brought in line with the options when the panel
+    // is made: nothing chosen, so the alpha the data has is lost.
+    SaveOptionsPtr options =
+        format.CreateSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_float, kSize, BaseCapsFlags(bcAlpha), {});
+    ASSERT_NE(options->panel, nullptr);
+    QWidget& panel = *options->panel;
+    EXPECT_NE(qobject_cast<SaveOptionsHDR*>(&panel), nullptr);
     EXPECT_EQ(panel.objectName(), QStringLiteral("SaveOptionsHDRClass"));
     EXPECT_EQ(panel.windowTitle(), QStringLiteral("SaveOptionsHDR"));
     EXPECT_EQ(panel.size(), QSize(143, 16));
     EXPECT_TRUE(panel.findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(options->lostFeatures.testFlag(lfAlpha));
+    EXPECT_EQ(format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_float, kSize, {}, {})->panel,
+              nullptr);
 }
 
 // ---------------------------------------------------------------- ownership
