@@ -9,8 +9,10 @@
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 
 #include "cmm/ProfileRegistry.h"
+#include "cmm/QImageBridge.h"
 #include "cmm/cProfile.h"
 #include "datastorage/DataChannel.h"
+#include "datastorage/resample/QImageExchange.h"
 #include "document/fileformat/CameraSensor.h"
 #include "document/fileformat/CheckMonotone.h"
 #include "document/fileformat/MetaDataNode.h"
@@ -19,11 +21,13 @@
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/SaveOptionsSettings.h"
+#include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
 #include "document/fileformat/formats/Software.h"
 #include "document/fileformat/formats/panels/SaveOptionsJpeg.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSettings>
 
 #include <cstdio>
@@ -337,6 +341,99 @@ public:
                              static_cast<unsigned long>(joined.size()));
     }
 
+    // The EXIF thumbnail ("/TMP/IFD1" "JPEGInterchangeFormatArray") counts
+    // when it has the main image's orientation (landscape, portrait; square
+    // matches both) and is at most kMaxThumbnailSide on either side.
+    static constexpr unsigned kMaxThumbnailSide = 4096;
+    bool sameOrientation(unsigned w, unsigned h) const
+    {
+        if (w == 0 || h == 0 || w > kMaxThumbnailSide || h > kMaxThumbnailSide)
+            return false;
+        const double main = double(m_cinfo.image_width) / double(m_cinfo.image_height);
+        const double thumb = double(w) / double(h);
+        return (main >= 1 && thumb >= 1) || (main <= 1 && thumb <= 1);
+    }
+
+    static QByteArray thumbnailBytes(PContainerNode root)
+    {
+        const PContainerNode ifd1 = root.FindContainer("/TMP/IFD1");
+        if (ifd1.IsEmpty())
+            return QByteArray();
+        const PDataNode node = ifd1.GetDataNode("JPEGInterchangeFormatArray");
+        return node.ValueCount() > 0 ? node.GetByteArrayValue(0) : QByteArray();
+    }
+
+    // Decodes the EXIF thumbnail at full scale, turned by this file's
+    // orientation, when it qualifies and its longer side reaches `size`.
+    // A damaged thumbnail gives false.
+    bool loadThumbnail(PContainerNode root, PixelPlane& plane, unsigned size, ProgressData* progress)
+    {
+        QByteArray bytes = thumbnailBytes(root);
+        if (bytes.isEmpty())
+            return false;
+        try {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            JpegReader thumb(&buffer);
+            if (thumb.readHeader(true, false) != JPEG_HEADER_OK)
+                return false;
+            const unsigned w = thumb.m_cinfo.image_width, h = thumb.m_cinfo.image_height;
+            if (!sameOrientation(w, h) || std::max(w, h) < size)
+                return false;
+            PixelPlane decoded;
+            thumb.readScaledImage(decoded, 1, false, orientation, progress);
+            plane = decoded;
+            return true;
+        } catch (const FileFormatError&) {
+            return false;
+        }
+    }
+
+    // The main image's size, then the EXIF thumbnail's when it qualifies.
+    std::list<Detail::SizeT<int>> getSizesOfImages(PContainerNode root)
+    {
+        std::list<Detail::SizeT<int>> sizes;
+        sizes.emplace_back(int(m_cinfo.image_width), int(m_cinfo.image_height));
+        QByteArray bytes = thumbnailBytes(root);
+        if (bytes.isEmpty())
+            return sizes;
+        try {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            JpegReader thumb(&buffer);
+            thumb.readHeader(false, false);
+            const unsigned w = thumb.m_cinfo.image_width, h = thumb.m_cinfo.image_height;
+            if (sameOrientation(w, h))
+                sizes.emplace_back(int(w), int(h));
+        } catch (const FileFormatError&) {
+        }
+        return sizes;
+    }
+
+    // The EXIF "InterColorProfile", else the APP2 chunks, checked against the
+    // decoded colour space; the space's default when there is none.
+    ProfilePtr profileFor(PContainerNode tree, ColorSpace cs) const
+    {
+        ProfilePtr profile;
+        PDataNode exifProfile = tree.FindContainer("/EXIF").GetDataNode("InterColorProfile");
+        bool loaded = false;
+        if (exifProfile.ValueCount() > 0) {
+            const QByteArray bytes = exifProfile.GetByteArrayValue(0);
+            profile = ProfilePtr(new CMM::cProfile());
+            loaded = profile->Load(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                   static_cast<unsigned long>(bytes.size()));
+        }
+        if (!loaded)
+            loaded = loadIccProfile(profile);
+        if (loaded) {
+            FileFormatBase::VerificationProfile(profile, cs);
+        } else {
+            const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+            profile = registry ? registry->GetDefault(cs) : ProfilePtr();
+        }
+        return profile;
+    }
+
     void getResolution()
     {
         QSettings settings;
@@ -493,19 +590,12 @@ public:
                               unsigned(data.size()));
         });
     }
+    // The profile as numbered APP2 chunks; left out when it needs more
+    // than 255 of them.
     void writeProfile(const QByteArray& profile)
     {
-        const int chunkSize = 65519;
-        const int count = (profile.size() + chunkSize - 1) / chunkSize;
-        if (count > 255)
-            return; // does not fit the one-byte chunk count: left out
-        for (int i = 0; i < count; ++i) {
-            QByteArray payload("ICC_PROFILE", 12);
-            payload.append(char(i + 1));
-            payload.append(char(count));
-            payload.append(profile.mid(i * chunkSize, chunkSize));
-            writeMarker(JPEG_APP0 + 2, payload);
-        }
+        for (const QByteArray& chunk : IccChunks(profile))
+            writeMarker(JPEG_APP0 + 2, chunk);
     }
 
     jpeg_compress_struct m_cinfo;
@@ -513,59 +603,6 @@ public:
     Destination m_dest;
     bool m_created = false;
 };
-
-// A big-endian TIFF block with IFD0 (orientation, resolution, software).
-QByteArray makeExif(double xRes, double yRes, unsigned unit)
-{
-    struct Entry {
-        quint16 tag, type;
-        quint32 count;
-        QByteArray data;
-    };
-    auto be16 = [](QByteArray& b, quint32 v) { b.append(char(v >> 8)).append(char(v)); };
-    auto be32 = [&](QByteArray& b, quint32 v) { be16(b, v >> 16); be16(b, v & 0xFFFF); };
-    auto rational = [&](double v) {
-        QByteArray b;
-        be32(b, quint32(v * 1000 + 0.5));
-        be32(b, 1000);
-        return b;
-    };
-    QByteArray software(NuvelSoftware);
-    software.append('\0');
-    QByteArray orientation, unitBytes;
-    be16(orientation, 1);
-    be16(orientation, 0);
-    be16(unitBytes, unit);
-    be16(unitBytes, 0);
-    std::vector<Entry> entries = {
-        {0x0112, 3, 1, orientation},
-        {0x011A, 5, 1, rational(xRes)},
-        {0x011B, 5, 1, rational(yRes)},
-        {0x0128, 3, 1, unitBytes},
-        {0x0131, 2, quint32(software.size()), software},
-    };
-    QByteArray out("MM\0\x2A\0\0\0\x08", 8);
-    const quint32 ifdSize = 2 + 12 * quint32(entries.size()) + 4;
-    quint32 extra = 8 + ifdSize;
-    QByteArray tail;
-    be16(out, quint32(entries.size()));
-    for (const Entry& e : entries) {
-        be16(out, e.tag);
-        be16(out, e.type);
-        be32(out, e.count);
-        if (e.data.size() <= 4) {
-            out.append(e.data.leftJustified(4, '\0', true));
-        } else {
-            be32(out, extra + quint32(tail.size()));
-            tail.append(e.data);
-            if (tail.size() & 1)
-                tail.append('\0');
-        }
-    }
-    be32(out, 0);
-    out.append(tail);
-    return out;
-}
 
 } // namespace
 
@@ -653,27 +690,17 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         reader.readMetaData(tree);
         reader.readScaledImage(plane, 1, true, reader.orientation, progress);
         const ColorSpace cs = reader.colorSpace();
-        PDataNode exifProfile = tree.FindContainer("/EXIF").GetDataNode("InterColorProfile");
-        bool loaded = false;
-        if (exifProfile.ValueCount() > 0) {
-            const QByteArray bytes = exifProfile.GetByteArrayValue(0);
-            profile = ProfilePtr(new CMM::cProfile());
-            loaded = profile->Load(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                   static_cast<unsigned long>(bytes.size()));
-        }
-        if (!loaded)
-            loaded = reader.loadIccProfile(profile);
-        if (loaded) {
-            VerificationProfile(profile, cs);
-        } else {
-            const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
-            profile = registry ? registry->GetDefault(cs) : ProfilePtr();
-        }
+        profile = reader.profileFor(tree, cs);
         if (metadata) {
             addHints(tree, reader);
             NodeContainerToMetaData(metadata, tree);
         }
-        if (preview) {
+        PixelPlane thumbnail;
+        if (preview && reader.loadThumbnail(tree, thumbnail, 256, nullptr)) {
+            // The file's own thumbnail spares a second decode.
+            *preview = QImage();
+            DataStorage::ThumbnailToQImage(*preview, thumbnail, 256);
+        } else if (preview) {
             *preview = QImage();
             unsigned d = 8;
             while (d > 1 && unsigned(plane.width()) / d < TwoMaxThumbnailSize &&
@@ -812,6 +839,8 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
             QSettings settings;
             xRes = yRes = settings.value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
         }
+        QString author, copyright;
+        QDateTime creationDate;
         if (options->metadata) {
             auto std = options->metadata->GetSection("/STD");
             if (std) {
@@ -822,6 +851,9 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
                     yRes = y.toDouble();
                     unit = u.isValid() && u.toUInt() == 3 ? 3 : 2;
                 }
+                creationDate = std->GetValue("CreationDate").toDateTime();
+                author = std->GetValue("Author").toString();
+                copyright = std->GetValue("Copyright").toString();
             }
         }
 
@@ -844,15 +876,33 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
                 c.write_Adobe_marker = TRUE;
             jpeg_start_compress(&c, TRUE);
         });
-        const QByteArray exif = QByteArray("Exif\0\0", 6) + makeExif(xRes, yRes, unit);
-        w.writeMarker(JPEG_APP0 + 1, exif);
         if (options->metadata) {
+            // APP1 EXIF (left out when too long), APP1 XMP, APP13 IPTC.
+            JpegExifInput in;
+            in.metadata = options->metadata;
+            in.xResolution = xRes;
+            in.yResolution = yRes;
+            in.resolutionUnit = unit;
+            in.author = author;
+            in.copyright = copyright;
+            in.creationDate = creationDate;
+            in.width = plane.width();
+            in.height = plane.height();
+            in.planeProfile = plane.profile();
+            in.jpegColorSpace = jo->jpegColorSpace;
+            in.withExif = (options->presentFeatures & bcExif) && (options->usedFeatures & bcExif);
+            const QByteArray exif = ExifPayload(MakeExifIfd0(in), MakeExifIfd1(MakeThumbnail(plane)));
+            if (!exif.isEmpty())
+                w.writeMarker(JPEG_APP0 + 1, exif);
             auto x = options->metadata->GetSection("/XMP");
             if (x) {
                 const QByteArray packet = x->GetValue("XMP").toByteArray();
                 if (!packet.isEmpty() && packet.size() + 29 <= 65533)
                     w.writeMarker(JPEG_APP0 + 1, QByteArray(kXmpId, 29) + packet);
             }
+            const QByteArray iptc = IptcPayload(options->metadata);
+            if (!iptc.isEmpty())
+                w.writeMarker(JPEG_APP0 + 13, iptc);
         }
         ProfilePtr profile;
         if ((options->presentFeatures & bcProfile) && (options->usedFeatures & bcProfile))
@@ -883,6 +933,93 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
         }
         guarded(w.m_err, [&] { jpeg_finish_compress(&c); });
         return true;
+    });
+}
+
+QByteArray FileFormatJpeg::MakeThumbnail(const PixelPlane& plane)
+{
+    QImage image;
+    DataStorage::ThumbnailToQImage(image, plane, 256);
+    PixelPlane small;
+    DataStorage::QImage2DataStorage(small, image, false, true);
+    UniteWithWhite(small);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        JpegWriter w(&buffer);
+        jpeg_compress_struct& c = w.m_cinfo;
+        c.image_width = JDIMENSION(small.width());
+        c.image_height = JDIMENSION(small.height());
+        c.input_components = 3;
+        c.in_color_space = JCS_RGB;
+        guarded(w.m_err, [&] {
+            jpeg_set_defaults(&c);
+            c.write_Adobe_marker = TRUE;
+            c.density_unit = 1;
+            c.X_density = 72;
+            c.Y_density = 72;
+            c.optimize_coding = TRUE;
+            jpeg_set_quality(&c, 90, TRUE);
+            c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
+            jpeg_start_compress(&c, TRUE);
+        });
+        PlaneRowReader rows(small, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 1);
+        for (int y = 0; y < small.height(); ++y) {
+            JSAMPROW row = const_cast<JSAMPROW>(rows.row(y));
+            guarded(w.m_err, [&] { jpeg_write_scanlines(&c, &row, 1); });
+        }
+        guarded(w.m_err, [&] { jpeg_finish_compress(&c); });
+    }
+    buffer.close();
+    return bytes;
+}
+
+std::list<Detail::SizeT<int>> FileFormatJpeg::GetThumbnailSizes(QIODevice* device) const
+{
+    std::list<Detail::SizeT<int>> sizes;
+    if (!CanLoadFile(device))
+        return sizes;
+    const bool ok = RunEntry("FileFormatJpeg::GetThumbnailSizes()", false, [&] {
+        JpegReader reader(device);
+        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
+            throw FileFormatError::badFileFormat();
+        PContainerNode tree;
+        if (reader.readMetaData(tree))
+            sizes = reader.getSizesOfImages(tree);
+        else
+            sizes.emplace_back(int(reader.m_cinfo.image_width), int(reader.m_cinfo.image_height));
+        return true;
+    });
+    if (!ok) {
+        sizes.clear();
+        if (ErrorText().contains(QLatin1String("Not a JPEG file")))
+            SetBadFileFormat();
+    }
+    return sizes;
+}
+
+bool FileFormatJpeg::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatJpeg::LoadThumbnail()", false, [&] {
+        JpegReader reader(device);
+        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
+            throw FileFormatError::badFileFormat();
+        PContainerNode tree;
+        PixelPlane plane;
+        if (reader.readMetaData(tree) && reader.loadThumbnail(tree, plane, size, progress))
+            return DataStorage::ThumbnailToQImage(image, plane, int(size));
+        // The main image at the smallest scale whose longer side still
+        // reaches `size`.
+        unsigned s = 8;
+        while (s > 1 && reader.m_cinfo.image_width / s < size && reader.m_cinfo.image_height / s < size)
+            s /= 2;
+        reader.readScaledImage(plane, s, false, reader.orientation, progress);
+        plane.setProfile(reader.profileFor(tree, reader.colorSpace()));
+        return DataStorage::ThumbnailToQImage(image, plane, int(size));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // JPEG files over libjpeg-turbo: 8-bit grey, RGB (YCbCr) and CMYK, with the
-// ICC profile (APP2), EXIF (APP1), XMP (APP1), IPTC (APP13) and comments.
+// ICC profile (APP2), EXIF (APP1) with its thumbnail, XMP (APP1), IPTC
+// (APP13) and comments.
 
 #include "document/fileformat/FileFormatBase.h"
 
@@ -40,12 +41,25 @@ public:
                    QImage* preview, ProgressData* progress) const override;
     bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
     bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
+    // The main image's size, then the EXIF thumbnail's when it has the same
+    // orientation; empty on failure.
+    std::list<Detail::SizeT<int>> GetThumbnailSizes(QIODevice* device) const override;
+    // A thumbnail whose longer side is at most `size`: the EXIF thumbnail
+    // when it is large enough and of the same orientation, else the main
+    // image decoded at a reduced scale (1/8, 1/4, 1/2 or 1).
+    bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
 
     SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
                                            BaseCapsFlags features, LostFeaturesFlags lost) const override;
     SaveOptionsPtr CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
                                      BaseCapsFlags features, LostFeaturesFlags lost) const override;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
+
+    // The thumbnail stored in IFD1 of the EXIF block: a baseline JPEG of the
+    // plane reduced to a longer side of at most 256, composited over white,
+    // RGB without subsampling, quality 90, 72 dpi, no metadata. Throws
+    // FileFormatError on libjpeg errors.
+    static QByteArray MakeThumbnail(const PixelPlane& plane);
 };
 
 } // namespace FileFormat

@@ -1,0 +1,571 @@
+// The metadata markers and thumbnails of JPEG files: what exiftool reports
+// of files we write, what we make of files exiftool tagged, and the limits of
+// the marker sizes.
+
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
+#include "document/fileformat/formats/Software.h"
+#include "Tools.h"
+
+#include "cmm/CIE.h"
+#include "cmm/cGammaTable.h"
+#include "cmm/cProfile.h"
+#include "datastorage/DataChannel.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace FormatTests;
+using DataStorage::Channel;
+
+namespace {
+
+const std::vector<Channel> kRgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+
+// An RGB plane of one colour.
+PixelPlane solidPlane(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false), DataStorage::ChannelType_u8,
+                     ISize(w, h), ProfilePtr());
+    PlaneRowWriter writer(plane, kRgb, 1);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = writer.row();
+        for (int x = 0; x < w; ++x) {
+            row[3 * x] = r;
+            row[3 * x + 1] = g;
+            row[3 * x + 2] = b;
+        }
+        writer.commit();
+    }
+    return plane;
+}
+
+// An RGB profile of our own, so the round trip has one that is no default.
+ProfilePtr ownRgbProfile()
+{
+    CMM::sCIExyY white(0.3457f, 0.3585f, 1.0f);
+    CMM::sCIExyYTriple primaries;
+    primaries.Red = CMM::sCIExyY(0.64f, 0.33f, 1.0f);
+    primaries.Green = CMM::sCIExyY(0.21f, 0.71f, 1.0f);
+    primaries.Blue = CMM::sCIExyY(0.15f, 0.06f, 1.0f);
+    const float gamma = 2.2f;
+    CMM::cGammaTable curve;
+    curve.Build(256, 1, &gamma);
+    const CMM::cGammaTable curves[3] = {curve, curve, curve};
+    return CMM::cProfile::CreateRGB(&white, &primaries, curves);
+}
+
+SaveOptionsPtr jpegOptions(const FileFormatJpeg& format, ColorSpace cs, BaseCapsFlags used)
+{
+    SaveOptionsPtr options = format.CreateNativeSaveOptions(cs, DataStorage::ChannelType_u8, Detail::SizeT<int>(1, 1),
+                                                            BaseCapsFlags(bcProfile | bcExif), LostFeaturesFlags());
+    options->SetUsedProfile(bool(used & bcProfile));
+    options->SetUsedExif(bool(used & bcExif));
+    static_cast<FileSaveOptionsJpeg*>(options.get())->quality = 95;
+    return options;
+}
+
+bool saveTo(const FileFormatJpeg& format, const SaveOptionsPtr& options, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    options->device = &file;
+    const bool ok = format.Save(options, nullptr);
+    options->device = nullptr;
+    return ok;
+}
+
+// exiftool's JSON of one file (group names of family 1).
+QJsonObject exif(const QString& path, QStringList args = {})
+{
+    args.prepend(QStringLiteral("-G1"));
+    args.prepend(QStringLiteral("-j"));
+    args << path;
+    const QJsonDocument doc = QJsonDocument::fromJson(runTool(QStringLiteral("exiftool"), args));
+    return doc.array().at(0).toObject();
+}
+
+QStringList groupTags(const QJsonObject& tags, const QString& group)
+{
+    QStringList names;
+    for (auto it = tags.begin(); it != tags.end(); ++it)
+        if (it.key().startsWith(group + QLatin1Char(':')))
+            names << it.key().mid(group.size() + 1);
+    names.sort();
+    return names;
+}
+
+class JpegMetadata : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!haveTool("exiftool") || !haveTool("djpeg"))
+            GTEST_SKIP() << "exiftool or djpeg missing";
+        dir.reset(workDir());
+    }
+    QString file(const char* name) const { return dir->filePath(QLatin1String(name)); }
+    // A JPEG of our own writer with an own profile and no metadata.
+    void writePlain(const QString& path, const PixelPlane& plane)
+    {
+        FileFormatJpeg format;
+        SaveOptionsPtr options = jpegOptions(format, DataStorage::csRGB, BaseCapsFlags(bcProfile | bcExif));
+        options->plane = plane;
+        ASSERT_TRUE(saveTo(format, options, path)) << format.ErrorText().toStdString();
+    }
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+TEST_F(JpegMetadata, TagsOfOurTablesSurviveReadAndWrite)
+{
+    const QString source = file("source.jpg"), written = file("written.jpg");
+    PixelPlane original = solidPlane(120, 80, 200, 120, 40);
+    original.setProfile(ownRgbProfile());
+    writePlain(source, original);
+    runTool(QStringLiteral("exiftool"),
+            {QStringLiteral("-overwrite_original"), QStringLiteral("-Orientation#=6"), QStringLiteral("-Make=Acme"),
+             QStringLiteral("-Model=Lumen 7"), QStringLiteral("-ImageDescription=Old bridge"),
+             QStringLiteral("-Artist=Ada Byron"), QStringLiteral("-Copyright=(c) Ada"),
+             QStringLiteral("-ExposureTime=1/125"), QStringLiteral("-FNumber=5.6"), QStringLiteral("-ISO=200"),
+             QStringLiteral("-DateTimeOriginal=2020:05:06 07:08:09"), QStringLiteral("-FocalLength=35"),
+             QStringLiteral("-EXIF:Flash#=16"), QStringLiteral("-MeteringMode#=5"),
+             QStringLiteral("-ExposureCompensation=-0.7"), QStringLiteral("-GPSLatitude=48.5"),
+             QStringLiteral("-GPSLatitudeRef=N"), QStringLiteral("-GPSLongitude=2.25"),
+             QStringLiteral("-GPSLongitudeRef=E"), QStringLiteral("-XMP-dc:Title=Bridge at dawn"),
+             QStringLiteral("-XMP-dc:Subject=river"), QStringLiteral("-IPTC:ObjectName=Bridge"),
+             QStringLiteral("-IPTC:Keywords=river"), QStringLiteral("-IPTC:Keywords=stone"),
+             QStringLiteral("-IPTC:City=Paris"), QStringLiteral("-IPTC:By-line=Ada"), source});
+
+    FileFormatJpeg format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
+    {
+        QFile in(source);
+        ASSERT_TRUE(format.LoadPlane(&in, plane, profile, metadata, nullptr, nullptr)) << format.ErrorText().toStdString();
+    }
+    ASSERT_EQ(plane.width(), 80); // turned upright by orientation 6
+    ASSERT_TRUE(profile);
+    plane.setProfile(profile);
+    SaveOptionsPtr options = jpegOptions(format, DataStorage::csRGB, BaseCapsFlags(bcProfile | bcExif));
+    options->plane = plane;
+    options->metadata = metadata;
+    ASSERT_TRUE(saveTo(format, options, written)) << format.ErrorText().toStdString();
+
+    const QJsonObject before = exif(source), after = exif(written);
+    const char* const same[] = {
+        "IFD0:Make", "IFD0:Model", "IFD0:ImageDescription", "IFD0:Artist", "IFD0:Copyright",
+        "ExifIFD:ExposureTime", "ExifIFD:FNumber", "ExifIFD:ISO", "ExifIFD:DateTimeOriginal",
+        "ExifIFD:FocalLength", "ExifIFD:Flash", "ExifIFD:MeteringMode", "ExifIFD:ExposureCompensation",
+        "XMP-dc:Title", "XMP-dc:Subject", "IPTC:ObjectName", "IPTC:Keywords", "IPTC:City", "IPTC:By-line",
+        "ICC_Profile:ProfileDescription", "ICC-header:ColorSpaceData", "ICC_Profile:MediaWhitePoint",
+        "ICC_Profile:RedMatrixColumn", "ICC_Profile:BlueMatrixColumn"};
+    for (const char* tag : same) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(before.contains(QLatin1String(tag)));
+        EXPECT_EQ(after.value(QLatin1String(tag)), before.value(QLatin1String(tag)));
+    }
+    // What the writer sets itself.
+    EXPECT_EQ(after.value(QStringLiteral("IFD0:Orientation")).toString(), QStringLiteral("Horizontal (normal)"));
+    EXPECT_EQ(after.value(QStringLiteral("IFD0:Software")).toString(), QLatin1String(NuvelSoftware));
+    EXPECT_EQ(after.value(QStringLiteral("ExifIFD:ExifImageWidth")).toInt(), 80);
+    EXPECT_EQ(after.value(QStringLiteral("ExifIFD:ExifImageHeight")).toInt(), 120);
+    EXPECT_EQ(after.value(QStringLiteral("ExifIFD:ColorSpace")).toString(), QStringLiteral("Uncalibrated"));
+    EXPECT_TRUE(after.contains(QStringLiteral("IFD1:ThumbnailImage")));
+    // Location data is not passed on by the JPEG writer.
+    EXPECT_TRUE(before.contains(QStringLiteral("GPS:GPSLatitude")));
+    EXPECT_TRUE(groupTags(after, QStringLiteral("GPS")).isEmpty());
+
+    // exiftool finds nothing wrong with the structure: at most value
+    // alignment and tags that no table of ours holds.
+    const QString report = QString::fromUtf8(runTool(
+        QStringLiteral("exiftool"), {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-error"),
+                                     QStringLiteral("-a"), QStringLiteral("-s3"), written}));
+    for (const QString& line : report.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line == QLatin1String("OK") || line.contains(QLatin1String("Warnings")) ||
+            line.startsWith(QLatin1String("[minor]")) ||
+            line.startsWith(QLatin1String("Missing required")))
+            continue;
+        ADD_FAILURE() << line.toStdString();
+    }
+
+    // And we read back what we wrote.
+    shared_ptr<MetaData> again = shared_ptr<MetaData>(new MetaData);
+    QFile back(written);
+    PixelPlane plane2;
+    ASSERT_TRUE(format.LoadPlane(&back, plane2, profile, again, nullptr, nullptr));
+    EXPECT_EQ(plane2.width(), 80);
+    EXPECT_EQ(again->GetSection("/TMP/IFD0")->GetValue("Make").toString(), QStringLiteral("Acme"));
+}
+
+// Rows far below the first band of rows: what djpeg decodes of our file is
+// the plane, read sample by sample through the channel API.
+TEST_F(JpegMetadata, TallPlanesAreWrittenAndReadRowByRow)
+{
+    const int w = 21, h = 300;
+    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csGray, false),
+                     DataStorage::ChannelType_u8, ISize(w, h), ProfilePtr());
+    std::vector<std::uint8_t> levels(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            levels[std::size_t(y) * w + x] = std::uint8_t(y < 150 ? 40 : 220);
+    DataStorage::setData(*plane.channelReadWrite(DataStorage::chGray), IRect(0, 0, w, h), levels.data(), unsigned(w));
+    FileFormatJpeg format;
+    SaveOptionsPtr options = jpegOptions(format, DataStorage::csGray, BaseCapsFlags(bcProfile));
+    options->plane = plane;
+    const QString path = file("tall.jpg");
+    ASSERT_TRUE(saveTo(format, options, path)) << format.ErrorText().toStdString();
+    const Pnm outside = parsePnm(runTool(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path}));
+    ASSERT_EQ(outside.height, h);
+    for (int y : {10, 100, 200, 290})
+        EXPECT_NEAR(static_cast<unsigned char>(outside.data[y * w + 5]), levels[std::size_t(y) * w + 5], 3) << y;
+
+    PixelPlane back;
+    ProfilePtr profile;
+    shared_ptr<MetaData> none;
+    QFile in(path);
+    ASSERT_TRUE(format.LoadPlane(&in, back, profile, none, nullptr, nullptr));
+    std::vector<std::uint8_t> got(std::size_t(w) * h);
+    DataStorage::getData(*back.channelReadOnly(DataStorage::chGray), IRect(0, 0, w, h), got.data(), unsigned(w));
+    for (int y : {10, 100, 200, 290})
+        EXPECT_EQ(got[std::size_t(y) * w + 5], static_cast<unsigned char>(outside.data[y * w + 5])) << y;
+}
+
+// ---- what the writer puts into IFD0, by the metadata and the options
+
+struct Ifd0Case {
+    const char* name;
+    bool withExif;
+    const char* author;
+    const char* copyright;
+    QStringList ifd0;
+};
+
+class JpegIfd0 : public JpegMetadata, public ::testing::WithParamInterface<Ifd0Case> {};
+
+TEST_P(JpegIfd0, HoldsTheWritersEntriesAndOnlyItsOwnDirectories)
+{
+    const Ifd0Case& c = GetParam();
+    FileFormatJpeg format;
+    SaveOptionsPtr options = jpegOptions(format, DataStorage::csRGB,
+                                         c.withExif ? BaseCapsFlags(bcProfile | bcExif) : BaseCapsFlags(bcProfile));
+    options->plane = solidPlane(40, 30, 10, 20, 30);
+    auto metadata = shared_ptr<MetaData>(new MetaData);
+    metadata->rwGetSection("/STD")->SetValue("Author", QString::fromLatin1(c.author));
+    metadata->rwGetSection("/STD")->SetValue("Copyright", QString::fromLatin1(c.copyright));
+    metadata->rwGetSection("/STD")->SetValue("CreationDate", QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6)));
+    // Directories of the file that was read stay behind.
+    metadata->rwGetSection("/TMP/IFD0/GPS")->SetValue("GPSLatitudeRef", QStringLiteral("N"));
+    metadata->rwGetSection("/TMP/IFD0/SubIFD0")->SetValue("Make", QStringLiteral("Elsewhere"));
+    metadata->rwGetSection("/EXIF")->SetValue("FNumber", 4.0);
+    metadata->rwGetSection("/IPTC")->SetValue("City", QStringLiteral("Lyon"));
+    options->metadata = metadata;
+    const QString path = file("ifd0.jpg");
+    ASSERT_TRUE(saveTo(format, options, path)) << format.ErrorText().toStdString();
+
+    const QJsonObject tags = exif(path);
+    QStringList expected = c.ifd0;
+    expected.sort();
+    EXPECT_EQ(groupTags(tags, QStringLiteral("IFD0")), expected);
+    EXPECT_TRUE(groupTags(tags, QStringLiteral("GPS")).isEmpty());
+    EXPECT_TRUE(groupTags(tags, QStringLiteral("SubIFD")).isEmpty());
+    EXPECT_EQ(tags.value(QStringLiteral("IPTC:City")).toString(), QStringLiteral("Lyon"));
+    EXPECT_TRUE(tags.contains(QStringLiteral("IFD1:ThumbnailImage")));
+    if (c.withExif) {
+        EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:FNumber")).toDouble(), 4.0);
+        EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(),
+                  QStringLiteral("2021:02:03 04:05:06"));
+        EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:ExifVersion")).toString(), QStringLiteral("0220"));
+        EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:ColorSpace")).toString(), QStringLiteral("sRGB"));
+    } else {
+        EXPECT_TRUE(groupTags(tags, QStringLiteral("ExifIFD")).isEmpty());
+    }
+}
+
+const QStringList kWriterIfd0 = {QStringLiteral("ModifyDate"), QStringLiteral("Orientation"),
+                                 QStringLiteral("ResolutionUnit"), QStringLiteral("Software"),
+                                 QStringLiteral("XResolution"), QStringLiteral("YResolution")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JpegIfd0,
+    ::testing::Values(Ifd0Case{"exifChosen", true, "", "", kWriterIfd0},
+                      Ifd0Case{"exifNotChosen", false, "Ada", "(c) Ada",
+                               QStringList(kWriterIfd0) << QStringLiteral("Artist") << QStringLiteral("Copyright")}),
+    [](const ::testing::TestParamInfo<Ifd0Case>& info) { return std::string(info.param.name); });
+
+TEST(JpegExifColorSpace, FollowsTheProfileDescriptionOrTheColourSpace)
+{
+    CMM::sCIExyY white(0.3457f, 0.3585f, 1.0f);
+    CMM::cGammaTable curve;
+    const float gamma = 1.8f;
+    curve.Build(256, 1, &gamma);
+    const ProfilePtr srgb = CMM::cProfile::Create_sRGB();
+    const ProfilePtr gray = CMM::cProfile::CreateGray(&white, &curve);
+    EXPECT_EQ(ExifColorSpace(ProfilePtr(), 2), 1u);
+    EXPECT_EQ(ExifColorSpace(ProfilePtr(), 1), 65535u);
+    EXPECT_EQ(ExifColorSpace(ProfilePtr(), 4), 65535u);
+    EXPECT_EQ(ExifColorSpace(srgb, 1), 1u);
+    EXPECT_EQ(ExifColorSpace(gray, 2), 65535u);
+    EXPECT_EQ(ExifColorSpace(ownRgbProfile(), 2), 65535u);
+}
+
+// ---- marker sizes
+
+struct IccCase {
+    int size;
+    std::vector<int> chunkPayloads;
+};
+
+TEST(JpegMarkerSizes, IccProfilesAreCutIntoNumberedChunksOrLeftOut)
+{
+    const std::vector<IccCase> cases = {
+        {0, {}},
+        {100, {114}},
+        {65519, {65533}},
+        {70000, {65533, 4495}},
+        {255 * 65519, std::vector<int>(255, 65533)},
+        {255 * 65519 + 1, {}}, // the count would not fit its byte
+    };
+    for (const IccCase& c : cases) {
+        SCOPED_TRACE(c.size);
+        QByteArray profile(c.size, '\0');
+        for (int i = 0; i < c.size; ++i)
+            profile[i] = char(i * 7);
+        const std::vector<QByteArray> chunks = IccChunks(profile);
+        ASSERT_EQ(chunks.size(), c.chunkPayloads.size());
+        QByteArray joined;
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+            EXPECT_EQ(chunks[i].size(), c.chunkPayloads[i]);
+            EXPECT_EQ(chunks[i].left(12), QByteArray("ICC_PROFILE", 12));
+            EXPECT_EQ(int(static_cast<unsigned char>(chunks[i][12])), int(i + 1));
+            EXPECT_EQ(int(static_cast<unsigned char>(chunks[i][13])), int(chunks.size()));
+            joined += chunks[i].mid(14);
+        }
+        if (!chunks.empty())
+            EXPECT_EQ(joined, profile);
+    }
+}
+
+TEST(JpegMarkerSizes, IptcResourceOfOddLengthIsPadded)
+{
+    auto metadata = shared_ptr<MetaData>(new MetaData);
+    metadata->rwGetSection("/IPTC")->SetValue("ObjectName", QString(96, QLatin1Char('n')));
+    const QByteArray payload = IptcPayload(metadata);
+    ASSERT_EQ(payload.size(), 128); // 14 + 4 + 2 + 2 + 4 + 101 + 1
+    EXPECT_EQ(payload.left(26), QByteArray("Photoshop 3.0\0" "8BIM\x04\x04\0\0\0\0\0\x65", 26));
+    EXPECT_EQ(payload.mid(26, 5), QByteArray("\x1c\x02\x05\x00\x60", 5));
+    EXPECT_EQ(payload.at(127), '\0');
+    EXPECT_TRUE(IptcPayload(shared_ptr<MetaData>(new MetaData)).isEmpty());
+}
+
+TEST_F(JpegMetadata, TooLongExifIsLeftOutAndTooLongIptcFailsTheSave)
+{
+    FileFormatJpeg format;
+    // A user comment that cannot fit one marker: the file has no EXIF block
+    // but keeps its IPTC records and profile.
+    {
+        SaveOptionsPtr options = jpegOptions(format, DataStorage::csRGB, BaseCapsFlags(bcProfile | bcExif));
+        options->plane = solidPlane(32, 32, 90, 90, 90);
+        auto metadata = shared_ptr<MetaData>(new MetaData);
+        metadata->rwGetSection("/EXIF")->SetValue("UserComment", QByteArray(70000, 'c'));
+        metadata->rwGetSection("/IPTC")->SetValue("City", QStringLiteral("Lyon"));
+        options->metadata = metadata;
+        const QString path = file("longexif.jpg");
+        ASSERT_TRUE(saveTo(format, options, path)) << format.ErrorText().toStdString();
+        const QJsonObject tags = exif(path);
+        EXPECT_TRUE(groupTags(tags, QStringLiteral("IFD0")).isEmpty());
+        EXPECT_TRUE(groupTags(tags, QStringLiteral("ExifIFD")).isEmpty());
+        EXPECT_EQ(tags.value(QStringLiteral("IPTC:City")).toString(), QStringLiteral("Lyon"));
+        EXPECT_TRUE(tags.contains(QStringLiteral("ICC_Profile:ProfileDescription")));
+        EXPECT_EQ(parsePnm(runTool(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path})).width, 32);
+    }
+    // IPTC records beyond one marker: the save fails, no broken marker.
+    {
+        SaveOptionsPtr options = jpegOptions(format, DataStorage::csRGB, BaseCapsFlags(bcProfile | bcExif));
+        options->plane = solidPlane(32, 32, 90, 90, 90);
+        auto metadata = shared_ptr<MetaData>(new MetaData);
+        metadata->rwGetSection("/IPTC")->SetValue(
+            "Keywords", QVariantList{QString(30000, QLatin1Char('a')), QString(30000, QLatin1Char('b')),
+                                     QString(30000, QLatin1Char('c'))});
+        options->metadata = metadata;
+        EXPECT_FALSE(saveTo(format, options, file("longiptc.jpg")));
+        EXPECT_TRUE(format.ErrorText().contains(QLatin1String("Bogus marker length")))
+            << format.ErrorText().toStdString();
+    }
+}
+
+// ---- thumbnails
+
+// Decodes JPEG bytes with our reader.
+PixelPlane decode(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    FileFormatJpeg format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> none;
+    EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, none, nullptr, nullptr)) << format.ErrorText().toStdString();
+    return plane;
+}
+
+std::vector<std::uint8_t> pixel(const PixelPlane& plane, int x, int y)
+{
+    PlaneRowReader rows(plane, kRgb, 1);
+    const std::uint8_t* row = rows.row(y);
+    return {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+}
+
+struct ThumbCase {
+    int width, height;
+    int thumbWidth, thumbHeight;
+};
+
+class JpegThumbnailWritten : public JpegMetadata, public ::testing::WithParamInterface<ThumbCase> {};
+
+TEST_P(JpegThumbnailWritten, ExiftoolExtractsItAndItDecodes)
+{
+    const ThumbCase& c = GetParam();
+    FileFormatJpeg format;
+    SaveOptionsPtr options = jpegOptions(format, DataStorage::csRGB, BaseCapsFlags(bcProfile | bcExif));
+    options->plane = solidPlane(c.width, c.height, 200, 120, 40);
+    options->metadata = shared_ptr<MetaData>(new MetaData);
+    const QString path = file("thumb.jpg");
+    ASSERT_TRUE(saveTo(format, options, path)) << format.ErrorText().toStdString();
+
+    const QByteArray thumb = runTool(QStringLiteral("exiftool"), {QStringLiteral("-b"), QStringLiteral("-ThumbnailImage"), path});
+    ASSERT_FALSE(thumb.isEmpty());
+    const QString thumbPath = file("extracted.jpg");
+    {
+        QFile out(thumbPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(thumb);
+    }
+    const Pnm outside = parsePnm(runTool(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), thumbPath}));
+    EXPECT_EQ(outside.width, c.thumbWidth);
+    EXPECT_NEAR(outside.height, c.thumbHeight, 1);
+    const PixelPlane plane = decode(thumb);
+    ASSERT_EQ(plane.width(), outside.width);
+    const std::vector<std::uint8_t> p = pixel(plane, plane.width() / 2, plane.height() / 2);
+    EXPECT_NEAR(p[0], 200, 4);
+    EXPECT_NEAR(p[1], 120, 4);
+    EXPECT_NEAR(p[2], 40, 4);
+
+    // Our own reader lists the thumbnail after the main image.
+    QFile in(path);
+    const std::list<Detail::SizeT<int>> sizes = format.GetThumbnailSizes(&in);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes.front(), Detail::SizeT<int>(c.width, c.height));
+    EXPECT_EQ(sizes.back(), Detail::SizeT<int>(outside.width, outside.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegThumbnailWritten,
+                         ::testing::Values(ThumbCase{600, 400, 256, 171}, ThumbCase{100, 50, 100, 50},
+                                           ThumbCase{256, 256, 256, 256}));
+
+TEST(JpegThumbnail, TransparentPixelsBecomeWhite)
+{
+    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true), DataStorage::ChannelType_u8,
+                     ISize(20, 10), ProfilePtr());
+    PlaneRowWriter writer(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha},
+                          1);
+    for (int y = 0; y < 10; ++y) {
+        std::uint8_t* row = writer.row();
+        for (int x = 0; x < 20; ++x) {
+            row[4 * x] = 0;
+            row[4 * x + 1] = 0;
+            row[4 * x + 2] = 0;
+            row[4 * x + 3] = x < 10 ? 0 : 255;
+        }
+        writer.commit();
+    }
+    const PixelPlane thumb = decode(FileFormatJpeg::MakeThumbnail(plane));
+    ASSERT_EQ(thumb.width(), 20);
+    ASSERT_EQ(thumb.height(), 10);
+    for (int v : pixel(thumb, 2, 5))
+        EXPECT_GE(v, 250);
+    for (int v : pixel(thumb, 17, 5))
+        EXPECT_LE(v, 5);
+}
+
+// A 640 x 480 red JPEG whose EXIF block exiftool gave a blue thumbnail.
+struct EmbeddedCase {
+    const char* name;
+    const char* thumbSize; // ImageMagick geometry; empty: damaged thumbnail bytes
+    unsigned request;
+    bool listed;
+    bool fromThumbnail;
+};
+
+class JpegThumbnailRead : public JpegMetadata, public ::testing::WithParamInterface<EmbeddedCase> {};
+
+TEST_P(JpegThumbnailRead, UsesTheEmbeddedThumbnailWhenItQualifies)
+{
+    const EmbeddedCase& c = GetParam();
+    if (!haveTool("convert"))
+        GTEST_SKIP() << "ImageMagick missing";
+    const QString path = file("main.jpg"), thumbPath = file("t.jpg");
+    runTool(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("640x480"), QStringLiteral("xc:red"), path});
+    const QString geometry = QLatin1String(*c.thumbSize ? c.thumbSize : "160x120");
+    runTool(QStringLiteral("convert"), {QStringLiteral("-size"), geometry, QStringLiteral("xc:blue"), thumbPath});
+    runTool(QStringLiteral("exiftool"), {QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Acme"),
+                                         QStringLiteral("-ThumbnailImage<=") + thumbPath, path});
+    QByteArray bytes;
+    {
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        bytes = in.readAll();
+    }
+    if (!*c.thumbSize) {
+        // Spoil the thumbnail's start of image, inside the EXIF block.
+        const int soi = bytes.indexOf(QByteArray("\xFF\xD8\xFF", 3), 2);
+        ASSERT_GT(soi, 2);
+        bytes[soi] = 'x';
+        bytes[soi + 1] = 'y';
+    }
+    FileFormatJpeg format;
+    QBuffer buffer(&bytes);
+    const std::list<Detail::SizeT<int>> sizes = format.GetThumbnailSizes(&buffer);
+    const QStringList thumbSize = geometry.split(QLatin1Char('x'));
+    std::list<Detail::SizeT<int>> expected = {Detail::SizeT<int>(640, 480)};
+    if (c.listed)
+        expected.emplace_back(thumbSize[0].toInt(), thumbSize[1].toInt());
+    EXPECT_EQ(sizes, expected);
+
+    buffer.close();
+    QImage image;
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, image, c.request, nullptr)) << format.ErrorText().toStdString();
+    EXPECT_LE(std::max(image.width(), image.height()), int(c.request));
+    const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
+    if (c.fromThumbnail) {
+        EXPECT_LT(qRed(centre), 40);
+        EXPECT_GT(qBlue(centre), 200);
+    } else {
+        EXPECT_GT(qRed(centre), 200);
+        EXPECT_LT(qBlue(centre), 40);
+        EXPECT_EQ(std::max(image.width(), image.height()), int(c.request)); // reduced from 1/2
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JpegThumbnailRead,
+    ::testing::Values(EmbeddedCase{"smallRequest", "160x120", 128, true, true},
+                      EmbeddedCase{"largerThanThumbnail", "160x120", 256, true, false},
+                      EmbeddedCase{"otherOrientation", "120x160", 128, false, false},
+                      EmbeddedCase{"damaged", "", 128, false, false}),
+    [](const ::testing::TestParamInfo<EmbeddedCase>& info) { return std::string(info.param.name); });
+
+TEST(JpegThumbnail, NonJpegGivesNoSizesAndBadFileFormat)
+{
+    QByteArray bytes("\x89PNG\r\n\x1a\n0000", 12);
+    QBuffer buffer(&bytes);
+    FileFormatJpeg format;
+    EXPECT_TRUE(format.GetThumbnailSizes(&buffer).empty());
+    EXPECT_EQ(format.LastErrorKind(), ErrorKind::BadFileFormat);
+    QImage image;
+    buffer.close();
+    EXPECT_FALSE(format.LoadThumbnail(&buffer, image, 128, nullptr));
+}
+
+} // namespace
