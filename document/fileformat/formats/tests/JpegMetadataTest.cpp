@@ -492,7 +492,8 @@ TEST(JpegThumbnail, TransparentPixelsBecomeWhite)
 // A 640 x 480 red JPEG whose EXIF block exiftool gave a blue thumbnail.
 struct EmbeddedCase {
     const char* name;
-    const char* thumbSize; // ImageMagick geometry; empty: damaged thumbnail bytes
+    const char* thumbSize; // ImageMagick geometry
+    const char* spoil;     // "soi": no start of image; "size": 32767 x 32767 claimed
     unsigned request;
     bool listed;
     bool fromThumbnail;
@@ -507,7 +508,7 @@ TEST_P(JpegThumbnailRead, UsesTheEmbeddedThumbnailWhenItQualifies)
         GTEST_SKIP() << "ImageMagick missing";
     const QString path = file("main.jpg"), thumbPath = file("t.jpg");
     runTool(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("640x480"), QStringLiteral("xc:red"), path});
-    const QString geometry = QLatin1String(*c.thumbSize ? c.thumbSize : "160x120");
+    const QString geometry = QLatin1String(c.thumbSize);
     runTool(QStringLiteral("convert"), {QStringLiteral("-size"), geometry, QStringLiteral("xc:blue"), thumbPath});
     runTool(QStringLiteral("exiftool"), {QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Acme"),
                                          QStringLiteral("-ThumbnailImage<=") + thumbPath, path});
@@ -517,12 +518,17 @@ TEST_P(JpegThumbnailRead, UsesTheEmbeddedThumbnailWhenItQualifies)
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         bytes = in.readAll();
     }
-    if (!*c.thumbSize) {
-        // Spoil the thumbnail's start of image, inside the EXIF block.
-        const int soi = bytes.indexOf(QByteArray("\xFF\xD8\xFF", 3), 2);
-        ASSERT_GT(soi, 2);
+    // The thumbnail sits inside the EXIF block, before the main image.
+    const int soi = bytes.indexOf(QByteArray("\xFF\xD8\xFF", 3), 2);
+    ASSERT_GT(soi, 2);
+    if (std::string(c.spoil) == "soi") {
         bytes[soi] = 'x';
         bytes[soi + 1] = 'y';
+    } else if (std::string(c.spoil) == "size") {
+        const int sof = bytes.indexOf(QByteArray("\xFF\xC0", 2), soi);
+        ASSERT_GT(sof, soi);
+        for (int i = 5; i < 9; ++i)
+            bytes[sof + i] = i % 2 ? char(0x7F) : char(0xFF);
     }
     FileFormatJpeg format;
     QBuffer buffer(&bytes);
@@ -550,10 +556,12 @@ TEST_P(JpegThumbnailRead, UsesTheEmbeddedThumbnailWhenItQualifies)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JpegThumbnailRead,
-    ::testing::Values(EmbeddedCase{"smallRequest", "160x120", 128, true, true},
-                      EmbeddedCase{"largerThanThumbnail", "160x120", 256, true, false},
-                      EmbeddedCase{"otherOrientation", "120x160", 128, false, false},
-                      EmbeddedCase{"damaged", "", 128, false, false}),
+    ::testing::Values(EmbeddedCase{"smallRequest", "160x120", "", 128, true, true},
+                      EmbeddedCase{"largerThanThumbnail", "160x120", "", 256, true, false},
+                      EmbeddedCase{"otherOrientation", "120x160", "", 128, false, false},
+                      EmbeddedCase{"square", "120x120", "", 100, true, true},
+                      EmbeddedCase{"damaged", "160x120", "soi", 128, false, false},
+                      EmbeddedCase{"hugeClaimedSize", "160x120", "size", 128, false, false}),
     [](const ::testing::TestParamInfo<EmbeddedCase>& info) { return std::string(info.param.name); });
 
 TEST(JpegThumbnail, NonJpegGivesNoSizesAndBadFileFormat)
