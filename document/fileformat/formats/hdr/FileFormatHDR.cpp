@@ -209,7 +209,7 @@ bool FileFormatHDR::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         for (DataStorage::Channel c : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue})
             if (plane.channelType(c) != DataStorage::ChannelType_float)
                 throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
-        if (plane.width() <= 0 || plane.height() <= 0 || plane.width() > 0x7FFF)
+        if (plane.width() <= 0 || plane.height() <= 0 || plane.width() > 0x7FFF || plane.height() > 0x7FFF)
             throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
         HdrFileStruct hdr(options->device);
         const QByteArray header = QByteArray("#?RADIANCE\nSOFTWARE=") + NuvelSoftware +
