@@ -448,7 +448,7 @@ TEST(HdrTone, CutsOfTheStatistics)
     EXPECT_NEAR(curve.exponent, 0.7419f, 1e-4);
 
     // the slow reference: the engine's operation on float samples
-    PixelPlane plane = floatPlane(3, 2, {1.875f, 0.5f, 4.0f, 0.1f, 9.0f, 1.0f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f});
+    PixelPlane plane = floatPlane(2, 2, {1.875f, 0.5f, 4.0f, 0.1f, 9.0f, 1.0f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f});
     const float alpha = 0.25f;
     plane.channelReadWrite(DataStorage::chAlpha)->fillRect(plane.rect(), &alpha);
     HdrFileStruct::Correction(plane, low, middle, high);
