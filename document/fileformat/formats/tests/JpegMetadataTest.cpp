@@ -564,6 +564,29 @@ INSTANTIATE_TEST_SUITE_P(
                       EmbeddedCase{"hugeClaimedSize", "160x120", "size", 128, false, false}),
     [](const ::testing::TestParamInfo<EmbeddedCase>& info) { return std::string(info.param.name); });
 
+// The preview of a load comes from a thumbnail of at least 256 pixels.
+TEST_F(JpegMetadata, PreviewOfALoadIsTheLargeEnoughThumbnail)
+{
+    if (!haveTool("convert"))
+        GTEST_SKIP() << "ImageMagick missing";
+    const QString path = file("main.jpg"), thumbPath = file("t.jpg");
+    runTool(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("640x480"), QStringLiteral("xc:red"), path});
+    runTool(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("320x240"), QStringLiteral("xc:blue"), thumbPath});
+    runTool(QStringLiteral("exiftool"), {QStringLiteral("-overwrite_original"), QStringLiteral("-ThumbnailImage<=") + thumbPath, path});
+    FileFormatJpeg format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> none;
+    QImage preview;
+    QFile in(path);
+    ASSERT_TRUE(format.LoadPlane(&in, plane, profile, none, &preview, nullptr)) << format.ErrorText().toStdString();
+    EXPECT_EQ(plane.width(), 640);
+    ASSERT_EQ(preview.width(), 256);
+    EXPECT_EQ(preview.height(), 192);
+    EXPECT_GT(qBlue(preview.pixel(128, 96)), 200);
+    EXPECT_LT(qRed(preview.pixel(128, 96)), 40);
+}
+
 TEST(JpegThumbnail, NonJpegGivesNoSizesAndBadFileFormat)
 {
     QByteArray bytes("\x89PNG\r\n\x1a\n0000", 12);
