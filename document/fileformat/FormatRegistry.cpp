@@ -14,7 +14,7 @@ bool enabledNuvel() { return false; }
 bool enabledPSD() { return false; }
 bool enabledRAW() { return false; }
 bool enabledImages() { return true; }
-bool enabledHDR() { return true; }
+bool enabledHDR() { return false; } // the HDR format is built and tested, not offered
 
 // A new object of the format of the given type, or null while that format
 // class is not part of the build. Each format class joins here when it lands

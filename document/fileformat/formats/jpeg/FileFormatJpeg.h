@@ -27,9 +27,9 @@ public:
 
 class FileFormatJpeg : public FileFormatBase {
 public:
-    int Priority() const override { return 3; }
+    int Priority() const override { return 0; }
     const char* Extension() const override { return "jpg"; }
-    const char* SupportedExtensions() const override { return "JPEG (*.jpg *.jpeg *.jpe)"; }
+    const char* SupportedExtensions() const override { return "Joint Photographic Experts Group (*.jpg *.jpeg)"; }
     bool CanLoadFile(QIODevice* device) const override;
     BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(bcCanSave | bcProfile | bcExif); }
     unsigned int MaxImageDimension() const override { return 65500; }

@@ -36,7 +36,7 @@ public:
 
 class FileFormatPNG : public FileFormatBase {
 public:
-    int Priority() const override { return 2; }
+    int Priority() const override { return 0; }
     const char* Extension() const override { return "png"; }
     const char* SupportedExtensions() const override { return "Portable Network Graphics (*.png)"; }
     bool CanLoadFile(QIODevice* device) const override;
