@@ -809,7 +809,9 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         QByteArray ihdr;
         put32(ihdr, std::uint32_t(plane.width()));
         put32(ihdr, std::uint32_t(plane.height()));
-        ihdr.append(char(bytes * 8)).append(char(colorType)).append('\0').append('\0').append('\0');
+        const FileSaveOptionsPNG* pngOptions = dynamic_cast<const FileSaveOptionsPNG*>(options.get());
+        const bool interlaced = pngOptions && pngOptions->interlaced;
+        ihdr.append(char(bytes * 8)).append(char(colorType)).append('\0').append('\0').append(char(interlaced ? 1 : 0));
         out.write("IHDR", ihdr);
 
         if ((options->presentFeatures & bcProfile) && (options->usedFeatures & bcProfile) && plane.profile()) {
@@ -826,7 +828,6 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
                 }
             }
         }
-        const FileSaveOptionsPNG* pngOptions = dynamic_cast<const FileSaveOptionsPNG*>(options.get());
         if (options->metadata && (!pngOptions || pngOptions->resolution)) {
             auto std = options->metadata->GetSection("/STD");
             if (std) {
@@ -871,25 +872,62 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
                     break;
             }
         };
-        ProgressHelper helper(progress, plane.height());
+        // Non-interlaced: one pass over every row and column. Adam7: the seven
+        // passes of the PNG standard (start row, start column, row step,
+        // column step); each pass starts without a previous row.
+        struct Pass {
+            int row, column, rowStep, columnStep;
+        };
+        static const Pass kWhole[] = {{0, 0, 1, 1}};
+        static const Pass kAdam7[] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
+                                      {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
+        const Pass* passes = interlaced ? kAdam7 : kWhole;
+        const int passCount = interlaced ? 7 : 1;
+        const std::size_t pixelBytes = std::size_t(n) * bytes;
+        auto passSize = [&](const Pass& pass, int& width, int& height) {
+            width = (plane.width() - pass.column + pass.columnStep - 1) / pass.columnStep;
+            height = (plane.height() - pass.row + pass.rowStep - 1) / pass.rowStep;
+        };
+        int steps = 0;
+        for (int p = 0; p < passCount; ++p) {
+            int w, h;
+            passSize(passes[p], w, h);
+            if (w > 0 && h > 0)
+                steps += h;
+        }
+        ProgressHelper helper(progress, steps);
         PlaneRowReader rows(plane, order, bytes);
-        for (int y = 0; y < plane.height(); ++y) {
-            const std::uint8_t* s = rows.row(y);
-            if (bytes == 1) {
-                std::memcpy(row.data(), s, rowBytes);
-            } else {
-                const std::uint16_t* s16 = reinterpret_cast<const std::uint16_t*>(s);
-                for (std::size_t i = 0; i < rowBytes / 2; ++i) {
-                    row[2 * i] = static_cast<unsigned char>(s16[i] >> 8);
-                    row[2 * i + 1] = static_cast<unsigned char>(s16[i]);
+        for (int p = 0; p < passCount; ++p) {
+            const Pass& pass = passes[p];
+            int passWidth, passHeight;
+            passSize(pass, passWidth, passHeight);
+            if (passWidth <= 0 || passHeight <= 0)
+                continue;
+            const std::size_t passBytes = std::size_t(passWidth) * pixelBytes;
+            std::fill(prior.begin(), prior.end(), 0);
+            for (int y = pass.row; y < plane.height(); y += pass.rowStep) {
+                const std::uint8_t* s = rows.row(y);
+                for (int i = 0; i < passWidth; ++i) {
+                    const std::uint8_t* pixel = s + std::size_t(pass.column + i * pass.columnStep) * pixelBytes;
+                    unsigned char* d = row.data() + std::size_t(i) * pixelBytes;
+                    if (bytes == 1) {
+                        std::memcpy(d, pixel, pixelBytes);
+                    } else {
+                        std::uint16_t v;
+                        for (int c = 0; c < n; ++c) {
+                            std::memcpy(&v, pixel + 2 * c, 2);
+                            d[2 * c] = static_cast<unsigned char>(v >> 8);
+                            d[2 * c + 1] = static_cast<unsigned char>(v);
+                        }
+                    }
                 }
+                filterRow(row.data(), prior.data(), passBytes, n * bytes, filtered.data());
+                z.next_in = filtered.data();
+                z.avail_in = uInt(passBytes + 1);
+                pump(Z_NO_FLUSH);
+                std::swap(row, prior);
+                helper.NextStep();
             }
-            filterRow(row.data(), prior.data(), rowBytes, n * bytes, filtered.data());
-            z.next_in = filtered.data();
-            z.avail_in = uInt(filtered.size());
-            pump(Z_NO_FLUSH);
-            std::swap(row, prior);
-            helper.NextStep();
         }
         pump(Z_FINISH);
         const int used = idat.size() - int(z.avail_out);

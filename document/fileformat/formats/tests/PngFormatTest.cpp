@@ -156,6 +156,7 @@ struct WriteCase {
     ColorSpace cs;
     bool alpha;
     ChannelType type;
+    bool interlaced = false;
 };
 
 PixelPlane patternPlane(const WriteCase& c, int w, int h)
@@ -197,6 +198,7 @@ TEST_P(PngWrite, PassesPngcheckAndDecodesBackExactly)
     SaveOptionsPtr options = format.CreateNativeSaveOptions(c.cs, c.type, Detail::SizeT<int>(53, 41),
                                                             BaseCapsFlags(bcAlpha), LostFeaturesFlags());
     options->SetUsedAlpha(true);
+    static_cast<FileSaveOptionsPNG*>(options.get())->interlaced = c.interlaced;
     options->plane = patternPlane(c, 53, 41);
     options->metadata = shared_ptr<MetaData>(new MetaData);
     options->metadata->rwGetSection("/STD")->SetValue("XResolution", 300.0);
@@ -213,6 +215,7 @@ TEST_P(PngWrite, PassesPngcheckAndDecodesBackExactly)
     EXPECT_TRUE(ok) << check.toStdString();
     EXPECT_TRUE(check.contains(QStringLiteral("keyword: Software"))) << check.toStdString();
     EXPECT_TRUE(check.contains(QLatin1String(NuvelSoftware))) << check.toStdString();
+    EXPECT_EQ(c.interlaced, check.contains(QStringLiteral(", interlaced"))) << check.toStdString();
 
     PixelPlane back;
     ASSERT_TRUE(loadPng(path, back));
@@ -233,7 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"rgb8", DataStorage::csRGB, false, DataStorage::ChannelType_u8},
                       WriteCase{"rgba8", DataStorage::csRGB, true, DataStorage::ChannelType_u8},
                       WriteCase{"rgb16", DataStorage::csRGB, false, DataStorage::ChannelType_u16},
-                      WriteCase{"rgba16", DataStorage::csRGB, true, DataStorage::ChannelType_u16}),
+                      WriteCase{"rgba16", DataStorage::csRGB, true, DataStorage::ChannelType_u16},
+                      WriteCase{"gray8Interlaced", DataStorage::csGray, false, DataStorage::ChannelType_u8, true},
+                      WriteCase{"rgba8Interlaced", DataStorage::csRGB, true, DataStorage::ChannelType_u8, true},
+                      WriteCase{"rgb16Interlaced", DataStorage::csRGB, false, DataStorage::ChannelType_u16, true}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 // ---- hand-made files
