@@ -1,5 +1,6 @@
 // What the reader fuzz targets run on one input: a whole load (pixels,
-// profile, metadata) and the image information, both from the same bytes.
+// profile, metadata), the image information and the thumbnail entries, all
+// from the same bytes.
 // The replay test runs the committed corpora through the same code.
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,15 @@ inline void runOnce(const std::uint8_t* data, std::size_t size)
         QBuffer buffer(&bytes);
         ImageInfoStruct info;
         format.GetImageInfo(&buffer, info);
+    }
+    {
+        QBuffer buffer(&bytes);
+        format.GetThumbnailSizes(&buffer);
+    }
+    {
+        QBuffer buffer(&bytes);
+        QImage image;
+        format.LoadThumbnail(&buffer, image, 160, nullptr);
     }
 }
 
