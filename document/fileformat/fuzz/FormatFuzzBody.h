@@ -1,6 +1,7 @@
 // What the reader fuzz targets run on one input: a whole load (pixels,
-// profile, metadata), the image information and the thumbnail entries, all
-// from the same bytes.
+// profile, metadata) without and with a preview, the image information and
+// the thumbnail entries, all from the same bytes. The replay tests run the
+// committed corpora through the same code.
 // The replay test runs the committed corpora through the same code.
 #pragma once
 
@@ -25,12 +26,13 @@ inline void runOnce(const std::uint8_t* data, std::size_t size)
 
     QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     Format format;
-    {
+    for (const bool withPreview : {false, true}) {
         QBuffer buffer(&bytes);
         PixelPlane plane;
         ProfilePtr profile;
-        Nuvel::Document::shared_ptr<MetaData> metadata(new MetaData);
-        format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage preview;
+        format.LoadPlane(&buffer, plane, profile, metadata, withPreview ? &preview : nullptr, nullptr);
     }
     {
         QBuffer buffer(&bytes);
@@ -41,10 +43,10 @@ inline void runOnce(const std::uint8_t* data, std::size_t size)
         QBuffer buffer(&bytes);
         format.GetThumbnailSizes(&buffer);
     }
-    {
+    for (const unsigned int thumbnailSize : {4u, 160u}) {
         QBuffer buffer(&bytes);
         QImage image;
-        format.LoadThumbnail(&buffer, image, 160, nullptr);
+        format.LoadThumbnail(&buffer, image, thumbnailSize, nullptr);
     }
 }
 

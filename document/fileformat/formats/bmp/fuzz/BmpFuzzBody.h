@@ -1,44 +1,14 @@
-// What the BMP fuzz target runs on one input; the replay test runs the
-// committed corpus through the same code.
+// What the BMP fuzz target runs on one input: the readers' shared body.
 #pragma once
 
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
-
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-
-#include <cstddef>
-#include <cstdint>
+#include "document/fileformat/fuzz/FormatFuzzBody.h"
 
 namespace BmpFuzz {
 
 inline void runOnce(const std::uint8_t* data, std::size_t size)
 {
-    using namespace Nuvel;
-    using namespace Nuvel::Document;
-    using namespace Nuvel::Document::FileFormat;
-
-    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    FileFormatBMP format;
-    {
-        QBuffer buffer(&bytes);
-        PixelPlane plane;
-        ProfilePtr profile;
-        shared_ptr<MetaData> metadata(new MetaData);
-        QImage preview;
-        format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr);
-    }
-    {
-        QBuffer buffer(&bytes);
-        ImageInfoStruct info;
-        format.GetImageInfo(&buffer, info);
-    }
-    {
-        QBuffer buffer(&bytes);
-        QImage thumbnail;
-        format.LoadThumbnail(&buffer, thumbnail, 4, nullptr);
-    }
+    FormatFuzz::runOnce<Nuvel::Document::FileFormat::FileFormatBMP>(data, size);
 }
 
 } // namespace BmpFuzz
