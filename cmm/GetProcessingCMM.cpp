@@ -133,39 +133,6 @@ sOutputConv::sOutputConv(CMM_PF code) : sCommonConv(code)
 } // namespace Detail
 } // namespace DataStorage
 
-namespace CMM {
-
-// The run loop over the storage's run-time converters.
-template <>
-void tDynamicProcessor<DataStorage::Detail::sInputConv, DataStorage::Detail::sOutputConv>::_Do(
-    const void* in, void* out, int count, const cXForm* xform) const
-{
-    typedef DataStorage::Detail::sInputConv In;
-    typedef DataStorage::Detail::sOutputConv Out;
-    if (count <= 0 || !In::unpack || !Out::pack)
-        return;
-    const CMM_PF ic = In::code, oc = Out::code;
-    const int Ci = int(PF_Channels(ic)), Ei = int(PF_Extra(ic));
-    const int Co = int(PF_Channels(oc)), Eo = int(PF_Extra(oc));
-    const int B = Ci > 3 ? Ci : 3;
-    uint16_t vin[32] = {}, vout[32] = {};
-    for (int i = B + Ei; i < B + Eo && i < 32; ++i)
-        vin[i] = 0xFFFF;
-    const int nin = Ci + Ei, nout = Co + Eo;
-    const Detail::unpack_t unpack = In::unpack;
-    const Detail::pack_t pack = Out::pack;
-    const cXForm::eval_t eval = xform->Evaluator();
-    for (int p = 0; p < count; ++p) {
-        in = unpack(in, vin, nin);
-        (xform->*eval)(vin, vout);
-        for (int e = 0; e < Eo; ++e)
-            vout[Co + e] = vin[B + e];
-        out = pack(vout, out, nout);
-    }
-}
-
-} // namespace CMM
-
 namespace DataStorage {
 
 cDefCMMProcessing::cDefCMMProcessing(const CMM::cXForm* xform)

@@ -1,4 +1,5 @@
 #include "cmm/cProcessing.h"
+#include "cmm/StorageConverters.h"
 #include "cmm/Round.h"
 #include "cmm/cXForm.h"
 
@@ -214,15 +215,16 @@ sOutputConv::sOutputConv(CMM_PF code) : sCommonConv(code)
 template <class In, class Out>
 void tDynamicProcessor<In, Out>::_Do(const void* in, void* out, int count, const cXForm* xform) const
 {
-    if (count <= 0)
+    // A code without a converter routine converts nothing.
+    if (count <= 0 || !In::unpack || !Out::pack)
         return;
     const CMM_PF ic = In::code, oc = Out::code;
     const int Ci = int(PF_Channels(ic)), Ei = int(PF_Extra(ic));
     const int Co = int(PF_Channels(oc)), Eo = int(PF_Extra(oc));
     const int B = Ci > 3 ? Ci : 3;
-    uint16_t vin[16] = {}, vout[16] = {};
+    uint16_t vin[32] = {}, vout[32] = {};
     // Extras the input lacks come out as full scale.
-    for (int i = B + Ei; i < B + Eo && i < 16; ++i)
+    for (int i = B + Ei; i < B + Eo && i < 32; ++i)
         vin[i] = 0xFFFF;
     const int nin = Ci + Ei, nout = Co + Eo;
     const Detail::unpack_t unpack = In::unpack;
@@ -238,6 +240,8 @@ void tDynamicProcessor<In, Out>::_Do(const void* in, void* out, int count, const
 }
 
 template class tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv>;
+// The run loop over the storage's run-time converters.
+template class tDynamicProcessor<DataStorage::Detail::sInputConv, DataStorage::Detail::sOutputConv>;
 
 cInternalProcessing::cInternalProcessing(const cXForm* xform)
     : cProcessing(xform)
