@@ -10,6 +10,7 @@
 #include "document/fileformat/FileFormatManager.h"
 #include "effect/DataUtils.h"
 #include "effect/signature/ArtSign.h"
+#include "effect/signature/ReadableSign.h"
 #include "effect/surface/SurfaceRelief.h"
 #include "effect/surface/ZipArchive.h"
 #include "gui/NuvelProgressWindow.h"
@@ -201,8 +202,9 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     if (drawSignature) {
         ISize const size = DataUtils::fullSize(document.sourcePyramid());
         signature.area = IRect(0, 0, size.width, size.height);
-        signature.signRemakeImage(sign);
-        signature.signUpdateDecor(sign, true, true);
+        // A size or colour the options leave open is chosen to read on
+        // the painting.
+        Signature::makeReadable(sign, signature, DataUtils::fullPlane(document.resultPyramid()));
     }
     if (!saveToHost(document, drawSignature ? &signature : nullptr)) {
         showMessage(QT_TRANSLATE_NOOP("QObject", "Error saving image data back to host application"));

@@ -1,6 +1,8 @@
 #pragma once
 // Options of the signature stage: a text or an image placed on one side of
 // the painting. Equality looks only at the fields of the active mode.
+// A font size of 0 or an invalid text or outline colour leaves that value
+// to the picture the signature goes on (effect/signature/ReadableSign.h).
 
 #include <QColor>
 #include <QImage>

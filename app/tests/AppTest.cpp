@@ -9,6 +9,7 @@
 #include "cmm/ProfileRegistry.h"
 #include "effect/OilstrPlugin.h"
 #include "effect/signature/ArtSign.h"
+#include "effect/signature/ReadableSign.h"
 #include "effect/surface/SurfaceRelief.h"
 #include "effect/surface/ZipArchive.h"
 #include "datastorage/ConvertMemory.h"
@@ -251,8 +252,7 @@ QImage paintInProcess(QImage const& photo, sPluginOption options)
     if (sign.enabled && (sign.useImage ? ArtSign::signLoadImage(sign) : !sign.text.text.isEmpty())) {
         ArtSign signature;
         signature.area = plane.rect();
-        signature.signRemakeImage(sign);
-        signature.signUpdateDecor(sign, true, true);
+        Signature::makeReadable(sign, signature, plane);
         signature.signApplyTo(plane);
     }
     PixelPlane const back = toHostFormat(

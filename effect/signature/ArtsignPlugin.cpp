@@ -274,12 +274,15 @@ void ArtsignPlugin::unloadTo(boost::property_tree::ptree& tree) const
     glue_addStringParam(tree, kSTB, fieldText(body));
     glue_addBooleanParam(tree, kSBo, bold != 0);
     glue_addBooleanParam(tree, kSIt, italic != 0);
-    glue_addIntParam(tree, kSpS, size);
+    if (size > 0)
+        glue_addIntParam(tree, kSpS, size);
     glue_addIntParam(tree, kSSr, stretch);
     glue_addStringParam(tree, kSAS, Signature::alongText(along).toStdString());
     glue_addStringParam(tree, kSAT, Signature::alignText(align).toStdString());
-    glue_addStringParam(tree, kSTC, Signature::ColorToStr(getColor(color)).toStdString());
-    glue_addStringParam(tree, kSGC, Signature::ColorToStr(getColor(outlineColor)).toStdString());
+    if (getColor(color).isValid())
+        glue_addStringParam(tree, kSTC, Signature::ColorToStr(getColor(color)).toStdString());
+    if (getColor(outlineColor).isValid())
+        glue_addStringParam(tree, kSGC, Signature::ColorToStr(getColor(outlineColor)).toStdString());
     glue_addBooleanParam(tree, kSiG, glow != 0);
     glue_addIntParam(tree, kSGS, glowSize);
     glue_addBooleanParam(tree, kSUI, useImage != 0);
@@ -291,6 +294,8 @@ void ArtsignPlugin::unloadTo(boost::property_tree::ptree& tree) const
 void ArtsignPlugin::loadFrom(boost::property_tree::ptree const& tree)
 {
     loadFrom(ArtsignOption());
+    // What no record sets is left to the picture (ReadableSign.h).
+    bool haveColor = false, haveOutline = false, haveSize = false;
     for (auto const& record : tree) {
         try {
             auto const& r = record.second;
@@ -306,12 +311,12 @@ void ArtsignPlugin::loadFrom(boost::property_tree::ptree const& tree)
             case kSBo: bold = integer() != 0; break;
             case kSIt: italic = integer() != 0; break;
             case kSUl: underline = integer() != 0; break;
-            case kSpS: size = clampInt(integer(), 4, 200); break;
+            case kSpS: size = clampInt(integer(), 4, 200); haveSize = true; break;
             case kSSr: stretch = clampInt(integer(), 50, 200); break;
             case kSAS: along = Nuvel::Signature::alongCode(latin()); break;
             case kSAT: align = Nuvel::Signature::alignCode(latin()); break;
-            case kSTC: putColor(color, Nuvel::Signature::StrToColor(latin())); break;
-            case kSGC: putColor(outlineColor, Nuvel::Signature::StrToColor(latin())); break;
+            case kSTC: putColor(color, Nuvel::Signature::StrToColor(latin())); haveColor = true; break;
+            case kSGC: putColor(outlineColor, Nuvel::Signature::StrToColor(latin())); haveOutline = true; break;
             case kSiG: glow = integer() != 0; break;
             case kSGS: glowSize = clampInt(integer(), 0, 10); break;
             case kSUI: useImage = integer() != 0; break;
@@ -324,4 +329,10 @@ void ArtsignPlugin::loadFrom(boost::property_tree::ptree const& tree)
             qCritical("ptree_error caught, %s\n", e.what());
         }
     }
+    if (!haveSize)
+        size = 0;
+    if (!haveColor)
+        putColor(color, QColor());
+    if (!haveOutline)
+        putColor(outlineColor, QColor());
 }

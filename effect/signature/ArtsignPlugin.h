@@ -56,9 +56,12 @@ struct ArtsignPlugin
     void loadFrom(ArtsignOption const& option);
     // A never-written block (opacity 0 or no font family) only disables.
     void unloadTo(ArtsignOption& option) const;
-    // kSap, then the rest only when enabled (underlining is not recorded).
+    // kSap, then the rest only when enabled (underlining is not recorded;
+    // a size or colour left to the picture is not recorded either).
     void unloadTo(boost::property_tree::ptree& tree) const;
     // Defaults first, then every signature record in order, held in range.
+    // The text colour, the outline colour and the font size that no record
+    // sets are left to the picture: colour invalid, size 0 (ReadableSign.h).
     void loadFrom(boost::property_tree::ptree const& tree);
 };
 

@@ -1,0 +1,114 @@
+#include "effect/signature/ReadableSign.h"
+
+#include "datastorage/DataChannel.h"
+#include "effect/signature/ArtSign.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Nuvel {
+namespace Signature {
+
+using namespace DataStorage;
+
+bool automaticSize(ArtsignOption const& o) { return o.font.size <= 0; }
+bool automaticColor(ArtsignOption const& o) { return !o.text.color.isValid(); }
+bool automaticOutline(ArtsignOption const& o) { return !o.text.outlineColor.isValid(); }
+
+int readableSize(int shorterSide)
+{
+    return std::clamp(shorterSide / kSizeDivisor, kMinimumReadableSize, 200);
+}
+
+namespace {
+
+// Contrast ratio of two relative luminances, lighter over darker.
+double contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+double linear(double v)
+{
+    v = std::clamp(v, 0.0, 1.0);
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// One channel's samples over rect as 0..1 values, row after row.
+bool readUnit(DataChannel const& channel, IRect const& rect, std::vector<double>& out)
+{
+    size_t const n = size_t(rect.width()) * size_t(rect.height());
+    out.assign(n, 0.0);
+    auto take = [&](auto zero, double scale) {
+        using T = decltype(zero);
+        std::vector<T> buffer(n);
+        getData(channel, rect, buffer.data(), unsigned(rect.width() * sizeof(T)));
+        for (size_t i = 0; i < n; ++i)
+            out[i] = double(buffer[i]) * scale;
+    };
+    switch (channel.type()) {
+    case ChannelType_u8: take(std::uint8_t(0), 1.0 / 255.0); return true;
+    case ChannelType_u16: take(std::uint16_t(0), 1.0 / 65535.0); return true;
+    case ChannelType_float: take(0.0f, 1.0); return true;
+    case ChannelType_double: take(0.0, 1.0); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+QColor readableColor(double luminance)
+{
+    return contrast(1.0, luminance) >= contrast(0.0, luminance) ? QColor(255, 255, 255) : QColor(0, 0, 0);
+}
+
+double meanLuminance(PixelPlane const& picture, IRect const& wanted)
+{
+    IRect const rect = wanted & picture.rect();
+    if (rect.isEmpty())
+        return 0.5;
+    std::vector<double> r, g, b;
+    if (picture.hasChannel(chRed) && picture.hasChannel(chGreen) && picture.hasChannel(chBlue)) {
+        if (!readUnit(*picture.channelReadOnly(chRed), rect, r) || !readUnit(*picture.channelReadOnly(chGreen), rect, g) ||
+            !readUnit(*picture.channelReadOnly(chBlue), rect, b))
+            return 0.5;
+    } else if (picture.hasChannel(chGray)) {
+        if (!readUnit(*picture.channelReadOnly(chGray), rect, r))
+            return 0.5;
+        g = b = r;
+    } else {
+        return 0.5;
+    }
+    double sum = 0.0;
+    for (size_t i = 0; i < r.size(); ++i)
+        sum += 0.2126 * linear(r[i]) + 0.7152 * linear(g[i]) + 0.0722 * linear(b[i]);
+    return sum / double(r.size());
+}
+
+void makeReadable(ArtsignOption& o, ArtSign& sign, PixelPlane const& picture)
+{
+    if (!o.useImage) {
+        if (automaticSize(o))
+            o.font.size = readableSize(std::min(sign.area.width(), sign.area.height()));
+        if (automaticColor(o)) {
+            // Made once to learn where it lands, then in the colour that
+            // reads on what lies there.
+            ArtsignOption probe = o;
+            probe.text.color = QColor(0, 0, 0);
+            if (automaticOutline(probe))
+                probe.text.outlineColor = QColor(255, 255, 255);
+            sign.signRemakeImage(probe);
+            sign.signUpdateDecor(probe, true, true);
+            o.text.color = readableColor(meanLuminance(picture, sign.targetRect()));
+        }
+        if (automaticOutline(o))
+            o.text.outlineColor = o.text.color.lightness() >= 128 ? QColor(0, 0, 0) : QColor(255, 255, 255);
+    }
+    sign.signRemakeImage(o);
+    sign.signUpdateDecor(o, true, true);
+}
+
+} // namespace Signature
+} // namespace Nuvel

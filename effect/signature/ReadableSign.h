@@ -1,0 +1,52 @@
+#pragma once
+// The text signature's look where the option set leaves it to the picture:
+// a font size from the picture's shorter side with a readable minimum, and
+// a text colour that contrasts with what lies under the signature (light
+// on a dark corner, dark on a light one), with an outline colour that
+// contrasts with the text. A size or colour the option set holds is kept as
+// it is.
+//
+// The records reader marks what no record set: a text colour or outline
+// colour that is not valid, and a font size of 0 (ArtsignPlugin.h).
+
+#include "datastorage/PixelPlane.h"
+#include "effect/ArtsignOption.h"
+
+#include <QColor>
+
+namespace Nuvel {
+
+class ArtSign;
+
+namespace Signature {
+
+// Font sizes of the choice: the picture's shorter side / kSizeDivisor
+// (a text kSizeDivisor / 2 times smaller than that side), at least
+// kMinimumReadableSize, within the option set's 4..200.
+constexpr int kSizeDivisor = 50;
+constexpr int kMinimumReadableSize = 7;
+
+bool automaticSize(ArtsignOption const& option);
+bool automaticColor(ArtsignOption const& option);
+bool automaticOutline(ArtsignOption const& option);
+
+// The font size for a picture whose shorter side is `shorterSide` pixels.
+int readableSize(int shorterSide);
+// White or black, whichever contrasts more with a background of relative
+// luminance `luminance` (0..1, linear light).
+QColor readableColor(double luminance);
+// Mean relative luminance (Rec. 709 weights of linearised sRGB values) of
+// the picture's red, green and blue (or grey) over rect, clipped to the
+// picture; 0.5 when nothing of rect lies on it. Any sample type: 8 and 16
+// bits over their full range, float and double 0..1.
+double meanLuminance(DataStorage::PixelPlane const& picture, IRect const& rect);
+
+// Fills in what the option leaves automatic, for a text signature to be
+// placed by `sign` (its area set) over `picture` (the painting in the
+// area's coordinates), and leaves `sign` with the decor made and placed for
+// the final option. A picture signature, or a text with nothing automatic,
+// is only made and placed.
+void makeReadable(ArtsignOption& option, ArtSign& sign, DataStorage::PixelPlane const& picture);
+
+} // namespace Signature
+} // namespace Nuvel

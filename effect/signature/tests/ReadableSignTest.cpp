@@ -1,0 +1,350 @@
+// The signature's size and colour chosen from the picture where the option
+// set leaves them open, and kept where it holds them.
+#include "effect/signature/ReadableSign.h"
+
+#include "datastorage/ChannelSet.h"
+#include "datastorage/DataChannel.h"
+#include "effect/signature/ArtSign.h"
+#include "effect/signature/ArtsignPlugin.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Nuvel;
+using namespace Nuvel::DataStorage;
+
+namespace {
+
+const Channel kRgb[3] = {chRed, chGreen, chBlue};
+
+// An 8-bit RGB plane whose pixel (x, y) is colour(x, y).
+PixelPlane rgbPlane(int w, int h, const std::function<QRgb(int, int)>& colour)
+{
+    ChannelSet cs;
+    for (Channel c : kRgb)
+        cs.add(c);
+    PixelPlane p(cs, ChannelType_u8, ISize(w, h), PixelPlane::ProfilePtr());
+    std::vector<std::uint8_t> buf(size_t(w) * h);
+    for (int c = 0; c < 3; ++c) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb v = colour(x, y);
+                buf[size_t(y) * w + x] = std::uint8_t(c == 0 ? qRed(v) : c == 1 ? qGreen(v) : qBlue(v));
+            }
+        setData(*p.channelWriteOnly(kRgb[c]), p.rect(), buf.data(), unsigned(w));
+    }
+    return p;
+}
+
+// One channel of a plane, 8-bit, row after row.
+std::vector<std::uint8_t> samples(const PixelPlane& p, Channel c)
+{
+    std::vector<std::uint8_t> out(size_t(p.width()) * p.height());
+    getData(*p.channelReadOnly(c), p.rect(), out.data(), unsigned(p.width()));
+    return out;
+}
+
+QImage imageOf(const PixelPlane& p)
+{
+    QImage img(p.width(), p.height(), QImage::Format_RGB32);
+    const auto r = samples(p, chRed), g = samples(p, chGreen), b = samples(p, chBlue);
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const size_t i = size_t(y) * p.width() + x;
+            img.setPixel(x, y, qRgb(r[i], g[i], b[i]));
+        }
+    return img;
+}
+
+// A text signature with everything but the given fields at the records'
+// reading: size and colours left to the picture.
+ArtsignOption openSignature()
+{
+    ArtsignOption o;
+    o.enabled = true;
+    o.text.text = QStringLiteral("Corvanta");
+    o.font.size = 0;
+    o.text.color = QColor();
+    o.text.outlineColor = QColor();
+    return o;
+}
+
+} // namespace
+
+TEST(ReadableSign, SizeFollowsTheShorterSideWithAReadableMinimum)
+{
+    struct Case {
+        int shorterSide;
+        int size;
+    };
+    for (const Case& c : {Case{0, 7}, Case{16, 7}, Case{349, 7}, Case{400, 8}, Case{1000, 20}, Case{3000, 60},
+                         Case{9999, 199}, Case{10000, 200}, Case{60000, 200}})
+        EXPECT_EQ(Signature::readableSize(c.shorterSide), c.size) << c.shorterSide;
+}
+
+TEST(ReadableSign, ColourContrastsWithTheBackground)
+{
+    struct Case {
+        double luminance;
+        QColor colour;
+    };
+    // White and black contrast alike at a luminance of about 0.179.
+    for (const Case& c : {Case{0.0, Qt::white}, Case{0.05, Qt::white}, Case{0.17, Qt::white}, Case{0.19, Qt::black},
+                         Case{0.5, Qt::black}, Case{1.0, Qt::black}})
+        EXPECT_EQ(Signature::readableColor(c.luminance), c.colour) << c.luminance;
+}
+
+TEST(ReadableSign, MeanLuminanceOfEverySampleTypeAndOfGrey)
+{
+    struct Case {
+        ChannelType type;
+        bool grey;
+        double sample; // 0..1
+        double expected;
+    };
+    const double midGrey = std::pow((0.5 + 0.055) / 1.055, 2.4);
+    for (const Case& c : {Case{ChannelType_u8, false, 1.0, 1.0}, Case{ChannelType_u8, false, 0.0, 0.0},
+                         Case{ChannelType_u16, false, 1.0, 1.0}, Case{ChannelType_float, false, 0.5, midGrey},
+                         Case{ChannelType_double, false, 0.5, midGrey}, Case{ChannelType_u8, true, 1.0, 1.0},
+                         Case{ChannelType_u16, true, 0.0, 0.0}}) {
+        ChannelSet cs;
+        if (c.grey) {
+            cs.add(chGray);
+        } else {
+            for (Channel ch : kRgb)
+                cs.add(ch);
+        }
+        PixelPlane p(cs, c.type, ISize(8, 6), PixelPlane::ProfilePtr());
+        const std::vector<Channel> channels = c.grey ? std::vector<Channel>{chGray} : std::vector<Channel>(kRgb, kRgb + 3);
+        for (Channel ch : channels) {
+            const size_t n = 48;
+            if (c.type == ChannelType_u8) {
+                std::vector<std::uint8_t> v(n, std::uint8_t(std::lround(c.sample * 255)));
+                setData(*p.channelWriteOnly(ch), p.rect(), v.data(), 8);
+            } else if (c.type == ChannelType_u16) {
+                std::vector<std::uint16_t> v(n, std::uint16_t(std::lround(c.sample * 65535)));
+                setData(*p.channelWriteOnly(ch), p.rect(), v.data(), 16);
+            } else if (c.type == ChannelType_float) {
+                std::vector<float> v(n, float(c.sample));
+                setData(*p.channelWriteOnly(ch), p.rect(), v.data(), 32);
+            } else {
+                std::vector<double> v(n, c.sample);
+                setData(*p.channelWriteOnly(ch), p.rect(), v.data(), 64);
+            }
+        }
+        EXPECT_NEAR(Signature::meanLuminance(p, p.rect()), c.expected, 1e-6) << c.type << " grey " << c.grey;
+    }
+}
+
+TEST(ReadableSign, MeanLuminanceLooksOnlyAtTheRectOnThePicture)
+{
+    // Black left half, white right half.
+    const PixelPlane p = rgbPlane(20, 10, [](int x, int) { return x < 10 ? qRgb(0, 0, 0) : qRgb(255, 255, 255); });
+    EXPECT_NEAR(Signature::meanLuminance(p, IRect(0, 0, 10, 10)), 0.0, 1e-9);
+    EXPECT_NEAR(Signature::meanLuminance(p, IRect(10, 0, 20, 10)), 1.0, 1e-9);
+    EXPECT_NEAR(Signature::meanLuminance(p, IRect(5, 0, 15, 10)), 0.5, 1e-9);
+    // Clipped to the picture: the part beyond the right edge does not count.
+    EXPECT_NEAR(Signature::meanLuminance(p, IRect(15, -5, 40, 30)), 1.0, 1e-9);
+    // Nothing on the picture: neither light nor dark.
+    EXPECT_NEAR(Signature::meanLuminance(p, IRect(30, 0, 40, 10)), 0.5, 1e-9);
+}
+
+struct PictureCase {
+    const char* name;
+    int width, height;
+    std::function<QRgb(int, int)> colour;
+    QColor text;
+    int size;
+};
+
+class ReadablePicture : public ::testing::TestWithParam<PictureCase> {};
+
+// The default signature (bottom right) on pictures whose corner is dark or
+// light, large or small: the text takes the colour that contrasts with the
+// corner and a size from the shorter side; drawn on the picture, its core
+// pixels differ from the corner by more than half the range.
+TEST_P(ReadablePicture, DefaultSignatureReadsOnThePicture)
+{
+    const PictureCase& c = GetParam();
+    PixelPlane picture = rgbPlane(c.width, c.height, c.colour);
+    ArtsignOption o = openSignature();
+    ArtSign sign;
+    sign.area = IRect(0, 0, c.width, c.height);
+    Signature::makeReadable(o, sign, picture);
+
+    EXPECT_EQ(o.text.color, c.text);
+    EXPECT_EQ(o.text.outlineColor, c.text == QColor(Qt::white) ? QColor(Qt::black) : QColor(Qt::white));
+    EXPECT_EQ(o.font.size, c.size);
+    const IRect at = sign.targetRect();
+    ASSERT_FALSE(at.isEmpty());
+    EXPECT_EQ(at.right, c.width);
+    EXPECT_EQ(at.bottom, c.height);
+    // The decor is about twice the font size high (pixel size 2 x size).
+    EXPECT_GE(sign.decor().height(), 2 * c.size);
+    EXPECT_LE(sign.decor().height(), 4 * c.size);
+
+    const double corner = Signature::meanLuminance(picture, at);
+    PixelPlane painted = picture;
+    sign.signApplyTo(painted);
+    const auto r = samples(painted, chRed);
+    int readable = 0;
+    for (int y = at.top; y < at.bottom; ++y)
+        for (int x = at.left; x < at.right; ++x) {
+            const double v = r[size_t(y) * c.width + x] / 255.0;
+            if (std::fabs(v - std::sqrt(corner)) > 0.5)
+                ++readable;
+        }
+    EXPECT_GT(readable, at.width() * at.height() / 50) << "too few pixels of the text stand out";
+
+    if (qEnvironmentVariableIsSet("CORVANTA_TEST_PICTURES"))
+        imageOf(painted).save(QDir(qEnvironmentVariable("CORVANTA_TEST_PICTURES"))
+                                  .filePath(QStringLiteral("readable-sign-%1.png").arg(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadablePicture,
+    ::testing::Values(
+        PictureCase{"dark", 600, 400, [](int x, int y) { return qRgb(20 + x % 20, 25, 30 + y % 10); }, Qt::white, 8},
+        PictureCase{"light", 600, 400, [](int x, int) { return qRgb(235, 228, 210 + x % 20); }, Qt::black, 8},
+        PictureCase{"small", 90, 60, [](int, int) { return qRgb(30, 30, 60); }, Qt::white, 7},
+        PictureCase{"large", 1500, 1100, [](int, int) { return qRgb(200, 205, 210); }, Qt::black, 22},
+        // Light overall, dark where the signature goes: the corner decides.
+        PictureCase{"darkcorner", 600, 400,
+                    [](int x, int y) { return x > 400 && y > 300 ? qRgb(15, 15, 15) : qRgb(240, 240, 240); },
+                    Qt::white, 8}),
+    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+
+// A size and colours the option set holds are kept: the decor is the one
+// the plain renderer makes, bit for bit.
+TEST(ReadableSign, HeldSizeAndColoursAreKeptBitForBit)
+{
+    const PixelPlane dark = rgbPlane(300, 200, [](int, int) { return qRgb(0, 0, 0); });
+    ArtsignOption held = openSignature();
+    held.font.size = 12;
+    held.text.color = QColor(10, 20, 30);
+    held.text.outlineColor = QColor(200, 190, 180);
+    ArtsignOption o = held;
+    ArtSign chosen, plain;
+    chosen.area = plain.area = IRect(0, 0, 300, 200);
+    Signature::makeReadable(o, chosen, dark);
+    EXPECT_EQ(o.font.size, 12);
+    EXPECT_EQ(o.text.color, QColor(10, 20, 30));
+    EXPECT_EQ(o.text.outlineColor, QColor(200, 190, 180));
+    plain.signRemakeImage(held);
+    plain.signUpdateDecor(held, true, true);
+    ASSERT_EQ(chosen.decor().width(), plain.decor().width());
+    ASSERT_EQ(chosen.decor().height(), plain.decor().height());
+    for (Channel c : {chRed, chGreen, chBlue, chAlpha})
+        EXPECT_EQ(samples(chosen.decor(), c), samples(plain.decor(), c)) << c;
+    EXPECT_EQ(chosen.targetRect(), plain.targetRect());
+
+    // A held colour with an open outline: the outline contrasts with the text.
+    ArtsignOption light = openSignature();
+    light.text.color = QColor(250, 240, 200);
+    ArtSign s;
+    s.area = IRect(0, 0, 300, 200);
+    Signature::makeReadable(light, s, rgbPlane(300, 200, [](int, int) { return qRgb(255, 255, 255); }));
+    EXPECT_EQ(light.text.color, QColor(250, 240, 200));
+    EXPECT_EQ(light.text.outlineColor, QColor(Qt::black));
+    EXPECT_EQ(light.font.size, 7);
+}
+
+// A picture signature has neither size nor colour: nothing is chosen.
+TEST(ReadableSign, PictureSignatureIsLeftAlone)
+{
+    ArtsignOption o = openSignature();
+    o.useImage = true;
+    QImage img(10, 8, QImage::Format_ARGB32);
+    img.fill(qRgba(1, 2, 3, 255));
+    o.image.image = img;
+    ArtSign sign;
+    sign.area = IRect(0, 0, 100, 80);
+    Signature::makeReadable(o, sign, rgbPlane(100, 80, [](int, int) { return qRgb(0, 0, 0); }));
+    EXPECT_EQ(o.font.size, 0);
+    EXPECT_FALSE(o.text.color.isValid());
+    EXPECT_EQ(sign.decor().width(), 10);
+    EXPECT_EQ(sign.targetRect(), IRect(90, 72, 100, 80));
+}
+
+namespace {
+
+boost::property_tree::ptree records(std::initializer_list<std::pair<std::string, std::string>> list)
+{
+    boost::property_tree::ptree tree;
+    for (const auto& r : list) {
+        boost::property_tree::ptree c;
+        c.put("n", r.first);
+        c.put("v", r.second);
+        tree.push_back({"", c});
+    }
+    return tree;
+}
+
+bool hasRecord(const boost::property_tree::ptree& tree, const std::string& code)
+{
+    for (const auto& r : tree)
+        if (r.second.get<std::string>("n") == code)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Records that leave the size or a colour out leave it to the picture, and
+// writing the block back leaves it out again (a replay chooses afresh);
+// records that set them keep them through the round trip.
+TEST(ReadableSign, RecordsLeaveOpenWhatTheyDoNotSet)
+{
+    struct Case {
+        const char* name;
+        boost::property_tree::ptree tree;
+        bool openSize, openColour, openOutline;
+    };
+    const Case cases[] = {
+        {"nothing", records({{"kSap", "1"}, {"kSTB", "Anna"}}), true, true, true},
+        {"size", records({{"kSap", "1"}, {"kSpS", "32"}}), false, true, true},
+        {"colour", records({{"kSap", "1"}, {"kSTC", "RGB(0/0/0)"}}), true, false, true},
+        {"all", records({{"kSap", "1"}, {"kSpS", "40"}, {"kSTC", "RGB(1/2/3)"}, {"kSGC", "RGB(4/5/6)"}}), false,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        ArtsignPlugin block;
+        block.loadFrom(c.tree);
+        ArtsignOption o;
+        block.unloadTo(o);
+        EXPECT_TRUE(o.enabled) << c.name;
+        EXPECT_EQ(Signature::automaticSize(o), c.openSize) << c.name;
+        EXPECT_EQ(Signature::automaticColor(o), c.openColour) << c.name;
+        EXPECT_EQ(Signature::automaticOutline(o), c.openOutline) << c.name;
+
+        boost::property_tree::ptree written;
+        block.unloadTo(written);
+        EXPECT_EQ(hasRecord(written, "kSpS"), !c.openSize) << c.name;
+        EXPECT_EQ(hasRecord(written, "kSTC"), !c.openColour) << c.name;
+        EXPECT_EQ(hasRecord(written, "kSGC"), !c.openOutline) << c.name;
+        ArtsignPlugin again;
+        again.loadFrom(written);
+        ArtsignOption back;
+        again.unloadTo(back);
+        EXPECT_EQ(back.font.size, o.font.size) << c.name;
+        EXPECT_EQ(back.text.color, o.text.color) << c.name;
+        EXPECT_EQ(back.text.outlineColor, o.text.outlineColor) << c.name;
+    }
+    ArtsignPlugin all;
+    all.loadFrom(cases[3].tree);
+    ArtsignOption o;
+    all.unloadTo(o);
+    EXPECT_EQ(o.font.size, 40);
+    EXPECT_EQ(o.text.color, QColor(1, 2, 3));
+    EXPECT_EQ(o.text.outlineColor, QColor(4, 5, 6));
+}
