@@ -167,15 +167,24 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     thread.progress().setBar(0, 10000);
     thread.progress().reset();
     thread.start(QThread::InheritPriority);
+    int reported = -1;
     while (!thread.wait(50)) {
         if (Host::filterRecord && Host::filterRecord->abortProc && Host::filterRecord->abortProc())
             thread.setCancel();
-        progressWindow.setValue(thread.progress().progressBarDone());
+        int const done = thread.progress().progressBarDone();
+        progressWindow.setValue(done);
+        // The host shows the progress too (an editor without our window).
+        if (done != reported && Host::filterRecord && Host::filterRecord->progressProc) {
+            Host::filterRecord->progressProc(done, 10000);
+            reported = done;
+        }
         QCoreApplication::processEvents();
     }
     progressWindow.hide();
     if (thread.progress().canceled() || thread.outOfMemory())
         return kCancelled;
+    if (reported != 10000 && Host::filterRecord && Host::filterRecord->progressProc)
+        Host::filterRecord->progressProc(10000, 10000);
 
     // The canvas over the painting, in a plane of its own: the effect
     // plane keeps the strokes alone.

@@ -18,6 +18,7 @@
 //                                      (LIBRARY 1: in the texture library,
 //                                      0: an image file) can be loaded
 //     Corvanta --version
+//     Corvanta --help                  how the program is used (kHelp)
 #include "RPC/RpcLog.h"
 #include "RPC/glue/GlueFSM.h"
 #include "RPC/glue/HostServices.h"
@@ -77,9 +78,46 @@ std::string descriptorText(ParamTree const& records)
     return out;
 }
 
+// How the program is used on this system, for `Corvanta --help`.
+char const* const kHelp =
+    "Usage: Corvanta --help | --version | --presets | --preset-values NAME\n"
+    "                | --preset-descriptor NAME | --check-texture LIBRARY NAME\n"
+    "\n"
+    "Corvanta is the editor application of the Corvanta oil-painting filter. It is\n"
+    "not started by hand: an image editor loads the filter plug-in\n"
+    "CorvantaPlugin.so, and the plug-in starts Corvanta as its child process,\n"
+    "   Corvanta CHANNEL THUNKLOG APPLOG\n"
+    "(the channel file in the runtime folder, the shared RPC log and the\n"
+    "application log), and relays the editor's filter calls to it over shared\n"
+    "memory.\n"
+    "\n"
+    "On Linux no image editor with this plug-in interface exists; corvanta-host\n"
+    "stands in for one:\n"
+    "   scripts/paint.sh photo.jpg painting.png       (builds on first use)\n"
+    "   corvanta-host --preset \"Intense Oil+Canvas\" photo.jpg painting.png\n"
+    "Both take --help. CORVANTA_CHILD_EXECUTABLE tells the plug-in which\n"
+    "Corvanta to start (default: Corvanta beside the plug-in).\n"
+    "\n"
+    "Its own options answer scripts and log nothing:\n"
+    "  --presets                     the names of the built-in presets\n"
+    "  --preset-values NAME          a preset's oil codes and values, one\n"
+    "                                \"0xCODE VALUE\" line each\n"
+    "  --preset-descriptor NAME      a preset as a recorded action in\n"
+    "                                corvanta-host's text form (\"CODE TYPE VALUE\"\n"
+    "                                lines, for corvanta-host --descriptor FILE)\n"
+    "  --check-texture LIBRARY NAME  exit 0 when the canvas texture NAME can be\n"
+    "                                loaded (LIBRARY 1: from the texture library\n"
+    "                                beside the program, 0: an image file)\n"
+    "  --version                     the product's name and version\n"
+    "  --help                        this text\n";
+
 int scriptHelper(int argc, char** argv, bool* handled)
 {
     *handled = true;
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("%s\n", AppVars::productTitle().toUtf8().constData());
         return 0;
@@ -137,6 +175,9 @@ int main(int argc, char** argv)
     StartUp::chooseOffscreenWithoutDisplay();
 
     if (argc < 4) {
+        std::fputs("Corvanta: this program is started by the filter plug-in; on Linux paint through "
+                   "corvanta-host or scripts/paint.sh (Corvanta --help says more)\n",
+                   stderr);
         Thunk::NotifyUser(argc, argv);
         return -1;
     }

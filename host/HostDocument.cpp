@@ -498,8 +498,9 @@ bool HostDocument::parameterBytes(std::string* bytes) const {
   return true;
 }
 
-void HostDocument::progress(std::int32_t, std::int32_t) {
+void HostDocument::progress(std::int32_t done, std::int32_t total) {
   ++progressCalls_;
+  if (progressListener_) progressListener_(done, total);
   auto set = [](const Rect& r) { return r.top || r.left || r.bottom || r.right; };
   if (set(record_.inRect) || set(record_.outRect) || set(record_.maskRect)) ++staleRects_;
 }

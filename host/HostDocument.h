@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -88,6 +89,11 @@ public:
   // properties only through the obsolete single procedure.
   void makeMinimal();
   int progressCalls() const { return progressCalls_; }
+  // Called with every progress report of the filter (done of total, as the
+  // filter gives them), on the thread of the filter call.
+  void setProgressListener(std::function<void(std::int32_t, std::int32_t)> listener) {
+    progressListener_ = std::move(listener);
+  }
   int advanceCalls() const { return advanceCalls_; }
   // Host callbacks (other than advanceState) that found a rectangle of the
   // record still set: a filter's requests must leave them cleared.
@@ -140,6 +146,7 @@ private:
   std::map<std::uint32_t, std::vector<Handle>> resources_;
   bool cancel_ = false;
   int progressCalls_ = 0;
+  std::function<void(std::int32_t, std::int32_t)> progressListener_;
   int advanceCalls_ = 0;
   int staleRects_ = 0;
   std::string lastRefusal_;

@@ -1,27 +1,9 @@
 // corvanta-host: a small stand-in image editor that loads CorvantaPlugin.so
-// and runs one filter over a photo.
-//
-//   corvanta-host [options] INPUT OUTPUT
-//     --plugin PATH      the plug-in (default: CorvantaPlugin.so beside this program)
-//     --channel-ports    offer channel ports and document information
-//     --repeat           "repeat last filter": the kept parameters, no dialog
-//     --replay           action replay: the recorded descriptor, no window
-//     --descriptor FILE  action replay of this recorded action: the "CVDS"
-//                        form the host keeps, or its text form (one
-//                        "CODE TYPE VALUE" line per record)
-//     --preset NAME      action replay of a built-in preset of the filter
-//                        (asks the filter's program for its records)
-//     --selector N       also send selector N (after Prepare) and go on
-//     --state DIR        where the parameters and the descriptor are kept
-//     --about            run the About selector only
-//     --cancel           the user presses cancel (the abort test says yes)
-//     --minimal-host     an older editor: no progress, abort, colour services,
-//                        resources; properties through the obsolete procedure
-//
-// Exit status: 0 done, 2 usage, 3 unreadable input, 4 plug-in not found or
-// not loadable, 5 the filter failed, 6 cancelled, 7 output not written,
-// 8 the recorded action (descriptor file or preset) cannot be had.
+// and runs one filter over a photo. `corvanta-host --help` prints the
+// options (the usage text below); the exit status is one of Exit.
 #include "host/HostDocument.h"
+#include "host/HostOptions.h"
+#include "host/HostProgress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -114,6 +97,48 @@ bool presetDescriptor(const QString& name, std::string* bytes, QString* error) {
   return true;
 }
 
+const char* const kUsage =
+    "Usage: corvanta-host [options] INPUT OUTPUT\n"
+    "       corvanta-host --about\n"
+    "Loads the filter plug-in, runs it over the photo INPUT (PNG or JPEG, 8 or 16\n"
+    "bits, RGB or grey; CMYK TIFF) and writes the result to OUTPUT (the same kinds,\n"
+    "by its suffix). Without a recorded action the filter is asked for its dialog.\n"
+    "\n"
+    "What is run:\n"
+    "  --preset NAME         action replay of a built-in preset of the filter (asks\n"
+    "                        the filter's program, CORVANTA_CHILD_EXECUTABLE or\n"
+    "                        Corvanta beside this program, for its records)\n"
+    "  --descriptor FILE     action replay of the recorded action in FILE: the\n"
+    "                        \"CVDS\" form this host keeps, or its text form, one\n"
+    "                        \"CODE TYPE VALUE\" line per record\n"
+    "  --replay              action replay of the last recorded action, no window\n"
+    "  --repeat              \"repeat last filter\": the kept parameters, no dialog\n"
+    "\n"
+    "Headline controls (records added after the action's, so they win; alone\n"
+    "they make the action, every other value at the filter's defaults):\n"
+    "%s"
+    "\n"
+    "The host:\n"
+    "  --plugin PATH         the plug-in (default: CorvantaPlugin.so beside this program)\n"
+    "  --state DIR           where the parameters and the recorded action are kept\n"
+    "                        (default ~/.config/corvanta-host)\n"
+    "  --quiet               no progress on the standard output\n"
+    "  --help                this text\n"
+    "\n"
+    "Tests of the plug-in interface:\n"
+    "  --channel-ports       offer channel ports and document information\n"
+    "  --selector N          also send selector N (after Prepare) and go on\n"
+    "  --about               run the About selector only\n"
+    "  --cancel              the user presses cancel (the abort test says yes)\n"
+    "  --minimal-host        an older editor: no progress, abort, colour services,\n"
+    "                        resources; properties through the obsolete procedure\n"
+    "\n"
+    "The filter's progress is printed on the standard output (one updating line on\n"
+    "a terminal), messages on the standard error.\n"
+    "Exit status: 0 done, 2 usage, 3 unreadable input, 4 plug-in not found or not\n"
+    "loadable, 5 the filter failed, 6 cancelled, 7 output not written, 8 the\n"
+    "recorded action (descriptor file or preset) cannot be had.\n";
+
 const char* selectorName(int s) {
   static const char* names[] = {"About", "Parameters", "Prepare", "Start", "Continue", "Finish"};
   return s >= 0 && s < 6 ? names[s] : "?";
@@ -131,6 +156,9 @@ int main(int argc, char** argv) {
   int extraSelector = 0;
   bool haveExtraSelector = false;
   bool ports = false, repeat = false, replay = false, about = false, cancel = false, minimal = false;
+  // The user's options: help, quiet progress and the headline controls.
+  bool quiet = false;
+  CorvantaHost::HeadlineOptions headline;
   QStringList files;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
@@ -160,6 +188,15 @@ int main(int argc, char** argv) {
       cancel = true;
     } else if (a == "--minimal-host") {
       minimal = true;
+    } else if (a == "--help" || a == "-h") {
+      std::printf(kUsage, CorvantaHost::HeadlineOptions::usage().c_str());
+      return Done;
+    } else if (a == "--quiet") {
+      quiet = true;
+    } else if (CorvantaHost::HeadlineOptions::isHeadline(a.toStdString())) {
+      if (i + 1 >= args.size()) return fail(Usage, tr("%1 needs a value").arg(a));
+      std::string why;
+      if (!headline.add(a.toStdString(), args[++i].toStdString(), &why)) return fail(Usage, QString::fromStdString(why));
     } else if (a.startsWith("--")) {
       return fail(Usage, tr("Unknown option %1").arg(a));
     } else {
@@ -167,7 +204,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!about && files.size() != 2)
-    return fail(Usage, tr("Usage: corvanta-host [options] INPUT OUTPUT"));
+    return fail(Usage, tr("Usage: corvanta-host [options] INPUT OUTPUT (--help lists the options)"));
   if (int(!descriptorPath.isEmpty()) + int(!presetName.isEmpty()) + int(repeat) + int(replay) > 1)
     return fail(Usage, tr("Choose one of --descriptor, --preset, --repeat and --replay"));
   if (stateDir.isEmpty())
@@ -183,6 +220,13 @@ int main(int argc, char** argv) {
   std::string action;
   if (!descriptorPath.isEmpty() && !readDescriptorFile(descriptorPath, &action, &error)) return fail(NoAction, error);
   if (!presetName.isEmpty() && !presetDescriptor(presetName, &action, &error)) return fail(NoAction, error);
+  if (!headline.empty()) {
+    // The headline records go after the action's: the last record of a code wins.
+    if (repeat) return fail(Usage, tr("The headline options need an action to replay, not --repeat"));
+    if (replay && !readFile(descriptorFile, &action))
+      return fail(Usage, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
+    if (!headline.applyTo(&action)) return fail(NoAction, tr("The recorded action %1 is damaged").arg(descriptorFile));
+  }
 
   void* library = ::dlopen(QFile::encodeName(pluginPath).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!library) return fail(NoPlugin, tr("Cannot load the plug-in %1: %2").arg(pluginPath, QString::fromLocal8Bit(::dlerror())));
@@ -205,6 +249,8 @@ int main(int argc, char** argv) {
 
   document.prepareRecord(ports ? HostDocument::Mode::ChannelPorts : HostDocument::Mode::Advance);
   document.setCancel(cancel);
+  CorvantaHost::ProgressPrinter progress(stdout, ::isatty(STDOUT_FILENO) == 1);
+  if (!quiet) document.setProgressListener([&](std::int32_t done, std::int32_t total) { progress.report(done, total); });
   if (minimal) document.makeMinimal();
   if (!action.empty()) {
     document.setDescriptor(action, plugInDialogDontDisplay);
@@ -250,6 +296,7 @@ int main(int argc, char** argv) {
     if (result == 0) result = call(filterSelectorFinish, fr);
   }
 
+  progress.finish();
   if (document.staleRectangles() > 0)
     std::fprintf(stderr, "corvanta-host: the filter record's rectangles were left set between requests (%d times)\n",
                  document.staleRectangles());
