@@ -30,5 +30,14 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another installation may hold the package lock: wait for it (up to
+# LOCK_WAIT seconds, default ten minutes) instead of failing at once.
+wait=${LOCK_WAIT:-600}
+[[ "$wait" =~ ^[0-9]+$ ]] || { echo "install-deps: LOCK_WAIT must be a number of seconds" >&2; exit 2; }
+if command -v fuser >/dev/null &&
+   fuser /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock >/dev/null 2>&1; then
+  echo "install-deps: another package installation holds the lock; waiting for it (up to ${wait} s)"
+fi
+lock=(-o "DPkg::Lock::Timeout=$wait")
+$SUDO apt-get "${lock[@]}" update -q
+$SUDO apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"

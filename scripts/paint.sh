@@ -7,21 +7,59 @@
 #   scripts/paint.sh [options] [photo] [painting]
 #
 # photo     defaults to the bundled example (resources/examples/chelsea.png)
-# painting  defaults to painting.png in the current folder
+# painting  defaults to painting.png in the current folder; written as
+#           .png, .jpg or .jpeg (by its suffix, in any case)
+#
+# What is painted:
 # --preset NAME            a built-in preset (default "Intense Oil+Canvas";
 #                          `--preset list` lists them)
+# --descriptor FILE        replay this recorded action instead of a preset
 # --canvas TEXTURE         canvas from the texture library ("001.jpg" ..
 #                          "014.jpg"), from an image file, or "none"
 # --signature TEXT         sign with this text ("" signs not); without it, the
 #                          preset's signature, or "Corvanta" when it has none
 # --signature-image FILE   sign with this picture instead
-# --descriptor FILE        replay this recorded action instead of a preset
 #
-# Installs what is missing and builds a Release build in build-release/ on
-# first use (BUILD_DIR overrides). A failed run prints why in one line and
-# leaves no output file.
+# Headline controls (over the preset's or the recorded action's values):
+# --stroke-length N        longest stroke, 1..100 (scaled by the image size)
+# --stroke-width N         stroke thickness, 1..20 (scaled by the image size)
+# --canvas-strength N      relief of the canvas texture, 0..100 percent
+# --signature-size N       font size of a text signature, 4..200 (the text is
+#                          drawn twice this many pixels high); without it, a
+#                          size chosen from the image's shorter side
+# --signature-color C      colour of a text signature: #RRGGBB, R/G/B or
+#                          RGB(R/G/B) (0..255 each); without it, light on a
+#                          dark corner, dark on a light one
+#
+# Passed on to corvanta-host:
+# --jpeg-quality N         quality of a .jpg painting
+# --accept-partial         paint a damaged photo as far as it can be read
+# --to-srgb                write the painting in sRGB
+# --watchdog SECONDS       end a painting whose progress stops this long
+#
+# --quiet                  print nothing but errors (no progress)
+# --force                  replace the painting even when it is a symbolic
+#                          link, a read-only file or the photo itself
+#
+# On first use installs what is missing and builds a Release build in
+# build-release/ (BUILD_DIR overrides), saying what it does; later calls only
+# let ninja bring the build up to date. A failed run prints why in one line
+# and leaves no output file. Exit status: 0 painted, 1 failed, 2 usage.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+
+usage() { echo "paint.sh: $* (--help lists the options)" >&2; exit 2; }
+fail() { echo "paint.sh: $*" >&2; exit 1; }
+say() { [ "$quiet" = 1 ] || echo "$*"; }
+
+# A whole number within lo..hi, else a usage error naming the range.
+inRange() {
+  local name=$1 value=$2 lo=$3 hi=$4
+  [[ "$value" =~ ^[+-]?[0-9]{1,9}$ ]] || usage "$name needs a whole number ($lo..$hi): $value"
+  local n=$((10#${value#[+-]}))
+  [ "${value:0:1}" != - ] || n=$((-n))
+  [ "$n" -ge "$lo" ] && [ "$n" -le "$hi" ] || usage "$name must be within $lo..$hi: $value"
+}
 
 preset="Intense Oil+Canvas"
 canvas=""
@@ -29,8 +67,11 @@ signature="Corvanta"
 signatureGiven=0
 signatureImage=""
 descriptor=""
+quiet=0
+force=0
+hostOptions=()   # handed to corvanta-host as they are
 args=()
-need() { [ "$2" -ge 2 ] || { echo "paint.sh: $1 needs a value" >&2; exit 2; }; }
+need() { [ "$2" -ge 2 ] || usage "$1 needs a value"; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --preset) need "$1" $#; preset=$2; shift 2 ;;
@@ -38,45 +79,142 @@ while [ $# -gt 0 ]; do
     --signature) need "$1" $#; signature=$2; signatureGiven=1; shift 2 ;;
     --signature-image) need "$1" $#; signatureImage=$2; shift 2 ;;
     --descriptor) need "$1" $#; descriptor=$2; shift 2 ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --stroke-length) need "$1" $#; inRange "$1" "$2" 1 100; hostOptions+=("$1" "$2"); shift 2 ;;
+    --stroke-width) need "$1" $#; inRange "$1" "$2" 1 20; hostOptions+=("$1" "$2"); shift 2 ;;
+    --canvas-strength) need "$1" $#; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$2"); shift 2 ;;
+    --signature-size) need "$1" $#; inRange "$1" "$2" 4 200; hostOptions+=("$1" "$2"); shift 2 ;;
+    --signature-color)
+      need "$1" $#
+      colorOk=0
+      if [[ "$2" =~ ^#[0-9A-Fa-f]{6}$ ]]; then
+        colorOk=1
+      elif [[ "$2" =~ ^([Rr][Gg][Bb]\(([0-9]{1,3})/([0-9]{1,3})/([0-9]{1,3})\)|([0-9]{1,3})/([0-9]{1,3})/([0-9]{1,3}))$ ]]; then
+        colorOk=1
+        for part in "${BASH_REMATCH[@]:2}"; do [ -z "$part" ] || [ $((10#$part)) -le 255 ] || colorOk=0; done
+      fi
+      [ $colorOk = 1 ] || usage "--signature-color needs #RRGGBB, R/G/B or RGB(R/G/B) with each part 0..255: $2"
+      hostOptions+=("$1" "$2"); shift 2 ;;
+    --jpeg-quality) need "$1" $#; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$2"); shift 2 ;;
+    --watchdog) need "$1" $#
+      [[ "$2" =~ ^[0-9]{1,7}$ ]] || usage "--watchdog needs a number of seconds: $2"
+      hostOptions+=("$1" "$2"); shift 2 ;;
+    --accept-partial|--to-srgb) hostOptions+=("$1"); shift ;;
+    --quiet) quiet=1; shift ;;
+    --force) force=1; shift ;;
+    -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
     --) shift; args+=("$@"); break ;;
-    -*) echo "paint.sh: unknown option $1 (--help lists them)" >&2; exit 2 ;;
+    -?*) usage "unknown option $1" ;;
     *) args+=("$1"); shift ;;
   esac
 done
-[ ${#args[@]} -le 2 ] || { echo "paint.sh: usage: paint.sh [options] [photo] [painting]" >&2; exit 2; }
+[ ${#args[@]} -le 2 ] || usage "usage: paint.sh [options] [photo] [painting]"
 photo=${args[0]:-$here/resources/examples/chelsea.png}
 painting=${args[1]:-painting.png}
+[ -n "$photo" ] || usage "the photo's name is empty"
+[ -n "$painting" ] || usage "the painting's name is empty"
 
-fail() { echo "paint.sh: $*" >&2; exit 1; }
-
-[ -r "$photo" ] && [ -f "$photo" ] || fail "cannot read the photo $photo"
-case "${painting##*.}" in
-  png|PNG|jpg|JPG|jpeg|JPEG|tif|TIF|tiff|TIFF) ;;
-  *) fail "the painting must be a .png, .jpg or .tif file: $painting" ;;
+# Everything that can be checked without the build, before it.
+[ -f "$photo" ] && [ -r "$photo" ] || fail "cannot read the photo $photo"
+case "$painting" in
+  *.[Pp][Nn][Gg]|*.[Jj][Pp][Gg]|*.[Jj][Pp][Ee][Gg]) ;;
+  *) fail "the painting must be a .png, .jpg or .jpeg file: $painting" ;;
 esac
 outdir=$(dirname -- "$painting")
-[ -d "$outdir" ] && [ -w "$outdir" ] || fail "cannot write into the folder $outdir"
-[ -z "$descriptor" ] || [ -r "$descriptor" ] || fail "cannot read the recorded action $descriptor"
-[ -z "$signatureImage" ] || [ -r "$signatureImage" ] || fail "cannot read the signature picture $signatureImage"
+[ -d "$outdir" ] && [ -w "$outdir" ] && [ -x "$outdir" ] || fail "cannot write into the folder $outdir"
+[ ! -d "$painting" ] || fail "the painting $painting is a folder"
+[ -z "$descriptor" ] || { [ -f "$descriptor" ] && [ -r "$descriptor" ]; } ||
+  fail "cannot read the recorded action $descriptor"
+[ -z "$signatureImage" ] || { [ -f "$signatureImage" ] && [ -r "$signatureImage" ]; } ||
+  fail "cannot read the signature picture $signatureImage"
 
-"$here/scripts/install-deps.sh" >/dev/null || fail "installing the dependencies failed"
+# The painting replaces a file only when that is plainly safe, or --force.
+readOnly() { [ ! -w "$1" ] || [ -z "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
+if [ -e "$painting" ] && [ "$photo" -ef "$painting" ]; then
+  [ $force = 1 ] || fail "the painting $painting is the photo itself (--force replaces the photo)"
+  echo "paint.sh: replacing the photo $photo with its painting (--force)" >&2
+fi
+if [ -L "$painting" ]; then
+  [ $force = 1 ] ||
+    fail "the painting $painting is a symbolic link to $(readlink -- "$painting") (--force replaces the link with the painting)"
+  echo "paint.sh: replacing the symbolic link $painting with the painting (--force)" >&2
+elif [ -e "$painting" ] && readOnly "$painting"; then
+  [ $force = 1 ] || fail "the painting $painting is read-only (--force replaces it)"
+  echo "paint.sh: replacing the read-only file $painting (--force)" >&2
+fi
 
+# The build: when it is there, ninja alone decides (quickly) whether
+# anything changed; the first time the packages are installed and the build
+# configured, saying so.
 build=${BUILD_DIR:-$here/build-release}
 bin=$build/bin
-if ! cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$here/.paint-build.log" 2>&1 ||
-   ! cmake --build "$build" -j "${JOBS:-$(nproc)}" --target Corvanta corvanta-host CorvantaPlugin texture_library \
-       >>"$here/.paint-build.log" 2>&1; then
-  fail "the build failed (see $here/.paint-build.log)"
+targets=(Corvanta corvanta-host CorvantaPlugin texture_library)
+buildLog=$build/paint-build.log
+
+# Runs ninja (or cmake --build with JOBS) for the targets. Its status lines
+# become one updating "building N%" line on a terminal and a line every five
+# percent otherwise; an up-to-date build prints nothing; from a failure on
+# everything ninja says is shown. The whole output is kept in $buildLog.
+runBuild() { # HEADLINE
+  local tool=(ninja -C "$build" "${targets[@]}")
+  if [ -n "${JOBS:-}" ] || ! command -v ninja >/dev/null; then
+    tool=(cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}")
+  fi
+  if [ "$quiet" = 1 ]; then
+    "${tool[@]}" >"$buildLog" 2>&1
+    return
+  fi
+  local tty=0
+  [ -t 1 ] && tty=1
+  "${tool[@]}" 2>&1 | tee "$buildLog" | awk -v tty=$tty -v headline="$1" '
+    function status(text) {
+      if (!said && headline != "") { print headline; said = 1 }
+      if (tty) { printf "\r%s", text; open = 1 } else print text
+      fflush()
+    }
+    /^\[[0-9]+\/[0-9]+\] Re-checking globbed directories/ { next }
+    /^ninja: (Entering directory|no work to do)/ { next }
+    !failed && match($0, /^\[[0-9]+\/[0-9]+\]/) {
+      split(substr($0, 2, RLENGTH - 2), p, "/")
+      pct = p[2] > 0 ? int(100 * p[1] / p[2]) : 100
+      if (tty || pct >= next_pct) {
+        status(sprintf("building %3d%% (%d/%d)", pct, p[1], p[2]))
+        next_pct = pct - pct % 5 + 5
+      }
+      next
+    }
+    /^FAILED:/ { failed = 1 }
+    failed { if (open) { printf "\n"; open = 0 } print }
+    END { if (open) printf "\n" }'
+}
+
+if [ -f "$build/build.ninja" ] && [ -x "$bin/Corvanta" ] && [ -x "$bin/corvanta-host" ] &&
+   [ -f "$bin/CorvantaPlugin.so" ]; then
+  # Built before: ninja alone decides, quickly, whether anything changed.
+  runBuild "paint.sh: bringing the build in $build up to date" || fail "the build failed (see $buildLog)"
+else
+  say "paint.sh: first run: checking the Debian packages the build needs"
+  mkdir -p "$build"
+  if [ "$quiet" = 1 ]; then
+    "$here/scripts/install-deps.sh" >"$buildLog" 2>&1 || fail "installing the dependencies failed (see $buildLog)"
+  else
+    "$here/scripts/install-deps.sh" || fail "installing the dependencies failed"
+  fi
+  say "paint.sh: configuring a Release build in $build"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$buildLog" 2>&1 ||
+    fail "configuring the build failed (see $buildLog)"
+  say "paint.sh: building Corvanta, corvanta-host and the plug-in (this takes a while the first time)"
+  runBuild "" || fail "the build failed (see $buildLog)"
 fi
-rm -f "$here/.paint-build.log"
 
 if [ "$preset" = list ]; then "$bin/Corvanta" --presets; exit 0; fi
 
 work=$(mktemp -d)
 ext=${painting##*.}
-partial="$outdir/.$(basename -- "$painting" ".$ext").partial.$$.$ext"
-trap 'rm -rf "$work"; rm -f "$partial"' EXIT
+partial=""
+trap 'rm -rf "$work"; [ -z "$partial" ] || rm -f "$partial"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 # The recorded action in corvanta-host's text form ("CODE TYPE VALUE"
 # lines): the preset's records, then the canvas and signature asked for
@@ -124,15 +262,27 @@ if [ "$(value kFap)" = 1 ]; then
     fail "the canvas texture \"${texture:-001.jpg}\" is missing or unreadable"
 fi
 
+# The painting is written beside its place under a name of its own and
+# moved there only when complete.
+partial=$(mktemp --tmpdir="$outdir" --suffix=".$ext" ".$(basename -- "$painting" ".$ext").partial.XXXXXX") ||
+  fail "cannot write into the folder $outdir"
+chmod "$(printf '%o' $((0666 & ~$(umask))))" "$partial"
+case "$photo" in -*) photo=./$photo ;; esac
+
+# The host's progress goes to the terminal (its standard output), its
+# messages into the log read below.
+[ "$quiet" = 1 ] && hostOptions+=(--quiet)
 status=0
 CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" QT_QPA_PLATFORM=offscreen \
   "$bin/corvanta-host" --plugin "$bin/CorvantaPlugin.so" --state "$work/state" --descriptor "$action" \
-  "$photo" "$partial" >"$work/host.log" 2>&1 || status=$?
+  ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" 2>"$work/host.log" || status=$?
 last() { grep '^corvanta-host: ' "$work/host.log" | tail -n 1 | sed 's/^corvanta-host: //'; }
 case $status in
   0) [ -s "$partial" ] || fail "the painting was not written"
      mv -f -- "$partial" "$painting"
-     echo "Painted $photo with $what into $(cd "$outdir" && pwd)/$(basename -- "$painting")" ;;
+     partial=""
+     say "Painted $photo with $what into $(cd "$outdir" && pwd)/$(basename -- "$painting")" ;;
+  2) fail "corvanta-host refused the options: $(last)" ;;
   3) fail "cannot read the photo $photo: $(last)" ;;
   4) fail "the plug-in could not be loaded: $(last)" ;;
   5) fail "the painting failed (the Corvanta child stopped or refused the image): $(last)" ;;

@@ -1,0 +1,286 @@
+#!/usr/bin/env bash
+# scripts/paint.sh as a user meets it: argument checks before anything else,
+# the output rules (links, read-only files, the photo itself), options passed
+# on to corvanta-host, quiet and progress output, the first run and the fast
+# path on a built tree. Most cases run against a stand-in build tree (a fake
+# corvanta-host that records its arguments); the last paints a tiny photo
+# through the real chain.
+#
+#   paint_test.sh SOURCE_DIR BIN_DIR
+set -u
+src=$1
+realBin=$2
+paint=$src/scripts/paint.sh
+photoFixture=$src/host/tests/data/tiny-photo.png
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+bad() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# --- the stand-in tree --------------------------------------------------
+# Commands that must not run on the fast path record themselves in $calls.
+calls=$tmp/calls
+tools=$tmp/tools
+mkdir -p "$tools"
+for t in cmake apt-get sudo; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit 1\n' "$t" "$calls" >"$tools/$t"
+done
+# The first run configures through cmake: this one makes a stand-in tree.
+cat >"$tools/cmake" <<EOF
+#!/bin/bash
+echo "cmake \$*" >>"$calls"
+b=""
+while [ \$# -gt 0 ]; do [ "\$1" = -B ] && b=\$2; shift; done
+[ -n "\$b" ] || exit 1
+"$tmp/make-tree.sh" "\$b"
+EOF
+# Every package counts as installed.
+printf '#!/bin/sh\necho "dpkg-query $*" >>"%s"\nprintf "install ok installed"\n' "$calls" >"$tools/dpkg-query"
+chmod +x "$tools"/*
+
+cat >"$tmp/make-tree.sh" <<EOF
+#!/bin/bash
+# A build tree whose targets ninja finds up to date, with stand-in programs.
+set -e
+b=\$1
+mkdir -p "\$b/bin"
+printf 'build Corvanta: phony\nbuild corvanta-host: phony\nbuild CorvantaPlugin: phony\nbuild texture_library: phony\n' >"\$b/build.ninja"
+cat >"\$b/bin/Corvanta" <<'INNER'
+#!/bin/bash
+case "\$1" in
+  --presets) echo "Intense Oil+Canvas"; echo "Classic" ;;
+  --preset-descriptor)
+    case "\$2" in
+      "Intense Oil+Canvas"|Classic) printf 'kORg long 3\nkOLn long 25\nkFap bool 1\nkFzp bool 1\nkFfn TEXT 3-Surface/001.jpg\nkSap bool 0\n' ;;
+      *) echo "Corvanta: unknown preset" >&2; exit 3 ;;
+    esac ;;
+  --check-texture) exit 0 ;;
+  *) exit 9 ;;
+esac
+INNER
+# Records its arguments and the recorded action, reports progress, copies
+# the photo; FAKE_STATUS makes it fail with that status.
+cat >"\$b/bin/corvanta-host" <<'INNER'
+#!/bin/bash
+printf '%s\n' "\$@" >"\$FAKE_LOG.args"
+prev=""; for a in "\$@"; do [ "\$prev" = --descriptor ] && cp "\$a" "\$FAKE_LOG.action"; prev=\$a; done
+if [ -n "\${FAKE_STATUS:-}" ]; then echo "corvanta-host: fake failure \$FAKE_STATUS" >&2; exit "\$FAKE_STATUS"; fi
+quiet=0; for a in "\$@"; do [ "\$a" = --quiet ] && quiet=1; done
+[ \$quiet = 1 ] || echo "painting 50%"
+n=\$#; out=\${!n}; m=\$((n - 1)); in=\${!m}
+cp "\$in" "\$out"
+INNER
+chmod +x "\$b/bin/Corvanta" "\$b/bin/corvanta-host"
+: >"\$b/bin/CorvantaPlugin.so"
+EOF
+chmod +x "$tmp/make-tree.sh"
+fake=$tmp/fake
+"$tmp/make-tree.sh" "$fake"
+
+work=$tmp/work
+mkdir -p "$work"
+cp "$photoFixture" "$work/photo.png"
+export FAKE_LOG=$tmp/host
+export XDG_RUNTIME_DIR=$tmp/run XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+# run BUILD_DIR ARGS...: paint.sh in $work with the stand-in tools first on
+# PATH; sets $status, $out, $err.
+run() {
+  local build=$1
+  shift
+  rm -f "$calls" "$FAKE_LOG.args" "$FAKE_LOG.action"
+  status=0
+  (cd "$work" && PATH="$tools:$PATH" BUILD_DIR=$build "$paint" "$@") >"$tmp/out" 2>"$tmp/err" || status=$?
+  out=$(cat "$tmp/out")
+  err=$(cat "$tmp/err")
+}
+expect() { # NAME STATUS STDERR-PART
+  [ "$status" = "$2" ] || bad "$1: status $status, expected $2 (stderr: $err)"
+  [ -z "$3" ] || grep -qF -- "$3" "$tmp/err" || bad "$1: stderr lacks \"$3\": $err"
+}
+hostArgs() { cat "$FAKE_LOG.args" 2>/dev/null; }
+
+# --- arguments: refused before any build, install or configure ------------
+# Each row: expected status | part of the message | arguments (one per line).
+nobuild=$tmp/nobuild
+while IFS='|' read -r want message args; do
+  [ -n "$want" ] || continue
+  mapfile -t argv < <(printf '%b' "$args")
+  run "$nobuild" "${argv[@]}"
+  expect "arguments [$args]" "$want" "$message"
+  [ ! -e "$nobuild" ] || { bad "arguments [$args]: the build folder was made"; rm -rf "$nobuild"; }
+  [ ! -s "$calls" ] || bad "arguments [$args]: ran $(cat "$calls")"
+  [ -z "$out" ] || bad "arguments [$args]: printed $out"
+done <<'EOF'
+2|unknown option --bogus|--bogus
+2|usage|photo.png\na.png\nb.png
+2|--preset needs a value|--preset
+2|--stroke-length must be within 1..100|--stroke-length\n0\nphoto.png\no.png
+2|--stroke-length must be within 1..100|--stroke-length\n101\nphoto.png\no.png
+2|--stroke-length needs a whole number (1..100)|--stroke-length\n2.5\nphoto.png\no.png
+2|--stroke-width must be within 1..20|--stroke-width\n21\nphoto.png\no.png
+2|--canvas-strength must be within 0..100|--canvas-strength\n-1\nphoto.png\no.png
+2|--signature-size must be within 4..200|--signature-size\n3\nphoto.png\no.png
+2|--signature-color needs #RRGGBB|--signature-color\nred\nphoto.png\no.png
+2|--signature-color needs #RRGGBB|--signature-color\n256/0/0\nphoto.png\no.png
+2|--jpeg-quality needs a whole number|--jpeg-quality\nhigh\nphoto.png\no.jpg
+2|--watchdog needs a number of seconds|--watchdog\n-4\nphoto.png\no.png
+1|cannot read the photo missing.png|missing.png\no.png
+1|cannot read the photo .|.\no.png
+1|the painting must be a .png, .jpg or .jpeg file: o.tif|photo.png\no.tif
+1|the painting must be a .png, .jpg or .jpeg file: o.tiff|photo.png\no.tiff
+1|the painting must be a .png, .jpg or .jpeg file: o.bmp|photo.png\no.bmp
+1|the painting must be a .png, .jpg or .jpeg file: noext|photo.png\nnoext
+1|cannot write into the folder nowhere|photo.png\nnowhere/o.png
+1|cannot read the recorded action none.txt|--descriptor\nnone.txt\nphoto.png\no.png
+1|cannot read the signature picture none.png|--signature-image\nnone.png\nphoto.png\no.png
+EOF
+
+run "$nobuild" --help
+expect "--help" 0 ""
+for part in --stroke-length --stroke-width --canvas-strength --signature-size --signature-color --jpeg-quality \
+  --accept-partial --to-srgb --watchdog --quiet --force ".png, .jpg or .jpeg"; do
+  grep -qF -- "$part" "$tmp/out" || bad "--help does not mention $part"
+done
+grep -qi 'tif' "$tmp/out" && bad "--help still offers TIFF output"
+
+# --- the fast path on a built tree --------------------------------------
+run "$fake" photo.png o.png
+expect "fast path" 0 ""
+[ ! -s "$calls" ] || bad "fast path: ran $(cat "$calls")"
+cmp -s "$work/photo.png" "$work/o.png" || bad "fast path: the painting was not written"
+grep -q "painting 50%" "$tmp/out" || bad "fast path: the host's progress did not reach the terminal: $out"
+grep -q "^Painted photo.png" "$tmp/out" || bad "fast path: no closing line: $out"
+ls -a "$work" | grep -q partial && bad "fast path: a partial file was left"
+[ "$(stat -c %a "$work/o.png")" = "$(printf '%o' $((0666 & ~$(umask))))" ] ||
+  bad "fast path: the painting's mode $(stat -c %a "$work/o.png") does not follow the umask"
+
+run "$fake" --quiet photo.png o.png
+expect "--quiet" 0 ""
+[ -z "$out" ] || bad "--quiet printed: $out"
+hostArgs | grep -qx -- --quiet || bad "--quiet is not passed to corvanta-host"
+
+# Options passed on as they are, the headline ones included.
+run "$fake" --jpeg-quality 90 --accept-partial --to-srgb --watchdog 30 --stroke-length 40 --stroke-width 7 \
+  --canvas-strength 60 --signature-size 12 --signature-color '#102030' photo.png o.jpg
+expect "pass-through" 0 ""
+want=$'--jpeg-quality\n90\n--accept-partial\n--to-srgb\n--watchdog\n30\n--stroke-length\n40\n--stroke-width\n7\n--canvas-strength\n60\n--signature-size\n12\n--signature-color\n#102030'
+hostArgs | tr '\n' '\v' | grep -qF -- "$(printf '%s' "$want" | tr '\n' '\v')" ||
+  bad "pass-through: the host got $(hostArgs | tr '\n' ' ')"
+
+# The recorded action: the preset's records, then the signature asked for.
+run "$fake" --signature "A. Painter" --canvas none photo.png o.png
+expect "action" 0 ""
+grep -qx 'kOLn long 25' "$FAKE_LOG.action" || bad "action: the preset's records are missing"
+grep -qx 'kFap bool 0' "$FAKE_LOG.action" || bad "action: --canvas none was not recorded"
+grep -qx 'kSTB TEXT A. Painter' "$FAKE_LOG.action" || bad "action: the signature text was not recorded"
+grep -q '^kSTC \|^kSpS ' "$FAKE_LOG.action" && bad "action: a signature colour or size was fixed although none was asked for"
+
+run "$fake" --preset "No Such Preset" photo.png o2.png
+expect "unknown preset" 1 'unknown preset "No Such Preset"'
+[ ! -e "$work/o2.png" ] || bad "unknown preset: an output was written"
+
+# A failing host: one line saying why, no output and no partial file left.
+for s in 2 3 5 7; do
+  rm -f "$work/failed.png"
+  FAKE_STATUS=$s run "$fake" photo.png failed.png
+  expect "host status $s" 1 "fake failure $s"
+  [ ! -e "$work/failed.png" ] || bad "host status $s: an output was written"
+  ls -a "$work" | grep -q partial && bad "host status $s: a partial file was left"
+done
+
+# --- the output rules ----------------------------------------------------
+reset() { rm -rf "$work/out" && mkdir -p "$work/out" && echo keep >"$work/out/target.png"; }
+
+reset
+ln -s target.png "$work/out/link.png"
+run "$fake" photo.png out/link.png
+expect "symbolic link" 1 "is a symbolic link to target.png"
+[ -L "$work/out/link.png" ] && [ "$(cat "$work/out/target.png")" = keep ] || bad "symbolic link: changed without --force"
+run "$fake" --force photo.png out/link.png
+expect "symbolic link --force" 0 "replacing the symbolic link out/link.png"
+[ ! -L "$work/out/link.png" ] && cmp -s "$work/photo.png" "$work/out/link.png" ||
+  bad "symbolic link --force: the link was not replaced by the painting"
+[ "$(cat "$work/out/target.png")" = keep ] || bad "symbolic link --force: the link's target was written"
+
+reset
+ln -s nowhere.png "$work/out/dangling.png"
+run "$fake" photo.png out/dangling.png
+expect "dangling link" 1 "is a symbolic link to nowhere.png"
+[ ! -e "$work/out/nowhere.png" ] || bad "dangling link: its target was created"
+
+reset
+chmod 444 "$work/out/target.png"
+run "$fake" photo.png out/target.png
+expect "read-only" 1 "out/target.png is read-only"
+[ "$(cat "$work/out/target.png")" = keep ] || bad "read-only: changed without --force"
+run "$fake" --force photo.png out/target.png
+expect "read-only --force" 0 "replacing the read-only file out/target.png"
+cmp -s "$work/photo.png" "$work/out/target.png" || bad "read-only --force: not replaced"
+
+reset
+mkdir "$work/out/folder.png"
+run "$fake" --force photo.png out/folder.png
+expect "folder" 1 "is a folder"
+
+# The photo itself, by its name, another path, a link and a hard link.
+reset
+cp "$photoFixture" "$work/out/self.png"
+ln "$work/out/self.png" "$work/out/hard.png"
+ln -s self.png "$work/out/soft.png"
+for painting in out/self.png out/../out/self.png "$work/out/self.png" out/hard.png out/soft.png; do
+  run "$fake" out/self.png "$painting"
+  expect "the photo itself ($painting)" 1 "is the photo itself"
+  cmp -s "$photoFixture" "$work/out/self.png" || bad "the photo itself ($painting): the photo changed"
+done
+run "$fake" --force out/self.png out/self.png
+expect "the photo itself --force" 0 "replacing the photo out/self.png"
+
+# --- the first run: says what it does ------------------------------------
+first=$tmp/first
+run "$first" photo.png o3.png
+expect "first run" 0 ""
+for part in "first run" "configuring a Release build in $first" "building Corvanta"; do
+  grep -qF -- "$part" "$tmp/out" || bad "first run: does not say \"$part\": $out"
+done
+grep -q "^cmake -S $src -B $first -G Ninja -DCMAKE_BUILD_TYPE=Release" "$calls" || bad "first run: not configured: $(cat "$calls")"
+[ -s "$work/o3.png" ] || bad "first run: nothing painted"
+# Then the fast path: no package check, no configure.
+run "$first" photo.png o3.png
+[ ! -s "$calls" ] || bad "second run: ran $(cat "$calls")"
+
+# --- the real chain on a tiny photo -------------------------------------
+real=$tmp/real
+mkdir -p "$real/bin"
+printf 'build Corvanta: phony\nbuild corvanta-host: phony\nbuild CorvantaPlugin: phony\nbuild texture_library: phony\n' >"$real/build.ninja"
+for f in Corvanta corvanta-host CorvantaPlugin.so; do
+  [ -e "$realBin/$f" ] || bad "the real chain: $realBin/$f is not built"
+  ln -s "$realBin/$f" "$real/bin/$f"
+done
+if [ "$failures" = 0 ]; then
+  "$real/bin/corvanta-host" --help >"$tmp/out" 2>&1 || bad "corvanta-host --help failed"
+  grep -qF -- "--stroke-length N" "$tmp/out" || bad "corvanta-host --help lacks the headline options"
+  "$real/bin/Corvanta" --help >"$tmp/out" 2>&1 || bad "Corvanta --help failed"
+  grep -qF -- "corvanta-host" "$tmp/out" || bad "Corvanta --help does not say how it is used here"
+  status=0
+  "$real/bin/corvanta-host" --stroke-width 21 --preset Classic "$photoFixture" "$tmp/x.png" 2>"$tmp/err" || status=$?
+  expect "real host range" 2 "--stroke-width must be within 1..20"
+
+  run "$real" --stroke-length 30 --signature-size 9 --signature-color 'RGB(250/240/200)' \
+    "$photoFixture" painted.png
+  expect "the real chain" 0 ""
+  python3 - "$work/painted.png" <<'PY' || bad "the real chain: the painting is not a 64 x 48 PNG"
+import struct, sys
+d = open(sys.argv[1], 'rb').read(24)
+assert d[:8] == b'\x89PNG\r\n\x1a\n'
+assert struct.unpack('>II', d[16:24]) == (64, 48)
+PY
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "paint.sh: all cases passed"
