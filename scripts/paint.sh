@@ -46,7 +46,13 @@
 # let ninja bring the build up to date. A failed run prints why in one line
 # and leaves no output file. Exit status: 0 painted, 1 failed, 2 usage.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+# Bash builtins where a command would do: on a busy machine every process
+# started costs, and a built tree should paint at once.
+case "$0" in */*) here=${0%/*} ;; *) here=. ;; esac
+here=$(cd "$here/.." && pwd)
+dirOf() { case "$1" in */*) local d=${1%/*}; printf '%s' "${d:-/}" ;; *) printf . ;; esac; }
+baseOf() { local b=${1%/}; printf '%s' "${b##*/}"; }
+absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s' "$PWD/${1#./}" ;; esac; }
 
 usage() { echo "paint.sh: $* (--help lists the options)" >&2; exit 2; }
 fail() { echo "paint.sh: $*" >&2; exit 1; }
@@ -119,7 +125,7 @@ case "$painting" in
   *.[Pp][Nn][Gg]|*.[Jj][Pp][Gg]|*.[Jj][Pp][Ee][Gg]) ;;
   *) fail "the painting must be a .png, .jpg or .jpeg file: $painting" ;;
 esac
-outdir=$(dirname -- "$painting")
+outdir=$(dirOf "$painting")
 [ -d "$outdir" ] && [ -w "$outdir" ] && [ -x "$outdir" ] || fail "cannot write into the folder $outdir"
 [ ! -d "$painting" ] || fail "the painting $painting is a folder"
 [ -z "$descriptor" ] || { [ -f "$descriptor" ] && [ -r "$descriptor" ]; } ||
@@ -128,7 +134,8 @@ outdir=$(dirname -- "$painting")
   fail "cannot read the signature picture $signatureImage"
 
 # The painting replaces a file only when that is plainly safe, or --force.
-readOnly() { [ ! -w "$1" ] || [ -z "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
+# (root may write anything: there the mode's write bits decide)
+readOnly() { [ ! -w "$1" ] || { [ "$EUID" = 0 ] && [ -z "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }; }
 if [ -e "$painting" ] && [ "$photo" -ef "$painting" ]; then
   [ $force = 1 ] || fail "the painting $painting is the photo itself (--force replaces the photo)"
   echo "paint.sh: replacing the photo $photo with its painting (--force)" >&2
@@ -228,26 +235,32 @@ else
     fail "unknown preset \"$preset\" (--preset list shows them)"
   what="\"$preset\""
   presetSigns=0
-  grep -q '^kSap bool 1$' "$work/preset.txt" && presetSigns=1
+  presetLines=()
+  mapfile -t presetLines <"$work/preset.txt"
+  for line in ${presetLines[@]+"${presetLines[@]}"}; do [ "$line" != "kSap bool 1" ] || presetSigns=1; done
   [ -n "$signatureImage" ] || [ $signatureGiven = 1 ] || [ $presetSigns = 0 ] || signature=""
   drop=()
   [ -z "$canvas" ] || drop+=(kFap kFzp kFfn)
   [ -z "$signatureImage$signature" ] && [ $signatureGiven = 0 ] || drop+=(kSap kSUI kSTB kSIF)
-  grep -v -E "^($(IFS='|'; echo "${drop[*]}")) " "$work/preset.txt" >"$action" || true
-  text() { printf '%s' "$1" | sed -e 's/\\/\\\\/g' | sed -e ':a;N;$!ba;s/\n/\\n/g'; }
+  for line in ${presetLines[@]+"${presetLines[@]}"}; do
+    keep=1
+    for code in ${drop[@]+"${drop[@]}"}; do [ "${line%% *}" != "$code" ] || keep=0; done
+    [ $keep = 0 ] || printf '%s\n' "$line"
+  done >"$action"
+  text() { local v=${1//\\/\\\\}; printf '%s' "${v//$'\n'/\\n}"; }
   case "$canvas" in
     "") ;;
     none) echo "kFap bool 0" >>"$action" ;;
     *) if [ -f "$canvas" ]; then
-         printf 'kFap bool 1\nkFzp bool 0\nkFfn TEXT %s\n' "$(text "$(cd "$(dirname -- "$canvas")" && pwd)/$(basename -- "$canvas")")" >>"$action"
+         printf 'kFap bool 1\nkFzp bool 0\nkFfn TEXT %s\n' "$(text "$(absolute "$canvas")")" >>"$action"
        else
          printf 'kFap bool 1\nkFzp bool 1\nkFfn TEXT %s\n' "$(text "$canvas")" >>"$action"
        fi ;;
   esac
   if [ -n "$signatureImage" ]; then
     printf 'kSap bool 1\nkSUI bool 1\nkSIF TEXT %s\n' \
-      "$(text "$(cd "$(dirname -- "$signatureImage")" && pwd)/$(basename -- "$signatureImage")")" >>"$action"
-  elif [ -n "$(printf '%s' "$signature" | tr -d '[:space:]')" ]; then
+      "$(text "$(absolute "$signatureImage")")" >>"$action"
+  elif [[ "$signature" =~ [^[:space:]] ]]; then
     printf 'kSap bool 1\nkSUI bool 0\nkSTB TEXT %s\n' "$(text "$signature")" >>"$action"
   elif [ $signatureGiven = 1 ]; then
     echo "kSap bool 0" >>"$action"
@@ -255,8 +268,16 @@ else
 fi
 
 # A canvas whose texture cannot be had would be left out silently: refuse.
-value() { sed -n "s/^$1 [^ ]* //p" "$action" | tail -n 1; }
-if [ "$(value kFap)" = 1 ]; then
+# (A preset's own texture comes from the library the build just made.)
+# value CODE: the value of the last record of CODE in the action.
+value() {
+  local line v=""
+  while IFS= read -r line || [ -n "$line" ]; do
+    [ "${line%% *}" != "$1" ] || { v=${line#* }; v=${v#* }; }
+  done <"$action"
+  printf '%s' "$v"
+}
+if [ -n "$descriptor$canvas" ] && [ "$(value kFap)" = 1 ]; then
   library=$(value kFzp); texture=$(value kFfn)
   "$bin/Corvanta" --check-texture "${library:-1}" "${texture:-001.jpg}" >/dev/null 2>&1 ||
     fail "the canvas texture \"${texture:-001.jpg}\" is missing or unreadable"
@@ -264,9 +285,16 @@ fi
 
 # The painting is written beside its place under a name of its own and
 # moved there only when complete.
-partial=$(mktemp --tmpdir="$outdir" --suffix=".$ext" ".$(basename -- "$painting" ".$ext").partial.XXXXXX") ||
-  fail "cannot write into the folder $outdir"
-chmod "$(printf '%o' $((0666 & ~$(umask))))" "$partial"
+# Made with O_EXCL (noclobber), so nothing planted there is followed, with
+# the mode the umask gives.
+name=$(baseOf "$painting")
+set -C
+for try in 1 2 3 4 5 6 7 8; do
+  candidate="$outdir/.${name%.*}.partial.$$.$RANDOM.$ext"
+  if { : >"$candidate"; } 2>/dev/null; then partial=$candidate; break; fi
+done
+set +C
+[ -n "$partial" ] || fail "cannot write into the folder $outdir"
 case "$photo" in -*) photo=./$photo ;; esac
 
 # The host's progress goes to the terminal (its standard output), its
@@ -281,7 +309,7 @@ case $status in
   0) [ -s "$partial" ] || fail "the painting was not written"
      mv -f -- "$partial" "$painting"
      partial=""
-     say "Painted $photo with $what into $(cd "$outdir" && pwd)/$(basename -- "$painting")" ;;
+     say "Painted $photo with $what into $(absolute "$painting")" ;;
   2) fail "corvanta-host refused the options: $(last)" ;;
   3) fail "cannot read the photo $photo: $(last)" ;;
   4) fail "the plug-in could not be loaded: $(last)" ;;
