@@ -178,6 +178,17 @@ grep -qx 'kFap bool 0' "$FAKE_LOG.action" || bad "action: --canvas none was not 
 grep -qx 'kSTB TEXT A. Painter' "$FAKE_LOG.action" || bad "action: the signature text was not recorded"
 grep -q '^kSTC \|^kSpS ' "$FAKE_LOG.action" && bad "action: a signature colour or size was fixed although none was asked for"
 
+# Paths become absolute; a backslash and a line break in a text are escaped.
+cp "$photoFixture" "$work/texture.png"
+run "$fake" --canvas texture.png --signature-image ./photo.png photo.png o.png
+expect "action paths" 0 ""
+grep -qxF "kFfn TEXT $work/texture.png" "$FAKE_LOG.action" || bad "action paths: the canvas file is not absolute: $(cat "$FAKE_LOG.action")"
+grep -qxF 'kFzp bool 0' "$FAKE_LOG.action" || bad "action paths: the canvas file is taken from the library"
+grep -qxF "kSIF TEXT $work/photo.png" "$FAKE_LOG.action" || bad "action paths: the signature picture is not absolute"
+run "$fake" --signature $'Ann\\Lee\nParis' photo.png o.png
+expect "action text" 0 ""
+grep -qxF 'kSTB TEXT Ann\\Lee\nParis' "$FAKE_LOG.action" || bad "action text: $(grep kSTB "$FAKE_LOG.action")"
+
 run "$fake" --preset "No Such Preset" photo.png o2.png
 expect "unknown preset" 1 'unknown preset "No Such Preset"'
 [ ! -e "$work/o2.png" ] || bad "unknown preset: an output was written"
