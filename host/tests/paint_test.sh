@@ -282,6 +282,8 @@ if [ "$failures" = 0 ]; then
   run "$real" --stroke-length 30 --signature-size 9 --signature-color 'RGB(250/240/200)' \
     "$photoFixture" painted.png
   expect "the real chain" 0 ""
+  # The child's progress reaches the terminal through the plug-in and the host.
+  grep -qx "painting 100%" "$tmp/out" || bad "the real chain: no progress up to 100%: $out"
   python3 - "$work/painted.png" <<'PY' || bad "the real chain: the painting is not a 64 x 48 PNG"
 import struct, sys
 d = open(sys.argv[1], 'rb').read(24)
