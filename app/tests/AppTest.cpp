@@ -7,6 +7,7 @@
 #include "app/OptionsBlock.h"
 #include "app/Presets.h"
 #include "cmm/ProfileRegistry.h"
+#include "effect/FourCC.h"
 #include "effect/OilstrPlugin.h"
 #include "effect/signature/ArtSign.h"
 #include "effect/signature/ReadableSign.h"
@@ -459,6 +460,47 @@ TEST_F(Chain, RepeatLastFilterKeepsTheCanvasAndTheSignature)
     sPluginOption without = o;
     without.artsign.enabled = false;
     EXPECT_GT(differingBytes(normalised(QImage(path("again.png")), false), paintInProcess(QImage(input), without)), 10);
+}
+
+// corvanta-host's headline options reach the three stages as the records
+// they stand for, over the action's own values.
+TEST_F(Chain, HeadlineOptionsOfTheHostPaintAsTheirRecords)
+{
+    sPluginOption o;
+    ASSERT_TRUE(builtInPresetOptions(QStringLiteral("Intense Oil+Canvas"), &o));
+    o.artsign.enabled = true;
+    o.artsign.text.text = QStringLiteral("J. Doe");
+    OptionsBlock block;
+    block.initNew();
+    block.setOptions(o);
+    ParamTree const records = blockRecords(block);
+    QString const input = fixture("chelsea-120x80.png");
+    HostRun const r = host({QStringLiteral("--descriptor"), actionFile(records), QStringLiteral("--stroke-length"),
+                            QStringLiteral("60"), QStringLiteral("--stroke-width"), QStringLiteral("9"),
+                            QStringLiteral("--canvas-strength"), QStringLiteral("80"),
+                            QStringLiteral("--signature-size"), QStringLiteral("10"),
+                            QStringLiteral("--signature-color"), QStringLiteral("#204080")},
+                           input, path("out.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+
+    ParamTree withHeadline = records;
+    glue_addIntParam(withHeadline, fourCC("kOLn"), 60);
+    glue_addIntParam(withHeadline, fourCC("kOTh"), 9);
+    glue_addIntParam(withHeadline, fourCC("kFdf"), 80);
+    glue_addIntParam(withHeadline, fourCC("kSpS"), 10);
+    glue_addStringParam(withHeadline, fourCC("kSTC"), "RGB(32/64/128)");
+    sPluginOption const expectedOptions = replayedOptions(withHeadline);
+    EXPECT_EQ(expectedOptions.oilstr.strokeLength, 60);
+    EXPECT_EQ(expectedOptions.oilstr.thickness, 9);
+    EXPECT_FLOAT_EQ(expectedOptions.surface.embossment, 0.8f);
+    EXPECT_EQ(expectedOptions.artsign.font.size, 10);
+    EXPECT_EQ(expectedOptions.artsign.text.color, QColor(32, 64, 128));
+
+    auto app = guiApplication();
+    QImage const photo(input);
+    QImage const got = normalised(QImage(path("out.png")), false);
+    EXPECT_EQ(differingBytes(got, paintInProcess(photo, expectedOptions)), 0);
+    EXPECT_GT(differingBytes(got, paintInProcess(photo, replayedOptions(records))), got.width() * got.height() / 4);
 }
 
 TEST_F(Chain, MissingTextureIsLoggedAndTheRunGoesOn)
