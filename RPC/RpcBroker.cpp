@@ -4,6 +4,7 @@
 #include "RPC/RpcError.h"
 #include "RPC/RpcLog.h"
 #include "RPC/RpcSemaphore.h"
+#include "RPC/SignalCleanup.h"
 
 #include <unistd.h>
 
@@ -30,13 +31,19 @@ struct End {
   RpcSemaphore* slave = nullptr;   // the semaphore the child waits on
   unsigned capacity = 0;
   std::string path;
+  // The master's registrations for a signal's clean-up: each goes just
+  // before the item it names.
+  CleanupRegistration masterSet, slaveSet, channelFile;
 
   RpcMsgPad* pad() const { return file ? static_cast<RpcMsgPad*>(file->data()) : nullptr; }
   void release() {
+    masterSet.reset();
     delete master;
     master = nullptr;
+    slaveSet.reset();
     delete slave;
     slave = nullptr;
+    channelFile.reset();
     delete file;
     file = nullptr;
     capacity = 0;
@@ -146,8 +153,11 @@ bool RpcSlaveBroker::send_message(int id, const void* buff, unsigned buff_len, b
   for (;;) {
     if (!Glue::hostIsRunning()) {
       writeDebugLog("### Slave: host is not running anymore\n");
+      // Clean up first: telling the user may itself end the process (a
+      // standard error that was the dead host's pipe).
+      cleanupNow();
       showErrorToUser("Slave: host is not running anymore");
-      ::_exit(1);
+      exitAfterCleanup(1);
     }
     if (g_slave.slave->timed_wait(100)) break;
     if (p->master_error()) throw std::runtime_error("Fatal error in host process\nCan't continue");
@@ -314,13 +324,33 @@ bool RpcMasterBroker::initBroker() { return initBroker(channel_path()); }
 bool RpcMasterBroker::initBroker(const std::string& path) {
   writeDebugLog("RpcMasterBrocker::initBroker(), byte order = %d\n", 1234);
   if (g_master.file) return true;
+  // What dead masters left beside the new channel goes first.
+  const std::string::size_type slash = path.rfind('/');
+  if (slash != std::string::npos) removeStaleChannels(slash == 0 ? "/" : path.substr(0, slash));
   std::unique_ptr<MappedFile> file(new MappedFile(path.c_str(), RpcMsgPad::MappedSize));
+  g_master.channelFile.reset(addCleanupFile(path.c_str()));
   auto* p = static_cast<RpcMsgPad*>(file->data());
+  // No set yet: -1 names none (0 is a valid id).
+  p->master_sem_id = -1;
+  p->slave_sem_id = -1;
   p->init(static_cast<unsigned>(currentProcessNumber()));
-  std::unique_ptr<RpcSemaphore> master(new RpcSemaphore(0, RpcSemaphore::Create));
-  std::unique_ptr<RpcSemaphore> slave(new RpcSemaphore(0, RpcSemaphore::Create));
-  p->master_sem_id = master->get_id();
-  p->slave_sem_id = slave->get_id();
+  std::unique_ptr<RpcSemaphore> master;
+  std::unique_ptr<RpcSemaphore> slave;
+  try {
+    master.reset(new RpcSemaphore(0, RpcSemaphore::Create));
+    g_master.masterSet.reset(addCleanupSemaphore(master->get_id()));
+    p->master_sem_id = master->get_id();
+    slave.reset(new RpcSemaphore(0, RpcSemaphore::Create));
+    g_master.slaveSet.reset(addCleanupSemaphore(slave->get_id()));
+    p->slave_sem_id = slave->get_id();
+    writeDebugLog("RpcMasterBroker::initBroker(), semaphore sets %d and %d\n", p->master_sem_id,
+                  p->slave_sem_id);
+  } catch (...) {
+    g_master.masterSet.reset();
+    g_master.slaveSet.reset();
+    g_master.channelFile.reset();
+    throw;
+  }
   __atomic_thread_fence(__ATOMIC_SEQ_CST);
   g_master.capacity = RpcMsgPad::MaxDataSize;
   g_master.path = path;

@@ -5,6 +5,9 @@
 #include "RPC/RpcProcess.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -25,6 +28,35 @@ char appSym = 'S';
 }
 
 namespace RPC {
+int openLogForAppend(const char* path) {
+  if (!path || !*path) return -1;
+  int fd;
+  // O_NONBLOCK: a fifo planted at the name must not block the writer.
+  do {
+    fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  // Only a regular file of this user is a log (never a device or a fifo
+  // planted at the name, never another user's file).
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void writeWhole(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
 namespace {
 
 // The two log paths; written by SetupLogFiles before the channel exists.
@@ -46,10 +78,10 @@ void appendToThunkLog(const char* text, size_t len) {
     (void)ignored;
     return;
   }
-  FILE* f = std::fopen(g_thunkLog.c_str(), "a+");
-  if (!f) return;  // a lost line never fails the caller
-  std::fwrite(text, 1, len, f);
-  std::fclose(f);
+  const int fd = openLogForAppend(g_thunkLog.c_str());
+  if (fd < 0) return;  // a lost line never fails the caller
+  writeWhole(fd, text, len);
+  ::close(fd);
 }
 
 void writeLine(const char* format, va_list args) {
@@ -136,6 +168,8 @@ namespace {
 const char kThunkPrefix[] = "NuvelRPC_";
 const char kAppPrefix[] = "Nuvel_";
 const char kLogExt[] = ".log";
+// Numbers tried past the highest one found before giving up on a pair.
+constexpr int kMaxLogAttempts = 1000;
 
 // The run number of a log name, or false when the name takes no part.
 bool logNumber(const char* name, long* number) {
@@ -178,11 +212,32 @@ int SetupLogFilesIn(const std::string& folder) {
     run = logs.empty() ? 1 : logs.rbegin()->first + 1;
   }
 
-  char buffer[2048];
-  std::snprintf(buffer, sizeof buffer, "%s/%s%ld%s", folder.c_str(), kThunkPrefix, run, kLogExt);
-  g_thunkLog = buffer;
-  std::snprintf(buffer, sizeof buffer, "%s/%s%ld%s", folder.c_str(), kAppPrefix, run, kLogExt);
-  g_slaveLog = buffer;
+  // Each run owns its pair: both files are created exclusively, and a
+  // number another run took meanwhile is passed over.
+  char thunk[2048];
+  char app[2048];
+  for (int attempt = 0;; ++attempt) {
+    std::snprintf(thunk, sizeof thunk, "%s/%s%ld%s", folder.c_str(), kThunkPrefix, run, kLogExt);
+    std::snprintf(app, sizeof app, "%s/%s%ld%s", folder.c_str(), kAppPrefix, run, kLogExt);
+    if (run < 0 || attempt == kMaxLogAttempts) break;  // an unreadable folder: paths only
+    const int t = ::open(thunk, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (t >= 0) {
+      ::close(t);
+      const int a = ::open(app, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (a >= 0) {
+        ::close(a);
+        break;
+      }
+      const int error = errno;
+      ::unlink(thunk);
+      if (error != EEXIST) break;
+    } else if (errno != EEXIST) {
+      break;  // not writable: the writers lose their lines quietly
+    }
+    ++run;
+  }
+  g_thunkLog = thunk;
+  g_slaveLog = app;
   g_haveThunkLog = g_haveSlaveLog = true;
   std::fprintf(stderr, "\n* * *\nThunk log: %s\nAppLog: %s\n* * *\n", g_thunkLog.c_str(),
                g_slaveLog.c_str());

@@ -11,6 +11,7 @@
 //
 // Plain C++ (no Qt): the plug-in links this code inside the host process.
 
+#include <cstddef>
 #include <string>
 
 namespace Nuvel {
@@ -30,6 +31,13 @@ std::string CurrentTime();
 
 namespace RPC {
 
+// Opens a log file for appending: created with mode 0600 when missing, never
+// through a symbolic link, and only when it is a regular file of this user.
+// Returns the descriptor (close-on-exec) or -1.
+int openLogForAppend(const char* path);
+// Writes all bytes (retrying short writes); errors lose the rest quietly.
+void writeWhole(int fd, const void* data, size_t size);
+
 void writeDebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void writeError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -44,7 +52,9 @@ void setShowStringHandler(ShowStringHandler handler);
 
 // Keeps copies of the two log paths (the child passes its arguments 2 and 3).
 void SetupLogFiles(const char* thunk_log, const char* app_log);
-// Rotates the numbered logs in GetLogPath() and makes the next pair of paths.
+// Rotates the numbered logs in GetLogPath() and makes the next pair of paths;
+// both files are created (exclusively, mode 0600) so that runs started at
+// the same time each get their own number.
 void SetupLogFiles();
 // Same as SetupLogFiles() over the given folder; returns the run number.
 int SetupLogFilesIn(const std::string& folder);

@@ -199,12 +199,18 @@ std::string privateRuntimeFolder() {
   return dir;
 }
 
+unsigned long ipcNamespaceId() {
+  struct stat st;
+  if (::stat("/proc/self/ns/ipc", &st) != 0) return 0;
+  return static_cast<unsigned long>(st.st_ino);
+}
+
 std::string makeChannelPath() {
   static std::atomic<unsigned> counter{0};
   std::random_device rd;
-  char name[96];
-  std::snprintf(name, sizeof name, "/nuvel-rpc-%d-%u-%08x%08x", static_cast<int>(::getpid()),
-                counter.fetch_add(1), rd(), rd());
+  char name[112];
+  std::snprintf(name, sizeof name, "/nuvel-rpc-%d-%lx-%u-%08x%08x", static_cast<int>(::getpid()),
+                ipcNamespaceId(), counter.fetch_add(1), rd(), rd());
   return privateRuntimeFolder() + name;
 }
 

@@ -67,8 +67,23 @@ void CreatePath(const char* path);
 // otherwise "/tmp/nuvel-<uid>" created with mode 0700 (and checked to be ours).
 // Throws std::runtime_error when no private folder can be had.
 std::string privateRuntimeFolder();
-// A fresh, unused path for a channel file in privateRuntimeFolder().
+// A fresh, unused path for a channel file in privateRuntimeFolder():
+// "nuvel-rpc-<pid>-<ipc namespace, hex>-<counter>-<random>".
 std::string makeChannelPath();
+
+// The inode number of this process's IPC namespace (0 when /proc cannot
+// tell): semaphore ids mean something only inside one namespace.
+unsigned long ipcNamespaceId();
+
+// Removes the channel files in `folder` that a dead master left (SIGKILL,
+// a crash) together with the two semaphore sets each one names. Only what
+// is provably ours and provably dead goes: a regular file of this user, not
+// open to others, named by makeChannelPath in this IPC namespace, whose
+// creator pid no longer exists and whose header carries that pid; a set
+// goes when it is this user's (owner and creator), mode 0600, one
+// semaphore, and no live channel in the folder names it. Returns the number
+// of files removed. Never throws.
+int removeStaleChannels(const std::string& folder);
 
 }  // namespace RPC
 

@@ -23,13 +23,15 @@ union semun {
 
 RpcSemaphore::RpcSemaphore(long id_or_name, int mode) : mode_(static_cast<Mode>(mode)) {
   if (mode == Attach) {
-    RPC_CHECK(id_or_name);
+    // Every id the kernel hands out (0 included: the first set of a fresh
+    // system) is valid; only a negative one names no set.
+    if (id_or_name < 0 || id_or_name > 0x7fffffff) throw std::runtime_error("RpcSemaphore: attach failed");
     id_ = static_cast<int>(id_or_name);
     // The set must be a one-semaphore set of this user, closed to others.
     struct semid_ds ds {};
     semun arg;
     arg.buf = &ds;
-    if (id_or_name < 0 || id_or_name > 0x7fffffff || ::semctl(id_, 0, IPC_STAT, arg) != 0 ||
+    if (::semctl(id_, 0, IPC_STAT, arg) != 0 ||
         ds.sem_perm.uid != ::geteuid() || (ds.sem_perm.mode & 077) != 0 || ds.sem_nsems != 1)
       throw std::runtime_error("RpcSemaphore: attach failed");
   } else if (mode == Create) {

@@ -4,7 +4,9 @@
 // Mode Create makes a new set (IPC_PRIVATE, IPC_CREAT|IPC_EXCL, mode 0600)
 // with value 0 and removes it on destruction, which wakes every waiter with
 // an error. Mode Attach uses an existing id (checked to belong to this user)
-// and leaves the set alone. Failures throw std::runtime_error with fixed texts.
+// and leaves the set alone; every id the kernel hands out is valid, 0 too
+// (the first set of a fresh IPC namespace), and -1 is the "no set" value.
+// Failures throw std::runtime_error with fixed texts.
 
 namespace Nuvel {
 namespace RPC {

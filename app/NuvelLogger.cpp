@@ -2,11 +2,12 @@
 
 #include "app/AppVars.h"
 
+#include "RPC/RpcLog.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,18 +22,6 @@ std::string g_path;
 std::atomic<int> g_mask{7};
 std::atomic<bool> g_headerWritten{false};
 
-void writeAll(int fd, QByteArray const& bytes)
-{
-    char const* p = bytes.constData();
-    std::size_t left = static_cast<std::size_t>(bytes.size());
-    while (left > 0) {
-        ssize_t const n = ::write(fd, p, left);
-        if (n <= 0)
-            return;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
 } // namespace
 
 void NuvelLogger::SetLogFileName(char const* path)
@@ -83,9 +72,10 @@ void writeRecord(QtMsgType type, QString const& text)
         path = g_path;
     }
     if (!path.empty()) {
-        int const fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        int const fd = Nuvel::RPC::openLogForAppend(path.c_str());
         if (fd >= 0) {
-            writeAll(fd, record.toUtf8());
+            QByteArray const bytes = record.toUtf8();
+            Nuvel::RPC::writeWhole(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
             ::close(fd);
         }
     }

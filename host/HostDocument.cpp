@@ -1,4 +1,5 @@
 #include "host/HostDocument.h"
+#include "host/Watchdog.h"
 
 #include "host/HostSuites.h"
 
@@ -128,8 +129,12 @@ PropertyProcs g_propertyProcs = {1, 2, pGet, pSet};
 
 // --------------------------------------------------------- other procs
 
-Boolean cbAbort() { return doc() && doc()->abortRequested() ? 1 : 0; }
+Boolean cbAbort() {
+  Watchdog::beat();
+  return doc() && doc()->abortRequested() ? 1 : 0;
+}
 void cbProgress(std::int32_t done, std::int32_t total) {
+  Watchdog::beat();
   if (doc()) doc()->progress(done, total);
 }
 OSErr cbAdvance() { return doc() ? doc()->advanceState() : static_cast<OSErr>(paramErr); }

@@ -4,6 +4,9 @@
 #include "host/HostDocument.h"
 #include "host/HostOptions.h"
 #include "host/HostProgress.h"
+#include "host/Watchdog.h"
+
+#include "RPC/SignalCleanup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +26,7 @@ using CorvantaHost::HostDocument;
 
 namespace {
 
-enum Exit { Done = 0, Usage = 2, BadInput = 3, NoPlugin = 4, FilterFailed = 5, Cancelled = 6, BadOutput = 7, NoAction = 8 };
+enum Exit { Done = 0, Usage = 2, BadInput = 3, NoPlugin = 4, FilterFailed = 5, Cancelled = 6, BadOutput = 7, NoAction = 8, Hung = 9 };
 
 QString tr(const char* text) { return QCoreApplication::translate("corvanta-host", text); }
 
@@ -123,6 +126,9 @@ const char* const kUsage =
     "  --state DIR           where the parameters and the recorded action are kept\n"
     "                        (default ~/.config/corvanta-host)\n"
     "  --quiet               no progress on the standard output\n"
+    "  --watchdog SECONDS    a run without a window (an action replay) whose filter\n"
+    "                        shows no progress for SECONDS ends the filter's\n"
+    "                        program and fails with status 9 (default 600; 0: never)\n"
     "  --help                this text\n"
     "\n"
     "Tests of the plug-in interface:\n"
@@ -137,7 +143,10 @@ const char* const kUsage =
     "a terminal), messages on the standard error.\n"
     "Exit status: 0 done, 2 usage, 3 unreadable input, 4 plug-in not found or not\n"
     "loadable, 5 the filter failed, 6 cancelled, 7 output not written, 8 the\n"
-    "recorded action (descriptor file or preset) cannot be had.\n";
+    "recorded action (descriptor file or preset) cannot be had, 9 the filter\n"
+    "stopped answering (--watchdog).\n"
+    "SIGINT, SIGTERM and SIGHUP end the host after the plug-in has removed its\n"
+    "channel and ended the filter's program, and a half-written OUTPUT is removed.\n";
 
 const char* selectorName(int s) {
   static const char* names[] = {"About", "Parameters", "Prepare", "Start", "Continue", "Finish"};
@@ -147,6 +156,7 @@ const char* selectorName(int s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Nuvel::RPC::SignalCleanupScope signalCleanup;
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments();
   args.removeFirst();
@@ -154,6 +164,7 @@ int main(int argc, char** argv) {
   QString pluginPath = QDir(app.applicationDirPath()).filePath("CorvantaPlugin.so");
   QString stateDir, descriptorPath, presetName;
   int extraSelector = 0;
+  unsigned watchdogSeconds = CorvantaHost::Watchdog::kDefaultSeconds;
   bool haveExtraSelector = false;
   bool ports = false, repeat = false, replay = false, about = false, cancel = false, minimal = false;
   // The user's options: help, quiet progress and the headline controls.
@@ -176,6 +187,11 @@ int main(int argc, char** argv) {
       if (!ok || extraSelector < -32768 || extraSelector > 32767)
         return fail(Usage, tr("The selector must be a 16-bit number"));
       haveExtraSelector = true;
+    } else if (a == "--watchdog" && i + 1 < args.size()) {
+      bool ok = false;
+      watchdogSeconds = args[++i].toUInt(&ok);
+      if (!ok || watchdogSeconds > 86400 * 7)
+        return fail(Usage, tr("The watchdog takes a number of seconds (0 to 604800)"));
     } else if (a == "--channel-ports") {
       ports = true;
     } else if (a == "--repeat") {
@@ -233,10 +249,14 @@ int main(int argc, char** argv) {
   auto entry = reinterpret_cast<PluginEntryProc>(::dlsym(library, "ENTRYPOINT"));
   if (!entry) return fail(NoPlugin, tr("The plug-in %1 has no filter entry").arg(pluginPath));
 
+  // Only a run without a window is watched: with one, the user may take hours.
+  CorvantaHost::Watchdog watchdog((repeat || replay || !action.empty()) ? watchdogSeconds : 0);
   std::intptr_t data = 0;
   auto call = [&](std::int16_t selector, void* record) {
     std::int16_t result = 0;
+    watchdog.arm();
     entry(selector, record, &data, &result);
+    watchdog.disarm();
     if (result != 0) std::fprintf(stderr, "corvanta-host: %s returned %d\n", selectorName(selector), result);
     return result;
   };
@@ -300,6 +320,9 @@ int main(int argc, char** argv) {
   if (document.staleRectangles() > 0)
     std::fprintf(stderr, "corvanta-host: the filter record's rectangles were left set between requests (%d times)\n",
                  document.staleRectangles());
+  if (watchdog.fired())
+    return fail(Hung, tr("The filter stopped answering (no progress for %1 seconds) and was ended")
+                          .arg(watchdog.seconds()));
   if (result == userCanceledErr) return fail(Cancelled, tr("The filter was cancelled"));
   if (result != 0) return fail(FilterFailed, tr("The filter failed (result %1)").arg(result));
 
@@ -308,6 +331,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvanta-host: cannot keep the parameters in %s\n", parametersFile.toLocal8Bit().constData());
   if (document.recordedDescriptor(&bytes) && !writeFile(descriptorFile, bytes))
     std::fprintf(stderr, "corvanta-host: cannot keep the descriptor in %s\n", descriptorFile.toLocal8Bit().constData());
-  if (!document.save(files[1], &error)) return fail(BadOutput, error);
+  // A signal while the output is written leaves no half-written file.
+  Nuvel::RPC::CleanupRegistration partialOutput(Nuvel::RPC::addCleanupFile(QFile::encodeName(files[1]).constData()));
+  const bool saved = document.save(files[1], &error);
+  partialOutput.reset();
+  if (!saved) return fail(BadOutput, error);
   return Done;
 }

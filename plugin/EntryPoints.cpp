@@ -1,6 +1,7 @@
 // What the entry points do: host checks, channel mode, the selector run.
 #include "RPC/RpcLog.h"
 #include "RPC/RpcProcess.h"
+#include "RPC/SignalCleanup.h"
 #include "plugin/CrashReporter.h"
 #include "plugin/Entry.h"
 #include "plugin/ThunkSelectors.h"
@@ -85,7 +86,12 @@ void do_entrypoint(std::int16_t selector, void* record, std::intptr_t* data, std
   filterRecord = fr;
   filterData = static_cast<std::int64_t>(*data);
   filterResult = *result;
-  RunThread(selector);
+  {
+    // While the call runs, SIGINT, SIGTERM and SIGHUP first remove the
+    // channel and end the child, then reach the host's own handlers.
+    SignalCleanupScope signalCleanup;
+    RunThread(selector);
+  }
   *data = static_cast<std::intptr_t>(filterData);
   *result = filterResult;
   writeDebugLog("do_entrypoint(%d) : result = %d\n", selector, *result);

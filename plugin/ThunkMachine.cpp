@@ -3,6 +3,7 @@
 #include "RPC/RpcBroker.h"
 #include "RPC/RpcLog.h"
 #include "RPC/SelectorMessages.h"
+#include "RPC/SignalCleanup.h"
 #include "plugin/ThunkState.h"
 
 #include <boost/mpl/list.hpp>
@@ -35,6 +36,8 @@ namespace {
 
 RPC::ProcessHandle g_child = RPC::emptyProcessId;
 std::atomic<int> g_childPid{0};
+// A signal that ends the host during a call ends the child too.
+RPC::CleanupRegistration g_childCleanup;
 std::string g_sharedName;
 const char* g_state = "";
 
@@ -274,6 +277,7 @@ bool initChild() {
   const char* args[] = {shared.c_str(), thunkLog ? thunkLog : "", appLog ? appLog : ""};
   g_child = startProcessMaster(path.c_str(), 3, args);
   g_childPid.store(processToNumberMaster(g_child));
+  g_childCleanup.reset(addCleanupProcess(g_childPid.load()));
   RpcMasterBroker::set_child(g_child);
   return childIsRunning();
 }
@@ -282,6 +286,7 @@ void doneChild() {
   if (g_child == emptyProcessId) return;
   const int pid = processToNumberMaster(g_child);
   g_childPid.store(0);
+  g_childCleanup.reset();
   RpcMasterBroker::set_child(emptyProcessId);
   if (processIsRunningMaster(g_child)) {
     // The stop message asks it to end; give it a moment before insisting.

@@ -4,8 +4,12 @@
 #include "RPC/RpcError.h"
 #include "RPC/RpcLog.h"
 #include "RPC/RpcProcess.h"
+#include "RPC/SignalCleanup.h"
 #include "RPC/glue/Glue.h"
 #include "RPC/glue/GlueParameters.h"
+#include "datastorage/SwapFile.h"
+
+#include <QFile>
 
 #include <boost/mpl/list.hpp>
 #include <boost/statechart/custom_reaction.hpp>
@@ -18,10 +22,16 @@
 #include <boost/statechart/termination.hpp>
 #include <boost/statechart/transition.hpp>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -39,6 +49,42 @@ namespace {
 const char* g_path = nullptr;  // only while init_machine runs
 int g_entrypointNumber = 0;
 const char* g_state = "";
+
+// Ends this process (with its clean-up) when the host goes, even while the
+// filter works and sends nothing: the host's pid no longer exists, or this
+// process, started by the host, has been handed to another parent. Polls
+// every 200 ms on its own thread until destroyed.
+class HostWatch {
+public:
+  HostWatch() : parent_(::getppid()), thread_([this] { run(); }) {}
+  ~HostWatch() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+private:
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return stop_; })) {
+      const bool hostIsParent = processToNumberSlave(host_id) == static_cast<std::uint64_t>(parent_);
+      if (processIsEmpty(host_id)) continue;
+      if (!hostIsRunning() || (hostIsParent && ::getppid() != parent_)) {
+        writeDebugLog("HostWatch: the host is gone, ending\n");
+        exitAfterCleanup(1);
+      }
+    }
+  }
+
+  const pid_t parent_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread thread_;
+};
 
 void slave_ENTRYPOINT2(std::int16_t, void*, std::intptr_t*, std::int16_t*) {
   writeDebugLog("Error at this point: %s, %d", "../RPC/GlueEntryPoint2", 14);
@@ -355,9 +401,19 @@ void glueProcessAutomation() {
 void glueAlienCall() {}
 
 int work_as_slave(const char* path) {
+  // SIGINT, SIGTERM and SIGHUP, and an end through _exit, remove the swap file.
+  SignalCleanupScope signalCleanup;
+  // A write to the standard error the host held must not end this process
+  // before it has cleaned up (the host may be gone): it fails instead.
+  ::signal(SIGPIPE, SIG_IGN);
+  CleanupRegistration swap;
+  const DataStorage::SwapFile* swapFile = DataStorage::SwapFile::instance();
+  if (swapFile && swapFile->isOpen())
+    swap.reset(addCleanupFile(QFile::encodeName(swapFile->fileName()).constData()));
   try {
     writeDebugLog("work_as_slave, parent pid = %d\n", static_cast<int>(processToNumberSlave(host_id)));
     if (!init_machine(path)) throw std::runtime_error("Error initializing FSM");
+    HostWatch watch;
     while (!machine_terminated() && processIsRunningSlave(host_id)) {
       const int code = RpcSlaveBroker::message_code();
       writeDebugLog("message_code() = %d\n", code);
@@ -404,7 +460,7 @@ void slave_exception_handler() {
   } catch (...) {
   }
   RpcSlaveBroker::doneBroker();
-  ::_exit(15);
+  exitAfterCleanup(15);
 }
 
 }  // namespace Glue

@@ -86,7 +86,8 @@ TEST(Semaphore, RemovingTheSetFailsABlockedWaiter) {
 
 TEST(Semaphore, AttachRefusesWhatIsNotOurs) {
   EXPECT_THROW(RpcSemaphore(123456789, RpcSemaphore::Attach), std::runtime_error);
-  EXPECT_THROW(RpcSemaphore(0, RpcSemaphore::Attach), std::runtime_error);
+  EXPECT_THROW(RpcSemaphore(-1, RpcSemaphore::Attach), std::runtime_error);
+  EXPECT_THROW(RpcSemaphore(0x80000000L, RpcSemaphore::Attach), std::runtime_error);
   EXPECT_THROW(RpcSemaphore(0, 7), std::runtime_error);
 }
 

@@ -2,9 +2,12 @@
 #include "RPC/RpcLog.h"
 #include "RPC/TextUtil.h"
 
+#include "TestPeer.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Nuvel::RPC;
 
@@ -180,7 +184,10 @@ TEST_F(LogFixture, RotationKeepsFortyNineAndNumbersTheNextRun) {
   EXPECT_EQ(31, SetupLogFilesIn(dir_));
   std::string err = ::testing::internal::GetCapturedStderr();
   auto left = listDir(dir_);
-  EXPECT_EQ(49u, left.size());
+  // 49 old files and the new run's pair, made at once.
+  EXPECT_EQ(51u, left.size());
+  EXPECT_EQ(1u, left.count("NuvelRPC_31.log"));
+  EXPECT_EQ(1u, left.count("Nuvel_31.log"));
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(0u, left.count("NuvelRPC_" + std::to_string(i) + ".log"));
     EXPECT_EQ(0u, left.count("Nuvel_" + std::to_string(i) + ".log"));
@@ -288,3 +295,60 @@ TEST(CurrentTime, HasTheLayout) {
   EXPECT_EQ(':', t[15]);
   EXPECT_EQ(':', t[18]);
 }
+
+namespace {
+
+TEST_F(LogFixture, LogFilesAreNeverWrittenThroughALinkAndArePrivate) {
+  const std::string target = dir_ + "/target";
+  touch(target);
+  const std::string link = dir_ + "/NuvelRPC_1.log";
+  ASSERT_EQ(0, ::symlink(target.c_str(), link.c_str()));
+  SetupLogFiles(link.c_str(), nullptr);
+  writeError("planted\n");
+  EXPECT_EQ("x", readFile(target));
+  EXPECT_EQ(-1, openLogForAppend(link.c_str()));
+
+  // A fresh log is 0600 whatever the umask says.
+  const mode_t old = ::umask(0);
+  const std::string log = dir_ + "/NuvelRPC_2.log";
+  SetupLogFiles(log.c_str(), nullptr);
+  writeError("line\n");
+  ::umask(old);
+  struct stat st;
+  ASSERT_EQ(0, ::stat(log.c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+  EXPECT_EQ("[S]: line\n", readFile(log));
+  // Neither a fifo planted at the name.
+  const std::string fifo = dir_ + "/fifo.log";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  EXPECT_EQ(-1, openLogForAppend(fifo.c_str()));
+}
+
+TEST_F(LogFixture, RunsStartedTogetherGetTheirOwnNumbers) {
+  // Several processes number their runs in one folder at the same time.
+  constexpr int kRuns = 8;
+  int pipes[2];
+  ASSERT_EQ(0, ::pipe(pipes));
+  std::vector<int> peers;
+  for (int i = 0; i < kRuns; ++i)
+    peers.push_back(Nuvel::RPC::test::forkPeer([&] {
+      ::close(pipes[0]);
+      ::freopen("/dev/null", "w", stderr);
+      const int run = SetupLogFilesIn(dir_);
+      return ::write(pipes[1], &run, sizeof run) == sizeof run ? 0 : 1;
+    }));
+  ::close(pipes[1]);
+  for (int pid : peers) EXPECT_EQ(0, Nuvel::RPC::test::waitPeer(pid, 10000));
+  std::set<int> runs;
+  int run;
+  while (::read(pipes[0], &run, sizeof run) == sizeof run) runs.insert(run);
+  ::close(pipes[0]);
+  EXPECT_EQ(static_cast<size_t>(kRuns), runs.size());
+  auto files = listDir(dir_);
+  for (int r : runs) {
+    EXPECT_EQ(1u, files.count("NuvelRPC_" + std::to_string(r) + ".log"));
+    EXPECT_EQ(1u, files.count("Nuvel_" + std::to_string(r) + ".log"));
+  }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // End-to-end tests through real processes: corvanta-host loads
 // CorvantaPlugin.so, which starts the test child over the channel.
 #include "host/HostDocument.h"
+#include "RPC/tests/FreshIpcNamespace.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,10 @@ class HostRun : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
+    // Each test in a fresh IPC namespace: its first channel gets set id 0.
+    std::string why;
+    if (!CorvantaTest::enterFreshIpcNamespace(&why))
+      std::printf("[ note ] no fresh IPC namespace (%s): the shared one is used\n", why.c_str());
     runtime_ = dir_.filePath("run");
     QDir().mkpath(runtime_);
     ::chmod(runtime_.toLocal8Bit().constData(), 0700);

@@ -4,6 +4,8 @@
 //   (unset)      invert
 //   crash        end itself with SIGKILL in the middle of Start
 //   hang         write its pid to CORVANTA_TEST_CHILD_PIDFILE and wait in Start
+//   slow         write its pid there when Start begins, then invert taking
+//                CORVANTA_TEST_CHILD_DELAY_MS (default 100) per 64-row strip
 //   requests     exercise every host service, reporting "CHECK name ok|FAILED"
 //                on stderr, then invert
 //   suites       the same for the scripting suites (raw requests)
@@ -463,7 +465,15 @@ void exerciseMinimalHost(FilterRecord* fr) {
   check("setproperty-none", ask<8>(S2M_SetProperty, prop, M2S_Int32, "setproperty-reply").get<std::int32_t, 4>() == paramErr);
 }
 
+void writePidFile() {
+  if (const char* file = std::getenv("CORVANTA_TEST_CHILD_PIDFILE")) {
+    std::ofstream(std::string(file) + ".tmp") << ::getpid() << "\n";
+    std::rename((std::string(file) + ".tmp").c_str(), file);
+  }
+}
+
 OSErr startInvert(FilterRecord* fr, const std::string& m) {
+  if (m == "slow") writePidFile();
   int amount = descriptorAmount(fr);
   if (amount < 0) amount = parameterAmount(fr);
   if (amount < 0) amount = 100;
@@ -508,11 +518,12 @@ OSErr startInvert(FilterRecord* fr, const std::string& m) {
     }
     if (m == "crash" && top > all.top) ::raise(SIGKILL);
     if (m == "hang") {
-      if (const char* file = std::getenv("CORVANTA_TEST_CHILD_PIDFILE")) {
-        std::ofstream(std::string(file) + ".tmp") << ::getpid() << "\n";
-        std::rename((std::string(file) + ".tmp").c_str(), file);
-      }
+      writePidFile();
       for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    if (m == "slow") {
+      const char* delay = std::getenv("CORVANTA_TEST_CHILD_DELAY_MS");
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay ? std::atoi(delay) : 100));
     }
   }
   fr->inRect = fr->outRect = fr->maskRect = Rect{0, 0, 0, 0};

@@ -9,6 +9,7 @@
 #include "plugin/ThunkSelectors.h"
 #include "plugin/ThunkState.h"
 #include "plugin/ThunkThread.h"
+#include "RPC/tests/FreshIpcNamespace.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,16 @@ constexpr std::uint32_t code(const char (&c)[5]) {
 class PluginTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The process in a fresh IPC namespace, once: the plug-in's state lives
+    // across the tests of one process, its channel with it. Run one test a
+    // process (as ctest does), each one's first channel gets set id 0.
+    static const bool fresh = [] {
+      std::string why;
+      const bool ok = CorvantaTest::enterFreshIpcNamespace(&why);
+      if (!ok) std::printf("[ note ] no fresh IPC namespace (%s): the shared one is used\n", why.c_str());
+      return ok;
+    }();
+    (void)fresh;
     char tmpl[] = "/tmp/plugintest-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;

@@ -1,0 +1,282 @@
+// The channel's life through real processes (corvanta-host, the plug-in and
+// the test child), each test in a fresh IPC namespace where the system
+// allows it: the first semaphore set gets id 0; signals, a killed host and
+// a child that stops answering leave nothing behind.
+#include "RPC/tests/FreshIpcNamespace.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
+
+// Whether the process exists and is not a zombie.
+bool processRuns(int pid) {
+  if (pid <= 0 || ::kill(pid, 0) != 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
+}
+
+// Waits up to `ms` for `done`.
+bool within(int ms, const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+class ChannelLife : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    std::string why;
+    fresh_ = CorvantaTest::enterFreshIpcNamespace(&why);
+    if (!fresh_) std::printf("[ note ] no fresh IPC namespace (%s): semaphore sets are not counted\n", why.c_str());
+    for (const char* sub : {"run", "tmp", "data", "config"}) QDir().mkpath(dir_.filePath(sub));
+    ::chmod(QFile::encodeName(dir_.filePath("run")).constData(), 0700);
+    ASSERT_TRUE(makeImage(40, 640).save(path("in.png")));
+    writeText(path("action.txt"), "Amnt long 50\n");
+  }
+
+  static QImage makeImage(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 5, y % 256, 77));
+    return image;
+  }
+
+  static void writeText(const QString& file, const QByteArray& text) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+
+  QString path(const char* name) const { return dir_.filePath(name); }
+
+  QProcessEnvironment environment(const QString& childMode) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", path("data"));
+    env.insert("XDG_CONFIG_HOME", path("config"));
+    env.insert("XDG_RUNTIME_DIR", path("run"));
+    env.insert("TMPDIR", path("tmp"));  // where the child's swap file goes
+    env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/corvanta-test-child");
+    env.insert("CORVANTA_TEST_CHILD_PIDFILE", path("child.pid"));
+    env.remove("CORVANTA_TEST_CHILD_AMOUNT");
+    env.remove("NUVEL_RPC_LOG");
+    env.insert("CORVANTA_TEST_CHILD", childMode);
+    return env;
+  }
+
+  void start(QProcess& host, const QStringList& args, const QProcessEnvironment& env) {
+    host.setProcessEnvironment(env);
+    host.start(kBin + "/corvanta-host", args);
+    ASSERT_TRUE(host.waitForStarted());
+  }
+
+  // The child's pid once it has written it (0 when it never did).
+  int childPid(int ms = 20000) const {
+    if (!within(ms, [&] { return QFile::exists(path("child.pid")); })) return 0;
+    int pid = 0;
+    std::ifstream(path("child.pid").toStdString()) >> pid;
+    return pid;
+  }
+
+  QStringList entries(const char* sub, const QStringList& filters = {}) const {
+    return QDir(path(sub)).entryList(filters, QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+  }
+  int semaphoreSets() const { return fresh_ ? CorvantaTest::semaphoreSetCount() : 0; }
+
+  // Nothing of the channel, the child or the output is left.
+  void expectNothingLeft(int child, const char* when) {
+    EXPECT_TRUE(within(3000, [&] { return !processRuns(child); })) << when << ": the child " << child << " still runs";
+    EXPECT_TRUE(within(3000, [&] { return entries("run").isEmpty(); }))
+        << when << ": " << entries("run").join(' ').toStdString();
+    EXPECT_TRUE(within(3000, [&] { return entries("tmp", {"Nuvel-*.swap"}).isEmpty(); }))
+        << when << ": " << entries("tmp").join(' ').toStdString();
+    EXPECT_TRUE(within(3000, [&] { return semaphoreSets() == 0; })) << when << ": " << semaphoreSets() << " sets";
+    EXPECT_FALSE(QFile::exists(path("out.png"))) << when;
+  }
+
+  QTemporaryDir dir_;
+  bool fresh_ = false;
+};
+
+TEST_F(ChannelLife, FirstSemaphoreSetOfAFreshSystemHasIdZeroAndPaints) {
+  if (!fresh_) GTEST_SKIP() << "the system refuses a fresh IPC namespace (unshare)";
+  ASSERT_EQ(0, CorvantaTest::semaphoreSetCount());
+  QProcessEnvironment env = environment("");
+  env.insert("NUVEL_RPC_LOG", "1");
+  QProcess host;
+  env.insert("CORVANTA_TEST_CHILD_AMOUNT", "50");
+  // With the Parameters selector first, the log is there before the channel.
+  start(host, {path("in.png"), path("out.png")}, env);
+  ASSERT_TRUE(host.waitForFinished(30000));
+  EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
+  const QImage out(path("out.png"));
+  ASSERT_FALSE(out.isNull());
+  // Amount 50 of an inversion brings every sample to about the middle.
+  EXPECT_NEAR(qRed(out.pixel(30, 100)), 127, 2);
+  EXPECT_NEAR(qGreen(out.pixel(0, 0)), 127, 2);
+  // The master's own set was the namespace's first: id 0.
+  QString log;
+  for (const QString& name : QDir(path("data") + "/NUVEL/Logs").entryList({"NuvelRPC_*.log"})) {
+    QFile f(path("data") + "/NUVEL/Logs/" + name);
+    if (f.open(QIODevice::ReadOnly)) log += QString::fromLocal8Bit(f.readAll());
+  }
+  EXPECT_TRUE(log.contains("semaphore sets 0 and ")) << log.toStdString();
+  EXPECT_FALSE(log.contains("id_or_name"));
+  EXPECT_EQ(0, CorvantaTest::semaphoreSetCount());
+  EXPECT_TRUE(entries("run").isEmpty());
+}
+
+// ------------------------------------------------------------------ signals
+
+struct SignalCase {
+  const char* name;
+  int signal;
+  int moment;  // -1: at once after the host starts; else ms after the child's Start began
+  bool group;  // to the whole process group, as Ctrl-C at a terminal sends it
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class SignalTest : public ChannelLife, public ::testing::WithParamInterface<SignalCase> {};
+
+// A host in its own process group, so that a group signal reaches only the
+// host and its child.
+// Signals the test process ignores (a background job ignores SIGINT) are
+// given back their default action, as at an interactive terminal.
+class GroupLeader : public QProcess {
+protected:
+  void setupChildProcess() override {
+    ::setpgid(0, 0);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+  }
+};
+
+TEST_P(SignalTest, LeavesNoSetChannelSwapOutputOrProcess) {
+  const SignalCase c = GetParam();
+  GroupLeader host;
+  start(host, {"--descriptor", path("action.txt"), path("in.png"), path("out.png")}, environment("slow"));
+  const int hostPid = static_cast<int>(host.processId());
+  int child = 0;
+  if (c.moment >= 0) {
+    child = childPid();
+    ASSERT_GT(child, 0) << host.readAllStandardError().toStdString();
+    QThread::msleep(static_cast<unsigned long>(c.moment));
+    ASSERT_TRUE(processRuns(child)) << "the painting ended before the signal";
+  }
+  ASSERT_EQ(0, ::kill(c.group ? -hostPid : hostPid, c.signal));
+  ASSERT_TRUE(host.waitForFinished(10000));
+  EXPECT_EQ(QProcess::CrashExit, host.exitStatus()) << "the host must end by the signal, status " << host.exitCode();
+  if (child == 0 && QFile::exists(path("child.pid"))) child = childPid(0);
+  expectNothingLeft(child, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SignalTest,
+    ::testing::Values(SignalCase{"IntAtStart", SIGINT, -1, false}, SignalCase{"TermAtStart", SIGTERM, -1, false},
+                      SignalCase{"IntInTransfer", SIGINT, 0, false}, SignalCase{"TermInTransfer", SIGTERM, 0, false},
+                      SignalCase{"IntInRender", SIGINT, 400, false}, SignalCase{"TermInRender", SIGTERM, 400, false},
+                      SignalCase{"IntNearTheEnd", SIGINT, 850, false}, SignalCase{"TermNearTheEnd", SIGTERM, 850, false},
+                      SignalCase{"HupInRender", SIGHUP, 400, false}, SignalCase{"CtrlCToTheGroup", SIGINT, 400, true}),
+    [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ChannelLife, KilledHostLeavesChannelAndSetsThatTheNextRunSweeps) {
+  QProcess host;
+  start(host, {"--descriptor", path("action.txt"), path("in.png"), path("out.png")}, environment("slow"));
+  const int child = childPid();
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(0, ::kill(static_cast<pid_t>(host.processId()), SIGKILL));
+  ASSERT_TRUE(host.waitForFinished(10000));
+  // The child notices its host is gone and ends, removing its swap file.
+  EXPECT_TRUE(within(3000, [&] { return !processRuns(child); }));
+  EXPECT_TRUE(within(3000, [&] { return entries("tmp", {"Nuvel-*.swap"}).isEmpty(); }))
+      << entries("tmp").join(' ').toStdString() << " child " << child << " " << processRuns(child);
+  // What SIGKILL cannot clean: the channel file and both sets.
+  EXPECT_EQ(1, entries("run").size());
+  if (fresh_) {
+    EXPECT_EQ(2, CorvantaTest::semaphoreSetCount());
+  }
+
+  QFile::remove(path("child.pid"));
+  QProcess next;
+  start(next, {"--descriptor", path("action.txt"), path("in.png"), path("out.png")}, environment(""));
+  ASSERT_TRUE(next.waitForFinished(30000));
+  EXPECT_EQ(0, next.exitCode()) << next.readAllStandardError().toStdString();
+  EXPECT_TRUE(entries("run").isEmpty()) << entries("run").join(' ').toStdString();
+  if (fresh_) {
+    EXPECT_EQ(0, CorvantaTest::semaphoreSetCount());
+  }
+}
+
+// ----------------------------------------------------------------- watchdog
+
+TEST_F(ChannelLife, WatchdogEndsAChildThatStopsAnsweringWithoutAWindow) {
+  QProcess host;
+  start(host, {"--watchdog", "1", "--descriptor", path("action.txt"), path("in.png"), path("out.png")},
+        environment("hang"));
+  const int child = childPid();
+  ASSERT_GT(child, 0);
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(host.waitForFinished(15000));
+  EXPECT_LT(t.elapsed(), 1000 + 2500);
+  EXPECT_EQ(QProcess::NormalExit, host.exitStatus());
+  EXPECT_EQ(9, host.exitCode());
+  EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains("The filter stopped answering"));
+  expectNothingLeft(child, "watchdog");
+}
+
+TEST_F(ChannelLife, WatchdogIsOffWithAWindowAndWhenZero) {
+  struct Case {
+    const char* name;
+    QStringList options;
+  } cases[] = {{"window", {"--watchdog", "1"}},
+               {"zero", {"--watchdog", "0", "--descriptor", path("action.txt")}}};
+  for (const Case& c : cases) {
+    QFile::remove(path("child.pid"));
+    QProcess host;
+    start(host, c.options + QStringList{path("in.png"), path("out.png")}, environment("hang"));
+    const int child = childPid();
+    ASSERT_GT(child, 0) << c.name;
+    EXPECT_FALSE(host.waitForFinished(2500)) << c.name << ": the host ended on its own";
+    ::kill(child, SIGKILL);
+    ASSERT_TRUE(host.waitForFinished(10000)) << c.name;
+    EXPECT_EQ(5, host.exitCode()) << c.name;
+  }
+}
+
+TEST_F(ChannelLife, WatchdogTakesOnlyANumberOfSeconds) {
+  for (const char* value : {"abc", "-1", "", "9999999"}) {
+    QProcess host;
+    start(host, {"--watchdog", value, path("in.png"), path("out.png")}, environment(""));
+    ASSERT_TRUE(host.waitForFinished(10000));
+    EXPECT_EQ(2, host.exitCode()) << value;
+  }
+}
+
+}  // namespace
