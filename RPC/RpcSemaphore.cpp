@@ -21,6 +21,12 @@ union semun {
 };
 }  // namespace
 
+bool semaphoreSetStatus(int id, struct semid_ds* status) {
+  semun arg;
+  arg.buf = status;
+  return id >= 0 && ::semctl(id, 0, IPC_STAT, arg) == 0;
+}
+
 RpcSemaphore::RpcSemaphore(long id_or_name, int mode) : mode_(static_cast<Mode>(mode)) {
   if (mode == Attach) {
     // Every id the kernel hands out (0 included: the first set of a fresh
@@ -29,9 +35,7 @@ RpcSemaphore::RpcSemaphore(long id_or_name, int mode) : mode_(static_cast<Mode>(
     id_ = static_cast<int>(id_or_name);
     // The set must be a one-semaphore set of this user, closed to others.
     struct semid_ds ds {};
-    semun arg;
-    arg.buf = &ds;
-    if (::semctl(id_, 0, IPC_STAT, arg) != 0 ||
+    if (!semaphoreSetStatus(id_, &ds) ||
         ds.sem_perm.uid != ::geteuid() || (ds.sem_perm.mode & 077) != 0 || ds.sem_nsems != 1)
       throw std::runtime_error("RpcSemaphore: attach failed");
   } else if (mode == Create) {

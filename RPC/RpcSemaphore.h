@@ -8,8 +8,13 @@
 // (the first set of a fresh IPC namespace), and -1 is the "no set" value.
 // Failures throw std::runtime_error with fixed texts.
 
+struct semid_ds;
+
 namespace Nuvel {
 namespace RPC {
+
+// IPC_STAT of a semaphore set; false when there is no such set for us.
+bool semaphoreSetStatus(int id, struct semid_ds* status);
 
 class RpcSemaphore {
 public:

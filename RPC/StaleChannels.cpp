@@ -2,6 +2,7 @@
 #include "RPC/RpcLog.h"
 #include "RPC/RpcMsgPad.h"
 #include "RPC/RpcProcess.h"
+#include "RPC/RpcSemaphore.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,12 +24,6 @@
 namespace Nuvel {
 namespace RPC {
 namespace {
-
-union semun {
-  int val;
-  struct semid_ds* buf;
-  unsigned short* array;
-};
 
 // The creator pid and IPC namespace of a channel file name; false when the
 // name is not one makeChannelPath makes.
@@ -74,9 +69,7 @@ bool readOwnFile(int dirFd, const char* name, RpcMsgPad* header) {
 void removeOurSet(int id) {
   if (id < 0) return;
   struct semid_ds ds {};
-  semun arg;
-  arg.buf = &ds;
-  if (::semctl(id, 0, IPC_STAT, arg) != 0) return;
+  if (!semaphoreSetStatus(id, &ds)) return;
   const uid_t me = ::geteuid();
   if (ds.sem_perm.uid != me || ds.sem_perm.cuid != me || (ds.sem_perm.mode & 0777) != 0600 ||
       ds.sem_nsems != 1)
