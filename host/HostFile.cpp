@@ -34,6 +34,18 @@ QString tr(const char* text) { return QCoreApplication::translate("corvanta-host
 
 void say(const QString& text) { std::fprintf(stderr, "corvanta-host: %s\n", text.toLocal8Bit().constData()); }
 
+// The framework logs a failed read or write as well; the host reports it
+// itself, in one line, so the log lines are dropped while it works.
+class QuietFramework {
+public:
+  QuietFramework() : previous_(qInstallMessageHandler(drop)) {}
+  ~QuietFramework() { qInstallMessageHandler(previous_); }
+
+private:
+  static void drop(QtMsgType, const QMessageLogContext&, const QString&) {}
+  QtMessageHandler previous_;
+};
+
 QVariant value(const MetaDataPtr& metadata, const char* section, const char* name) {
   if (!metadata || !metadata->IsExistSection(section)) return QVariant();
   const auto& s = metadata->GetSection(section);
@@ -71,6 +83,7 @@ bool fileOption(const QString& arg, FileOptions* options) {
 }
 
 PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocument& document, QString* error) {
+  const QuietFramework quiet;
   FF::FileFormatManager manager;
   manager.SetSilentMode(true);
   {
@@ -188,6 +201,7 @@ PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocumen
 
 PhotoWrite writePainting(const QString& path, const FileOptions& options, const HostDocument& document,
                          QString* error) {
+  const QuietFramework quiet;
   FF::FileFormatManager manager;
   manager.SetSilentMode(true);
   const QString extension = QFileInfo(path).suffix();

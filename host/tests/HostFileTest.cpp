@@ -275,15 +275,22 @@ TEST_F(HostFile, TransparencyFlattenedIntoJpegIsAnnounced) {
 
 // ------------------------------------------------------------ damaged files
 
-// A truncated JPEG is refused with one clear line and nothing written;
-// --accept-partial paints it and says so.
-TEST_F(HostFile, TruncatedJpegIsRefusedUnlessAccepted) {
-  const HostResult refused = host({}, data("truncated.jpg"), path("out.png"));
-  EXPECT_EQ(refused.status, 3);
-  EXPECT_TRUE(refused.err.contains("damaged")) << refused.err.toStdString();
-  EXPECT_EQ(refused.err.trimmed().count('\n'), 0) << refused.err.toStdString();
-  EXPECT_FALSE(QFile::exists(path("out.png")));
+// A damaged photo is refused with one clear line and nothing written.
+TEST_F(HostFile, DamagedPhotoIsRefusedInOneLine) {
+  for (const char* photo : {"truncated.jpg", "truncated.png"}) {
+    SCOPED_TRACE(photo);
+    const HostResult r = host({}, data(photo), path("out.png"));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(r.err.startsWith("corvanta-host: ") && r.err.contains(photo)) << r.err.toStdString();
+    EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+  }
+}
 
+// --accept-partial paints what a truncated JPEG holds and says so.
+TEST_F(HostFile, TruncatedJpegIsPaintedWhenAccepted) {
+  const HostResult refused = host({}, data("truncated.jpg"), path("out.png"));
+  EXPECT_TRUE(refused.err.contains("damaged")) << refused.err.toStdString();
   const HostResult accepted = host({"--accept-partial"}, data("truncated.jpg"), path("out.png"));
   ASSERT_EQ(accepted.status, 0) << accepted.err.toStdString();
   EXPECT_TRUE(accepted.err.contains("damaged")) << accepted.err.toStdString();

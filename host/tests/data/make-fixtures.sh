@@ -25,6 +25,8 @@ convert upright.png -quality 95 -density 300 -units PixelsPerInch -profile /usr/
 convert "$src" -resize 96x64! -strip -interlace none -quality 90 whole.jpg
 head -c $(( $(stat -c %s whole.jpg) * 4 / 10 )) whole.jpg >truncated.jpg
 rm whole.jpg
+# A PNG cut inside its image data.
+head -c 1500 upright.png >truncated.png
 # 16-bit colour, 8-bit grey, 16-bit grey.
 convert upright.png -depth 16 -define png:bit-depth=16 -strip deep.png
 convert upright.png -colorspace Gray -strip grey.png
