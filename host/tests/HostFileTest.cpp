@@ -3,6 +3,8 @@
 // (identity at amount 0, inversion of every plane at 100) or the real
 // Corvanta; the written painting is checked with exiftool, ImageMagick and
 // QImage. The photos are in tests/data (made by make-fixtures.sh there).
+#include "host/HostDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -186,14 +188,62 @@ TEST_F(HostFile, ToSrgbConvertsThePainting) {
   EXPECT_GT(meanDifference(photo, reference), 5.0);
 }
 
-// The photo's resolution travels to the painting.
-TEST_F(HostFile, ResolutionIsKept) {
+// The photo's resolution and its texts travel to the painting.
+TEST_F(HostFile, ResolutionAndMetadataAreKept) {
   ASSERT_EQ(exif(data("adobergb.jpg"), "XResolution"), "300");
-  const HostResult r = host({}, data("adobergb.jpg"), path("out.png"));
+  ASSERT_EQ(exif(data("adobergb.jpg"), "Artist"), "Corvanta tests");
+  HostResult r = host({}, data("adobergb.jpg"), path("out.jpg"));
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(exif(path("out.jpg"), "XResolution"), "300");
+  EXPECT_EQ(exif(path("out.jpg"), "YResolution"), "300");
+  EXPECT_EQ(exif(path("out.jpg"), "Artist"), "Corvanta tests");
+  EXPECT_EQ(exif(path("out.jpg"), "Copyright"), "CC0");
+  r = host({}, data("adobergb.jpg"), path("out.png"));
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   // PNG keeps pixels per metre: 300 per inch is 11811 per metre.
-  const double x = exif(path("out.png"), "PixelsPerUnitX").toDouble();
-  EXPECT_NEAR(x, 300 / 0.0254, 2.0);
+  EXPECT_NEAR(exif(path("out.png"), "PixelsPerUnitX").toDouble(), 300 / 0.0254, 2.0);
+  EXPECT_NEAR(exif(path("out.png"), "PixelsPerUnitY").toDouble(), 300 / 0.0254, 2.0);
+}
+
+// The record offers what the photo carried, as an editor fills it: the
+// profile's bytes in a handle, the resolution in 16.16 pixels per inch, the
+// transparency as an editable plane after the colours.
+TEST(HostRecord, OffersProfileResolutionAndTransparency) {
+  struct Case {
+    const char* photo;
+    bool profile;
+    double ppi;
+    bool transparency;
+  };
+  for (const Case& c : {Case{"adobergb.jpg", true, 300, false}, Case{"prophoto.png", true, 72, false},
+                        Case{"alpha.png", false, 72, true}}) {
+    SCOPED_TRACE(c.photo);
+    CorvantaHost::HostDocument document;
+    QString error;
+    ASSERT_TRUE(document.load(data(c.photo), &error)) << error.toStdString();
+    for (auto mode : {CorvantaHost::HostDocument::Mode::Advance, CorvantaHost::HostDocument::Mode::ChannelPorts}) {
+      document.prepareRecord(mode);
+      const FilterRecord* r = document.record();
+      if (c.profile) {
+        ASSERT_NE(r->iCCprofileData, nullptr);
+        const std::string icc = document.handleBytes(r->iCCprofileData);
+        EXPECT_EQ(r->iCCprofileSize, static_cast<std::int32_t>(icc.size()));
+        EXPECT_EQ(icc.substr(36, 4), "acsp");
+      }
+      EXPECT_EQ(r->imageHRes, static_cast<Fixed>(c.ppi * 65536));
+      EXPECT_EQ(r->imageVRes, static_cast<Fixed>(c.ppi * 65536));
+      EXPECT_EQ(r->planes, c.transparency ? 4 : 3);
+      EXPECT_EQ(r->inTransparencyMask, c.transparency ? 1 : 0);
+      EXPECT_EQ(r->outTransparencyMask, c.transparency ? 1 : 0);
+      if (mode == CorvantaHost::HostDocument::Mode::ChannelPorts) {
+        EXPECT_EQ(r->documentInfo->hResolution, r->imageHRes);
+        EXPECT_EQ(r->documentInfo->targetTransparency != nullptr, c.transparency);
+        int composite = 0;
+        for (const ReadChannelDesc* ch = r->documentInfo->targetCompositeChannels; ch; ch = ch->next) ++composite;
+        EXPECT_EQ(composite, 3);
+      }
+    }
+  }
 }
 
 // ------------------------------------------------------------ depth and mode

@@ -21,6 +21,7 @@ done
 # Wide-gamut photos: the values stay, the profile is assigned.
 convert upright.png -profile "$icc/ProPhotoRGB.icc" -define png:exclude-chunks=date,time prophoto.png
 convert upright.png -quality 95 -density 300 -units PixelsPerInch -profile /usr/share/color/icc/compatibleWithAdobeRGB1998.icc adobergb.jpg   # icc-profiles-free
+exiftool -q -overwrite_original -Artist='Corvanta tests' -Copyright='CC0' adobergb.jpg
 # A baseline JPEG cut after 40 % of its bytes.
 convert "$src" -resize 96x64! -strip -interlace none -quality 90 whole.jpg
 head -c $(( $(stat -c %s whole.jpg) * 4 / 10 )) whole.jpg >truncated.jpg
