@@ -17,6 +17,9 @@
 //                                      exit 0 when the canvas texture NAME
 //                                      (LIBRARY 1: in the texture library,
 //                                      0: an image file) can be loaded
+//     Corvanta --check-signature-image FILE
+//                                      exit 0 when FILE loads as the
+//                                      signature's picture
 //     Corvanta --version
 //     Corvanta --help                  how the program is used (kHelp)
 #include "RPC/RpcLog.h"
@@ -28,6 +31,7 @@
 #include "app/NuvelLogger.h"
 #include "app/Presets.h"
 #include "app/StartUp.h"
+#include "effect/signature/ArtSign.h"
 #include "plugin/CrashReporter.h"
 
 #include <QCoreApplication>
@@ -154,6 +158,17 @@ int scriptHelper(int argc, char** argv, bool* handled)
         option.texture.fileName = QString::fromLocal8Bit(argv[3]);
         if (!loadCanvasTexture(option)) {
             std::fprintf(stderr, "Corvanta: the canvas texture \"%s\" cannot be loaded\n", argv[3]);
+            return 3;
+        }
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--check-signature-image") == 0) {
+        // The same reading as the signature stage's.
+        QCoreApplication app(argc, argv);
+        ArtsignOption option;
+        option.image.fileName = QString::fromLocal8Bit(argv[2]);
+        if (!ArtSign::signLoadImage(option)) {
+            std::fprintf(stderr, "Corvanta: the signature picture \"%s\" is not an image or cannot be read\n", argv[2]);
             return 3;
         }
         return 0;

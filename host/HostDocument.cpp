@@ -1,6 +1,7 @@
 #include "host/HostDocument.h"
 #include "host/Watchdog.h"
 
+#include "host/HostFile.h"
 #include "host/HostSuites.h"
 
 #include <QCoreApplication>
@@ -515,13 +516,21 @@ std::uint16_t HostDocument::sample(int x, int y, int plane) const {
 }
 
 void HostDocument::setImage(int width, int height, int planes, int bits, std::int16_t imageMode,
-                            std::vector<std::uint16_t> samples) {
+                            std::vector<std::uint16_t> samples, bool transparency) {
   width_ = width;
   height_ = height;
   planes_ = planes;
   bits_ = bits;
   imageMode_ = imageMode;
   samples_ = std::move(samples);
+  transparency_ = transparency;
+}
+
+void HostDocument::setResolution(double horizontal, double vertical) {
+  // The record's Fixed holds at most 32767; nonsense falls back to 72.
+  auto sane = [](double v) { return v >= 1 && v <= 32767 ? v : 72.0; };
+  hRes_ = sane(horizontal);
+  vRes_ = sane(vertical);
 }
 
 namespace {
@@ -634,6 +643,12 @@ bool HostDocument::load(const QString& path, QString* error) {
     const int cmyk = loadCmykTiff(path, error);
     if (cmyk != 0) return cmyk > 0;
   }
+  const PhotoRead read = readPhoto(path, fileOptions_, *this, error);
+  if (read != PhotoRead::NotOurs) return read == PhotoRead::Read;
+  return loadThroughQImage(path, error);
+}
+
+bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
   QImageReader reader(path);
   // The editor's document size limit: the record's coordinates are 16-bit.
   const QSize size = reader.size();
@@ -687,15 +702,23 @@ bool HostDocument::load(const QString& path, QString* error) {
 }
 
 bool HostDocument::save(const QString& path, QString* error) const {
-  if (planes_ == 4) {
+  if (imageMode_ == plugInModeCMYKColor || imageMode_ == plugInModeCMYK64) {
     if (!isTiff(path)) {
       *error = QCoreApplication::translate("corvanta-host", "A CMYK image is written as TIFF: %1").arg(path);
       return false;
     }
     return saveCmykTiff(path, error);
   }
+  const PhotoWrite wrote = writePainting(path, fileOptions_, *this, error);
+  if (wrote != PhotoWrite::NotOurs) return wrote == PhotoWrite::Written;
+  return saveThroughQImage(path, error);
+}
+
+bool HostDocument::saveThroughQImage(const QString& path, QString* error) const {
+  // The QImage path writes no transparency.
   const bool deep = bits_ == 16;
-  const bool grey = planes_ == 1;
+  const int n = planes_;
+  const bool grey = (transparency_ ? planes_ - 1 : planes_) == 1;
   QImage image(width_, height_,
                grey ? (deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8)
                     : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB888));
@@ -707,15 +730,15 @@ bool HostDocument::save(const QString& path, QString* error) const {
         return static_cast<std::uint16_t>((std::min<unsigned>(v, 32768u) * 65535u + 16384u) / 32768u);
       };
       if (grey && deep) {
-        reinterpret_cast<std::uint16_t*>(line)[x] = up(in[x]);
+        reinterpret_cast<std::uint16_t*>(line)[x] = up(in[n * x]);
       } else if (grey) {
-        line[x] = static_cast<uchar>(in[x]);
+        line[x] = static_cast<uchar>(in[n * x]);
       } else if (deep) {
         std::uint16_t* p = reinterpret_cast<std::uint16_t*>(line) + 4 * x;
-        for (int c = 0; c < 3; ++c) p[c] = up(in[3 * x + c]);
+        for (int c = 0; c < 3; ++c) p[c] = up(in[n * x + c]);
         p[3] = 65535;
       } else {
-        for (int c = 0; c < 3; ++c) line[3 * x + c] = static_cast<uchar>(in[3 * x + c]);
+        for (int c = 0; c < 3; ++c) line[3 * x + c] = static_cast<uchar>(in[n * x + c]);
       }
     }
   }
@@ -741,7 +764,8 @@ void HostDocument::prepareRecord(Mode mode) {
   record_.bufferSpace = 64 << 20;
   record_.hostSig = code("8BIM");
   record_.imageMode = imageMode_;
-  record_.imageHRes = record_.imageVRes = 72 << 16;
+  record_.imageHRes = static_cast<Fixed>(hRes_ * 65536.0 + 0.5);
+  record_.imageVRes = static_cast<Fixed>(vRes_ * 65536.0 + 0.5);
   record_.wholeSize = record_.imageSize;
   record_.bufferProcs = &g_bufferProcs;
   record_.resourceProcs = &g_resourceProcs;
@@ -750,7 +774,23 @@ void HostDocument::prepareRecord(Mode mode) {
   record_.advanceState = cbAdvance;
   record_.colorServices = cbColorServices;
   record_.propertyProcs = &g_propertyProcs;
-  record_.inNonLayerPlanes = record_.outNonLayerPlanes = static_cast<std::int16_t>(planes_);
+  const int colour = transparency_ ? planes_ - 1 : planes_;
+  if (transparency_) {
+    // A layer with transparency: its colour planes, then the transparency
+    // plane, which the filter may change.
+    record_.filterCase = filterCaseEditableTransparencyNoSelection;
+    record_.inLayerPlanes = record_.outLayerPlanes = static_cast<std::int16_t>(colour);
+    record_.inTransparencyMask = record_.outTransparencyMask = 1;
+  } else {
+    record_.inNonLayerPlanes = record_.outNonLayerPlanes = static_cast<std::int16_t>(planes_);
+  }
+  // The document's profile, as an editor offers it.
+  record_.canUseICCProfiles = 1;
+  if (!icc_.empty() && icc_.size() < static_cast<size_t>(kMaxHandleSize)) {
+    if (!iccHandle_ || !isHandle(iccHandle_)) iccHandle_ = newHandle(icc_);
+    record_.iCCprofileData = iccHandle_;
+    record_.iCCprofileSize = static_cast<std::int32_t>(icc_.size());
+  }
   descriptorParameters_.descriptorParametersVersion = 1;
   descriptorParameters_.readDescriptorProcs = &g_readProcs;
   descriptorParameters_.writeDescriptorProcs = &g_writeProcs;
@@ -763,11 +803,13 @@ void HostDocument::prepareRecord(Mode mode) {
 
   if (mode == Mode::ChannelPorts) {
     // One channel per plane; port n + 1 reads plane n, 0x100 | (n + 1) writes it.
+    // The colour planes make the composite list; the transparency plane is
+    // the target's transparency.
     channels_.assign(static_cast<size_t>(planes_), ReadChannelDesc{});
     for (int p = 0; p < planes_; ++p) {
       ReadChannelDesc& c = channels_[static_cast<size_t>(p)];
       c.minVersion = c.maxVersion = 1;
-      c.next = p + 1 < planes_ ? &channels_[static_cast<size_t>(p + 1)] : nullptr;
+      c.next = p + 1 < colour ? &channels_[static_cast<size_t>(p + 1)] : nullptr;
       c.port = reinterpret_cast<PIChannelPort>(static_cast<std::uintptr_t>(p + 1));
       c.writePort = reinterpret_cast<PIChannelPort>(static_cast<std::uintptr_t>(0x100 | (p + 1)));
       c.bounds = VRect{0, 0, height_, width_};
@@ -779,8 +821,10 @@ void HostDocument::prepareRecord(Mode mode) {
     doc_.imageMode = imageMode_;
     doc_.depth = bits_;
     doc_.bounds = VRect{0, 0, height_, width_};
-    doc_.hResolution = doc_.vResolution = 72 << 16;
+    doc_.hResolution = record_.imageHRes;
+    doc_.vResolution = record_.imageVRes;
     doc_.targetCompositeChannels = channels_.empty() ? nullptr : &channels_[0];
+    if (transparency_) doc_.targetTransparency = doc_.mergedTransparency = &channels_[static_cast<size_t>(colour)];
     record_.channelPortProcs = &g_channelPortProcs;
     record_.documentInfo = &doc_;
     record_.newerHostData = &newer_;

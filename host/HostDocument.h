@@ -45,23 +45,54 @@ bool parseDescriptor(const std::string& bytes, std::vector<DescriptorEntry>* ent
 // are skipped. False with the line and the reason in `error` otherwise.
 bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* entries, std::string* error);
 
+// How the photo is read and the painting written (host options).
+struct FileOptions {
+  bool acceptPartial = false;  // paint what a damaged file still holds
+  bool toSrgb = false;         // write the painting in sRGB, not the photo's profile
+};
+
+// What the photo's file carried besides its pixels (profile, metadata), kept
+// for the written painting; defined by the file reader (HostFile.cpp).
+struct PhotoFile;
+
 class HostDocument {
 public:
   enum class Mode { Advance, ChannelPorts };
 
-  // Reads an image (PNG, JPEG, and CMYK TIFF); false with a message on failure.
+  // Reads an image (PNG, JPEG and BMP through the format readers, CMYK TIFF
+  // through libtiff, other files through QImage); false with a message on
+  // failure.
   bool load(const QString& path, QString* error);
-  // Makes a document from samples (tests): planes interleaved per pixel.
+  // Makes a document from samples (tests): planes interleaved per pixel,
+  // the colour planes of `imageMode` and, with `transparency`, one more.
   void setImage(int width, int height, int planes, int bits, std::int16_t imageMode,
-                std::vector<std::uint16_t> samples);
+                std::vector<std::uint16_t> samples, bool transparency = false);
+  // Writes the document: the photo's format readers' writers with its
+  // profile and metadata (or converted to sRGB), CMYK as TIFF.
   bool save(const QString& path, QString* error) const;
+  void setFileOptions(const FileOptions& options) { fileOptions_ = options; }
+  const FileOptions& fileOptions() const { return fileOptions_; }
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Every plane, the transparency plane (last) included.
   int planes() const { return planes_; }
+  bool hasTransparency() const { return transparency_; }
   int bits() const { return bits_; }
   std::int16_t imageMode() const { return imageMode_; }
   std::uint16_t sample(int x, int y, int plane) const;
+  const std::vector<std::uint16_t>& samples() const { return samples_; }
+
+  // The document's colour profile (ICC bytes, empty when it has none), as
+  // the filter record offers it.
+  void setIccProfile(std::string bytes) { icc_ = std::move(bytes); }
+  const std::string& iccProfile() const { return icc_; }
+  // Pixels per inch.
+  void setResolution(double horizontal, double vertical);
+  double horizontalResolution() const { return hRes_; }
+  double verticalResolution() const { return vRes_; }
+  void setPhotoFile(std::shared_ptr<PhotoFile> file) { photo_ = std::move(file); }
+  const std::shared_ptr<PhotoFile>& photoFile() const { return photo_; }
 
   // Fills the filter record. `mode` chooses the pixel transfer offered.
   void prepareRecord(Mode mode);
@@ -120,14 +151,22 @@ public:
 private:
   // 1 read, 0 not a CMYK TIFF, -1 a CMYK TIFF that cannot be read.
   int loadCmykTiff(const QString& path, QString* error);
+  bool loadThroughQImage(const QString& path, QString* error);
+  bool saveThroughQImage(const QString& path, QString* error) const;
   bool saveCmykTiff(const QString& path, QString* error) const;
   bool serveRect(const Rect& r, int lo, int hi, int bytesPerSample, std::vector<unsigned char>& buf,
                  void** data, std::int32_t* rowBytes, bool mask);
   int bytesPerSample() const { return bits_ / 8; }
 
   int width_ = 0, height_ = 0, planes_ = 0, bits_ = 8;
+  bool transparency_ = false;
   std::int16_t imageMode_ = plugInModeRGBColor;
   std::vector<std::uint16_t> samples_;
+  std::string icc_;
+  double hRes_ = 72, vRes_ = 72;
+  std::shared_ptr<PhotoFile> photo_;
+  FileOptions fileOptions_;
+  Handle iccHandle_ = nullptr;
 
   FilterRecord record_{};
   AboutRecord about_{};

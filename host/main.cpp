@@ -2,11 +2,13 @@
 // and runs one filter over a photo. `corvanta-host --help` prints the
 // options (the usage text below); the exit status is one of Exit.
 #include "host/HostDocument.h"
+#include "host/HostFile.h"
 #include "host/HostOptions.h"
 #include "host/HostProgress.h"
 #include "host/Watchdog.h"
 
 #include "RPC/SignalCleanup.h"
+#include "datastorage/SwapFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,9 +105,11 @@ bool presetDescriptor(const QString& name, std::string* bytes, QString* error) {
 const char* const kUsage =
     "Usage: corvanta-host [options] INPUT OUTPUT\n"
     "       corvanta-host --about\n"
-    "Loads the filter plug-in, runs it over the photo INPUT (PNG or JPEG, 8 or 16\n"
-    "bits, RGB or grey; CMYK TIFF) and writes the result to OUTPUT (the same kinds,\n"
-    "by its suffix). Without a recorded action the filter is asked for its dialog.\n"
+    "Loads the filter plug-in, runs it over the photo INPUT (PNG, JPEG or BMP, 8 or\n"
+    "16 bits, RGB or grey, with transparency; CMYK TIFF) and writes the result to\n"
+    "OUTPUT (by its suffix) with the photo's colour profile, resolution and\n"
+    "metadata, upright as a viewer shows the photo. Without a recorded action the\n"
+    "filter is asked for its dialog.\n"
     "\n"
     "What is run:\n"
     "  --preset NAME         action replay of a built-in preset of the filter (asks\n"
@@ -129,6 +133,10 @@ const char* const kUsage =
     "  --watchdog SECONDS    a run without a window (an action replay) whose filter\n"
     "                        shows no progress for SECONDS ends the filter's\n"
     "                        program and fails with status 9 (default 600; 0: never)\n"
+    "  --to-srgb             write the painting in sRGB instead of the photo's\n"
+    "                        colour profile\n"
+    "  --accept-partial      paint what a damaged (truncated) photo still holds and\n"
+    "                        say so; without it such a photo is refused (status 3)\n"
     "  --help                this text\n"
     "\n"
     "Tests of the plug-in interface:\n"
@@ -158,6 +166,11 @@ const char* selectorName(int s) {
 int main(int argc, char** argv) {
   Nuvel::RPC::SignalCleanupScope signalCleanup;
   QCoreApplication app(argc, argv);
+  // The photo is read into tiled storage in this process too: its swap file
+  // goes with the channel when a signal ends the host.
+  Nuvel::RPC::CleanupRegistration swap;
+  if (const Nuvel::DataStorage::SwapFile* swapFile = Nuvel::DataStorage::SwapFile::instance())
+    if (swapFile->isOpen()) swap.reset(Nuvel::RPC::addCleanupFile(QFile::encodeName(swapFile->fileName()).constData()));
   QStringList args = app.arguments();
   args.removeFirst();
 
@@ -171,8 +184,10 @@ int main(int argc, char** argv) {
   bool quiet = false;
   CorvantaHost::HeadlineOptions headline;
   QStringList files;
+  CorvantaHost::FileOptions fileOptions;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
+    if (CorvantaHost::fileOption(a, &fileOptions)) continue;  // --accept-partial, --to-srgb
     if (a == "--plugin" && i + 1 < args.size()) {
       pluginPath = args[++i];
     } else if (a == "--state" && i + 1 < args.size()) {
@@ -230,6 +245,7 @@ int main(int argc, char** argv) {
   const QString descriptorFile = QDir(stateDir).filePath("descriptor.bin");
 
   HostDocument document;
+  document.setFileOptions(fileOptions);
   QString error;
   if (!about && !document.load(files[0], &error)) return fail(BadInput, error);
 

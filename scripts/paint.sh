@@ -282,6 +282,12 @@ if [ -n "$descriptor$canvas" ] && [ "$(value kFap)" = 1 ]; then
   "$bin/Corvanta" --check-texture "${library:-1}" "${texture:-001.jpg}" >/dev/null 2>&1 ||
     fail "the canvas texture \"${texture:-001.jpg}\" is missing or unreadable"
 fi
+# So would a signature picture that is not an image.
+if [ "$(value kSap)" = 1 ] && [ "$(value kSUI)" = 1 ]; then
+  picture=$(value kSIF | sed -e 's/\\\\/\\/g')
+  "$bin/Corvanta" --check-signature-image "$picture" >/dev/null 2>&1 ||
+    fail "the signature picture \"$picture\" is not an image or cannot be read"
+fi
 
 # The painting is written beside its place under a name of its own and
 # moved there only when complete.

@@ -212,9 +212,10 @@ TEST_F(ChannelLife, KilledHostLeavesChannelAndSetsThatTheNextRunSweeps) {
   ASSERT_GT(child, 0);
   ASSERT_EQ(0, ::kill(static_cast<pid_t>(host.processId()), SIGKILL));
   ASSERT_TRUE(host.waitForFinished(10000));
-  // The child notices its host is gone and ends, removing its swap file.
+  // The child notices its host is gone and ends, removing its swap file;
+  // the host's own swap file (it read the photo into tiled storage) is left.
   EXPECT_TRUE(within(3000, [&] { return !processRuns(child); }));
-  EXPECT_TRUE(within(3000, [&] { return entries("tmp", {"Nuvel-*.swap"}).isEmpty(); }))
+  EXPECT_TRUE(within(3000, [&] { return entries("tmp", {"Nuvel-*.swap"}).size() <= 1; }))
       << entries("tmp").join(' ').toStdString() << " child " << child << " " << processRuns(child);
   // What SIGKILL cannot clean: the channel file and both sets.
   EXPECT_EQ(1, entries("run").size());
@@ -228,6 +229,7 @@ TEST_F(ChannelLife, KilledHostLeavesChannelAndSetsThatTheNextRunSweeps) {
   ASSERT_TRUE(next.waitForFinished(30000));
   EXPECT_EQ(0, next.exitCode()) << next.readAllStandardError().toStdString();
   EXPECT_TRUE(entries("run").isEmpty()) << entries("run").join(' ').toStdString();
+  EXPECT_TRUE(entries("tmp", {"Nuvel-*.swap"}).isEmpty()) << entries("tmp").join(' ').toStdString();
   if (fresh_) {
     EXPECT_EQ(0, CorvantaTest::semaphoreSetCount());
   }

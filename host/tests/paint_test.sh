@@ -56,6 +56,7 @@ case "\$1" in
       *) echo "Corvanta: unknown preset" >&2; exit 3 ;;
     esac ;;
   --check-texture) exit 0 ;;
+  --check-signature-image) head -c 8 "\$2" 2>/dev/null | grep -q PNG ;;
   *) exit 9 ;;
 esac
 INNER
@@ -185,6 +186,12 @@ expect "action paths" 0 ""
 grep -qxF "kFfn TEXT $work/texture.png" "$FAKE_LOG.action" || bad "action paths: the canvas file is not absolute: $(cat "$FAKE_LOG.action")"
 grep -qxF 'kFzp bool 0' "$FAKE_LOG.action" || bad "action paths: the canvas file is taken from the library"
 grep -qxF "kSIF TEXT $work/photo.png" "$FAKE_LOG.action" || bad "action paths: the signature picture is not absolute"
+# A signature picture that is not an image is refused before painting.
+printf 'not a picture\n' >"$work/note.png"
+run "$fake" --signature-image note.png photo.png o3.png
+expect "signature picture" 1 'is not an image'
+[ ! -e "$work/o3.png" ] || bad "signature picture: an output was written"
+[ ! -e "$FAKE_LOG.args" ] || bad "signature picture: the host was started"
 run "$fake" --signature $'Ann\\Lee\nParis' photo.png o.png
 expect "action text" 0 ""
 grep -qxF 'kSTB TEXT Ann\\Lee\nParis' "$FAKE_LOG.action" || bad "action text: $(grep kSTB "$FAKE_LOG.action")"

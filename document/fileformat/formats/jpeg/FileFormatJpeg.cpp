@@ -55,6 +55,8 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // The entropy decoder needed data past the end of a scan's data.
+    bool scanCut;
 };
 
 extern "C" void errorExit(j_common_ptr cinfo)
@@ -66,12 +68,26 @@ extern "C" void errorExit(j_common_ptr cinfo)
 
 extern "C" void outputMessage(j_common_ptr) {}
 
+// Warnings are counted, and a scan whose data ran out is noted; nothing is
+// printed.
+extern "C" void emitMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return;
+    if (cinfo->err->msg_code == JWRN_HIT_MARKER)
+        reinterpret_cast<ErrorManager*>(cinfo->err)->scanCut = true;
+    ++cinfo->err->num_warnings;
+}
+
 // ---- source: a QIODevice, read in blocks; at the end an EOI is inserted
 struct Source {
     jpeg_source_mgr pub;
     QIODevice* device;
     JOCTET buffer[65536];
     bool ended;
+    // The output row the decoder had reached when the data ran out (only
+    // meaningful once `ended` is set during a decode).
+    JDIMENSION endedAtRow;
 };
 
 extern "C" void initSource(j_decompress_ptr) {}
@@ -81,6 +97,8 @@ extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo)
     Source* src = reinterpret_cast<Source*>(cinfo->src);
     const qint64 n = src->ended ? 0 : src->device->read(reinterpret_cast<char*>(src->buffer), sizeof src->buffer);
     if (n <= 0) {
+        if (!src->ended)
+            src->endedAtRow = cinfo->output_scanline;
         src->ended = true;
         WARNMS(cinfo, JWRN_JPEG_EOF);
         src->buffer[0] = 0xFF;
@@ -167,6 +185,8 @@ public:
         m_cinfo.err = jpeg_std_error(&m_err.pub);
         m_err.pub.error_exit = errorExit;
         m_err.pub.output_message = outputMessage;
+        m_err.pub.emit_message = emitMessage;
+        m_err.scanCut = false;
         m_err.message[0] = 0;
         m_start = device->pos();
         m_source.device = device;
@@ -180,6 +200,7 @@ public:
         m_source.pub.bytes_in_buffer = 0;
         m_source.pub.next_input_byte = nullptr;
         m_source.ended = false;
+        m_source.endedAtRow = 0;
         m_cinfo.src = &m_source.pub;
     }
     ~JpegReader()
@@ -508,6 +529,16 @@ public:
             const unsigned char opaque = 255;
             plane.channelReadWrite(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
         }
+        // Data that ran out inside a scan: libjpeg filled in the rest. A
+        // file that lacks only its end-of-image marker loses no pixels and
+        // is not counted.
+        if (m_source.ended && m_err.scanCut) {
+            truncated = true;
+            progressiveCut = m_cinfo.progressive_mode != 0;
+            decodedRows = unsigned(height);
+            // libjpeg decodes a band of rows ahead of the rows handed out.
+            truncatedAtRow = std::min(unsigned(m_source.endedAtRow), decodedRows > 0 ? decodedRows - 1 : 0u);
+        }
         guarded(m_err, [&] { jpeg_finish_decompress(&m_cinfo); });
         CameraSensor::Rotate(plane, static_cast<unsigned short>(orientation));
     }
@@ -531,6 +562,9 @@ public:
     QByteArray exif, xmp, iptc;
     std::vector<QByteArray> icc;
     unsigned short orientation = 1;
+    // Set by readScaledImage when the data ended inside the image.
+    bool truncated = false, progressiveCut = false;
+    unsigned truncatedAtRow = 0, decodedRows = 0;
     double xResolution = 72, yResolution = 72;
     unsigned resolutionUnit = 2;
 };
@@ -554,6 +588,21 @@ void addHints(PContainerNode tree, const JpegReader& r)
     std.AddNode(PDataNode("ResolutionUnit", r.resolutionUnit));
     std.AddNode(PDataNode("Width", unsigned(r.m_cinfo.image_width)));
     std.AddNode(PDataNode("Height", unsigned(r.m_cinfo.image_height)));
+}
+
+// A decode that ran out of data: "/TMP/FileHints" "Damaged" says so (in the
+// file's row order, before any orientation), so that a caller can refuse the
+// partial image; libjpeg's fill-in keeps the size.
+void addDamage(PContainerNode tree, const JpegReader& r)
+{
+    PContainerNode hints = JpegReader::getOrCreate(JpegReader::getOrCreate(tree, "TMP"), "FileHints");
+    const QString text =
+        r.progressiveCut
+            ? tr("The file ends before the image is complete (a scan of its %1 rows is cut short)").arg(r.decodedRows)
+            : tr("The file ends before the image is complete (rows %1 to %2 of %2 are filled in)")
+                  .arg(r.truncatedAtRow + 1)
+                  .arg(r.decodedRows);
+    hints.AddNode(PDataNode("Damaged", text));
 }
 
 // ---- writing
@@ -693,6 +742,8 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         profile = reader.profileFor(tree, cs);
         if (metadata) {
             addHints(tree, reader);
+            if (reader.truncated)
+                addDamage(tree, reader);
             NodeContainerToMetaData(metadata, tree);
         }
         PixelPlane thumbnail;

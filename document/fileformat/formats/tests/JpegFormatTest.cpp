@@ -10,6 +10,8 @@
 #include "cmm/cProfile.h"
 
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 
 #include <cmath>
 
@@ -336,6 +338,59 @@ TEST(JpegFormat, TruncatedDataLoadsWhatIsThere)
     EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
         << format.ErrorText().toStdString();
     EXPECT_EQ(plane.width(), 16);
+}
+
+// A decode whose data ends inside the image says so in "/TMP/FileHints"
+// "Damaged" (the pixels still load); a file lacking only its end marker
+// lost nothing and is not marked.
+TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
+{
+    auto encode = [](bool progressive) {
+        QImage image(64, 48, QImage::Format_RGB888);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpg");
+        writer.setQuality(95);
+        writer.setProgressiveScanWrite(progressive);
+        EXPECT_TRUE(writer.write(image));
+        return bytes;
+    };
+    const QByteArray baseline = encode(false), progressive = encode(true);
+    ASSERT_TRUE(baseline.endsWith(QByteArray("\xFF\xD9", 2)));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool damaged;
+    };
+    const std::vector<Case> cases = {
+        {"whole", baseline, false},
+        {"without end marker", baseline.left(baseline.size() - 2), false},
+        {"cut at 40 %", baseline.left(baseline.size() * 4 / 10), true},
+        {"cut before the last rows", baseline.left(baseline.size() - 40), true},
+        {"progressive whole", progressive, false},
+        {"progressive cut at 60 %", progressive.left(progressive.size() * 6 / 10), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        FileFormatJpeg format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), 64);
+        EXPECT_EQ(plane.height(), 48);
+        const QString damage = metadata->GetSection("/TMP/FileHints")->GetValue("Damaged").toString();
+        EXPECT_EQ(!damage.isEmpty(), c.damaged) << damage.toStdString();
+        if (c.damaged)
+            EXPECT_TRUE(damage.contains(QLatin1String("48 rows")) || damage.contains(QLatin1String("of 48"))) << damage.toStdString();
+    }
 }
 
 TEST(JpegFormat, NotAJpegIsBadFileFormat)

@@ -1,0 +1,267 @@
+#include "host/HostFile.h"
+
+#include "cmm/ProfileRegistry.h"
+#include "cmm/cProfile.h"
+#include "datastorage/ColorTransfer.h"
+#include "datastorage/PixelPlane.h"
+#include "document/MetaData.h"
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/formats/PlaneRows.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace CorvantaHost {
+
+namespace DS = Nuvel::DataStorage;
+namespace FF = Nuvel::Document::FileFormat;
+using MetaDataPtr = Nuvel::Document::shared_ptr<Nuvel::Document::MetaData>;
+
+struct PhotoFile {
+  MetaDataPtr metadata;
+  DS::PixelPlane::ProfilePtr profile;
+};
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("corvanta-host", text); }
+
+void say(const QString& text) { std::fprintf(stderr, "corvanta-host: %s\n", text.toLocal8Bit().constData()); }
+
+// The framework logs a failed read or write as well; the host reports it
+// itself, in one line, so the log lines are dropped while it works.
+class QuietFramework {
+public:
+  QuietFramework() : previous_(qInstallMessageHandler(drop)) {}
+  ~QuietFramework() { qInstallMessageHandler(previous_); }
+
+private:
+  static void drop(QtMsgType, const QMessageLogContext&, const QString&) {}
+  QtMessageHandler previous_;
+};
+
+QVariant value(const MetaDataPtr& metadata, const char* section, const char* name) {
+  if (!metadata || !metadata->IsExistSection(section)) return QVariant();
+  const auto& s = metadata->GetSection(section);
+  return s ? s->GetValue(name) : QVariant();
+}
+
+// The editor's document size limit: the record's coordinates are 16-bit.
+constexpr int kMaxSide = 30000;
+
+std::vector<DS::Channel> channelOrder(bool grey, bool alpha) {
+  std::vector<DS::Channel> order;
+  if (grey) order = {DS::chGray};
+  else order = {DS::chRed, DS::chGreen, DS::chBlue};
+  if (alpha) order.push_back(DS::chAlpha);
+  return order;
+}
+
+// Pixels per inch from the metadata's "/STD" resolution (unit 3: per cm).
+void resolutionOf(const MetaDataPtr& metadata, double* h, double* v) {
+  bool okX = false, okY = false;
+  const double x = value(metadata, "/STD", "XResolution").toDouble(&okX);
+  const double y = value(metadata, "/STD", "YResolution").toDouble(&okY);
+  const double unit = value(metadata, "/STD", "ResolutionUnit").toInt() == 3 ? 2.54 : 1.0;
+  *h = okX ? x * unit : 72;
+  *v = okY ? y * unit : 72;
+}
+
+}  // namespace
+
+bool fileOption(const QString& arg, FileOptions* options) {
+  if (arg == QLatin1String("--accept-partial")) options->acceptPartial = true;
+  else if (arg == QLatin1String("--to-srgb")) options->toSrgb = true;
+  else return false;
+  return true;
+}
+
+PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocument& document, QString* error) {
+  const QuietFramework quiet;
+  FF::FileFormatManager manager;
+  manager.SetSilentMode(true);
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      *error = tr("Cannot read the image %1: %2").arg(path, file.errorString());
+      return PhotoRead::Failed;
+    }
+    bool known = false;
+    for (FF::FileFormatBase* format : manager.Formats()) {
+      file.seek(0);
+      if (format->CanLoadFile(&file)) {
+        known = true;
+        break;
+      }
+    }
+    if (!known) return PhotoRead::NotOurs;
+  }
+
+  DS::PixelPlane plane;
+  MetaDataPtr metadata(new Nuvel::Document::MetaData);
+  if (!manager.LoadPlane(path, plane, metadata, nullptr, nullptr)) {
+    *error = tr("Cannot read the image %1: %2").arg(path, manager.LastErrorText());
+    return PhotoRead::Failed;
+  }
+
+  const QString damage = value(metadata, "/TMP/FileHints", "Damaged").toString();
+  if (!damage.isEmpty()) {
+    if (!options.acceptPartial) {
+      *error = tr("The image %1 is damaged: %2 (--accept-partial paints what it holds)").arg(path, damage);
+      return PhotoRead::Failed;
+    }
+    say(tr("the image %1 is damaged: %2; painting what it holds (--accept-partial)").arg(path, damage));
+    metadata->rwGetSection("/TMP/FileHints")->DeleteValue("Damaged");
+  }
+
+  if (plane.width() < 1 || plane.height() < 1 || plane.width() > kMaxSide || plane.height() > kMaxSide) {
+    *error = tr("The image is too large: %1").arg(path);
+    return PhotoRead::Failed;
+  }
+  const DS::ChannelType type = plane.colorChannelType();
+  if (type != DS::ChannelType_u8 && type != DS::ChannelType_u16) {
+    *error = tr("Cannot read the image %1: only 8 and 16-bit samples are painted").arg(path);
+    return PhotoRead::Failed;
+  }
+  DS::ColorSpace space = plane.channelSet(DS::cfColor).colorSpace();
+  if (space != DS::csGray && space != DS::csRGB) {
+    // Other colour spaces (CMYK, Lab) are painted as RGB with the default
+    // profile, as the colour engine converts them.
+    DS::cManagerCMM_Profile* registry = DS::ManagerCMM_Profile();
+    DS::PixelPlane rgb(DS::ChannelSet::standardChannels(DS::csRGB, plane.hasChannel(DS::chAlpha)), type,
+                       plane.size(), registry ? registry->GetDefault(DS::csRGB) : DS::PixelPlane::ProfilePtr());
+    DS::copyColorMatched(rgb, plane, plane.rect(), Nuvel::IPoint(0, 0));
+    plane = rgb;
+    space = DS::csRGB;
+  }
+  const bool grey = space == DS::csGray;
+  const int bytes = type == DS::ChannelType_u16 ? 2 : 1;
+  const int width = plane.width(), height = plane.height();
+
+  // Transparency is kept when the photo has some: an alpha channel of the
+  // colour's sample type with a sample below opaque.
+  bool alpha = false;
+  if (plane.hasChannel(DS::chAlpha) && plane.channelType(DS::chAlpha) == type) {
+    FF::PlaneRowReader rows(plane, {DS::chAlpha}, bytes);
+    const unsigned opaque = bytes == 1 ? 255u : 65535u;
+    for (int y = 0; y < height && !alpha; ++y) {
+      const std::uint8_t* row = rows.row(y);
+      for (int x = 0; x < width && !alpha; ++x) {
+        std::uint16_t v = row[x];
+        if (bytes == 2) std::memcpy(&v, row + 2 * x, 2);
+        alpha = v < opaque;
+      }
+    }
+  }
+
+  const std::vector<DS::Channel> order = channelOrder(grey, alpha);
+  const int n = static_cast<int>(order.size());
+  std::vector<std::uint16_t> samples(static_cast<size_t>(width) * height * n);
+  {
+    FF::PlaneRowReader rows(plane, order, bytes);
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* row = rows.row(y);
+      std::uint16_t* out = &samples[static_cast<size_t>(y) * width * n];
+      for (size_t i = 0; i < static_cast<size_t>(width) * n; ++i) {
+        if (bytes == 1) {
+          out[i] = row[i];
+        } else {
+          std::uint16_t v;
+          std::memcpy(&v, row + 2 * i, 2);
+          out[i] = static_cast<std::uint16_t>((v * 32768u + 32767u) / 65535u);
+        }
+      }
+    }
+  }
+  const std::int16_t mode = grey ? (bytes == 2 ? plugInModeGray16 : plugInModeGrayScale)
+                                 : (bytes == 2 ? plugInModeRGB48 : plugInModeRGBColor);
+  document.setImage(width, height, n, bytes * 8, mode, std::move(samples), alpha);
+
+  std::string icc;
+  if (plane.profile()) {
+    QBuffer buffer;
+    if (plane.profile()->Save(buffer)) icc = buffer.data().toStdString();
+  }
+  document.setIccProfile(icc);
+  double h = 72, v = 72;
+  resolutionOf(metadata, &h, &v);
+  document.setResolution(h, v);
+  auto file = std::make_shared<PhotoFile>();
+  file->metadata = metadata;
+  file->profile = plane.profile();
+  document.setPhotoFile(std::move(file));
+  return PhotoRead::Read;
+}
+
+PhotoWrite writePainting(const QString& path, const FileOptions& options, const HostDocument& document,
+                         QString* error) {
+  const QuietFramework quiet;
+  FF::FileFormatManager manager;
+  manager.SetSilentMode(true);
+  const QString extension = QFileInfo(path).suffix();
+  if (!manager.IsSupportedExtension(extension, FF::FileFormatManager::actionSave)) return PhotoWrite::NotOurs;
+
+  const int width = document.width(), height = document.height();
+  const bool alpha = document.hasTransparency();
+  const int n = document.planes();
+  const bool grey = (alpha ? n - 1 : n) == 1;
+  const int bytes = document.bits() == 16 ? 2 : 1;
+  const DS::ColorSpace space = grey ? DS::csGray : DS::csRGB;
+  const DS::ChannelType type = bytes == 2 ? DS::ChannelType_u16 : DS::ChannelType_u8;
+  const std::shared_ptr<PhotoFile>& photo = document.photoFile();
+  DS::PixelPlane::ProfilePtr profile = photo ? photo->profile : DS::PixelPlane::ProfilePtr();
+
+  DS::PixelPlane plane(DS::ChannelSet::standardChannels(space, alpha), type, Nuvel::ISize(width, height), profile);
+  {
+    FF::PlaneRowWriter rows(plane, channelOrder(grey, alpha), bytes);
+    const std::vector<std::uint16_t>& samples = document.samples();
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* row = rows.row();
+      const std::uint16_t* in = &samples[static_cast<size_t>(y) * width * n];
+      for (size_t i = 0; i < static_cast<size_t>(width) * n; ++i) {
+        if (bytes == 1) {
+          row[i] = static_cast<std::uint8_t>(std::min<unsigned>(in[i], 255u));
+        } else {
+          const std::uint16_t v =
+              static_cast<std::uint16_t>((std::min<unsigned>(in[i], 32768u) * 65535u + 16384u) / 32768u);
+          std::memcpy(row + 2 * i, &v, 2);
+        }
+      }
+      rows.commit();
+    }
+  }
+
+  if (options.toSrgb) {
+    DS::cManagerCMM_Profile* registry = DS::ManagerCMM_Profile();
+    DS::PixelPlane::ProfilePtr target = registry ? registry->GetDefault(space) : DS::PixelPlane::ProfilePtr();
+    if (target && profile && profile != target) {
+      DS::PixelPlane converted(plane.channelSet(DS::cfAll), type, plane.size(), target);
+      DS::copyColorMatched(converted, plane, plane.rect(), Nuvel::IPoint(0, 0));
+      plane = converted;
+    } else if (target) {
+      plane.setProfile(target);
+    }
+  }
+
+  MetaDataPtr metadata = photo && photo->metadata ? photo->metadata : MetaDataPtr(new Nuvel::Document::MetaData);
+  FF::SaveOptionsPtr saveOptions = manager.GetNativeSaveOptions(path, plane, metadata);
+  if (!saveOptions) {
+    *error = tr("Cannot write the image %1: %2").arg(path, manager.LastErrorText());
+    return PhotoWrite::Failed;
+  }
+  if (alpha && saveOptions->lostFeatures.testFlag(FF::lfAlpha))
+    say(tr("%1 stores no transparency: the painting is flattened onto white").arg(path));
+  if (!manager.Save(saveOptions, nullptr)) {
+    *error = tr("Cannot write the image %1: %2").arg(path, manager.LastErrorText());
+    return PhotoWrite::Failed;
+  }
+  return PhotoWrite::Written;
+}
+
+}  // namespace CorvantaHost

@@ -1,0 +1,417 @@
+// The photo's way through corvanta-host's file reader and writer, end to
+// end: corvanta-host loads the real plug-in, which starts the test child
+// (identity at amount 0, inversion of every plane at 100) or the real
+// Corvanta; the written painting is checked with exiftool, ImageMagick and
+// QImage. The photos are in tests/data (made by make-fixtures.sh there).
+#include "host/HostDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
+const QString kData = QStringLiteral(CORVANTA_TEST_DATA);
+
+QString data(const QString& name) { return kData + "/" + name; }
+
+struct HostResult {
+  int status = -1;
+  QString err;
+};
+
+// An outside program's standard output; the test fails when it cannot run.
+QString tool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForStarted(10000) || !p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+    ADD_FAILURE() << "cannot run " << program.toStdString() << " (exiftool and ImageMagick are test tools)";
+    return QString();
+  }
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// A tag as exiftool reads it (numbers as numbers), empty when absent.
+QString exif(const QString& file, const char* tag) {
+  return tool("exiftool", {"-s3", "-n", QStringLiteral("-") + tag, file});
+}
+
+// Largest difference of any sample (alpha included) between two pictures
+// of the same size, in 16-bit units; INT_MAX when the sizes differ.
+int worstDifference(const QImage& a, const QImage& b) {
+  if (a.isNull() || a.size() != b.size()) return INT_MAX;
+  const QImage x = a.convertToFormat(QImage::Format_RGBA64), y = b.convertToFormat(QImage::Format_RGBA64);
+  int worst = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const quint16* p = reinterpret_cast<const quint16*>(x.constScanLine(row));
+    const quint16* q = reinterpret_cast<const quint16*>(y.constScanLine(row));
+    for (int i = 0; i < 4 * x.width(); ++i) worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
+  }
+  return worst;
+}
+
+// Mean absolute difference of the colour samples, in 8-bit units.
+double meanDifference(const QImage& a, const QImage& b) {
+  if (a.isNull() || a.size() != b.size()) return 1e9;
+  const QImage x = a.convertToFormat(QImage::Format_RGB888), y = b.convertToFormat(QImage::Format_RGB888);
+  double sum = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int i = 0; i < 3 * x.width(); ++i) sum += std::abs(int(x.constScanLine(row)[i]) - int(y.constScanLine(row)[i]));
+  return sum / (3.0 * x.width() * x.height());
+}
+
+class HostFile : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QDir().mkpath(path("run"));
+    ::chmod(path("run").toLocal8Bit().constData(), 0700);
+  }
+
+  QString path(const QString& name) const { return dir_.filePath(name); }
+
+  // Runs corvanta-host with the test child at `amount` (0: the image comes
+  // back as it went), or with the real Corvanta when `amount` is negative
+  // (then `options` should name a preset).
+  HostResult host(const QStringList& options, const QString& input, const QString& output, int amount = 0) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", path("data"));
+    env.insert("XDG_CONFIG_HOME", path("config"));
+    env.insert("XDG_RUNTIME_DIR", path("run"));
+    env.insert("HOME", dir_.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("CORVANTA_TEST_CHILD");
+    if (amount >= 0) {
+      env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/corvanta-test-child");
+      env.insert("CORVANTA_TEST_CHILD_AMOUNT", QString::number(amount));
+    } else {
+      env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/Corvanta");
+    }
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(kBin + "/corvanta-host", QStringList{"--plugin", kBin + "/CorvantaPlugin.so", "--state", path("state")}
+                                         << options << input << output);
+    EXPECT_TRUE(p.waitForStarted());
+    EXPECT_TRUE(p.waitForFinished(180000));
+    HostResult r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+  }
+
+  QTemporaryDir dir_;
+};
+
+// ------------------------------------------------------------ orientation
+
+class Orientation : public HostFile, public ::testing::WithParamInterface<int> {};
+
+// Every EXIF orientation comes out as a viewer shows the photo (ImageMagick's
+// -auto-orient is the reference) and carries no turn of its own.
+TEST_P(Orientation, PaintingIsUprightAndUntagged) {
+  const int n = GetParam();
+  const QString photo = data(QString("orient-%1.jpg").arg(n));
+  ASSERT_EQ(exif(photo, "Orientation"), QString::number(n));
+  tool("convert", {photo, "-auto-orient", path("reference.png")});
+  const QImage reference(path("reference.png"));
+  ASSERT_EQ(reference.size(), QSize(48, 32));
+  // The bounds below tell a turned or mirrored photo from a re-encoded one.
+  const double png = 0.5, jpeg = 6.0;
+  ASSERT_GT(meanDifference(reference.mirrored(true, false), reference), 3 * jpeg);
+  ASSERT_GT(meanDifference(reference.mirrored(false, true), reference), 3 * jpeg);
+
+  for (const QString& name : {QString("out.png"), QString("out.jpg")}) {
+    const HostResult r = host({}, photo, path(name));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage painting(path(name));
+    ASSERT_EQ(painting.size(), QSize(48, 32)) << name.toStdString();
+    const QString tag = exif(path(name), "Orientation");
+    EXPECT_TRUE(tag.isEmpty() || tag == "1") << name.toStdString() << " orientation " << tag.toStdString();
+    EXPECT_LT(meanDifference(painting, reference), name.endsWith(".png") ? png : jpeg) << name.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEight, Orientation, ::testing::Range(1, 9));
+
+// ------------------------------------------------------------ profiles
+
+struct ProfileCase {
+  const char* photo;
+  const char* painting;
+  const char* description;  // of the photo's profile
+  double mean;              // largest mean difference from the photo (8-bit)
+};
+
+void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.photo << " -> " << c.painting; }
+
+class Profile : public HostFile, public ::testing::WithParamInterface<ProfileCase> {};
+
+// The painting carries the photo's profile and its values: a wide-gamut
+// photo is not left untagged.
+TEST_P(Profile, PaintingKeepsThePhotosProfile) {
+  const ProfileCase c = GetParam();
+  const QString photo = data(c.photo);
+  ASSERT_EQ(exif(photo, "ProfileDescription"), c.description);
+  const HostResult r = host({}, photo, path(c.painting));
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(exif(path(c.painting), "ProfileDescription"), c.description);
+  EXPECT_LT(meanDifference(QImage(path(c.painting)), QImage(photo)), c.mean);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WideGamut, Profile,
+    ::testing::Values(ProfileCase{"prophoto.png", "out.png", "ProPhoto RGB", 0.01},
+                      ProfileCase{"prophoto.png", "out.jpg", "ProPhoto RGB", 6.0},
+                      ProfileCase{"adobergb.jpg", "out.jpg", "Compatible with Adobe RGB (1998)", 6.0},
+                      ProfileCase{"adobergb.jpg", "out.png", "Compatible with Adobe RGB (1998)", 0.5}));
+
+// --to-srgb converts the painting into sRGB, as ImageMagick converts the photo.
+TEST_F(HostFile, ToSrgbConvertsThePainting) {
+  const HostResult r = host({"--to-srgb"}, data("prophoto.png"), path("out.png"));
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  const QString description = exif(path("out.png"), "ProfileDescription");
+  EXPECT_TRUE(description.isEmpty() || description.startsWith("sRGB")) << description.toStdString();
+  tool("convert", {data("prophoto.png"), "-profile", "/usr/share/color/icc/colord/sRGB.icc", path("reference.png")});
+  const QImage painting(path("out.png")), reference(path("reference.png")), photo(data("prophoto.png"));
+  EXPECT_LT(meanDifference(painting, reference), 1.5);
+  // The conversion did something: wide values are not sRGB values.
+  EXPECT_GT(meanDifference(photo, reference), 5.0);
+}
+
+// The photo's resolution and its texts travel to the painting.
+TEST_F(HostFile, ResolutionAndMetadataAreKept) {
+  ASSERT_EQ(exif(data("adobergb.jpg"), "XResolution"), "300");
+  ASSERT_EQ(exif(data("adobergb.jpg"), "Artist"), "Corvanta tests");
+  HostResult r = host({}, data("adobergb.jpg"), path("out.jpg"));
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(exif(path("out.jpg"), "XResolution"), "300");
+  EXPECT_EQ(exif(path("out.jpg"), "YResolution"), "300");
+  EXPECT_EQ(exif(path("out.jpg"), "Artist"), "Corvanta tests");
+  EXPECT_EQ(exif(path("out.jpg"), "Copyright"), "CC0");
+  r = host({}, data("adobergb.jpg"), path("out.png"));
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  // PNG keeps pixels per metre: 300 per inch is 11811 per metre.
+  EXPECT_NEAR(exif(path("out.png"), "PixelsPerUnitX").toDouble(), 300 / 0.0254, 2.0);
+  EXPECT_NEAR(exif(path("out.png"), "PixelsPerUnitY").toDouble(), 300 / 0.0254, 2.0);
+}
+
+// The record offers what the photo carried, as an editor fills it: the
+// profile's bytes in a handle, the resolution in 16.16 pixels per inch, the
+// transparency as an editable plane after the colours.
+TEST(HostRecord, OffersProfileResolutionAndTransparency) {
+  struct Case {
+    const char* photo;
+    bool profile;
+    double ppi;
+    bool transparency;
+  };
+  for (const Case& c : {Case{"adobergb.jpg", true, 300, false}, Case{"prophoto.png", true, 72, false},
+                        Case{"alpha.png", false, 72, true}}) {
+    SCOPED_TRACE(c.photo);
+    CorvantaHost::HostDocument document;
+    QString error;
+    ASSERT_TRUE(document.load(data(c.photo), &error)) << error.toStdString();
+    for (auto mode : {CorvantaHost::HostDocument::Mode::Advance, CorvantaHost::HostDocument::Mode::ChannelPorts}) {
+      document.prepareRecord(mode);
+      const FilterRecord* r = document.record();
+      if (c.profile) {
+        ASSERT_NE(r->iCCprofileData, nullptr);
+        const std::string icc = document.handleBytes(r->iCCprofileData);
+        EXPECT_EQ(r->iCCprofileSize, static_cast<std::int32_t>(icc.size()));
+        EXPECT_EQ(icc.substr(36, 4), "acsp");
+      }
+      EXPECT_EQ(r->imageHRes, static_cast<Fixed>(c.ppi * 65536));
+      EXPECT_EQ(r->imageVRes, static_cast<Fixed>(c.ppi * 65536));
+      EXPECT_EQ(r->planes, c.transparency ? 4 : 3);
+      EXPECT_EQ(r->inTransparencyMask, c.transparency ? 1 : 0);
+      EXPECT_EQ(r->outTransparencyMask, c.transparency ? 1 : 0);
+      if (mode == CorvantaHost::HostDocument::Mode::ChannelPorts) {
+        EXPECT_EQ(r->documentInfo->hResolution, r->imageHRes);
+        EXPECT_EQ(r->documentInfo->targetTransparency != nullptr, c.transparency);
+        int composite = 0;
+        for (const ReadChannelDesc* ch = r->documentInfo->targetCompositeChannels; ch; ch = ch->next) ++composite;
+        EXPECT_EQ(composite, 3);
+      }
+    }
+  }
+}
+
+// ------------------------------------------------------------ depth and mode
+
+struct DepthCase {
+  const char* photo;
+  QImage::Format format;
+  int amount;
+  int tolerance;  // 16-bit units
+};
+
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.photo << " amount " << c.amount; }
+
+class Depth : public HostFile, public ::testing::WithParamInterface<DepthCase> {};
+
+// 16-bit and grey photos come back at their depth and mode with their
+// values (or inverted ones), through the format readers and writers.
+TEST_P(Depth, PaintingKeepsDepthAndMode) {
+  const DepthCase c = GetParam();
+  const HostResult r = host({}, data(c.photo), path("out.png"), c.amount);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  const QImage painting(path("out.png"));
+  EXPECT_EQ(painting.format(), c.format);
+  QImage expected(data(c.photo));
+  if (c.amount == 100) expected.invertPixels();
+  // The host's 16-bit range is 0..32768: two steps of 65535 at most.
+  EXPECT_LE(worstDifference(painting, expected), c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Depth,
+    ::testing::Values(DepthCase{"deep.png", QImage::Format_RGBX64, 0, 2},
+                      DepthCase{"deep.png", QImage::Format_RGBX64, 100, 2},
+                      DepthCase{"grey.png", QImage::Format_Grayscale8, 0, 0},
+                      DepthCase{"grey.png", QImage::Format_Grayscale8, 100, 0},
+                      DepthCase{"grey16.png", QImage::Format_Grayscale16, 0, 2},
+                      DepthCase{"grey16.png", QImage::Format_Grayscale16, 100, 2}));
+
+// ------------------------------------------------------------ transparency
+
+struct AlphaCase {
+  const char* name;
+  QStringList options;
+  int amount;
+};
+
+void PrintTo(const AlphaCase& c, std::ostream* os) { *os << c.name; }
+
+class Transparency : public HostFile, public ::testing::WithParamInterface<AlphaCase> {};
+
+// The transparency plane goes to the filter and back like the colours
+// (the test child inverts it too) and is written.
+TEST_P(Transparency, TravelsThroughTheFilter) {
+  const AlphaCase c = GetParam();
+  const HostResult r = host(c.options, data("alpha.png"), path("out.png"), c.amount);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  const QImage painting = QImage(path("out.png"));
+  EXPECT_TRUE(painting.hasAlphaChannel());
+  QImage expected = QImage(data("alpha.png")).convertToFormat(QImage::Format_RGBA8888);
+  if (c.amount == 100) expected.invertPixels(QImage::InvertRgba);
+  EXPECT_EQ(worstDifference(painting.convertToFormat(QImage::Format_RGBA8888), expected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, Transparency,
+                         ::testing::Values(AlphaCase{"advance state, identity", {}, 0},
+                                           AlphaCase{"advance state, inverted", {}, 100},
+                                           AlphaCase{"channel ports, inverted", {"--channel-ports"}, 100}));
+
+// A format without transparency gets the painting flattened, and says so.
+TEST_F(HostFile, TransparencyFlattenedIntoJpegIsAnnounced) {
+  const HostResult r = host({}, data("alpha.png"), path("out.jpg"));
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("flattened")) << r.err.toStdString();
+  const QImage painting(path("out.jpg"));
+  ASSERT_EQ(painting.size(), QSize(48, 32));
+  // The transparent left edge lies on white.
+  EXPECT_GT(qGray(painting.pixel(0, 16)), 240);
+}
+
+// ------------------------------------------------------------ damaged files
+
+// A damaged photo is refused with one clear line and nothing written.
+TEST_F(HostFile, DamagedPhotoIsRefusedInOneLine) {
+  for (const char* photo : {"truncated.jpg", "truncated.png"}) {
+    SCOPED_TRACE(photo);
+    const HostResult r = host({}, data(photo), path("out.png"));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(r.err.startsWith("corvanta-host: ") && r.err.contains(photo)) << r.err.toStdString();
+    EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+  }
+}
+
+// --accept-partial paints what a truncated JPEG holds and says so.
+TEST_F(HostFile, TruncatedJpegIsPaintedWhenAccepted) {
+  const HostResult refused = host({}, data("truncated.jpg"), path("out.png"));
+  EXPECT_TRUE(refused.err.contains("damaged")) << refused.err.toStdString();
+  const HostResult accepted = host({"--accept-partial"}, data("truncated.jpg"), path("out.png"));
+  ASSERT_EQ(accepted.status, 0) << accepted.err.toStdString();
+  EXPECT_TRUE(accepted.err.contains("damaged")) << accepted.err.toStdString();
+  EXPECT_EQ(QImage(path("out.png")).size(), QSize(96, 64));
+}
+
+TEST_F(HostFile, FileThatIsNoImageIsRefused) {
+  const HostResult r = host({}, data("not-an-image.png"), path("out.png"));
+  EXPECT_EQ(r.status, 3);
+  EXPECT_TRUE(r.err.contains("not-an-image.png")) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(path("out.png")));
+}
+
+// ------------------------------------------------------------ the real child
+
+// Through the real Corvanta: the child works in its own RGB space and gives
+// the painting back in the photo's profile, so the ProPhoto painting shows
+// what the painting of the same photo in sRGB shows (the strokes differ a
+// little); its values read as sRGB, untagged, would look dull and differ
+// several times more.
+TEST_F(HostFile, RealChildPaintsInThePhotosProfile) {
+  tool("convert", {data("prophoto.png"), "-profile", "/usr/share/color/icc/colord/sRGB.icc", path("srgb.png")});
+  const QStringList preset{"--preset", "Intense Oil+Canvas"};
+  HostResult r = host(preset, data("prophoto.png"), path("wide.png"), -1);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(exif(path("wide.png"), "ProfileDescription"), "ProPhoto RGB");
+  r = host(preset, path("srgb.png"), path("narrow.png"), -1);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  tool("convert", {path("wide.png"), "-profile", "/usr/share/color/icc/colord/sRGB.icc", path("wide-srgb.png")});
+  const QImage wide(path("wide-srgb.png")), narrow(path("narrow.png")), untagged(path("wide.png"));
+  EXPECT_LT(meanDifference(wide, narrow), 10.0);
+  EXPECT_GT(meanDifference(untagged, narrow), 20.0);
+}
+
+// Through the real Corvanta the transparency of the photo is kept.
+TEST_F(HostFile, RealChildKeepsTransparency) {
+  const HostResult r = host({"--preset", "Intense Oil+Canvas"}, data("alpha.png"), path("out.png"), -1);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  const QImage painting(path("out.png"));
+  ASSERT_TRUE(painting.hasAlphaChannel());
+  EXPECT_LT(qAlpha(painting.pixel(0, 16)), 16);
+  EXPECT_GT(qAlpha(painting.pixel(47, 16)), 239);
+}
+
+// ------------------------------------------------------------ signature picture
+
+struct PictureCase {
+  const char* file;
+  int status;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file; }
+
+class SignaturePicture : public ::testing::TestWithParam<PictureCase> {};
+
+// The check the scripts run before painting: only a picture the signature
+// stage can read passes.
+TEST_P(SignaturePicture, IsCheckedBeforePainting) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p.setProcessEnvironment(env);
+  p.start(kBin + "/Corvanta", {"--check-signature-image", data(GetParam().file)});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), GetParam().status);
+  if (GetParam().status != 0)
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("signature picture"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SignaturePicture,
+                         ::testing::Values(PictureCase{"alpha.png", 0}, PictureCase{"orient-6.jpg", 0},
+                                           PictureCase{"not-an-image.png", 3}, PictureCase{"missing.png", 3}));
+
+}  // namespace

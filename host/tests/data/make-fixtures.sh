@@ -1,0 +1,39 @@
+#!/bin/sh
+# Makes the photos of the host's file tests from the bundled example photo
+# (resources/examples/chelsea.png, CC0) with ImageMagick and exiftool. Run
+# in this folder; the results are committed.
+set -eu
+src=../../../resources/examples/chelsea.png
+icc=/usr/share/color/icc/colord   # colord-data
+# The upright photo, 48 x 32, in four JPEGs' worth of orientations: the
+# stored pixels are the upright photo turned by the inverse of orientation
+# N, the tag says N, so every viewer shows the same upright photo.
+convert "$src" -resize 48x32! -strip upright.png
+for n in 1 2 3 4 5 6 7 8; do
+  case $n in
+    1) op="" ;; 2) op="-flop" ;; 3) op="-rotate 180" ;; 4) op="-flip" ;;
+    5) op="-transpose" ;; 6) op="-rotate 270" ;; 7) op="-transverse" ;; 8) op="-rotate 90" ;;
+  esac
+  # shellcheck disable=SC2086
+  convert upright.png $op -quality 95 -sampling-factor 1x1 -strip orient-$n.jpg
+  exiftool -q -overwrite_original -n -Orientation=$n orient-$n.jpg
+done
+# Wide-gamut photos: the values stay, the profile is assigned.
+convert upright.png -profile "$icc/ProPhotoRGB.icc" -define png:exclude-chunks=date,time prophoto.png
+convert upright.png -quality 95 -density 300 -units PixelsPerInch -profile /usr/share/color/icc/compatibleWithAdobeRGB1998.icc adobergb.jpg   # icc-profiles-free
+exiftool -q -overwrite_original -Artist='Corvanta tests' -Copyright='CC0' adobergb.jpg
+# A baseline JPEG cut after 40 % of its bytes.
+convert "$src" -resize 96x64! -strip -interlace none -quality 90 whole.jpg
+head -c $(( $(stat -c %s whole.jpg) * 4 / 10 )) whole.jpg >truncated.jpg
+rm whole.jpg
+# A PNG cut inside its image data.
+head -c 1500 upright.png >truncated.png
+# 16-bit colour, 8-bit grey, 16-bit grey.
+convert upright.png -depth 16 -define png:bit-depth=16 -strip deep.png
+convert upright.png -colorspace Gray -strip grey.png
+convert upright.png -colorspace Gray -depth 16 -define png:bit-depth=16 -define png:color-type=0 -strip grey16.png
+# Transparency: a left-to-right alpha ramp, fully transparent at the left edge.
+convert upright.png \( -size 32x48 gradient:black-white -rotate 270 \) -alpha off -compose CopyOpacity -composite \
+  -strip PNG32:alpha.png
+# Not an image at all.
+printf 'not a picture\n' >not-an-image.png
