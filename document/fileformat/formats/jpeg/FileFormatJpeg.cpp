@@ -30,9 +30,11 @@
 #include <QDateTime>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -72,7 +74,30 @@ struct Source {
     QIODevice* device;
     JOCTET buffer[65536];
     bool ended;
+    // Where the image data ended: the scan being read and the iMCU rows of
+    // it completed when the source ran dry or the entropy decoder met the
+    // end-of-image marker inside a scan (0: not seen).
+    int endedInScan;
+    JDIMENSION endedAtRow;
 };
+
+// libjpeg's warnings as its default handler treats them (counted), and the
+// point where the image data ended noted in the source.
+void (*defaultEmitMessage)(j_common_ptr, int) = nullptr;
+
+extern "C" void emitMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->is_decompressor && cinfo->err->msg_code == JWRN_HIT_MARKER) {
+        j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        Source* src = reinterpret_cast<Source*>(d->src);
+        // a restart marker lets the data resume; the end of the image does not
+        if (d->unread_marker == JPEG_EOI && src->endedInScan == 0) {
+            src->endedInScan = d->input_scan_number;
+            src->endedAtRow = d->input_iMCU_row;
+        }
+    }
+    defaultEmitMessage(cinfo, level);
+}
 
 extern "C" void initSource(j_decompress_ptr) {}
 
@@ -81,6 +106,10 @@ extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo)
     Source* src = reinterpret_cast<Source*>(cinfo->src);
     const qint64 n = src->ended ? 0 : src->device->read(reinterpret_cast<char*>(src->buffer), sizeof src->buffer);
     if (n <= 0) {
+        if (!src->ended && src->endedInScan == 0) {
+            src->endedInScan = cinfo->input_scan_number;
+            src->endedAtRow = cinfo->input_iMCU_row;
+        }
         src->ended = true;
         WARNMS(cinfo, JWRN_JPEG_EOF);
         src->buffer[0] = 0xFF;
@@ -147,6 +176,62 @@ extern "C" void termDestination(j_compress_ptr cinfo)
     }
 }
 
+// ---- metadata segments (COM, APP1, APP2, APP13), read by our own marker
+// processor: libjpeg's saved-marker list walks to its end for every marker it
+// adds, so a file of many small segments would cost quadratic time there.
+// Comments beyond the reader limit are skipped, not kept.
+struct MarkerStore {
+    bool keep = false;
+    unsigned maxComments = 0;
+    unsigned comments = 0;        // comment segments seen
+    std::vector<std::pair<int, std::vector<unsigned char>>> markers; // code, data in file order
+};
+
+// The next `n` bytes of the source into `out`, or skipped when `out` is null.
+// The source never suspends (at its end it repeats an inserted EOI).
+void sourceBytes(j_decompress_ptr cinfo, unsigned char* out, std::size_t n)
+{
+    jpeg_source_mgr* src = cinfo->src;
+    while (n > 0) {
+        if (src->bytes_in_buffer == 0)
+            (*src->fill_input_buffer)(cinfo);
+        const std::size_t step = std::min(n, src->bytes_in_buffer);
+        if (out) {
+            std::memcpy(out, src->next_input_byte, step);
+            out += step;
+        }
+        src->next_input_byte += step;
+        src->bytes_in_buffer -= step;
+        n -= step;
+    }
+}
+
+extern "C" boolean keepMarker(j_decompress_ptr cinfo)
+{
+    MarkerStore* store = static_cast<MarkerStore*>(cinfo->client_data);
+    unsigned char length[2];
+    sourceBytes(cinfo, length, 2);
+    const std::size_t n = std::max(0, ((length[0] << 8) | length[1]) - 2);
+    const int code = cinfo->unread_marker;
+    bool keep = store->keep;
+    if (keep && code == JPEG_COM)
+        keep = store->comments++ < store->maxComments;
+    unsigned char* out = nullptr;
+    bool failed = false;
+    if (keep) {
+        try {
+            store->markers.emplace_back(code, std::vector<unsigned char>(n));
+            out = store->markers.back().second.data();
+        } catch (...) {
+            failed = true;
+        }
+    }
+    if (failed)
+        ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
+    sourceBytes(cinfo, out, n);
+    return TRUE;
+}
+
 // Runs f (libjpeg calls only) with the error trap armed.
 template <typename F> void guarded(ErrorManager& err, F&& f)
 {
@@ -167,6 +252,8 @@ public:
         m_cinfo.err = jpeg_std_error(&m_err.pub);
         m_err.pub.error_exit = errorExit;
         m_err.pub.output_message = outputMessage;
+        defaultEmitMessage = m_err.pub.emit_message;
+        m_err.pub.emit_message = emitMessage;
         m_err.message[0] = 0;
         m_start = device->pos();
         m_source.device = device;
@@ -180,7 +267,10 @@ public:
         m_source.pub.bytes_in_buffer = 0;
         m_source.pub.next_input_byte = nullptr;
         m_source.ended = false;
+        m_source.endedInScan = 0;
+        m_source.endedAtRow = 0;
         m_cinfo.src = &m_source.pub;
+        m_cinfo.client_data = &m_markers;
     }
     ~JpegReader()
     {
@@ -193,12 +283,14 @@ public:
     int readHeader(bool requireImage, bool markers)
     {
         int result = 0;
+        m_markers.markers.clear();
+        m_markers.comments = 0;
+        m_markers.keep = markers;
+        m_markers.maxComments = ReaderLimits::current().maxTextEntries;
         guarded(m_err, [&] {
             if (markers) {
-                jpeg_save_markers(&m_cinfo, JPEG_COM, 0xFFFF);
-                jpeg_save_markers(&m_cinfo, JPEG_APP0 + 1, 0xFFFF);
-                jpeg_save_markers(&m_cinfo, JPEG_APP0 + 2, 0xFFFF);
-                jpeg_save_markers(&m_cinfo, JPEG_APP0 + 13, 0xFFFF);
+                for (const int code : {int(JPEG_COM), JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13})
+                    jpeg_set_marker_processor(&m_cinfo, code, keepMarker);
             }
             result = jpeg_read_header(&m_cinfo, requireImage ? TRUE : FALSE);
         });
@@ -216,21 +308,26 @@ public:
     {
         const std::uint64_t limit = ReaderLimits::current().maxMetadataBytes;
         std::uint64_t iccTotal = 0;
-        for (jpeg_saved_marker_ptr m = m_cinfo.marker_list; m; m = m->next) {
-            const char* d = reinterpret_cast<const char*>(m->data);
-            const unsigned n = m->data_length;
-            if (m->marker == JPEG_COM) {
+        if (m_markers.comments > m_markers.maxComments)
+            qWarning("JPEG: %u comment segments, only the first %u are read", m_markers.comments,
+                     m_markers.maxComments);
+        for (const auto& marker : m_markers.markers) {
+            const int code = marker.first;
+            const unsigned char* data = marker.second.data();
+            const char* d = reinterpret_cast<const char*>(data);
+            const unsigned n = unsigned(marker.second.size());
+            if (code == JPEG_COM) {
                 comments.append(QString::fromLatin1(d, int(n)));
-            } else if (m->marker == JPEG_APP0 + 1) {
+            } else if (code == JPEG_APP0 + 1) {
                 if (n >= 6 && std::memcmp(d, "Exif", 4) == 0)
                     exif = QByteArray(d + 6, int(n - 6));
                 else if (n >= 29 && std::memcmp(d, kXmpId, 28) == 0 && d[28] == 0)
                     xmp = QByteArray(d + 29, int(n - 29));
-            } else if (m->marker == JPEG_APP0 + 2) {
+            } else if (code == JPEG_APP0 + 2) {
                 if (n < 14 || std::memcmp(d, "ICC_PROFILE", 12) != 0)
                     continue;
-                const unsigned number = m->data[12];
-                const unsigned total = m->data[13];
+                const unsigned number = data[12];
+                const unsigned total = data[13];
                 if (icc.empty())
                     icc.resize(total);
                 if (number == 0 || number > icc.size())
@@ -239,8 +336,8 @@ public:
                 if (iccTotal > limit)
                     throw FileFormatError::limitExceeded("ICC profile bytes", iccTotal, limit);
                 icc[number - 1].append(d + 14, int(n - 14));
-            } else if (m->marker == JPEG_APP0 + 13) {
-                parseApp13(m->data, n);
+            } else if (code == JPEG_APP0 + 13) {
+                parseApp13(data, n);
             }
         }
     }
@@ -466,6 +563,7 @@ public:
     void readScaledImage(PixelPlane& plane, unsigned denominator, bool withAlpha, unsigned orientation,
                          ProgressData* progress)
     {
+        checkCoefficientBuffer();
         guarded(m_err, [&] {
             m_cinfo.scale_num = 1;
             m_cinfo.scale_denom = denominator;
@@ -489,6 +587,18 @@ public:
                            ISize(width, height), ProfilePtr());
         const bool invert = cs == DataStorage::csCMYK && m_cinfo.saw_Adobe_marker;
         const std::size_t rowBytes = std::size_t(width) * order.size();
+        const std::size_t pixelBytes = order.size();
+        // When the image data ended inside the first scan, the blocks of the
+        // later iMCU rows hold no coefficient at all: their rows decode to one
+        // uniform padding colour. Once a whole iMCU row, two past the one in
+        // which the data ended (upsampling reaches into its neighbours), came
+        // out uniform and of one colour, the remaining rows are filled with
+        // that colour instead of being decoded: what libjpeg would give, at no
+        // cost per row. Any other row keeps the decode going.
+        const JDIMENSION iMcuHeight = JDIMENSION(m_cinfo.max_v_samp_factor * m_cinfo.min_DCT_scaled_size);
+        std::vector<JSAMPLE> padding; // the colour of the uniform rows seen so far
+        JDIMENSION uniformRows = 0;
+        bool stoppedEarly = false;
         {
             PlaneRowWriter writer(plane, order, 1);
             while (m_cinfo.output_scanline < m_cinfo.output_height) {
@@ -500,16 +610,84 @@ public:
                 if (invert)
                     for (std::size_t i = 0; i < rowBytes; ++i)
                         row[i] = JSAMPLE(255 - row[i]);
+                const bool pastData = m_source.endedInScan == 1 &&
+                                      m_cinfo.output_scanline > (m_source.endedAtRow + 2) * iMcuHeight;
+                if (pastData && uniformRow(row, width, pixelBytes, padding)) {
+                    ++uniformRows;
+                } else {
+                    uniformRows = 0;
+                    padding.clear();
+                }
                 writer.commit();
                 helper.NextStep();
+                if (uniformRows >= iMcuHeight && m_cinfo.output_scanline < m_cinfo.output_height) {
+                    stoppedEarly = true;
+                    break;
+                }
             }
+        }
+        if (stoppedEarly) {
+            const IRect rest(0, int(m_cinfo.output_scanline), width, height);
+            for (std::size_t c = 0; c < order.size(); ++c)
+                plane.channelReadWrite(order[c])->fillRect(rest, &padding[c]);
         }
         if (withAlpha) {
             const unsigned char opaque = 255;
             plane.channelReadWrite(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
         }
-        guarded(m_err, [&] { jpeg_finish_decompress(&m_cinfo); });
+        if (stoppedEarly)
+            guarded(m_err, [&] { jpeg_abort_decompress(&m_cinfo); });
+        else
+            guarded(m_err, [&] { jpeg_finish_decompress(&m_cinfo); });
         CameraSensor::Rotate(plane, static_cast<unsigned short>(orientation));
+    }
+
+    // A file of several scans (progressive, say) is decoded from one buffer
+    // of all its coefficients, whatever the output scale: two bytes for each
+    // of the 64 coefficients of every block of every component. That buffer
+    // must lie within the reader limits.
+    void checkCoefficientBuffer()
+    {
+        bool multiple = false;
+        guarded(m_err, [&] { multiple = jpeg_has_multiple_scans(&m_cinfo); });
+        if (!multiple)
+            return;
+        std::uint64_t bytes = 0;
+        for (int c = 0; c < m_cinfo.num_components; ++c) {
+            const jpeg_component_info& comp = m_cinfo.comp_info[c];
+            const std::uint64_t h = std::max(comp.h_samp_factor, 1), v = std::max(comp.v_samp_factor, 1);
+            const std::uint64_t columns = (comp.width_in_blocks + h - 1) / h * h;
+            const std::uint64_t rows = (comp.height_in_blocks + v - 1) / v * v;
+            bytes += mulSaturated(mulSaturated(columns, rows), 64 * sizeof(JCOEF));
+        }
+        ReaderLimits::current().checkAllocation(bytes, "JPEG coefficient buffer");
+        // Every block is coded in the first scan of its component with at
+        // least one bit (a Huffman code): a file of less than half that
+        // (the buffer counts blocks padded to whole MCUs) cannot fill its
+        // declared size, and would cost the whole buffer anyway.
+        QIODevice* device = m_source.device;
+        if (device->isSequential())
+            return;
+        const std::uint64_t blocks = bytes / (64 * sizeof(JCOEF));
+        const std::uint64_t fileBytes = std::uint64_t(std::max<qint64>(0, device->size() - m_start));
+        if (fileBytes < blocks / 16)
+            throw FileFormatError(ErrorKind::ReadError,
+                                  tr("Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels")
+                                      .arg(fileBytes)
+                                      .arg(m_cinfo.image_width)
+                                      .arg(m_cinfo.image_height));
+    }
+
+    // Whether every pixel of `row` has the colour in `colour` (taken from the
+    // row's first pixel when `colour` is empty).
+    static bool uniformRow(const JSAMPLE* row, int width, std::size_t pixelBytes, std::vector<JSAMPLE>& colour)
+    {
+        if (colour.empty())
+            colour.assign(row, row + pixelBytes);
+        for (int x = 0; x < width; ++x, row += pixelBytes)
+            if (std::memcmp(row, colour.data(), pixelBytes) != 0)
+                return false;
+        return true;
     }
 
     // Back to the start of the stream for a second decode.
@@ -519,11 +697,14 @@ public:
         m_source.device->seek(m_start);
         m_source.pub.bytes_in_buffer = 0;
         m_source.ended = false;
+        m_source.endedInScan = 0;
+        m_source.endedAtRow = 0;
     }
 
     jpeg_decompress_struct m_cinfo;
     ErrorManager m_err;
     Source m_source;
+    MarkerStore m_markers;
     qint64 m_start = 0;
     bool m_created = false;
 
