@@ -57,6 +57,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    void (*defaultEmitMessage)(j_common_ptr, int) = nullptr; // libjpeg's own, when replaced
 };
 
 extern "C" void errorExit(j_common_ptr cinfo)
@@ -83,8 +84,6 @@ struct Source {
 
 // libjpeg's warnings as its default handler treats them (counted), and the
 // point where the image data ended noted in the source.
-void (*defaultEmitMessage)(j_common_ptr, int) = nullptr;
-
 extern "C" void emitMessage(j_common_ptr cinfo, int level)
 {
     if (level < 0 && cinfo->is_decompressor && cinfo->err->msg_code == JWRN_HIT_MARKER) {
@@ -96,7 +95,7 @@ extern "C" void emitMessage(j_common_ptr cinfo, int level)
             src->endedAtRow = d->input_iMCU_row;
         }
     }
-    defaultEmitMessage(cinfo, level);
+    reinterpret_cast<ErrorManager*>(cinfo->err)->defaultEmitMessage(cinfo, level);
 }
 
 extern "C" void initSource(j_decompress_ptr) {}
@@ -252,7 +251,7 @@ public:
         m_cinfo.err = jpeg_std_error(&m_err.pub);
         m_err.pub.error_exit = errorExit;
         m_err.pub.output_message = outputMessage;
-        defaultEmitMessage = m_err.pub.emit_message;
+        m_err.defaultEmitMessage = m_err.pub.emit_message;
         m_err.pub.emit_message = emitMessage;
         m_err.message[0] = 0;
         m_start = device->pos();
