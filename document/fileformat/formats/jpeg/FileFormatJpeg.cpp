@@ -75,11 +75,14 @@ struct Source {
     QIODevice* device;
     JOCTET buffer[65536];
     bool ended;
-    // Where the image data ended: the scan being read and the iMCU rows of
-    // it completed when the source ran dry or the entropy decoder met the
-    // end-of-image marker inside a scan (0: not seen).
+    // Where the entropy data first ended: the scan being read and the iMCU
+    // rows of it completed when the source ran dry or the entropy decoder
+    // met a marker other than a restart marker inside a scan (0: not seen).
+    // With `endedFinally` no scan can follow: the source ran dry or the
+    // marker ends the image.
     int endedInScan;
     JDIMENSION endedAtRow;
+    bool endedFinally;
 };
 
 // libjpeg's warnings as its default handler treats them (counted), and the
@@ -89,10 +92,13 @@ extern "C" void emitMessage(j_common_ptr cinfo, int level)
     if (level < 0 && cinfo->is_decompressor && cinfo->err->msg_code == JWRN_HIT_MARKER) {
         j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(cinfo);
         Source* src = reinterpret_cast<Source*>(d->src);
-        // a restart marker lets the data resume; the end of the image does not
-        if (d->unread_marker == JPEG_EOI && src->endedInScan == 0) {
+        // after a restart marker the data resumes; after any other marker
+        // none comes in this scan
+        const bool restart = d->unread_marker >= JPEG_RST0 && d->unread_marker <= JPEG_RST0 + 7;
+        if (!restart && src->endedInScan == 0) {
             src->endedInScan = d->input_scan_number;
             src->endedAtRow = d->input_iMCU_row;
+            src->endedFinally = d->unread_marker == JPEG_EOI;
         }
     }
     reinterpret_cast<ErrorManager*>(cinfo->err)->defaultEmitMessage(cinfo, level);
@@ -108,6 +114,7 @@ extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo)
         if (!src->ended && src->endedInScan == 0) {
             src->endedInScan = cinfo->input_scan_number;
             src->endedAtRow = cinfo->input_iMCU_row;
+            src->endedFinally = true;
         }
         src->ended = true;
         WARNMS(cinfo, JWRN_JPEG_EOF);
@@ -268,6 +275,7 @@ public:
         m_source.ended = false;
         m_source.endedInScan = 0;
         m_source.endedAtRow = 0;
+        m_source.endedFinally = false;
         m_cinfo.src = &m_source.pub;
         m_cinfo.client_data = &m_markers;
     }
@@ -609,7 +617,9 @@ public:
                 if (invert)
                     for (std::size_t i = 0; i < rowBytes; ++i)
                         row[i] = JSAMPLE(255 - row[i]);
-                const bool pastData = m_source.endedInScan == 1 &&
+                // in a file of several scans, a later scan may still bring
+                // data for these rows unless the image ended
+                const bool pastData = m_source.endedInScan == 1 && (m_source.endedFinally || !m_multipleScans) &&
                                       m_cinfo.output_scanline > (m_source.endedAtRow + 2) * iMcuHeight;
                 if (pastData && uniformRow(row, width, pixelBytes, padding)) {
                     ++uniformRows;
@@ -649,6 +659,7 @@ public:
     {
         bool multiple = false;
         guarded(m_err, [&] { multiple = jpeg_has_multiple_scans(&m_cinfo); });
+        m_multipleScans = multiple;
         if (!multiple)
             return;
         std::uint64_t bytes = 0;
@@ -698,12 +709,14 @@ public:
         m_source.ended = false;
         m_source.endedInScan = 0;
         m_source.endedAtRow = 0;
+        m_source.endedFinally = false;
     }
 
     jpeg_decompress_struct m_cinfo;
     ErrorManager m_err;
     Source m_source;
     MarkerStore m_markers;
+    bool m_multipleScans = false; // set before each decode
     qint64 m_start = 0;
     bool m_created = false;
 

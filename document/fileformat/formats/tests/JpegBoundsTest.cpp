@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShortCase>& info) { return std::string(info.param.name); });
 
 // The slow inputs: a few hundred bytes that declare 60 or 107 million
-// pixels (data/make-slow-jpeg.py). A single-scan file is decoded only as far
+// pixels (data/make-slow-jpeg.py, and one a fuzzing run found). A single-scan file is decoded only as far
 // as its data goes; a multi-scan file is refused before anything is decoded,
 // by the reader limits or because it is too short for its first scans.
 struct SlowCase {
@@ -172,7 +172,7 @@ TEST_P(JpegSlowInput, LoadsAPartialImageOrFailsByTheLimits)
     const SlowCase& c = GetParam();
     const QByteArray bytes = readAll(QStringLiteral(CORVANTA_TEST_DATA "/%1").arg(QLatin1String(c.file)));
     ASSERT_GT(bytes.size(), 500);
-    ASSERT_LT(bytes.size(), 1100);
+    ASSERT_LT(bytes.size(), 1200);
     const Loaded r = load(bytes);
     ASSERT_EQ(r.ok, c.loads) << r.error.toStdString();
     if (!c.loads) {
@@ -202,6 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, JpegSlowInput,
     ::testing::Values(SlowCase{"slow-baseline-107mp.jpg", true, 12000, 8960, 128, ErrorKind::Generic, ""},
                       SlowCase{"slow-gray-107mp.jpg", true, 12000, 8960, 128, ErrorKind::Generic, ""},
+                      // found by fuzzing: a second frame header inside the
+                      // scan data ends the data of the only scan
+                      SlowCase{"slow-jpeg-marker-inside-scan.jpg", true, 12000, 8960, 128, ErrorKind::Generic, ""},
                       // 1125 x 840 blocks of luminance and two 563 x 420 of
                       // chrominance need 157 KB at the least
                       SlowCase{"slow-progressive-60mp.jpg", false, 0, 0, 0, ErrorKind::ReadError,
