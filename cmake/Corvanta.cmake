@@ -11,6 +11,12 @@ function(corvanta_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_compile_options(${name} PRIVATE ${CORVANTA_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  if(CORVANTA_FUZZ)
+    # In the fuzz build every library carries coverage instrumentation, so
+    # that a fuzz target sees the code it drives whichever library holds it;
+    # the fuzz programs themselves add -fsanitize=fuzzer.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # corvanta_test(<folder> SOURCES ... [DEPS ...] [OWN_MAIN] [TIMEOUT s])

@@ -1,8 +1,141 @@
 #include "document/fileformat/MetaDataNode.h"
 
+#include <atomic>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
+
+// ---------------------------------------------------------------- children
+
+namespace NodeTree {
+
+namespace {
+std::atomic<std::uint64_t> g_renameEpoch{0};
+} // namespace
+
+std::uint64_t RenameEpoch() { return g_renameEpoch.load(std::memory_order_relaxed); }
+void NoteRename() { g_renameEpoch.fetch_add(1, std::memory_order_relaxed); }
+
+template <class Handle>
+NamedChildren<Handle>::~NamedChildren()
+{
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+        if (m_alive[i])
+            --m_slots[i].node().holders;
+}
+
+template <class Handle>
+void NamedChildren<Handle>::compact() const
+{
+    if (m_holes == 0)
+        return;
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < m_slots.size(); ++from)
+        if (m_alive[from]) {
+            if (to != from)
+                m_slots[to] = std::move(m_slots[from]);
+            ++to;
+        }
+    m_slots.resize(to);
+    m_alive.assign(to, 1);
+    m_holes = 0;
+    reindex();
+}
+
+template <class Handle>
+void NamedChildren<Handle>::reindex() const
+{
+    m_index.clear();
+    m_index.reserve(m_live);
+    m_duplicates = false;
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        if (!m_alive[i])
+            continue;
+        const QByteArray& name = m_slots[i].node().name;
+        if (m_index.contains(name))
+            m_duplicates = true;
+        else
+            m_index.insert(name, i);
+    }
+    m_epoch = RenameEpoch();
+}
+
+template <class Handle>
+const Handle* NamedChildren<Handle>::at(int index) const
+{
+    if (index < 0 || index >= m_live)
+        return nullptr;
+    compact();
+    return &m_slots[std::size_t(index)];
+}
+
+template <class Handle>
+const Handle* NamedChildren<Handle>::find(const QByteArray& name) const
+{
+    if (m_epoch != RenameEpoch())
+        reindex();
+    const auto it = m_index.constFind(name);
+    return it == m_index.constEnd() ? nullptr : &m_slots[it.value()];
+}
+
+template <class Handle>
+void NamedChildren<Handle>::removeSlot(std::size_t slot)
+{
+    const QByteArray name = m_slots[slot].node().name;
+    --m_slots[slot].node().holders;
+    --m_live;
+    if (slot + 1 == m_slots.size()) {
+        m_slots.pop_back();
+        m_alive.pop_back();
+    } else {
+        m_alive[slot] = 0;
+        ++m_holes;
+    }
+    m_index.remove(name);
+    if (m_duplicates) {
+        // a later child of the same name becomes the first one
+        for (std::size_t i = slot; i < m_slots.size(); ++i)
+            if (m_alive[i] && m_slots[i].node().name == name) {
+                m_index.insert(name, i);
+                break;
+            }
+    }
+    // holes never outnumber the children
+    if (m_holes > std::size_t(m_live))
+        compact();
+}
+
+template <class Handle>
+void NamedChildren<Handle>::remove(const QByteArray& name)
+{
+    if (m_epoch != RenameEpoch())
+        reindex();
+    const auto it = m_index.constFind(name);
+    if (it != m_index.constEnd())
+        removeSlot(it.value());
+}
+
+template <class Handle>
+void NamedChildren<Handle>::replaceOrAppend(const Handle& handle)
+{
+    const QByteArray& name = handle.node().name;
+    remove(name);
+    // the handle may have been the removed child: count it again
+    ++handle.node().holders;
+    m_slots.push_back(handle);
+    m_alive.push_back(1);
+    ++m_live;
+    if (!m_index.contains(name))
+        m_index.insert(name, m_slots.size() - 1);
+    else
+        m_duplicates = true;
+}
+
+template class NamedChildren<PDataNode>;
+template class NamedChildren<PContainerNode>;
+
+} // namespace NodeTree
 
 // ---------------------------------------------------------------- data nodes
 
@@ -13,6 +146,13 @@ PDataNode::PDataNode(const QByteArray& name) : PDataNode() { d->name = name; }
 PDataNode::PDataNode(const QByteArray& name, const QVariant& value) : PDataNode(name)
 {
     d->values.append(value);
+}
+
+void PDataNode::SetName(const QByteArray& name)
+{
+    if (d->holders > 0 && d->name != name)
+        NodeTree::NoteRename();
+    d->name = name;
 }
 
 void PDataNode::SetValue(const QVariant& value)
@@ -44,6 +184,13 @@ PContainerNode::PContainerNode() : d(std::make_shared<ContainerNode>()) {}
 
 PContainerNode::PContainerNode(const QByteArray& name) : PContainerNode() { d->name = name; }
 
+void PContainerNode::SetName(const QByteArray& name)
+{
+    if (d->holders > 0 && d->name != name)
+        NodeTree::NoteRename();
+    d->name = name;
+}
+
 bool PContainerNode::IsEmpty() const
 {
     return d->dataNodes.empty() && d->containers.empty() && d->attributes.isEmpty();
@@ -51,78 +198,58 @@ bool PContainerNode::IsEmpty() const
 
 PDataNode PContainerNode::GetDataNode(int index) const
 {
-    if (index < 0 || index >= int(d->dataNodes.size()))
-        return PDataNode();
-    return d->dataNodes[size_t(index)];
+    const PDataNode* n = d->dataNodes.at(index);
+    return n ? *n : PDataNode();
 }
 
 PContainerNode PContainerNode::GetSubContainer(int index) const
 {
-    if (index < 0 || index >= int(d->containers.size()))
-        return PContainerNode();
-    return d->containers[size_t(index)];
+    const PContainerNode* c = d->containers.at(index);
+    return c ? *c : PContainerNode();
 }
 
 PDataNode PContainerNode::GetDataNode(const QByteArray& name) const
 {
-    for (const PDataNode& n : d->dataNodes)
-        if (n.GetName() == name)
-            return n;
-    return PDataNode();
+    const PDataNode* n = d->dataNodes.find(name);
+    return n ? *n : PDataNode();
 }
 
 bool PContainerNode::HasDataNode(const QByteArray& name) const
 {
-    for (const PDataNode& n : d->dataNodes)
-        if (n.GetName() == name)
-            return true;
-    return false;
+    return d->dataNodes.find(name) != nullptr;
 }
 
 PContainerNode PContainerNode::GetSubContainer(const QByteArray& name) const
 {
-    for (const PContainerNode& c : d->containers)
-        if (c.GetName() == name)
-            return c;
-    return PContainerNode();
+    const PContainerNode* c = d->containers.find(name);
+    return c ? *c : PContainerNode();
 }
 
 PDataNode PContainerNode::GetDataNode(const QByteArray& attribute, const QVariant& value) const
 {
-    for (const PDataNode& n : d->dataNodes)
-        if (n.HasAttribute(attribute) && n.GetAttribute(attribute) == value)
-            return n;
-    return PDataNode();
+    const PDataNode* n = d->dataNodes.findIf(
+        [&](const PDataNode& node) { return node.HasAttribute(attribute) && node.GetAttribute(attribute) == value; });
+    return n ? *n : PDataNode();
 }
 
 void PContainerNode::AddNode(const PDataNode& node)
 {
-    RemoveDataNode(node.GetName());
-    d->dataNodes.push_back(node);
+    d->dataNodes.replaceOrAppend(node);
 }
 
 void PContainerNode::AddNode(const PContainerNode& node)
 {
-    RemoveContainer(node.GetName());
-    d->containers.push_back(node);
+    d->containers.replaceOrAppend(node);
 }
 
 void PContainerNode::RemoveDataNode(const QByteArray& name)
 {
-    for (auto it = d->dataNodes.begin(); it != d->dataNodes.end(); ++it)
-        if (it->GetName() == name) {
-            d->dataNodes.erase(it);
-            return;
-        }
+    d->dataNodes.remove(name);
 }
 
 void PContainerNode::RemoveContainer(const QByteArray& name)
 {
-    for (auto it = d->containers.begin(); it != d->containers.end(); ++it)
-        if (it->GetName() == name) {
-            d->containers.erase(it);
-            return;
-        }
+    d->containers.remove(name);
 }
 
 PContainerNode PContainerNode::FindContainer(const QByteArray& path) const

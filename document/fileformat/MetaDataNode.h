@@ -12,14 +12,24 @@
 // node. A handle always holds a node; lookups that miss return a new empty
 // node that is not attached to the tree. Nothing here throws. One thread at a
 // time per tree.
+//
+// Cost: a container indexes its children by name, so adding a node, finding
+// one by name and removing one by name take constant time on average, and a
+// reader that adds n nodes spends O(n) in the tree. Lookups by attribute
+// value scan the children. Renaming a node while a container holds it stays
+// correct (the containers re-index on their next lookup by name) but costs a
+// pass over the children then: name a node before adding it.
 
 #include "document/MetaData.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +40,7 @@ namespace FileFormat {
 struct TreeNode {
     QMap<QByteArray, QVariant> attributes;
     QByteArray name;
+    int holders = 0; // containers that hold this node
 };
 
 struct DataNode : TreeNode {
@@ -39,9 +50,64 @@ struct DataNode : TreeNode {
 class PDataNode;
 class PContainerNode;
 
+namespace NodeTree {
+
+// Changes whenever a node that a container holds is renamed; a container
+// whose index was built under another value rebuilds it before using it.
+std::uint64_t RenameEpoch();
+void NoteRename();
+
+// The children of one kind of one container in the order they were added,
+// indexed by name. A removal leaves a hole that the next positional access
+// (or enough further holes) closes, so that a removal costs no shift of the
+// children behind it.
+template <class Handle>
+class NamedChildren {
+public:
+    NamedChildren() = default;
+    NamedChildren(const NamedChildren&) = delete;
+    NamedChildren& operator=(const NamedChildren&) = delete;
+    ~NamedChildren();
+
+    int size() const { return m_live; }
+    bool empty() const { return m_live == 0; }
+    // The child at `index` in order; nullptr out of range.
+    const Handle* at(int index) const;
+    // The first child of that name; nullptr when there is none.
+    const Handle* find(const QByteArray& name) const;
+    // Removes the first child of the handle's name, then appends it.
+    void replaceOrAppend(const Handle& handle);
+    // Removes the first child of that name, when there is one.
+    void remove(const QByteArray& name);
+    // The first child in order for which `match` is true; nullptr when none.
+    template <class Match>
+    const Handle* findIf(Match&& match) const
+    {
+        for (std::size_t i = 0; i < m_slots.size(); ++i)
+            if (m_alive[i] && match(m_slots[i]))
+                return &m_slots[i];
+        return nullptr;
+    }
+
+private:
+    void compact() const;
+    void reindex() const;
+    void removeSlot(std::size_t slot);
+
+    mutable std::vector<Handle> m_slots;
+    mutable std::vector<char> m_alive;                 // 0 for a hole
+    mutable QHash<QByteArray, std::size_t> m_index;    // name -> slot of the first child of that name
+    mutable std::uint64_t m_epoch = 0;                 // RenameEpoch() when m_index was built
+    mutable bool m_duplicates = false;                 // two children share a name (after a rename)
+    mutable std::size_t m_holes = 0;
+    int m_live = 0;
+};
+
+} // namespace NodeTree
+
 struct ContainerNode : TreeNode {
-    std::vector<PDataNode> dataNodes;
-    std::vector<PContainerNode> containers;
+    NodeTree::NamedChildren<PDataNode> dataNodes;
+    NodeTree::NamedChildren<PContainerNode> containers;
 };
 
 class PDataNode {
@@ -51,7 +117,7 @@ public:
     PDataNode(const QByteArray& name, const QVariant& value); // exactly one value
 
     const QByteArray& GetName() const { return d->name; }
-    void SetName(const QByteArray& name) { d->name = name; }
+    void SetName(const QByteArray& name);
 
     void SetAttribute(const QByteArray& key, const QVariant& value) { d->attributes.insert(key, value); }
     QVariant GetAttribute(const QByteArray& key) const { return d->attributes.value(key); }
@@ -78,6 +144,8 @@ public:
     bool SameNode(const PDataNode& other) const { return d == other.d; }
 
 private:
+    friend class NodeTree::NamedChildren<PDataNode>;
+    TreeNode& node() const { return *d; }
     std::shared_ptr<DataNode> d;
 };
 
@@ -87,14 +155,14 @@ public:
     explicit PContainerNode(const QByteArray& name);
 
     const QByteArray& GetName() const { return d->name; }
-    void SetName(const QByteArray& name) { d->name = name; }
+    void SetName(const QByteArray& name);
 
     void SetAttribute(const QByteArray& key, const QVariant& value) { d->attributes.insert(key, value); }
     QVariant GetAttribute(const QByteArray& key) const { return d->attributes.value(key); }
     const QMap<QByteArray, QVariant>& Attributes() const { return d->attributes; }
 
-    int DataNodeCount() const { return int(d->dataNodes.size()); }
-    int SubContainerCount() const { return int(d->containers.size()); }
+    int DataNodeCount() const { return d->dataNodes.size(); }
+    int SubContainerCount() const { return d->containers.size(); }
     // No data nodes, no sub-containers and no attributes (a new container).
     bool IsEmpty() const;
 
@@ -122,6 +190,8 @@ public:
     bool SameNode(const PContainerNode& other) const { return d == other.d; }
 
 private:
+    friend class NodeTree::NamedChildren<PContainerNode>;
+    TreeNode& node() const { return *d; }
     std::shared_ptr<ContainerNode> d;
 };
 

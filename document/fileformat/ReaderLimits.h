@@ -19,6 +19,12 @@ struct ReaderLimits {
     std::uint64_t maxMetadataBytes = 64ull << 20;       // metadata values of one file
     unsigned maxDirectoryDepth = 8;                     // nesting of directories
     unsigned maxDirectoryCount = 1024;                  // directories of one file
+    // Text entries of one file (PNG text chunks, JPEG comment segments):
+    // the readers keep the first ones and leave the rest out with a warning.
+    unsigned maxTextEntries = 1024;
+    // Bytes of one ICC profile once inflated (the largest real profiles,
+    // with big lookup tables, stay well below it).
+    std::uint64_t maxProfileBytes = 16ull << 20;
 
     // The limits in force (process-wide, read-only after start-up).
     static const ReaderLimits& current();

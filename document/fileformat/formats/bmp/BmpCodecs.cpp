@@ -171,7 +171,7 @@ int RLE4::DecodeRow(unsigned char* row, int n)
         if (e == 0)
             return n;
         if (e == 1)
-            return int(pos / 2);
+            return int((pos + 1) / 2); // a last odd pixel fills the high half of its byte
         if (e == 2) {
             const std::int64_t dx = s.GetChar();
             const std::int64_t dy = s.GetChar();

@@ -11,8 +11,9 @@
 // row in bytes. The decoders never write past it: run pixels, absolute bytes
 // and skips that reach beyond the row are cut there (a skip carries over to
 // the next rows). Data that ends inside a row throws FileFormatError "Read
-// error!"; an end-of-bitmap escape makes DecodeRow return the bytes decoded
-// so far, fewer than n.
+// error!"; an end-of-bitmap escape makes DecodeRow return the count of bytes
+// that hold the pixels decoded so far (RLE4: a byte holding only a high half
+// counts), fewer than n.
 
 #include "document/fileformat/BaseReadWrite.h"
 

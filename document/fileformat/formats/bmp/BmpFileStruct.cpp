@@ -140,6 +140,12 @@ void BmpFileStruct::GetInfoHeader()
     biSize = ReadLong();
     if (biSize < 40)
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported BMP header!"));
+    // A header larger than the file would take its fields from the pixel
+    // data (or from nothing).
+    if (14ull + biSize > Size())
+        throw FileFormatError(ErrorKind::ReadError,
+                              tr("Corrupt BMP file: the info header of %1 bytes runs past the end of the file")
+                                  .arg(biSize));
     biWidth = std::int32_t(ReadLong());
     biHeight = std::int32_t(ReadLong());
     biPlanes = ReadWord();

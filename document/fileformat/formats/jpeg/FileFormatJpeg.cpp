@@ -30,9 +30,11 @@
 #include <QDateTime>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -57,6 +59,7 @@ struct ErrorManager {
     char message[JMSG_LENGTH_MAX];
     // The entropy decoder needed data past the end of a scan's data.
     bool scanCut;
+    void (*defaultEmitMessage)(j_common_ptr, int) = nullptr; // libjpeg's own, when replaced
 };
 
 extern "C" void errorExit(j_common_ptr cinfo)
@@ -68,16 +71,6 @@ extern "C" void errorExit(j_common_ptr cinfo)
 
 extern "C" void outputMessage(j_common_ptr) {}
 
-// Warnings are counted, and a scan whose data ran out is noted; nothing is
-// printed.
-extern "C" void emitMessage(j_common_ptr cinfo, int level)
-{
-    if (level >= 0)
-        return;
-    if (cinfo->err->msg_code == JWRN_HIT_MARKER)
-        reinterpret_cast<ErrorManager*>(cinfo->err)->scanCut = true;
-    ++cinfo->err->num_warnings;
-}
 
 // ---- source: a QIODevice, read in blocks; at the end an EOI is inserted
 struct Source {
@@ -85,10 +78,40 @@ struct Source {
     QIODevice* device;
     JOCTET buffer[65536];
     bool ended;
-    // The output row the decoder had reached when the data ran out (only
-    // meaningful once `ended` is set during a decode).
+    // Where the entropy data first ended: the scan being read and the iMCU
+    // rows of it completed when the source ran dry or the entropy decoder
+    // met a marker other than a restart marker inside a scan (0: not seen).
+    // With `endedFinally` no scan can follow: the source ran dry or the
+    // marker ends the image.
+    int endedInScan;
     JDIMENSION endedAtRow;
+    bool endedFinally;
+    // The output row the decoder had reached when the source ran dry (only
+    // meaningful once `ended` is set during a decode).
+    JDIMENSION endedAtScanline;
 };
+
+// libjpeg's warnings as its default handler treats them (counted, nothing
+// printed), a scan whose data ran out noted in the error manager, and the
+// point where the image data ended noted in the source.
+extern "C" void emitMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER)
+        reinterpret_cast<ErrorManager*>(cinfo->err)->scanCut = true;
+    if (level < 0 && cinfo->is_decompressor && cinfo->err->msg_code == JWRN_HIT_MARKER) {
+        j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        Source* src = reinterpret_cast<Source*>(d->src);
+        // after a restart marker the data resumes; after any other marker
+        // none comes in this scan
+        const bool restart = d->unread_marker >= JPEG_RST0 && d->unread_marker <= JPEG_RST0 + 7;
+        if (!restart && src->endedInScan == 0) {
+            src->endedInScan = d->input_scan_number;
+            src->endedAtRow = d->input_iMCU_row;
+            src->endedFinally = d->unread_marker == JPEG_EOI;
+        }
+    }
+    reinterpret_cast<ErrorManager*>(cinfo->err)->defaultEmitMessage(cinfo, level);
+}
 
 extern "C" void initSource(j_decompress_ptr) {}
 
@@ -98,7 +121,12 @@ extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo)
     const qint64 n = src->ended ? 0 : src->device->read(reinterpret_cast<char*>(src->buffer), sizeof src->buffer);
     if (n <= 0) {
         if (!src->ended)
-            src->endedAtRow = cinfo->output_scanline;
+            src->endedAtScanline = cinfo->output_scanline;
+        if (!src->ended && src->endedInScan == 0) {
+            src->endedInScan = cinfo->input_scan_number;
+            src->endedAtRow = cinfo->input_iMCU_row;
+            src->endedFinally = true;
+        }
         src->ended = true;
         WARNMS(cinfo, JWRN_JPEG_EOF);
         src->buffer[0] = 0xFF;
@@ -165,6 +193,62 @@ extern "C" void termDestination(j_compress_ptr cinfo)
     }
 }
 
+// ---- metadata segments (COM, APP1, APP2, APP13), read by our own marker
+// processor: libjpeg's saved-marker list walks to its end for every marker it
+// adds, so a file of many small segments would cost quadratic time there.
+// Comments beyond the reader limit are skipped, not kept.
+struct MarkerStore {
+    bool keep = false;
+    unsigned maxComments = 0;
+    unsigned comments = 0;        // comment segments seen
+    std::vector<std::pair<int, std::vector<unsigned char>>> markers; // code, data in file order
+};
+
+// The next `n` bytes of the source into `out`, or skipped when `out` is null.
+// The source never suspends (at its end it repeats an inserted EOI).
+void sourceBytes(j_decompress_ptr cinfo, unsigned char* out, std::size_t n)
+{
+    jpeg_source_mgr* src = cinfo->src;
+    while (n > 0) {
+        if (src->bytes_in_buffer == 0)
+            (*src->fill_input_buffer)(cinfo);
+        const std::size_t step = std::min(n, src->bytes_in_buffer);
+        if (out) {
+            std::memcpy(out, src->next_input_byte, step);
+            out += step;
+        }
+        src->next_input_byte += step;
+        src->bytes_in_buffer -= step;
+        n -= step;
+    }
+}
+
+extern "C" boolean keepMarker(j_decompress_ptr cinfo)
+{
+    MarkerStore* store = static_cast<MarkerStore*>(cinfo->client_data);
+    unsigned char length[2];
+    sourceBytes(cinfo, length, 2);
+    const std::size_t n = std::max(0, ((length[0] << 8) | length[1]) - 2);
+    const int code = cinfo->unread_marker;
+    bool keep = store->keep;
+    if (keep && code == JPEG_COM)
+        keep = store->comments++ < store->maxComments;
+    unsigned char* out = nullptr;
+    bool failed = false;
+    if (keep) {
+        try {
+            store->markers.emplace_back(code, std::vector<unsigned char>(n));
+            out = store->markers.back().second.data();
+        } catch (...) {
+            failed = true;
+        }
+    }
+    if (failed)
+        ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
+    sourceBytes(cinfo, out, n);
+    return TRUE;
+}
+
 // Runs f (libjpeg calls only) with the error trap armed.
 template <typename F> void guarded(ErrorManager& err, F&& f)
 {
@@ -185,6 +269,7 @@ public:
         m_cinfo.err = jpeg_std_error(&m_err.pub);
         m_err.pub.error_exit = errorExit;
         m_err.pub.output_message = outputMessage;
+        m_err.defaultEmitMessage = m_err.pub.emit_message;
         m_err.pub.emit_message = emitMessage;
         m_err.scanCut = false;
         m_err.message[0] = 0;
@@ -200,8 +285,12 @@ public:
         m_source.pub.bytes_in_buffer = 0;
         m_source.pub.next_input_byte = nullptr;
         m_source.ended = false;
+        m_source.endedInScan = 0;
         m_source.endedAtRow = 0;
+        m_source.endedFinally = false;
+        m_source.endedAtScanline = 0;
         m_cinfo.src = &m_source.pub;
+        m_cinfo.client_data = &m_markers;
     }
     ~JpegReader()
     {
@@ -214,12 +303,14 @@ public:
     int readHeader(bool requireImage, bool markers)
     {
         int result = 0;
+        m_markers.markers.clear();
+        m_markers.comments = 0;
+        m_markers.keep = markers;
+        m_markers.maxComments = ReaderLimits::current().maxTextEntries;
         guarded(m_err, [&] {
             if (markers) {
-                jpeg_save_markers(&m_cinfo, JPEG_COM, 0xFFFF);
-                jpeg_save_markers(&m_cinfo, JPEG_APP0 + 1, 0xFFFF);
-                jpeg_save_markers(&m_cinfo, JPEG_APP0 + 2, 0xFFFF);
-                jpeg_save_markers(&m_cinfo, JPEG_APP0 + 13, 0xFFFF);
+                for (const int code : {int(JPEG_COM), JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13})
+                    jpeg_set_marker_processor(&m_cinfo, code, keepMarker);
             }
             result = jpeg_read_header(&m_cinfo, requireImage ? TRUE : FALSE);
         });
@@ -237,21 +328,26 @@ public:
     {
         const std::uint64_t limit = ReaderLimits::current().maxMetadataBytes;
         std::uint64_t iccTotal = 0;
-        for (jpeg_saved_marker_ptr m = m_cinfo.marker_list; m; m = m->next) {
-            const char* d = reinterpret_cast<const char*>(m->data);
-            const unsigned n = m->data_length;
-            if (m->marker == JPEG_COM) {
+        if (m_markers.comments > m_markers.maxComments)
+            qWarning("JPEG: %u comment segments, only the first %u are read", m_markers.comments,
+                     m_markers.maxComments);
+        for (const auto& marker : m_markers.markers) {
+            const int code = marker.first;
+            const unsigned char* data = marker.second.data();
+            const char* d = reinterpret_cast<const char*>(data);
+            const unsigned n = unsigned(marker.second.size());
+            if (code == JPEG_COM) {
                 comments.append(QString::fromLatin1(d, int(n)));
-            } else if (m->marker == JPEG_APP0 + 1) {
+            } else if (code == JPEG_APP0 + 1) {
                 if (n >= 6 && std::memcmp(d, "Exif", 4) == 0)
                     exif = QByteArray(d + 6, int(n - 6));
                 else if (n >= 29 && std::memcmp(d, kXmpId, 28) == 0 && d[28] == 0)
                     xmp = QByteArray(d + 29, int(n - 29));
-            } else if (m->marker == JPEG_APP0 + 2) {
+            } else if (code == JPEG_APP0 + 2) {
                 if (n < 14 || std::memcmp(d, "ICC_PROFILE", 12) != 0)
                     continue;
-                const unsigned number = m->data[12];
-                const unsigned total = m->data[13];
+                const unsigned number = data[12];
+                const unsigned total = data[13];
                 if (icc.empty())
                     icc.resize(total);
                 if (number == 0 || number > icc.size())
@@ -260,8 +356,8 @@ public:
                 if (iccTotal > limit)
                     throw FileFormatError::limitExceeded("ICC profile bytes", iccTotal, limit);
                 icc[number - 1].append(d + 14, int(n - 14));
-            } else if (m->marker == JPEG_APP0 + 13) {
-                parseApp13(m->data, n);
+            } else if (code == JPEG_APP0 + 13) {
+                parseApp13(data, n);
             }
         }
     }
@@ -487,6 +583,7 @@ public:
     void readScaledImage(PixelPlane& plane, unsigned denominator, bool withAlpha, unsigned orientation,
                          ProgressData* progress)
     {
+        checkCoefficientBuffer();
         guarded(m_err, [&] {
             m_cinfo.scale_num = 1;
             m_cinfo.scale_denom = denominator;
@@ -510,6 +607,18 @@ public:
                            ISize(width, height), ProfilePtr());
         const bool invert = cs == DataStorage::csCMYK && m_cinfo.saw_Adobe_marker;
         const std::size_t rowBytes = std::size_t(width) * order.size();
+        const std::size_t pixelBytes = order.size();
+        // When the image data ended inside the first scan, the blocks of the
+        // later iMCU rows hold no coefficient at all: their rows decode to one
+        // uniform padding colour. Once a whole iMCU row, two past the one in
+        // which the data ended (upsampling reaches into its neighbours), came
+        // out uniform and of one colour, the remaining rows are filled with
+        // that colour instead of being decoded: what libjpeg would give, at no
+        // cost per row. Any other row keeps the decode going.
+        const JDIMENSION iMcuHeight = JDIMENSION(m_cinfo.max_v_samp_factor * m_cinfo.min_DCT_scaled_size);
+        std::vector<JSAMPLE> padding; // the colour of the uniform rows seen so far
+        JDIMENSION uniformRows = 0;
+        bool stoppedEarly = false;
         {
             PlaneRowWriter writer(plane, order, 1);
             while (m_cinfo.output_scanline < m_cinfo.output_height) {
@@ -521,26 +630,100 @@ public:
                 if (invert)
                     for (std::size_t i = 0; i < rowBytes; ++i)
                         row[i] = JSAMPLE(255 - row[i]);
+                // in a file of several scans, a later scan may still bring
+                // data for these rows unless the image ended
+                const bool pastData = m_source.endedInScan == 1 && (m_source.endedFinally || !m_multipleScans) &&
+                                      m_cinfo.output_scanline > (m_source.endedAtRow + 2) * iMcuHeight;
+                if (pastData && uniformRow(row, width, pixelBytes, padding)) {
+                    ++uniformRows;
+                } else {
+                    uniformRows = 0;
+                    padding.clear();
+                }
                 writer.commit();
                 helper.NextStep();
+                if (uniformRows >= iMcuHeight && m_cinfo.output_scanline < m_cinfo.output_height) {
+                    stoppedEarly = true;
+                    break;
+                }
             }
+        }
+        if (stoppedEarly) {
+            const IRect rest(0, int(m_cinfo.output_scanline), width, height);
+            for (std::size_t c = 0; c < order.size(); ++c)
+                plane.channelReadWrite(order[c])->fillRect(rest, &padding[c]);
         }
         if (withAlpha) {
             const unsigned char opaque = 255;
             plane.channelReadWrite(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
         }
-        // Data that ran out inside a scan: libjpeg filled in the rest. A
-        // file that lacks only its end-of-image marker loses no pixels and
-        // is not counted.
-        if (m_source.ended && m_err.scanCut) {
+        // Data that ran out inside a scan, or a marker that cut a scan
+        // short: libjpeg filled in the rest, or the decode stopped early and
+        // the padding colour did. A file that lacks only its end-of-image
+        // marker loses no pixels and is not counted.
+        if (m_err.scanCut && (m_source.ended || stoppedEarly)) {
             truncated = true;
             progressiveCut = m_cinfo.progressive_mode != 0;
             decodedRows = unsigned(height);
             // libjpeg decodes a band of rows ahead of the rows handed out.
-            truncatedAtRow = std::min(unsigned(m_source.endedAtRow), decodedRows > 0 ? decodedRows - 1 : 0u);
+            const unsigned endedRow = m_source.ended ? unsigned(m_source.endedAtScanline)
+                                                     : unsigned(m_source.endedAtRow) * unsigned(iMcuHeight);
+            truncatedAtRow = std::min(endedRow, decodedRows > 0 ? decodedRows - 1 : 0u);
         }
-        guarded(m_err, [&] { jpeg_finish_decompress(&m_cinfo); });
+        if (stoppedEarly)
+            guarded(m_err, [&] { jpeg_abort_decompress(&m_cinfo); });
+        else
+            guarded(m_err, [&] { jpeg_finish_decompress(&m_cinfo); });
         CameraSensor::Rotate(plane, static_cast<unsigned short>(orientation));
+    }
+
+    // A file of several scans (progressive, say) is decoded from one buffer
+    // of all its coefficients, whatever the output scale: two bytes for each
+    // of the 64 coefficients of every block of every component. That buffer
+    // must lie within the reader limits.
+    void checkCoefficientBuffer()
+    {
+        bool multiple = false;
+        guarded(m_err, [&] { multiple = jpeg_has_multiple_scans(&m_cinfo); });
+        m_multipleScans = multiple;
+        if (!multiple)
+            return;
+        std::uint64_t bytes = 0;
+        for (int c = 0; c < m_cinfo.num_components; ++c) {
+            const jpeg_component_info& comp = m_cinfo.comp_info[c];
+            const std::uint64_t h = std::max(comp.h_samp_factor, 1), v = std::max(comp.v_samp_factor, 1);
+            const std::uint64_t columns = (comp.width_in_blocks + h - 1) / h * h;
+            const std::uint64_t rows = (comp.height_in_blocks + v - 1) / v * v;
+            bytes += mulSaturated(mulSaturated(columns, rows), 64 * sizeof(JCOEF));
+        }
+        ReaderLimits::current().checkAllocation(bytes, "JPEG coefficient buffer");
+        // Every block is coded in the first scan of its component with at
+        // least one bit (a Huffman code): a file of less than half that
+        // (the buffer counts blocks padded to whole MCUs) cannot fill its
+        // declared size, and would cost the whole buffer anyway.
+        QIODevice* device = m_source.device;
+        if (device->isSequential())
+            return;
+        const std::uint64_t blocks = bytes / (64 * sizeof(JCOEF));
+        const std::uint64_t fileBytes = std::uint64_t(std::max<qint64>(0, device->size() - m_start));
+        if (fileBytes < blocks / 16)
+            throw FileFormatError(ErrorKind::ReadError,
+                                  tr("Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels")
+                                      .arg(fileBytes)
+                                      .arg(m_cinfo.image_width)
+                                      .arg(m_cinfo.image_height));
+    }
+
+    // Whether every pixel of `row` has the colour in `colour` (taken from the
+    // row's first pixel when `colour` is empty).
+    static bool uniformRow(const JSAMPLE* row, int width, std::size_t pixelBytes, std::vector<JSAMPLE>& colour)
+    {
+        if (colour.empty())
+            colour.assign(row, row + pixelBytes);
+        for (int x = 0; x < width; ++x, row += pixelBytes)
+            if (std::memcmp(row, colour.data(), pixelBytes) != 0)
+                return false;
+        return true;
     }
 
     // Back to the start of the stream for a second decode.
@@ -550,11 +733,16 @@ public:
         m_source.device->seek(m_start);
         m_source.pub.bytes_in_buffer = 0;
         m_source.ended = false;
+        m_source.endedInScan = 0;
+        m_source.endedAtRow = 0;
+        m_source.endedFinally = false;
     }
 
     jpeg_decompress_struct m_cinfo;
     ErrorManager m_err;
     Source m_source;
+    MarkerStore m_markers;
+    bool m_multipleScans = false; // set before each decode
     qint64 m_start = 0;
     bool m_created = false;
 

@@ -199,7 +199,7 @@ public:
                 const QByteArray c = readData(limits.maxMetadataBytes);
                 const int zero = c.indexOf('\0');
                 if (zero >= 1 && zero <= 79 && zero + 2 <= c.size() && c[zero + 1] == 0)
-                    icc = inflateBounded(c.mid(zero + 2), limits.maxMetadataBytes);
+                    icc = inflateProfile(c.mid(zero + 2), limits.maxProfileBytes);
             } else if (is("pHYs")) {
                 const QByteArray c = readData(64);
                 if (c.size() == 9 && c[8] == 1) {
@@ -207,6 +207,10 @@ public:
                     xPerMetre = be32(q);
                     yPerMetre = be32(q + 4);
                 }
+            } else if (is("tEXt") && unsigned(texts.size()) >= limits.maxTextEntries) {
+                if (textsLeftOut++ == 0)
+                    qWarning("PNG: more than %u text chunks, the others are left out", limits.maxTextEntries);
+                skipData();
             } else if (is("tEXt")) {
                 const QByteArray c = readData(limits.maxMetadataBytes);
                 const int zero = c.indexOf('\0');
@@ -221,33 +225,49 @@ public:
         }
     }
 
-    // Inflates `data` to at most `limit` bytes (an empty result when the
-    // stream is damaged or longer than that).
-    static QByteArray inflateBounded(const QByteArray& data, std::uint64_t limit)
+    // Inflates the ICC profile of an iCCP chunk: its 128-byte header first,
+    // then only the size that header declares, which must lie within
+    // `limit`. An empty result (no profile) when the stream is damaged, ends
+    // before that size or declares a size out of bounds; inflation never goes
+    // past the declared size, so a stream that inflates far beyond it costs
+    // no more than the profile.
+    static QByteArray inflateProfile(const QByteArray& data, std::uint64_t limit)
     {
         z_stream z;
         std::memset(&z, 0, sizeof z);
         if (inflateInit(&z) != Z_OK)
             return QByteArray();
-        QByteArray out;
-        char buffer[65536];
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
         z.avail_in = uInt(data.size());
-        int rc = Z_OK;
-        while (rc == Z_OK) {
-            z.next_out = reinterpret_cast<Bytef*>(buffer);
-            z.avail_out = sizeof buffer;
-            rc = inflate(&z, Z_NO_FLUSH);
-            out.append(buffer, int(sizeof buffer - z.avail_out));
-            if (std::uint64_t(out.size()) > limit) {
-                inflateEnd(&z);
-                return QByteArray();
+        // Inflates until `out` holds `size` bytes; false when the stream
+        // ends or fails first.
+        const auto inflateTo = [&z](QByteArray& out, int size) {
+            const int start = out.size();
+            out.resize(size);
+            z.next_out = reinterpret_cast<Bytef*>(out.data() + start);
+            z.avail_out = uInt(size - start);
+            while (z.avail_out > 0) {
+                const int rc = inflate(&z, Z_NO_FLUSH);
+                if (rc == Z_STREAM_END)
+                    return z.avail_out == 0;
+                if (rc != Z_OK)
+                    return false;
             }
-            if (rc == Z_BUF_ERROR || (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0))
-                break;
+            return true;
+        };
+        QByteArray out;
+        bool ok = inflateTo(out, 128);
+        if (ok) {
+            const std::uint32_t declared = be32(reinterpret_cast<const unsigned char*>(out.constData()));
+            ok = declared >= 128 && declared <= limit;
+            if (!ok)
+                qWarning("PNG: ICC profile of %u bytes left out (at most %llu)", declared,
+                         static_cast<unsigned long long>(limit));
+            else
+                ok = inflateTo(out, int(declared));
         }
         inflateEnd(&z);
-        return rc == Z_STREAM_END ? out : QByteArray();
+        return ok ? out : QByteArray();
     }
 
     // Fills `out` with exactly `size` inflated bytes from the IDAT chunks.
@@ -299,12 +319,22 @@ public:
 
     void finishChunkCrc() { checkCrc(); }
 
+    // Bytes of the device from the current position on; -1 when unknown (a
+    // sequential device).
+    qint64 bytesLeft() const
+    {
+        if (m_device->isSequential())
+            return -1;
+        return std::max<qint64>(0, m_device->size() - m_device->pos());
+    }
+
     Header h;
     std::vector<unsigned char> palette, trns;
     bool hasTrns = false;
     QByteArray icc;
     std::uint32_t xPerMetre = 0, yPerMetre = 0;
     QList<QPair<QString, QString>> texts;
+    unsigned textsLeftOut = 0; // text chunks beyond the reader limit
 
 private:
     QIODevice* m_device;
@@ -454,11 +484,34 @@ void expandRow(const PngReader& r, const Output& o, const unsigned char* in, std
     }
 }
 
+// Inflated bytes of the image data: the filter byte and packed samples of
+// every row (of every pass when interlaced).
+std::uint64_t inflatedSize(const Header& h)
+{
+    if (h.interlace == 0)
+        return mulSaturated(h.height, h.rowBytes(h.width) + 1);
+    std::uint64_t total = 0;
+    for (const auto& p : kPass) {
+        if (std::uint32_t(p[0]) >= h.width || std::uint32_t(p[1]) >= h.height)
+            continue;
+        const std::uint64_t pw = (h.width - p[0] + p[2] - 1) / p[2];
+        const std::uint64_t ph = (h.height - p[1] + p[3] - 1) / p[3];
+        total += mulSaturated(ph, h.rowBytes(pw) + 1);
+    }
+    return total;
+}
+
 void decodeImage(PngReader& r, PixelPlane& plane, ProgressData* progress)
 {
     const Output o = outputOf(r);
     const ReaderLimits& limits = ReaderLimits::current();
     const std::uint32_t width = r.h.width, height = r.h.height;
+    // Deflate makes at most 1032 bytes of one compressed byte: a file whose
+    // remaining bytes cannot inflate to the image data ends in "image data
+    // too short", so that is said before anything is allocated or decoded.
+    const qint64 left = r.bytesLeft();
+    if (left >= 0 && inflatedSize(r.h) / 1032 > std::uint64_t(left) + 1024)
+        throw corrupt("image data too short");
     const int bpp = std::max(1, r.h.channels() * r.h.depth / 8);
     const std::uint64_t rowBytes = r.h.rowBytes(width);
     limits.checkAllocation(2 * (rowBytes + 1), "PNG row");

@@ -64,7 +64,7 @@ QByteArray asRgba(const PixelPlane& plane)
 
 QByteArray magickRgba(const QString& path)
 {
-    return runTool(QStringLiteral("convert"), {path, QStringLiteral("-depth"), QStringLiteral("8"),
+    return runTool(kConvert, {path, QStringLiteral("-depth"), QStringLiteral("8"),
                                                QStringLiteral("rgba:-")});
 }
 
@@ -154,13 +154,12 @@ class BmpDecode : public ::testing::TestWithParam<MagickCase> {};
 
 TEST_P(BmpDecode, EqualsImageMagick)
 {
-    if (!haveTool("convert"))
-        GTEST_SKIP() << "ImageMagick missing";
+    ASSERT_TRUE(toolsPresent({kConvert}));
     const MagickCase& c = GetParam();
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("%1.bmp").arg(QLatin1String(c.name)));
     const bool alpha = c.args.contains(QStringLiteral("alpha"));
-    runTool(QStringLiteral("convert"),
+    runTool(kConvert,
             source(alpha) + c.args.filter(QRegExp("^(?!alpha$)")) << QLatin1String(c.output) + path);
     QByteArray bytes = readAll(path);
     ASSERT_GE(bytes.size(), 54);
@@ -278,14 +277,13 @@ class BmpWrite : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(BmpWrite, ImageMagickReadsWhatWeWrite)
 {
-    if (!haveTool("convert"))
-        GTEST_SKIP() << "ImageMagick missing";
+    ASSERT_TRUE(toolsPresent({kConvert}));
     const WriteCase& c = GetParam();
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString in = dir->filePath(QStringLiteral("in.bmp")), out = dir->filePath(QStringLiteral("out.bmp"));
     QStringList args = c.source;
     args.last() += in; // the last argument names the output format
-    runTool(QStringLiteral("convert"), args);
+    runTool(kConvert, args);
     Loaded r = load(readAll(in));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     PixelPlane plane = r.plane;
@@ -467,7 +465,13 @@ INSTANTIATE_TEST_SUITE_P(
         RleCase{"absolute_past_row_is_cut", false, "0005010203040500 0000", 3, 1, "010203", 3},
         RleCase{"rle4_run", true, "05ab0000", 4, 1, "ababa000", 4},
         RleCase{"rle4_absolute", true, "0005123450000000", 4, 1, "12345000", 4},
-        RleCase{"rle4_end_of_bitmap", true, "04120001", 4, 1, "12120000", 2}),
+        RleCase{"rle4_end_of_bitmap", true, "04120001", 4, 1, "12120000", 2},
+        // an odd count of pixels before the end-of-bitmap escape: the byte
+        // holding the last one in its high half counts
+        RleCase{"rle4_end_of_bitmap_after_odd_run", true, "03ab0001", 4, 1, "aba00000", 2},
+        RleCase{"rle4_end_of_bitmap_after_one_pixel", true, "01c00001", 4, 1, "c0000000", 1},
+        RleCase{"rle4_end_of_bitmap_after_odd_absolute", true, "000312300001", 4, 1, "12300000", 2},
+        RleCase{"rle4_end_of_bitmap_at_row_start", true, "0001", 4, 1, "00000000", 0}),
     [](const ::testing::TestParamInfo<RleCase>& info) { return std::string(info.param.name); });
 
 TEST(BmpRleDecode, DataEndingInsideARunIsAReadError)
@@ -663,6 +667,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"crash_rle4_wide_from_few_bytes",
                     [] { return readAll(CORVANTA_TEST_DATA "/crash-bmp-rle4-wide-from-few-bytes.bmp"); }, false,
                     ErrorKind::LimitExceeded},
+        DamagedCase{"crash_header_size_beyond_file",
+                    [] { return readAll(CORVANTA_TEST_DATA "/crash-bmp-header-size-beyond-file.bmp"); }, false,
+                    ErrorKind::ReadError},
+        DamagedCase{"header_size_one_past_file", [] { QByteArray b = paletteFile(); setLe32(b, 14, b.size() - 13);
+                                                      return b; }, false, ErrorKind::ReadError},
         DamagedCase{"bitfields_zero_masks", [] {
                         QByteArray b = hex("424d" "00000000" "0000" "0000" "42000000"
                                            "28000000" "02000000" "01000000" "0100" "1000" "03000000" "00000000"
@@ -670,6 +679,57 @@ INSTANTIATE_TEST_SUITE_P(
                                            "00000000" "00000000" "00000000" "ffff" "ffff");
                         return b; }, true, ErrorKind::Generic}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST(BmpRead, HeaderSizeBeyondTheFileIsRefusedByName)
+{
+    // 0xFFFFFFF0: the header fields would otherwise come from the pixel bytes
+    const QByteArray bytes = readAll(CORVANTA_TEST_DATA "/crash-bmp-header-size-beyond-file.bmp");
+    ASSERT_EQ(bytes.size(), 70);
+    const Loaded r = load(bytes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.kind, ErrorKind::ReadError);
+    EXPECT_EQ(r.error.toStdString(),
+              "Corrupt BMP file: the info header of 4294967280 bytes runs past the end of the file");
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    ImageInfoStruct info;
+    FileFormatBMP format;
+    EXPECT_FALSE(format.GetImageInfo(&buffer, info));
+    EXPECT_EQ(format.LastErrorKind(), ErrorKind::ReadError);
+
+    // a header that ends exactly at the end of the file passes this check
+    // (and fails later: no room is left for the palette)
+    QByteArray exact = paletteFile();
+    setLe32(exact, 14, std::uint32_t(exact.size() - 14));
+    const Loaded atEnd = load(exact);
+    EXPECT_FALSE(atEnd.ok);
+    EXPECT_FALSE(atEnd.error.contains(QLatin1String("runs past the end"))) << atEnd.error.toStdString();
+}
+
+// Run-length rows of 4-bit indexes whose last row ends right before the
+// end-of-bitmap escape: an odd width leaves its last pixel in the high half
+// of a byte, which must survive (data/make-rle4-end-of-bitmap.py).
+class BmpRle4EndOfBitmap : public ::testing::TestWithParam<int> {};
+
+TEST_P(BmpRle4EndOfBitmap, EqualsImageMagick)
+{
+    ASSERT_TRUE(toolsPresent({kConvert}));
+    const int width = GetParam();
+    const QString path = QStringLiteral(CORVANTA_TEST_DATA "/rle4-eob-w%1.bmp").arg(width);
+    const QByteArray bytes = readAll(path);
+    ASSERT_FALSE(bytes.isEmpty()) << path.toStdString();
+    ASSERT_EQ(le32(bytes, 30), 2u) << "RLE4";
+    const Loaded r = load(bytes);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.plane.width(), width);
+    ASSERT_EQ(r.plane.height(), 3);
+    const QByteArray ours = asRgba(r.plane);
+    EXPECT_EQ(ours.toHex().toStdString(), magickRgba(path).toHex().toStdString());
+    // the top row's last pixel is palette entry 12 (red 192, green 63, blue 188)
+    EXPECT_EQ(ours.mid((width - 1) * 4, 4).toHex().toStdString(), "c03fbcff");
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BmpRle4EndOfBitmap, ::testing::Values(1, 5, 7, 8));
 
 TEST(BmpRead, PaletteFileDetails)
 {

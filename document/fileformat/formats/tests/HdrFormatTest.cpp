@@ -221,8 +221,7 @@ TEST(HdrWrite, OurFilesReadBackWithinTheRgbeStep)
 
 TEST(HdrWrite, ImageMagickReadsWhatWeWrite)
 {
-    if (!haveTool("convert"))
-        GTEST_SKIP() << "ImageMagick missing";
+    ASSERT_TRUE(toolsPresent({kConvert}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     std::mt19937 random(3);
     std::uniform_real_distribution<float> value(0.f, 1.f);
@@ -236,7 +235,7 @@ TEST(HdrWrite, ImageMagickReadsWhatWeWrite)
     f.write(save(floatPlane(w, h, rgb)));
     f.close();
     // relabelled as sRGB: ImageMagick then writes its linear values unconverted
-    const QByteArray raw = runTool(QStringLiteral("convert"),
+    const QByteArray raw = runTool(kConvert,
                                    {path, QStringLiteral("-set"), QStringLiteral("colorspace"), QStringLiteral("sRGB"),
                                     QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("-endian"),
                                     QStringLiteral("LSB"), QStringLiteral("rgb:-")});
@@ -253,19 +252,18 @@ TEST(HdrWrite, ImageMagickReadsWhatWeWrite)
 
 TEST(HdrRead, ImageMagickFilesDecodeToItsValues)
 {
-    if (!haveTool("convert"))
-        GTEST_SKIP() << "ImageMagick missing";
+    ASSERT_TRUE(toolsPresent({kConvert}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     // 37 wide: run-length scanlines; 5 wide: flat
     for (const char* size : {"37x70", "5x70"}) {
         const QString path = dir->filePath(QStringLiteral("magick-%1.hdr").arg(QLatin1String(size)));
-        runTool(QStringLiteral("convert"), {QStringLiteral("-seed"), QStringLiteral("4"), QStringLiteral("-size"),
+        runTool(kConvert, {QStringLiteral("-seed"), QStringLiteral("4"), QStringLiteral("-size"),
                                             QLatin1String(size), QStringLiteral("plasma:fractal"), path});
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         // relabelled as sRGB: ImageMagick then writes its linear values unconverted
-        const QByteArray raw = runTool(QStringLiteral("convert"),
+        const QByteArray raw = runTool(kConvert,
                                        {path, QStringLiteral("-set"), QStringLiteral("colorspace"),
                                         QStringLiteral("sRGB"), QStringLiteral("-depth"), QStringLiteral("16"),
                                         QStringLiteral("-endian"), QStringLiteral("LSB"), QStringLiteral("rgb:-")});

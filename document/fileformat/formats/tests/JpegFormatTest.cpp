@@ -45,16 +45,15 @@ class JpegDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(JpegDecode, EqualsDjpegBitForBit)
 {
-    if (!haveTool("convert") || !haveTool("djpeg"))
-        GTEST_SKIP() << "ImageMagick or djpeg missing";
+    ASSERT_TRUE(toolsPresent({kConvert, kDjpeg}));
     const DecodeCase& c = GetParam();
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)));
     QStringList args = {QStringLiteral("-size"), QStringLiteral("67x45"), QStringLiteral("plasma:fractal"),
                         QStringLiteral("-seed"), QStringLiteral("3")};
     args << c.convertArgs << path;
-    runTool(QStringLiteral("convert"), args);
-    const Pnm reference = parsePnm(runTool(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path}));
+    runTool(kConvert, args);
+    const Pnm reference = parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), path}));
     ASSERT_EQ(reference.width, 67);
 
     PixelPlane plane;
@@ -129,8 +128,7 @@ class JpegWrite : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(JpegWrite, DjpegDecodesOurFileAndWeReadItBack)
 {
-    if (!haveTool("djpeg") || !haveTool("exiftool"))
-        GTEST_SKIP() << "djpeg or exiftool missing";
+    ASSERT_TRUE(toolsPresent({kDjpeg, kExiftool}));
     const WriteCase& c = GetParam();
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("out.jpg"));
@@ -154,7 +152,7 @@ TEST_P(JpegWrite, DjpegDecodesOurFileAndWeReadItBack)
         options->device = &file;
         ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
     }
-    const Pnm decoded = parsePnm(runTool(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path}));
+    const Pnm decoded = parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), path}));
     EXPECT_EQ(decoded.width, 90);
     EXPECT_EQ(decoded.height, 70);
 
@@ -191,12 +189,11 @@ INSTANTIATE_TEST_SUITE_P(Spaces, JpegWrite,
 
 TEST(JpegFormat, ExifOrientationSixTurnsThePlane)
 {
-    if (!haveTool("convert") || !haveTool("exiftool"))
-        GTEST_SKIP() << "ImageMagick or exiftool missing";
+    ASSERT_TRUE(toolsPresent({kConvert, kExiftool}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("o.jpg"));
-    runTool(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("40x20"), QStringLiteral("xc:red"), path});
-    runTool(QStringLiteral("exiftool"), {QStringLiteral("-overwrite_original"), QStringLiteral("-Orientation#=6"),
+    runTool(kConvert, {QStringLiteral("-size"), QStringLiteral("40x20"), QStringLiteral("xc:red"), path});
+    runTool(kExiftool, {QStringLiteral("-overwrite_original"), QStringLiteral("-Orientation#=6"),
                                          QStringLiteral("-Artist=Ada"), path});
     PixelPlane plane;
     ProfilePtr profile;
@@ -216,8 +213,7 @@ TEST(JpegFormat, ExifOrientationSixTurnsThePlane)
 
 TEST(JpegFormat, EmbeddedProfileIsLoaded)
 {
-    if (!haveTool("exiftool"))
-        GTEST_SKIP() << "exiftool missing";
+    ASSERT_TRUE(toolsPresent({kExiftool}));
     // Our own writer embeds the plane's profile; read it back.
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("p.jpg"));
@@ -240,7 +236,7 @@ TEST(JpegFormat, EmbeddedProfileIsLoaded)
         ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
     }
     const QString desc = QString::fromUtf8(
-        runTool(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-ProfileDescription"), path}));
+        runTool(kExiftool, {QStringLiteral("-s3"), QStringLiteral("-ProfileDescription"), path}));
     EXPECT_EQ(desc.trimmed(), QStringLiteral("Gray D50 virtual profile"));
     PixelPlane plane;
     ProfilePtr profile;

@@ -84,7 +84,7 @@ QJsonObject exif(const QString& path, QStringList args = {})
     args.prepend(QStringLiteral("-G1"));
     args.prepend(QStringLiteral("-j"));
     args << path;
-    const QJsonDocument doc = QJsonDocument::fromJson(runTool(QStringLiteral("exiftool"), args));
+    const QJsonDocument doc = QJsonDocument::fromJson(runTool(kExiftool, args));
     return doc.array().at(0).toObject();
 }
 
@@ -102,8 +102,7 @@ class JpegMetadata : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!haveTool("exiftool") || !haveTool("djpeg"))
-            GTEST_SKIP() << "exiftool or djpeg missing";
+        ASSERT_TRUE(toolsPresent({kExiftool, kDjpeg}));
         dir.reset(workDir());
     }
     QString file(const char* name) const { return dir->filePath(QLatin1String(name)); }
@@ -124,7 +123,7 @@ TEST_F(JpegMetadata, TagsOfOurTablesSurviveReadAndWrite)
     PixelPlane original = solidPlane(120, 80, 200, 120, 40);
     original.setProfile(ownRgbProfile());
     writePlain(source, original);
-    runTool(QStringLiteral("exiftool"),
+    runTool(kExiftool,
             {QStringLiteral("-overwrite_original"), QStringLiteral("-Orientation#=6"), QStringLiteral("-Make=Acme"),
              QStringLiteral("-Model=Lumen 7"), QStringLiteral("-ImageDescription=Old bridge"),
              QStringLiteral("-Artist=Ada Byron"), QStringLiteral("-Copyright=(c) Ada"),
@@ -217,7 +216,7 @@ TEST_F(JpegMetadata, TallPlanesAreWrittenAndReadRowByRow)
     options->plane = plane;
     const QString path = file("tall.jpg");
     ASSERT_TRUE(saveTo(format, options, path)) << format.ErrorText().toStdString();
-    const Pnm outside = parsePnm(runTool(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path}));
+    const Pnm outside = parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), path}));
     ASSERT_EQ(outside.height, h);
     for (int y : {10, 100, 200, 290})
         EXPECT_NEAR(static_cast<unsigned char>(outside.data[y * w + 5]), levels[std::size_t(y) * w + 5], 3) << y;
@@ -379,7 +378,7 @@ TEST_F(JpegMetadata, TooLongExifIsLeftOutAndTooLongIptcFailsTheSave)
         EXPECT_TRUE(groupTags(tags, QStringLiteral("ExifIFD")).isEmpty());
         EXPECT_EQ(tags.value(QStringLiteral("IPTC:City")).toString(), QStringLiteral("Lyon"));
         EXPECT_TRUE(tags.contains(QStringLiteral("ICC_Profile:ProfileDescription")));
-        EXPECT_EQ(parsePnm(runTool(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path})).width, 32);
+        EXPECT_EQ(parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), path})).width, 32);
     }
     // IPTC records beyond one marker: the save fails, no broken marker.
     {
@@ -434,7 +433,7 @@ TEST_P(JpegThumbnailWritten, ExiftoolExtractsItAndItDecodes)
     const QString path = file("thumb.jpg");
     ASSERT_TRUE(saveTo(format, options, path)) << format.ErrorText().toStdString();
 
-    const QByteArray thumb = runTool(QStringLiteral("exiftool"), {QStringLiteral("-b"), QStringLiteral("-ThumbnailImage"), path});
+    const QByteArray thumb = runTool(kExiftool, {QStringLiteral("-b"), QStringLiteral("-ThumbnailImage"), path});
     ASSERT_FALSE(thumb.isEmpty());
     const QString thumbPath = file("extracted.jpg");
     {
@@ -442,7 +441,7 @@ TEST_P(JpegThumbnailWritten, ExiftoolExtractsItAndItDecodes)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(thumb);
     }
-    const Pnm outside = parsePnm(runTool(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), thumbPath}));
+    const Pnm outside = parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), thumbPath}));
     EXPECT_EQ(outside.width, c.thumbWidth);
     EXPECT_NEAR(outside.height, c.thumbHeight, 1);
     const PixelPlane plane = decode(thumb);
@@ -504,13 +503,12 @@ class JpegThumbnailRead : public JpegMetadata, public ::testing::WithParamInterf
 TEST_P(JpegThumbnailRead, UsesTheEmbeddedThumbnailWhenItQualifies)
 {
     const EmbeddedCase& c = GetParam();
-    if (!haveTool("convert"))
-        GTEST_SKIP() << "ImageMagick missing";
+    ASSERT_TRUE(toolsPresent({kConvert}));
     const QString path = file("main.jpg"), thumbPath = file("t.jpg");
-    runTool(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("640x480"), QStringLiteral("xc:red"), path});
+    runTool(kConvert, {QStringLiteral("-size"), QStringLiteral("640x480"), QStringLiteral("xc:red"), path});
     const QString geometry = QLatin1String(c.thumbSize);
-    runTool(QStringLiteral("convert"), {QStringLiteral("-size"), geometry, QStringLiteral("xc:blue"), thumbPath});
-    runTool(QStringLiteral("exiftool"), {QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Acme"),
+    runTool(kConvert, {QStringLiteral("-size"), geometry, QStringLiteral("xc:blue"), thumbPath});
+    runTool(kExiftool, {QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Acme"),
                                          QStringLiteral("-ThumbnailImage<=") + thumbPath, path});
     QByteArray bytes;
     {
@@ -567,12 +565,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The preview of a load comes from a thumbnail of at least 256 pixels.
 TEST_F(JpegMetadata, PreviewOfALoadIsTheLargeEnoughThumbnail)
 {
-    if (!haveTool("convert"))
-        GTEST_SKIP() << "ImageMagick missing";
+    ASSERT_TRUE(toolsPresent({kConvert}));
     const QString path = file("main.jpg"), thumbPath = file("t.jpg");
-    runTool(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("640x480"), QStringLiteral("xc:red"), path});
-    runTool(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("320x240"), QStringLiteral("xc:blue"), thumbPath});
-    runTool(QStringLiteral("exiftool"), {QStringLiteral("-overwrite_original"), QStringLiteral("-ThumbnailImage<=") + thumbPath, path});
+    runTool(kConvert, {QStringLiteral("-size"), QStringLiteral("640x480"), QStringLiteral("xc:red"), path});
+    runTool(kConvert, {QStringLiteral("-size"), QStringLiteral("320x240"), QStringLiteral("xc:blue"), thumbPath});
+    runTool(kExiftool, {QStringLiteral("-overwrite_original"), QStringLiteral("-ThumbnailImage<=") + thumbPath, path});
     FileFormatJpeg format;
     PixelPlane plane;
     ProfilePtr profile;

@@ -79,15 +79,14 @@ class PngDecode : public ::testing::TestWithParam<MakeCase> {};
 
 TEST_P(PngDecode, EqualsImageMagick)
 {
-    if (!haveTool("convert"))
-        GTEST_SKIP() << "ImageMagick missing";
+    ASSERT_TRUE(toolsPresent({kConvert}));
     const MakeCase& c = GetParam();
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("%1.png").arg(QLatin1String(c.name)));
     QStringList args = c.args;
     args << QStringLiteral("-define") << QStringLiteral("png:color-type=%1").arg(c.colorType)
          << QStringLiteral("-define") << QStringLiteral("png:bit-depth=%1").arg(c.depth) << path;
-    runTool(QStringLiteral("convert"), args);
+    runTool(kConvert, args);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray head = file.read(29);
@@ -100,7 +99,7 @@ TEST_P(PngDecode, EqualsImageMagick)
     QString error;
     ASSERT_TRUE(loadPng(path, plane, &error)) << error.toStdString();
     const int bytes = c.depth == 16 ? 2 : 1;
-    const QByteArray reference = runTool(QStringLiteral("convert"),
+    const QByteArray reference = runTool(kConvert,
                                          {path, QStringLiteral("-depth"), QString::number(bytes * 8),
                                           QStringLiteral("-endian"), QStringLiteral("MSB"), QStringLiteral("rgba:-")});
     const QByteArray ours = asRgba(plane, bytes);
@@ -189,8 +188,7 @@ class PngWrite : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(PngWrite, PassesPngcheckAndDecodesBackExactly)
 {
-    if (!haveTool("pngcheck") || !haveTool("convert"))
-        GTEST_SKIP() << "pngcheck or ImageMagick missing";
+    ASSERT_TRUE(toolsPresent({kPngcheck, kConvert}));
     const WriteCase& c = GetParam();
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("out.png"));
@@ -211,7 +209,7 @@ TEST_P(PngWrite, PassesPngcheckAndDecodesBackExactly)
         ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
     }
     bool ok = false;
-    const QString check = QString::fromUtf8(runTool(QStringLiteral("pngcheck"), {QStringLiteral("-vt"), path}, &ok));
+    const QString check = QString::fromUtf8(runTool(kPngcheck, {QStringLiteral("-vt"), path}, &ok));
     EXPECT_TRUE(ok) << check.toStdString();
     EXPECT_TRUE(check.contains(QStringLiteral("keyword: Software"))) << check.toStdString();
     EXPECT_TRUE(check.contains(QLatin1String(NuvelSoftware))) << check.toStdString();
@@ -222,7 +220,7 @@ TEST_P(PngWrite, PassesPngcheckAndDecodesBackExactly)
     const int bytes = c.type == DataStorage::ChannelType_u16 ? 2 : 1;
     EXPECT_EQ(back.colorChannelType(), c.type);
     EXPECT_TRUE(asRgba(back, bytes) == asRgba(options->plane, bytes));
-    const QByteArray im = runTool(QStringLiteral("convert"),
+    const QByteArray im = runTool(kConvert,
                                   {path, QStringLiteral("-depth"), QString::number(bytes * 8), QStringLiteral("-endian"),
                                    QStringLiteral("MSB"), QStringLiteral("rgba:-")});
     EXPECT_TRUE(im == asRgba(options->plane, bytes));

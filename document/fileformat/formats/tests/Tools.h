@@ -8,13 +8,14 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace FormatTests {
@@ -23,9 +24,26 @@ using namespace Nuvel;
 using namespace Nuvel::Document;
 using namespace Nuvel::Document::FileFormat;
 
-inline bool haveTool(const char* name)
+// The outside tools the tests compare with, by full path (a program of the
+// same name earlier on PATH is not taken for them). scripts/install-deps.sh
+// installs every one: a missing tool fails the test, it never skips it.
+inline const char* const kConvert = "/usr/bin/convert";   // imagemagick
+inline const char* const kDjpeg = "/usr/bin/djpeg";       // libjpeg-turbo-progs
+inline const char* const kExiftool = "/usr/bin/exiftool"; // libimage-exiftool-perl
+inline const char* const kPngcheck = "/usr/bin/pngcheck"; // pngcheck
+
+// True when every tool is there; one failure naming each that is not.
+inline bool toolsPresent(std::initializer_list<const char*> paths)
 {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+    bool all = true;
+    for (const char* path : paths) {
+        const QFileInfo info(QString::fromLatin1(path));
+        if (!info.isFile() || !info.isExecutable()) {
+            ADD_FAILURE() << path << " is missing: run scripts/install-deps.sh";
+            all = false;
+        }
+    }
+    return all;
 }
 
 // Runs a program; its standard output, or an empty array with ok false.
