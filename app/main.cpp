@@ -196,7 +196,7 @@ int main(int argc, char** argv)
 
     int result = 0;
     {
-        CrashReporter reporter(StartUp::ownBundle(argv[0]));
+        CrashReporter reporter(nullptr); // the main bundle
         Glue::setFilterEntry(slave_ENTRYPOINT);
         result = Glue::work_as_slave(sharedFilePath.c_str());
         RPC::writeDebugLog("[GlueMain] Finish\n");
