@@ -96,6 +96,8 @@ int CrashReporter::instances() { return g_instances.load(); }
 
 void CrashReporter::setMessageSink(MessageSink sink) { g_sink.store(sink); }
 
+void CrashReporter::forgetNotedAbsence() { g_absenceReported.store(false); }
+
 CrashReporter::CrashReporter(const char* bundlePath) {
   if (g_instances.fetch_add(1) + 1 >= 2) {
     say(true, "*** WARNING: attempt to create second Breakpad ***\n");
@@ -120,17 +122,18 @@ CrashReporter::CrashReporter(const char* bundlePath) {
   }
 
   // The library's path, in a buffer of 1024 bytes.
-  bool repeatedAbsence = false;
+  bool absent = false;
   char path[1024];
   const int length = folder.empty() ? -1 : std::snprintf(path, sizeof path, "%s/%s", folder.c_str(), libraryPath());
   if (length < 0 || static_cast<size_t>(length) >= sizeof path) {
     say(true, "Loading breakpad: no path for the library in \"%s\"\n", folder.c_str());
   } else if (!(library_ = ::dlopen(path, RTLD_NOW | RTLD_LOCAL))) {
     const char* error = ::dlerror();
-    // A library that is not there is the normal case: said once per process.
-    const bool absent = !fileExists(path);
-    repeatedAbsence = absent && g_absenceReported.exchange(true);
-    say(!repeatedAbsence, "dlopen(%s, RTLD_NOW). Error: %s\n", path, error ? error : "unknown");
+    // A library that is not there is the normal case: its line goes to the
+    // debug log, once per process; any other failure is an error.
+    absent = !fileExists(path);
+    if (!absent || !g_absenceReported.exchange(true))
+      say(!absent, "dlopen(%s, RTLD_NOW). Error: %s\n", path, error ? error : "unknown");
   } else {
     auto create = reinterpret_cast<CreateFunction>(::dlsym(library_, "BreakpadCreate"));
     auto setKeyValue = reinterpret_cast<SetKeyValueFunction>(::dlsym(library_, "BreakpadSetKeyValue"));
@@ -151,7 +154,7 @@ CrashReporter::CrashReporter(const char* bundlePath) {
       if (reporter_ && !logs.empty()) setKeyValue(reporter_, "NuvelLogsPath", logs.c_str());
     }
   }
-  say(!reporter_ && !repeatedAbsence, "Loading breakpad: %s\n", reporter_ ? "OK" : "FAILED");
+  say(!reporter_ && !absent, "Loading breakpad: %s\n", reporter_ ? "OK" : "FAILED");
 }
 
 CrashReporter::~CrashReporter() {

@@ -24,9 +24,8 @@
 //
 // Errors never reach the caller: no exception, nothing shown. Every step
 // writes its line to the RPC log (see RpcLog.h; failures as error lines).
-// A library that is simply not there is the normal case on this platform: its
-// dlopen line is written once per process, later objects note it only in the
-// debug log.
+// A library that is simply not there is the normal case on this platform: it
+// is noted in the debug log only, and its dlopen line once per process.
 //
 // Threading: objects are made and destroyed on one thread at a time (the
 // host's calling thread, the application's main thread).
@@ -55,6 +54,8 @@ public:
   // Null restores the default. For tests.
   using MessageSink = void (*)(bool error, const char* line);
   static void setMessageSink(MessageSink sink);
+  // Lets the next absent library's dlopen line be written again. For tests.
+  static void forgetNotedAbsence();
 
   // The library's path relative to a bundle folder.
   static const char* libraryPath() { return "Contents/Frameworks/libcrashreporter.so"; }

@@ -146,26 +146,30 @@ TEST_F(CrashReporterTest, ASecondLiveObjectOnlyWarns) {
   EXPECT_TRUE(again.loaded());
 }
 
-TEST_F(CrashReporterTest, AnAbsentLibraryFailsQuietlyAndIsReportedOnce) {
-  const std::string bundle = makeBundle("Empty.app", nullptr);
-  const std::string library = bundle + "/" + CrashReporter::libraryPath();
-  for (int round = 0; round < 2; ++round) {
-    g_lines.clear();
-    {
-      CrashReporter reporter(bundle.c_str());
-      EXPECT_FALSE(reporter.loaded());
-    }
-    EXPECT_EQ(0, CrashReporter::instances());
-    ASSERT_EQ(3u, g_lines.size()) << text();
-    EXPECT_EQ(0u, g_lines[1].second.find("dlopen(" + library + ", RTLD_NOW). Error: ")) << text();
-    EXPECT_EQ("Loading breakpad: FAILED\n", g_lines[2].second);
-    // Once per process as an error, later only in the debug log. The first
-    // round may follow an earlier test's absence in this process.
-    if (round == 1) {
-      EXPECT_FALSE(g_lines[1].first);
-      EXPECT_FALSE(g_lines[2].first);
-    }
+TEST_F(CrashReporterTest, AnAbsentLibraryFailsQuietlyAndIsNotedOnce) {
+  const std::string other = makeBundle("Other.app", nullptr);
+  CrashReporter::forgetNotedAbsence();
+  {
+    CrashReporter first(other.c_str());
+    EXPECT_FALSE(first.loaded());
   }
+  ASSERT_EQ(3u, g_lines.size()) << text();
+  EXPECT_EQ(std::make_pair(false, "dlopen(" + other + "/" + CrashReporter::libraryPath() + ", RTLD_NOW). Error: "),
+            std::make_pair(g_lines[1].first, g_lines[1].second.substr(0, g_lines[1].second.find("Error: ") + 7)));
+
+  const std::string bundle = makeBundle("Empty.app", nullptr);
+  g_lines.clear();
+  {
+    CrashReporter reporter(bundle.c_str());
+    EXPECT_FALSE(reporter.loaded());
+  }
+  EXPECT_EQ(0, CrashReporter::instances());
+  // No error line (nothing reaches the user's terminal) and no second
+  // dlopen line in the process.
+  EXPECT_EQ((std::vector<std::pair<bool, std::string>>{
+                {false, "Loading breakpad from bundle: " + bundle + "\n"},
+                {false, "Loading breakpad: FAILED\n"}}),
+            g_lines);
   EXPECT_TRUE(calls().empty());
 }
 
@@ -204,6 +208,7 @@ TEST_F(CrashReporterTest, NoBundleOrTheMainBundle) {
   g_lines.clear();
   {
     // The test program is in no bundle: its own folder stands for it.
+    CrashReporter::forgetNotedAbsence();
     CrashReporter main(nullptr);
     EXPECT_FALSE(main.loaded());
     ASSERT_EQ(3u, g_lines.size()) << text();
