@@ -31,6 +31,7 @@
 #include "plugin/CrashReporter.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstdlib>
@@ -191,6 +192,11 @@ int main(int argc, char** argv)
     RPC::setShowStringHandler(show_string_to_user);
     Host::setApplicationFactory([] { return static_cast<QApplication*>(new NuvelApplication); });
 
+    {
+        QSettings const settings(QSettings::UserScope, AppVars::companyName(), AppVars::applicationName());
+        unsigned const cap = StartUp::applyTileMemorySetting(settings);
+        RPC::writeDebugLog("Tile memory cap: %u MiB\n", cap);
+    }
     RPC::writeDebugLog("System info:\n\t%s\n", StartUp::systemInfo().c_str());
     RPC::writeDebugLog("[GlueMain] Start\n");
 
