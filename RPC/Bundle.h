@@ -29,6 +29,8 @@ public:
   // Lookup result of an information dictionary key.
   enum class Lookup { Missing, NotString, String };
   Lookup value(const std::string& key, std::string* out) const;
+  // Every top-level key with a string value, and its value.
+  const std::map<std::string, std::string>& strings() const { return strings_; }
 
 private:
   std::string path_;

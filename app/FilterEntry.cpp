@@ -6,6 +6,9 @@
 #include "app/HostImage.h"
 #include "app/OptionsBlock.h"
 #include "effect/CorvantaFilterThread.h"
+#include "RPC/RpcLog.h"
+#include "datastorage/SwapFile.h"
+#include "datastorage/TileDataAllocator.h"
 #include "datastorage/resample/QImageExchange.h"
 #include "document/fileformat/FileFormatManager.h"
 #include "effect/DataUtils.h"
@@ -22,6 +25,8 @@
 #include <QImage>
 #include <QThread>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -30,6 +35,11 @@ using namespace Nuvel;
 namespace {
 
 constexpr std::int16_t kCancelled = userCanceledErr;  // -128
+
+// The host's progress bar of a run without a window, and the part of it
+// that loading the document takes.
+constexpr std::int32_t kHostProgressTotal = 10000;
+constexpr std::int32_t kHostProgressLoad = 1000;
 
 void emptyRects(FilterRecord* fr)
 {
@@ -75,6 +85,22 @@ void showMessage(char const* text)
 {
     QByteArray const translated = QCoreApplication::translate("QObject", text).toUtf8();
     Host::systemShowMessage(translated.constData());
+}
+
+// The text the host shows for a failed Start (errReportString): a Pascal
+// string, cut at 255 bytes on a UTF-8 character boundary.
+Str255 g_errorText;
+
+std::int16_t reportToHost(FilterRecord* fr, QString const& text)
+{
+    QByteArray bytes = text.toUtf8();
+    int length = std::min(bytes.size(), 255);
+    while (length > 0 && length < bytes.size() && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+        --length;
+    g_errorText[0] = static_cast<unsigned char>(length);
+    std::memcpy(g_errorText + 1, bytes.constData(), static_cast<size_t>(length));
+    fr->errorString = &g_errorText;
+    return errReportString;
 }
 
 // The archive member of a library texture. Names are members of the
@@ -151,7 +177,12 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     progressWindow.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    if (!loadFromHost(document, nullptr)) {
+    // The host's progress bar: loading the document takes its first tenth
+    // (the load's own stages weigh within it), painting the rest.
+    HostProgress hostProgress(Host::filterRecord ? Host::filterRecord->progressProc : nullptr, kHostProgressTotal);
+    hostProgress.setBar(0, kHostProgressLoad);
+    hostProgress.reportNow();
+    if (!loadFromHost(document, &hostProgress)) {
         showMessage(QT_TRANSLATE_NOOP("QObject", "Error loading image data from host application"));
         throw "getFromHost";
     }
@@ -173,18 +204,23 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
             thread.setCancel();
         int const done = thread.progress().progressBarDone();
         progressWindow.setValue(done);
-        // The host shows the progress too (an editor without our window).
-        if (done != reported && Host::filterRecord && Host::filterRecord->progressProc) {
-            Host::filterRecord->progressProc(done, 10000);
-            reported = done;
+        // The host shows the progress too (an editor without our window):
+        // painting takes the bar after the load's part.
+        std::int32_t const hostDone = kHostProgressLoad +
+            static_cast<std::int32_t>(std::int64_t(done) * (kHostProgressTotal - kHostProgressLoad) / 10000);
+        if (hostDone != reported && Host::filterRecord && Host::filterRecord->progressProc) {
+            Host::filterRecord->progressProc(hostDone, kHostProgressTotal);
+            reported = hostDone;
         }
         QCoreApplication::processEvents();
     }
     progressWindow.hide();
+    if (thread.swapFileFull())
+        throw DataStorage::SwapFileFull(ENOSPC);
     if (thread.progress().canceled() || thread.outOfMemory())
         return kCancelled;
-    if (reported != 10000 && Host::filterRecord && Host::filterRecord->progressProc)
-        Host::filterRecord->progressProc(10000, 10000);
+    if (reported != kHostProgressTotal && Host::filterRecord && Host::filterRecord->progressProc)
+        Host::filterRecord->progressProc(kHostProgressTotal, kHostProgressTotal);
 
     // The canvas over the painting, in a plane of its own: the effect
     // plane keeps the strokes alone.
@@ -252,6 +288,12 @@ void start(FilterRecord* fr, std::int16_t* result)
         }
         block->wantDialog = 0;
         Host::myUnlockPIHandle(fr->parameters);
+    } catch (DataStorage::SwapFileFull const&) {
+        // The run fails; the host shows the text.
+        qCritical("PUI: not enough disk space for the swap file\n");
+        *result = reportToHost(fr, QCoreApplication::translate("QObject", "Not enough disk space for the swap file"));
+        if (block)
+            Host::myUnlockPIHandle(fr->parameters);
     } catch (char const* what) {
         qCritical("Exception: %s\n", what);
         *result = kCancelled;
@@ -264,6 +306,14 @@ void start(FilterRecord* fr, std::int16_t* result)
     }
     Host::destroyQApp();
     emptyRects(fr);
+    DataStorage::TileDataAllocator::Statistics const tiles = DataStorage::TileDataAllocator::statistics();
+    RPC::writeDebugLog("Tile memory: cap %u MiB, %llu chunks evicted, %llu tiles saved, %llu restored\n", tiles.limit,
+                       static_cast<unsigned long long>(tiles.chunksEvicted),
+                       static_cast<unsigned long long>(tiles.tilesSaved),
+                       static_cast<unsigned long long>(tiles.tilesRestored));
+    // The run's tiles are gone: give the swap file's disk space back now
+    // rather than when the process ends.
+    DataStorage::SwapFile::instance()->releaseSpaceWhenUnused();
 }
 
 } // namespace

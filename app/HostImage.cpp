@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -21,6 +22,11 @@ namespace Nuvel {
 using DataStorage::PixelPlane;
 
 namespace {
+
+// The stages' weights before they are brought to a sum of 1.
+constexpr double kReadWeight = 0.4;
+constexpr double kScaleWeight = 0.3;
+constexpr double kConvertWeight = 0.3;
 
 // Rounds half away from zero and truncates, as the size rule asks.
 int roundHalfAway(float v) { return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f); }
@@ -59,37 +65,135 @@ ISize processingSize(int width, int height, double limit)
     return ISize(std::max(w, 1), std::max(h, 1));
 }
 
-bool loadFromHost(PixelPlane& plane, DataStorage::ProgressData* progress)
+LoadWeights loadWeights(bool scaled)
 {
-    IRect const bounds = Host::documentBounds();
-    if (bounds.width() < 1 || bounds.height() < 1)
+    double const total = kReadWeight + (scaled ? kScaleWeight : 0.0) + kConvertWeight;
+    return LoadWeights{kReadWeight / total, scaled ? kScaleWeight / total : 0.0, kConvertWeight / total};
+}
+
+bool loadDocument(ISize const& documentSize, std::function<bool(PixelPlane&)> const& read, double limit,
+                  PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    if (documentSize.width < 1 || documentSize.height < 1)
         return false;
-    if (!Host::Host2DataStorage(plane, bounds, true))
+    ISize const size = processingSize(documentSize.width, documentSize.height, limit);
+    bool const scaled = size.width != documentSize.width || size.height != documentSize.height;
+    LoadWeights const weights = loadWeights(scaled);
+
+    // The stages run in a scope of their own within the caller's current
+    // stage; the scope is closed on every way out.
+    struct Scope {
+        explicit Scope(DataStorage::ProgressData* p) : p(p)
+        {
+            if (p)
+                p->startIsolation();
+        }
+        ~Scope()
+        {
+            if (p)
+                p->endIsolation();
+        }
+        DataStorage::ProgressData* p;
+    } scope(progress);
+
+    // Reading: one step.
+    if (progress) {
+        progress->setComplexity(weights.read);
+        progress->setEstimate(1);
+    }
+    if (!read(plane))
         return false;
-    if (progress && progress->canceled())
-        return false;
-    ISize const size = processingSize(bounds.width(), bounds.height(), maxMegaPixels());
-    if (size.width != bounds.width() || size.height != bounds.height()) {
-        PixelPlane scaled(plane.channelSet(DataStorage::cfAll), plane.commonType(), size, plane.profile());
+    if (progress) {
+        if (progress->canceled())
+            return false;
+        progress->incStep();
+    }
+
+    // Scaling: the resampler counts its own steps.
+    if (scaled) {
+        PixelPlane smaller(plane.channelSet(DataStorage::cfAll), plane.commonType(), size, plane.profile());
+        if (progress)
+            progress->setComplexity(weights.scale);
         if (!rescaleByType(plane.commonType(), [&](auto t) {
-                DataStorage::rescaleBSpline<decltype(t), PixelPlane, PixelPlane>(&plane, &scaled, progress, false);
+                DataStorage::rescaleBSpline<decltype(t), PixelPlane, PixelPlane>(&plane, &smaller, progress, false);
             }))
             return false;
         if (progress && progress->canceled())
             return false;
-        plane = scaled;
+        plane = smaller;
     }
-    toWorkingFormat(plane);
-    return !(progress && progress->canceled());
+
+    // Converting to the working format: one step.
+    if (!needsWorkingConversion(plane))
+        return true;
+    if (progress) {
+        progress->setComplexity(weights.convert);
+        progress->setEstimate(1);
+    }
+    PixelPlane working = plane;
+    toWorkingFormat(working);
+    if (progress) {
+        if (progress->canceled())
+            return false;
+        progress->incStep();
+    }
+    plane = working;
+    return true;
 }
 
-void toWorkingFormat(PixelPlane& plane)
+HostProgress::HostProgress(Report report, std::int32_t total)
+    : report_(report)
+    , total_(total)
+    , owner_(std::this_thread::get_id())
+{
+}
+
+void HostProgress::incStep()
+{
+    ProgressData::incStep();
+    reportNow();
+}
+
+void HostProgress::addStep(int n)
+{
+    ProgressData::addStep(n);
+    reportNow();
+}
+
+void HostProgress::reportNow()
+{
+    if (!report_ || std::this_thread::get_id() != owner_)
+        return;
+    std::int32_t const value = std::min<std::int32_t>(std::max(progressBarDone(), 0), total_);
+    if (value == last_)
+        return;
+    last_ = value;
+    report_(value, total_);
+}
+
+bool loadFromHost(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    IRect const bounds = Host::documentBounds();
+    return loadDocument(ISize(bounds.width(), bounds.height()),
+                        [&](PixelPlane& p) { return Host::Host2DataStorage(p, bounds, true); }, maxMegaPixels(), plane,
+                        progress);
+}
+
+bool needsWorkingConversion(PixelPlane const& plane)
 {
     DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
     PixelPlane::ProfilePtr const rgb = registry ? registry->GetDefault(DataStorage::csRGB) : PixelPlane::ProfilePtr();
     bool const rgbColours = plane.channelSet(DataStorage::cfColor).colorSpace() == DataStorage::csRGB;
-    if (plane.commonType() == DataStorage::ChannelType_u8 && rgbColours && (!plane.profile() || plane.profile() == rgb))
+    return !(plane.commonType() == DataStorage::ChannelType_u8 && rgbColours &&
+             (!plane.profile() || plane.profile() == rgb));
+}
+
+void toWorkingFormat(PixelPlane& plane)
+{
+    if (!needsWorkingConversion(plane))
         return;
+    DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+    PixelPlane::ProfilePtr const rgb = registry ? registry->GetDefault(DataStorage::csRGB) : PixelPlane::ProfilePtr();
     PixelPlane working(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true), DataStorage::ChannelType_u8,
                        plane.size(), PixelPlane::ProfilePtr());
     working.setProfile(rgb);

@@ -8,6 +8,10 @@
 #include "datastorage/ProgressData.h"
 #include "datastorage/Size.h"
 
+#include <cstdint>
+#include <functional>
+#include <thread>
+
 namespace Nuvel {
 
 class ArtSign;
@@ -20,8 +24,53 @@ double maxMegaPixels();
 // megapixels keeping the aspect.
 ISize processingSize(int width, int height, double limit);
 
-// Replaces `plane` with the host's document (scaled down with B-spline
-// weights when it exceeds maxMegaPixels()); false when the host's mode is
+// The weights of the load's stages, summing to 1: reading 0.4, scaling 0.3
+// (0 when the document is not scaled) and converting 0.3, each divided by
+// their sum.
+struct LoadWeights {
+    double read;
+    double scale;
+    double convert;
+};
+LoadWeights loadWeights(bool scaled);
+
+// The load with its progress stages, on any source of the document: `read`
+// fills a plane with the whole document of `documentSize`; the plane is then
+// scaled down to `limit` megapixels (B-spline) and converted to the working
+// format. With a progress object the stages run in a nested scope (opened
+// and closed here) within its current stage: reading counts one step,
+// scaling the resampler's steps, converting one step. Returns false when
+// the size is empty, the read or the scaling fails, or the progress object
+// is cancelled (noticed after a stage: `plane` then holds the image as far
+// as it got).
+bool loadDocument(ISize const& documentSize, std::function<bool(DataStorage::PixelPlane&)> const& read, double limit,
+                  DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
+// A progress object that also tells the host: after each counted step the
+// done fraction, mapped to the bar (setBar; 0..100 unless set), goes to
+// `report` (the host's progress callback) as (value, total) whenever the
+// value changed. Only the thread that made the object calls the host; steps
+// counted by other threads are reported with the next step of that thread or
+// reportNow(). A null `report` makes it a plain progress object.
+class HostProgress : public DataStorage::ProgressData {
+public:
+    using Report = void (*)(std::int32_t done, std::int32_t total);
+    HostProgress(Report report, std::int32_t total);
+
+    void incStep() override;
+    void addStep(int n) override;
+    // Reports the current value now (when it changed); on the owning thread.
+    void reportNow();
+
+private:
+    Report report_;
+    std::int32_t total_;
+    std::int32_t last_ = -1;
+    std::thread::id owner_;
+};
+
+// Replaces `plane` with the host's document (loadDocument with the host's
+// document rectangle and maxMegaPixels()); false when the host's mode is
 // not served, the read fails or the progress object was cancelled.
 bool loadFromHost(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 // The same into the effect document's source pyramid; the document is left
@@ -41,6 +90,8 @@ bool saveToHost(DataUtils& document, ArtSign const* signature);
 // that very profile is left as it stands; anything else is converted
 // (colours through the colour engine, a missing alpha made opaque).
 void toWorkingFormat(DataStorage::PixelPlane& plane);
+// Whether toWorkingFormat would convert the plane.
+bool needsWorkingConversion(DataStorage::PixelPlane const& plane);
 // `result` converted into a plane of `format`, its size and `profile`.
 DataStorage::PixelPlane toHostFormat(DataStorage::PixelPlane const& result, DataStorage::PixelFormat const& format,
                                      DataStorage::PixelPlane::ProfilePtr const& profile);

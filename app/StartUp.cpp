@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "RPC/RpcLog.h"
+#include "datastorage/TileDataAllocator.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QSettings>
 #include <QThread>
 
 #include <sys/utsname.h>
@@ -24,6 +26,24 @@ void chooseOffscreenWithoutDisplay()
 {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+unsigned applyTileMemorySetting(QSettings const& settings)
+{
+    using DataStorage::TileDataAllocator;
+    unsigned chunks = 0;
+    if (TileDataAllocator::parseLimit(std::getenv("CORVANTA_TILE_MEMORY_MB"), &chunks))
+        return TileDataAllocator::limit();
+    QVariant const value = settings.value(QStringLiteral("TileMemoryMB"));
+    if (!value.isValid())
+        return TileDataAllocator::limit();
+    QByteArray const text = value.toString().toLatin1();
+    if (!TileDataAllocator::parseLimit(text.constData(), &chunks)) {
+        qWarning("The setting TileMemoryMB=\"%s\" is not a size in MiB: ignored", text.constData());
+        return TileDataAllocator::limit();
+    }
+    TileDataAllocator::setLimit(chunks);
+    return TileDataAllocator::limit();
 }
 
 bool unseen()

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class QSettings;
+
 namespace Nuvel {
 namespace StartUp {
 
@@ -18,6 +20,14 @@ std::string systemInfo();
 std::string ownBundle(char const* argv0);
 // True when the offscreen platform is in use (no one could close a box).
 bool unseen();
+// The cap on the memory of image tiles (beyond it tiles go to the swap
+// file): the environment variable CORVANTA_TILE_MEMORY_MB when it holds a
+// size (the storage has applied it already), else the setting
+// "TileMemoryMB" of `settings` (MiB, a whole number from 1; the storage
+// keeps it within its bounds), else the storage's default, a quarter of the
+// machine's memory. A setting that is not a size is logged and ignored.
+// Returns the cap in force, in MiB.
+unsigned applyTileMemorySetting(QSettings const& settings);
 
 } // namespace StartUp
 

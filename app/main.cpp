@@ -35,6 +35,7 @@
 #include "plugin/CrashReporter.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstdlib>
@@ -206,12 +207,17 @@ int main(int argc, char** argv)
     RPC::setShowStringHandler(show_string_to_user);
     Host::setApplicationFactory([] { return static_cast<QApplication*>(new NuvelApplication); });
 
+    {
+        QSettings const settings(QSettings::UserScope, AppVars::companyName(), AppVars::applicationName());
+        unsigned const cap = StartUp::applyTileMemorySetting(settings);
+        RPC::writeDebugLog("Tile memory cap: %u MiB\n", cap);
+    }
     RPC::writeDebugLog("System info:\n\t%s\n", StartUp::systemInfo().c_str());
     RPC::writeDebugLog("[GlueMain] Start\n");
 
     int result = 0;
     {
-        CrashReporter reporter(StartUp::ownBundle(argv[0]));
+        CrashReporter reporter(nullptr); // the main bundle
         Glue::setFilterEntry(slave_ENTRYPOINT);
         result = Glue::work_as_slave(sharedFilePath.c_str());
         RPC::writeDebugLog("[GlueMain] Finish\n");

@@ -23,6 +23,12 @@
 namespace Nuvel {
 namespace DataStorage {
 
+SwapFileFull::SwapFileFull(int error)
+    : std::runtime_error("not enough disk space for the swap file")
+    , error_(error)
+{
+}
+
 SwapFile::SwapFile(const QString& name) : name_(name)
 {
     table_.push_back(0); // block 0 is reserved
@@ -47,6 +53,14 @@ void SwapFile::remove()
         fd_ = -1;
         ::unlink(QFile::encodeName(name_).constData());
     }
+}
+
+bool SwapFile::releaseSpaceWhenUnused()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (fd_ < 0 || usedBlocks() != 0)
+        return false;
+    return ::ftruncate(fd_, 0) == 0;
 }
 
 QString SwapFile::nameTemplate()
@@ -108,7 +122,12 @@ int SwapFile::saveToSwap(const void* data, unsigned size)
         return 0;
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const int first = allocateBlocks(size);
-    return saveToSwap(first, data, size) ? first : 0;
+    try {
+        return saveToSwap(first, data, size) ? first : 0;
+    } catch (const SwapFileFull&) {
+        dropFromSwap(first, size);
+        throw;
+    }
 }
 
 bool SwapFile::saveToSwap(int first, const void* data, unsigned size)
@@ -176,6 +195,11 @@ bool SwapFile::saveBlock(int block, const char* data, unsigned size)
             break;
         }
         done += size_t(r);
+    }
+    if (done != n && (error == ENOSPC || error == EDQUOT || error == EFBIG)) {
+        qCritical("SwapFile::saveBlock, no room for %u bytes at offset %lld: %s", n, static_cast<long long>(offset),
+            std::strerror(error));
+        throw SwapFileFull(error);
     }
     if (done != n) {
         const QString message = QStringLiteral("SwapFile::saveBlock, error saving %1 bytes at offset %2: error = %3\n")

@@ -16,16 +16,33 @@
 // as gone. The process's file is removed at exit.
 //
 // Threading: every operation takes the file's recursive mutex, which is the
-// last lock of the storage's lock order. A failed or short block transfer is
+// last lock of the storage's lock order.
+//
+// Errors: a write that finds the disk (or the process's file-size limit)
+// full throws SwapFileFull; the tile stays in memory, so nothing is lost and
+// the caller's operation fails. Any other failed or short block transfer is
 // fatal (qFatal): a lost tile cannot be recovered.
 
 #include <QString>
 
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 
 namespace Nuvel {
 namespace DataStorage {
+
+// No room for a tile in the swap file: ENOSPC, EDQUOT or EFBIG (the file-size
+// limit, with SIGXFSZ ignored). Thrown from the writes of SwapFile and so from
+// whatever needed the tile memory (a tile's creation or lock).
+class SwapFileFull : public std::runtime_error {
+public:
+    explicit SwapFileFull(int error);
+    int error() const { return error_; }
+
+private:
+    int error_;
+};
 
 class SwapFile {
 public:
@@ -46,7 +63,8 @@ public:
     // errno of the failed creation, 0 when the file is open.
     int openError() const { return openError_; }
 
-    // New chain for size bytes holding data; 0 when size is 0 or the write failed.
+    // New chain for size bytes holding data; 0 when size is 0. A full disk
+    // throws SwapFileFull and gives the chain back.
     int saveToSwap(const void* data, unsigned size);
     // Overwrites the chain starting at first (made for the same size).
     bool saveToSwap(int first, const void* data, unsigned size);
@@ -74,6 +92,9 @@ public:
 
     // Closes and removes the file now (process exit).
     void remove();
+    // Gives the disk space back when no block is in use: the file is cut to
+    // nothing (it grows again with the next tile). Returns whether it was cut.
+    bool releaseSpaceWhenUnused();
 
     // "Nuvel-%1.swap".
     static QString nameTemplate();

@@ -3,9 +3,13 @@
 #include "datastorage/SwapFile.h"
 
 #include <QReadWriteLock>
+
+#include <unistd.h>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -106,7 +110,7 @@ struct TileDataAllocator::State {
     QReadWriteLock listLock;
     TileDataChunk* chunks[MaxChunks] = {};
     unsigned chunkCount = 0;
-    std::atomic<unsigned> chunkLimit { MaxChunks };
+    std::atomic<unsigned> chunkLimit { initialLimit() };
     std::atomic<unsigned> lowest { MinLimit };
     std::atomic<unsigned> highest { MaxChunks };
     TileDataChunkLink bins[Bins];
@@ -545,13 +549,66 @@ void TileDataAllocator::setLimit(unsigned chunks)
     QWriteLocker exclusive(&s.listLock);
     while (s.chunkCount > limit && s.chunkCount > lowest) {
         std::unique_lock<std::recursive_mutex> victimLock;
-        TileDataChunk* victim = preparePrey(s, victimLock);
+        TileDataChunk* victim = nullptr;
+        try {
+            victim = preparePrey(s, victimLock);
+        } catch (const SwapFileFull&) {
+            break; // the chunks stay; the cap is lowered all the same
+        }
         if (!victim)
             break;
         victimLock.unlock();
         dropChunk(s, unsigned(chunkNo(s, victim)));
     }
     s.chunkLimit.store(limit);
+}
+
+bool TileDataAllocator::parseLimit(const char* text, unsigned* chunks)
+{
+    if (!text)
+        return false;
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    if (!std::isdigit(static_cast<unsigned char>(*text)))
+        return false;
+    uint64_t value = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text)
+        value = std::min<uint64_t>(value * 10 + unsigned(*text - '0'), MaxChunks + uint64_t(1));
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    if (*text != 0 || value == 0)
+        return false;
+    *chunks = unsigned(std::min<uint64_t>(value, MaxChunks));
+    return true;
+}
+
+unsigned TileDataAllocator::defaultLimit(uint64_t physicalBytes)
+{
+    if (physicalBytes == 0)
+        return 1536;
+    const uint64_t quarter = (physicalBytes / 4) >> 20;
+    return unsigned(std::min<uint64_t>(std::max<uint64_t>(quarter, DefaultLowest), DefaultHighest));
+}
+
+uint64_t TileDataAllocator::physicalMemory()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    return uint64_t(pages) * uint64_t(pageSize);
+}
+
+unsigned TileDataAllocator::initialLimit()
+{
+    unsigned chunks = 0;
+    const char* text = std::getenv("CORVANTA_TILE_MEMORY_MB");
+    if (!parseLimit(text, &chunks)) {
+        if (text)
+            qWarning("CORVANTA_TILE_MEMORY_MB=\"%s\" is not a size in MiB: the default is used", text);
+        chunks = defaultLimit(physicalMemory());
+    }
+    return std::min(std::max(chunks, MinLimit), MaxChunks);
 }
 
 unsigned TileDataAllocator::limit()

@@ -4,7 +4,9 @@
 // Samples live in slots of 1 MiB chunks, one bin of chunks per sample size
 // (1 to 127 bytes; a chunk holds 1 MiB / (size * 4096) tiles: 256 for 8-bit,
 // 128 for 16-bit, 64 for float, 32 for double samples). The number of chunks
-// is capped (by default 1536, 1.5 GiB); at the cap a whole chunk is evicted,
+// is capped (see initialLimit: by default a quarter of the machine's memory,
+// within 256 MiB..16 GiB; tests and programs change it with setLimit); at the
+// cap a whole chunk is evicted,
 // chosen by a clock (second-chance) sweep over the chunks that hold no locked
 // tile: its changed tiles are saved to the swap file and it is reused. An
 // evicted tile comes back, bit for bit, the next time it is locked. A chunk
@@ -13,8 +15,9 @@
 //
 // Only TileDescriptor calls this class. Errors: no evictable chunk throws
 // std::logic_error("findPrey() failed") to whoever needed the slot (the
-// descriptor's construction or a lock); a failed swap transfer ends the
-// process (SwapFile).
+// descriptor's construction or a lock); so does SwapFileFull when the swap
+// file has no room for an evicted tile (the chunk then stays as it was); any
+// other failed swap transfer ends the process (SwapFile).
 //
 // Lock order: the list lock (shared for taking a slot and for reaching a
 // tile's chunk, exclusive for every change of the chunk table, the clock
@@ -75,9 +78,27 @@ public:
 
 class TileDataAllocator {
 public:
-    static constexpr unsigned MaxChunks = 1536;
+    // Bounds of the cap in chunks (MiB): the highest any cap may be, the
+    // lowest setLimit goes to, and the bounds of the default.
+    static constexpr unsigned MaxChunks = 16384;
     static constexpr unsigned MinLimit = 32;
+    static constexpr unsigned DefaultLowest = 256;
+    static constexpr unsigned DefaultHighest = MaxChunks;
     static constexpr unsigned Bins = 128;
+
+    // The cap a process starts with: the environment variable
+    // CORVANTA_TILE_MEMORY_MB when it holds a cap (see parseLimit), else
+    // defaultLimit(physicalMemory()); within MinLimit..MaxChunks.
+    static unsigned initialLimit();
+    // A quarter of physicalBytes in MiB within DefaultLowest..DefaultHighest;
+    // 1536 when the size is unknown (0).
+    static unsigned defaultLimit(uint64_t physicalBytes);
+    // The machine's physical memory in bytes (0 when unknown).
+    static uint64_t physicalMemory();
+    // A cap in MiB written as a decimal whole number from 1 (surrounding
+    // blanks allowed); values past MaxChunks give MaxChunks. False for
+    // anything else (empty, signs, fractions, trailing text, 0).
+    static bool parseLimit(const char* text, unsigned* chunks);
 
     static void allocateTileData(const TileDescriptor* tile);
     static void tileLocked(const TileDescriptor* tile, TileDescriptor::TileLock kind);
@@ -88,12 +109,13 @@ public:
     // Saves a resident tile to its swap chain (made when missing).
     static bool dumpToSwap(const TileDescriptor* tile);
 
-    // New chunk limit, clamped into the bounds (32..1536 unless a test
-    // changed them); evicts and deletes chunks above it.
+    // New chunk limit, clamped into the bounds (MinLimit..MaxChunks unless a
+    // test changed them); evicts and deletes chunks above it. A full swap file
+    // stops the eviction early (SwapFileFull is not thrown from here).
     static void setLimit(unsigned chunks);
     static unsigned limit();
 
-    // Test hook: lets setLimit go below 32 chunks (bounds within 1..1536).
+    // Test hook: lets setLimit go below MinLimit (bounds within 1..MaxChunks).
     static void setLimitBounds(unsigned lowest, unsigned highest);
 
     struct Statistics {

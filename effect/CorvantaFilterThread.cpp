@@ -1,5 +1,6 @@
 #include "effect/CorvantaFilterThread.h"
 
+#include "datastorage/SwapFile.h"
 #include "effect/CorvantaFilter.h"
 #include "effect/DataUtils.h"
 
@@ -40,6 +41,7 @@ void CorvantaFilterThread::setCancel()
 void CorvantaFilterThread::run()
 {
     m_outOfMemory = false;
+    m_swapFileFull = false;
     struct Scope
     {
         explicit Scope(DataStorage::ProgressData& p) : p(p) { p.startIsolation(); }
@@ -70,6 +72,12 @@ void CorvantaFilterThread::run()
         // one instead of ending the program.
         qCritical("CorvantaFilterThread: not enough memory to paint the image");
         m_outOfMemory = true;
+        m_progress.setCanceled(true);
+    } catch (DataStorage::SwapFileFull const&) {
+        // The disk under the swap file is full: the tiles are intact, the
+        // run fails and the caller reports it.
+        qCritical("CorvantaFilterThread: not enough disk space for the swap file");
+        m_swapFileFull = true;
         m_progress.setCanceled(true);
     }
 }

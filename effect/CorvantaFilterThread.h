@@ -7,8 +7,9 @@
 // The object lives in the GUI thread; run() executes in the worker. Between
 // runs the GUI thread calls setFilterParam / initOption; while a run is on
 // it only calls setCancel() (or sets the progress object's stop request).
-// A run that runs out of memory ends like a cancelled one (cancel flag set,
-// nothing cached) and reports it through outOfMemory().
+// A run that runs out of memory, or finds no room in the swap file, ends like
+// a cancelled one (cancel flag set, nothing cached) and reports it through
+// outOfMemory() or swapFileFull().
 
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
@@ -38,6 +39,8 @@ public:
     DataStorage::ProgressData& progress() { return m_progress; }
     // True after a run that ended for want of memory.
     bool outOfMemory() const { return m_outOfMemory.load(); }
+    // True after a run that ended because the swap file had no room.
+    bool swapFileFull() const { return m_swapFileFull.load(); }
 
     // The window shown intermediate frames (its slot OnShow()); null: none.
     QObject const* liveView = nullptr;
@@ -57,6 +60,7 @@ private:
     OilstrOption m_cachedOptions;
     DataStorage::ProgressData m_progress;
     std::atomic<bool> m_outOfMemory{false};
+    std::atomic<bool> m_swapFileFull{false};
 };
 
 } // namespace Nuvel

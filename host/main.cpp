@@ -340,6 +340,14 @@ int main(int argc, char** argv) {
     return fail(Hung, tr("The filter stopped answering (no progress for %1 seconds) and was ended")
                           .arg(watchdog.seconds()));
   if (result == userCanceledErr) return fail(Cancelled, tr("The filter was cancelled"));
+  if (result == errReportString) {
+    // The plug-in's own message, a Pascal string in the record.
+    const Str255* text = document.record()->errorString;
+    const QString message =
+        text && (*text)[0] ? QString::fromUtf8(reinterpret_cast<const char*>(*text) + 1, (*text)[0]) : QString();
+    return fail(FilterFailed, message.isEmpty() ? tr("The filter failed (result %1)").arg(result)
+                                                : tr("The filter failed: %1").arg(message));
+  }
   if (result != 0) return fail(FilterFailed, tr("The filter failed (result %1)").arg(result));
 
   std::string bytes;

@@ -85,6 +85,9 @@ enum : std::int32_t {
   paramErr = -50,
   memFullErr = -108,
   userCanceledErr = -128,
+  // The plug-in put its own message, a Pascal string, in the record's
+  // errorString: the host shows that text.
+  errReportString = -30904,
   kSPOutOfMemoryError = -148,
   kSPSuiteNotFoundError = 0x53214664,   // 'S!Fd'
 };

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace Nuvel {
 namespace Thunk {
@@ -59,7 +60,8 @@ void do_entrypoint(std::int16_t selector, void* record, std::intptr_t* data, std
   writeDebugLog("* Thunk do_entrypoint( %d, pFR, %d, %d )\n", selector, data ? static_cast<int>(*data) : 0,
                 result ? *result : 0);
   writeDebugLog("* host is CFM = %d, entrypoint # = %d\n", 0, entrypointNumber);
-  CrashReporter reporter(applicationBundlePath());
+  const std::string bundle = applicationBundlePath();
+  CrashReporter reporter(bundle.c_str());
   if (!result) {
     writeError("do_entrypoint: the host gave no result slot\n");
     return;

@@ -135,10 +135,19 @@ void selectorSwitch(unsigned selector) {
         if (dump) dumpInputImage(filterRecord);
         selectorStart();
         const std::int16_t startResult = filterResult;
+        // A failed Start's own message (the record's error string) must
+        // outlive the Finish, whose answer carries an empty one.
+        unsigned char startError[256] = {};
+        if (filterRecord && filterRecord->errorString)
+          std::memcpy(startError, *filterRecord->errorString, sizeof startError);
         clearRects(filterRecord);
         selectorFinish();
         // The Finish that closes the child's work must not hide a failed Start.
-        if (startResult != 0) filterResult = startResult;
+        if (startResult != 0) {
+          filterResult = startResult;
+          if (filterRecord && filterRecord->errorString)
+            std::memcpy(*filterRecord->errorString, startError, sizeof startError);
+        }
         if (filterResult == 0 && dump) dumpOutputImage(filterRecord);
         break;
       }

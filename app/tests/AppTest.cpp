@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -690,6 +691,103 @@ TEST_F(Chain, LargeDocumentIsPaintedAtTheProcessingSizeAndScaledBack)
     // Painted at 88 x 59, not at full size, and still a painting.
     EXPECT_GT(differingBytes(got, paintInProcess(QImage(input), o)), 0);
     EXPECT_GT(differingBytes(got, normalised(QImage(input), false)), 120 * 80 / 4);
+}
+
+// A document whose tiles pass a 32 MiB cap: the photo at 2400 x 2400,
+// painted at that size (MaxMegaPixels 6).
+class SwapChain : public Chain {
+protected:
+    void SetUp() override
+    {
+        Chain::SetUp();
+        QDir().mkpath(path("config/NUVEL"));
+        QFile conf(path("config/NUVEL/Corvanta.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[General]\nMaxMegaPixels=6\n");
+        conf.close();
+        ASSERT_TRUE(QImage(fixture("chelsea-120x80.png"))
+                        .scaled(2400, 2400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .save(path("big.png")));
+        OilstrOption o;
+        ASSERT_TRUE(builtInPreset(QStringLiteral("Classic"), &o));
+        record(o);
+        QDir().mkpath(path("tmp"));
+    }
+
+    // corvanta-host with the swap file in tmp/ and the tile cap `capMiB`
+    // (0: the default). With `fileKiB` the child runs under a file-size
+    // limit of that many KiB with SIGXFSZ ignored (through a bash wrapper):
+    // its swap file finds the disk full, while the host's channel file and
+    // output are not limited.
+    HostRun run(int capMiB, int fileKiB, QString const& output)
+    {
+        QProcessEnvironment env = childEnvironment(dir.path());
+        env.insert(QStringLiteral("TMPDIR"), path("tmp"));
+        env.insert(QStringLiteral("NUVEL_RPC_LOG"), QStringLiteral("1"));
+        if (capMiB > 0)
+            env.insert(QStringLiteral("CORVANTA_TILE_MEMORY_MB"), QString::number(capMiB));
+        if (fileKiB > 0) {
+            QFile wrapper(path("limited-child"));
+            EXPECT_TRUE(wrapper.open(QIODevice::WriteOnly));
+            wrapper.write(QStringLiteral("#!/bin/bash\ntrap '' XFSZ\nulimit -f %1\nexec '%2' \"$@\"\n")
+                              .arg(fileKiB)
+                              .arg(bin("Corvanta"))
+                              .toUtf8());
+            wrapper.close();
+            wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(QStringLiteral("CORVANTA_CHILD_EXECUTABLE"), wrapper.fileName());
+        }
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(bin("corvanta-host"),
+                QStringList{QStringLiteral("--plugin"), bin("CorvantaPlugin.so"), QStringLiteral("--state"),
+                            path("state"), QStringLiteral("--replay"), path("big.png"), output});
+        EXPECT_TRUE(p.waitForStarted());
+        EXPECT_TRUE(p.waitForFinished(600000));
+        return HostRun{p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    // Swap files in tmp/, waiting a moment for a child that is ending.
+    QStringList swapFiles() const
+    {
+        QStringList files;
+        for (int i = 0; i < 50; ++i) {
+            files = QDir(path("tmp")).entryList(QStringList{QStringLiteral("Nuvel-*.swap")}, QDir::Files);
+            if (files.isEmpty())
+                break;
+            QThread::msleep(100);
+        }
+        return files;
+    }
+};
+
+TEST_F(SwapChain, ASmallTileCapSwapsAndPaintsTheSame)
+{
+    HostRun const free = run(0, 0, path("free.png"));
+    ASSERT_EQ(free.exitCode, 0) << free.errors.toStdString();
+    HostRun const capped = run(32, 0, path("capped.png"));
+    ASSERT_EQ(capped.exitCode, 0) << capped.errors.toStdString();
+    // The capped run evicted chunks to the swap file.
+    QRegularExpressionMatch const m =
+        QRegularExpression(QStringLiteral("Tile memory: cap 32 MiB, (\\d+) chunks evicted")).match(appLog());
+    ASSERT_TRUE(m.hasMatch()) << appLog().toStdString();
+    EXPECT_GT(m.captured(1).toLongLong(), 0);
+    QImage const a(path("free.png"));
+    QImage const b(path("capped.png"));
+    ASSERT_EQ(a.size(), QSize(2400, 2400));
+    EXPECT_EQ(differingBytes(normalised(a, false), normalised(b, false)), 0);
+    EXPECT_TRUE(swapFiles().isEmpty());
+}
+
+TEST_F(SwapChain, AFullDiskFailsTheRunWithItsMessageAndLeavesNoSwapFile)
+{
+    HostRun const r = run(32, 1024, path("out.png"));
+    EXPECT_EQ(r.exitCode, 5) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("The filter failed: Not enough disk space for the swap file")))
+        << r.errors.toStdString();
+    EXPECT_FALSE(r.errors.contains(QStringLiteral("not running anymore"))) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+    EXPECT_TRUE(swapFiles().isEmpty());
 }
 
 } // namespace

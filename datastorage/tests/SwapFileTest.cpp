@@ -1,3 +1,5 @@
+#include "FileSizeLimit.h"
+
 #include "datastorage/SwapFile.h"
 
 #include <QDir>
@@ -19,6 +21,8 @@
 #include <unistd.h>
 
 using Nuvel::DataStorage::SwapFile;
+using Nuvel::DataStorage::SwapFileFull;
+using Nuvel::DataStorage::Testing::FileSizeLimit;
 
 namespace {
 
@@ -265,6 +269,62 @@ TEST(ProcessSwapFile, RemovedAtExit)
     const QString name = out.mid(at + 5).section('\n', 0, 0);
     EXPECT_TRUE(name.endsWith(swapName(QString::number(pid, 16))));
     EXPECT_FALSE(QFile::exists(name));
+}
+
+// A full disk: the write that finds no room throws, the chain it was given
+// goes back, earlier chains stay intact, and once there is room again the
+// file works on.
+TEST_F(SwapFileTest, AFullDiskThrowsAndGivesTheChainBack)
+{
+    SwapFile swap(path("Nuvel-11.swap"));
+    ASSERT_TRUE(swap.isOpen());
+    const std::vector<char> first = randomBytes(2 * 4096, 1);
+    const std::vector<char> second = randomBytes(3 * 4096, 2);
+    int firstChain = 0;
+    {
+        // Room for blocks 0 to 3: block 0 is never written, the first chain
+        // takes 1 and 2, the second would need 3 to 5.
+        FileSizeLimit limit(4 * 4096);
+        firstChain = swap.saveToSwap(first.data(), unsigned(first.size()));
+        ASSERT_NE(firstChain, 0);
+        const int usedBefore = swap.usedBlocks();
+        try {
+            swap.saveToSwap(second.data(), unsigned(second.size()));
+            ADD_FAILURE() << "no SwapFileFull";
+        } catch (const SwapFileFull& e) {
+            EXPECT_EQ(e.error(), EFBIG);
+            EXPECT_STREQ(e.what(), "not enough disk space for the swap file");
+        }
+        EXPECT_EQ(swap.usedBlocks(), usedBefore);
+        // Overwriting a chain that lies past the limit fails the same way.
+        EXPECT_THROW(swap.saveToSwap(5, second.data(), 4096), SwapFileFull);
+    }
+    std::vector<char> back(first.size());
+    ASSERT_TRUE(swap.restoreFromSwap(firstChain, back.data(), unsigned(back.size())));
+    EXPECT_EQ(back, first);
+    const int secondChain = swap.saveToSwap(second.data(), unsigned(second.size()));
+    ASSERT_NE(secondChain, 0);
+    back.resize(second.size());
+    ASSERT_TRUE(swap.restoreFromSwap(secondChain, back.data(), unsigned(back.size())));
+    EXPECT_EQ(back, second);
+}
+
+// The space of a file with no block in use can be given back at once.
+TEST_F(SwapFileTest, SpaceIsReleasedOnlyWhenNoBlockIsUsed)
+{
+    SwapFile swap(path("Nuvel-12.swap"));
+    const std::vector<char> bytes = randomBytes(3 * 4096, 3);
+    const int chain = swap.saveToSwap(bytes.data(), unsigned(bytes.size()));
+    EXPECT_FALSE(swap.releaseSpaceWhenUnused());
+    EXPECT_EQ(QFileInfo(swap.fileName()).size(), 4 * 4096);
+    ASSERT_TRUE(swap.dropFromSwap(chain, unsigned(bytes.size())));
+    EXPECT_TRUE(swap.releaseSpaceWhenUnused());
+    EXPECT_EQ(QFileInfo(swap.fileName()).size(), 0);
+    // It grows again with the next chain, which comes back whole.
+    const int again = swap.saveToSwap(bytes.data(), unsigned(bytes.size()));
+    std::vector<char> back(bytes.size());
+    ASSERT_TRUE(swap.restoreFromSwap(again, back.data(), unsigned(back.size())));
+    EXPECT_EQ(back, bytes);
 }
 
 using SwapFileDeathTest = SwapFileTest;

@@ -1,5 +1,6 @@
 // Tile descriptors, their pool and the tile data allocator with eviction.
 
+#include "FileSizeLimit.h"
 #include "StorageFixture.h"
 
 #include "datastorage/SwapFile.h"
@@ -166,6 +167,50 @@ TEST_F(TileMemoryTest, EvictedTilesComeBackBitExact)
     EXPECT_GT(TileDataAllocator::statistics().tilesRestored, after.tilesRestored);
 }
 
+// A full disk under the swap file: the tile that needed the room fails with
+// SwapFileFull, no tile loses its samples, and with room again every tile
+// comes back.
+TEST_F(TileMemoryTest, AFullSwapFileFailsTheNewTileAndLosesNothing)
+{
+    TileDataAllocator::setLimitBounds(1, TileDataAllocator::MaxChunks);
+    TileDataAllocator::setLimit(1);
+    SwapFile* swap = SwapFile::instance();
+    ASSERT_TRUE(swap->releaseSpaceWhenUnused());
+    std::vector<TilePtr> tiles = makeTiles(256, 1); // one full chunk
+    const auto before = TileDataAllocator::statistics();
+    {
+        // Room for 100 one-block tiles: the chunk's 256 do not fit.
+        Testing::FileSizeLimit limit(101 * 4096);
+        EXPECT_THROW(tiles.emplace_back(new TileDescriptor(1)), SwapFileFull);
+        EXPECT_EQ(tiles.size(), 256u);
+        EXPECT_EQ(TileDataAllocator::statistics().chunksEvicted, before.chunksEvicted);
+        for (const TilePtr& t : tiles)
+            ASSERT_TRUE(t->isResident());
+    }
+    // Room again: the next tile evicts the chunk; all come back bit-exact.
+    tiles.emplace_back(new TileDescriptor(1));
+    writePattern(*tiles.back(), 256);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        ASSERT_TRUE(hasPattern(*tiles[i], unsigned(i))) << "tile " << i;
+}
+
+// Lowering the cap with a full swap file keeps the chunks it cannot save.
+TEST_F(TileMemoryTest, LoweringTheCapOnAFullDiskKeepsTheChunks)
+{
+    TileDataAllocator::setLimitBounds(1, TileDataAllocator::MaxChunks);
+    TileDataAllocator::setLimit(4);
+    ASSERT_TRUE(SwapFile::instance()->releaseSpaceWhenUnused());
+    std::vector<TilePtr> tiles = makeTiles(3 * 256, 1);
+    {
+        Testing::FileSizeLimit limit(8 * 4096);
+        TileDataAllocator::setLimit(1);
+    }
+    EXPECT_EQ(TileDataAllocator::limit(), 1u);
+    EXPECT_EQ(TileDataAllocator::statistics().chunks, 3u);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        ASSERT_TRUE(hasPattern(*tiles[i], unsigned(i))) << "tile " << i;
+}
+
 TEST_F(TileMemoryTest, WiderSamplesUseChainsOfBlocks)
 {
     TileDataAllocator::setLimitBounds(1, TileDataAllocator::MaxChunks);
@@ -232,7 +277,9 @@ TEST_F(TileMemoryTest, SetLimitClampsAndShrinks)
     TileDataAllocator::setLimit(10);
     EXPECT_EQ(TileDataAllocator::limit(), 32u);
     TileDataAllocator::setLimit(5000);
-    EXPECT_EQ(TileDataAllocator::limit(), 1536u);
+    EXPECT_EQ(TileDataAllocator::limit(), 5000u);
+    TileDataAllocator::setLimit(TileDataAllocator::MaxChunks + 1);
+    EXPECT_EQ(TileDataAllocator::limit(), TileDataAllocator::MaxChunks);
     std::vector<TilePtr> tiles = makeTiles(40 * 256, 1);
     EXPECT_EQ(TileDataAllocator::statistics().chunks, 40u);
     TileDataAllocator::setLimit(32);

@@ -9,6 +9,8 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 
 namespace Nuvel {
 namespace GUI {
@@ -228,9 +230,22 @@ bool SurfacePostFilter::MakeData(Detail::tRegion<int> const& region)
         shared.setBar(0, 100);
         shared.setFrozen(true);
         const std::vector<Detail::RectT<int>> strips = GUI::PostFilter::splitStrips(work, threads);
+        // The first exception of a strip (say, no room in the swap file) is
+        // rethrown here as it was: the thread pool would turn it into
+        // QUnhandledException.
+        std::mutex failureLock;
+        std::exception_ptr failure;
         QtConcurrent::blockingMap(strips, [&](const Detail::RectT<int>& strip) {
-            SurfaceUpdateResult(applied_option, strip, normal_plane, *source, work_plane, &shared);
+            try {
+                SurfaceUpdateResult(applied_option, strip, normal_plane, *source, work_plane, &shared);
+            } catch (...) {
+                std::lock_guard<std::mutex> guard(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+            }
         });
+        if (failure)
+            std::rethrow_exception(failure);
     }
     GUI::PostFilter::copyRegion(work_plane, *result, region);
     result->NotifyChanges();

@@ -15,6 +15,10 @@
         <source>Error saving image data back to host application</source>
         <translation>Fehler beim Zurückschreiben der Bilddaten in die Host-Anwendung</translation>
     </message>
+    <message>
+        <source>Not enough disk space for the swap file</source>
+        <translation>Nicht genug Speicherplatz auf dem Datenträger für die Auslagerungsdatei</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

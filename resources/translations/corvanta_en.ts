@@ -15,6 +15,10 @@
         <source>Error saving image data back to host application</source>
         <translation>Error saving image data back to host application</translation>
     </message>
+    <message>
+        <source>Not enough disk space for the swap file</source>
+        <translation>Not enough disk space for the swap file</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

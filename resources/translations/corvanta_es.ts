@@ -15,6 +15,10 @@
         <source>Error saving image data back to host application</source>
         <translation>Error al guardar los datos de imagen en la aplicación anfitriona</translation>
     </message>
+    <message>
+        <source>Not enough disk space for the swap file</source>
+        <translation>No hay suficiente espacio en disco para el archivo de intercambio</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

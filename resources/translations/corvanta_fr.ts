@@ -15,6 +15,10 @@
         <source>Error saving image data back to host application</source>
         <translation>Erreur lors de l'enregistrement des données d'image dans l'application hôte</translation>
     </message>
+    <message>
+        <source>Not enough disk space for the swap file</source>
+        <translation>Espace disque insuffisant pour le fichier d’échange</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

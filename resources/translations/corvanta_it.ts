@@ -15,6 +15,10 @@
         <source>Error saving image data back to host application</source>
         <translation>Errore durante il salvataggio dei dati dell'immagine nell'applicazione host</translation>
     </message>
+    <message>
+        <source>Not enough disk space for the swap file</source>
+        <translation>Spazio su disco insufficiente per il file di swap</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

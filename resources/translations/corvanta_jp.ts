@@ -15,6 +15,10 @@
         <source>Error saving image data back to host application</source>
         <translation>ホストアプリケーションに画像データを書き戻せませんでした</translation>
     </message>
+    <message>
+        <source>Not enough disk space for the swap file</source>
+        <translation>スワップファイル用のディスク容量が不足しています</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

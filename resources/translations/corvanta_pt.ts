@@ -15,6 +15,10 @@
         <source>Error saving image data back to host application</source>
         <translation>Erro ao gravar os dados da imagem de volta no aplicativo hospedeiro</translation>
     </message>
+    <message>
+        <source>Not enough disk space for the swap file</source>
+        <translation>Espaço em disco insuficiente para o arquivo de troca</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

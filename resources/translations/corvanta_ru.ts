@@ -15,6 +15,10 @@
         <source>Error saving image data back to host application</source>
         <translation>Ошибка при записи данных изображения обратно в основное приложение</translation>
     </message>
+    <message>
+        <source>Not enough disk space for the swap file</source>
+        <translation>Недостаточно места на диске для файла подкачки</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

@@ -1,0 +1,258 @@
+// The host transfer's progress: the load's stages and their weights, the
+// nested scope it runs in, cancellation between stages, and the progress
+// object that hands the done fraction to the host's callback.
+#include "app/HostImage.h"
+
+#include "datastorage/ChannelSet.h"
+#include "datastorage/PixelPlane.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Nuvel;
+using DataStorage::PixelPlane;
+
+// Records the done fraction after every counted step.
+class DoneRecorder : public DataStorage::ProgressData {
+public:
+    void incStep() override
+    {
+        ProgressData::incStep();
+        dones.push_back(done());
+    }
+    void addStep(int n) override
+    {
+        ProgressData::addStep(n);
+        dones.push_back(done());
+    }
+    std::vector<double> dones;
+};
+
+// A document as a host hands it over: red, green, blue and transparency of
+// the given sample type, without a profile, filled with one value.
+std::function<bool(PixelPlane&)> document(ISize size, int type, int* reads)
+{
+    return [size, type, reads](PixelPlane& plane) {
+        ++*reads;
+        plane = PixelPlane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true), type, size,
+                           PixelPlane::ProfilePtr());
+        std::uint16_t const value = 100;
+        for (DataStorage::Channel c : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha})
+            plane.channelReadWrite(c)->fillRect(plane.rect(), &value);
+        return true;
+    };
+}
+
+TEST(LoadWeights, AreTheStagesSharesOfTheirSum)
+{
+    LoadWeights const scaled = loadWeights(true);
+    EXPECT_DOUBLE_EQ(scaled.read, 0.4);
+    EXPECT_DOUBLE_EQ(scaled.scale, 0.3);
+    EXPECT_DOUBLE_EQ(scaled.convert, 0.3);
+    LoadWeights const kept = loadWeights(false);
+    EXPECT_DOUBLE_EQ(kept.read, 0.4 / 0.7);
+    EXPECT_DOUBLE_EQ(kept.scale, 0.0);
+    EXPECT_DOUBLE_EQ(kept.convert, 0.3 / 0.7);
+}
+
+struct StageCase {
+    const char* name;
+    int type;
+    double limit;       // megapixels
+    bool scaled;
+    bool converted;
+};
+
+class LoadStages : public ::testing::TestWithParam<StageCase> {};
+
+// 200 x 100 pixels are 0.019 megapixels: a limit of 0.005 scales them down.
+TEST_P(LoadStages, CountTheirWeightsInTheCallersStage)
+{
+    StageCase const& c = GetParam();
+    DoneRecorder progress;
+    int reads = 0;
+    PixelPlane plane;
+    ASSERT_TRUE(loadDocument(ISize(200, 100), document(ISize(200, 100), c.type, &reads), c.limit, plane, &progress));
+    EXPECT_EQ(reads, 1);
+    ASSERT_FALSE(progress.dones.empty());
+    LoadWeights const w = loadWeights(c.scaled);
+    // Reading is one step of its weight.
+    EXPECT_NEAR(progress.dones.front(), w.read, 1e-9);
+    // Every step moves forward and never past the whole.
+    for (size_t i = 1; i < progress.dones.size(); ++i)
+        EXPECT_GE(progress.dones[i], progress.dones[i - 1] - 1e-12);
+    // The conversion's step completes the load; without it the load ends
+    // within the weights of the stages that ran.
+    if (c.converted)
+        EXPECT_NEAR(progress.dones.back(), 1.0, 1e-9);
+    else
+        EXPECT_LE(progress.dones.back(), w.read + w.scale + 1e-9);
+    if (!c.scaled)
+        EXPECT_EQ(progress.dones.size(), c.converted ? 2u : 1u);
+    // The result: the processing size, the working format.
+    EXPECT_EQ(plane.width() < 200, c.scaled);
+    EXPECT_EQ(plane.commonType(), int(DataStorage::ChannelType_u8));
+    EXPECT_FALSE(needsWorkingConversion(plane));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, LoadStages,
+    ::testing::Values(StageCase{"Rgb8Kept", DataStorage::ChannelType_u8, 2.0, false, false},
+                      StageCase{"Rgb16Kept", DataStorage::ChannelType_u16, 2.0, false, true},
+                      StageCase{"Rgb8Scaled", DataStorage::ChannelType_u8, 0.005, true, false},
+                      StageCase{"Rgb16Scaled", DataStorage::ChannelType_u16, 0.005, true, true}),
+    [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
+
+TEST(LoadStages, RunInANestedScopeOfTheCallersStage)
+{
+    DoneRecorder progress;
+    progress.setComplexity(0.25);
+    int reads = 0;
+    PixelPlane plane;
+    ASSERT_TRUE(loadDocument(ISize(200, 100), document(ISize(200, 100), DataStorage::ChannelType_u16, &reads), 0.005,
+                             plane, &progress));
+    for (double d : progress.dones)
+        EXPECT_LE(d, 0.25 + 1e-9);
+    EXPECT_NEAR(progress.dones.back(), 0.25, 1e-6);
+    // The scope is closed: the caller's next stage adds to the whole.
+    progress.setComplexity(0.75);
+    progress.setEstimate(1);
+    progress.incStep();
+    EXPECT_NEAR(progress.dones.back(), 1.0, 1e-6);
+}
+
+TEST(LoadStages, CancellationStopsAfterTheStageThatNoticedIt)
+{
+    DoneRecorder progress;
+    progress.setCanceled();
+    int reads = 0;
+    PixelPlane plane;
+    EXPECT_FALSE(loadDocument(ISize(200, 100), document(ISize(200, 100), DataStorage::ChannelType_u16, &reads), 0.005,
+                              plane, &progress));
+    EXPECT_EQ(reads, 1);
+    // The plane holds the image as read: neither scaled nor converted.
+    EXPECT_EQ(plane.width(), 200);
+    EXPECT_EQ(plane.commonType(), int(DataStorage::ChannelType_u16));
+    // The scope was closed on the way out.
+    progress.setCanceled(false);
+    progress.setComplexity(1.0);
+    progress.setEstimate(1);
+    progress.incStep();
+    EXPECT_NEAR(progress.dones.back(), 1.0, 1e-6);
+}
+
+TEST(LoadStages, FailuresAndEmptyDocuments)
+{
+    DoneRecorder progress;
+    PixelPlane plane;
+    int reads = 0;
+    EXPECT_FALSE(loadDocument(ISize(0, 10), document(ISize(0, 10), DataStorage::ChannelType_u8, &reads), 2.0, plane,
+                              &progress));
+    EXPECT_EQ(reads, 0) << "an empty document is not read";
+    EXPECT_FALSE(loadDocument(ISize(20, 10), [](PixelPlane&) { return false; }, 2.0, plane, &progress));
+    EXPECT_TRUE(progress.dones.empty());
+    // Without a progress object the load works the same.
+    ASSERT_TRUE(loadDocument(ISize(200, 100), document(ISize(200, 100), DataStorage::ChannelType_u16, &reads), 0.005,
+                             plane, nullptr));
+    EXPECT_LT(plane.width(), 200);
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> g_reports;
+void hostProgress(std::int32_t done, std::int32_t total) { g_reports.emplace_back(done, total); }
+
+TEST(HostProgress, TellsTheHostEachNewValueOnItsBar)
+{
+    g_reports.clear();
+    HostProgress progress(hostProgress, 10000);
+    progress.setBar(0, 1000);
+    progress.reportNow();
+    progress.setEstimate(8);
+    for (int i = 0; i < 8; ++i)
+        progress.incStep();
+    progress.reportNow(); // unchanged: not told again
+    EXPECT_EQ((std::vector<std::pair<std::int32_t, std::int32_t>>{
+                  {0, 10000}, {125, 10000}, {250, 10000}, {375, 10000}, {500, 10000},
+                  {625, 10000}, {750, 10000}, {875, 10000}, {1000, 10000}}),
+              g_reports);
+}
+
+TEST(HostProgress, OnlyItsOwnThreadCallsTheHost)
+{
+    g_reports.clear();
+    HostProgress progress(hostProgress, 100);
+    progress.setEstimate(2);
+    std::thread([&] { progress.incStep(); }).join();
+    EXPECT_TRUE(g_reports.empty());
+    progress.incStep();
+    EXPECT_EQ((std::vector<std::pair<std::int32_t, std::int32_t>>{{100, 100}}), g_reports);
+    // Without a callback it is a plain progress object.
+    HostProgress silent(nullptr, 100);
+    silent.setEstimate(1);
+    silent.incStep();
+    EXPECT_EQ(silent.progressBarDone(), 100);
+}
+
+} // namespace
+
+// The tile-memory cap of the program: the environment variable, then the
+// setting, then the storage's default.
+#include "app/StartUp.h"
+#include "datastorage/TileDataAllocator.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(TileMemorySetting, EnvironmentThenSettingThenDefault)
+{
+    using Nuvel::DataStorage::TileDataAllocator;
+    QTemporaryDir dir;
+    const char* savedEnv = std::getenv("CORVANTA_TILE_MEMORY_MB");
+    std::string const keep = savedEnv ? savedEnv : "";
+    unsigned const before = TileDataAllocator::limit();
+    struct Case {
+        const char* env;     // null: unset
+        const char* setting; // null: absent
+        unsigned expected;   // 0: the cap is left as it was
+    };
+    Case const cases[] = {
+        {nullptr, "96", 96},
+        {nullptr, " 2048 ", 2048},
+        {nullptr, nullptr, 0},
+        {nullptr, "lots", 0},
+        {nullptr, "-1", 0},
+        {"64", "96", 0}, // the environment's size was applied at start: kept
+        {"junk", "80", 80},
+    };
+    for (Case const& c : cases) {
+        TileDataAllocator::setLimit(before);
+        if (c.env)
+            ::setenv("CORVANTA_TILE_MEMORY_MB", c.env, 1);
+        else
+            ::unsetenv("CORVANTA_TILE_MEMORY_MB");
+        QSettings settings(dir.filePath(QStringLiteral("Corvanta.conf")), QSettings::IniFormat);
+        settings.clear();
+        if (c.setting)
+            settings.setValue(QStringLiteral("TileMemoryMB"), QString::fromLatin1(c.setting));
+        unsigned const cap = Nuvel::StartUp::applyTileMemorySetting(settings);
+        EXPECT_EQ(cap, c.expected ? c.expected : before) << (c.env ? c.env : "-") << " " << (c.setting ? c.setting : "-");
+        EXPECT_EQ(TileDataAllocator::limit(), cap);
+    }
+    TileDataAllocator::setLimit(before);
+    if (savedEnv)
+        ::setenv("CORVANTA_TILE_MEMORY_MB", keep.c_str(), 1);
+    else
+        ::unsetenv("CORVANTA_TILE_MEMORY_MB");
+}
+
+} // namespace
