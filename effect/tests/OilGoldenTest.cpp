@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace Golden;
 
@@ -96,20 +96,20 @@ TEST(GoldenCompare, CountsPixelsBeyondTheTolerance)
 
 TEST(GoldenCompare, FailureKeepsActualExpectedAndDifference)
 {
-    // A golden of our own in a scratch folder is not possible (the folder
-    // is fixed), so the case uses a committed photo as the "golden".
+    // The golden folder is fixed, so the case uses a committed photo as the
+    // "golden".
     QImage const photo = loadPhoto(QStringLiteral("rocket"));
     ASSERT_FALSE(photo.isNull());
     QImage changed = photo;
     changed.setPixel(10, 10, qRgba(0, 255, 0, 255));
-    QString const base = failureDir() + QStringLiteral("/rocket");
-    for (char const* suffix : {"-actual.png", "-expected.png", "-diff.png"})
-        QFile::remove(base + QLatin1String(suffix));
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QString const base = scratch.path() + QStringLiteral("/rocket");
 
-    EXPECT_TRUE(matchesGolden(photo, QStringLiteral("rocket"), Tolerance{}));
+    EXPECT_TRUE(matchesGolden(photo, QStringLiteral("rocket"), Tolerance{}, scratch.path()));
     EXPECT_FALSE(QFile::exists(base + QStringLiteral("-actual.png")));
 
-    ::testing::AssertionResult const r = matchesGolden(changed, QStringLiteral("rocket"), Tolerance{});
+    ::testing::AssertionResult const r = matchesGolden(changed, QStringLiteral("rocket"), Tolerance{}, scratch.path());
     ASSERT_FALSE(r);
     EXPECT_NE(std::string(r.message()).find(base.toStdString()), std::string::npos) << r.message();
     QImage actual, expected, diff;
@@ -122,14 +122,16 @@ TEST(GoldenCompare, FailureKeepsActualExpectedAndDifference)
     EXPECT_EQ(qRgb(0, 0, 0), diff.pixel(0, 0) | 0xFF000000u);
     EXPECT_NE(qRgb(0, 0, 0), diff.pixel(10, 10) | 0xFF000000u);
     // One pixel allowed: passes.
-    EXPECT_TRUE(matchesGolden(changed, QStringLiteral("rocket"), Tolerance{255, 1}));
+    EXPECT_TRUE(matchesGolden(changed, QStringLiteral("rocket"), Tolerance{255, 1}, scratch.path()));
 }
 
 TEST(GoldenCompare, MissingGoldenFails)
 {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
     ::testing::AssertionResult const r =
-        matchesGolden(twoColours(), QStringLiteral("no-such-golden"), Tolerance{255, 1 << 30});
+        matchesGolden(twoColours(), QStringLiteral("no-such-golden"), Tolerance{255, 1 << 30}, scratch.path());
     EXPECT_FALSE(r);
     EXPECT_NE(std::string(r.message()).find("missing"), std::string::npos) << r.message();
-    EXPECT_TRUE(QFile::exists(failureDir() + QStringLiteral("/no-such-golden-actual.png")));
+    EXPECT_TRUE(QFile::exists(scratch.path() + QStringLiteral("/no-such-golden-actual.png")));
 }

@@ -60,7 +60,8 @@ QImage differencePicture(QImage const& actual, QImage const& expected)
 
 } // namespace
 
-::testing::AssertionResult matchesGolden(QImage const& actual, QString const& name, Tolerance const& tolerance)
+::testing::AssertionResult matchesGolden(QImage const& actual, QString const& name, Tolerance const& tolerance,
+                                         QString const& failures)
 {
     QString const goldenPath = dataDir() + QLatin1Char('/') + name + QStringLiteral(".png");
     QImage expected;
@@ -70,8 +71,8 @@ QImage differencePicture(QImage const& actual, QImage const& expected)
         return ::testing::AssertionSuccess();
 
     // Keep the evidence in the build folder.
-    QDir().mkpath(failureDir());
-    QString const base = failureDir() + QLatin1Char('/') + name;
+    QDir().mkpath(failures);
+    QString const base = failures + QLatin1Char('/') + name;
     bool written = actual.save(base + QStringLiteral("-actual.png"), "PNG");
     if (found) {
         written = expected.save(base + QStringLiteral("-expected.png"), "PNG") && written;

@@ -49,7 +49,9 @@ struct Difference
 Difference measure(QImage const& actual, QImage const& expected, int perChannel);
 
 // `name` is the golden's base name ("oil-cat-classic"): the file
-// dataDir()/name.png.
-::testing::AssertionResult matchesGolden(QImage const& actual, QString const& name, Tolerance const& tolerance);
+// dataDir()/name.png. Failure pictures go to `failures` (the comparison's
+// own tests pass a scratch folder).
+::testing::AssertionResult matchesGolden(QImage const& actual, QString const& name, Tolerance const& tolerance,
+                                         QString const& failures = failureDir());
 
 } // namespace Golden
