@@ -27,7 +27,10 @@ struct Tolerance
 
 // The tolerance of every painting golden: exact. The renderer is
 // deterministic and its arithmetic is plain IEEE single and double precision
-// without contraction (-ffp-contract=off, no fast-math).
+// without contraction (-ffp-contract=off, no fast-math): GCC at -O0 and -O2,
+// the sanitizer build and Clang at -O3 paint the same bytes
+// (docs/goldens.md). Any tolerance would let through the one-level errors
+// of a wrong rounding or blend.
 inline Tolerance paintingTolerance()
 {
     return Tolerance{0, 0};
