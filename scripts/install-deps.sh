@@ -13,6 +13,8 @@ PACKAGES=(
   libboost-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev libmd-dev libxcb1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
+  # the font the signature goldens are drawn with
+  fonts-dejavu-core
   # references that tests compare against (never linked into the product)
   liblcms2-dev liblcms2-utils icc-profiles-free colord-data
   imagemagick libimage-exiftool-perl python3-numpy python3-opencv unzip libjpeg-turbo-progs pngcheck

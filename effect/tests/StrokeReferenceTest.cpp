@@ -1,0 +1,414 @@
+// The stroke stage against a slow reference written for reading: every
+// dot visits every pixel of the canvas (no bounding box, no bands, no
+// worker threads), strokes are traced into plain vectors, and each step
+// says what it does. The reference draws its random numbers in the same
+// order as the renderer and computes each pixel's value with the same
+// single-precision expressions, so the canvases must agree to the bit:
+// any difference means the fast stage touches another set of pixels or
+// paints them in another order.
+
+#include "effect/detail/Random.h"
+#include "effect/detail/Strokes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace Nuvel::Effect;
+
+namespace {
+
+// Nearest integer, halves away from zero; NaN and huge values give `fallback`.
+int nearest(float v, int fallback)
+{
+    if (!(std::fabs(v) < 1.0e9f))
+        return fallback;
+    float const whole = std::trunc(v);
+    float const frac = v - whole;
+    int i = int(whole);
+    if (frac >= 0.5f)
+        ++i;
+    if (frac <= -0.5f)
+        --i;
+    return i;
+}
+
+int toward0(float v, int fallback)
+{
+    return std::fabs(v) < 1.0e9f ? int(v) : fallback;
+}
+
+struct Sample
+{
+    float x, y;   // centre line point
+    float nx, ny; // unit normal of the stroke's arc there
+};
+
+class SlowStrokes
+{
+public:
+    SlowStrokes(StrokeInput const& in, OilstrOption const& o, StrokeParams const& sp)
+        : canvas(std::size_t(in.w) * std::size_t(in.h) * 4, 0.0f), in(in), o(o), sp(sp)
+    {
+        // The renderer's buffer capacities are part of its behaviour: a
+        // trace ends at `samples`, bristles beyond `bristles - 2` are not
+        // painted.
+        int const mult = std::max(1, o.widthMultiplier);
+        samples = int(std::floor(float(mult) * sp.lengthScale + 0.5f)) + 2;
+        bristles = int(std::max(2.0f * std::floor(1.2f * float(mult) * sp.thickness) + 3.0f,
+                                std::floor(2.0f * sp.thickness + 2.0f) + 1.0f)) + 3;
+        profile.assign(std::size_t(bristles), 0.0f);
+        endedAt.assign(std::size_t(bristles), INT_MAX);
+    }
+
+    void run(StdRand& rng)
+    {
+        ColorJitter jitter{o.varying.strokeHue, float(o.varying.strokeSaturation) / 100.0f,
+                           float(o.varying.strokeLuminance) / 100.0f};
+        bool const jitterOn = o.varying.strokeHue || o.varying.strokeSaturation || o.varying.strokeLuminance;
+
+        // Placement: of a few random candidates take the least covered
+        // pixel (a wholly bare one at once) and lay a stroke from it.
+        for (long long i = 0; i < sp.strokeCount; ++i) {
+            float best = -1.0f;
+            int bx = 0, by = 0;
+            bool bare = false;
+            for (int c = 0; c < std::max(1, o.randomLimit) && !bare; ++c) {
+                int const x = rng() % in.w, y = rng() % in.h;
+                float const uncovered = 1.0f - alpha(x, y);
+                if (uncovered > best) {
+                    bx = x;
+                    by = y;
+                    bare = uncovered == 1.0f;
+                    if (!bare)
+                        best = uncovered;
+                }
+            }
+            if (!bare && !(best > 0.0f))
+                continue;
+            float ref[3], paint[3];
+            colourAt(bx, by, ref);
+            std::copy(ref, ref + 3, paint);
+            if (jitterOn)
+                JitterColor(jitter, paint);
+            int const m = in.multiplier[index(bx, by)];
+            int const halfW = std::max(0, toward0((1.0f + 0.2f * rng.signedUnit()) * float(m) * sp.thickness, 0));
+            for (int k = 0; k < std::min(2 * halfW + 3, bristles); ++k) {
+                float const v = rng.signedUnit();
+                profile[std::size_t(k)] = (k % 2 == 1) ? 0.6f + 0.4f * sp.bristleContrast * v
+                                                       : 0.4f - 0.4f * sp.bristleContrast * v;
+            }
+            float const L = float(m) * sp.lengthScale;
+            stroke(rng, paint, ref, bx, by, L, toward0(L, 0), halfW);
+        }
+
+        // Filling: every pixel still mostly bare gets a stroke of the base
+        // width, row by row.
+        int const halfW = toward0(sp.thickness, 0);
+        int const entries = std::min(int(std::floor(2.0f * sp.thickness + 2.0f)) + 1, bristles);
+        for (int y = 0; y < in.h; ++y)
+            for (int x = 0; x < in.w; ++x) {
+                if (!(alpha(x, y) < 0.98f))
+                    continue;
+                float ref[3], paint[3];
+                colourAt(x, y, ref);
+                std::copy(ref, ref + 3, paint);
+                if (jitterOn)
+                    JitterColor(jitter, paint);
+                for (int k = 0; k < entries; ++k)
+                    profile[std::size_t(k)] = 0.5f + 0.5f * sp.bristleContrast * rng.signedUnit();
+                stroke(rng, paint, ref, x, y, sp.lengthScale, toward0(sp.lengthScale, 0), halfW);
+            }
+    }
+
+    std::vector<float> canvas;
+
+private:
+    std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(in.w) + std::size_t(x); }
+    float alpha(int x, int y) const { return canvas[4 * index(x, y) + 3]; }
+    void colourAt(int x, int y, float* rgb) const
+    {
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = in.working[4 * index(x, y) + std::size_t(c)];
+    }
+    // The working image's colour at (x, y) is within the stroke's colour
+    // distance of `ref`.
+    bool closeTo(int x, int y, float const* ref) const
+    {
+        float const* p = in.working + 4 * index(x, y);
+        float const dr = p[0] - ref[0], dg = p[1] - ref[1], db = p[2] - ref[2];
+        return 0.299f * dr * dr + 0.587f * dg * dg + 0.114f * db * db <= 400.0f;
+    }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < in.w && y < in.h; }
+
+    // One stroke: the half towards +direction, then the half towards
+    // -direction, each traced from the start pixel.
+    void stroke(StdRand& rng, float const* paint, float const* ref, int x, int y, float L, int nmax, int halfW)
+    {
+        std::size_t const at = index(x, y);
+        float const dx = in.dx[at], dy = in.dy[at];
+        float const fx = float(x), fy = float(y);
+        std::vector<Sample> line = trace(ref, fx, fy, fx + dx * L, fy + dy * L, nmax);
+        half(rng, paint, ref, halfW, true, line);
+        line = trace(ref, fx, fy, fx - dx * L, fy - dy * L, nmax);
+        half(rng, paint, ref, halfW, false, line);
+    }
+
+    // Points of a parabolic arc from (x0, y0) to (x1, y1), one per pixel of
+    // chord length, until the arc leaves the image or meets a colour too far
+    // from `ref`.
+    std::vector<Sample> trace(float const* ref, float x0, float y0, float x1, float y1, int nmax) const
+    {
+        std::vector<Sample> out;
+        float const dx = x1 - x0, dy = y1 - y0;
+        float const D = std::sqrt(dx * dx + dy * dy);
+        if (!(D > 0.0f) || !std::isfinite(D))
+            return out;
+        float const bendScale = sp.curvature + 1.0f;
+        float const nx = -dy / D, ny = dx / D; // chord normal
+        double const dt = 1.0 / double(D);
+        int const limit = std::min(nmax, samples);
+        for (double t = 0.0; t <= 1.0 && int(out.size()) < limit; t += dt) {
+            float const tf = float(t);
+            float const bend = tf * (1.0f - tf) * bendScale;
+            Sample s;
+            s.x = x0 + tf * dx + bend * nx;
+            s.y = y0 + tf * dy + bend * ny;
+            // Tangent of the arc; the normal points to the same side for
+            // both halves of a stroke.
+            float const tx = dx + (1.0f - 2.0f * tf) * bendScale * nx;
+            float const ty = dy + (1.0f - 2.0f * tf) * bendScale * ny;
+            float const tl = std::sqrt(tx * tx + ty * ty);
+            s.nx = dx > 0.0f ? ty / tl : -ty / tl;
+            s.ny = dx > 0.0f ? -tx / tl : tx / tl;
+            int const ix = nearest(s.x, -1), iy = nearest(s.y, -1);
+            if (!inside(ix, iy) || !closeTo(ix, iy, ref))
+                break;
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    // One half of a stroke: the forward half narrows towards its end and
+    // loses bristles at random past 40 % of its length; the backward half
+    // keeps its width and rounds off over its last 7 %.
+    void half(StdRand& rng, float const* paint, float const* ref, int halfW, bool forward,
+              std::vector<Sample> const& line)
+    {
+        int const count = int(line.size());
+        int const first = forward ? 1 : 0;
+        for (int k = 0; k < std::min(bristles, 2 * halfW + 3); ++k)
+            endedAt[std::size_t(k)] = INT_MAX;
+        std::vector<float> widths(line.size(), 0.0f);
+        for (int i = first; i < count; ++i) {
+            float const s = float(i) / float(count);
+            float hw;
+            if (forward) {
+                hw = (1.0f - 0.5f * s * s) * float(halfW);
+                if (s > 0.4f && rng.unit() < 0.5f) {
+                    int& at = endedAt[std::size_t(rng() % (2 * halfW + 1))];
+                    at = std::min(at, i);
+                }
+            } else {
+                hw = float(halfW);
+                if (s >= 0.93f)
+                    hw *= std::min(1.0f, (204.08f * s - 175.51f) * (1.0f - s));
+            }
+            widths[std::size_t(i)] = hw;
+        }
+        // Dots across the stroke at every sample: offsets -1, -2, ... to
+        // the left edge, then 0, 1, ... to the right edge.
+        for (int i = first; i < count; ++i) {
+            float const hw = widths[std::size_t(i)];
+            for (int j = -1; float(j) >= -hw; --j)
+                dot(paint, ref, line[std::size_t(i)], i, j, hw);
+            for (int j = 0; float(j) <= hw; ++j)
+                dot(paint, ref, line[std::size_t(i)], i, j, hw);
+        }
+    }
+
+    // A soft dot of radius 1.4 at offset j along the normal: opaque within
+    // 0.4 of its centre, fading to nothing at 1.4, its colour the paint
+    // mixed with the photo by the bristle profile across the stroke.
+    void dot(float const* paint, float const* ref, Sample const& s, int sample, int j, float hw)
+    {
+        float const cx = s.x + float(j) * s.nx, cy = s.y + float(j) * s.ny;
+        int const rx = nearest(cx, -1), ry = nearest(cy, -1);
+        if (!inside(rx, ry) || !closeTo(rx, ry, ref))
+            return;
+        float const width = 2.0f * hw + 1.0f;
+        for (int py = 0; py < in.h; ++py)
+            for (int px = 0; px < in.w; ++px) {
+                float const ddx = float(px) - cx, ddy = float(py) - cy;
+                float const d2 = ddx * ddx + ddy * ddy;
+                if (d2 > 1.9599999f)
+                    continue;
+                // Position across the stroke, 0 at the left edge.
+                float const u = (float(px) - s.x) * s.nx + hw + (float(py) - s.y) * s.ny;
+                if (!(u >= 0.0f && u <= width))
+                    continue;
+                int const k = int(u);
+                if (k > bristles - 2 || endedAt[std::size_t(k)] <= sample)
+                    continue;
+                float const f = u - float(k);
+                float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
+                float const* photo = in.working + 4 * index(px, py);
+                float col[3];
+                for (int c = 0; c < 3; ++c)
+                    col[c] = photo[c] * pv + paint[c] * (1.0f - pv);
+                float* cv = &canvas[4 * index(px, py)];
+                float const dist = std::sqrt(d2);
+                if (dist <= 0.4f) {
+                    std::copy(col, col + 3, cv);
+                    cv[3] = 1.0f;
+                    continue;
+                }
+                // Source-over of the dot's coverage na onto the canvas.
+                float const a = dist - 0.4f;
+                float const na = 1.0f - a;
+                float const oA = cv[3];
+                float const nA = na + oA - na * oA;
+                if (nA >= 0.0001f) {
+                    for (int c = 0; c < 3; ++c)
+                        cv[c] = (col[c] * na + cv[c] * a * oA) / nA;
+                    cv[3] = nA;
+                }
+            }
+    }
+
+    StrokeInput const in;
+    OilstrOption const o;
+    StrokeParams const sp;
+    int samples = 0;
+    int bristles = 0;
+    std::vector<float> profile;
+    std::vector<int> endedAt;
+};
+
+// A random working image of colour patches (so that strokes stop at
+// patch borders) with noise, a direction field mixing smooth turns,
+// axis-parallel and diagonal directions, and a multiplier map of 1 and the
+// width multiplier (the two values the orientation stage gives).
+struct Scene
+{
+    int w, h;
+    std::vector<float> working, dx, dy;
+    std::vector<std::int8_t> multiplier;
+
+    Scene(int w_, int h_, int widthMultiplier, unsigned seed) : w(w_), h(h_)
+    {
+        std::mt19937 rng(seed);
+        std::size_t const n = std::size_t(w) * std::size_t(h);
+        working.assign(4 * n, 0.0f);
+        dx.assign(n, 0.0f);
+        dy.assign(n, 0.0f);
+        multiplier.assign(n, 1);
+        float patch[4][3];
+        for (auto& p : patch)
+            for (float& c : p)
+                c = float(rng() % 256);
+        std::uniform_real_distribution<float> noise(-6.0f, 6.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::size_t const i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                int const which = (x * 3 / std::max(1, w)) % 2 + 2 * ((y * 2 / std::max(1, h)) % 2);
+                for (int c = 0; c < 3; ++c)
+                    working[4 * i + std::size_t(c)] = std::min(255.0f, std::max(0.0f, patch[which][c] + noise(rng)));
+                working[4 * i + 3] = 255.0f;
+                float const angle = 0.15f * float(x) + 0.1f * float(y);
+                switch ((x / 5 + y / 4) % 4) {
+                case 0: dx[i] = std::cos(angle); dy[i] = std::sin(angle); break;
+                case 1: dx[i] = 1.0f; dy[i] = 0.0f; break;
+                case 2: dx[i] = 0.0f; dy[i] = -1.0f; break;
+                default: dx[i] = -0.70710677f; dy[i] = 0.70710677f; break;
+                }
+                multiplier[i] = std::int8_t(rng() % 2 ? widthMultiplier : 1);
+            }
+    }
+    StrokeInput input() const { return {working.data(), dx.data(), dy.data(), multiplier.data(), w, h}; }
+};
+
+std::vector<float> fastCanvas(Scene const& scene, OilstrOption const& o, StrokeParams const& sp, bool parallel)
+{
+    std::vector<float> canvas(std::size_t(scene.w) * std::size_t(scene.h) * 4, 0.0f);
+    StdRand rng(0);
+    StrokeOutcome const r = strokeStage(scene.input(), o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, {}, parallel);
+    EXPECT_EQ(r, StrokeOutcome::Done);
+    return canvas;
+}
+
+// Index of the first float whose bits differ, or -1.
+long long firstDifference(std::vector<float> const& a, std::vector<float> const& b)
+{
+    if (a.size() != b.size())
+        return 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
+            return (long long)i;
+    return -1;
+}
+
+} // namespace
+
+TEST(StrokeReference, CanvasEqualsTheSlowReferenceBitForBit)
+{
+    struct Row
+    {
+        char const* what;
+        int w, h;
+        int W, H; // the plane the rectangle belongs to (sets the stroke scale)
+        int thickness, length, curvature, intensity, mult, candidates;
+        int hue, sat, lum;
+    };
+    Row const rows[] = {
+        // Strokes of a few pixels on a small picture.
+        {"small strokes", 37, 23, 400, 300, 4, 25, 16, 15, 3, 10, 0, 0, 0},
+        {"one row", 41, 1, 600, 600, 3, 20, 10, 20, 2, 5, 0, 0, 0},
+        {"one column", 1, 29, 600, 600, 3, 20, 10, 20, 2, 5, 0, 0, 0},
+        {"one pixel", 1, 1, 800, 800, 5, 30, 0, 15, 3, 1, 0, 0, 0},
+        {"straight, one candidate, no bristles", 30, 30, 1000, 1000, 6, 30, 0, 0, 1, 1, 0, 0, 0},
+        {"strong bend and bristles, colour jitter", 33, 27, 1200, 900, 5, 40, 50, 50, 4, 50, 20, 30, 40},
+        // A large plane seen through a small rectangle: wide, long strokes
+        // that the renderer paints in bands on several threads.
+        {"wide strokes in bands", 64, 48, 6000, 5000, 9, 40, 18, 15, 3, 10, 0, 0, 0},
+        {"wide strokes, tall rectangle", 24, 70, 7000, 7000, 10, 50, 30, 30, 2, 8, 0, 0, 0},
+    };
+    unsigned seed = 1;
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.what);
+        Scene const scene(r.w, r.h, r.mult, seed++);
+        OilstrOption o;
+        o.thickness = r.thickness;
+        o.strokeLength = r.length;
+        o.curvature = r.curvature;
+        o.intensity = r.intensity;
+        o.widthMultiplier = r.mult;
+        o.randomLimit = r.candidates;
+        o.varying.strokeHue = r.hue;
+        o.varying.strokeSaturation = r.sat;
+        o.varying.strokeLuminance = r.lum;
+        StrokeParams const sp = strokeParams(o, r.w, r.h, r.W, r.H);
+
+        SlowStrokes slow(scene.input(), o, sp);
+        StdRand rng(0);
+        slow.run(rng);
+        // The reference paints something on every picture.
+        bool painted = false;
+        for (std::size_t i = 3; i < slow.canvas.size(); i += 4)
+            painted = painted || slow.canvas[i] > 0.0f;
+        EXPECT_TRUE(painted);
+
+        for (bool parallel : {false, true}) {
+            std::vector<float> const fast = fastCanvas(scene, o, sp, parallel);
+            long long const at = firstDifference(fast, slow.canvas);
+            EXPECT_EQ(at, -1) << (parallel ? "parallel" : "sequential") << ": pixel " << at / 4 << " channel "
+                              << at % 4 << " is " << (at >= 0 ? fast[std::size_t(at)] : 0.0f) << ", reference "
+                              << (at >= 0 ? slow.canvas[std::size_t(at)] : 0.0f);
+        }
+    }
+}
