@@ -17,6 +17,7 @@ function(corvanta_library name)
     # the fuzz programs themselves add -fsanitize=fuzzer.
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
+  set_property(GLOBAL APPEND PROPERTY CORVANTA_PCH_LIBRARIES ${name})
 endfunction()
 
 # corvanta_test(<folder> SOURCES ... [DEPS ...] [OWN_MAIN] [TIMEOUT s])
@@ -39,9 +40,13 @@ function(corvanta_test folder)
     set(ARG_TIMEOUT 300)
   endif()
   include(GoogleTest)
+  # Listing the cases when ctest starts rather than after each link keeps
+  # the build's job slots for compiling.
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${folder} TIMEOUT ${ARG_TIMEOUT}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST)
+  set_property(GLOBAL APPEND PROPERTY CORVANTA_PCH_TESTS ${target})
 endfunction()
 
 # corvanta_bench(<name> SOURCES ... [DEPS ...])
@@ -50,4 +55,85 @@ function(corvanta_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${CORVANTA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark Threads::Threads)
+endfunction()
+
+# ---- Precompiled headers (CORVANTA_PCH, docs/build.md) ----
+# Every library and test program made by the helpers above gets one of four
+# precompiled headers (cmake/pch/):
+#   qt.h       libraries whose link closure holds Qt5::Widgets
+#   qt_test.h  test programs whose link closure holds Qt5::Widgets
+#   std.h      libraries without Qt (RPC, the plug-in) of three files or more
+#   std_test.h test programs without Qt of three files or more
+# The resource libraries (Qt Core only, generated data) get none.
+# The two Qt headers are compiled once, by the targets corvanta_pch_qt and
+# corvanta_pch_qt_test, and reused by every target of their kind: all of them
+# compile with the same options (-fPIC through Qt, the same warnings, the
+# same optimisation). The targets without Qt build their own, since a program
+# compiles with -fPIE and a library with -fPIC, and GCC refuses a header
+# precompiled with the other. A precompiled header that GCC refuses is
+# reported by -Winvalid-pch and the headers are read as text: the result is
+# the same, only slower.
+# Which kind a target is depends on libraries that may be defined after it,
+# so the headers are given out once every folder has been read.
+if(CORVANTA_PCH)
+  foreach(_kind qt qt_test)
+    add_library(corvanta_pch_${_kind} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/donor.cpp)
+    target_compile_options(corvanta_pch_${_kind} PRIVATE ${CORVANTA_WARNINGS})
+    target_link_libraries(corvanta_pch_${_kind} PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets Threads::Threads)
+    target_precompile_headers(corvanta_pch_${_kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${_kind}.h)
+  endforeach()
+  target_link_libraries(corvanta_pch_qt_test PRIVATE GTest::gtest)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _corvanta_give_pch)
+endif()
+
+# _corvanta_links(<target> <wanted> <out>): whether <wanted> is in the link
+# closure of <target>, through LINK_LIBRARIES and INTERFACE_LINK_LIBRARIES.
+function(_corvanta_links target wanted out)
+  set(_seen)
+  set(_queue ${target})
+  while(_queue)
+    list(POP_FRONT _queue _t)
+    if(_t STREQUAL wanted)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${_t} OR _t IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_t})
+    get_target_property(_libs ${_t} INTERFACE_LINK_LIBRARIES)
+    if(_t STREQUAL target)
+      get_target_property(_own ${_t} LINK_LIBRARIES)
+      list(APPEND _libs ${_own})
+    endif()
+    foreach(_l IN LISTS _libs)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _l "${_l}")
+      if(_l AND NOT _l MATCHES "NOTFOUND$" AND NOT _l MATCHES "^\\$<")
+        list(APPEND _queue ${_l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+function(_corvanta_give_pch)
+  get_property(_libraries GLOBAL PROPERTY CORVANTA_PCH_LIBRARIES)
+  get_property(_tests GLOBAL PROPERTY CORVANTA_PCH_TESTS)
+  foreach(_t IN LISTS _libraries _tests)
+    set(_suffix "")
+    if(_t IN_LIST _tests)
+      set(_suffix _test)
+    endif()
+    _corvanta_links(${_t} Qt5::Widgets _widgets)
+    _corvanta_links(${_t} Qt5::Core _qt)
+    # Compiling a header of its own pays only from a few files up.
+    get_target_property(_sources ${_t} SOURCES)
+    list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH _sources _count)
+    if(_widgets)
+      target_precompile_headers(${_t} REUSE_FROM corvanta_pch_qt${_suffix})
+    elseif(NOT _qt AND _count GREATER_EQUAL 3)
+      target_precompile_headers(${_t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/std${_suffix}.h)
+    endif()
+  endforeach()
 endfunction()

@@ -152,9 +152,10 @@ TEST_P(StreamSizes, ChildToMaster) {
   EXPECT_EQ(0, childStatus());
 }
 
+// Around one 4 MiB block, and several blocks with a partial last one.
 INSTANTIATE_TEST_SUITE_P(BlockEdges, StreamSizes,
                          ::testing::Values(size_t(1), size_t(4 * MiB - 1), size_t(4 * MiB),
-                                           size_t(4 * MiB + 1), size_t(100 * MiB)));
+                                           size_t(4 * MiB + 1), size_t(12 * MiB + 1)));
 
 TEST_F(Channel, RowFormsSendOnlyTheRows) {
   startChild([] {

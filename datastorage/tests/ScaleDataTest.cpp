@@ -323,18 +323,26 @@ TEST_F(ScaleInterpolate, MatchesOpenCV)
         {Bicubic, "INTER_CUBIC", 100, 80, 61, 47},
         {Bicubic, "INTER_CUBIC", 37, 29, 90, 71},
     };
+    // One Python run resizes every case: starting Python with OpenCV costs
+    // far more than the resizing.
     const std::string dir = OutsideReference::workFolder();
-    for (const Case& c : cases) {
+    std::string script = "import sys, numpy as np, cv2\n"
+                         "d = sys.argv[1]\n";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const auto src = OutsideReference::testPicture(c.sw, c.sh, 1);
+        const std::string n = std::to_string(i);
+        OutsideReference::writeFile(dir + "/in" + n + ".raw", src.data(), src.size());
+        script += "a = np.fromfile(d + '/in" + n + ".raw', np.uint8).reshape(" + std::to_string(c.sh) + ", " +
+            std::to_string(c.sw) + ")\n" + "cv2.resize(a, (" + std::to_string(c.dw) + ", " + std::to_string(c.dh) +
+            "), interpolation=cv2." + c.flag + ").tofile(d + '/out" + n + ".raw')\n";
+    }
+    ASSERT_TRUE(OutsideReference::runPython(dir, script, "'" + dir + "'"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         const auto src = OutsideReference::testPicture(c.sw, c.sh, 1);
         const auto ours = rescaled<unsigned char>(c.method, c.sw, c.sh, U8(src.begin(), src.end()), c.dw, c.dh);
-        OutsideReference::writeFile(dir + "/in.raw", src.data(), src.size());
-        const std::string script = "import sys, numpy as np, cv2\n"
-                                   "a = np.fromfile(sys.argv[1], np.uint8).reshape(" +
-            std::to_string(c.sh) + ", " + std::to_string(c.sw) + ")\n" + "b = cv2.resize(a, (" +
-            std::to_string(c.dw) + ", " + std::to_string(c.dh) + "), interpolation=cv2." + c.flag + ")\n" +
-            "b.tofile(sys.argv[2])\n";
-        ASSERT_TRUE(OutsideReference::runPython(dir, script, "'" + dir + "/in.raw' '" + dir + "/out.raw'"));
-        const auto ref = OutsideReference::readFile(dir + "/out.raw");
+        const auto ref = OutsideReference::readFile(dir + "/out" + std::to_string(i) + ".raw");
         ASSERT_EQ(ref.size(), ours.size());
         const int margin = c.dw > c.sw ? 2 : 0;
         const auto d = OutsideReference::compareInterior(ours.data(), ref.data(), c.dw, c.dh, 1, margin, 1);
