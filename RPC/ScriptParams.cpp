@@ -42,29 +42,6 @@ void glue_add_param(ParamTree& tree, std::uint32_t key, std::uint32_t type, cons
   tree.push_back(std::make_pair("z", z));
 }
 
-void glue_addStringParam(ParamTree& tree, std::uint64_t key, const std::string& text) {
-  ParamTree v;
-  v.put("v", text);
-  glue_add_param(tree, static_cast<std::uint32_t>(key), typeText, v);
-}
-void glue_addBooleanParam(ParamTree& tree, std::uint64_t key, bool value) {
-  ParamTree v;
-  v.put("v", value ? 1 : 0);
-  glue_add_param(tree, static_cast<std::uint32_t>(key), typeBoolean, v);
-}
-void glue_addDoubleParam(ParamTree& tree, std::uint64_t key, double value) {
-  ParamTree v;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  v.put("v", std::string(text));
-  glue_add_param(tree, static_cast<std::uint32_t>(key), typeFloat, v);
-}
-void glue_addIntParam(ParamTree& tree, std::uint64_t key, int value) {
-  ParamTree v;
-  v.put("v", value);
-  glue_add_param(tree, static_cast<std::uint32_t>(key), typeInteger, v);
-}
-
 std::string serializeParams(const ParamTree& tree) {
   std::ostringstream out;
   pt::write_info(out, tree, pt::info_writer_make_settings<std::string::value_type>(' ', 4));

@@ -11,7 +11,8 @@
 //
 // Both processes use these helpers; the master's conversions between the
 // text and the host's descriptor (read_params_as_string,
-// write_params_from_string) live here too. Plain C++ (boost, no Qt).
+// write_params_from_string) live here too. The effect's typed records are
+// written and read in effect/EffectParams.h. Plain C++ (boost, no Qt).
 
 #include "platform/FilterInterface.h"
 
@@ -36,10 +37,6 @@ std::uint32_t codeFromString(const std::string& text);
 
 // Appends one "z" node (n, t, f = 0, then the value children of `node`).
 void glue_add_param(ParamTree& tree, std::uint32_t key, std::uint32_t type, const ParamTree& node);
-void glue_addStringParam(ParamTree& tree, std::uint64_t key, const std::string& text);
-void glue_addBooleanParam(ParamTree& tree, std::uint64_t key, bool value);
-void glue_addDoubleParam(ParamTree& tree, std::uint64_t key, double value);
-void glue_addIntParam(ParamTree& tree, std::uint64_t key, int value);
 
 // The INFO text of a tree; throws boost::property_tree::ptree_error.
 std::string serializeParams(const ParamTree& tree);

@@ -3,7 +3,7 @@
 // reaches the child (About, Parameters, Prepare, Start, Continue, Finish)
 // with the mirrored record; the outcome travels back in *result.
 
-#include "effect/SurfaceOption.h"
+#include "effect/surface/SurfaceOption.h"
 #include "platform/FilterInterface.h"
 
 extern "C" void slave_ENTRYPOINT(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result);

@@ -4,9 +4,9 @@
 // parts in flat form and the two flags that decide whether Start opens the
 // editor window. The host keeps the handle between calls.
 
-#include "effect/ArtsignOption.h"
+#include "effect/signature/ArtsignOption.h"
 #include "effect/OilstrOption.h"
-#include "effect/SurfaceOption.h"
+#include "effect/surface/SurfaceOption.h"
 #include "effect/signature/ArtsignPlugin.h"
 #include "effect/surface/SurfacePlugin.h"
 

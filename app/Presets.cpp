@@ -1,8 +1,6 @@
 #include "app/Presets.h"
 
 #include "app/OptionsBlock.h"
-#include "effect/OilstrPlugin.h"
-#include "effect/OptionDef.h"
 #include "effect/XPresetReader.h"
 
 #include <QFile>
@@ -40,28 +38,15 @@ bool findShipped(QString const& name, BasePreset* found)
     return false;
 }
 
-// The block the preset's values make: the values become records in the
-// form presets and scripts share, which the stage readers take in range.
+// The block of the preset's values, each stage's values read and held in
+// range by its option type.
 OptionsBlock presetBlock(BasePreset const& preset)
 {
-    ParamTree raw;
-    for (BasePreset::KeyAndValue const& kv : preset.values()) {
-        ns_XmlTools::OptionDef const* def = ns_XmlTools::findOption(kv.code);
-        if (!def)
-            continue;
-        switch (def->type) {
-        case ns_XmlTools::BooleanType: glue_addBooleanParam(raw, kv.code, preset.get(kv.code, false)); break;
-        case ns_XmlTools::TextType: glue_addStringParam(raw, kv.code, kv.value.toUtf8().toStdString()); break;
-        default: glue_addIntParam(raw, kv.code, kv.value.toInt()); break;
-        }
-    }
     OptionsBlock block;
     block.initNew();
-    OilstrPlugin oil;
-    oil.loadFrom(raw);
-    block.setOilOption(oil);
-    block.surface.loadFrom(raw);
-    block.artsign.loadFrom(raw);
+    block.setOilOption(OilstrOption::fromPreset(preset));
+    block.surface.loadFrom(SurfaceOption::fromPreset(preset));
+    block.artsign.loadFrom(ArtsignOption::fromPreset(preset));
     return block;
 }
 } // namespace
@@ -79,14 +64,7 @@ bool builtInPreset(QString const& name, OilstrOption* options)
     for (BasePreset const& p : readShipped()) {
         if (bareName(p.name()).compare(bareName(name), Qt::CaseInsensitive) != 0)
             continue;
-        OilstrOption o;
-        for (int i = 0; i < 17; ++i) {
-            unsigned long const code = s_oilValues[i].code;
-            if (p.contains(code))
-                o.value(i) = std::max(s_oilValues[i].minimum,
-                                      std::min(s_oilValues[i].maximum, p.get(code, s_oilValues[i].defaultValue)));
-        }
-        *options = o;
+        *options = OilstrOption::fromPreset(p);
         return true;
     }
     return false;
@@ -99,7 +77,7 @@ bool builtInPresetRecords(QString const& name, ParamTree* records)
         return false;
     OptionsBlock const block = presetBlock(preset);
     records->clear();
-    OilstrPlugin(block.oilOption()).unloadTo(*records);
+    block.oilOption().toRecords(*records);
     block.surface.unloadTo(*records);
     block.artsign.unloadTo(*records);
     return true;

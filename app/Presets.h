@@ -1,7 +1,7 @@
 #pragma once
 // The built-in presets by name, for runs without the editor window.
 
-#include "RPC/ScriptParams.h"
+#include "effect/EffectParams.h"
 #include "effect/OilstrOption.h"
 
 #include <QString>

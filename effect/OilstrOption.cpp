@@ -1,6 +1,9 @@
 #include "effect/OilstrOption.h"
 
+#include "effect/EffectParams.h"
 #include "effect/FourCC.h"
+
+#include <algorithm>
 
 namespace Nuvel {
 
@@ -79,4 +82,54 @@ bool OilstrOption::operator==(OilstrOption const& o) const
         return true;
     return varying.deformDetail == o.varying.deformDetail &&
            varying.deformRandom == o.varying.deformRandom;
+}
+
+OilstrOption OilstrOption::clamped() const
+{
+    OilstrOption r = *this;
+    for (int i = 0; i < 17; ++i) {
+        auto const& def = Nuvel::s_oilValues[std::size_t(i)];
+        r.value(i) = std::min(std::max(r.value(i), def.minimum), def.maximum);
+    }
+    return r;
+}
+
+namespace {
+
+Nuvel::ParamReader oilReader(OilstrOption& o)
+{
+    return [&o](std::uint32_t code, Nuvel::ParamValue const& v) {
+        int const index = Nuvel::oilValueIndex(code);
+        if (index >= 0)
+            o.value(index) = v.integer();
+    };
+}
+
+} // namespace
+
+OilstrOption OilstrOption::fromRecords(boost::property_tree::ptree const& tree)
+{
+    OilstrOption o;
+    Nuvel::readRecords(tree, oilReader(o));
+    return o.clamped();
+}
+
+OilstrOption OilstrOption::fromPreset(Nuvel::BasePreset const& preset)
+{
+    OilstrOption o;
+    Nuvel::readPreset(preset, oilReader(o));
+    return o.clamped();
+}
+
+void OilstrOption::toRecords(boost::property_tree::ptree& tree) const
+{
+    for (int i = 0; i < 8; ++i)
+        Nuvel::addIntegerRecord(tree, std::uint32_t(Nuvel::s_oilValues[std::size_t(i)].code), value(i));
+    bool variation = false;
+    for (int i = 8; i < 15; ++i)
+        variation = variation || value(i) != 0;
+    if (!variation)
+        return;
+    for (int i = 8; i < 17; ++i)
+        Nuvel::addIntegerRecord(tree, std::uint32_t(Nuvel::s_oilValues[std::size_t(i)].code), value(i));
 }

@@ -5,9 +5,13 @@
 // a cached render is still valid (the warp's detail and seed do not matter
 // while the warp is off).
 
+#include <boost/property_tree/ptree_fwd.hpp>
+
 #include <array>
 
 namespace Nuvel {
+
+class BasePreset;
 
 // Code, range and default of one of the seventeen values, in field order.
 struct OilValueDef
@@ -55,6 +59,19 @@ struct OilstrOption
     int value(int i) const;
     // All seventeen values 0 (matches no valid option set).
     static OilstrOption zero();
+
+    // Every value held in its code's range (s_oilValues). Options entering
+    // from presets, records or the renderer's callers pass through here.
+    OilstrOption clamped() const;
+    // Defaults, then every record with an oil or variation code (the last
+    // readable record of a code wins), clamped. Records that cannot be read
+    // are logged and skipped.
+    static OilstrOption fromRecords(boost::property_tree::ptree const& tree);
+    // Defaults, then every oil or variation value of the preset, clamped.
+    static OilstrOption fromPreset(Nuvel::BasePreset const& preset);
+    // Appends the eight oil records, then the nine variation records when
+    // any of the first seven variation values is non-zero.
+    void toRecords(boost::property_tree::ptree& tree) const;
 
     bool operator==(OilstrOption const& o) const;
     bool operator!=(OilstrOption const& o) const { return !(*this == o); }

@@ -485,11 +485,11 @@ TEST_F(Chain, HeadlineOptionsOfTheHostPaintAsTheirRecords)
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
 
     ParamTree withHeadline = records;
-    glue_addIntParam(withHeadline, fourCC("kOLn"), 60);
-    glue_addIntParam(withHeadline, fourCC("kOTh"), 9);
-    glue_addIntParam(withHeadline, fourCC("kFdf"), 80);
-    glue_addIntParam(withHeadline, fourCC("kSpS"), 10);
-    glue_addStringParam(withHeadline, fourCC("kSTC"), "RGB(32/64/128)");
+    addIntegerRecord(withHeadline, fourCC("kOLn"), 60);
+    addIntegerRecord(withHeadline, fourCC("kOTh"), 9);
+    addIntegerRecord(withHeadline, fourCC("kFdf"), 80);
+    addIntegerRecord(withHeadline, fourCC("kSpS"), 10);
+    addTextRecord(withHeadline, fourCC("kSTC"), "RGB(32/64/128)");
     sPluginOption const expectedOptions = replayedOptions(withHeadline);
     EXPECT_EQ(expectedOptions.oilstr.strokeLength, 60);
     EXPECT_EQ(expectedOptions.oilstr.thickness, 9);

@@ -13,20 +13,12 @@
 namespace Nuvel {
 namespace Effect {
 
-OilstrOption clampedOptions(OilstrOption const& o)
-{
-    OilstrOption r = o;
-    for (int i = 0; i < 17; ++i) {
-        auto const& def = s_oilValues[std::size_t(i)];
-        r.value(i) = std::min(std::max(r.value(i), def.minimum), def.maximum);
-    }
-    return r;
-}
-
 RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOption const& options,
                         LineList const* lines, Progress* progress, FrameSink* live)
 {
-    OilstrOption const o = clampedOptions(options);
+    // Values outside their ranges would divide by zero or overflow the
+    // per-stroke buffers.
+    OilstrOption const o = options.clamped();
     int const w = g.width, h = g.height;
     std::size_t const n = std::size_t(w) * std::size_t(h);
     StrokeParams const sp = strokeParams(o, w, h, g.planeWidth, g.planeHeight);

@@ -39,10 +39,6 @@ public:
 
 enum class RenderOutcome { Done, Stopped, Cancelled };
 
-// The options in their ranges (values outside would divide by zero or
-// overflow the per-stroke buffers).
-OilstrOption clampedOptions(OilstrOption const& o);
-
 // `frame`: w x h RGBA 8-bit input; receives R, G, B of the painting (alpha
 // untouched) unless the render was cancelled. Throws std::bad_alloc when
 // memory runs out; the buffers are released on every exit.

@@ -14,7 +14,7 @@
 
 #include "datastorage/PixelPlane.h"
 #include "datastorage/Rect.h"
-#include "effect/ArtsignOption.h"
+#include "effect/signature/ArtsignOption.h"
 #include "gpu/Decoration.h"
 
 namespace Nuvel {

@@ -1,8 +1,5 @@
 #include "effect/signature/ArtsignPlugin.h"
 
-#include "RPC/ScriptParams.h"
-#include "effect/FourCC.h"
-
 #include <QByteArray>
 #include <QStringList>
 #include <QtGlobal>
@@ -139,26 +136,6 @@ void clearOption(ArtsignOption& o)
 
 namespace {
 
-constexpr unsigned long kSap = Nuvel::fourCC("kSap");
-constexpr unsigned long kSOp = Nuvel::fourCC("kSOp");
-constexpr unsigned long kSFa = Nuvel::fourCC("kSFa");
-constexpr unsigned long kSTB = Nuvel::fourCC("kSTB");
-constexpr unsigned long kSBo = Nuvel::fourCC("kSBo");
-constexpr unsigned long kSIt = Nuvel::fourCC("kSIt");
-constexpr unsigned long kSUl = Nuvel::fourCC("kSUl");
-constexpr unsigned long kSpS = Nuvel::fourCC("kSpS");
-constexpr unsigned long kSSr = Nuvel::fourCC("kSSr");
-constexpr unsigned long kSAS = Nuvel::fourCC("kSAS");
-constexpr unsigned long kSAT = Nuvel::fourCC("kSAT");
-constexpr unsigned long kSTC = Nuvel::fourCC("kSTC");
-constexpr unsigned long kSGC = Nuvel::fourCC("kSGC");
-constexpr unsigned long kSiG = Nuvel::fourCC("kSiG");
-constexpr unsigned long kSGS = Nuvel::fourCC("kSGS");
-constexpr unsigned long kSUI = Nuvel::fourCC("kSUI");
-constexpr unsigned long kSIs = Nuvel::fourCC("kSIs");
-constexpr unsigned long kSIg = Nuvel::fourCC("kSIg");
-constexpr unsigned long kSIF = Nuvel::fourCC("kSIF");
-
 template <std::size_t N>
 void copyText(char (&field)[N], char const* text, std::size_t length)
 {
@@ -172,12 +149,6 @@ void copyText(char (&field)[N], QString const& s)
 {
     QByteArray const u = s.toUtf8();
     copyText(field, u.constData(), std::size_t(u.size()));
-}
-
-template <std::size_t N>
-std::string fieldText(char const (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
 }
 
 template <std::size_t N>
@@ -208,8 +179,6 @@ QColor getColor(std::uint8_t const (&in)[16])
     return QColor::fromRgba64(v[1], v[2], v[3], v[0]);
 }
 
-int clampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
-
 } // namespace
 
 void ArtsignPlugin::loadFrom(ArtsignOption const& o)
@@ -236,103 +205,53 @@ void ArtsignPlugin::loadFrom(ArtsignOption const& o)
     copyText(fileName, o.image.fileName);
 }
 
+namespace {
+
+// Every field as it is, also of a never-written block.
+ArtsignOption fieldsOf(ArtsignPlugin const& b)
+{
+    ArtsignOption o;
+    o.enabled = b.enabled != 0;
+    o.opacity = b.opacity;
+    o.font.family = fieldString(b.family);
+    o.font.bold = b.bold != 0;
+    o.font.italic = b.italic != 0;
+    o.font.underline = b.underline != 0;
+    o.font.size = b.size;
+    o.font.stretch = b.stretch;
+    o.side = b.along;
+    o.alignment = b.align;
+    o.text.color = getColor(b.color);
+    o.text.outlineColor = getColor(b.outlineColor);
+    o.text.text = fieldString(b.body);
+    o.text.glow = b.glow != 0;
+    o.text.glowSize = b.glowSize;
+    o.useImage = b.useImage != 0;
+    o.image.scale = b.scale;
+    o.image.grayscale = b.grayscale != 0;
+    o.image.fileName = fieldString(b.fileName);
+    return o;
+}
+
+} // namespace
+
 void ArtsignPlugin::unloadTo(ArtsignOption& o) const
 {
     if (opacity == 0 || family[0] == 0) {
         o.enabled = false;
         return;
     }
-    o.enabled = enabled != 0;
-    o.opacity = opacity;
-    o.font.family = fieldString(family);
-    o.font.bold = bold != 0;
-    o.font.italic = italic != 0;
-    o.font.underline = underline != 0;
-    o.font.size = size;
-    o.font.stretch = stretch;
-    o.side = along;
-    o.alignment = align;
-    o.text.color = getColor(color);
-    o.text.outlineColor = getColor(outlineColor);
-    o.text.text = fieldString(body);
-    o.text.glow = glow != 0;
-    o.text.glowSize = glowSize;
-    o.useImage = useImage != 0;
-    o.image.scale = scale;
-    o.image.grayscale = grayscale != 0;
-    o.image.fileName = fieldString(fileName);
+    QImage const image = o.image.image;
+    o = fieldsOf(*this);
+    o.image.image = image;
 }
 
 void ArtsignPlugin::unloadTo(boost::property_tree::ptree& tree) const
 {
-    using namespace Nuvel;
-    glue_addBooleanParam(tree, kSap, enabled != 0);
-    if (!enabled)
-        return;
-    glue_addIntParam(tree, kSOp, opacity);
-    glue_addStringParam(tree, kSFa, fieldText(family));
-    glue_addStringParam(tree, kSTB, fieldText(body));
-    glue_addBooleanParam(tree, kSBo, bold != 0);
-    glue_addBooleanParam(tree, kSIt, italic != 0);
-    if (size > 0)
-        glue_addIntParam(tree, kSpS, size);
-    glue_addIntParam(tree, kSSr, stretch);
-    glue_addStringParam(tree, kSAS, Signature::alongText(along).toStdString());
-    glue_addStringParam(tree, kSAT, Signature::alignText(align).toStdString());
-    if (getColor(color).isValid())
-        glue_addStringParam(tree, kSTC, Signature::ColorToStr(getColor(color)).toStdString());
-    if (getColor(outlineColor).isValid())
-        glue_addStringParam(tree, kSGC, Signature::ColorToStr(getColor(outlineColor)).toStdString());
-    glue_addBooleanParam(tree, kSiG, glow != 0);
-    glue_addIntParam(tree, kSGS, glowSize);
-    glue_addBooleanParam(tree, kSUI, useImage != 0);
-    glue_addIntParam(tree, kSIs, scale);
-    glue_addBooleanParam(tree, kSIg, grayscale != 0);
-    glue_addStringParam(tree, kSIF, fieldText(fileName));
+    fieldsOf(*this).toRecords(tree);
 }
 
 void ArtsignPlugin::loadFrom(boost::property_tree::ptree const& tree)
 {
-    loadFrom(ArtsignOption());
-    // What no record sets is left to the picture (ReadableSign.h).
-    bool haveColor = false, haveOutline = false, haveSize = false;
-    for (auto const& record : tree) {
-        try {
-            auto const& r = record.second;
-            unsigned long const code = Nuvel::codeFromString(r.get<std::string>("n"));
-            auto text = [&] { return r.get<std::string>("v"); };
-            auto latin = [&] { return QString::fromLatin1(text().c_str()); };
-            auto integer = [&] { return r.get<int>("v"); };
-            switch (code) {
-            case kSap: enabled = integer() != 0; break;
-            case kSOp: opacity = clampInt(integer(), 1, 100); break;
-            case kSFa: { auto v = text(); copyText(family, v.data(), v.size()); break; }
-            case kSTB: { auto v = text(); copyText(body, v.data(), v.size()); break; }
-            case kSBo: bold = integer() != 0; break;
-            case kSIt: italic = integer() != 0; break;
-            case kSUl: underline = integer() != 0; break;
-            case kSpS: size = clampInt(integer(), 4, 200); haveSize = true; break;
-            case kSSr: stretch = clampInt(integer(), 50, 200); break;
-            case kSAS: along = Nuvel::Signature::alongCode(latin()); break;
-            case kSAT: align = Nuvel::Signature::alignCode(latin()); break;
-            case kSTC: putColor(color, Nuvel::Signature::StrToColor(latin())); haveColor = true; break;
-            case kSGC: putColor(outlineColor, Nuvel::Signature::StrToColor(latin())); haveOutline = true; break;
-            case kSiG: glow = integer() != 0; break;
-            case kSGS: glowSize = clampInt(integer(), 0, 10); break;
-            case kSUI: useImage = integer() != 0; break;
-            case kSIs: scale = clampInt(integer(), 10, 200); break;
-            case kSIg: grayscale = integer() != 0; break;
-            case kSIF: { auto v = text(); copyText(fileName, v.data(), v.size()); break; }
-            default: break;
-            }
-        } catch (boost::property_tree::ptree_error const& e) {
-            qCritical("ptree_error caught, %s\n", e.what());
-        }
-    }
-    if (!haveSize)
-        size = 0;
-    if (!haveColor)
-        putColor(color, QColor());
-    if (!haveOutline)
-        putColor(outlineColor, QColor());
+    loadFrom(ArtsignOption::fromRecords(tree));
 }

@@ -3,7 +3,7 @@
 // byte order), its records in the host's scripting descriptor, and the text
 // forms of colours and sides that presets and scripts use.
 
-#include "effect/ArtsignOption.h"
+#include "effect/signature/ArtsignOption.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
 

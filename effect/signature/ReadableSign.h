@@ -10,7 +10,7 @@
 // colour that is not valid, and a font size of 0 (ArtsignPlugin.h).
 
 #include "datastorage/PixelPlane.h"
-#include "effect/ArtsignOption.h"
+#include "effect/signature/ArtsignOption.h"
 
 #include <QColor>
 

@@ -15,7 +15,7 @@
 #include "datastorage/PixelPlane.h"
 #include "datastorage/Rect.h"
 #include "datastorage/Region.h"
-#include "effect/SurfaceOption.h"
+#include "effect/surface/SurfaceOption.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The canvas part of the filter's parameter block (1072 bytes, native byte
 // order) and its records in the host's scripting descriptor.
 
-#include "effect/SurfaceOption.h"
+#include "effect/surface/SurfaceOption.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
 

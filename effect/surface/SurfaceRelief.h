@@ -17,7 +17,7 @@
 
 #include "datastorage/Rect.h"
 #include "datastorage/Size.h"
-#include "effect/SurfaceOption.h"
+#include "effect/surface/SurfaceOption.h"
 
 #include <cstdint>
 #include <vector>

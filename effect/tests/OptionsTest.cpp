@@ -1,8 +1,6 @@
-#include "effect/ArtsignOption.h"
 #include "effect/FourCC.h"
 #include "effect/OilstrOption.h"
 #include "effect/OptionDef.h"
-#include "effect/SurfaceOption.h"
 
 #include <gtest/gtest.h>
 
@@ -56,67 +54,4 @@ TEST(Options, OilEqualityIgnoresWarpDetailWhileWarpIsOff)
         b.value(c.index) = c.value;
         EXPECT_EQ(a == b, c.equal) << c.index;
     }
-}
-
-TEST(Options, SurfaceEquality)
-{
-    SurfaceOption a, b;
-    b.texture.fileName = "x.jpg";
-    b.lightX = 3;
-    EXPECT_TRUE(a == b); // canvas off in both
-
-    a.canvas = b.canvas = true;
-    b = a;
-    EXPECT_TRUE(a == b);
-    b.texture.fileName = "001.JPG";
-    EXPECT_FALSE(a == b);
-
-    struct Case { float x, y; bool equal; };
-    for (Case c : {Case{1.00001f, 1.00002f, true}, Case{1.0f, 1.0001f, false}}) {
-        SurfaceOption::TextureOption t1, t2;
-        t1.scale = c.x;
-        t2.scale = c.y;
-        EXPECT_EQ(t1 == t2, c.equal) << c.x << " " << c.y;
-    }
-    b = a;
-    b.texture.image = QImage(2, 2, QImage::Format_RGB32); // images never compare
-    EXPECT_TRUE(a == b);
-    b.lightY = a.lightY + 1e-9;
-    EXPECT_FALSE(a == b);
-
-    SurfaceOption::TextureOption t;
-    t.clear();
-    EXPECT_TRUE(t.library);
-    EXPECT_TRUE(t.fileName.isEmpty());
-    EXPECT_EQ(t.scale, 0.0f);
-    EXPECT_EQ(t.mode, 0);
-}
-
-TEST(Options, ArtsignEqualityLooksAtTheActiveMode)
-{
-    ArtsignOption a;
-    EXPECT_EQ(a.opacity, 100);
-    EXPECT_EQ(a.side, 20);
-    EXPECT_EQ(a.alignment, 2);
-    EXPECT_EQ(a.font.family, QStringLiteral("Arial"));
-    EXPECT_EQ(a.text.outlineColor, QColor(255, 255, 255));
-    EXPECT_EQ(a.image.scale, 100);
-
-    ArtsignOption b;
-    b.text.text = "changed";
-    EXPECT_TRUE(a == b); // both off
-
-    a.enabled = b.enabled = true;
-    a.useImage = b.useImage = true;
-    b.font.family = "Serif";
-    EXPECT_TRUE(a == b);
-    b.image.fileName = "sig.png";
-    EXPECT_FALSE(a == b);
-
-    a.useImage = b.useImage = false;
-    b = a;
-    b.image.fileName = "other.png";
-    EXPECT_TRUE(a == b);
-    b.text.color = QColor(1, 0, 0);
-    EXPECT_FALSE(a == b);
 }

@@ -222,7 +222,7 @@ TEST(Render, OptionsOutsideTheirRangesAreHeldInThem)
     OilstrOption wild = OilstrOption::zero(); // kVDd 0 would divide by zero
     wild.varying.deformAmount = 1000;
     wild.widthMultiplier = 1000;
-    OilstrOption const held = clampedOptions(wild);
+    OilstrOption const held = wild.clamped();
     EXPECT_EQ(held.varying.deformDetail, 2);
     EXPECT_EQ(held.widthMultiplier, 10);
     EXPECT_EQ(held.region, 1);

@@ -444,8 +444,11 @@ TEST_F(GlueChild, StartReadsAndWritesScriptingParameters) {
   dp.descriptor = reinterpret_cast<Handle>(std::uintptr_t(0x9000));
   host.descriptorParameters = &dp;
   ParamTree recorded;
-  glue_addIntParam(recorded, 0x61616161, 12);
-  glue_addIntParam(recorded, 0x62626262, 34);
+  for (const auto& [key, value] : {std::pair<std::uint32_t, int>{0x61616161, 12}, {0x62626262, 34}}) {
+    ParamTree node;
+    node.put("v", value);
+    glue_add_param(recorded, key, typeInteger, node);
+  }
   const std::string text = serializeParams(recorded);
   std::string written;
   std::vector<int> seen;

@@ -165,30 +165,15 @@ struct FakeHost {
 
 constexpr DescriptorKeyID kKey = 0x6B657931;  // 'key1'
 
-}  // namespace
-
-TEST(ParamText, EveryTypeRoundTripsThroughInfo) {
-  ParamTree tree;
-  glue_addStringParam(tree, kKey, "a text with \"quotes\" and\nline");
-  glue_addBooleanParam(tree, 0x626F6F31, true);
-  glue_addDoubleParam(tree, 0x64626C31, 0.1 + 0.2);
-  glue_addIntParam(tree, 0x696E7431, -123456);
-  const std::string text = serializeParams(tree);
-  EXPECT_NE(std::string::npos, text.find("z\n{\n    n key1\n"));
-  ParamTree back = parseParams(text);
-  ASSERT_EQ(4u, back.size());
-  auto it = back.begin();
-  EXPECT_EQ("a text with \"quotes\" and\nline", it->second.get<std::string>("v"));
-  EXPECT_EQ("TEXT", it->second.get<std::string>("t"));
-  EXPECT_EQ(0, it->second.get<int>("f"));
-  ++it;
-  EXPECT_EQ(1, it->second.get<int>("v"));
-  ++it;
-  EXPECT_EQ(0.1 + 0.2, it->second.get<double>("v"));  // 17 digits: exact
-  ++it;
-  EXPECT_EQ(-123456, it->second.get<int>("v"));
-  EXPECT_EQ(0x696E7431u, codeFromString(it->second.get<std::string>("n")));
+// Appends one record of `type` holding `value`.
+template <typename T>
+void addRecord(ParamTree& tree, std::uint32_t key, std::uint32_t type, const T& value) {
+  ParamTree node;
+  node.put("v", value);
+  glue_add_param(tree, key, type, node);
 }
+
+}  // namespace
 
 TEST(ParamText, CodesWithUnprintableBytes) {
   EXPECT_EQ("0x0000002A", codeAsString(42));
@@ -234,9 +219,9 @@ TEST(MasterParams, NoDescriptorGivesEmptyText) {
 TEST(MasterParams, TextWritesANewHostDescriptor) {
   FakeHost host;
   ParamTree tree;
-  glue_addStringParam(tree, kKey, std::string(254, 's'));
-  glue_addStringParam(tree, kKey, std::string(255, 't'));
-  glue_addIntParam(tree, kKey, 4);
+  addRecord(tree, kKey, typeText, std::string(254, 's'));
+  addRecord(tree, kKey, typeText, std::string(255, 't'));
+  addRecord(tree, kKey, typeInteger, 4);
   ParamTree e;
   e.put("v", 0x41424344);
   e.put("e", 0x45454545);
@@ -287,9 +272,9 @@ protected:
   void SetUp() override {
     Glue::doneParameters();
     Glue::r_parameters = new ParamTree;
-    glue_addIntParam(*Glue::r_parameters, kKey, 20);
-    glue_addStringParam(*Glue::r_parameters, 0x74787431, std::string(300, 'x'));
-    glue_addDoubleParam(*Glue::r_parameters, 0x64626C31, -3.5);
+    addRecord(*Glue::r_parameters, kKey, typeInteger, 20);
+    addRecord(*Glue::r_parameters, 0x74787431, typeText, std::string(300, 'x'));
+    addRecord(*Glue::r_parameters, 0x64626C31, typeFloat, -3.5);
   }
   void TearDown() override { Glue::doneParameters(); }
   ReadDescriptorProcs& r = *Glue::glueReadDescriptorProcs();

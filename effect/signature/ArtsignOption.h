@@ -8,6 +8,12 @@
 #include <QImage>
 #include <QString>
 
+#include <boost/property_tree/ptree_fwd.hpp>
+
+namespace Nuvel {
+class BasePreset;
+}
+
 struct ArtsignOption
 {
     struct FontOption
@@ -57,4 +63,19 @@ struct ArtsignOption
 
     bool operator==(ArtsignOption const& o) const;
     bool operator!=(ArtsignOption const& o) const { return !(*this == o); }
+
+    // Every value held in its range: opacity 1..100, font size 4..200 (0
+    // stays: left to the picture), stretch 50..200, glow size 0..10, image
+    // scale 10..200.
+    ArtsignOption clamped() const;
+    // Defaults, then every signature record in order (the last readable
+    // record of a code wins), clamped. The text colour, the outline colour
+    // and the font size that no record sets are left to the picture (colour
+    // invalid, size 0). Records that cannot be read are logged and skipped.
+    static ArtsignOption fromRecords(boost::property_tree::ptree const& tree);
+    // The same from the signature values of a preset.
+    static ArtsignOption fromPreset(Nuvel::BasePreset const& preset);
+    // kSap, then the rest only when enabled (underlining is not recorded; a
+    // size or colour left to the picture is not recorded either).
+    void toRecords(boost::property_tree::ptree& tree) const;
 };

@@ -6,6 +6,12 @@
 #include <QImage>
 #include <QString>
 
+#include <boost/property_tree/ptree_fwd.hpp>
+
+namespace Nuvel {
+class BasePreset;
+}
+
 struct SurfaceOption
 {
     struct TextureOption
@@ -32,6 +38,22 @@ struct SurfaceOption
 
     bool operator==(SurfaceOption const& o) const;
     bool operator!=(SurfaceOption const& o) const { return !(*this == o); }
+
+    // Every value held in its range: scale 0.1..4, mode 0..2, light -1..1
+    // on each axis, brightness and embossment 0..1, distortion 0..40 (the
+    // record ranges kFsc 10..400, kFgn 0..2, kFpx/kFpy -100..100, kFba
+    // 0..150, kFdf 0..100, kFds 0..50 after their conversions). A value that
+    // is not a number becomes the default's.
+    SurfaceOption clamped() const;
+    // Defaults, then every canvas record in order (the last readable record
+    // of a code wins), clamped. Records that cannot be read are logged and
+    // skipped. The texture image stays null.
+    static SurfaceOption fromRecords(boost::property_tree::ptree const& tree);
+    // Defaults, then every canvas value of the preset, clamped.
+    static SurfaceOption fromPreset(Nuvel::BasePreset const& preset);
+    // Appends the canvas records: kFap, then the rest only when the canvas
+    // is on.
+    void toRecords(boost::property_tree::ptree& tree) const;
 };
 
 namespace Nuvel {

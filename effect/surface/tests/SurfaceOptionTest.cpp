@@ -1,0 +1,169 @@
+#include "effect/surface/SurfaceOption.h"
+#include "effect/surface/SurfacePlugin.h"
+
+#include "effect/BasePreset.h"
+#include "effect/EffectParams.h"
+#include "effect/FourCC.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+TEST(Options, SurfaceEquality)
+{
+    SurfaceOption a, b;
+    b.texture.fileName = "x.jpg";
+    b.lightX = 3;
+    EXPECT_TRUE(a == b); // canvas off in both
+
+    a.canvas = b.canvas = true;
+    b = a;
+    EXPECT_TRUE(a == b);
+    b.texture.fileName = "001.JPG";
+    EXPECT_FALSE(a == b);
+
+    struct Case { float x, y; bool equal; };
+    for (Case c : {Case{1.00001f, 1.00002f, true}, Case{1.0f, 1.0001f, false}}) {
+        SurfaceOption::TextureOption t1, t2;
+        t1.scale = c.x;
+        t2.scale = c.y;
+        EXPECT_EQ(t1 == t2, c.equal) << c.x << " " << c.y;
+    }
+    b = a;
+    b.texture.image = QImage(2, 2, QImage::Format_RGB32); // images never compare
+    EXPECT_TRUE(a == b);
+    b.lightY = a.lightY + 1e-9;
+    EXPECT_FALSE(a == b);
+
+    SurfaceOption::TextureOption t;
+    t.clear();
+    EXPECT_TRUE(t.library);
+    EXPECT_TRUE(t.fileName.isEmpty());
+    EXPECT_EQ(t.scale, 0.0f);
+    EXPECT_EQ(t.mode, 0);
+}
+
+namespace {
+
+// One canvas value as the option set holds it.
+struct Field
+{
+    const char* name;
+    std::function<double(SurfaceOption const&)> get;
+    std::function<void(SurfaceOption&, double)> set;
+};
+
+Field const scale{"scale", [](SurfaceOption const& o) { return double(o.texture.scale); },
+                  [](SurfaceOption& o, double v) { o.texture.scale = float(v); }};
+Field const mode{"mode", [](SurfaceOption const& o) { return double(o.texture.mode); },
+                 [](SurfaceOption& o, double v) { o.texture.mode = int(v); }};
+Field const lightX{"lightX", [](SurfaceOption const& o) { return o.lightX; },
+                   [](SurfaceOption& o, double v) { o.lightX = v; }};
+Field const lightY{"lightY", [](SurfaceOption const& o) { return o.lightY; },
+                   [](SurfaceOption& o, double v) { o.lightY = v; }};
+Field const brightness{"brightness", [](SurfaceOption const& o) { return double(o.brightness); },
+                       [](SurfaceOption& o, double v) { o.brightness = float(v); }};
+Field const embossment{"embossment", [](SurfaceOption const& o) { return double(o.embossment); },
+                       [](SurfaceOption& o, double v) { o.embossment = float(v); }};
+Field const distortion{"distortion", [](SurfaceOption const& o) { return double(o.distortion); },
+                       [](SurfaceOption& o, double v) { o.distortion = float(v); }};
+
+} // namespace
+
+// Each canvas value below, at and above each bound: the recorded integer,
+// the value it stands for before and after holding. Every entry path gives
+// the same option value.
+TEST(SurfaceClamping, EveryEntryPathHoldsEveryValueTheSameWay)
+{
+    struct Case { const char* code; int recorded; double raw, expected; Field const* field; };
+    Case const cases[] = {
+        {"kFsc", 9, 0.09, 0.10, &scale},           {"kFsc", 10, 0.10, 0.10, &scale},
+        {"kFsc", 400, 4.0, 4.0, &scale},           {"kFsc", 401, 4.01, 4.0, &scale},
+        {"kFsc", INT_MIN, -2.1e7, 0.10, &scale},
+        {"kFgn", -1, -1, 0, &mode},                {"kFgn", 0, 0, 0, &mode},
+        {"kFgn", 2, 2, 2, &mode},                  {"kFgn", 3, 3, 2, &mode},
+        {"kFpx", -101, -1.01, -1.0, &lightX},      {"kFpx", -100, -1.0, -1.0, &lightX},
+        {"kFpx", 100, 1.0, 1.0, &lightX},          {"kFpx", 101, 1.01, 1.0, &lightX},
+        {"kFpy", -101, -1.01, -1.0, &lightY},      {"kFpy", 101, 1.01, 1.0, &lightY},
+        {"kFba", -1, 1.0 + 1.0 / 150, 1.0, &brightness}, {"kFba", 0, 1.0, 1.0, &brightness},
+        {"kFba", 150, 0.0, 0.0, &brightness},      {"kFba", 151, -1.0 / 150, 0.0, &brightness},
+        {"kFdf", -1, -0.01, 0.0, &embossment},     {"kFdf", 0, 0.0, 0.0, &embossment},
+        {"kFdf", 100, 1.0, 1.0, &embossment},      {"kFdf", 101, 1.01, 1.0, &embossment},
+        {"kFds", -1, -0.8, 0.0, &distortion},      {"kFds", 0, 0.0, 0.0, &distortion},
+        {"kFds", 50, 40.0, 40.0, &distortion},     {"kFds", 51, 40.8, 40.0, &distortion},
+    };
+    for (Case const& c : cases) {
+        std::uint32_t const code = Nuvel::codeFromString(c.code);
+        Nuvel::ParamTree records;
+        Nuvel::addIntegerRecord(records, code, c.recorded);
+        Nuvel::BasePreset preset;
+        preset.append(code, QString::number(c.recorded));
+
+        SurfaceOption direct;
+        c.field->set(direct, c.raw);
+        SurfacePlugin block;
+        std::memset(&block, 0, sizeof block);
+        block.loadFrom(records);
+        SurfaceOption fromBlock;
+        block.unloadTo(fromBlock);
+
+        double const got[] = {c.field->get(direct.clamped()),
+                              c.field->get(SurfaceOption::fromRecords(records)),
+                              c.field->get(fromBlock),
+                              c.field->get(SurfaceOption::fromPreset(preset))};
+        for (int path = 0; path < 4; ++path)
+            EXPECT_NEAR(got[path], c.expected, 1e-6) << c.code << " = " << c.recorded << ", path " << path;
+        // Records and presets give the same bits.
+        EXPECT_EQ(SurfaceOption::fromRecords(records).brightness, SurfaceOption::fromPreset(preset).brightness);
+        EXPECT_EQ(SurfaceOption::fromRecords(records).texture.scale, SurfaceOption::fromPreset(preset).texture.scale);
+    }
+}
+
+TEST(SurfaceClamping, NotANumberBecomesTheDefault)
+{
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    SurfaceOption o;
+    o.texture.scale = nan;
+    o.lightX = double(nan);
+    o.brightness = nan;
+    o.embossment = nan;
+    o.distortion = nan;
+    SurfaceOption const held = o.clamped();
+    SurfaceOption const d;
+    EXPECT_EQ(held.texture.scale, d.texture.scale);
+    EXPECT_EQ(held.lightX, d.lightX);
+    EXPECT_EQ(held.brightness, d.brightness);
+    EXPECT_EQ(held.embossment, d.embossment);
+    EXPECT_EQ(held.distortion, d.distortion);
+    EXPECT_TRUE(SurfaceOption().clamped() == SurfaceOption());
+}
+
+TEST(SurfaceClamping, PresetAndRecordsOfTheSameValuesAgree)
+{
+    // A whole canvas set, in range and out of it, read both ways.
+    struct Value { const char* code; const char* text; };
+    Value const values[] = {{"kFap", "1"},   {"kFzp", "0"},  {"kFfn", "my canvas.jpg"}, {"kFsc", "550"},
+                            {"kFgn", "2"},   {"kFpx", "-30"}, {"kFpy", "140"},        {"kFba", "51"},
+                            {"kFdf", "-5"},  {"kFds", "25"}};
+    Nuvel::ParamTree records;
+    Nuvel::BasePreset preset;
+    for (Value const& v : values) {
+        Nuvel::addTextRecord(records, Nuvel::codeFromString(v.code), v.text);
+        preset.append(Nuvel::codeFromString(v.code), QString::fromUtf8(v.text));
+    }
+    SurfaceOption const a = SurfaceOption::fromRecords(records);
+    SurfaceOption const b = SurfaceOption::fromPreset(preset);
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(a.canvas);
+    EXPECT_FALSE(a.texture.library);
+    EXPECT_EQ(a.texture.fileName, QStringLiteral("my canvas.jpg"));
+    EXPECT_EQ(a.texture.scale, 4.0f);
+    EXPECT_EQ(a.lightY, 1.0);
+    EXPECT_EQ(a.embossment, 0.0f);
+}
