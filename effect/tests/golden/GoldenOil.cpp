@@ -4,6 +4,7 @@
 #include "datastorage/DataChannel.h"
 #include "effect/BasePreset.h"
 #include "effect/CorvantaFilter.h"
+#include "effect/EffectParams.h"
 #include "effect/OilstrPlugin.h"
 #include "effect/OptionDef.h"
 #include "effect/XPresetReader.h"
@@ -61,9 +62,9 @@ ParamTree presetRecords(QString const& preset)
             if (!def)
                 continue;
             switch (def->type) {
-            case ns_XmlTools::BooleanType: glue_addBooleanParam(raw, kv.code, p.get(kv.code, false)); break;
-            case ns_XmlTools::TextType: glue_addStringParam(raw, kv.code, kv.value.toUtf8().toStdString()); break;
-            default: glue_addIntParam(raw, kv.code, kv.value.toInt()); break;
+            case ns_XmlTools::BooleanType: addBooleanRecord(raw, kv.code, p.get(kv.code, false)); break;
+            case ns_XmlTools::TextType: addTextRecord(raw, kv.code, kv.value.toUtf8().toStdString()); break;
+            default: addIntegerRecord(raw, kv.code, kv.value.toInt()); break;
             }
         }
         return raw;
