@@ -153,6 +153,9 @@ fi
 # anything changed; the first time the packages are installed and the build
 # configured, saying so.
 build=${BUILD_DIR:-$here/build-release}
+# The plug-in finds its program through absolute paths: a relative build
+# folder is taken from the current folder.
+case "$build" in /*) ;; *) build=$PWD/$build ;; esac
 bin=$build/bin
 targets=(Corvanta corvanta-host CorvantaPlugin texture_library)
 buildLog=$build/paint-build.log
