@@ -6,7 +6,7 @@
 // Classic the stage's defaults (fine canvas weave), Impasto a
 // medium weave with distortion (the smearing path).
 
-#include "effect/SurfaceOption.h"
+#include "effect/surface/SurfaceOption.h"
 #include "effect/tests/golden/GoldenOil.h"
 
 namespace Golden {

@@ -9,7 +9,7 @@
 // Sans on Debian 12), so the text goldens depend on the installed fonts.
 // Needs a QGuiApplication.
 
-#include "effect/ArtsignOption.h"
+#include "effect/signature/ArtsignOption.h"
 #include "effect/tests/golden/GoldenOil.h"
 
 namespace Golden {
