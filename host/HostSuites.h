@@ -2,7 +2,7 @@
 // The scripting suites of corvanta-host (action descriptors, references,
 // control, UI hooks, ZStrings), handed out by its basic suite.
 
-#include "plugin/HostSuites.h"
+#include "platform/HostSuites.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "RPC/RpcLog.h"
 #include "RPC/ScriptParams.h"
 #include "RPC/SelectorMessages.h"
-#include "plugin/HostSuites.h"
+#include "platform/HostSuites.h"
 #include "plugin/ThunkMachine.h"
 #include "plugin/ThunkState.h"
 
