@@ -32,7 +32,7 @@
 #include "app/Presets.h"
 #include "app/StartUp.h"
 #include "effect/signature/ArtSign.h"
-#include "plugin/CrashReporter.h"
+#include "RPC/CrashReporter.h"
 
 #include <QCoreApplication>
 #include <QSettings>

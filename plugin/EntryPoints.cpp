@@ -2,7 +2,7 @@
 #include "RPC/RpcLog.h"
 #include "RPC/RpcProcess.h"
 #include "RPC/SignalCleanup.h"
-#include "plugin/CrashReporter.h"
+#include "RPC/CrashReporter.h"
 #include "plugin/Entry.h"
 #include "plugin/ThunkSelectors.h"
 #include "plugin/ThunkState.h"

@@ -1,4 +1,4 @@
-#include "plugin/CrashReporter.h"
+#include "RPC/CrashReporter.h"
 
 #include "RPC/Bundle.h"
 #include "RPC/RpcLog.h"

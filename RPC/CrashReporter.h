@@ -1,8 +1,8 @@
 #pragma once
 // The crash reporter loader: loads an optional crash-reporter library from a
 // bundle and hands it the folder of our log files, so that a crash report can
-// carry them. The same class is compiled into the plug-in (one object around
-// each entry call, for the application bundle it launches) and into the
+// carry them. The same class (library RPC) serves the plug-in (one object around
+// each entry call, for the application bundle it launches) and the
 // application (one object around its glue loop, for its main bundle).
 //
 // The reporter library lies at "Contents/Frameworks/libcrashreporter.so"

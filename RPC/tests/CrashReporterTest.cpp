@@ -2,7 +2,7 @@
 // (tests/StandInReporter.cpp): loading from a bundle, the key with the logs
 // folder, one release, one live instance, an absent library, a library
 // without an entry point, and the home folder behind the logs folder.
-#include "plugin/CrashReporter.h"
+#include "RPC/CrashReporter.h"
 
 #include <gtest/gtest.h>
 
