@@ -26,8 +26,6 @@
 
 namespace Nuvel {
 
-bool AppVars::usingNuvelStyle = true;
-
 int AppVars::applicationId() { return 31; }
 QString AppVars::applicationName() { return QStringLiteral("Corvanta"); }
 QString AppVars::companyName() { return QStringLiteral("NUVEL"); }

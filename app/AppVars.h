@@ -30,8 +30,6 @@ public:
     // The title of the entry's message boxes and progress window:
     // "%1 %2 v.%3" with maker, product and version.
     static QString productTitle();
-
-    static bool usingNuvelStyle;
 };
 
 class Locations

@@ -10,6 +10,8 @@
 #include <QStyleOptionProgressBar>
 #include <QTimerEvent>
 
+bool NVLProgressBarStyle::usingNuvelStyle = true;
+
 namespace {
 int g_barHeight = 20;
 int g_leftWidth = 5;

@@ -17,6 +17,11 @@ public:
     NVLProgressBarStyle();
     ~NVLProgressBarStyle() override;
 
+    // Whether the application's own style is in force (true by default); the
+    // progress window draws its bar with this style only when it is not.
+    // Set by the application before it makes any window.
+    static bool usingNuvelStyle;
+
     bool eventFilter(QObject* object, QEvent* event) override;
     void polish(QWidget* widget) override;
     void unpolish(QWidget* widget) override;

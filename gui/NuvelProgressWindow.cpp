@@ -1,7 +1,5 @@
 #include "gui/NuvelProgressWindow.h"
 
-#include "app/AppVars.h"
-
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +67,7 @@ void NuvelProgressWindow::finishConstruction(int minimum, int maximum)
     m_form->appIcon->setPixmap(QPixmap(QStringLiteral(":/images/Resources/nuvel_icon_32x32.png")));
     m_form->progressBar->setRange(minimum, maximum);
     m_form->progressBar->setValue(0);
-    if (!Nuvel::AppVars::usingNuvelStyle)
+    if (!NVLProgressBarStyle::usingNuvelStyle)
         m_form->progressBar->setStyle(&m_barStyle);
 }
 
