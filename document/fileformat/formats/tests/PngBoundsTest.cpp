@@ -6,6 +6,7 @@
 #include "document/fileformat/ReaderLimits.h"
 #include "cmm/ProfileRegistry.h"
 #include "cmm/cProfile.h"
+#include "PngChunks.h"
 #include "Tools.h"
 
 #include <QFile>
@@ -18,27 +19,6 @@
 using namespace FormatTests;
 
 namespace {
-
-QByteArray chunk(const char* type, const QByteArray& data)
-{
-    QByteArray out;
-    const quint32 n = quint32(data.size());
-    out.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
-    out.append(type, 4).append(data);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
-    out.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
-    return out;
-}
-
-QByteArray ihdr(quint32 w, quint32 h, int depth, int colorType, int interlace = 0)
-{
-    QByteArray d;
-    for (quint32 v : {w, h})
-        d.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
-    d.append(char(depth)).append(char(colorType)).append('\0').append('\0').append(char(interlace));
-    return chunk("IHDR", d);
-}
 
 const QByteArray kSig("\x89PNG\r\n\x1a\n", 8);
 
