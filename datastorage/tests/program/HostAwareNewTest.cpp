@@ -16,7 +16,10 @@
 
 // Under the sanitizers a refused allocation must come back as null, as from
 // malloc, instead of ending the program.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1:fast_unwind_on_malloc=0";
+}
 
 namespace {
 
