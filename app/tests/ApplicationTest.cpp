@@ -279,10 +279,3 @@ TEST(Messages, UnseenBoxAnswersAsEscapeWould)
 }
 
 } // namespace
-
-// Qt's offscreen platform plugin keeps its screen objects until the process
-// ends; every application object of these tests makes new ones.
-extern "C" char const* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:libQt5Gui.so\n";
-}

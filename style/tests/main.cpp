@@ -13,10 +13,3 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
-
-// Qt's offscreen platform plugin keeps its screen objects until the process
-// ends.
-extern "C" char const* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:libQt5Gui.so\n";
-}

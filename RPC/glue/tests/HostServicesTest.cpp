@@ -12,13 +12,6 @@
 
 using namespace Nuvel;
 
-#ifdef CORVANTA_SANITIZE
-// Qt's platform plug-in keeps a few objects for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libQt5Gui\nleak:libQt5Widgets\nleak:libQt5Core\nleak:libfontconfig\n";
-}
-#endif
-
 namespace {
 
 int g_calls = 0;
