@@ -31,6 +31,9 @@
 #include <memory>
 
 using namespace Nuvel;
+using namespace Nuvel::Effect;
+using namespace Nuvel::Signature;
+using namespace Nuvel::Surface;
 
 namespace {
 
@@ -106,7 +109,7 @@ std::int16_t reportToHost(FilterRecord* fr, QString const& text)
 // The archive member of a library texture. Names are members of the
 // archive ("3-Surface/001.jpg"); a bare name ("001.jpg", the option's
 // default) is looked up among the canvas textures.
-QString libraryMember(ZipViewer::cArchive const& archive, QString const& name)
+QString libraryMember(cArchive const& archive, QString const& name)
 {
     if (name.contains(QLatin1Char('/')) || archive.getTreeIndexByName(name) >= 0)
         return name;
@@ -122,8 +125,8 @@ bool Nuvel::loadCanvasTexture(SurfaceOption& option)
     image = QImage();
     QByteArray const name = option.texture.fileName.toUtf8();
     if (option.texture.library) {
-        QByteArray const archivePath = QFile::encodeName(ZipViewer::defaultLibraryPath());
-        ZipViewer::cArchive archive;
+        QByteArray const archivePath = QFile::encodeName(defaultLibraryPath());
+        cArchive archive;
         if (!archive.open(QFile::decodeName(archivePath))) {
             qCritical("zlib_.open('%s') failed\n", archivePath.constData());
             return false;
@@ -249,7 +252,7 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
         signature.area = IRect(0, 0, size.width, size.height);
         // A size or colour the options leave open is chosen to read on
         // the painting.
-        Signature::makeReadable(sign, signature, DataUtils::fullPlane(document.resultPyramid()));
+        makeReadable(sign, signature, DataUtils::fullPlane(document.resultPyramid()));
     }
     if (!saveToHost(document, drawSignature ? &signature : nullptr)) {
         showMessage(QT_TRANSLATE_NOOP("QObject", "Error saving image data back to host application"));

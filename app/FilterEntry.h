@@ -18,5 +18,5 @@ constexpr std::int32_t kOptionsBlockSize = 2656;
 // library, a bare name standing for one of its canvas textures, or an image
 // file) into the option's image. False, with one critical log line, when
 // the texture cannot be had or is empty.
-bool loadCanvasTexture(SurfaceOption& option);
+bool loadCanvasTexture(Surface::SurfaceOption& option);
 }  // namespace Nuvel

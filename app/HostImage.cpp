@@ -213,7 +213,7 @@ PixelPlane toHostFormat(PixelPlane const& result, DataStorage::PixelFormat const
     return out;
 }
 
-bool loadFromHost(DataUtils& document, DataStorage::ProgressData* progress)
+bool loadFromHost(Effect::DataUtils& document, DataStorage::ProgressData* progress)
 {
     PixelPlane plane;
     if (!loadFromHost(plane, progress))
@@ -222,9 +222,9 @@ bool loadFromHost(DataUtils& document, DataStorage::ProgressData* progress)
     return true;
 }
 
-bool saveToHost(DataUtils& document, ArtSign const* signature)
+bool saveToHost(Effect::DataUtils& document, Signature::ArtSign const* signature)
 {
-    PixelPlane result = DataUtils::fullPlane(document.resultPyramid());
+    PixelPlane result = Effect::DataUtils::fullPlane(document.resultPyramid());
     if (signature) {
         // The result's tiles may be shared with the source and the effect
         // plane: drawing into this plane copies only the tiles it touches.

@@ -14,8 +14,12 @@
 
 namespace Nuvel {
 
-class ArtSign;
+namespace Effect {
 class DataUtils;
+}
+namespace Signature {
+class ArtSign;
+}
 
 // The setting "MaxMegaPixels" (megapixels of 2^20 pixels; 2 when absent or
 // not a positive number).
@@ -75,7 +79,7 @@ private:
 bool loadFromHost(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 // The same into the effect document's source pyramid; the document is left
 // alone on failure.
-bool loadFromHost(DataUtils& document, DataStorage::ProgressData* progress);
+bool loadFromHost(Effect::DataUtils& document, DataStorage::ProgressData* progress);
 // Writes `result` into the host's document: scaled back to its size with
 // Lanczos weights, then converted to the host's pixel format and profile.
 // Shows "Error saving image data back to host application" and returns
@@ -83,7 +87,7 @@ bool loadFromHost(DataUtils& document, DataStorage::ProgressData* progress);
 bool saveToHost(DataStorage::PixelPlane const& result);
 // The effect document's result pyramid into the host's document, with the
 // signature drawn into it first (at processing size) when one is given.
-bool saveToHost(DataUtils& document, ArtSign const* signature);
+bool saveToHost(Effect::DataUtils& document, Signature::ArtSign const* signature);
 
 // The working format of the stages: 8-bit red, green, blue and alpha with
 // the default RGB profile. An 8-bit RGB plane without a profile or with

@@ -12,6 +12,9 @@
 
 namespace Nuvel {
 
+using Effect::OilstrOption;
+using Effect::OilstrPlugin;
+
 void OptionsBlock::initNew()
 {
     std::memset(oil, 0, sizeof oil);
@@ -37,10 +40,14 @@ void OptionsBlock::setOilOption(OilstrOption const& o)
 
 sPluginOption OptionsBlock::options() const
 {
+    // The block is the host's memory, kept between calls: each stage's
+    // values are held in range by its own option type on the way in.
     sPluginOption o;
-    o.oilstr = oilOption();
+    o.oilstr = oilOption().clamped();
     surface.unloadTo(o.surface);
+    o.surface = o.surface.clamped();
     artsign.unloadTo(o.artsign);
+    o.artsign = o.artsign.clamped();
     return o;
 }
 

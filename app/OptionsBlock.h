@@ -19,17 +19,17 @@ namespace Nuvel {
 // defaults (oil strokes, canvas, signature).
 struct sPluginOption
 {
-    OilstrOption oilstr;
-    SurfaceOption surface;
-    ArtsignOption artsign;
+    Effect::OilstrOption oilstr;
+    Surface::SurfaceOption surface;
+    Signature::ArtsignOption artsign;
 };
 
 struct OptionsBlock
 {
     std::int32_t oil[17];          // OilstrOption's seventeen values in field order
     std::uint8_t pad0[4];
-    SurfacePlugin surface;         // flat canvas part (1072 bytes)
-    ArtsignPlugin artsign;         // flat signature part (1504 bytes)
+    Surface::SurfacePlugin surface;         // flat canvas part (1072 bytes)
+    Signature::ArtsignPlugin artsign;         // flat signature part (1504 bytes)
     std::uint8_t wantDialog;       // 1: Start opens the window
     std::uint8_t fromScript;       // 1: the options came from the host's script
     std::uint8_t pad1[6];
@@ -39,11 +39,16 @@ struct OptionsBlock
     // fromScript 0.
     void initNew();
 
-    OilstrOption oilOption() const;
-    void setOilOption(OilstrOption const& o);
+    // The oil part's seventeen integers as stored (not held in range).
+    Effect::OilstrOption oilOption() const;
+    void setOilOption(Effect::OilstrOption const& o);
 
-    // Block to option sets and back. A never-written canvas or signature
-    // part gives that stage's defaults with the stage switched off.
+    // Block to option sets and back. options() is the one way from the
+    // host's block to the stages: every value comes out held in its range
+    // by its option type's clamped() (a block written by another program
+    // version or damaged in the host may hold anything). A never-written
+    // canvas or signature part gives that stage's defaults with the stage
+    // switched off.
     sPluginOption options() const;
     void setOptions(sPluginOption const& o);
 };

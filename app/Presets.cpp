@@ -7,6 +7,10 @@
 
 namespace Nuvel {
 
+using namespace Effect;
+using Signature::ArtsignOption;
+using Surface::SurfaceOption;
+
 namespace {
 QList<BasePreset> readShipped()
 {

@@ -15,7 +15,7 @@ struct sPluginOption;
 QStringList builtInPresetNames();
 // The oil options of the shipped preset `name` (with or without the
 // maker's prefix, case-insensitive); false when there is no such preset.
-bool builtInPreset(QString const& name, OilstrOption* options);
+bool builtInPreset(QString const& name, Effect::OilstrOption* options);
 // The scripting records of the shipped preset `name` for all three stages,
 // as a recorded action holds them (the stage writers' records of the
 // preset's values, each held in its range; a stage the preset leaves out

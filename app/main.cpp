@@ -43,6 +43,9 @@
 #include <string>
 
 using namespace Nuvel;
+using namespace Nuvel::Effect;
+using namespace Nuvel::Signature;
+using namespace Nuvel::Surface;
 
 namespace {
 

@@ -27,6 +27,9 @@
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
+using namespace Nuvel::Effect;
+using namespace Nuvel::Signature;
+using namespace Nuvel::Surface;
 
 namespace {
 

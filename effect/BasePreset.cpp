@@ -3,6 +3,7 @@
 #include <QStringList>
 
 namespace Nuvel {
+namespace Effect {
 
 namespace {
 
@@ -156,4 +157,5 @@ bool BasePreset::loadFrom(QString const& in)
     return true;
 }
 
+} // namespace Effect
 } // namespace Nuvel

@@ -13,6 +13,7 @@
 #include <QString>
 
 namespace Nuvel {
+namespace Effect {
 
 class BasePreset
 {
@@ -75,4 +76,5 @@ private:
     QList<KeyAndValue> m_values;
 };
 
+} // namespace Effect
 } // namespace Nuvel

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace Nuvel {
+namespace Effect {
 
 using DataStorage::PixelPlane;
 
@@ -204,4 +205,5 @@ bool CorvantaFilter::FilterCore(DataUtils* document, OilstrOption const& options
     return FilterCore(document, options, rect, plane, destination, lines, progress, live);
 }
 
+} // namespace Effect
 } // namespace Nuvel

@@ -20,6 +20,7 @@
 class QObject;
 
 namespace Nuvel {
+namespace Effect {
 
 class DataUtils;
 
@@ -48,4 +49,5 @@ public:
                     LineList const* lines, DataStorage::ProgressData* progress, QObject const* live) const;
 };
 
+} // namespace Effect
 } // namespace Nuvel

@@ -9,6 +9,7 @@
 #include <new>
 
 namespace Nuvel {
+namespace Effect {
 
 namespace {
 int const kMustRender = 2;
@@ -82,4 +83,5 @@ void CorvantaFilterThread::run()
     }
 }
 
+} // namespace Effect
 } // namespace Nuvel

@@ -20,6 +20,7 @@
 #include <atomic>
 
 namespace Nuvel {
+namespace Effect {
 
 class DataUtils;
 
@@ -63,4 +64,5 @@ private:
     std::atomic<bool> m_swapFileFull{false};
 };
 
+} // namespace Effect
 } // namespace Nuvel

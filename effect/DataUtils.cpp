@@ -1,6 +1,7 @@
 #include "effect/DataUtils.h"
 
 namespace Nuvel {
+namespace Effect {
 
 DataUtils::DataUtils() : m_history(new stackUndoRedo<LineList>)
 {
@@ -60,4 +61,5 @@ void DataUtils::redo()
     emit UndoRedoChanged();
 }
 
+} // namespace Effect
 } // namespace Nuvel

@@ -22,6 +22,7 @@
 #include <memory>
 
 namespace Nuvel {
+namespace Effect {
 
 class DataUtils : public QObject
 {
@@ -79,4 +80,5 @@ private:
     std::unique_ptr<stackUndoRedo<LineList>> m_history;
 };
 
+} // namespace Effect
 } // namespace Nuvel

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 namespace Nuvel {
+namespace Effect {
 
 void addTextRecord(ParamTree& tree, std::uint32_t code, std::string const& text)
 {
@@ -82,10 +83,11 @@ void readRecords(ParamTree const& tree, ParamReader const& read)
 void readPreset(BasePreset const& preset, ParamReader const& read)
 {
     for (BasePreset::KeyAndValue const& kv : preset.values()) {
-        if (!ns_XmlTools::findOption(kv.code))
+        if (!findOption(kv.code))
             continue;
         read(std::uint32_t(kv.code), PresetValue(kv.value));
     }
 }
 
+} // namespace Effect
 } // namespace Nuvel

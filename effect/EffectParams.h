@@ -12,6 +12,7 @@
 #include <string>
 
 namespace Nuvel {
+namespace Effect {
 
 class BasePreset;
 
@@ -46,4 +47,5 @@ void readRecords(ParamTree const& tree, ParamReader const& read);
 // parameter vocabulary (OptionDef.h); other codes are skipped.
 void readPreset(BasePreset const& preset, ParamReader const& read);
 
+} // namespace Effect
 } // namespace Nuvel

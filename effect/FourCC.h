@@ -6,6 +6,7 @@
 #include <QString>
 
 namespace Nuvel {
+namespace Effect {
 
 constexpr unsigned long fourCC(char const (&s)[5])
 {
@@ -23,4 +24,5 @@ inline QString fourCCText(unsigned long code)
     return QString::fromLatin1(c, 4);
 }
 
+} // namespace Effect
 } // namespace Nuvel

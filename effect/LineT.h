@@ -5,7 +5,7 @@
 #include <list>
 
 namespace Nuvel {
-namespace Detail {
+namespace Effect {
 
 template <class T>
 struct LineT {
@@ -24,8 +24,7 @@ struct LineT {
     constexpr bool operator!=(LineT const& o) const noexcept { return !(*this == o); }
 };
 
-} // namespace Detail
+using LineList = std::list<LineT<float>>;
 
-using LineList = std::list<Detail::LineT<float>>;
-
+} // namespace Effect
 } // namespace Nuvel

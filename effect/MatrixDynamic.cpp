@@ -3,6 +3,7 @@
 #include <cmath>
 
 namespace Nuvel {
+namespace Effect {
 
 template <class T>
 void MatrixDynamic<T>::MakeUnit(int width, int height)
@@ -171,4 +172,5 @@ MatrixD Invert(MatrixD const& a, MatrixD const& w)
     return Invert(a);
 }
 
+} // namespace Effect
 } // namespace Nuvel

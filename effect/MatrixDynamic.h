@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace Nuvel {
+namespace Effect {
 
 class MatrixError : public std::runtime_error
 {
@@ -158,4 +159,5 @@ extern template class MatrixDynamic<float>;
 extern template class MatrixDynamic<unsigned char>;
 extern template class MatrixDynamic<double>;
 
+} // namespace Effect
 } // namespace Nuvel

@@ -4,11 +4,8 @@
 
 #include <algorithm>
 
-using Nuvel::MatrixDynamic;
-using Nuvel::Effect::Progress;
-using Nuvel::Effect::isCancelled;
-
-namespace ns_multigrid {
+namespace Nuvel {
+namespace Effect {
 
 namespace {
 
@@ -195,13 +192,13 @@ void VCycle(Field& u, Field const& f, Mask const& mask, Progress* progress)
 
 } // namespace
 
-void FullMultiGrid(Field& u, Mask const& mask, Nuvel::DataStorage::ProgressData* progress)
+void FullMultiGrid(Field& u, Mask const& mask, DataStorage::ProgressData* progress)
 {
     if (!progress) {
         FullMultiGridCycles(u, mask, nullptr, 4);
         return;
     }
-    Nuvel::Effect::ProgressAdapter adapter(progress);
+    ProgressAdapter adapter(progress);
     FullMultiGridCycles(u, mask, &adapter, 4);
 }
 
@@ -243,4 +240,5 @@ void FullMultiGridCycles(Field& u, Mask const& mask, Progress* progress, int cyc
     }
 }
 
-} // namespace ns_multigrid
+} // namespace Effect
+} // namespace Nuvel

@@ -12,18 +12,21 @@
 #include "effect/MatrixDynamic.h"
 #include "effect/detail/Progress.h"
 
-namespace Nuvel { namespace DataStorage { class ProgressData; } }
-
-namespace ns_multigrid {
+namespace Nuvel {
+namespace DataStorage {
+class ProgressData;
+}
+namespace Effect {
 
 // Solves in place; `progress` may be null. A cancelled solve leaves a
 // partial solution.
-void FullMultiGrid(Nuvel::MatrixDynamic<float>& field, Nuvel::MatrixDynamic<unsigned char> const& mask,
-                   Nuvel::DataStorage::ProgressData* progress);
+void FullMultiGrid(MatrixDynamic<float>& field, MatrixDynamic<unsigned char> const& mask,
+                   DataStorage::ProgressData* progress);
 
 // The same with the renderer's progress view and another number of V-cycles
 // per level (FullMultiGrid runs 4).
-void FullMultiGridCycles(Nuvel::MatrixDynamic<float>& field, Nuvel::MatrixDynamic<unsigned char> const& mask,
-                         Nuvel::Effect::Progress* progress, int cycles);
+void FullMultiGridCycles(MatrixDynamic<float>& field, MatrixDynamic<unsigned char> const& mask,
+                         Progress* progress, int cycles);
 
-} // namespace ns_multigrid
+} // namespace Effect
+} // namespace Nuvel

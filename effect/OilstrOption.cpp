@@ -6,6 +6,7 @@
 #include <algorithm>
 
 namespace Nuvel {
+namespace Effect {
 
 std::array<OilValueDef, 17> const s_oilValues = {{
     {fourCC("kORg"), 1, 10, 3},
@@ -34,8 +35,6 @@ int oilValueIndex(unsigned long code)
             return i;
     return -1;
 }
-
-} // namespace Nuvel
 
 int& OilstrOption::value(int i)
 {
@@ -88,7 +87,7 @@ OilstrOption OilstrOption::clamped() const
 {
     OilstrOption r = *this;
     for (int i = 0; i < 17; ++i) {
-        auto const& def = Nuvel::s_oilValues[std::size_t(i)];
+        auto const& def = s_oilValues[std::size_t(i)];
         r.value(i) = std::min(std::max(r.value(i), def.minimum), def.maximum);
     }
     return r;
@@ -96,10 +95,10 @@ OilstrOption OilstrOption::clamped() const
 
 namespace {
 
-Nuvel::ParamReader oilReader(OilstrOption& o)
+ParamReader oilReader(OilstrOption& o)
 {
-    return [&o](std::uint32_t code, Nuvel::ParamValue const& v) {
-        int const index = Nuvel::oilValueIndex(code);
+    return [&o](std::uint32_t code, ParamValue const& v) {
+        int const index = oilValueIndex(code);
         if (index >= 0)
             o.value(index) = v.integer();
     };
@@ -110,26 +109,29 @@ Nuvel::ParamReader oilReader(OilstrOption& o)
 OilstrOption OilstrOption::fromRecords(boost::property_tree::ptree const& tree)
 {
     OilstrOption o;
-    Nuvel::readRecords(tree, oilReader(o));
+    readRecords(tree, oilReader(o));
     return o.clamped();
 }
 
-OilstrOption OilstrOption::fromPreset(Nuvel::BasePreset const& preset)
+OilstrOption OilstrOption::fromPreset(BasePreset const& preset)
 {
     OilstrOption o;
-    Nuvel::readPreset(preset, oilReader(o));
+    readPreset(preset, oilReader(o));
     return o.clamped();
 }
 
 void OilstrOption::toRecords(boost::property_tree::ptree& tree) const
 {
     for (int i = 0; i < 8; ++i)
-        Nuvel::addIntegerRecord(tree, std::uint32_t(Nuvel::s_oilValues[std::size_t(i)].code), value(i));
+        addIntegerRecord(tree, std::uint32_t(s_oilValues[std::size_t(i)].code), value(i));
     bool variation = false;
     for (int i = 8; i < 15; ++i)
         variation = variation || value(i) != 0;
     if (!variation)
         return;
     for (int i = 8; i < 17; ++i)
-        Nuvel::addIntegerRecord(tree, std::uint32_t(Nuvel::s_oilValues[std::size_t(i)].code), value(i));
+        addIntegerRecord(tree, std::uint32_t(s_oilValues[std::size_t(i)].code), value(i));
 }
+
+} // namespace Effect
+} // namespace Nuvel

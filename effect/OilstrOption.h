@@ -10,6 +10,7 @@
 #include <array>
 
 namespace Nuvel {
+namespace Effect {
 
 class BasePreset;
 
@@ -26,8 +27,6 @@ struct OilValueDef
 extern std::array<OilValueDef, 17> const s_oilValues;
 // Index 0..16 of an oil or variation code, -1 for any other code.
 int oilValueIndex(unsigned long code);
-
-} // namespace Nuvel
 
 struct VaryingOption
 {
@@ -68,7 +67,7 @@ struct OilstrOption
     // are logged and skipped.
     static OilstrOption fromRecords(boost::property_tree::ptree const& tree);
     // Defaults, then every oil or variation value of the preset, clamped.
-    static OilstrOption fromPreset(Nuvel::BasePreset const& preset);
+    static OilstrOption fromPreset(BasePreset const& preset);
     // Appends the eight oil records, then the nine variation records when
     // any of the first seven variation values is non-zero.
     void toRecords(boost::property_tree::ptree& tree) const;
@@ -81,3 +80,6 @@ static_assert(sizeof(OilstrOption) == 17 * sizeof(int), "seventeen packed intege
 
 // OilstrPlugin (OilstrPlugin.h), the oil part of the parameter block that the
 // host keeps between calls, holds the same seventeen integers in this order.
+
+} // namespace Effect
+} // namespace Nuvel

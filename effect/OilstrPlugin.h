@@ -8,6 +8,9 @@
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
+namespace Nuvel {
+namespace Effect {
+
 struct OilstrPlugin : OilstrOption
 {
     OilstrPlugin() = default;
@@ -24,3 +27,6 @@ struct OilstrPlugin : OilstrOption
         static_cast<OilstrOption&>(*this) = fromRecords(tree);
     }
 };
+
+} // namespace Effect
+} // namespace Nuvel

@@ -2,9 +2,8 @@
 
 #include "effect/FourCC.h"
 
-namespace ns_XmlTools {
-
-using Nuvel::fourCC;
+namespace Nuvel {
+namespace Effect {
 
 std::array<OptionDef, 45> const s_optionDef = {{
     {"Region", fourCC("kORg"), IntegerType, OilstrSet},
@@ -73,4 +72,5 @@ OptionDef const* findOption(unsigned long code)
     return nullptr;
 }
 
-} // namespace ns_XmlTools
+} // namespace Effect
+} // namespace Nuvel

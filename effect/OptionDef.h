@@ -6,7 +6,8 @@
 
 #include <array>
 
-namespace ns_XmlTools {
+namespace Nuvel {
+namespace Effect {
 
 enum OptionSet { OilstrSet = 1, VaryingSet = 2, SurfaceSet = 3, ArtsignSet = 4 };
 enum OptionType { IntegerType = 1, BooleanType = 2, TextType = 3 };
@@ -27,4 +28,5 @@ char const* optionSetElement(int set);
 // The table row of a code, or null.
 OptionDef const* findOption(unsigned long code);
 
-} // namespace ns_XmlTools
+} // namespace Effect
+} // namespace Nuvel

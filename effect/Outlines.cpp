@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
-using Nuvel::Detail::LineT;
-using Nuvel::Detail::SizeT;
+namespace Nuvel {
+namespace Effect {
+
+using Detail::SizeT;
 
 namespace {
 
@@ -21,7 +23,7 @@ float const kRelativeLimit = 10.0f;
 
 } // namespace
 
-bool xmlOutlinesWriter::writeFile(QIODevice* device, SizeT<int> size, Nuvel::LineList const& lines)
+bool xmlOutlinesWriter::writeFile(QIODevice* device, SizeT<int> size, LineList const& lines)
 {
     setDevice(device);
     writeStartDocument();
@@ -51,7 +53,7 @@ bool xmlOutlinesWriter::writeFile(QIODevice* device, SizeT<int> size, Nuvel::Lin
     return true;
 }
 
-bool xmlOutlinesReader::readFile(QIODevice* device, SizeT<int> size, Nuvel::LineList& lines)
+bool xmlOutlinesReader::readFile(QIODevice* device, SizeT<int> size, LineList& lines)
 {
     setDevice(device);
     while (!atEnd()) {
@@ -72,7 +74,7 @@ bool xmlOutlinesReader::readFile(QIODevice* device, SizeT<int> size, Nuvel::Line
     return !hasError();
 }
 
-void xmlOutlinesReader::readOutlines(SizeT<int> size, Nuvel::LineList& lines)
+void xmlOutlinesReader::readOutlines(SizeT<int> size, LineList& lines)
 {
     QString const values = attributes().value(QLatin1String("values")).toString();
     if (!values.isEmpty()) {
@@ -110,7 +112,7 @@ void xmlOutlinesReader::readUnknownElement()
     }
 }
 
-bool saveOutlinesToFile(QString const& path, SizeT<int> size, Nuvel::LineList const& lines)
+bool saveOutlinesToFile(QString const& path, SizeT<int> size, LineList const& lines)
 {
     if (size.width < 1 || size.height < 1 || path.isEmpty())
         return false;
@@ -123,14 +125,14 @@ bool saveOutlinesToFile(QString const& path, SizeT<int> size, Nuvel::LineList co
     return writer.writeFile(&file, size, lines);
 }
 
-bool loadOutlinesFromFile(QString const& path, SizeT<int> size, Nuvel::LineList& lines)
+bool loadOutlinesFromFile(QString const& path, SizeT<int> size, LineList& lines)
 {
     if (size.width < 1 || size.height < 1 || path.isEmpty())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    Nuvel::LineList read;
+    LineList read;
     xmlOutlinesReader reader;
     if (!reader.readFile(&file, size, read))
         return false;
@@ -158,3 +160,6 @@ QString makeOutlinesFilePath()
         result = info.absoluteDir().canonicalPath();
     return result;
 }
+
+} // namespace Effect
+} // namespace Nuvel

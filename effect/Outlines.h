@@ -21,11 +21,14 @@
 
 class QIODevice;
 
+namespace Nuvel {
+namespace Effect {
+
 class xmlOutlinesWriter : public QXmlStreamWriter
 {
 public:
     // Writes the document; returns true.
-    bool writeFile(QIODevice* device, Nuvel::Detail::SizeT<int> size, Nuvel::LineList const& lines);
+    bool writeFile(QIODevice* device, Detail::SizeT<int> size, LineList const& lines);
 };
 
 class xmlOutlinesReader : public QXmlStreamReader
@@ -33,17 +36,20 @@ class xmlOutlinesReader : public QXmlStreamReader
 public:
     // Appends the document's lines scaled to `size`; true when no error
     // occurred (errorString() tells what went wrong).
-    bool readFile(QIODevice* device, Nuvel::Detail::SizeT<int> size, Nuvel::LineList& lines);
-    void readOutlines(Nuvel::Detail::SizeT<int> size, Nuvel::LineList& lines);
+    bool readFile(QIODevice* device, Detail::SizeT<int> size, LineList& lines);
+    void readOutlines(Detail::SizeT<int> size, LineList& lines);
     void readUnknownElement();
 };
 
 // False (no file touched) for an empty path or a size below 1 x 1, or when
 // the file cannot be opened.
-bool saveOutlinesToFile(QString const& path, Nuvel::Detail::SizeT<int> size, Nuvel::LineList const& lines);
+bool saveOutlinesToFile(QString const& path, Detail::SizeT<int> size, LineList const& lines);
 // On success the list is replaced by the lines read; on failure it stays.
-bool loadOutlinesFromFile(QString const& path, Nuvel::Detail::SizeT<int> size, Nuvel::LineList& lines);
+bool loadOutlinesFromFile(QString const& path, Detail::SizeT<int> size, LineList& lines);
 // The folder for outline files: the remembered "outlinesFilePath" (the
 // folder of a remembered file), or the application's data folder, created
 // when missing.
 QString makeOutlinesFilePath();
+
+} // namespace Effect
+} // namespace Nuvel

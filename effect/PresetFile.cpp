@@ -6,7 +6,8 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
-using namespace ns_XmlTools;
+namespace Nuvel {
+namespace Effect {
 
 XPresetWriter::XPresetWriter()
 {
@@ -14,7 +15,7 @@ XPresetWriter::XPresetWriter()
     setAutoFormattingIndent(4);
 }
 
-bool XPresetWriter::writeFile(QIODevice* device, QList<Nuvel::BasePreset> const& list, int first)
+bool XPresetWriter::writeFile(QIODevice* device, QList<BasePreset> const& list, int first)
 {
     setDevice(device);
     writeStartDocument(QStringLiteral("1.0"));
@@ -34,7 +35,7 @@ bool XPresetWriter::writeFile(QIODevice* device, QList<Nuvel::BasePreset> const&
     return true;
 }
 
-bool XPresetWriter::writeFile(QIODevice* device, Nuvel::BasePreset const& preset)
+bool XPresetWriter::writeFile(QIODevice* device, BasePreset const& preset)
 {
     setDevice(device);
     writeStartDocument(QStringLiteral("1.0"));
@@ -42,7 +43,7 @@ bool XPresetWriter::writeFile(QIODevice* device, Nuvel::BasePreset const& preset
     writeStartElement(QStringLiteral("preset"));
     writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
     m_preset = &preset;
-    if (preset.contains(Nuvel::fourCC("kOSa")))
+    if (preset.contains(fourCC("kOSa")))
         writePreset(OilstrSet);
     m_preset = nullptr;
     writeEndDocument();
@@ -51,8 +52,8 @@ bool XPresetWriter::writeFile(QIODevice* device, Nuvel::BasePreset const& preset
 
 void XPresetWriter::writePreset(OptionSet from)
 {
-    static unsigned long const firstCode[5] = {0, 0, Nuvel::fourCC("kVSh"), Nuvel::fourCC("kFap"),
-                                               Nuvel::fourCC("kSap")};
+    static unsigned long const firstCode[5] = {0, 0, fourCC("kVSh"), fourCC("kFap"),
+                                               fourCC("kSap")};
     for (int set = OilstrSet; set <= ArtsignSet; ++set) {
         bool const write = set == OilstrSet
                                ? from == OilstrSet
@@ -79,7 +80,7 @@ void XPresetWriter::writeOptionSet(OptionSet set)
 void XPresetWriter::writeOption(OptionDef const& row)
 {
     QString const value = m_preset->get(row.code, m_notFound);
-    writeAttribute(QStringLiteral("id"), Nuvel::fourCCText(row.code));
+    writeAttribute(QStringLiteral("id"), fourCCText(row.code));
     if (row.type == BooleanType)
         writeAttribute(QStringLiteral("value"),
                        value == QLatin1String("1") ? QStringLiteral("yes") : QStringLiteral("no"));
@@ -89,7 +90,7 @@ void XPresetWriter::writeOption(OptionDef const& row)
 
 XPresetReader::XPresetReader() {}
 
-bool XPresetReader::readFile(QIODevice* device, QList<Nuvel::BasePreset>& list)
+bool XPresetReader::readFile(QIODevice* device, QList<BasePreset>& list)
 {
     setDevice(device);
     while (!atEnd()) {
@@ -130,7 +131,7 @@ bool XPresetReader::readFile(QIODevice* device, QList<Nuvel::BasePreset>& list)
                                .arg(maxPresets));
                 break;
             }
-            Nuvel::BasePreset preset(attributes().value(QLatin1String("name")).toString(), 0);
+            BasePreset preset(attributes().value(QLatin1String("name")).toString(), 0);
             m_preset = &preset;
             m_options = 0;
             readPreset();
@@ -225,14 +226,16 @@ void XPresetReader::readUnknownElement()
     }
 }
 
+} // namespace Effect
+} // namespace Nuvel
+
+// Q_INIT_RESOURCE must be used outside any namespace.
 static void initEffectResourcesImpl()
 {
     Q_INIT_RESOURCE(effect);
 }
 
-namespace Nuvel {
-void initEffectResources()
+void Nuvel::Effect::initEffectResources()
 {
     initEffectResourcesImpl();
-}
 }

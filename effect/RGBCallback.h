@@ -10,8 +10,9 @@
 #include <cstdint>
 
 namespace Nuvel {
+namespace Effect {
+
 class DataUtils;
-}
 
 class RGBCallback : public QObject
 {
@@ -20,8 +21,11 @@ public:
     int width = 0;
     int height = 0;
     std::uint8_t const* frame = nullptr; // 8-bit RGBA, width x height
-    Nuvel::DataUtils* document = nullptr;
+    DataUtils* document = nullptr;
 
 signals:
     void Show();
 };
+
+} // namespace Effect
+} // namespace Nuvel

@@ -12,6 +12,9 @@
 
 class QIODevice;
 
+namespace Nuvel {
+namespace Effect {
+
 class XPresetReader : public QXmlStreamReader
 {
 public:
@@ -19,11 +22,11 @@ public:
 
     // Replaces list with the presets of the file; true when no error
     // occurred. On failure list may hold the presets read before the error.
-    bool readFile(QIODevice* device, QList<Nuvel::BasePreset>& list);
+    bool readFile(QIODevice* device, QList<BasePreset>& list);
 
     void readPreset();
-    void readOptionSet(ns_XmlTools::OptionSet set);
-    void readOption(ns_XmlTools::OptionSet set);
+    void readOptionSet(OptionSet set);
+    void readOption(OptionSet set);
     void readUnknownElement();
 
     // Reader limits for files from outside: at most this many presets and
@@ -32,13 +35,14 @@ public:
     static int const maxOptionsPerPreset = 1000;
 
 private:
-    Nuvel::BasePreset* m_preset = nullptr;
+    BasePreset* m_preset = nullptr;
     int m_options = 0;
 };
 
-namespace Nuvel {
 // Makes the resources of the effect library (the shipped presets,
 // ":/Resources/presets.corvanta") available; call once before reading them
 // from a program that links the library statically.
 void initEffectResources();
-}
+
+} // namespace Effect
+} // namespace Nuvel

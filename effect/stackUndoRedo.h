@@ -10,6 +10,7 @@
 #include <list>
 
 namespace Nuvel {
+namespace Effect {
 
 template <class T>
 class stackUndoRedo
@@ -76,4 +77,5 @@ private:
     int m_current = -1;
 };
 
+} // namespace Effect
 } // namespace Nuvel

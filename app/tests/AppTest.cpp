@@ -39,6 +39,9 @@
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
+using namespace Nuvel::Effect;
+using namespace Nuvel::Signature;
+using namespace Nuvel::Surface;
 
 namespace {
 
@@ -461,6 +464,53 @@ TEST_F(Chain, RepeatLastFilterKeepsTheCanvasAndTheSignature)
     sPluginOption without = o;
     without.artsign.enabled = false;
     EXPECT_GT(differingBytes(normalised(QImage(path("again.png")), false), paintInProcess(QImage(input), without)), 10);
+}
+
+// A kept parameter block with values out of every stage's range (another
+// program's block, memory damaged in the host) paints what its values held
+// in range paint.
+TEST_F(Chain, OutOfRangeBlockPaintsAsItsValuesInRange)
+{
+    sPluginOption o;
+    ASSERT_TRUE(builtInPresetOptions(QStringLiteral("Intense Oil+Canvas"), &o));
+    o.artsign.enabled = true;
+    o.artsign.text.text = QStringLiteral("J. Doe");
+    o.artsign.font.size = 12;
+    o.artsign.text.glowSize = 3;
+    OptionsBlock block;
+    block.initNew();
+    block.setOptions(o);
+    block.wantDialog = 0;
+    block.oil[3] = 500;                 // thickness 1..20
+    block.oil[15] = 0;                  // warp detail 2..25
+    block.surface.embossment = 7.5f;    // 0..1
+    block.surface.lightX = -40.0;       // -1..1
+    block.artsign.opacity = 900;        // 1..100
+    block.artsign.size = 250;           // 4..200
+    block.artsign.glowSize = 40;        // 0..10
+    QDir().mkpath(path("state"));
+    {
+        QFile f(path("state/parameters.bin"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<char const*>(&block), sizeof block);
+    }
+    QString const input = fixture("chelsea-120x80.png");
+    HostRun const r = host({QStringLiteral("--repeat")}, input, path("out.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+
+    sPluginOption held = o;
+    held.oilstr.thickness = 20;
+    held.oilstr.varying.deformDetail = 2;
+    held.surface.embossment = 1.0f;
+    held.surface.lightX = -1.0;
+    held.artsign.opacity = 100;
+    held.artsign.font.size = 200;
+    held.artsign.text.glowSize = 10;
+    auto app = guiApplication();
+    QImage const got = normalised(QImage(path("out.png")), false);
+    EXPECT_EQ(differingBytes(got, paintInProcess(QImage(input), held)), 0);
+    // The held values matter: the block's own in-range values paint otherwise.
+    EXPECT_GT(differingBytes(got, paintInProcess(QImage(input), o)), got.width() * got.height() / 4);
 }
 
 // corvanta-host's headline options reach the three stages as the records

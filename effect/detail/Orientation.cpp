@@ -75,7 +75,7 @@ void ExpandByThree(MatrixDynamic<float> const& coarse, MatrixDynamic<unsigned ch
 namespace {
 
 // Stamps one line's tensor into 5 x 5 windows along it.
-void stampLine(Detail::LineT<float> const& line, int w, int h, int left, int top, float maxT,
+void stampLine(LineT<float> const& line, int w, int h, int left, int top, float maxT,
                MatrixDynamic<float>& m11, MatrixDynamic<float>& m12, MatrixDynamic<float>& m22,
                MatrixDynamic<unsigned char>& mask)
 {
@@ -115,7 +115,7 @@ void stampLine(Detail::LineT<float> const& line, int w, int h, int left, int top
         }
         if (t0 > t1)
             return;
-        Detail::LineT<float> const cut(float(x1 + t0 * dxl), float(y1 + t0 * dyl), float(x1 + t1 * dxl),
+        LineT<float> const cut(float(x1 + t0 * dxl), float(y1 + t0 * dyl), float(x1 + t1 * dxl),
                                        float(y1 + t1 * dyl));
         float const cl = std::sqrt((cut.x2 - cut.x1) * (cut.x2 - cut.x1) + (cut.y2 - cut.y1) * (cut.y2 - cut.y1));
         if (!(double(cl) * 0.25 + 1.0 <= limit))
@@ -307,7 +307,7 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
                 MatrixDynamic<float> coarse;
                 MatrixDynamic<unsigned char> coarseMask;
                 ReduceByThree(*comps[c], mask, coarse, coarseMask);
-                ns_multigrid::FullMultiGridCycles(coarse, coarseMask, progress ? &cancelOnly : nullptr, 4);
+                FullMultiGridCycles(coarse, coarseMask, progress ? &cancelOnly : nullptr, 4);
                 ExpandByThree(coarse, mask, *comps[c]);
             } catch (...) {
                 errors[c] = std::current_exception();

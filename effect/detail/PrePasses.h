@@ -12,10 +12,10 @@
 
 #include <cstdint>
 
-struct OilstrOption;
-
 namespace Nuvel {
 namespace Effect {
+
+struct OilstrOption;
 
 struct Hsv
 {

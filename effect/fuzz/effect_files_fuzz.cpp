@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace Nuvel::Effect;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         XPresetReader reader;
-        QList<Nuvel::BasePreset> list;
+        QList<BasePreset> list;
         reader.readFile(&buffer, list);
         for (auto const& p : list) {
             QString text;
@@ -35,12 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         xmlOutlinesReader reader;
-        Nuvel::LineList lines;
+        LineList lines;
         reader.readFile(&buffer, Nuvel::Detail::SizeT<int>(4000, 3000), lines);
         break;
     }
     default: {
-        Nuvel::BasePreset preset(0);
+        BasePreset preset(0);
         preset.loadFrom(QString::fromUtf8(bytes));
         (void)preset.get(0x6B4F5267ul, 3);
         break;

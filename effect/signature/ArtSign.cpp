@@ -8,7 +8,6 @@
 #include "datastorage/DataPyramid.h"
 #include "datastorage/ops/DataProcessing.h"
 #include "datastorage/ops/OpFactories.h"
-#include "gpu/ViewportHooks.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -22,6 +21,7 @@
 #include <vector>
 
 namespace Nuvel {
+namespace Signature {
 
 using namespace DataStorage;
 using Detail::RectT;
@@ -32,8 +32,6 @@ const Channel kRgba[4] = {chRed, chGreen, chBlue, chAlpha};
 
 // Degrees to radians: the single-precision value of pi / 180.
 constexpr double kDegree = 0.01745329238474369;
-// The number of the decoration's image shape.
-constexpr int kDecorShape = 2;
 
 int roundAway(double v) { return v < 0 ? -int(std::floor(-v + 0.5)) : int(std::floor(v + 0.5)); }
 
@@ -213,13 +211,6 @@ void ArtSign::signRemakeImage(ArtsignOption const& o)
     setDecor(text);
 }
 
-void ArtSign::signCreateDecor()
-{
-    decoration.BeginConstruct(DataView::DrawEffectOverlay, 1.0f, false, GPU::Decoration::PriorityTitle);
-    decoration.DrawImage(decor_, IRect(0, 0, decor_.width(), decor_.height()), DPoint(0, 0), true, kDecorShape);
-    decoration.EndConstruct();
-}
-
 void ArtSign::signUpdateDecor(ArtsignOption const& o, bool relocate, bool refresh)
 {
     useImage_ = o.useImage;
@@ -227,46 +218,33 @@ void ArtSign::signUpdateDecor(ArtsignOption const& o, bool relocate, bool refres
     const RectT<int> before = sourceRect_;
     if (relocate) {
         place();
-        if (viewport) {
-            // Decor pixel -> image pixel -> viewport pixel.
-            const GPU::ViewportHooks& h = GPU::viewportHooks();
-            const double zoom = h.imageZoom ? h.imageZoom(viewport) : 1.0;
-            const DPoint origin = h.image2Viewport ? h.image2Viewport(viewport, DPoint(0, 0)) : DPoint(0, 0);
-            decoration.SetTransform(decorToImage() * DAffineTransform(zoom, 0, 0, zoom, origin.x, origin.y));
-        }
+        if (view)
+            view->signPlaced(*this);
     }
     if (sourceRect_ != before || refresh) {
         opacity_ = o.opacity;
-        if (viewport)
-            showPart();
+        if (view)
+            view->signPartChanged(*this);
     }
-}
-
-void ArtSign::showPart()
-{
-    decoration.BeginUpdate();
-    decoration.UpdateImage(kDecorShape, decor_, sourceRect_, DPoint(-sourceRect_.left, -sourceRect_.top));
-    decoration.UpdateOpacity(kDecorShape, float(opacity_) / 100.0f);
-    decoration.EndUpdate();
 }
 
 void ArtSign::signUpdateAlpha(int opacity)
 {
     opacity_ = opacity;
-    decoration.BeginUpdate();
-    decoration.UpdateOpacity(kDecorShape, float(opacity_) / 100.0f);
-    decoration.EndUpdate();
+    if (view)
+        view->signOpacityChanged(*this);
 }
 
-DAffineTransform ArtSign::decorToImage() const
+tAffineTransform<double> ArtSign::decorToImage() const
 {
+    using Transform = tAffineTransform<double>;
     if (!rotation_)
-        return DAffineTransform::translation(posX_, posY_);
+        return Transform::translation(posX_, posY_);
     const double ang = rotation_ * kDegree;
     const double c = std::cos(ang), s = std::sin(ang);
     const double w = decor_.width(), h = decor_.height();
     // (x + c du - s dv, y + s du + c dv) with du = u - w/2, dv = v - h/2.
-    return DAffineTransform(c, s, -s, c, posX_ - c * w / 2 + s * h / 2, posY_ - s * w / 2 - c * h / 2);
+    return Transform(c, s, -s, c, posX_ - c * w / 2 + s * h / 2, posY_ - s * w / 2 - c * h / 2);
 }
 
 void ArtSign::place()
@@ -494,4 +472,5 @@ void ArtSign::signApplyTo(Target& target) const
 template void ArtSign::signApplyTo<PixelPlane>(PixelPlane&) const;
 template void ArtSign::signApplyTo<DataPyramid>(DataPyramid&) const;
 
+} // namespace Signature
 } // namespace Nuvel

@@ -1,29 +1,45 @@
 #pragma once
 // The signature renderer: turns a signature option set into a small RGBA
 // image (the decor: 8-bit red, green, blue, alpha, not premultiplied),
-// places it on the picture at one of the side/alignment locations, shows it
-// as an overlay of a viewport (the decoration, image shape 2), and blends it
-// into a result plane or pyramid. Text rendering needs a QGuiApplication.
-// All calls belong to the GUI thread; signApplyTo only reads the renderer.
+// places it on the picture at one of the side/alignment locations and
+// blends it into a result plane or pyramid. Text rendering needs a
+// QGuiApplication. All calls belong to the GUI thread; signApplyTo only
+// reads the renderer.
 //
-// With a viewport (set by the owner, not owned) the decoration follows every
-// placement: its transform maps decor pixels to viewport pixels through the
-// viewport's zoom and image origin, and its image shape shows the part of
-// the decor that falls on the picture. Without one the decoration is left
-// alone (signUpdateAlpha still sets its opacity).
+// What a viewer needs to show the signature over the picture is state of
+// the renderer: the decor, the part of it that lies on the picture
+// (sourceRect), the mapping from decor to image pixels (decorToImage) and
+// the opacity. A viewer that keeps an overlay in step sets `view` and is
+// told after every change; the renderer itself draws no overlay.
 
 #include "datastorage/PixelPlane.h"
 #include "datastorage/Rect.h"
+#include "datastorage/resample/AffineTransform.h"
 #include "effect/signature/ArtsignOption.h"
-#include "gpu/Decoration.h"
 
 namespace Nuvel {
 namespace DataStorage {
 class DataPyramid;
 }
-namespace GPU {
-class FastViewport;
-}
+namespace Signature {
+
+class ArtSign;
+
+// Told by a renderer when what a viewer shows of the signature changes.
+// Implemented by the viewer side; set as ArtSign::view by the owner, not
+// owned, and kept alive while set. Called on the GUI thread, inside the
+// renderer's call.
+class SignView {
+public:
+    virtual ~SignView() = default;
+    // The placement was made again: decorToImage() holds the new mapping.
+    virtual void signPlaced(const ArtSign& sign) = 0;
+    // The part of the decor on the picture changed or a refresh was asked
+    // for: sourceRect() of decor() is to be shown at opacity().
+    virtual void signPartChanged(const ArtSign& sign) = 0;
+    // opacity() changed, nothing else.
+    virtual void signOpacityChanged(const ArtSign& sign) = 0;
+};
 
 class ArtSign {
 public:
@@ -36,16 +52,11 @@ public:
     static bool signLoadImage(ArtsignOption& option);
     // Renders the decor from the option (picture or text) and takes its opacity.
     void signRemakeImage(ArtsignOption const& option);
-    // Builds the decoration once: overlay effect, opacity 1, hidden,
-    // priority of titles; one visible image shape, number 2, showing the
-    // whole decor. The owner then connects it to its viewport.
-    void signCreateDecor();
-    // Places the decor (relocate; with a viewport also the decoration's
-    // transform) and, when the visible part changed or refresh is set, takes
-    // the opacity and (with a viewport) shows that part in image shape 2.
+    // Places the decor (relocate; the view is told signPlaced) and, when
+    // the visible part changed or refresh is set, takes the option's
+    // opacity (the view is told signPartChanged).
     void signUpdateDecor(ArtsignOption const& option, bool relocate, bool refresh);
-    // Takes the opacity (percent) and gives it to image shape 2, with or
-    // without a viewport.
+    // Takes the opacity (percent); the view is told signOpacityChanged.
     void signUpdateAlpha(int opacity);
     // Blends the placed decor into the target's red, green and blue (and
     // alpha, when the target has a non-opaque alpha channel), over
@@ -59,15 +70,13 @@ public:
     // The placement as a mapping from decor pixels to image pixels: a
     // translation, or for a turned text a quarter turn about the decor's
     // centre placed on its position.
-    DAffineTransform decorToImage() const;
+    tAffineTransform<double> decorToImage() const;
 
     // Owner-set rectangle of the picture, (0, 0, width, height).
     Detail::RectT<int> area;
-    // Viewport that shows the decoration; owner-set, not owned; null when
-    // there is no window.
-    GPU::FastViewport* viewport = nullptr;
-    // The overlay: one image shape, number 2, showing the decor.
-    GPU::Decoration decoration;
+    // The viewer told of changes; owner-set, not owned; null when nothing
+    // shows the signature (no window).
+    SignView* view = nullptr;
 
     const DataStorage::PixelPlane& decor() const { return decor_; }
     DataStorage::PixelPlane& decor() { return decor_; }
@@ -83,7 +92,6 @@ public:
 private:
     void place();
     void setDecor(const QImage& argb);
-    void showPart();
 
     DataStorage::PixelPlane decor_;
     int rotation_ = 0;
@@ -98,4 +106,5 @@ private:
     double posY_ = 0;
 };
 
+} // namespace Signature
 } // namespace Nuvel

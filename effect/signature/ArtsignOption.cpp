@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <string>
 
+namespace Nuvel {
+namespace Signature {
+
+using Effect::fourCC;
+
 ArtsignOption::ImageOption::ImageOption() : scale(100), grayscale(false) {}
 
 ArtsignOption::ImageOption::~ImageOption() {}
@@ -39,25 +44,25 @@ bool ArtsignOption::operator==(ArtsignOption const& o) const
 
 namespace {
 
-constexpr std::uint32_t kSap = Nuvel::fourCC("kSap");
-constexpr std::uint32_t kSOp = Nuvel::fourCC("kSOp");
-constexpr std::uint32_t kSFa = Nuvel::fourCC("kSFa");
-constexpr std::uint32_t kSTB = Nuvel::fourCC("kSTB");
-constexpr std::uint32_t kSBo = Nuvel::fourCC("kSBo");
-constexpr std::uint32_t kSIt = Nuvel::fourCC("kSIt");
-constexpr std::uint32_t kSUl = Nuvel::fourCC("kSUl");
-constexpr std::uint32_t kSpS = Nuvel::fourCC("kSpS");
-constexpr std::uint32_t kSSr = Nuvel::fourCC("kSSr");
-constexpr std::uint32_t kSAS = Nuvel::fourCC("kSAS");
-constexpr std::uint32_t kSAT = Nuvel::fourCC("kSAT");
-constexpr std::uint32_t kSTC = Nuvel::fourCC("kSTC");
-constexpr std::uint32_t kSGC = Nuvel::fourCC("kSGC");
-constexpr std::uint32_t kSiG = Nuvel::fourCC("kSiG");
-constexpr std::uint32_t kSGS = Nuvel::fourCC("kSGS");
-constexpr std::uint32_t kSUI = Nuvel::fourCC("kSUI");
-constexpr std::uint32_t kSIs = Nuvel::fourCC("kSIs");
-constexpr std::uint32_t kSIg = Nuvel::fourCC("kSIg");
-constexpr std::uint32_t kSIF = Nuvel::fourCC("kSIF");
+constexpr std::uint32_t kSap = fourCC("kSap");
+constexpr std::uint32_t kSOp = fourCC("kSOp");
+constexpr std::uint32_t kSFa = fourCC("kSFa");
+constexpr std::uint32_t kSTB = fourCC("kSTB");
+constexpr std::uint32_t kSBo = fourCC("kSBo");
+constexpr std::uint32_t kSIt = fourCC("kSIt");
+constexpr std::uint32_t kSUl = fourCC("kSUl");
+constexpr std::uint32_t kSpS = fourCC("kSpS");
+constexpr std::uint32_t kSSr = fourCC("kSSr");
+constexpr std::uint32_t kSAS = fourCC("kSAS");
+constexpr std::uint32_t kSAT = fourCC("kSAT");
+constexpr std::uint32_t kSTC = fourCC("kSTC");
+constexpr std::uint32_t kSGC = fourCC("kSGC");
+constexpr std::uint32_t kSiG = fourCC("kSiG");
+constexpr std::uint32_t kSGS = fourCC("kSGS");
+constexpr std::uint32_t kSUI = fourCC("kSUI");
+constexpr std::uint32_t kSIs = fourCC("kSIs");
+constexpr std::uint32_t kSIg = fourCC("kSIg");
+constexpr std::uint32_t kSIF = fourCC("kSIF");
 
 int held(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
@@ -72,10 +77,9 @@ std::string utf8(QString const& s)
 template <typename ReadAll>
 ArtsignOption readSignature(ReadAll const& readAll)
 {
-    using namespace Nuvel::Signature;
     ArtsignOption o;
     bool haveColor = false, haveOutline = false, haveSize = false;
-    readAll([&](std::uint32_t code, Nuvel::ParamValue const& v) {
+    readAll([&](std::uint32_t code, Effect::ParamValue const& v) {
         auto latin = [&] { return QString::fromLatin1(v.text().c_str()); };
         switch (code) {
         case kSap: o.enabled = v.boolean(); break;
@@ -125,17 +129,17 @@ ArtsignOption ArtsignOption::clamped() const
 
 ArtsignOption ArtsignOption::fromRecords(boost::property_tree::ptree const& tree)
 {
-    return readSignature([&](Nuvel::ParamReader const& read) { Nuvel::readRecords(tree, read); });
+    return readSignature([&](Effect::ParamReader const& read) { Effect::readRecords(tree, read); });
 }
 
-ArtsignOption ArtsignOption::fromPreset(Nuvel::BasePreset const& preset)
+ArtsignOption ArtsignOption::fromPreset(Effect::BasePreset const& preset)
 {
-    return readSignature([&](Nuvel::ParamReader const& read) { Nuvel::readPreset(preset, read); });
+    return readSignature([&](Effect::ParamReader const& read) { Effect::readPreset(preset, read); });
 }
 
 void ArtsignOption::toRecords(boost::property_tree::ptree& tree) const
 {
-    using namespace Nuvel;
+    using namespace Effect;
     addBooleanRecord(tree, kSap, enabled);
     if (!enabled)
         return;
@@ -147,12 +151,12 @@ void ArtsignOption::toRecords(boost::property_tree::ptree& tree) const
     if (font.size > 0)
         addIntegerRecord(tree, kSpS, font.size);
     addIntegerRecord(tree, kSSr, font.stretch);
-    addTextRecord(tree, kSAS, Signature::alongText(side).toStdString());
-    addTextRecord(tree, kSAT, Signature::alignText(alignment).toStdString());
+    addTextRecord(tree, kSAS, alongText(side).toStdString());
+    addTextRecord(tree, kSAT, alignText(alignment).toStdString());
     if (text.color.isValid())
-        addTextRecord(tree, kSTC, Signature::ColorToStr(text.color).toStdString());
+        addTextRecord(tree, kSTC, ColorToStr(text.color).toStdString());
     if (text.outlineColor.isValid())
-        addTextRecord(tree, kSGC, Signature::ColorToStr(text.outlineColor).toStdString());
+        addTextRecord(tree, kSGC, ColorToStr(text.outlineColor).toStdString());
     addBooleanRecord(tree, kSiG, text.glow);
     addIntegerRecord(tree, kSGS, text.glowSize);
     addBooleanRecord(tree, kSUI, useImage);
@@ -160,3 +164,6 @@ void ArtsignOption::toRecords(boost::property_tree::ptree& tree) const
     addBooleanRecord(tree, kSIg, image.grayscale);
     addTextRecord(tree, kSIF, utf8(image.fileName));
 }
+
+} // namespace Signature
+} // namespace Nuvel

@@ -11,8 +11,10 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 
 namespace Nuvel {
+namespace Effect {
 class BasePreset;
 }
+namespace Signature {
 
 struct ArtsignOption
 {
@@ -74,8 +76,11 @@ struct ArtsignOption
     // invalid, size 0). Records that cannot be read are logged and skipped.
     static ArtsignOption fromRecords(boost::property_tree::ptree const& tree);
     // The same from the signature values of a preset.
-    static ArtsignOption fromPreset(Nuvel::BasePreset const& preset);
+    static ArtsignOption fromPreset(Effect::BasePreset const& preset);
     // kSap, then the rest only when enabled (underlining is not recorded; a
     // size or colour left to the picture is not recorded either).
     void toRecords(boost::property_tree::ptree& tree) const;
 };
+
+} // namespace Signature
+} // namespace Nuvel

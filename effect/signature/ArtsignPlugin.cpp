@@ -131,9 +131,6 @@ void clearOption(ArtsignOption& o)
     o.image.image = QImage();
 }
 
-} // namespace Signature
-} // namespace Nuvel
-
 namespace {
 
 template <std::size_t N>
@@ -255,3 +252,6 @@ void ArtsignPlugin::loadFrom(boost::property_tree::ptree const& tree)
 {
     loadFrom(ArtsignOption::fromRecords(tree));
 }
+
+} // namespace Signature
+} // namespace Nuvel

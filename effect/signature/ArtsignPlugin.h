@@ -28,9 +28,6 @@ int alignCode(QString const& text);
 // Cleared state of an option set (every field false, 0, empty or transparent).
 void clearOption(ArtsignOption& option);
 
-} // namespace Signature
-} // namespace Nuvel
-
 struct ArtsignPlugin
 {
     std::uint8_t enabled;
@@ -77,3 +74,6 @@ static_assert(offsetof(ArtsignPlugin, useImage) == 980, "signature block layout"
 static_assert(offsetof(ArtsignPlugin, scale) == 984, "signature block layout");
 static_assert(offsetof(ArtsignPlugin, grayscale) == 988, "signature block layout");
 static_assert(offsetof(ArtsignPlugin, fileName) == 989, "signature block layout");
+
+} // namespace Signature
+} // namespace Nuvel

@@ -15,10 +15,9 @@
 #include <QColor>
 
 namespace Nuvel {
+namespace Signature {
 
 class ArtSign;
-
-namespace Signature {
 
 // Font sizes of the choice: the picture's shorter side / kSizeDivisor
 // (a text kSizeDivisor / 2 times smaller than that side), at least

@@ -13,8 +13,7 @@
 #include <mutex>
 
 namespace Nuvel {
-namespace GUI {
-namespace PostFilter {
+namespace Surface {
 
 using namespace DataStorage;
 using Detail::RectT;
@@ -131,10 +130,6 @@ std::vector<RectT<int>> splitStrips(RectT<int> work, int threads)
     return out;
 }
 
-} // namespace PostFilter
-} // namespace GUI
-} // namespace Nuvel
-
 namespace {
 
 // The canvas stage runs once at a time in the process.
@@ -154,9 +149,6 @@ void clearOption(SurfaceOption& o)
 }
 
 } // namespace
-
-using namespace Nuvel;
-using namespace Nuvel::DataStorage;
 
 void SurfacePostFilter::DisconnectData()
 {
@@ -189,7 +181,7 @@ bool SurfacePostFilter::MakeData(Detail::tRegion<int> const& region)
 
     const QImage& img = option.texture.image;
     if (!option.canvas || img.isNull() || img.width() < 1 || img.height() < 1) {
-        GUI::PostFilter::copyRegion(*source, *result, region);
+        copyRegion(*source, *result, region);
         applied_option.canvas = option.canvas;
         result->NotifyChanges();
         return true;
@@ -229,7 +221,7 @@ bool SurfacePostFilter::MakeData(Detail::tRegion<int> const& region)
         ProgressData shared;
         shared.setBar(0, 100);
         shared.setFrozen(true);
-        const std::vector<Detail::RectT<int>> strips = GUI::PostFilter::splitStrips(work, threads);
+        const std::vector<Detail::RectT<int>> strips = splitStrips(work, threads);
         // The first exception of a strip (say, no room in the swap file) is
         // rethrown here as it was: the thread pool would turn it into
         // QUnhandledException.
@@ -247,7 +239,10 @@ bool SurfacePostFilter::MakeData(Detail::tRegion<int> const& region)
         if (failure)
             std::rethrow_exception(failure);
     }
-    GUI::PostFilter::copyRegion(work_plane, *result, region);
+    copyRegion(work_plane, *result, region);
     result->NotifyChanges();
     return true;
 }
+
+} // namespace Surface
+} // namespace Nuvel

@@ -23,8 +23,7 @@ namespace Nuvel {
 namespace DataStorage {
 class DataPyramid;
 }
-namespace GUI {
-namespace PostFilter {
+namespace Surface {
 
 class BasePostFilter {
 public:
@@ -58,25 +57,24 @@ protected:
 // thread: vertical when there are at least as many tile columns as rows.
 std::vector<Detail::RectT<int>> splitStrips(Detail::RectT<int> work, int threads);
 
-} // namespace PostFilter
-} // namespace GUI
-} // namespace Nuvel
-
-class SurfacePostFilter : public Nuvel::GUI::PostFilter::BasePostFilter {
+class SurfacePostFilter : public BasePostFilter {
 public:
     SurfacePostFilter() = default;
     ~SurfacePostFilter() override = default;
 
     void DisconnectData() override;
-    bool MakeData(Nuvel::Detail::RectT<int> r) override;
-    bool MakeData(Nuvel::Detail::tRegion<int> const& region) override;
+    bool MakeData(Detail::RectT<int> r) override;
+    bool MakeData(Detail::tRegion<int> const& region) override;
 
     SurfaceOption applied_option;
     SurfaceOption option;
-    Nuvel::DataStorage::DataChannel height_channel;
-    Nuvel::DataStorage::PixelPlane normal_plane;
-    Nuvel::DataStorage::PixelPlane work_plane;
+    DataStorage::DataChannel height_channel;
+    DataStorage::PixelPlane normal_plane;
+    DataStorage::PixelPlane work_plane;
 
     // Threads used for the strips; 0: QThread::idealThreadCount(). For tests.
     int threadsOverride = 0;
 };
+
+} // namespace Surface
+} // namespace Nuvel

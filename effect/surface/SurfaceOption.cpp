@@ -11,6 +11,9 @@
 #include <string>
 
 namespace Nuvel {
+namespace Surface {
+
+using Effect::fourCC;
 
 long long optionFloatKey(float v)
 {
@@ -25,8 +28,6 @@ long long optionFloatKey(float v)
     return static_cast<long long>(k);
 }
 
-} // namespace Nuvel
-
 void SurfaceOption::TextureOption::clear()
 {
     library = true;
@@ -39,12 +40,11 @@ void SurfaceOption::TextureOption::clear()
 bool SurfaceOption::TextureOption::operator==(TextureOption const& o) const
 {
     return library == o.library && fileName == o.fileName &&
-           Nuvel::optionFloatKey(scale) == Nuvel::optionFloatKey(o.scale) && mode == o.mode;
+           optionFloatKey(scale) == optionFloatKey(o.scale) && mode == o.mode;
 }
 
 bool SurfaceOption::operator==(SurfaceOption const& o) const
 {
-    using Nuvel::optionFloatKey;
     if (canvas != o.canvas)
         return false;
     if (!canvas)
@@ -58,16 +58,16 @@ bool SurfaceOption::operator==(SurfaceOption const& o) const
 
 namespace {
 
-constexpr std::uint32_t kFap = Nuvel::fourCC("kFap");
-constexpr std::uint32_t kFzp = Nuvel::fourCC("kFzp");
-constexpr std::uint32_t kFfn = Nuvel::fourCC("kFfn");
-constexpr std::uint32_t kFsc = Nuvel::fourCC("kFsc");
-constexpr std::uint32_t kFgn = Nuvel::fourCC("kFgn");
-constexpr std::uint32_t kFpx = Nuvel::fourCC("kFpx");
-constexpr std::uint32_t kFpy = Nuvel::fourCC("kFpy");
-constexpr std::uint32_t kFba = Nuvel::fourCC("kFba");
-constexpr std::uint32_t kFdf = Nuvel::fourCC("kFdf");
-constexpr std::uint32_t kFds = Nuvel::fourCC("kFds");
+constexpr std::uint32_t kFap = fourCC("kFap");
+constexpr std::uint32_t kFzp = fourCC("kFzp");
+constexpr std::uint32_t kFfn = fourCC("kFfn");
+constexpr std::uint32_t kFsc = fourCC("kFsc");
+constexpr std::uint32_t kFgn = fourCC("kFgn");
+constexpr std::uint32_t kFpx = fourCC("kFpx");
+constexpr std::uint32_t kFpy = fourCC("kFpy");
+constexpr std::uint32_t kFba = fourCC("kFba");
+constexpr std::uint32_t kFdf = fourCC("kFdf");
+constexpr std::uint32_t kFds = fourCC("kFds");
 
 template <typename T>
 T held(T v, T lo, T hi, T otherwise)
@@ -78,9 +78,9 @@ T held(T v, T lo, T hi, T otherwise)
 }
 
 // The records' integers in the option's units.
-Nuvel::ParamReader surfaceReader(SurfaceOption& o)
+Effect::ParamReader surfaceReader(SurfaceOption& o)
 {
-    return [&o](std::uint32_t code, Nuvel::ParamValue const& v) {
+    return [&o](std::uint32_t code, Effect::ParamValue const& v) {
         switch (code) {
         case kFap: o.canvas = v.boolean(); break;
         case kFzp: o.texture.library = v.boolean(); break;
@@ -116,30 +116,33 @@ SurfaceOption SurfaceOption::clamped() const
 SurfaceOption SurfaceOption::fromRecords(boost::property_tree::ptree const& tree)
 {
     SurfaceOption o;
-    Nuvel::readRecords(tree, surfaceReader(o));
+    Effect::readRecords(tree, surfaceReader(o));
     return o.clamped();
 }
 
-SurfaceOption SurfaceOption::fromPreset(Nuvel::BasePreset const& preset)
+SurfaceOption SurfaceOption::fromPreset(Effect::BasePreset const& preset)
 {
     SurfaceOption o;
-    Nuvel::readPreset(preset, surfaceReader(o));
+    Effect::readPreset(preset, surfaceReader(o));
     return o.clamped();
 }
 
 void SurfaceOption::toRecords(boost::property_tree::ptree& tree) const
 {
-    Nuvel::addBooleanRecord(tree, kFap, canvas);
+    Effect::addBooleanRecord(tree, kFap, canvas);
     if (!canvas)
         return;
-    Nuvel::addBooleanRecord(tree, kFzp, texture.library);
+    Effect::addBooleanRecord(tree, kFzp, texture.library);
     QByteArray const name = texture.fileName.toUtf8();
-    Nuvel::addTextRecord(tree, kFfn, std::string(name.constData(), std::size_t(name.size())));
-    Nuvel::addIntegerRecord(tree, kFsc, qRound(double(texture.scale * 100.0f)));
-    Nuvel::addIntegerRecord(tree, kFgn, texture.mode);
-    Nuvel::addIntegerRecord(tree, kFpx, qRound(lightX * 100.0));
-    Nuvel::addIntegerRecord(tree, kFpy, qRound(lightY * 100.0));
-    Nuvel::addIntegerRecord(tree, kFba, qRound(double((1.0f - brightness) * 150.0f)));
-    Nuvel::addIntegerRecord(tree, kFdf, qRound(double(embossment * 100.0f)));
-    Nuvel::addIntegerRecord(tree, kFds, qRound(double(distortion * 50.0f / 40.0f)));
+    Effect::addTextRecord(tree, kFfn, std::string(name.constData(), std::size_t(name.size())));
+    Effect::addIntegerRecord(tree, kFsc, qRound(double(texture.scale * 100.0f)));
+    Effect::addIntegerRecord(tree, kFgn, texture.mode);
+    Effect::addIntegerRecord(tree, kFpx, qRound(lightX * 100.0));
+    Effect::addIntegerRecord(tree, kFpy, qRound(lightY * 100.0));
+    Effect::addIntegerRecord(tree, kFba, qRound(double((1.0f - brightness) * 150.0f)));
+    Effect::addIntegerRecord(tree, kFdf, qRound(double(embossment * 100.0f)));
+    Effect::addIntegerRecord(tree, kFds, qRound(double(distortion * 50.0f / 40.0f)));
 }
+
+} // namespace Surface
+} // namespace Nuvel

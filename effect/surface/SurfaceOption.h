@@ -9,8 +9,10 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 
 namespace Nuvel {
+namespace Effect {
 class BasePreset;
 }
+namespace Surface {
 
 struct SurfaceOption
 {
@@ -50,14 +52,15 @@ struct SurfaceOption
     // skipped. The texture image stays null.
     static SurfaceOption fromRecords(boost::property_tree::ptree const& tree);
     // Defaults, then every canvas value of the preset, clamped.
-    static SurfaceOption fromPreset(Nuvel::BasePreset const& preset);
+    static SurfaceOption fromPreset(Effect::BasePreset const& preset);
     // Appends the canvas records: kFap, then the rest only when the canvas
     // is on.
     void toRecords(boost::property_tree::ptree& tree) const;
 };
 
-namespace Nuvel {
 // floor(v x 10000 + 0.5) with the product in single precision; the key by
 // which float options compare. Non-finite values map to fixed keys.
 long long optionFloatKey(float v);
-}
+
+} // namespace Surface
+} // namespace Nuvel

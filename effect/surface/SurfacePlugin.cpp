@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+namespace Nuvel {
+namespace Surface {
+
 namespace {
 
 void copyName(char (&field)[1024], char const* text, std::size_t length)
@@ -70,3 +73,6 @@ void SurfacePlugin::loadFrom(boost::property_tree::ptree const& tree)
 {
     loadFrom(SurfaceOption::fromRecords(tree));
 }
+
+} // namespace Surface
+} // namespace Nuvel

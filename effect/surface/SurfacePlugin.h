@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Nuvel {
+namespace Surface {
+
 struct SurfacePlugin
 {
     std::uint8_t enabled;
@@ -39,3 +42,6 @@ static_assert(offsetof(SurfacePlugin, mode) == 1032, "canvas block layout");
 static_assert(offsetof(SurfacePlugin, lightX) == 1040, "canvas block layout");
 static_assert(offsetof(SurfacePlugin, brightness) == 1056, "canvas block layout");
 static_assert(offsetof(SurfacePlugin, distortion) == 1064, "canvas block layout");
+
+} // namespace Surface
+} // namespace Nuvel

@@ -16,6 +16,7 @@
 #include <cmath>
 
 namespace Nuvel {
+namespace Surface {
 
 using namespace DataStorage;
 using DataStorage::DataChannel;
@@ -56,22 +57,20 @@ const Channel kColourIds[4] = {chRed, chGreen, chBlue, chAlpha};
 
 // Heights of a W x H area at (x0, y0) in the option's mode; false when the
 // generated fill could not be made.
-bool fillHeights(Surface::Sample const& s, int mode, int x0, int y0, int W, int H, std::vector<std::uint8_t>& out,
+bool fillHeights(Sample const& s, int mode, int x0, int y0, int W, int H, std::vector<std::uint8_t>& out,
                  ProgressData* progress)
 {
     out.assign(size_t(W) * H, 0);
     if (mode == 2) {
-        const Surface::SynthesisParams sp = Surface::synthesisParams(s.width, s.height);
+        const SynthesisParams sp = synthesisParams(s.width, s.height);
         return TextureBuild<unsigned char>(progress, s.width, s.height, W, H, sp.block, sp.block, sp.overlap,
                                            sp.overlap, sp.levels, s.data.data(), out.data());
     }
-    Surface::fillRepeat(s, mode, x0, y0, W, H, out.data());
+    fillRepeat(s, mode, x0, y0, W, H, out.data());
     return true;
 }
 
 } // namespace
-
-namespace Surface {
 
 bool prepareSample(SurfaceOption::TextureOption const& texture, SizeT<int> size, Sample& out, ProgressData* progress)
 {
@@ -239,7 +238,6 @@ void reliefRow(Lighting const& L, Area const& area, int x, int y, int n, float c
     }
 }
 
-} // namespace Surface
 
 bool SurfaceLoadImage(SurfaceOption& option, QString const& libraryPath)
 {
@@ -249,7 +247,7 @@ bool SurfaceLoadImage(SurfaceOption& option, QString const& libraryPath)
     if (option.texture.library) {
         if (libraryPath.isEmpty())
             return false;
-        ZipViewer::cArchive archive;
+        cArchive archive;
         if (!archive.open(libraryPath) || !archive.readDir())
             return false;
         QImage img;
@@ -283,8 +281,8 @@ bool SurfaceMakeTexture(SurfaceOption const& option, SizeT<int> size, DataChanne
     const int d = option.texture.scale != 1.0f ? 1 : 0;
     const double total = d + 3;
     stage(progress, d / total);
-    Surface::Sample sample;
-    if (!Surface::prepareSample(option.texture, size, sample, progress))
+    Sample sample;
+    if (!prepareSample(option.texture, size, sample, progress))
         return false;
 
     const int W = size.width, H = size.height;
@@ -301,7 +299,7 @@ bool SurfaceMakeTexture(SurfaceOption const& option, SizeT<int> size, DataChanne
         heights.assign(size_t(W) * H, 0);
         for (int t = 0; t < bands; ++t) {
             const int y0 = t * kTile, y1 = std::min(H, y0 + kTile);
-            Surface::fillRepeat(sample, mode, 0, y0, W, y1 - y0, heights.data() + size_t(y0) * W);
+            fillRepeat(sample, mode, 0, y0, W, y1 - y0, heights.data() + size_t(y0) * W);
             if (cancelled(progress))
                 return false;
             if (progress)
@@ -322,7 +320,7 @@ bool SurfaceMakeTexture(SurfaceOption const& option, SizeT<int> size, DataChanne
         float* nx = band.data();
         float* ny = nx + size_t(W) * kTile;
         float* nz = ny + size_t(W) * kTile;
-        Surface::reliefVectors(heights.data(), W, H, y0, y1, nx, ny, nz);
+        reliefVectors(heights.data(), W, H, y0, y1, nx, ny, nz);
         const IRect r(0, y0, W, y1);
         DataStorage::setData(*out[0], r, nx, unsigned(W * sizeof(float)));
         DataStorage::setData(*out[1], r, ny, unsigned(W * sizeof(float)));
@@ -364,8 +362,8 @@ bool SurfaceMakeResult(SurfaceOption const& option, RectT<int> rect, SizeT<int> 
     const int d = option.texture.scale != 1.0f ? 1 : 0;
     const double total = d + 3;
     stage(progress, d / total);
-    Surface::Sample sample;
-    if (!Surface::prepareSample(option.texture, imageSize, sample, progress))
+    Sample sample;
+    if (!prepareSample(option.texture, imageSize, sample, progress))
         return false;
     stage(progress, 1 / total);
     const int mode = (option.texture.mode == 1 || option.texture.mode == 2) ? option.texture.mode : 0;
@@ -388,14 +386,14 @@ bool SurfaceMakeResult(SurfaceOption const& option, RectT<int> rect, SizeT<int> 
         progress->setEstimate(H);
 
     std::vector<std::uint8_t> outBuf(src);
-    const Surface::Lighting L(option);
-    const Surface::Area area{rect.left, rect.top, W, H, src.data(), src.data() + size_t(W) * H,
+    const Lighting L(option);
+    const Area area{rect.left, rect.top, W, H, src.data(), src.data() + size_t(W) * H,
                              src.data() + size_t(2) * W * H, src.data() + size_t(3) * W * H};
     std::vector<float> vec(size_t(W) * 3);
     for (int y = 0; y < H; ++y) {
-        Surface::reliefVectors(heights.data(), W, H, y, y + 1, vec.data(), vec.data() + W, vec.data() + 2 * W);
+        reliefVectors(heights.data(), W, H, y, y + 1, vec.data(), vec.data() + W, vec.data() + 2 * W);
         const size_t o = size_t(y) * W;
-        Surface::reliefRow(L, area, rect.left, rect.top + y, W, vec.data(), vec.data() + W, vec.data() + 2 * W,
+        reliefRow(L, area, rect.left, rect.top + y, W, vec.data(), vec.data() + W, vec.data() + 2 * W,
                            outBuf.data() + o, outBuf.data() + size_t(W) * H + o,
                            outBuf.data() + size_t(2) * W * H + o, outBuf.data() + size_t(3) * W * H + o);
         if (cancelled(progress))
@@ -453,8 +451,8 @@ bool SurfaceUpdateResult(SurfaceOption const& option, RectT<int> rect, PixelPlan
     for (int c = 0; c < 4; ++c)
         out[c] = result.channelReadWrite(rect, kColourIds[c]);
 
-    const Surface::Lighting L(option);
-    const Surface::Area area{ar.left, ar.top, aw, ah, src.data(), src.data() + size_t(aw) * ah,
+    const Lighting L(option);
+    const Area area{ar.left, ar.top, aw, ah, src.data(), src.data() + size_t(aw) * ah,
                              src.data() + size_t(2) * aw * ah, src.data() + size_t(3) * aw * ah};
     float vec[3][kTile * kTile];
     std::uint8_t px[4][kTile * kTile];
@@ -472,7 +470,7 @@ bool SurfaceUpdateResult(SurfaceOption const& option, RectT<int> rect, PixelPlan
             }
             for (int y = t.top; y < t.bottom; ++y) {
                 const int o = (y - t.top) * tw;
-                Surface::reliefRow(L, area, t.left, y, tw, vec[0] + o, vec[1] + o, vec[2] + o, px[0] + o, px[1] + o,
+                reliefRow(L, area, t.left, y, tw, vec[0] + o, vec[1] + o, vec[2] + o, px[0] + o, px[1] + o,
                                    px[2] + o, px[3] + o);
             }
             for (int c = 0; c < 4; ++c)
@@ -485,4 +483,5 @@ bool SurfaceUpdateResult(SurfaceOption const& option, RectT<int> rect, PixelPlan
     return true;
 }
 
+} // namespace Surface
 } // namespace Nuvel

@@ -28,6 +28,7 @@ class DataChannel;
 class PixelPlane;
 class ProgressData;
 } // namespace DataStorage
+namespace Surface {
 
 bool SurfaceLoadImage(SurfaceOption& option, QString const& libraryPath);
 
@@ -40,8 +41,6 @@ bool SurfaceMakeResult(SurfaceOption const& option, Detail::RectT<int> rect, Det
 bool SurfaceUpdateResult(SurfaceOption const& option, Detail::RectT<int> rect, DataStorage::PixelPlane const& normals,
                          DataStorage::PixelPlane const& source, DataStorage::PixelPlane& result,
                          DataStorage::ProgressData* progress);
-
-namespace Surface {
 
 // The grey sample as the image needs it.
 struct Sample {

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace Nuvel {
+namespace Surface {
 namespace {
 
 using cplx = std::complex<double>;
@@ -54,8 +55,6 @@ inline unsigned char roundByte(float v)
 
 } // namespace
 
-namespace Surface {
-
 void correlateFft(const float* a, int aw, int ah, const float* t, int tw, int th, double* out)
 {
     const int P = nextPow2(aw), Q = nextPow2(ah);
@@ -78,7 +77,6 @@ void correlateFft(const float* a, int aw, int ah, const float* t, int tw, int th
             out[size_t(sy) * cw + sx] = fa[size_t(sx) * Q + sy].real() * scale;
 }
 
-} // namespace Surface
 
 template <>
 bool TextureBuild<unsigned char>(DataStorage::ProgressData* progress, int srcW, int srcH, int dstW, int dstH,
@@ -134,12 +132,12 @@ bool TextureBuild<unsigned char>(DataStorage::ProgressData* progress, int srcW, 
     };
 
     // Transform of the coarsest sample level.
-    const int P = Surface::nextPow2(lw), Q = Surface::nextPow2(lh);
+    const int P = nextPow2(lw), Q = nextPow2(lh);
     std::vector<cplx> fa(size_t(P) * Q), ft(size_t(P) * Q), scratch;
     for (int x = 0; x < lw; ++x)
         for (int y = 0; y < lh; ++y)
             fa[size_t(x) * Q + y] = A[size_t(y) * lw + x];
-    Surface::fft2d(fa.data(), P, Q, +1, scratch);
+    fft2d(fa.data(), P, Q, +1, scratch);
     const double invPQ = 1.0 / (double(P) * Q);
 
     const int stepX = blockW - overlapW, stepY = blockH - overlapH;
@@ -178,10 +176,10 @@ bool TextureBuild<unsigned char>(DataStorage::ProgressData* progress, int srcW, 
                         for (int y = 0; y < bh; ++y)
                             if (inMask(x, y))
                                 ft[size_t(x) * Q + y] = T[size_t(y) * bw + x];
-                    Surface::fft2d(ft.data(), P, Q, +1, scratch);
+                    fft2d(ft.data(), P, Q, +1, scratch);
                     for (size_t i = 0; i < ft.size(); ++i)
                         ft[i] = fa[i] * std::conj(ft[i]);
-                    Surface::fft2d(ft.data(), P, Q, -1, scratch);
+                    fft2d(ft.data(), P, Q, -1, scratch);
                     float best = 2.0e8f;
                     int px = 0, py = 0;
                     for (int cy = 0; cy <= lh - bh; ++cy) {
@@ -273,4 +271,5 @@ bool TextureBuild<unsigned char>(DataStorage::ProgressData* progress, int srcW, 
     return true;
 }
 
+} // namespace Surface
 } // namespace Nuvel

@@ -11,6 +11,7 @@ namespace Nuvel {
 namespace DataStorage {
 class ProgressData;
 }
+namespace Surface {
 
 // dst (dstW x dstH, zeroed by the caller) receives the texture grown from src
 // (srcW x srcH). Preconditions: 1 <= blockW <= srcW, 1 <= blockH <= srcH,
@@ -21,7 +22,6 @@ template <class T>
 bool TextureBuild(DataStorage::ProgressData* progress, int srcW, int srcH, int dstW, int dstH, int blockW,
                   int blockH, int overlapW, int overlapH, int levels, T const* src, T* dst);
 
-namespace Surface {
 // Plain correlation R(sx, sy) = sum over x < tw, y < th of a(sx + x, sy + y) t(x, y)
 // for 0 <= sx <= aw - tw, 0 <= sy <= ah - th, computed by FFT; out has
 // (aw - tw + 1) x (ah - th + 1) values, row-major by sy. Exposed for tests.

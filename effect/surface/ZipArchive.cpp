@@ -15,7 +15,7 @@
 #include <cstring>
 
 namespace Nuvel {
-namespace ZipViewer {
+namespace Surface {
 namespace {
 
 constexpr quint32 kEndSig = 0x06054B50;
@@ -338,5 +338,5 @@ QString defaultLibraryPath()
     return QDir::cleanPath(b);
 }
 
-} // namespace ZipViewer
+} // namespace Surface
 } // namespace Nuvel

@@ -24,7 +24,7 @@ namespace Nuvel {
 namespace DataStorage {
 class PixelPlane;
 }
-namespace ZipViewer {
+namespace Surface {
 
 // Largest central directory and largest member (either size) accepted.
 constexpr qint64 kMaxDirectorySize = 64ll << 20;
@@ -97,5 +97,5 @@ private:
 // <bin>/../share/corvanta/. Returns the first that exists, else the first.
 QString defaultLibraryPath();
 
-} // namespace ZipViewer
+} // namespace Surface
 } // namespace Nuvel

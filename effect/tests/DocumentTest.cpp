@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using Nuvel::LineList;
-using Nuvel::stackUndoRedo;
+using namespace Nuvel::Effect;
 
 TEST(UndoHistory, IdentifiersAreNeverReused)
 {

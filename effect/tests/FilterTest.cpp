@@ -18,6 +18,7 @@
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
+using namespace Nuvel::Effect;
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(Filter, SubRectangleOfTheSamePlane)
     PixelPlane plane = makePlane(rgba, W, H, ChannelType_u8);
     IRect const rect(20, 10, 70, 50);
     CorvantaFilter filter;
-    Nuvel::LineList const lines{{25, 15, 65, 45}};
+    LineList const lines{{25, 15, 65, 45}};
     ASSERT_TRUE(filter.FilterCore(nullptr, OilstrOption(), rect, plane, plane, &lines, nullptr, nullptr));
     auto const after = readPlane(plane, plane.rect());
     // Inside: the rectangle's painting, with the whole plane's size scale

@@ -4,9 +4,7 @@
 
 #include <random>
 
-using Nuvel::MatrixD;
-using Nuvel::MatrixDynamic;
-using Nuvel::MatrixError;
+using namespace Nuvel::Effect;
 
 namespace {
 

@@ -6,24 +6,24 @@
 
 #include <set>
 
-using Nuvel::fourCC;
+using namespace Nuvel::Effect;
 
 TEST(Options, CodesAndTable)
 {
     EXPECT_EQ(fourCC("kORg"), 0x6B4F5267ul);
-    EXPECT_EQ(Nuvel::fourCCText(0x6B4F5267ul), QStringLiteral("kORg"));
-    ASSERT_EQ(ns_XmlTools::s_optionDef.size(), 45u);
+    EXPECT_EQ(fourCCText(0x6B4F5267ul), QStringLiteral("kORg"));
+    ASSERT_EQ(s_optionDef.size(), 45u);
     std::set<unsigned long> codes;
-    for (auto const& row : ns_XmlTools::s_optionDef)
+    for (auto const& row : s_optionDef)
         codes.insert(row.code);
     EXPECT_EQ(codes.size(), 45u);
     // The oil rows lead the table in field order.
     for (int i = 0; i < 17; ++i) {
-        EXPECT_EQ(ns_XmlTools::s_optionDef[i].code, Nuvel::s_oilValues[i].code);
-        EXPECT_EQ(Nuvel::oilValueIndex(Nuvel::s_oilValues[i].code), i);
+        EXPECT_EQ(s_optionDef[i].code, s_oilValues[i].code);
+        EXPECT_EQ(oilValueIndex(s_oilValues[i].code), i);
     }
-    EXPECT_EQ(ns_XmlTools::findOption(fourCC("kSUl")), nullptr);
-    EXPECT_STREQ(ns_XmlTools::findOption(fourCC("kSSr"))->name, "Text Font Stretch");
+    EXPECT_EQ(findOption(fourCC("kSUl")), nullptr);
+    EXPECT_STREQ(findOption(fourCC("kSSr"))->name, "Text Font Stretch");
 }
 
 TEST(Options, OilDefaultsAndFieldOrder)
@@ -32,7 +32,7 @@ TEST(Options, OilDefaultsAndFieldOrder)
     int const defaults[17] = {3, 15, 25, 4, 15, 16, 3, 10, 0, 0, 0, 0, 0, 0, 0, 12, 1};
     for (int i = 0; i < 17; ++i) {
         EXPECT_EQ(o.value(i), defaults[i]) << i;
-        EXPECT_EQ(Nuvel::s_oilValues[i].defaultValue, defaults[i]) << i;
+        EXPECT_EQ(s_oilValues[i].defaultValue, defaults[i]) << i;
     }
     o.value(16) = 77;
     EXPECT_EQ(o.varying.deformRandom, 77);

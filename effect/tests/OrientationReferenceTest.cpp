@@ -172,7 +172,7 @@ SlowOrientation slowOrientation(float const* working, int w, int h, int left, in
                 coarse(bx, by) = count ? sum / float(count) : 0.0f;
                 coarseFree(bx, by) = count ? 0 : 1;
             }
-        ns_multigrid::FullMultiGridCycles(coarse, coarseFree, nullptr, 4);
+        FullMultiGridCycles(coarse, coarseFree, nullptr, 4);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 if (isFixed(x, y))

@@ -11,7 +11,6 @@
 #include <vector>
 
 using namespace Nuvel::Effect;
-using Nuvel::MatrixDynamic;
 
 namespace {
 
@@ -125,7 +124,7 @@ TEST_P(MultigridTest, AgreesWithDirectSolve)
     struct Run { int cycles; double bound; };
     for (Run run : {Run{4, 8.0}, Run{80, 0.01}}) {
         MatrixDynamic<float> solved = u;
-        ns_multigrid::FullMultiGridCycles(solved, mask, nullptr, run.cycles);
+        FullMultiGridCycles(solved, mask, nullptr, run.cycles);
         double worst = 0.0;
         for (std::size_t i = 0; i < u.size(); ++i) {
             if (!mask[i]) {
@@ -136,8 +135,8 @@ TEST_P(MultigridTest, AgreesWithDirectSolve)
         EXPECT_LT(worst, run.bound) << c.w << "x" << c.h << ", " << run.cycles << " cycles";
     }
     MatrixDynamic<float> standard = u, four = u;
-    ns_multigrid::FullMultiGrid(standard, mask, nullptr);
-    ns_multigrid::FullMultiGridCycles(four, mask, nullptr, 4);
+    FullMultiGrid(standard, mask, nullptr);
+    FullMultiGridCycles(four, mask, nullptr, 4);
     for (std::size_t i = 0; i < u.size(); ++i)
         ASSERT_EQ(standard[i], four[i]);
 }
@@ -188,7 +187,7 @@ TEST_P(LineSteering, StrokesFollowTheLine)
     LineCase const c = GetParam();
     int const w = 120, h = 90, left = 30, top = 20;
     auto const img = blockImage(w, h);
-    Nuvel::LineList lines{{c.x1 + left, c.y1 + top, c.x2 + left, c.y2 + top}};
+    LineList lines{{c.x1 + left, c.y1 + top, c.x2 + left, c.y2 + top}};
     StdRand fallback(1);
     OrientationResult r;
     ASSERT_TRUE(orientationStage(img.data(), w, h, left, top, &lines, 3, fallback, nullptr, 1.0, r));
@@ -218,9 +217,9 @@ TEST(Orientation, ExactDirectionsOnTheStamps)
 {
     int const w = 40, h = 40;
     auto const img = blockImage(w, h);
-    struct Case { Nuvel::Detail::LineT<float> line; float dx, dy; };
+    struct Case { LineT<float> line; float dx, dy; };
     for (Case c : {Case{{5, 20, 35, 20}, 1.0f, 0.0f}, Case{{20, 35, 20, 5}, 0.0f, -1.0f}}) {
-        Nuvel::LineList lines{c.line};
+        LineList lines{c.line};
         StdRand fallback(1);
         OrientationResult r;
         ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, &lines, 1, fallback, nullptr, 1.0, r));
@@ -270,7 +269,7 @@ TEST(Orientation, LinesOnAPictureWithoutEdgesFixZeroTensors)
 {
     int const w = 40, h = 40;
     auto const img = flatImage(w, h);
-    Nuvel::LineList lines{{5, 20, 35, 20}};
+    LineList lines{{5, 20, 35, 20}};
     StdRand fallback(1);
     OrientationResult r;
     ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, &lines, 1, fallback, nullptr, 1.0, r));
@@ -284,7 +283,7 @@ TEST(Orientation, HostileLinesNeitherHangNorStamp)
     int const w = 50, h = 40;
     auto const img = blockImage(w, h);
     float const inf = std::numeric_limits<float>::infinity();
-    Nuvel::LineList lines{
+    LineList lines{
         {std::nanf(""), 1, 2, 3}, {0, 0, inf, 5}, {5, 5, 5, 5},
         {-3.0e37f, 7, 3.0e37f, 7},          // would take 10^37 stamps
         {1.0e30f, 1.0e30f, 2.0e30f, 2.0e30f}, // far away
@@ -309,16 +308,16 @@ TEST(Multigrid, ProgressObjectCountsAndCancels)
     mask(25, 15) = 0;
     u(25, 15) = -9.0f;
     MatrixDynamic<float> plain = u, counted = u, cancelled = u;
-    ns_multigrid::FullMultiGrid(plain, mask, nullptr);
+    FullMultiGrid(plain, mask, nullptr);
     Nuvel::DataStorage::ProgressData progress;
-    ns_multigrid::FullMultiGrid(counted, mask, &progress);
+    FullMultiGrid(counted, mask, &progress);
     for (std::size_t i = 0; i < u.size(); ++i)
         ASSERT_EQ(plain[i], counted[i]);
     EXPECT_NEAR(progress.done(), 1.0, 1e-6);
 
     Nuvel::DataStorage::ProgressData stop;
     stop.setCanceled();
-    ns_multigrid::FullMultiGrid(cancelled, mask, &stop);
+    FullMultiGrid(cancelled, mask, &stop);
     EXPECT_EQ(cancelled(3, 4), 9.0f);
     bool differs = false;
     for (std::size_t i = 0; i < u.size(); ++i)

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using Nuvel::LineList;
-using Nuvel::Detail::LineT;
+using namespace Nuvel::Effect;
+
 using Nuvel::Detail::SizeT;
 
 namespace {

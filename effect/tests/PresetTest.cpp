@@ -11,8 +11,7 @@
 
 #include "effect/OilstrOption.h"
 
-using Nuvel::BasePreset;
-using Nuvel::fourCC;
+using namespace Nuvel::Effect;
 
 namespace {
 
@@ -183,7 +182,7 @@ TEST(PresetFile, WriteAndReadBack)
     for (auto code : {kORg, fourCC("kVSh"), fourCC("kVDd"), kFap, fourCC("kFzp"), fourCC("kFfn"),
                       fourCC("kSap"), fourCC("kSTB")})
         EXPECT_EQ(r.get(code, QStringLiteral("?")), a.get(code, QStringLiteral("!")))
-            << Nuvel::fourCCText(code).toStdString();
+            << fourCCText(code).toStdString();
     EXPECT_FALSE(r.contains(fourCC("kSUl")));
     EXPECT_FALSE(list[1].contains(fourCC("kVDa")));
     EXPECT_FALSE(list[1].contains(fourCC("kFfn")));
@@ -285,7 +284,7 @@ TEST(PresetFile, SinglePresetForm)
 
 TEST(PresetFile, ShippedPresetsLoadInFull)
 {
-    Nuvel::initEffectResources();
+    initEffectResources();
     QFile file(QStringLiteral(":/Resources/presets.corvanta"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     XPresetReader reader;
@@ -315,10 +314,10 @@ TEST(PresetFile, ShippedPresetsLoadInFull)
         for (unsigned long code : codes) {
             sig += QString::number(p.get(code, -1)) + ",";
             int const v = p.get(code, -1);
-            int const idx = Nuvel::oilValueIndex(code);
+            int const idx = oilValueIndex(code);
             if (v != -1) {
-                EXPECT_GE(v, Nuvel::s_oilValues[idx].minimum) << p.name().toStdString();
-                EXPECT_LE(v, Nuvel::s_oilValues[idx].maximum) << p.name().toStdString();
+                EXPECT_GE(v, s_oilValues[idx].minimum) << p.name().toStdString();
+                EXPECT_LE(v, s_oilValues[idx].maximum) << p.name().toStdString();
             }
         }
         signatures.insert(sig);

@@ -76,7 +76,7 @@ public:
 };
 
 std::vector<std::uint8_t> render(std::vector<std::uint8_t> frame, RenderGeometry const& g, OilstrOption const& o,
-                                 Nuvel::LineList const* lines = nullptr, RenderOutcome* outcome = nullptr)
+                                 LineList const* lines = nullptr, RenderOutcome* outcome = nullptr)
 {
     RenderOutcome const r = renderOil(frame.data(), g, o, lines, nullptr, nullptr);
     if (outcome)
@@ -187,7 +187,7 @@ TEST(Render, SameBytesTwiceAndOnAnotherThread)
     o.varying.strokeLuminance = 20;
     o.varying.deformAmount = 20;
     RenderGeometry const g{w, h, 0, 0, 400, 300};
-    Nuvel::LineList const lines{{10, 10, 80, 60}};
+    LineList const lines{{10, 10, 80, 60}};
     auto const a = render(input, g, o, &lines);
     auto const b = render(input, g, o, &lines);
     EXPECT_EQ(a, b);

@@ -9,8 +9,9 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+using namespace Nuvel::Effect;
+
 using boost::property_tree::ptree;
-using Nuvel::fourCC;
 
 namespace {
 

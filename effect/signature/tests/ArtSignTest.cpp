@@ -14,6 +14,7 @@
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
+using namespace Nuvel::Signature;
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include <climits>
 
+using namespace Nuvel::Signature;
+
 TEST(Options, ArtsignEqualityLooksAtTheActiveMode)
 {
     ArtsignOption a;
@@ -75,10 +77,10 @@ TEST(ArtsignClamping, EveryEntryPathHoldsEveryValueTheSameWay)
     for (Case const& c : cases) {
         std::uint32_t const code = Nuvel::codeFromString(c.code);
         Nuvel::ParamTree records;
-        Nuvel::addBooleanRecord(records, Nuvel::fourCC("kSap"), true);
-        Nuvel::addIntegerRecord(records, code, c.value);
-        Nuvel::BasePreset preset;
-        preset.append(Nuvel::fourCC("kSap"), QStringLiteral("1"));
+        Nuvel::Effect::addBooleanRecord(records, Nuvel::Effect::fourCC("kSap"), true);
+        Nuvel::Effect::addIntegerRecord(records, code, c.value);
+        Nuvel::Effect::BasePreset preset;
+        preset.append(Nuvel::Effect::fourCC("kSap"), QStringLiteral("1"));
         preset.append(code, QString::number(c.value));
 
         ArtsignOption direct;
@@ -102,9 +104,9 @@ TEST(ArtsignClamping, RecordsAndPresetsLeaveTheSameValuesToThePicture)
                             {"kSAS", "Left side"}, {"kSAT", "Center"},      {"kSGC", "RGB(1/2/3)"},
                             {"kSOp", "250"},       {"kSIs", "3"}};
     Nuvel::ParamTree records;
-    Nuvel::BasePreset preset;
+    Nuvel::Effect::BasePreset preset;
     for (Value const& v : values) {
-        Nuvel::addTextRecord(records, Nuvel::codeFromString(v.code), v.text);
+        Nuvel::Effect::addTextRecord(records, Nuvel::codeFromString(v.code), v.text);
         preset.append(Nuvel::codeFromString(v.code), QString::fromUtf8(v.text));
     }
     ArtsignOption const a = ArtsignOption::fromRecords(records);

@@ -1,5 +1,5 @@
-// The signature's overlay following the placement, its opacity, and the
-// pyramid form of the blend.
+// What the signature stage tells a viewer (placement, visible part,
+// opacity), and the pyramid form of the blend.
 
 #include "effect/signature/ArtSign.h"
 
@@ -7,18 +7,18 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/DataPyramid.h"
 #include "datastorage/Transfer.h"
-#include "gpu/DecoShapes.h"
-#include "gpu/ViewportHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
+using namespace Nuvel::Signature;
 
 namespace {
 
@@ -79,166 +79,83 @@ ArtsignOption optionAt(int location, bool image, int opacity = 100)
     return o;
 }
 
-// A viewport stand-in for the view mapping hooks.
-struct FakeView {
-    double zoom;
-    DPoint origin;
+} // namespace
+
+// ------------------------------------------------------------------ the view
+
+namespace {
+
+// What a view was told, with the renderer's state at that moment.
+struct RecordingView : SignView {
+    std::vector<std::string> calls;
+    IRect part;
+    int opacity = -1;
+    double mapX = 0;
+
+    void signPlaced(const ArtSign& s) override
+    {
+        calls.push_back("placed");
+        mapX = s.decorToImage().mapX(0, 0);
+    }
+    void signPartChanged(const ArtSign& s) override
+    {
+        calls.push_back("part");
+        part = s.sourceRect();
+        opacity = s.opacity();
+    }
+    void signOpacityChanged(const ArtSign& s) override
+    {
+        calls.push_back("opacity");
+        opacity = s.opacity();
+    }
 };
 
-GPU::FastViewport* asViewport(FakeView& v) { return reinterpret_cast<GPU::FastViewport*>(&v); }
-
-class WithHooks : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = GPU::viewportHooks();
-        GPU::ViewportHooks h;
-        h.imageZoom = [](const GPU::FastViewport* v) { return reinterpret_cast<const FakeView*>(v)->zoom; };
-        h.image2Viewport = [](const GPU::FastViewport* v, const DPoint& p) {
-            const FakeView* f = reinterpret_cast<const FakeView*>(v);
-            return DPoint(p.x * f->zoom + f->origin.x, p.y * f->zoom + f->origin.y);
-        };
-        GPU::setViewportHooks(h);
-    }
-    void TearDown() override { GPU::setViewportHooks(saved_); }
-
-private:
-    GPU::ViewportHooks saved_;
+struct ViewStep {
+    const char* what;
+    int location;         // 0: signUpdateAlpha(opacity) instead of an update
+    bool relocate, refresh;
+    int opacity;
+    std::vector<std::string> calls;
+    int seenOpacity;      // the renderer's opacity afterwards
 };
 
 } // namespace
 
-TEST(SignDecor, CreateBuildsOneHiddenImageShape)
+// The view hears of every change a viewer must follow, and only of those.
+TEST(SignView, IsToldOfPlacementPartAndOpacity)
 {
-    ArtSign s;
-    s.decor() = rgbaPlane(30, 12, ChannelType_u8, true);
-    fillRandom(s.decor(), 1, true);
-    s.signCreateDecor();
-    const GPU::Decoration& d = s.decoration;
-    EXPECT_FALSE(d.IsVisible());
-    EXPECT_EQ(d.Priority(), GPU::Decoration::PriorityTitle);
-    ASSERT_EQ(d.Shapes().size(), 1u);
-    EXPECT_EQ(d.Shapes()[0]->id, 2);
-    EXPECT_EQ(d.Shapes()[0]->Type(), GPU::cDecoShape::KindImage);
-    EXPECT_TRUE(d.IsVisible(2));
-    EXPECT_EQ(d.DrawEffect(2), DataView::DrawEffectOverlay);
-    EXPECT_FLOAT_EQ(d.Opacity(2), 1.0f);
-    EXPECT_EQ(d.LocalBounds(), GPU::Decoration::DRect(0, 0, 30, 12));
-    EXPECT_TRUE(d.internalGetPyramid(2)->fastIsClone(DataPyramid(s.decor()), true));
-}
-
-struct FollowCase {
-    int location;
-    bool image;
-    int decorW, decorH;
-    int rotation;
-};
-
-class SignDecorFollows : public WithHooks, public ::testing::WithParamInterface<FollowCase> {};
-
-// The overlay shows each decor pixel where the blend puts it.
-TEST_P(SignDecorFollows, OverlayPixelsLandWhereTheBlendPutsThem)
-{
-    const FollowCase c = GetParam();
-    FakeView view{2.0, DPoint(10, 20)};
     ArtSign s;
     s.area = IRect(0, 0, 160, 120);
-    s.decor() = rgbaPlane(c.decorW, c.decorH, ChannelType_u8, true);
-    fillRandom(s.decor(), 7, false); // opaque decor: the blend copies it
-    s.signCreateDecor();
-    s.viewport = asViewport(view);
-    s.signUpdateDecor(optionAt(c.location, c.image), true, true);
-    ASSERT_EQ(s.rotation(), c.rotation);
-
-    // The decoration covers the target rectangle on screen (the quarter
-    // turn's angle is single precision: its cosine is not quite 0).
-    const IRect t = s.targetRect();
-    const GPU::Decoration::DRect sb = s.decoration.ScreenBounds();
-    EXPECT_NEAR(sb.left, 2.0 * t.left + 10, 1e-4);
-    EXPECT_NEAR(sb.top, 2.0 * t.top + 20, 1e-4);
-    EXPECT_NEAR(sb.right, 2.0 * t.right + 10, 1e-4);
-    EXPECT_NEAR(sb.bottom, 2.0 * t.bottom + 20, 1e-4);
-
-    // The shape holds the visible part of the decor at its decor coordinates.
-    const IRect src = s.sourceRect();
-    const DataPyramid* shown = s.decoration.internalGetPyramid(2);
-    ASSERT_NE(shown, nullptr);
-    ASSERT_FALSE(shown->levels.empty());
-    EXPECT_EQ(shown->levels[0].size, ISize(src.width(), src.height()));
-
-    PixelPlane target = rgbaPlane(160, 120, ChannelType_u8, false);
-    fillRandom(target, 9, false);
-    s.signApplyTo(target);
-    const auto decorRed = samples(*s.decor().channelReadOnly(chRed));
-    const auto shownRed = samples(*shown->channelReadOnly(chRed));
-    const auto targetRed = samples(*target.channelReadOnly(chRed));
-    const DAffineTransform& m = s.decoration.Transform();
-    for (int v = src.top; v < src.bottom; v += 3)
-        for (int u = src.left; u < src.right; u += 5) {
-            const double X = m.mapX(u + 0.5, v + 0.5), Y = m.mapY(u + 0.5, v + 0.5);
-            const int x = int(std::floor((X - 10) / 2)), y = int(std::floor((Y - 20) / 2));
-            ASSERT_TRUE(t.contains(IPoint(x, y))) << u << "," << v;
-            const uint8_t want = decorRed[size_t(v) * c.decorW + u];
-            EXPECT_EQ(shownRed[size_t(v - src.top) * src.width() + (u - src.left)], want);
-            EXPECT_EQ(targetRed[size_t(y) * 160 + x], want) << u << "," << v;
+    s.decor() = rgbaPlane(200, 130, ChannelType_u8, true); // larger than the picture: the part depends on the place
+    RecordingView view;
+    s.view = &view;
+    const ViewStep steps[] = {
+        {"first placement", 22, true, true, 60, {"placed", "part"}, 60},
+        {"same place, no refresh", 22, true, false, 90, {"placed"}, 60},
+        {"another part", 11, true, false, 90, {"placed", "part"}, 90},
+        {"refresh only", 11, false, true, 30, {"part"}, 30},
+        {"nothing asked", 22, false, false, 70, {}, 30},
+        {"opacity", 0, false, false, 40, {"opacity"}, 40},
+    };
+    for (const ViewStep& step : steps) {
+        view.calls.clear();
+        if (step.location)
+            s.signUpdateDecor(optionAt(step.location, true, step.opacity), step.relocate, step.refresh);
+        else
+            s.signUpdateAlpha(step.opacity);
+        EXPECT_EQ(view.calls, step.calls) << step.what;
+        EXPECT_EQ(s.opacity(), step.seenOpacity) << step.what;
+        if (!step.calls.empty()) {
+            // The view saw the state the call left.
+            EXPECT_EQ(view.opacity, s.opacity()) << step.what;
+            EXPECT_DOUBLE_EQ(view.mapX, s.decorToImage().mapX(0, 0)) << step.what;
+            EXPECT_EQ(view.part, s.sourceRect()) << step.what;
         }
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SignDecorFollows,
-                         ::testing::Values(FollowCase{22, true, 40, 16, 0}, FollowCase{13, false, 40, 16, 0},
-                                           FollowCase{31, false, 40, 16, 90}, FollowCase{42, false, 40, 16, -90},
-                                           FollowCase{33, false, 150, 30, 90},  // taller than the picture
-                                           FollowCase{22, true, 200, 130, 0})); // larger than the picture
-
-TEST_F(WithHooks, SignDecorRefreshesTheShapeOnlyWhenItsPartChanges)
-{
-    FakeView view{1.0, DPoint(0, 0)};
-    ArtSign s;
-    s.area = IRect(0, 0, 100, 80);
-    s.decor() = rgbaPlane(30, 10, ChannelType_u8, true);
-    fillRandom(s.decor(), 3, true);
-    s.signCreateDecor();
-    s.viewport = asViewport(view);
-    s.decoration.SetVisible(true);
-    s.decoration.SetConnected(true);
-    std::vector<bool> repaints;
-    QObject::connect(&s.decoration, &GPU::Decoration::Repaint, [&](bool f) { repaints.push_back(f); });
-    s.signUpdateDecor(optionAt(22, true, 60), true, true);
-    auto* img = static_cast<GPU::cShapeImage*>(s.decoration.FindShape(GPU::cDecoShape::KindImage, 2));
-    const uint32_t first = img->Transaction();
-    EXPECT_FLOAT_EQ(s.decoration.Opacity(2), 0.6f);
-    EXPECT_EQ(s.opacity(), 60);
-
-    // A scroll: new transform, same part, no refresh.
-    view.origin = DPoint(-30, 5);
-    repaints.clear();
-    s.signUpdateDecor(optionAt(22, true, 90), true, false);
-    EXPECT_EQ(img->Transaction(), first);
-    EXPECT_EQ(s.opacity(), 60); // the option's opacity is not taken
-    EXPECT_DOUBLE_EQ(s.decoration.Transform().mapX(0, 0), 70 - 30);
-    EXPECT_EQ(repaints, std::vector<bool>{false}); // the transform alone
-    // Refresh: the shape takes the part again.
-    s.signUpdateDecor(optionAt(22, true, 90), true, true);
-    EXPECT_NE(img->Transaction(), first);
-    EXPECT_FLOAT_EQ(s.decoration.Opacity(2), 0.9f);
-}
-
-TEST(SignDecor, WithoutAViewportOnlyTheOpacityReachesTheDecoration)
-{
-    ArtSign s;
-    s.area = IRect(0, 0, 100, 80);
-    s.decor() = rgbaPlane(30, 10, ChannelType_u8, true);
-    s.signCreateDecor();
-    s.decoration.SetConnected(true);
-    int repaints = 0;
-    QObject::connect(&s.decoration, &GPU::Decoration::Repaint, [&](bool) { ++repaints; });
-    s.signUpdateDecor(optionAt(22, true), true, true);
-    EXPECT_DOUBLE_EQ(s.decoration.Transform().mapX(0, 0), 0);
-    EXPECT_EQ(repaints, 0);
-    s.signUpdateAlpha(40);
-    EXPECT_EQ(s.opacity(), 40);
-    EXPECT_FLOAT_EQ(s.decoration.Opacity(2), 0.4f);
-    EXPECT_EQ(repaints, 1);
+    }
+    EXPECT_EQ(view.part, IRect(0, 0, 160, 120));
+    s.view = nullptr;
+    s.signUpdateDecor(optionAt(22, true), true, true); // no view: nothing to tell
+    EXPECT_EQ(view.calls, std::vector<std::string>{"opacity"});
 }
 
 // ------------------------------------------------------------------ pyramid form

@@ -14,7 +14,7 @@
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
-using Nuvel::GUI::PostFilter::splitStrips;
+using namespace Nuvel::Surface;
 
 namespace {
 
@@ -161,7 +161,7 @@ TEST_F(SurfacePostFilterTest, RefusalsAndNoOps)
 
 TEST_F(SurfacePostFilterTest, BaseFilterCopiesAndRefusesOutside)
 {
-    Nuvel::GUI::PostFilter::BasePostFilter base;
+    BasePostFilter base;
     base.ConnectData(source, *result);
     EXPECT_FALSE(base.MakeData(IRect(W + 5, 0, W + 10, 10)));
     base.SourceChanged();

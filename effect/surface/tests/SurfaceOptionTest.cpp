@@ -15,6 +15,8 @@
 #include <functional>
 #include <limits>
 
+using namespace Nuvel::Surface;
+
 TEST(Options, SurfaceEquality)
 {
     SurfaceOption a, b;
@@ -101,8 +103,8 @@ TEST(SurfaceClamping, EveryEntryPathHoldsEveryValueTheSameWay)
     for (Case const& c : cases) {
         std::uint32_t const code = Nuvel::codeFromString(c.code);
         Nuvel::ParamTree records;
-        Nuvel::addIntegerRecord(records, code, c.recorded);
-        Nuvel::BasePreset preset;
+        Nuvel::Effect::addIntegerRecord(records, code, c.recorded);
+        Nuvel::Effect::BasePreset preset;
         preset.append(code, QString::number(c.recorded));
 
         SurfaceOption direct;
@@ -152,9 +154,9 @@ TEST(SurfaceClamping, PresetAndRecordsOfTheSameValuesAgree)
                             {"kFgn", "2"},   {"kFpx", "-30"}, {"kFpy", "140"},        {"kFba", "51"},
                             {"kFdf", "-5"},  {"kFds", "25"}};
     Nuvel::ParamTree records;
-    Nuvel::BasePreset preset;
+    Nuvel::Effect::BasePreset preset;
     for (Value const& v : values) {
-        Nuvel::addTextRecord(records, Nuvel::codeFromString(v.code), v.text);
+        Nuvel::Effect::addTextRecord(records, Nuvel::codeFromString(v.code), v.text);
         preset.append(Nuvel::codeFromString(v.code), QString::fromUtf8(v.text));
     }
     SurfaceOption const a = SurfaceOption::fromRecords(records);

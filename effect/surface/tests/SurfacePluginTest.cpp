@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+using namespace Nuvel::Surface;
+
 namespace {
 
 boost::property_tree::ptree record(const std::string& code, const std::string& value)

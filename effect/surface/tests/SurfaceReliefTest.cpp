@@ -15,6 +15,7 @@
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
+using namespace Nuvel::Surface;
 
 namespace {
 

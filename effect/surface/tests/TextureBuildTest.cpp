@@ -8,6 +8,7 @@
 #include <vector>
 
 using namespace Nuvel;
+using namespace Nuvel::Surface;
 
 namespace {
 

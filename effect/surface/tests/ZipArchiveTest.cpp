@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-using namespace Nuvel::ZipViewer;
+using namespace Nuvel::Surface;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "effect/surface/SurfaceRelief.h"
 
 using namespace Nuvel;
+using namespace Nuvel::Surface;
 
 namespace Golden {
 

@@ -11,6 +11,8 @@
 
 namespace Golden {
 
+using Nuvel::Surface::SurfaceOption;
+
 // The canvas options of a case, texture not loaded.
 SurfaceOption canvasOptions(Case const& c);
 

@@ -13,6 +13,7 @@
 #include <QFile>
 
 using namespace Nuvel;
+using namespace Nuvel::Effect;
 using namespace Nuvel::DataStorage;
 
 namespace Golden {
@@ -58,12 +59,12 @@ ParamTree presetRecords(QString const& preset)
         // application turns a preset into a parameter block.
         ParamTree raw;
         for (BasePreset::KeyAndValue const& kv : p.values()) {
-            ns_XmlTools::OptionDef const* def = ns_XmlTools::findOption(kv.code);
+            OptionDef const* def = findOption(kv.code);
             if (!def)
                 continue;
             switch (def->type) {
-            case ns_XmlTools::BooleanType: addBooleanRecord(raw, kv.code, p.get(kv.code, false)); break;
-            case ns_XmlTools::TextType: addTextRecord(raw, kv.code, kv.value.toUtf8().toStdString()); break;
+            case BooleanType: addBooleanRecord(raw, kv.code, p.get(kv.code, false)); break;
+            case TextType: addTextRecord(raw, kv.code, kv.value.toUtf8().toStdString()); break;
             default: addIntegerRecord(raw, kv.code, kv.value.toInt()); break;
             }
         }

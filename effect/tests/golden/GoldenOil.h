@@ -24,6 +24,8 @@
 
 namespace Golden {
 
+using Nuvel::Effect::OilstrOption;
+
 struct Case
 {
     QString photo;  // base name of the photo in the golden folder

@@ -8,6 +8,9 @@
 #include "effect/tests/golden/GoldenCompare.h"
 
 using namespace Nuvel;
+using namespace Nuvel::Effect;
+using namespace Nuvel::Signature;
+using namespace Nuvel::Surface;
 
 namespace Golden {
 

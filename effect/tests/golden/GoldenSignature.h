@@ -14,6 +14,8 @@
 
 namespace Golden {
 
+using Nuvel::Signature::ArtsignOption;
+
 // The signature options of a case, the picture loaded; enabled is false
 // when the picture cannot be read.
 ArtsignOption signatureOptions(Case const& c);

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
         }
         QImage const oil = Golden::paintOil(photo, Golden::presetOil(c.preset));
         failures += !save(oil, Golden::goldenName(QStringLiteral("oil"), c));
-        SurfaceOption canvasOption = Golden::canvasOptions(c);
+        Golden::SurfaceOption canvasOption = Golden::canvasOptions(c);
         QImage canvas;
         if (Golden::loadCanvasTexture(canvasOption))
             canvas = Golden::paintCanvas(oil, canvasOption);
