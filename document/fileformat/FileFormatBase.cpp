@@ -1,7 +1,7 @@
 #include "document/fileformat/FileFormatBase.h"
 
 #include "cmm/GetProcessingCMM.h"
-#include "cmm/ProfileRegistry.h"
+#include "document/fileformat/FileProfile.h"
 #include "datastorage/ColorTransfer.h"
 
 #include <QCoreApplication>
@@ -132,8 +132,7 @@ void FileFormatBase::VerificationProfile(ProfilePtr& profile, ColorSpace colorSp
     }
     if (!replace)
         return;
-    const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
-    profile = registry ? registry->GetDefault(colorSpace) : ProfilePtr();
+    profile = DefaultProfile(colorSpace);
 }
 
 // ---------------------------------------------------------------- features
@@ -185,8 +184,8 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
     if (profile && !lost.testFlag(lfColorSpace)) {
         bool counts = true;
         if (space != DataStorage::csCMYK) {
-            const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
-            counts = !registry || registry->GetDefault(space).get() != profile.get();
+            const ProfilePtr standard = DefaultProfile(space);
+            counts = !standard || standard.get() != profile.get();
         }
         if (counts) {
             features |= bcProfile;

@@ -32,6 +32,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 
@@ -82,14 +83,25 @@ using LoadCapabilities = QFlags<eLoadCapability>;
 
 using eDemosaicMode = int;
 
-// Image information: plain 32-bit fields, zero when created.
+// Image information, taken from a file's header: the numbers are zero when
+// created. Readers also hand back what the file says of its colours; one
+// framework call (ImageProfile in FileProfile.h) makes the image's profile
+// from it.
 struct ImageInfoStruct {
     int width = 0;
     int height = 0;          // readers that honour orientation 5 to 8 exchange the two
     int bitsPerSample = 0;
     int samplesPerPixel = 0;
-    int colorModel = 0;      // 1 grey, 2 RGB, 3 CMYK, 0 other
+    int colorModel = 0;      // the decoded colour space: 1 grey, 2 RGB, 3 CMYK, 4 Lab, 0 other
     int channelType = 0;     // sample type code (-1 .. -4), 0 when unknown
+
+    // The file's ICC profiles as stored, in the order they are tried (the
+    // first that loads counts); empty when the file has none.
+    std::vector<QByteArray> iccProfiles;
+    // A profile the reader made from the file's own colour description
+    // (primaries, a colour-space tag) rather than from ICC bytes; it comes
+    // before the ICC profiles and is taken as it is.
+    ProfilePtr describedProfile;
 };
 
 // Shared handle to an ImageInfoStruct (handed from a background job).

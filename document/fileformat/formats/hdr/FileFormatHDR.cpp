@@ -5,6 +5,7 @@
 
 #include "cmm/QImageBridge.h"
 #include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/formats/Software.h"
 #include "document/fileformat/formats/hdr/HdrFileStruct.h"
@@ -48,6 +49,22 @@ void addMetadata(const HdrFileStruct& hdr, PContainerNode root, shared_ptr<MetaD
     std.AddNode(PDataNode("Width", hdr.width));
     std.AddNode(PDataNode("Height", hdr.height));
     NodeContainerToMetaData(metadata, root);
+}
+
+// The image information of the header and resolution line; with `profiles`
+// the profile of the file's primaries when they are not the standard ones.
+ImageInfoStruct imageInfo(HdrFileStruct& hdr, bool profiles)
+{
+    ImageInfoStruct info;
+    info.width = int(hdr.width);
+    info.height = int(hdr.height);
+    info.bitsPerSample = 8;
+    info.samplesPerPixel = 4;
+    info.colorModel = 2;
+    info.channelType = DataStorage::ChannelType_float;
+    if (profiles)
+        hdr.SetProfile(info.describedProfile);
+    return info;
 }
 
 } // namespace
@@ -104,10 +121,8 @@ bool FileFormatHDR::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
     return RunEntry("LoadPlane", true, [&] {
         HdrFileStruct hdr(device);
         PContainerNode root;
-        hdr.ReadFileHeader(root);
-        hdr.SetProfile(profile);
-        if (!hdr.ReadResolutionString())
-            throw FileFormatError(ErrorKind::Generic, tr("Bad resolution line!"));
+        readHeader(hdr, root);
+        profile = ImageProfile(imageInfo(hdr, true));
         hdr.SetCodec();
         if (!thumbnail) {
             hdr.ReadScaledImage(plane, 1, progress);
@@ -144,12 +159,7 @@ bool FileFormatHDR::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
     return RunEntry("GetImageInfo", false, [&] {
         HdrFileStruct hdr(device);
         readHeader(hdr, PContainerNode());
-        info.width = int(hdr.width);
-        info.height = int(hdr.height);
-        info.bitsPerSample = 8;
-        info.samplesPerPixel = 4;
-        info.colorModel = 2;
-        info.channelType = DataStorage::ChannelType_float;
+        info = imageInfo(hdr, false);
         return true;
     });
 }
@@ -178,9 +188,7 @@ bool FileFormatHDR::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
         hdr.SetCodec();
         PixelPlane plane;
         hdr.ReadScaledImage(plane, HdrFileStruct::DecimationFactor(hdr.width, hdr.height, size), progress);
-        ProfilePtr profile;
-        hdr.SetProfile(profile);
-        plane.setProfile(profile);
+        plane.setProfile(ImageProfile(imageInfo(hdr, true)));
         return DataStorage::ThumbnailToQImage(image, plane, int(size));
     });
 }

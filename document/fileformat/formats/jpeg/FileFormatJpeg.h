@@ -1,29 +1,18 @@
 #pragma once
 // JPEG files over libjpeg-turbo: 8-bit grey, RGB (YCbCr) and CMYK, with the
 // ICC profile (APP2), EXIF (APP1) with its thumbnail, XMP (APP1), IPTC
-// (APP13) and comments.
+// (APP13) and comments. The format object's reading entries are in
+// JpegReader.cpp, its writer in JpegWriter.cpp, libjpeg's glue and the
+// decompression and compression objects in JpegFileStruct, the metadata
+// marker payloads in JpegMarkerWriter and the save options in
+// JpegSaveOptions.
 
 #include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/formats/jpeg/JpegSaveOptions.h"
 
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
-
-// JPEG save options. Read from the settings when created
-// ("FileOptions/Jpeg/" UsedProfile, UsedExif, Quality) and written back when
-// destroyed. JPEG writes no alpha. With a panel, the options own a
-// SaveOptionsJpeg that edits them.
-class FileSaveOptionsJpeg : public FileSaveOptionsBase {
-public:
-    FileSaveOptionsJpeg(const FileFormatBase* format, ColorSpace cs, ChannelType type, BaseCapsFlags present,
-                        LostFeaturesFlags lost, bool withPanel);
-    ~FileSaveOptionsJpeg() override;
-    void LoadOptions();
-    void SaveOptions() const;
-
-    unsigned quality = 90;  // 0 to 100
-    int jpegColorSpace = 2; // 1 grey, 2 RGB, 4 CMYK
-};
 
 class FileFormatJpeg : public FileFormatBase {
 public:
