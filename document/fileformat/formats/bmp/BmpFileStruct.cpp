@@ -177,7 +177,6 @@ void BmpFileStruct::GetInfoHeader()
 
     if (biWidth <= 0 || biHeight == 0 || biHeight == INT32_MIN)
         throw FileFormatError(ErrorKind::Generic, tr("Bad image size!"));
-    ReaderLimits::current().checkPixels(Width(), Height(), "BMP image size");
     if (!validBitCount(biBitCount))
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
     const bool compressionFits = biCompression == 0 || (biCompression == 1 && biBitCount == 8) ||

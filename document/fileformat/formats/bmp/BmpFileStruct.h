@@ -36,9 +36,10 @@ public:
     void GetFileHeader();
     // Reads the info header by its size (40, 108 and 124-byte layouts and
     // anything longer), the palette, and sets the colour space. Refuses
-    // headers shorter than 40 bytes, sizes that are 0, negative or beyond
-    // the reader limits, bit counts other than 1, 4, 8, 16, 24, 32 and
-    // compressions that do not fit the bit count.
+    // headers shorter than 40 bytes, sizes that are 0 or negative, stored
+    // rows beyond the reader limits, bit counts other than 1, 4, 8, 16, 24,
+    // 32 and compressions that do not fit the bit count. (The image's
+    // pixels are checked by the framework before any entry reads a plane.)
     void GetInfoHeader();
     void GetPalette();
 

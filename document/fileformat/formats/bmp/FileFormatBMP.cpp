@@ -211,7 +211,7 @@ bool FileFormatBMP::CanLoadFile(QIODevice* device) const
 
 // ---------------------------------------------------------------- reading
 
-bool FileFormatBMP::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+bool FileFormatBMP::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                               shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
@@ -235,7 +235,7 @@ bool FileFormatBMP::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
     });
 }
 
-bool FileFormatBMP::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+bool FileFormatBMP::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
     if (!metadata || !CanLoadFile(device))
         return false;
@@ -247,7 +247,7 @@ bool FileFormatBMP::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metada
     });
 }
 
-bool FileFormatBMP::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+bool FileFormatBMP::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
     if (!CanLoadFile(device))
         return false;
@@ -259,7 +259,7 @@ bool FileFormatBMP::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
     });
 }
 
-std::list<Detail::SizeT<int>> FileFormatBMP::GetThumbnailSizes(QIODevice* device) const
+std::list<Detail::SizeT<int>> FileFormatBMP::ReadThumbnailSizes(QIODevice* device) const
 {
     std::list<Detail::SizeT<int>> sizes;
     if (!CanLoadFile(device))
@@ -273,7 +273,7 @@ std::list<Detail::SizeT<int>> FileFormatBMP::GetThumbnailSizes(QIODevice* device
     return sizes;
 }
 
-bool FileFormatBMP::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+bool FileFormatBMP::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
@@ -290,18 +290,6 @@ bool FileFormatBMP::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
 }
 
 // ---------------------------------------------------------------- writing
-
-SaveOptionsPtr FileFormatBMP::CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                      BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsBMP(this, space, type, features, lost, false));
-}
-
-SaveOptionsPtr FileFormatBMP::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsBMP(this, space, type, features, lost, true));
-}
 
 bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) const
 {

@@ -113,7 +113,7 @@ bool FileFormatHDR::CanLoadFile(QIODevice* device) const
     return false;
 }
 
-bool FileFormatHDR::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+bool FileFormatHDR::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                               shared_ptr<MetaData>& metadata, QImage* thumbnail, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
@@ -139,7 +139,7 @@ bool FileFormatHDR::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
     });
 }
 
-bool FileFormatHDR::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+bool FileFormatHDR::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
     if (!metadata || !CanLoadFile(device))
         return false;
@@ -152,7 +152,7 @@ bool FileFormatHDR::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metada
     });
 }
 
-bool FileFormatHDR::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+bool FileFormatHDR::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
     if (!CanLoadFile(device))
         return false;
@@ -164,7 +164,7 @@ bool FileFormatHDR::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
     });
 }
 
-std::list<Detail::SizeT<int>> FileFormatHDR::GetThumbnailSizes(QIODevice* device) const
+std::list<Detail::SizeT<int>> FileFormatHDR::ReadThumbnailSizes(QIODevice* device) const
 {
     std::list<Detail::SizeT<int>> sizes;
     if (!CanLoadFile(device))
@@ -178,7 +178,7 @@ std::list<Detail::SizeT<int>> FileFormatHDR::GetThumbnailSizes(QIODevice* device
     return sizes;
 }
 
-bool FileFormatHDR::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+bool FileFormatHDR::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
@@ -191,18 +191,6 @@ bool FileFormatHDR::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
         plane.setProfile(ImageProfile(imageInfo(hdr, true)));
         return DataStorage::ThumbnailToQImage(image, plane, int(size));
     });
-}
-
-SaveOptionsPtr FileFormatHDR::CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                      BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsHDR(this, space, type, features, lost, false));
-}
-
-SaveOptionsPtr FileFormatHDR::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsHDR(this, space, type, features, lost, true));
 }
 
 bool FileFormatHDR::Save(const SaveOptionsPtr& options, ProgressData* progress) const

@@ -14,7 +14,7 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-class FileFormatJpeg : public FileFormatBase {
+class FileFormatJpeg : public FileFormatWithOptions<FileSaveOptionsJpeg> {
 public:
     int Priority() const override { return 0; }
     const char* Extension() const override { return "jpg"; }
@@ -26,22 +26,18 @@ public:
     ChannelType TrueChannelType(ChannelType) const override { return DataStorage::ChannelType_u8; }
     ColorSpace TrueColorSpace(ColorSpace space) const override;
 
-    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
+    bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;
-    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
-    bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
+    bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
+    bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
     // The main image's size, then the EXIF thumbnail's when it has the same
     // orientation; empty on failure.
-    std::list<Detail::SizeT<int>> GetThumbnailSizes(QIODevice* device) const override;
+    std::list<Detail::SizeT<int>> ReadThumbnailSizes(QIODevice* device) const override;
     // A thumbnail whose longer side is at most `size`: the EXIF thumbnail
     // when it is large enough and of the same orientation, else the main
     // image decoded at a reduced scale (1/8, 1/4, 1/2 or 1).
-    bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
+    bool ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
 
-    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
-                                           BaseCapsFlags features, LostFeaturesFlags lost) const override;
-    SaveOptionsPtr CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
-                                     BaseCapsFlags features, LostFeaturesFlags lost) const override;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
 
     // The thumbnail stored in IFD1 of the EXIF block: a baseline JPEG of the

@@ -243,7 +243,6 @@ int JpegReader::readHeader(bool requireImage, bool markers)
     if (result == JPEG_HEADER_OK) {
         if (m_cinfo.image_width == 0 || m_cinfo.image_height == 0)
             throw FileFormatError::badFileFormat();
-        ReaderLimits::current().checkPixels(m_cinfo.image_width, m_cinfo.image_height, "JPEG image size");
     }
     if (markers)
         collectMarkers();

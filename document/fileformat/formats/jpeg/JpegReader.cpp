@@ -83,12 +83,12 @@ bool FileFormatJpeg::CanLoadFile(QIODevice* device) const
     return ok;
 }
 
-bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                                shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatJpeg::LoadPlane()", true, [&] {
+    return RunEntry("FileFormatJpeg::ReadPlane()", true, [&] {
         JpegReader reader(device);
         if (reader.readHeader(true, true) != JPEG_HEADER_OK)
             throw FileFormatError::badFileFormat();
@@ -157,11 +157,11 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
     });
 }
 
-bool FileFormatJpeg::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+bool FileFormatJpeg::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
     if (!CanLoadFile(device) || !metadata)
         return false;
-    return RunEntry("FileFormatJpeg::LoadMetaInfo()", false, [&] {
+    return RunEntry("FileFormatJpeg::ReadMetaInfo()", false, [&] {
         JpegReader reader(device);
         if (reader.readHeader(true, true) != JPEG_HEADER_OK)
             return false;
@@ -174,11 +174,11 @@ bool FileFormatJpeg::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metad
     });
 }
 
-bool FileFormatJpeg::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+bool FileFormatJpeg::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatJpeg::GetImageInfo()", false, [&] {
+    return RunEntry("FileFormatJpeg::ReadImageInfo()", false, [&] {
         JpegReader reader(device);
         if (reader.readHeader(false, true) != JPEG_HEADER_OK)
             throw FileFormatError::badFileFormat();
@@ -189,12 +189,12 @@ bool FileFormatJpeg::GetImageInfo(QIODevice* device, ImageInfoStruct& info) cons
     });
 }
 
-std::list<Detail::SizeT<int>> FileFormatJpeg::GetThumbnailSizes(QIODevice* device) const
+std::list<Detail::SizeT<int>> FileFormatJpeg::ReadThumbnailSizes(QIODevice* device) const
 {
     std::list<Detail::SizeT<int>> sizes;
     if (!CanLoadFile(device))
         return sizes;
-    const bool ok = RunEntry("FileFormatJpeg::GetThumbnailSizes()", false, [&] {
+    const bool ok = RunEntry("FileFormatJpeg::ReadThumbnailSizes()", false, [&] {
         JpegReader reader(device);
         if (reader.readHeader(true, true) != JPEG_HEADER_OK)
             throw FileFormatError::badFileFormat();
@@ -213,11 +213,11 @@ std::list<Detail::SizeT<int>> FileFormatJpeg::GetThumbnailSizes(QIODevice* devic
     return sizes;
 }
 
-bool FileFormatJpeg::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+bool FileFormatJpeg::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatJpeg::LoadThumbnail()", false, [&] {
+    return RunEntry("FileFormatJpeg::ReadThumbnail()", false, [&] {
         JpegReader reader(device);
         if (reader.readHeader(true, true) != JPEG_HEADER_OK)
             throw FileFormatError::badFileFormat();

@@ -25,18 +25,6 @@ namespace FileFormat {
 
 using namespace Jpeg;
 
-SaveOptionsPtr FileFormatJpeg::CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                       BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsJpeg(this, space, type, features, lost, false));
-}
-
-SaveOptionsPtr FileFormatJpeg::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                 BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsJpeg(this, space, type, features, lost, true));
-}
-
 bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress) const
 {
     return RunEntry("FileFormatJpeg::Save()", true, [&] {

@@ -13,8 +13,7 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-
-class FileFormatPNG : public FileFormatBase {
+class FileFormatPNG : public FileFormatWithOptions<FileSaveOptionsPNG> {
 public:
     int Priority() const override { return 0; }
     const char* Extension() const override { return "png"; }
@@ -25,15 +24,11 @@ public:
     ColorSpace TrueColorSpace(ColorSpace space) const override;
     ChannelType TrueChannelType(ChannelType type) const override;
 
-    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
+    bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;
-    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
-    bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
+    bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
+    bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
 
-    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
-                                           BaseCapsFlags features, LostFeaturesFlags lost) const override;
-    SaveOptionsPtr CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
-                                     BaseCapsFlags features, LostFeaturesFlags lost) const override;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
 };
 

@@ -136,7 +136,6 @@ void PngReader::readHeaderChunks()
     }
     if (!ok || p[10] != 0 || p[11] != 0 || h.interlace > 1)
         throw corrupt("header");
-    ReaderLimits::current().checkPixels(h.width, h.height, "PNG image size");
     const ReaderLimits& limits = ReaderLimits::current();
     for (;;) {
         nextChunk();

@@ -100,12 +100,12 @@ bool FileFormatPNG::CanLoadFile(QIODevice* device) const
     return false;
 }
 
-bool FileFormatPNG::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+bool FileFormatPNG::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                               shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatPNG::LoadPlane()", true, [&] {
+    return RunEntry("FileFormatPNG::ReadPlane()", true, [&] {
         PngReader reader(device);
         reader.readHeaderChunks();
         if (reader.h.colorType == 3 && reader.palette.empty())
@@ -140,11 +140,11 @@ bool FileFormatPNG::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
     });
 }
 
-bool FileFormatPNG::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+bool FileFormatPNG::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
     if (!CanLoadFile(device) || !metadata)
         return false;
-    return RunEntry("FileFormatPNG::LoadMetaInfo()", false, [&] {
+    return RunEntry("FileFormatPNG::ReadMetaInfo()", false, [&] {
         PngReader reader(device);
         reader.readHeaderChunks();
         fillMetadata(reader, metadata);
@@ -152,11 +152,11 @@ bool FileFormatPNG::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metada
     });
 }
 
-bool FileFormatPNG::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+bool FileFormatPNG::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatPNG::GetImageInfo()", false, [&] {
+    return RunEntry("FileFormatPNG::ReadImageInfo()", false, [&] {
         PngReader reader(device);
         reader.readHeaderChunks();
         info = imageInfo(reader);

@@ -24,18 +24,6 @@ namespace FileFormat {
 
 using namespace Png;
 
-SaveOptionsPtr FileFormatPNG::CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                      BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsPNG(this, space, type, features, lost, false));
-}
-
-SaveOptionsPtr FileFormatPNG::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsPNG(this, space, type, features, lost, true));
-}
-
 bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) const
 {
     return RunEntry("FileFormatPNG::Save()", true, [&] {
