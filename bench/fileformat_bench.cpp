@@ -128,12 +128,12 @@ public:
     BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(bcCanSave | bcProfile); }
     eFileType FileFormatType() const override { return ftBMP; }
     ChannelType TrueChannelType(ChannelType) const override { return Nuvel::DataStorage::ChannelType_u8; }
-    bool LoadPlane(QIODevice*, PixelPlane&, ProfilePtr&, Nuvel::Document::shared_ptr<Nuvel::Document::MetaData>&,
+    bool ReadPlane(QIODevice*, PixelPlane&, ProfilePtr&, Nuvel::Document::shared_ptr<Nuvel::Document::MetaData>&,
                    QImage*, ProgressData*) const override
     {
         return false;
     }
-    bool LoadMetaInfo(QIODevice*, Nuvel::Document::shared_ptr<Nuvel::Document::MetaData>&) const override
+    bool ReadMetaInfo(QIODevice*, Nuvel::Document::shared_ptr<Nuvel::Document::MetaData>&) const override
     {
         return false;
     }

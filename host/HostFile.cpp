@@ -1,11 +1,11 @@
 #include "host/HostFile.h"
 
-#include "cmm/ProfileRegistry.h"
 #include "cmm/cProfile.h"
 #include "datastorage/ColorTransfer.h"
 #include "datastorage/PixelPlane.h"
 #include "document/MetaData.h"
 #include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/PlaneRows.h"
 
 #include <QBuffer>
@@ -133,9 +133,8 @@ PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocumen
   if (space != DS::csGray && space != DS::csRGB) {
     // Other colour spaces (CMYK, Lab) are painted as RGB with the default
     // profile, as the colour engine converts them.
-    DS::cManagerCMM_Profile* registry = DS::ManagerCMM_Profile();
     DS::PixelPlane rgb(DS::ChannelSet::standardChannels(DS::csRGB, plane.hasChannel(DS::chAlpha)), type,
-                       plane.size(), registry ? registry->GetDefault(DS::csRGB) : DS::PixelPlane::ProfilePtr());
+                       plane.size(), FF::DefaultProfile(DS::csRGB));
     DS::copyColorMatched(rgb, plane, plane.rect(), Nuvel::IPoint(0, 0));
     plane = rgb;
     space = DS::csRGB;
@@ -238,8 +237,7 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
   }
 
   if (options.toSrgb) {
-    DS::cManagerCMM_Profile* registry = DS::ManagerCMM_Profile();
-    DS::PixelPlane::ProfilePtr target = registry ? registry->GetDefault(space) : DS::PixelPlane::ProfilePtr();
+    DS::PixelPlane::ProfilePtr target = FF::DefaultProfile(space);
     if (target && profile && profile != target) {
       DS::PixelPlane converted(plane.channelSet(DS::cfAll), type, plane.size(), target);
       DS::copyColorMatched(converted, plane, plane.rect(), Nuvel::IPoint(0, 0));

@@ -1,10 +1,12 @@
 #include "document/fileformat/FileFormatBase.h"
 
 #include "cmm/GetProcessingCMM.h"
-#include "cmm/ProfileRegistry.h"
+#include "document/fileformat/FileProfile.h"
+#include "document/fileformat/ReaderLimits.h"
 #include "datastorage/ColorTransfer.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QtGlobal>
 
 #include <cxxabi.h>
@@ -84,11 +86,11 @@ void FileFormatBase::logCaught(const char* operation, const QString* message) co
         qCritical("%s::%s() : exception caught\n", name.constData(), operation);
 }
 
-bool FileFormatBase::GetImageInfo(QIODevice*, ImageInfoStruct&) const { return false; }
+bool FileFormatBase::ReadImageInfo(QIODevice*, ImageInfoStruct&) const { return false; }
 
-std::list<Detail::SizeT<int>> FileFormatBase::GetThumbnailSizes(QIODevice*) const { return {}; }
+std::list<Detail::SizeT<int>> FileFormatBase::ReadThumbnailSizes(QIODevice*) const { return {}; }
 
-bool FileFormatBase::LoadThumbnail(QIODevice*, QImage&, unsigned int, ProgressData*) const
+bool FileFormatBase::ReadThumbnail(QIODevice*, QImage&, unsigned int, ProgressData*) const
 {
     SetBadFileFormat();
     return false;
@@ -96,10 +98,102 @@ bool FileFormatBase::LoadThumbnail(QIODevice*, QImage&, unsigned int, ProgressDa
 
 bool FileFormatBase::LoadMask(QIODevice*, SharedPtr<DataChannel>&) const { return false; }
 
-bool FileFormatBase::LoadRawData(QIODevice*, PixelPlane&, ProfilePtr&, shared_ptr<MetaData>&,
+bool FileFormatBase::ReadRawData(QIODevice*, PixelPlane&, ProfilePtr&, shared_ptr<MetaData>&,
                                  ProgressData*) const
 {
     return false;
+}
+
+// ---------------------------------------------------------------- the limits gate
+
+namespace {
+
+// The format's name in the messages of the limits.
+QByteArray formatName(const FileFormatBase& format)
+{
+    switch (format.FileFormatType()) {
+    case ftPNG: return "PNG";
+    case ftJPEG: return "JPEG";
+    case ftBMP: return "BMP";
+    case ftHDR: return "HDR";
+    case ftTIFF: return "TIFF";
+    default: return QByteArray(format.Extension()).toUpper();
+    }
+}
+
+} // namespace
+
+void CheckImageLimits(const ImageInfoStruct& info, const char* format)
+{
+    const QByteArray what = QByteArray(format) + " image size";
+    // a side of 0 or below is the reader's to refuse
+    if (info.width > 0 && info.height > 0)
+        ReaderLimits::current().checkPixels(std::uint64_t(info.width), std::uint64_t(info.height), what.constData());
+}
+
+bool FileFormatBase::withinLimits(QIODevice* device) const
+{
+    if (!device)
+        return true; // the entry refuses it
+    if (device->isOpen() && device->isSequential()) {
+        SetError(ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "File is sequential!"));
+        return false;
+    }
+    const qint64 start = device->isOpen() ? device->pos() : 0;
+    ImageInfoStruct info;
+    const bool known = ReadImageInfo(device, info);
+    if (device->isOpen())
+        device->seek(start);
+    if (!known)
+        return true;
+    return RunEntry("CheckImageLimits", false, [&] {
+        CheckImageLimits(info, formatName(*this).constData());
+        return true;
+    });
+}
+
+bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const
+{
+    return withinLimits(device) && ReadData(device, snapshots, progress);
+}
+
+bool FileFormatBase::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                               shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+{
+    return withinLimits(device) && ReadPlane(device, plane, profile, metadata, preview, progress);
+}
+
+bool FileFormatBase::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+{
+    return withinLimits(device) && ReadMetaInfo(device, metadata);
+}
+
+bool FileFormatBase::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    if (!ReadImageInfo(device, info))
+        return false;
+    return RunEntry("CheckImageLimits", false, [&] {
+        CheckImageLimits(info, formatName(*this).constData());
+        return true;
+    });
+}
+
+std::list<Detail::SizeT<int>> FileFormatBase::GetThumbnailSizes(QIODevice* device) const
+{
+    if (!withinLimits(device))
+        return {};
+    return ReadThumbnailSizes(device);
+}
+
+bool FileFormatBase::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    return withinLimits(device) && ReadThumbnail(device, image, size, progress);
+}
+
+bool FileFormatBase::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                                 shared_ptr<MetaData>& metadata, ProgressData* progress) const
+{
+    return withinLimits(device) && ReadRawData(device, plane, profile, metadata, progress);
 }
 
 // ---------------------------------------------------------------- reader support
@@ -132,8 +226,7 @@ void FileFormatBase::VerificationProfile(ProfilePtr& profile, ColorSpace colorSp
     }
     if (!replace)
         return;
-    const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
-    profile = registry ? registry->GetDefault(colorSpace) : ProfilePtr();
+    profile = DefaultProfile(colorSpace);
 }
 
 // ---------------------------------------------------------------- features
@@ -185,8 +278,8 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
     if (profile && !lost.testFlag(lfColorSpace)) {
         bool counts = true;
         if (space != DataStorage::csCMYK) {
-            const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
-            counts = !registry || registry->GetDefault(space).get() != profile.get();
+            const ProfilePtr standard = DefaultProfile(space);
+            counts = !standard || standard.get() != profile.get();
         }
         if (counts) {
             features |= bcProfile;

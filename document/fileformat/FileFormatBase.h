@@ -32,6 +32,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 
@@ -82,14 +83,25 @@ using LoadCapabilities = QFlags<eLoadCapability>;
 
 using eDemosaicMode = int;
 
-// Image information: plain 32-bit fields, zero when created.
+// Image information, taken from a file's header: the numbers are zero when
+// created. Readers also hand back what the file says of its colours; one
+// framework call (ImageProfile in FileProfile.h) makes the image's profile
+// from it.
 struct ImageInfoStruct {
     int width = 0;
     int height = 0;          // readers that honour orientation 5 to 8 exchange the two
     int bitsPerSample = 0;
     int samplesPerPixel = 0;
-    int colorModel = 0;      // 1 grey, 2 RGB, 3 CMYK, 0 other
+    int colorModel = 0;      // the decoded colour space: 1 grey, 2 RGB, 3 CMYK, 4 Lab, 0 other
     int channelType = 0;     // sample type code (-1 .. -4), 0 when unknown
+
+    // The file's ICC profiles as stored, in the order they are tried (the
+    // first that loads counts); empty when the file has none.
+    std::vector<QByteArray> iccProfiles;
+    // A profile the reader made from the file's own colour description
+    // (primaries, a colour-space tag) rather than from ICC bytes; it comes
+    // before the ICC profiles and is taken as it is.
+    ProfilePtr describedProfile;
 };
 
 // Shared handle to an ImageInfoStruct (handed from a background job).
@@ -103,6 +115,12 @@ public:
 private:
     std::shared_ptr<ImageInfoStruct> d;
 };
+
+// The check of the reader limits on a file's image information, made once
+// for every format before any plane is read: the plane's pixels (width x
+// height) within ReaderLimits::maxPixels. Throws FileFormatError of kind
+// LimitExceeded naming "<format> image size" (e.g. "PNG image size").
+void CheckImageLimits(const ImageInfoStruct& info, const char* format);
 
 // Readers that decode a preview with an image keep it at least this large.
 constexpr unsigned int TwoMaxThumbnailSize = 512;
@@ -197,18 +215,24 @@ public:
     static void VerificationProfile(ProfilePtr& profile, ColorSpace colorSpace);
 
     // ---- loading
-    // Default: the format's LoadPlane as a one-layer document appended to
-    // the snapshots (with the format's LoadMask as the layer's mask).
-    virtual bool LoadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const;
-    virtual bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
-                           shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const = 0;
-    virtual bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const = 0;
-    virtual bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const;
-    virtual std::list<Detail::SizeT<int>> GetThumbnailSizes(QIODevice* device) const;
-    virtual bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const;
+    // Every loading entry first reads the image information
+    // (ReadImageInfo) and refuses an image beyond the reader limits
+    // (CheckImageLimits) before any plane is read; after that look the
+    // device is back where it was. A format that gives no information for
+    // the data is not held up here: its own entry reports what is wrong. A
+    // sequential device, which cannot go back, is refused.
+    // LoadData by default: ReadPlane as a one-layer document appended to
+    // the snapshots (with LoadMask as the layer's mask).
+    bool LoadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const;
+    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
+                   QImage* preview, ProgressData* progress) const;
+    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const;
+    bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const;
+    std::list<Detail::SizeT<int>> GetThumbnailSizes(QIODevice* device) const;
+    bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const;
+    bool LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
+                     ProgressData* progress) const;
     virtual bool LoadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const;
-    virtual bool LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
-                             shared_ptr<MetaData>& metadata, ProgressData* progress) const;
 
     // ---- saving
     virtual SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
@@ -228,6 +252,19 @@ public:
     void SetBadFileFormat() const; // the data is not of this format
 
 protected:
+    // What a format implements behind the loading entries, which call these
+    // only for data within the limits. The base versions read nothing
+    // (false or empty); ReadData's makes the one-layer document.
+    virtual bool ReadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const;
+    virtual bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                           shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const = 0;
+    virtual bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const = 0;
+    virtual bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const;
+    virtual std::list<Detail::SizeT<int>> ReadThumbnailSizes(QIODevice* device) const;
+    virtual bool ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const;
+    virtual bool ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                             shared_ptr<MetaData>& metadata, ProgressData* progress) const;
+
     // Runs one entry point by the convention above; `operation` names it in
     // the critical log line, written only when `log` is true.
     template <typename F> bool RunEntry(const char* operation, bool log, F&& body) const
@@ -247,6 +284,9 @@ protected:
     }
 
 private:
+    // The look at the image information before a loading entry: true when
+    // the entry may go on, else false with the error set.
+    bool withinLimits(QIODevice* device) const;
     void logCaught(const char* operation, const QString* message) const;
     static QString unknownExceptionText();
 
@@ -254,6 +294,24 @@ private:
     LoadCapabilities m_loadingCapabilities;
     mutable QString m_errorText;
     mutable ErrorKind m_errorKind = ErrorKind::Generic;
+};
+
+// A format whose save options class is made as Options(format, colour
+// space, sample type, present features, lost features, with panel): the
+// two factories, written once. The native options come without a panel,
+// the dialog's with one.
+template <class Options> class FileFormatWithOptions : public FileFormatBase {
+public:
+    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
+                                           BaseCapsFlags features, LostFeaturesFlags lost) const override
+    {
+        return SaveOptionsPtr(new Options(this, space, type, features, lost, false));
+    }
+    SaveOptionsPtr CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
+                                     BaseCapsFlags features, LostFeaturesFlags lost) const override
+    {
+        return SaveOptionsPtr(new Options(this, space, type, features, lost, true));
+    }
 };
 
 } // namespace FileFormat

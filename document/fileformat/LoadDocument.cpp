@@ -48,14 +48,14 @@ bool alphaUniformFull(const PixelPlane& plane)
 
 } // namespace
 
-bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const
+bool FileFormatBase::ReadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const
 {
     ProfilePtr profile;
     QImage preview;
     auto metadata = shared_ptr<MetaData>(new MetaData);
     PlanePtr plane(new PixelPlane);
     plane.exclusiveData();
-    if (!LoadPlane(device, *plane.data(), profile, metadata, &preview, progress))
+    if (!ReadPlane(device, *plane.data(), profile, metadata, &preview, progress))
         return false;
 
     shared_ptr<DocumentData> document(new DocumentData);

@@ -227,6 +227,41 @@ void TagsFileStruct::ReadMakerNote(PContainerNode, unsigned int, unsigned int) {
 
 void TagsFileStruct::ReadDNGPrivateData(PContainerNode, unsigned int) {}
 
+// ---------------------------------------------------------------- directory walk
+
+template <typename Visit>
+bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit)
+{
+    const unsigned long long start = Position();
+    try {
+        unsigned int o = offset;
+        for (;;) {
+            if (o < 8 || readOffsets.count(o))
+                break;
+            readOffsets.insert(o);
+            countDirectory();
+            if (!Seek(static_cast<std::uint32_t>(o + base)))
+                throw FileFormatError::seekError();
+            const unsigned int entries = ReadWord();
+            if (entries != 0)
+                visit(o, entries);
+            if (!chain)
+                break;
+            o = ReadLong();
+        }
+    } catch (const std::exception&) {
+        Seek(start);
+        return false;
+    }
+    Seek(start);
+    return true;
+}
+
+bool TagsFileStruct::enterDirectory()
+{
+    return m_depth <= ReaderLimits::current().maxDirectoryDepth;
+}
+
 // ---------------------------------------------------------------- whole structure
 
 bool TagsFileStruct::ReadMetaData(PContainerNode root)
@@ -250,238 +285,163 @@ bool TagsFileStruct::ReadMetaData(PContainerNode root)
 bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigned int offset, const QByteArray& name,
                              unsigned int base)
 {
-    const unsigned long long start = Position();
     DepthScope depth(*this);
-    try {
-        const ReaderLimits& limits = ReaderLimits::current();
-        if (m_depth > limits.maxDirectoryDepth)
-            throw FileFormatError::limitExceeded("directory depth", m_depth, limits.maxDirectoryDepth);
-        int k = parent.SubContainerCount(); // sub-IFD counter
-        int index = 0;                        // IFD index of a main chain
-        unsigned int o = offset;
-        for (;;) {
-            if (o < 8 || readOffsets.count(o)) {
-                Seek(start);
-                return true;
-            }
-            readOffsets.insert(o);
-            countDirectory();
-            if (!Seek(static_cast<std::uint32_t>(o + base)))
-                throw FileFormatError::seekError();
-            const unsigned int entries = ReadWord();
-            if (entries != 0) {
-                QByteArray nm = name;
-                PContainerNode c = parent.GetSubContainer(nm);
-                if (c.IsEmpty() && nm == "IFD") {
-                    nm += QByteArray::number(index++);
-                    c = parent.GetSubContainer(nm);
-                }
-                if (c.IsEmpty()) {
-                    c.SetName(nm);
-                    c.SetAttribute("IFD", o);
-                    parent.AddNode(c);
-                }
-                unsigned int thumbPos = 0;
-                unsigned int thumbLength = 0;
-                for (unsigned int i = 0; i < entries; ++i) {
-                    PDataNode e;
-                    GetTiffTag(e, int(base));
-                    SetDescription(e);
-                    const unsigned int id = e.GetAttribute("Id").toUInt();
-                    const unsigned int v = e.GetUIntValue(0);
-                    switch (id) {
-                    case 330: {
-                        const int values = e.ValueCount();
-                        for (int j = 0; j < values; ++j)
-                            ReadIFD(root, c, e.GetUIntValue(j), "SubIFD" + QByteArray::number(k + j), base);
-                        k += values;
-                        break;
-                    }
-                    case 513:
-                        thumbPos = v + base;
-                        e.SetAttribute("Offset", thumbPos);
-                        c.AddNode(e);
-                        break;
-                    case 514:
-                        thumbLength = v;
-                        c.AddNode(e);
-                        break;
-                    case 33424:
-                        ReadIFD(root, c, v, "KodakDCRPrivateIFD", base);
-                        break;
-                    case 65024:
-                        ReadIFD(root, c, v, "KodakKDCPrivateIFD", base);
-                        break;
-                    case 33723:
-                        ParseIPTC(root, e.GetByteArrayValue(0));
-                        break;
-                    case 34310:
-                        ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
-                        break;
-                    case 34665:
-                        ReadEXIF(root, v);
-                        break;
-                    case 34853:
-                        ReadGPS(root, v);
-                        break;
-                    case 50740:
-                        ReadDNGPrivateData(c, v);
-                        break;
-                    case 51071:
-                        ReadNuvelIFD(c, v);
-                        break;
-                    default:
-                        if (e.GetAttribute("Type").toInt() == TIFF_IFD) {
-                            ReadIFD(root, c, v, "SubIFD" + QByteArray::number(k), base);
-                            ++k;
-                        } else {
-                            c.AddNode(e);
-                        }
-                        break;
-                    }
-                }
-                const unsigned long long size = Size();
-                if (thumbPos > base && thumbLength != 0 && size != 0 && thumbPos < size &&
-                    thumbLength <= size - thumbPos && thumbLength <= limits.maxAllocation &&
-                    m_metadataBytes + thumbLength <= limits.maxMetadataBytes) {
-                    m_metadataBytes += thumbLength;
-                    QByteArray bytes(int(thumbLength), Qt::Uninitialized);
-                    unsigned long long at = thumbPos;
-                    if (ReadBuffer(reinterpret_cast<unsigned char*>(bytes.data()), thumbLength, at) ==
-                        static_cast<long long>(thumbLength)) {
-                        PDataNode thumb("JPEGInterchangeFormatArray", bytes);
-                        thumb.SetAttribute("Type", 0);
-                        c.AddNode(thumb);
-                    }
-                }
-            }
-            o = ReadLong();
-        }
-    } catch (const std::exception&) {
-        Seek(start);
+    if (!enterDirectory())
         return false;
-    }
+    const ReaderLimits& limits = ReaderLimits::current();
+    int k = parent.SubContainerCount(); // sub-IFD counter
+    int index = 0;                        // IFD index of a main chain
+    return walkDirectories(offset, base, true, [&](unsigned int o, unsigned int entries) {
+        QByteArray nm = name;
+        PContainerNode c = parent.GetSubContainer(nm);
+        if (c.IsEmpty() && nm == "IFD") {
+            nm += QByteArray::number(index++);
+            c = parent.GetSubContainer(nm);
+        }
+        if (c.IsEmpty()) {
+            c.SetName(nm);
+            c.SetAttribute("IFD", o);
+            parent.AddNode(c);
+        }
+        unsigned int thumbPos = 0;
+        unsigned int thumbLength = 0;
+        for (unsigned int i = 0; i < entries; ++i) {
+            PDataNode e;
+            GetTiffTag(e, int(base));
+            SetDescription(e);
+            const unsigned int id = e.GetAttribute("Id").toUInt();
+            const unsigned int v = e.GetUIntValue(0);
+            switch (id) {
+            case 330: {
+                const int values = e.ValueCount();
+                for (int j = 0; j < values; ++j)
+                    ReadIFD(root, c, e.GetUIntValue(j), "SubIFD" + QByteArray::number(k + j), base);
+                k += values;
+                break;
+            }
+            case 513:
+                thumbPos = v + base;
+                e.SetAttribute("Offset", thumbPos);
+                c.AddNode(e);
+                break;
+            case 514:
+                thumbLength = v;
+                c.AddNode(e);
+                break;
+            case 33424:
+                ReadIFD(root, c, v, "KodakDCRPrivateIFD", base);
+                break;
+            case 65024:
+                ReadIFD(root, c, v, "KodakKDCPrivateIFD", base);
+                break;
+            case 33723:
+                ParseIPTC(root, e.GetByteArrayValue(0));
+                break;
+            case 34310:
+                ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
+                break;
+            case 34665:
+                ReadEXIF(root, v);
+                break;
+            case 34853:
+                ReadGPS(root, v);
+                break;
+            case 50740:
+                ReadDNGPrivateData(c, v);
+                break;
+            case 51071:
+                ReadNuvelIFD(c, v);
+                break;
+            default:
+                if (e.GetAttribute("Type").toInt() == TIFF_IFD) {
+                    ReadIFD(root, c, v, "SubIFD" + QByteArray::number(k), base);
+                    ++k;
+                } else {
+                    c.AddNode(e);
+                }
+                break;
+            }
+        }
+        const unsigned long long size = Size();
+        if (thumbPos > base && thumbLength != 0 && size != 0 && thumbPos < size &&
+            thumbLength <= size - thumbPos && thumbLength <= limits.maxAllocation &&
+            m_metadataBytes + thumbLength <= limits.maxMetadataBytes) {
+            m_metadataBytes += thumbLength;
+            QByteArray bytes(int(thumbLength), Qt::Uninitialized);
+            unsigned long long at = thumbPos;
+            if (ReadBuffer(reinterpret_cast<unsigned char*>(bytes.data()), thumbLength, at) ==
+                static_cast<long long>(thumbLength)) {
+                PDataNode thumb("JPEGInterchangeFormatArray", bytes);
+                thumb.SetAttribute("Type", 0);
+                c.AddNode(thumb);
+            }
+        }
+    });
 }
 
 // ---------------------------------------------------------------- EXIF and GPS
 
 bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset)
 {
-    const unsigned long long start = Position();
     DepthScope depth(*this);
-    try {
-        const ReaderLimits& limits = ReaderLimits::current();
-        if (m_depth > limits.maxDirectoryDepth)
-            throw FileFormatError::limitExceeded("directory depth", m_depth, limits.maxDirectoryDepth);
-        // One directory: the link at its end is not followed.
-        if (offset < 8 || readOffsets.count(offset)) {
-            Seek(start);
-            return true;
-        }
-        readOffsets.insert(offset);
-        countDirectory();
-        if (!Seek(offset))
-            throw FileFormatError::seekError();
-        const unsigned int entries = ReadWord();
-        if (entries != 0) {
-            PContainerNode exif = root.TakeContainer("EXIF");
-            int n = 0;
-            for (unsigned int i = 0; i < entries; ++i) {
-                PDataNode e;
-                GetTiffTag(e, 0);
-                SetDescription(e);
-                const unsigned int id = e.GetAttribute("Id").toUInt();
-                if (id == 40965) {
-                    ReadIFD(root, exif, e.GetUIntValue(0), "Interoperability", 0);
-                } else if (id == 37500) {
-                    ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
-                } else if (id == 330) {
-                    const int values = e.ValueCount();
-                    for (int j = 0; j < values; ++j)
-                        ReadIFD(root, exif, e.GetUIntValue(j), "SubIFD" + QByteArray::number(n + j), 0);
-                    n += values;
-                } else if (e.GetAttribute("Type").toInt() == TIFF_IFD) {
-                    ReadIFD(root, exif, e.GetUIntValue(0), "SubIFD" + QByteArray::number(n), 0);
-                    ++n;
-                } else {
-                    exif.AddNode(e);
-                }
+    if (!enterDirectory())
+        return false;
+    // One directory: the link at its end is not followed.
+    return walkDirectories(offset, 0, false, [&](unsigned int, unsigned int entries) {
+        PContainerNode exif = root.TakeContainer("EXIF");
+        int n = 0;
+        for (unsigned int i = 0; i < entries; ++i) {
+            PDataNode e;
+            GetTiffTag(e, 0);
+            SetDescription(e);
+            const unsigned int id = e.GetAttribute("Id").toUInt();
+            if (id == 40965) {
+                ReadIFD(root, exif, e.GetUIntValue(0), "Interoperability", 0);
+            } else if (id == 37500) {
+                ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
+            } else if (id == 330) {
+                const int values = e.ValueCount();
+                for (int j = 0; j < values; ++j)
+                    ReadIFD(root, exif, e.GetUIntValue(j), "SubIFD" + QByteArray::number(n + j), 0);
+                n += values;
+            } else if (e.GetAttribute("Type").toInt() == TIFF_IFD) {
+                ReadIFD(root, exif, e.GetUIntValue(0), "SubIFD" + QByteArray::number(n), 0);
+                ++n;
+            } else {
+                exif.AddNode(e);
             }
         }
-        Seek(start);
-        return true;
-    } catch (const std::exception&) {
-        Seek(start);
-        return false;
-    }
+    });
 }
 
 bool TagsFileStruct::ReadGPS(PContainerNode root, unsigned int offset)
 {
-    const unsigned long long start = Position();
-    try {
-        unsigned int o = offset;
-        for (;;) {
-            if (o < 8 || readOffsets.count(o)) {
-                Seek(start);
-                return true;
-            }
-            readOffsets.insert(o);
-            countDirectory();
-            if (!Seek(o))
-                throw FileFormatError::seekError();
-            const unsigned int entries = ReadWord();
-            if (entries != 0) {
-                PContainerNode gps = root.TakeContainer("GPS");
-                for (unsigned int i = 0; i < entries; ++i) {
-                    PDataNode e;
-                    GetTiffTag(e, 0);
-                    SetGPSDescription(e);
-                    gps.AddNode(e);
-                }
-            }
-            o = ReadLong();
+    return walkDirectories(offset, 0, true, [&](unsigned int, unsigned int entries) {
+        PContainerNode gps = root.TakeContainer("GPS");
+        for (unsigned int i = 0; i < entries; ++i) {
+            PDataNode e;
+            GetTiffTag(e, 0);
+            SetGPSDescription(e);
+            gps.AddNode(e);
         }
-    } catch (const std::exception&) {
-        Seek(start);
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------- private directory and XMP
 
 bool TagsFileStruct::ReadNuvelIFD(PContainerNode ifd, unsigned int offset)
 {
-    const unsigned long long start = Position();
     PContainerNode nuvel = ifd.TakeContainer("NUVEL");
-    try {
-        int k = 0;
-        unsigned int o = offset;
-        for (;;) {
-            if (o < 8 || readOffsets.count(o)) {
-                Seek(start);
-                return true;
-            }
-            readOffsets.insert(o);
-            countDirectory();
-            if (!Seek(o))
-                throw FileFormatError::seekError();
-            const unsigned int entries = ReadWord();
-            if (entries != 0) {
-                PContainerNode dir = nuvel.TakeContainer("SubIFD" + QByteArray::number(k++));
-                for (unsigned int i = 0; i < entries; ++i) {
-                    PDataNode e;
-                    GetTiffTag(e, 0);
-                    SetNuvelDescription(e);
-                    dir.AddNode(e);
-                }
-            }
-            o = ReadLong();
+    int k = 0;
+    return walkDirectories(offset, 0, true, [&](unsigned int, unsigned int entries) {
+        PContainerNode dir = nuvel.TakeContainer("SubIFD" + QByteArray::number(k++));
+        for (unsigned int i = 0; i < entries; ++i) {
+            PDataNode e;
+            GetTiffTag(e, 0);
+            SetNuvelDescription(e);
+            dir.AddNode(e);
         }
-    } catch (const std::exception&) {
-        Seek(start);
-        return false;
-    }
+    });
 }
 
 bool TagsFileStruct::ParseXMP(PContainerNode root, const char* data, unsigned int length)

@@ -123,6 +123,17 @@ protected:
     };
 
 private:
+    // The one walk over a chain of directories from `offset` (+ `base`):
+    // each directory not read before (offsets below 8 end the chain) is
+    // counted against the limits and, when it has entries, handed to
+    // visit(offset, entries) with the stream at its first entry; with
+    // `chain` the link after the entries leads to the next. The position is
+    // restored afterwards. False when anything failed on the way (what was
+    // read so far stays in the tree).
+    template <typename Visit>
+    bool walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit);
+    // False when the current nesting (DepthScope) is beyond the limits.
+    bool enterDirectory();
     template <typename T> std::vector<T> readArray(std::uint64_t pos, std::uint64_t n);
     QByteArray readBytesAt(std::uint64_t pos, std::uint64_t n);
     bool fillImageRecord(PContainerNode dir, ImageData_t& rec);

@@ -32,7 +32,7 @@ public:
     eFileType FileFormatType() const override { return m_type; }
     ChannelType TrueChannelType(ChannelType) const override { return m_trueType ? m_trueType : DataStorage::ChannelType_u8; }
 
-    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& metadata,
+    bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& metadata,
                    QImage*, ProgressData*) const override
     {
         return RunEntry("LoadPlane", true, [&] {
@@ -56,7 +56,7 @@ public:
             return true;
         });
     }
-    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override
+    bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override
     {
         return RunEntry("LoadMetaInfo", false, [&] {
             if (device->read(4) != m_signature)

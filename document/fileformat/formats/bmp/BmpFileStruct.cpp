@@ -1,6 +1,6 @@
 #include "document/fileformat/formats/bmp/BmpFileStruct.h"
 
-#include "cmm/ProfileRegistry.h"
+#include "document/fileformat/FileProfile.h"
 #include "cmm/cProfile.h"
 #include "datastorage/DataChannel.h"
 #include "document/fileformat/ProgressHelper.h"
@@ -177,7 +177,6 @@ void BmpFileStruct::GetInfoHeader()
 
     if (biWidth <= 0 || biHeight == 0 || biHeight == INT32_MIN)
         throw FileFormatError(ErrorKind::Generic, tr("Bad image size!"));
-    ReaderLimits::current().checkPixels(Width(), Height(), "BMP image size");
     if (!validBitCount(biBitCount))
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
     const bool compressionFits = biCompression == 0 || (biCompression == 1 && biBitCount == 8) ||
@@ -267,52 +266,48 @@ ChannelType BmpFileStruct::GetChannelType(unsigned short) const
     return DataStorage::ChannelType_u8;
 }
 
-bool BmpFileStruct::LoadICCProfile(ProfilePtr& profile)
+ProfilePtr BmpFileStruct::DescribedProfile() const
 {
-    if (biSize < 124)
-        return false;
+    if (biSize < 124 || bV4CSType != kTypeSRGB)
+        return ProfilePtr();
+    const ProfilePtr standard = DefaultProfile(DataStorage::csRGB);
+    if (!standard)
+        return ProfilePtr();
+    // The bitmap intents (1 business, 2 graphics, 4 images, 8 absolute) name
+    // ICC intents; the shared default profile itself is never changed, a
+    // copy carries another intent.
+    CMM::icRenderingIntent intent;
+    switch (bV5Intent) {
+    case 1: intent = CMM::icSaturation; break;
+    case 2: intent = CMM::icRelativeColorimetric; break;
+    case 4: intent = CMM::icPerceptual; break;
+    case 8: intent = CMM::icAbsoluteColorimetric; break;
+    default: intent = standard->RenderingIntent(); break;
+    }
+    if (intent == standard->RenderingIntent())
+        return standard;
+    ProfilePtr copy(new CMM::cProfile(*standard));
+    copy->SetRenderingIntent(intent);
+    return copy;
+}
+
+QByteArray BmpFileStruct::EmbeddedProfile()
+{
+    if (biSize < 124 || bV4CSType != kTypeEmbedded || bV5ProfileSize == 0)
+        return QByteArray();
     try {
-        if (bV4CSType == kTypeSRGB) {
-            const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
-            ProfilePtr standard = registry ? registry->GetDefault(DataStorage::csRGB) : ProfilePtr();
-            if (!standard)
-                return false;
-            // The bitmap intents (1 business, 2 graphics, 4 images, 8
-            // absolute) name ICC intents; the shared default profile itself
-            // is never changed, a copy carries another intent.
-            CMM::icRenderingIntent intent;
-            switch (bV5Intent) {
-            case 1: intent = CMM::icSaturation; break;
-            case 2: intent = CMM::icRelativeColorimetric; break;
-            case 4: intent = CMM::icPerceptual; break;
-            case 8: intent = CMM::icAbsoluteColorimetric; break;
-            default: intent = standard->RenderingIntent(); break;
-            }
-            if (intent == standard->RenderingIntent()) {
-                profile = standard;
-            } else {
-                profile = ProfilePtr(new CMM::cProfile(*standard));
-                profile->SetRenderingIntent(intent);
-            }
-            return true;
-        }
-        if (bV4CSType != kTypeEmbedded || bV5ProfileSize == 0)
-            return false;
         const std::uint64_t offset = 14ull + bV5ProfileData;
         const std::uint64_t size = Size();
         if (offset >= size || bV5ProfileSize > ReaderLimits::current().maxMetadataBytes)
-            return false;
+            return QByteArray();
         // a profile cut short by the end of the file keeps zeros
-        std::vector<unsigned char> bytes(bV5ProfileSize, 0);
+        QByteArray bytes(int(bV5ProfileSize), '\0');
         unsigned long long at = offset;
-        ReadBuffer(bytes.data(), static_cast<long long>(std::min<std::uint64_t>(bytes.size(), size - offset)), at);
-        ProfilePtr loaded(new CMM::cProfile());
-        if (!loaded->Load(bytes.data(), static_cast<unsigned long>(bytes.size())))
-            return false;
-        profile = loaded;
-        return true;
+        ReadBuffer(reinterpret_cast<unsigned char*>(bytes.data()),
+                   static_cast<long long>(std::min<std::uint64_t>(std::uint64_t(bytes.size()), size - offset)), at);
+        return bytes;
     } catch (...) {
-        return false;
+        return QByteArray();
     }
 }
 

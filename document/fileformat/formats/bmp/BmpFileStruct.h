@@ -36,9 +36,10 @@ public:
     void GetFileHeader();
     // Reads the info header by its size (40, 108 and 124-byte layouts and
     // anything longer), the palette, and sets the colour space. Refuses
-    // headers shorter than 40 bytes, sizes that are 0, negative or beyond
-    // the reader limits, bit counts other than 1, 4, 8, 16, 24, 32 and
-    // compressions that do not fit the bit count.
+    // headers shorter than 40 bytes, sizes that are 0 or negative, stored
+    // rows beyond the reader limits, bit counts other than 1, 4, 8, 16, 24,
+    // 32 and compressions that do not fit the bit count. (The image's
+    // pixels are checked by the framework before any entry reads a plane.)
     void GetInfoHeader();
     void GetPalette();
 
@@ -52,10 +53,15 @@ public:
     bool IsGray() const;
     ColorSpace GetColorSpace(unsigned short bitCount) const;
     ChannelType GetChannelType(unsigned short bitCount) const;
-    // The sRGB default (with the file's rendering intent) or the embedded
-    // profile of a version 5 header; false for anything else or a profile
-    // that does not load. Never throws.
-    bool LoadICCProfile(ProfilePtr& profile);
+    // What a version 5 header says of the colours, for the profile policy
+    // (ImageProfile): the sRGB colour-space type gives the default RGB
+    // profile (a copy with the file's rendering intent when that differs);
+    // null for any other type. Never throws.
+    ProfilePtr DescribedProfile() const;
+    // The bytes of an embedded profile (cut short by the end of the file:
+    // the rest zeros; at most the metadata limit); empty for none. Never
+    // throws.
+    QByteArray EmbeddedProfile();
     // File header and info header (40, 108 or 124 bytes by `biSize`) at the
     // current position.
     void WriteHeader();

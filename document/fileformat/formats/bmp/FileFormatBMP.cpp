@@ -3,9 +3,9 @@
 
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
 
-#include "cmm/ProfileRegistry.h"
 #include "cmm/QImageBridge.h"
 #include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/formats/PlaneRows.h"
@@ -79,10 +79,40 @@ void fillMetadata(const BmpFileStruct& bmp, shared_ptr<MetaData>& metadata)
     NodeContainerToMetaData(metadata, tree);
 }
 
-ProfilePtr defaultProfile(ColorSpace cs)
+// The image information of the headers; with `profiles` also what the file
+// says of its colours (which reads an embedded profile).
+ImageInfoStruct imageInfo(BmpFileStruct& bmp, bool profiles)
 {
-    const DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
-    return registry ? registry->GetDefault(cs) : ProfilePtr();
+    ImageInfoStruct info;
+    info.width = int(bmp.Width());
+    info.height = int(bmp.Height());
+    info.colorModel = int(bmp.colorSpace);
+    info.channelType = DataStorage::ChannelType_u8;
+    switch (bmp.biBitCount) {
+    case 1: case 4: case 8:
+        info.bitsPerSample = bmp.biBitCount;
+        info.samplesPerPixel = 1;
+        break;
+    case 16:
+        info.bitsPerSample = 4;
+        info.samplesPerPixel = 4;
+        break;
+    case 24:
+        info.bitsPerSample = 8;
+        info.samplesPerPixel = 3;
+        break;
+    case 32:
+        info.bitsPerSample = 8;
+        info.samplesPerPixel = 4;
+        break;
+    }
+    if (profiles) {
+        info.describedProfile = bmp.DescribedProfile();
+        const QByteArray embedded = bmp.EmbeddedProfile();
+        if (!embedded.isEmpty())
+            info.iccProfiles.push_back(embedded);
+    }
+    return info;
 }
 
 // Pixels per metre of a resolution, truncated and kept inside the field.
@@ -181,7 +211,7 @@ bool FileFormatBMP::CanLoadFile(QIODevice* device) const
 
 // ---------------------------------------------------------------- reading
 
-bool FileFormatBMP::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+bool FileFormatBMP::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                               shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
@@ -191,8 +221,7 @@ bool FileFormatBMP::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         readHeaders(bmp);
         if (metadata)
             fillMetadata(bmp, metadata);
-        if (!bmp.LoadICCProfile(profile))
-            profile = defaultProfile(bmp.colorSpace);
+        profile = ImageProfile(imageInfo(bmp, true));
         if (!preview) {
             bmp.ReadImage(plane, progress);
         } else {
@@ -206,7 +235,7 @@ bool FileFormatBMP::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
     });
 }
 
-bool FileFormatBMP::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+bool FileFormatBMP::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
     if (!metadata || !CanLoadFile(device))
         return false;
@@ -218,40 +247,19 @@ bool FileFormatBMP::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metada
     });
 }
 
-bool FileFormatBMP::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+bool FileFormatBMP::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
     if (!CanLoadFile(device))
         return false;
     return RunEntry("GetImageInfo", false, [&] {
         BmpFileStruct bmp(device);
         readHeaders(bmp);
-        info.width = int(bmp.Width());
-        info.height = int(bmp.Height());
-        info.colorModel = int(bmp.colorSpace);
-        info.channelType = DataStorage::ChannelType_u8;
-        switch (bmp.biBitCount) {
-        case 1: case 4: case 8:
-            info.bitsPerSample = bmp.biBitCount;
-            info.samplesPerPixel = 1;
-            break;
-        case 16:
-            info.bitsPerSample = 4;
-            info.samplesPerPixel = 4;
-            break;
-        case 24:
-            info.bitsPerSample = 8;
-            info.samplesPerPixel = 3;
-            break;
-        case 32:
-            info.bitsPerSample = 8;
-            info.samplesPerPixel = 4;
-            break;
-        }
+        info = imageInfo(bmp, false);
         return true;
     });
 }
 
-std::list<Detail::SizeT<int>> FileFormatBMP::GetThumbnailSizes(QIODevice* device) const
+std::list<Detail::SizeT<int>> FileFormatBMP::ReadThumbnailSizes(QIODevice* device) const
 {
     std::list<Detail::SizeT<int>> sizes;
     if (!CanLoadFile(device))
@@ -265,7 +273,7 @@ std::list<Detail::SizeT<int>> FileFormatBMP::GetThumbnailSizes(QIODevice* device
     return sizes;
 }
 
-bool FileFormatBMP::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+bool FileFormatBMP::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
@@ -274,30 +282,14 @@ bool FileFormatBMP::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
         readHeaders(bmp);
         PixelPlane plane;
         bmp.ReadScaledImage(plane, BmpFileStruct::DecimationFactor(bmp.Width(), bmp.Height(), size), progress);
-        const ColorSpace cs = plane.channelSet(DataStorage::cfColor).colorSpace();
-        ProfilePtr profile;
-        if (bmp.LoadICCProfile(profile) && profile)
-            VerificationProfile(profile, cs);
-        else
-            profile = defaultProfile(cs);
-        plane.setProfile(profile);
+        ImageInfoStruct info = imageInfo(bmp, true);
+        info.colorModel = int(plane.channelSet(DataStorage::cfColor).colorSpace());
+        plane.setProfile(ImageProfile(info));
         return DataStorage::ThumbnailToQImage(image, plane, int(size));
     });
 }
 
 // ---------------------------------------------------------------- writing
-
-SaveOptionsPtr FileFormatBMP::CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                      BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsBMP(this, space, type, features, lost, false));
-}
-
-SaveOptionsPtr FileFormatBMP::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsBMP(this, space, type, features, lost, true));
-}
 
 bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) const
 {

@@ -5,6 +5,7 @@
 
 #include "cmm/QImageBridge.h"
 #include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/formats/Software.h"
 #include "document/fileformat/formats/hdr/HdrFileStruct.h"
@@ -48,6 +49,22 @@ void addMetadata(const HdrFileStruct& hdr, PContainerNode root, shared_ptr<MetaD
     std.AddNode(PDataNode("Width", hdr.width));
     std.AddNode(PDataNode("Height", hdr.height));
     NodeContainerToMetaData(metadata, root);
+}
+
+// The image information of the header and resolution line; with `profiles`
+// the profile of the file's primaries when they are not the standard ones.
+ImageInfoStruct imageInfo(HdrFileStruct& hdr, bool profiles)
+{
+    ImageInfoStruct info;
+    info.width = int(hdr.width);
+    info.height = int(hdr.height);
+    info.bitsPerSample = 8;
+    info.samplesPerPixel = 4;
+    info.colorModel = 2;
+    info.channelType = DataStorage::ChannelType_float;
+    if (profiles)
+        hdr.SetProfile(info.describedProfile);
+    return info;
 }
 
 } // namespace
@@ -96,7 +113,7 @@ bool FileFormatHDR::CanLoadFile(QIODevice* device) const
     return false;
 }
 
-bool FileFormatHDR::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+bool FileFormatHDR::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                               shared_ptr<MetaData>& metadata, QImage* thumbnail, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
@@ -104,10 +121,8 @@ bool FileFormatHDR::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
     return RunEntry("LoadPlane", true, [&] {
         HdrFileStruct hdr(device);
         PContainerNode root;
-        hdr.ReadFileHeader(root);
-        hdr.SetProfile(profile);
-        if (!hdr.ReadResolutionString())
-            throw FileFormatError(ErrorKind::Generic, tr("Bad resolution line!"));
+        readHeader(hdr, root);
+        profile = ImageProfile(imageInfo(hdr, true));
         hdr.SetCodec();
         if (!thumbnail) {
             hdr.ReadScaledImage(plane, 1, progress);
@@ -124,7 +139,7 @@ bool FileFormatHDR::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
     });
 }
 
-bool FileFormatHDR::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+bool FileFormatHDR::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
     if (!metadata || !CanLoadFile(device))
         return false;
@@ -137,24 +152,19 @@ bool FileFormatHDR::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metada
     });
 }
 
-bool FileFormatHDR::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+bool FileFormatHDR::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
     if (!CanLoadFile(device))
         return false;
     return RunEntry("GetImageInfo", false, [&] {
         HdrFileStruct hdr(device);
         readHeader(hdr, PContainerNode());
-        info.width = int(hdr.width);
-        info.height = int(hdr.height);
-        info.bitsPerSample = 8;
-        info.samplesPerPixel = 4;
-        info.colorModel = 2;
-        info.channelType = DataStorage::ChannelType_float;
+        info = imageInfo(hdr, false);
         return true;
     });
 }
 
-std::list<Detail::SizeT<int>> FileFormatHDR::GetThumbnailSizes(QIODevice* device) const
+std::list<Detail::SizeT<int>> FileFormatHDR::ReadThumbnailSizes(QIODevice* device) const
 {
     std::list<Detail::SizeT<int>> sizes;
     if (!CanLoadFile(device))
@@ -168,7 +178,7 @@ std::list<Detail::SizeT<int>> FileFormatHDR::GetThumbnailSizes(QIODevice* device
     return sizes;
 }
 
-bool FileFormatHDR::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+bool FileFormatHDR::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
@@ -178,23 +188,9 @@ bool FileFormatHDR::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
         hdr.SetCodec();
         PixelPlane plane;
         hdr.ReadScaledImage(plane, HdrFileStruct::DecimationFactor(hdr.width, hdr.height, size), progress);
-        ProfilePtr profile;
-        hdr.SetProfile(profile);
-        plane.setProfile(profile);
+        plane.setProfile(ImageProfile(imageInfo(hdr, true)));
         return DataStorage::ThumbnailToQImage(image, plane, int(size));
     });
-}
-
-SaveOptionsPtr FileFormatHDR::CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                      BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsHDR(this, space, type, features, lost, false));
-}
-
-SaveOptionsPtr FileFormatHDR::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
-                                                BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsHDR(this, space, type, features, lost, true));
 }
 
 bool FileFormatHDR::Save(const SaveOptionsPtr& options, ProgressData* progress) const

@@ -18,7 +18,7 @@ public:
                        LostFeaturesFlags lost, bool withPanel);
 };
 
-class FileFormatHDR : public FileFormatBase {
+class FileFormatHDR : public FileFormatWithOptions<FileSaveOptionsHDR> {
 public:
     int Priority() const override { return 0; }
     const char* Extension() const override { return "hdr"; }
@@ -32,17 +32,13 @@ public:
     ChannelType TrueChannelType(ChannelType type) const override;
     ChannelSet TrueChannelSet(const ChannelSet& channels) const override;
 
-    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
+    bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* thumbnail, ProgressData* progress) const override;
-    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
-    bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
-    std::list<Detail::SizeT<int>> GetThumbnailSizes(QIODevice* device) const override;
-    bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
+    bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
+    bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
+    std::list<Detail::SizeT<int>> ReadThumbnailSizes(QIODevice* device) const override;
+    bool ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
 
-    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
-                                           BaseCapsFlags features, LostFeaturesFlags lost) const override;
-    SaveOptionsPtr CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
-                                     BaseCapsFlags features, LostFeaturesFlags lost) const override;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
 };
 

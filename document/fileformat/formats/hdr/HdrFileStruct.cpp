@@ -176,7 +176,6 @@ bool HdrFileStruct::ReadResolutionString()
         const long long y = f.orientation <= 4 ? a : b;
         if (x <= 0 || y <= 0 || x > 32767 || y > 32767)
             throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
-        ReaderLimits::current().checkPixels(std::uint64_t(x), std::uint64_t(y), "HDR image size");
         width = unsigned(x);
         height = unsigned(y);
         orientation = f.orientation;

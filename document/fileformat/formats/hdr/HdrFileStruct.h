@@ -39,8 +39,9 @@ public:
     // one into root's "IFD0" container and into `chromaticities`.
     void ReadFileHeader(PContainerNode root);
     // The resolution line into width, height and orientation; false when it
-    // is none of the eight forms or its numbers do not convert. Sizes of 0,
-    // above 32767 or beyond the reader limits throw FileFormatError.
+    // is none of the eight forms or its numbers do not convert. Sizes of 0
+    // or above 32767 throw FileFormatError (the image's pixels are checked
+    // by the framework before any entry reads a plane).
     bool ReadResolutionString();
     // Flat data (exactly width x height x 4 bytes left), else new-style
     // run-length when the data begins with 2, 2, else old style (raw).

@@ -1,31 +1,20 @@
 #pragma once
 // JPEG files over libjpeg-turbo: 8-bit grey, RGB (YCbCr) and CMYK, with the
 // ICC profile (APP2), EXIF (APP1) with its thumbnail, XMP (APP1), IPTC
-// (APP13) and comments.
+// (APP13) and comments. The format object's reading entries are in
+// JpegReader.cpp, its writer in JpegWriter.cpp, libjpeg's glue and the
+// decompression and compression objects in JpegFileStruct, the metadata
+// marker payloads in JpegMarkerWriter and the save options in
+// JpegSaveOptions.
 
 #include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/formats/jpeg/JpegSaveOptions.h"
 
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-// JPEG save options. Read from the settings when created
-// ("FileOptions/Jpeg/" UsedProfile, UsedExif, Quality) and written back when
-// destroyed. JPEG writes no alpha. With a panel, the options own a
-// SaveOptionsJpeg that edits them.
-class FileSaveOptionsJpeg : public FileSaveOptionsBase {
-public:
-    FileSaveOptionsJpeg(const FileFormatBase* format, ColorSpace cs, ChannelType type, BaseCapsFlags present,
-                        LostFeaturesFlags lost, bool withPanel);
-    ~FileSaveOptionsJpeg() override;
-    void LoadOptions();
-    void SaveOptions() const;
-
-    unsigned quality = 90;  // 0 to 100
-    int jpegColorSpace = 2; // 1 grey, 2 RGB, 4 CMYK
-};
-
-class FileFormatJpeg : public FileFormatBase {
+class FileFormatJpeg : public FileFormatWithOptions<FileSaveOptionsJpeg> {
 public:
     int Priority() const override { return 0; }
     const char* Extension() const override { return "jpg"; }
@@ -37,22 +26,18 @@ public:
     ChannelType TrueChannelType(ChannelType) const override { return DataStorage::ChannelType_u8; }
     ColorSpace TrueColorSpace(ColorSpace space) const override;
 
-    bool LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
+    bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;
-    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
-    bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
+    bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
+    bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
     // The main image's size, then the EXIF thumbnail's when it has the same
     // orientation; empty on failure.
-    std::list<Detail::SizeT<int>> GetThumbnailSizes(QIODevice* device) const override;
+    std::list<Detail::SizeT<int>> ReadThumbnailSizes(QIODevice* device) const override;
     // A thumbnail whose longer side is at most `size`: the EXIF thumbnail
     // when it is large enough and of the same orientation, else the main
     // image decoded at a reduced scale (1/8, 1/4, 1/2 or 1).
-    bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
+    bool ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
 
-    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
-                                           BaseCapsFlags features, LostFeaturesFlags lost) const override;
-    SaveOptionsPtr CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
-                                     BaseCapsFlags features, LostFeaturesFlags lost) const override;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
 
     // The thumbnail stored in IFD1 of the EXIF block: a baseline JPEG of the

@@ -4,9 +4,8 @@
 // slow-*.<ext>), so that what the fuzzers reached stays safe in ordinary and
 // sanitizer builds.
 
-#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
-#include "document/fileformat/formats/png/FileFormatPNG.h"
-#include "document/fileformat/fuzz/FormatFuzzBody.h"
+#include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
+#include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +17,8 @@ namespace {
 using Runner = void (*)(const std::uint8_t*, std::size_t);
 
 struct Corpus {
-    const char* folder;
+    const char* name;
+    const char* folder; // below document/fileformat/formats
     QStringList fixtures; // name patterns in tests/data
     Runner run;
 };
@@ -27,7 +27,7 @@ class FormatFuzzReplay : public ::testing::TestWithParam<Corpus> {};
 
 TEST_P(FormatFuzzReplay, EveryInputLoadsOrFailsCleanly)
 {
-    const QString dir = QStringLiteral(CORVANTA_SOURCE_DIR) + "/document/fileformat/fuzz/" + GetParam().folder;
+    const QString dir = QStringLiteral(CORVANTA_SOURCE_DIR) + "/document/fileformat/formats/" + GetParam().folder;
     QFileInfoList files = QDir(dir).entryInfoList(QDir::Files);
     ASSERT_GE(files.size(), 5) << dir.toStdString();
     files += QDir(QStringLiteral(CORVANTA_TEST_DATA)).entryInfoList(GetParam().fixtures, QDir::Files);
@@ -41,12 +41,10 @@ TEST_P(FormatFuzzReplay, EveryInputLoadsOrFailsCleanly)
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, FormatFuzzReplay,
-    ::testing::Values(Corpus{"corpus-png", {"crash-png-*", "slow-*.png"},
-                             &FormatFuzz::runOnce<Nuvel::Document::FileFormat::FileFormatPNG>},
-                      Corpus{"corpus-jpeg", {"crash-jpeg-*", "slow-*.jpg"},
-                             &FormatFuzz::runOnce<Nuvel::Document::FileFormat::FileFormatJpeg>}),
+    ::testing::Values(Corpus{"corpuspng", "png/fuzz/corpus", {"crash-png-*", "slow-*.png"}, &PngFuzz::runOnce},
+                      Corpus{"corpusjpeg", "jpeg/fuzz/corpus", {"crash-jpeg-*", "slow-*.jpg"}, &JpegFuzz::runOnce}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
-        return QString(info.param.folder).remove('-').toStdString();
+        return std::string(info.param.name);
     });
 
 } // namespace

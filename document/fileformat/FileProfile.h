@@ -1,0 +1,35 @@
+#pragma once
+// The one profile policy of the file framework: an image read from a file
+// gets the file's own profile when it has a usable one, else the profile
+// registry's default for its colour model. Every reader and every program
+// that makes a profile for a file's pixels goes through here, so the
+// policy is written once.
+//
+// Thread-safe as far as the registry is (every registry operation holds
+// its lock). Never throws.
+
+#include "document/fileformat/FileFormatBase.h"
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+// The registry's default profile for a colour space: the shared object
+// itself (never to be changed; copy it first). Null when the program has no
+// profile registry or the space has no default.
+ProfilePtr DefaultProfile(ColorSpace space);
+
+// The profile of an image read from a file, from its image information:
+//  1. `describedProfile`, the reader's profile from the file's colour
+//     description, as it is;
+//  2. else the first of `iccProfiles` that loads, checked against the
+//     colour model by FileFormatBase::VerificationProfile (a profile that
+//     names a built-in one or is made for another colour space gives way to
+//     the default);
+//  3. else DefaultProfile(colorModel).
+// A profile that does not load is passed over (the profile loader logs why).
+ProfilePtr ImageProfile(const ImageInfoStruct& info);
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

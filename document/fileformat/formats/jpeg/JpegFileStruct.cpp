@@ -1,0 +1,687 @@
+// The JPEG file structure: libjpeg's callbacks, the marker processor, and
+// the decompression and compression objects.
+
+#include "document/fileformat/formats/jpeg/JpegFileStruct.h"
+
+#include "document/fileformat/CameraSensor.h"
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/TagsFileStruct.h"
+#include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <jerror.h>
+}
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+namespace Jpeg {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileFormat", text);
+}
+
+const char kXmpId[29] = "http://ns.adobe.com/xap/1.0/";
+
+namespace {
+
+extern "C" void errorExit(j_common_ptr cinfo)
+{
+    ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+extern "C" void outputMessage(j_common_ptr) {}
+
+
+// libjpeg's warnings as its default handler treats them (counted, nothing
+// printed), a scan whose data ran out noted in the error manager, and the
+// point where the image data ended noted in the source.
+extern "C" void emitMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER)
+        reinterpret_cast<ErrorManager*>(cinfo->err)->scanCut = true;
+    if (level < 0 && cinfo->is_decompressor && cinfo->err->msg_code == JWRN_HIT_MARKER) {
+        j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        Source* src = reinterpret_cast<Source*>(d->src);
+        // after a restart marker the data resumes; after any other marker
+        // none comes in this scan
+        const bool restart = d->unread_marker >= JPEG_RST0 && d->unread_marker <= JPEG_RST0 + 7;
+        if (!restart && src->endedInScan == 0) {
+            src->endedInScan = d->input_scan_number;
+            src->endedAtRow = d->input_iMCU_row;
+            src->endedFinally = d->unread_marker == JPEG_EOI;
+        }
+    }
+    reinterpret_cast<ErrorManager*>(cinfo->err)->defaultEmitMessage(cinfo, level);
+}
+
+extern "C" void initSource(j_decompress_ptr) {}
+
+extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo)
+{
+    Source* src = reinterpret_cast<Source*>(cinfo->src);
+    const qint64 n = src->ended ? 0 : src->device->read(reinterpret_cast<char*>(src->buffer), sizeof src->buffer);
+    if (n <= 0) {
+        if (!src->ended)
+            src->endedAtScanline = cinfo->output_scanline;
+        if (!src->ended && src->endedInScan == 0) {
+            src->endedInScan = cinfo->input_scan_number;
+            src->endedAtRow = cinfo->input_iMCU_row;
+            src->endedFinally = true;
+        }
+        src->ended = true;
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        src->pub.next_input_byte = src->buffer;
+        src->pub.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = std::size_t(n);
+    return TRUE;
+}
+
+extern "C" void skipInputData(j_decompress_ptr cinfo, long count)
+{
+    Source* src = reinterpret_cast<Source*>(cinfo->src);
+    while (count > 0) {
+        if (src->pub.bytes_in_buffer == 0)
+            fillInputBuffer(cinfo);
+        const long step = std::min<long>(count, long(src->pub.bytes_in_buffer));
+        src->pub.next_input_byte += step;
+        src->pub.bytes_in_buffer -= std::size_t(step);
+        count -= step;
+    }
+}
+
+extern "C" void termSource(j_decompress_ptr) {}
+
+
+extern "C" void initDestination(j_compress_ptr cinfo)
+{
+    Destination* dst = reinterpret_cast<Destination*>(cinfo->dest);
+    dst->pub.next_output_byte = dst->buffer;
+    dst->pub.free_in_buffer = sizeof dst->buffer;
+}
+
+extern "C" boolean emptyOutputBuffer(j_compress_ptr cinfo)
+{
+    Destination* dst = reinterpret_cast<Destination*>(cinfo->dest);
+    if (dst->device->write(reinterpret_cast<const char*>(dst->buffer), sizeof dst->buffer) !=
+        qint64(sizeof dst->buffer)) {
+        dst->failed = true;
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+    dst->pub.next_output_byte = dst->buffer;
+    dst->pub.free_in_buffer = sizeof dst->buffer;
+    return TRUE;
+}
+
+extern "C" void termDestination(j_compress_ptr cinfo)
+{
+    Destination* dst = reinterpret_cast<Destination*>(cinfo->dest);
+    const qint64 n = qint64(sizeof dst->buffer - dst->pub.free_in_buffer);
+    if (n > 0 && dst->device->write(reinterpret_cast<const char*>(dst->buffer), n) != n) {
+        dst->failed = true;
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+}
+
+
+// The next `n` bytes of the source into `out`, or skipped when `out` is null.
+// The source never suspends (at its end it repeats an inserted EOI).
+void sourceBytes(j_decompress_ptr cinfo, unsigned char* out, std::size_t n)
+{
+    jpeg_source_mgr* src = cinfo->src;
+    while (n > 0) {
+        if (src->bytes_in_buffer == 0)
+            (*src->fill_input_buffer)(cinfo);
+        const std::size_t step = std::min(n, src->bytes_in_buffer);
+        if (out) {
+            std::memcpy(out, src->next_input_byte, step);
+            out += step;
+        }
+        src->next_input_byte += step;
+        src->bytes_in_buffer -= step;
+        n -= step;
+    }
+}
+
+extern "C" boolean keepMarker(j_decompress_ptr cinfo)
+{
+    MarkerStore* store = static_cast<MarkerStore*>(cinfo->client_data);
+    unsigned char length[2];
+    sourceBytes(cinfo, length, 2);
+    const std::size_t n = std::max(0, ((length[0] << 8) | length[1]) - 2);
+    const int code = cinfo->unread_marker;
+    bool keep = store->keep;
+    if (keep && code == JPEG_COM)
+        keep = store->comments++ < store->maxComments;
+    unsigned char* out = nullptr;
+    bool failed = false;
+    if (keep) {
+        try {
+            store->markers.emplace_back(code, std::vector<unsigned char>(n));
+            out = store->markers.back().second.data();
+        } catch (...) {
+            failed = true;
+        }
+    }
+    if (failed)
+        ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
+    sourceBytes(cinfo, out, n);
+    return TRUE;
+}
+
+// Runs f (libjpeg calls only) with the error trap armed.
+
+} // namespace
+
+JpegReader::JpegReader(QIODevice* device)
+{
+    std::memset(&m_cinfo, 0, sizeof m_cinfo);
+    m_cinfo.err = jpeg_std_error(&m_err.pub);
+    m_err.pub.error_exit = errorExit;
+    m_err.pub.output_message = outputMessage;
+    m_err.defaultEmitMessage = m_err.pub.emit_message;
+    m_err.pub.emit_message = emitMessage;
+    m_err.scanCut = false;
+    m_err.message[0] = 0;
+    m_start = device->pos();
+    m_source.device = device;
+    guarded(m_err, [&] { jpeg_create_decompress(&m_cinfo); });
+    m_created = true;
+    m_source.pub.init_source = initSource;
+    m_source.pub.fill_input_buffer = fillInputBuffer;
+    m_source.pub.skip_input_data = skipInputData;
+    m_source.pub.resync_to_restart = jpeg_resync_to_restart;
+    m_source.pub.term_source = termSource;
+    m_source.pub.bytes_in_buffer = 0;
+    m_source.pub.next_input_byte = nullptr;
+    m_source.ended = false;
+    m_source.endedInScan = 0;
+    m_source.endedAtRow = 0;
+    m_source.endedFinally = false;
+    m_source.endedAtScanline = 0;
+    m_cinfo.src = &m_source.pub;
+    m_cinfo.client_data = &m_markers;
+}
+
+JpegReader::~JpegReader()
+{
+    if (m_created)
+        jpeg_destroy_decompress(&m_cinfo);
+}
+
+int JpegReader::readHeader(bool requireImage, bool markers)
+{
+    int result = 0;
+    m_markers.markers.clear();
+    m_markers.comments = 0;
+    m_markers.keep = markers;
+    m_markers.maxComments = ReaderLimits::current().maxTextEntries;
+    guarded(m_err, [&] {
+        if (markers) {
+            for (const int code : {int(JPEG_COM), JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13})
+                jpeg_set_marker_processor(&m_cinfo, code, keepMarker);
+        }
+        result = jpeg_read_header(&m_cinfo, requireImage ? TRUE : FALSE);
+    });
+    if (result == JPEG_HEADER_OK) {
+        if (m_cinfo.image_width == 0 || m_cinfo.image_height == 0)
+            throw FileFormatError::badFileFormat();
+    }
+    if (markers)
+        collectMarkers();
+    return result;
+}
+
+void JpegReader::collectMarkers()
+{
+    const std::uint64_t limit = ReaderLimits::current().maxMetadataBytes;
+    std::uint64_t iccTotal = 0;
+    if (m_markers.comments > m_markers.maxComments)
+        qWarning("JPEG: %u comment segments, only the first %u are read", m_markers.comments,
+                 m_markers.maxComments);
+    for (const auto& marker : m_markers.markers) {
+        const int code = marker.first;
+        const unsigned char* data = marker.second.data();
+        const char* d = reinterpret_cast<const char*>(data);
+        const unsigned n = unsigned(marker.second.size());
+        if (code == JPEG_COM) {
+            comments.append(QString::fromLatin1(d, int(n)));
+        } else if (code == JPEG_APP0 + 1) {
+            if (n >= 6 && std::memcmp(d, "Exif", 4) == 0)
+                exif = QByteArray(d + 6, int(n - 6));
+            else if (n >= 29 && std::memcmp(d, kXmpId, 28) == 0 && d[28] == 0)
+                xmp = QByteArray(d + 29, int(n - 29));
+        } else if (code == JPEG_APP0 + 2) {
+            if (n < 14 || std::memcmp(d, "ICC_PROFILE", 12) != 0)
+                continue;
+            const unsigned number = data[12];
+            const unsigned total = data[13];
+            if (icc.empty())
+                icc.resize(total);
+            if (number == 0 || number > icc.size())
+                continue;
+            iccTotal += n - 14;
+            if (iccTotal > limit)
+                throw FileFormatError::limitExceeded("ICC profile bytes", iccTotal, limit);
+            icc[number - 1].append(d + 14, int(n - 14));
+        } else if (code == JPEG_APP0 + 13) {
+            parseApp13(data, n);
+        }
+    }
+}
+
+void JpegReader::parseApp13(const JOCTET* d, unsigned n)
+{
+    if (n < 25)
+        return;
+    unsigned pos = 0;
+    while (pos < n && pos < 16 && d[pos] != 0)
+        ++pos;
+    if (pos >= n || std::memcmp(d, "Photoshop", 9) != 0)
+        return;
+    ++pos;
+    if (n - pos < 7 || std::memcmp(d + pos, "8BIM", 4) != 0)
+        return;
+    pos += 4;
+    const unsigned id = (d[pos] << 8) | d[pos + 1];
+    pos += 2;
+    if (id != 1028)
+        return;
+    const unsigned nameLength = d[pos];
+    pos += 1 + (nameLength | 1);
+    if (pos > n || n - pos < 4)
+        return;
+    const std::uint32_t size = (std::uint32_t(d[pos]) << 24) | (d[pos + 1] << 16) | (d[pos + 2] << 8) | d[pos + 3];
+    pos += 4;
+    if (size == 0)
+        return;
+    const std::uint32_t take = std::min<std::uint32_t>(size + (size & 1), n - pos);
+    iptc = QByteArray(reinterpret_cast<const char*>(d + pos), int(take));
+}
+
+bool JpegReader::readMetaData(PContainerNode tree)
+{
+    bool any = false;
+    if (!comments.isEmpty()) {
+        PContainerNode tmp = getOrCreate(tree, "TMP");
+        PContainerNode text = getOrCreate(tmp, "TEXT");
+        for (int i = 0; i < comments.size(); ++i)
+            text.AddNode(PDataNode(QByteArray::number(i), comments[i]));
+        any = true;
+    }
+    if (!exif.isEmpty()) {
+        QBuffer buffer(&exif);
+        buffer.open(QIODevice::ReadOnly);
+        TagsFileStruct tags(&buffer);
+        any |= tags.ReadMetaData(tree);
+        PContainerNode ifd0 = tree.FindContainer("/TMP/IFD0");
+        if (!ifd0.IsEmpty()) {
+            PDataNode o = ifd0.GetDataNode("Orientation");
+            if (o.ValueCount() > 0)
+                orientation = static_cast<unsigned short>(o.GetUIntValue(0));
+            PDataNode xr = ifd0.GetDataNode("XResolution"), yr = ifd0.GetDataNode("YResolution"),
+                      ru = ifd0.GetDataNode("ResolutionUnit");
+            if (xr.ValueCount() > 0 && yr.ValueCount() > 0 && ru.ValueCount() > 0) {
+                const unsigned unit = ru.GetUIntValue(0);
+                const double x = xr.GetDoubleValue(0), y = yr.GetDoubleValue(0);
+                if ((unit == 2 || unit == 3) && x > 0 && y > 0) {
+                    xResolution = x;
+                    yResolution = y;
+                    resolutionUnit = unit;
+                }
+            }
+        }
+    }
+    if (!iptc.isEmpty())
+        any |= TagsFileStruct::ParseIPTC(tree, iptc);
+    if (!xmp.isEmpty()) {
+        PContainerNode x = getOrCreate(tree, "XMP");
+        x.AddNode(PDataNode("XMP", xmp));
+        any = true;
+    }
+    return any;
+}
+
+PContainerNode JpegReader::getOrCreate(PContainerNode parent, const char* name)
+{
+    PContainerNode c = parent.GetSubContainer(QByteArray(name));
+    if (c.IsEmpty()) {
+        c = PContainerNode(QByteArray(name));
+        parent.AddNode(c);
+    }
+    return c;
+}
+
+bool JpegReader::sameOrientation(unsigned w, unsigned h) const
+{
+    if (w == 0 || h == 0 || w > kMaxThumbnailSide || h > kMaxThumbnailSide)
+        return false;
+    const double main = double(m_cinfo.image_width) / double(m_cinfo.image_height);
+    const double thumb = double(w) / double(h);
+    return (main >= 1 && thumb >= 1) || (main <= 1 && thumb <= 1);
+}
+
+QByteArray JpegReader::thumbnailBytes(PContainerNode root)
+{
+    const PContainerNode ifd1 = root.FindContainer("/TMP/IFD1");
+    if (ifd1.IsEmpty())
+        return QByteArray();
+    const PDataNode node = ifd1.GetDataNode("JPEGInterchangeFormatArray");
+    return node.ValueCount() > 0 ? node.GetByteArrayValue(0) : QByteArray();
+}
+
+bool JpegReader::loadThumbnail(PContainerNode root, PixelPlane& plane, unsigned size, ProgressData* progress)
+{
+    QByteArray bytes = thumbnailBytes(root);
+    if (bytes.isEmpty())
+        return false;
+    try {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        JpegReader thumb(&buffer);
+        if (thumb.readHeader(true, false) != JPEG_HEADER_OK)
+            return false;
+        const unsigned w = thumb.m_cinfo.image_width, h = thumb.m_cinfo.image_height;
+        if (!sameOrientation(w, h) || std::max(w, h) < size)
+            return false;
+        PixelPlane decoded;
+        thumb.readScaledImage(decoded, 1, false, orientation, progress);
+        plane = decoded;
+        return true;
+    } catch (const FileFormatError&) {
+        return false;
+    }
+}
+
+std::list<Detail::SizeT<int>> JpegReader::getSizesOfImages(PContainerNode root)
+{
+    std::list<Detail::SizeT<int>> sizes;
+    sizes.emplace_back(int(m_cinfo.image_width), int(m_cinfo.image_height));
+    QByteArray bytes = thumbnailBytes(root);
+    if (bytes.isEmpty())
+        return sizes;
+    try {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        JpegReader thumb(&buffer);
+        thumb.readHeader(false, false);
+        const unsigned w = thumb.m_cinfo.image_width, h = thumb.m_cinfo.image_height;
+        if (sameOrientation(w, h))
+            sizes.emplace_back(int(w), int(h));
+    } catch (const FileFormatError&) {
+    }
+    return sizes;
+}
+
+ImageInfoStruct JpegReader::imageInfo(PContainerNode tree) const
+{
+    ImageInfoStruct info;
+    info.width = int(m_cinfo.image_width);
+    info.height = int(m_cinfo.image_height);
+    if (orientation > 4)
+        std::swap(info.width, info.height);
+    info.bitsPerSample = 8;
+    info.samplesPerPixel = m_cinfo.num_components;
+    info.colorModel = int(colorSpace());
+    info.channelType = DataStorage::ChannelType_u8;
+    PDataNode exifProfile = tree.FindContainer("/EXIF").GetDataNode("InterColorProfile");
+    if (exifProfile.ValueCount() > 0)
+        info.iccProfiles.push_back(exifProfile.GetByteArrayValue(0));
+    if (!icc.empty()) {
+        QByteArray joined;
+        for (const QByteArray& chunk : icc)
+            joined += chunk;
+        info.iccProfiles.push_back(joined);
+    }
+    return info;
+}
+
+void JpegReader::getResolution()
+{
+    QSettings settings;
+    const int screen = settings.value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
+    xResolution = yResolution = screen;
+    resolutionUnit = 2;
+    if (m_cinfo.saw_JFIF_marker && m_cinfo.X_density > 0 && m_cinfo.Y_density > 0) {
+        if (m_cinfo.density_unit == 1 || m_cinfo.density_unit == 2) {
+            resolutionUnit = m_cinfo.density_unit == 1 ? 2 : 3;
+            xResolution = m_cinfo.X_density;
+            yResolution = m_cinfo.Y_density;
+        }
+    }
+}
+
+ColorSpace JpegReader::colorSpace() const
+{
+    switch (m_cinfo.out_color_space) {
+    case JCS_GRAYSCALE:
+        return DataStorage::csGray;
+    case JCS_CMYK:
+        return DataStorage::csCMYK;
+    case JCS_RGB:
+        return DataStorage::csRGB;
+    default:
+        return ColorSpace(0);
+    }
+}
+
+void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool withAlpha, unsigned orientation,
+                     ProgressData* progress)
+{
+    checkCoefficientBuffer();
+    guarded(m_err, [&] {
+        m_cinfo.scale_num = 1;
+        m_cinfo.scale_denom = denominator;
+        jpeg_start_decompress(&m_cinfo);
+    });
+    const ColorSpace cs = colorSpace();
+    std::vector<DataStorage::Channel> order;
+    if (cs == DataStorage::csGray)
+        order = {DataStorage::chGray};
+    else if (cs == DataStorage::csRGB)
+        order = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    else if (cs == DataStorage::csCMYK)
+        order = {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow, DataStorage::chBlack};
+    else
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+    if (int(order.size()) != m_cinfo.output_components)
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+    const int width = int(m_cinfo.output_width), height = int(m_cinfo.output_height);
+    ProgressHelper helper(progress, height);
+    plane = PixelPlane(DataStorage::ChannelSet::standardChannels(cs, withAlpha), DataStorage::ChannelType_u8,
+                       ISize(width, height), ProfilePtr());
+    const bool invert = cs == DataStorage::csCMYK && m_cinfo.saw_Adobe_marker;
+    const std::size_t rowBytes = std::size_t(width) * order.size();
+    const std::size_t pixelBytes = order.size();
+    // When the image data ended inside the first scan, the blocks of the
+    // later iMCU rows hold no coefficient at all: their rows decode to one
+    // uniform padding colour. Once a whole iMCU row, two past the one in
+    // which the data ended (upsampling reaches into its neighbours), came
+    // out uniform and of one colour, the remaining rows are filled with
+    // that colour instead of being decoded: what libjpeg would give, at no
+    // cost per row. Any other row keeps the decode going.
+    const JDIMENSION iMcuHeight = JDIMENSION(m_cinfo.max_v_samp_factor * m_cinfo.min_DCT_scaled_size);
+    std::vector<JSAMPLE> padding; // the colour of the uniform rows seen so far
+    JDIMENSION uniformRows = 0;
+    bool stoppedEarly = false;
+    {
+        PlaneRowWriter writer(plane, order, 1);
+        while (m_cinfo.output_scanline < m_cinfo.output_height) {
+            JSAMPROW row = writer.row();
+            JDIMENSION got = 0;
+            guarded(m_err, [&] { got = jpeg_read_scanlines(&m_cinfo, &row, 1); });
+            if (got != 1)
+                throw FileFormatError::readError();
+            if (invert)
+                for (std::size_t i = 0; i < rowBytes; ++i)
+                    row[i] = JSAMPLE(255 - row[i]);
+            // in a file of several scans, a later scan may still bring
+            // data for these rows unless the image ended
+            const bool pastData = m_source.endedInScan == 1 && (m_source.endedFinally || !m_multipleScans) &&
+                                  m_cinfo.output_scanline > (m_source.endedAtRow + 2) * iMcuHeight;
+            if (pastData && uniformRow(row, width, pixelBytes, padding)) {
+                ++uniformRows;
+            } else {
+                uniformRows = 0;
+                padding.clear();
+            }
+            writer.commit();
+            helper.NextStep();
+            if (uniformRows >= iMcuHeight && m_cinfo.output_scanline < m_cinfo.output_height) {
+                stoppedEarly = true;
+                break;
+            }
+        }
+    }
+    if (stoppedEarly) {
+        const IRect rest(0, int(m_cinfo.output_scanline), width, height);
+        for (std::size_t c = 0; c < order.size(); ++c)
+            plane.channelReadWrite(order[c])->fillRect(rest, &padding[c]);
+    }
+    if (withAlpha) {
+        const unsigned char opaque = 255;
+        plane.channelReadWrite(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
+    }
+    // Data that ran out inside a scan, or a marker that cut a scan
+    // short: libjpeg filled in the rest, or the decode stopped early and
+    // the padding colour did. A file that lacks only its end-of-image
+    // marker loses no pixels and is not counted.
+    if (m_err.scanCut && (m_source.ended || stoppedEarly)) {
+        truncated = true;
+        progressiveCut = m_cinfo.progressive_mode != 0;
+        decodedRows = unsigned(height);
+        // libjpeg decodes a band of rows ahead of the rows handed out.
+        const unsigned endedRow = m_source.ended ? unsigned(m_source.endedAtScanline)
+                                                 : unsigned(m_source.endedAtRow) * unsigned(iMcuHeight);
+        truncatedAtRow = std::min(endedRow, decodedRows > 0 ? decodedRows - 1 : 0u);
+    }
+    if (stoppedEarly)
+        guarded(m_err, [&] { jpeg_abort_decompress(&m_cinfo); });
+    else
+        guarded(m_err, [&] { jpeg_finish_decompress(&m_cinfo); });
+    CameraSensor::Rotate(plane, static_cast<unsigned short>(orientation));
+}
+
+void JpegReader::checkCoefficientBuffer()
+{
+    bool multiple = false;
+    guarded(m_err, [&] { multiple = jpeg_has_multiple_scans(&m_cinfo); });
+    m_multipleScans = multiple;
+    if (!multiple)
+        return;
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < m_cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = m_cinfo.comp_info[c];
+        const std::uint64_t h = std::max(comp.h_samp_factor, 1), v = std::max(comp.v_samp_factor, 1);
+        const std::uint64_t columns = (comp.width_in_blocks + h - 1) / h * h;
+        const std::uint64_t rows = (comp.height_in_blocks + v - 1) / v * v;
+        bytes += mulSaturated(mulSaturated(columns, rows), 64 * sizeof(JCOEF));
+    }
+    ReaderLimits::current().checkAllocation(bytes, "JPEG coefficient buffer");
+    // Every block is coded in the first scan of its component with at
+    // least one bit (a Huffman code): a file of less than half that
+    // (the buffer counts blocks padded to whole MCUs) cannot fill its
+    // declared size, and would cost the whole buffer anyway.
+    QIODevice* device = m_source.device;
+    if (device->isSequential())
+        return;
+    const std::uint64_t blocks = bytes / (64 * sizeof(JCOEF));
+    const std::uint64_t fileBytes = std::uint64_t(std::max<qint64>(0, device->size() - m_start));
+    if (fileBytes < blocks / 16)
+        throw FileFormatError(ErrorKind::ReadError,
+                              tr("Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels")
+                                  .arg(fileBytes)
+                                  .arg(m_cinfo.image_width)
+                                  .arg(m_cinfo.image_height));
+}
+
+bool JpegReader::uniformRow(const JSAMPLE* row, int width, std::size_t pixelBytes, std::vector<JSAMPLE>& colour)
+{
+    if (colour.empty())
+        colour.assign(row, row + pixelBytes);
+    for (int x = 0; x < width; ++x, row += pixelBytes)
+        if (std::memcmp(row, colour.data(), pixelBytes) != 0)
+            return false;
+    return true;
+}
+
+void JpegReader::rewind()
+{
+    guarded(m_err, [&] { jpeg_abort_decompress(&m_cinfo); });
+    m_source.device->seek(m_start);
+    m_source.pub.bytes_in_buffer = 0;
+    m_source.ended = false;
+    m_source.endedInScan = 0;
+    m_source.endedAtRow = 0;
+    m_source.endedFinally = false;
+}
+
+JpegWriter::JpegWriter(QIODevice* device)
+{
+    std::memset(&m_cinfo, 0, sizeof m_cinfo);
+    m_cinfo.err = jpeg_std_error(&m_err.pub);
+    m_err.pub.error_exit = errorExit;
+    m_err.pub.output_message = outputMessage;
+    m_err.message[0] = 0;
+    guarded(m_err, [&] { jpeg_create_compress(&m_cinfo); });
+    m_created = true;
+    m_dest.device = device;
+    m_dest.failed = false;
+    m_dest.pub.init_destination = initDestination;
+    m_dest.pub.empty_output_buffer = emptyOutputBuffer;
+    m_dest.pub.term_destination = termDestination;
+    m_cinfo.dest = &m_dest.pub;
+}
+
+JpegWriter::~JpegWriter()
+{
+    if (m_created)
+        jpeg_destroy_compress(&m_cinfo);
+}
+
+void JpegWriter::writeMarker(int code, const QByteArray& data)
+{
+    if (data.size() > 65533)
+        throw FileFormatError(tr("Bogus marker length"));
+    guarded(m_err, [&] {
+        jpeg_write_marker(&m_cinfo, code, reinterpret_cast<const JOCTET*>(data.constData()),
+                          unsigned(data.size()));
+    });
+}
+
+void JpegWriter::writeProfile(const QByteArray& profile)
+{
+    for (const QByteArray& chunk : IccChunks(profile))
+        writeMarker(JPEG_APP0 + 2, chunk);
+}
+
+bool openForReading(QIODevice* device)
+{
+    if (!device)
+        return false;
+    if (!device->isOpen() || !device->isReadable())
+        return device->open(QIODevice::ReadOnly);
+    return true;
+}
+
+} // namespace Jpeg
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

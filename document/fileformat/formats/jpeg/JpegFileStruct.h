@@ -1,0 +1,204 @@
+#pragma once
+// The JPEG file structure over libjpeg-turbo: the error trap, the device
+// source and destination, our own processor of the metadata segments (COM,
+// APP1, APP2, APP13), and one decompression (JpegReader) or compression
+// (JpegWriter) of one device.
+//
+// libjpeg reports fatal errors through error_exit, which must not return and
+// through which no C++ exception may pass. Every libjpeg call runs inside
+// guarded(): error_exit records the library's message and longjmps back to
+// that frame, which then throws FileFormatError. Between setjmp and the call
+// there is only C code, so no destructor is skipped.
+
+#include "datastorage/PixelPlane.h"
+#include "datastorage/ProgressData.h"
+#include "datastorage/Size.h"
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/MetaDataNode.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QStringList>
+
+#include <csetjmp>
+#include <cstdio>
+#include <list>
+#include <utility>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+namespace Jpeg {
+
+// Translated text of the format's messages.
+QString tr(const char* text);
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    // The entropy decoder needed data past the end of a scan's data.
+    bool scanCut;
+    void (*defaultEmitMessage)(j_common_ptr, int) = nullptr; // libjpeg's own, when replaced
+};
+
+// The source: a QIODevice, read in blocks; at the end an EOI is inserted.
+struct Source {
+    jpeg_source_mgr pub;
+    QIODevice* device;
+    JOCTET buffer[65536];
+    bool ended;
+    // Where the entropy data first ended: the scan being read and the iMCU
+    // rows of it completed when the source ran dry or the entropy decoder
+    // met a marker other than a restart marker inside a scan (0: not seen).
+    // With `endedFinally` no scan can follow: the source ran dry or the
+    // marker ends the image.
+    int endedInScan;
+    JDIMENSION endedAtRow;
+    bool endedFinally;
+    // The output row the decoder had reached when the source ran dry (only
+    // meaningful once `ended` is set during a decode).
+    JDIMENSION endedAtScanline;
+};
+
+// The destination: a QIODevice.
+struct Destination {
+    jpeg_destination_mgr pub;
+    QIODevice* device;
+    JOCTET buffer[65536];
+    bool failed;
+};
+
+// The metadata segments (COM, APP1, APP2, APP13), read by our own marker
+// processor: libjpeg's saved-marker list walks to its end for every marker it
+// adds, so a file of many small segments would cost quadratic time there.
+// Comments beyond the reader limit are skipped, not kept.
+struct MarkerStore {
+    bool keep = false;
+    unsigned maxComments = 0;
+    unsigned comments = 0;        // comment segments seen
+    std::vector<std::pair<int, std::vector<unsigned char>>> markers; // code, data in file order
+};
+
+// Runs f (libjpeg calls only) with the error trap armed.
+template <typename F> void guarded(ErrorManager& err, F&& f)
+{
+    if (setjmp(err.jump)) {
+        throw FileFormatError(QString::fromLocal8Bit(err.message));
+    }
+    f();
+}
+
+// The identifier of an XMP packet in an APP1 segment.
+extern const char kXmpId[29];
+
+// One decompression of one device.
+class JpegReader {
+public:
+    explicit JpegReader(QIODevice* device);
+    ~JpegReader();
+
+    // Reads the header; with `markers` the metadata segments are kept.
+    // Returns libjpeg's result (1 an image, 2 tables only).
+    int readHeader(bool requireImage, bool markers);
+
+    void collectMarkers();
+
+    // Photoshop image resources: the IPTC block (1028) of the first resource.
+    void parseApp13(const JOCTET* d, unsigned n);
+
+    // Fills the tree from the collected segments; true when anything was found.
+    bool readMetaData(PContainerNode tree);
+
+    static PContainerNode getOrCreate(PContainerNode parent, const char* name);
+
+
+    // The EXIF thumbnail ("/TMP/IFD1" "JPEGInterchangeFormatArray") counts
+    // when it has the main image's orientation (landscape, portrait; square
+    // matches both) and is at most kMaxThumbnailSide on either side.
+    static constexpr unsigned kMaxThumbnailSide = 4096;
+    bool sameOrientation(unsigned w, unsigned h) const;
+
+    static QByteArray thumbnailBytes(PContainerNode root);
+
+    // Decodes the EXIF thumbnail at full scale, turned by this file's
+    // orientation, when it qualifies and its longer side reaches `size`.
+    // A damaged thumbnail gives false.
+    bool loadThumbnail(PContainerNode root, PixelPlane& plane, unsigned size, ProgressData* progress);
+
+    // The main image's size, then the EXIF thumbnail's when it qualifies.
+    std::list<Detail::SizeT<int>> getSizesOfImages(PContainerNode root);
+
+    // The image information from the header and the collected segments:
+    // size (exchanged for orientations 5 to 8), components, the decoded
+    // colour space and the file's profiles (the EXIF "InterColorProfile",
+    // then the APP2 chunks joined), for the profile policy.
+    ImageInfoStruct imageInfo(PContainerNode tree) const;
+
+    void getResolution();
+
+    ColorSpace colorSpace() const;
+
+    void readScaledImage(PixelPlane& plane, unsigned denominator, bool withAlpha, unsigned orientation,
+                         ProgressData* progress);
+
+    // A file of several scans (progressive, say) is decoded from one buffer
+    // of all its coefficients, whatever the output scale: two bytes for each
+    // of the 64 coefficients of every block of every component. That buffer
+    // must lie within the reader limits.
+    void checkCoefficientBuffer();
+
+    // Whether every pixel of `row` has the colour in `colour` (taken from the
+    // row's first pixel when `colour` is empty).
+    static bool uniformRow(const JSAMPLE* row, int width, std::size_t pixelBytes, std::vector<JSAMPLE>& colour);
+
+    // Back to the start of the stream for a second decode.
+    void rewind();
+
+    jpeg_decompress_struct m_cinfo;
+    ErrorManager m_err;
+    Source m_source;
+    MarkerStore m_markers;
+    bool m_multipleScans = false; // set before each decode
+    qint64 m_start = 0;
+    bool m_created = false;
+
+    QStringList comments;
+    QByteArray exif, xmp, iptc;
+    std::vector<QByteArray> icc;
+    unsigned short orientation = 1;
+    // Set by readScaledImage when the data ended inside the image.
+    bool truncated = false, progressiveCut = false;
+    unsigned truncatedAtRow = 0, decodedRows = 0;
+    double xResolution = 72, yResolution = 72;
+    unsigned resolutionUnit = 2;
+};
+
+// One compression into one device.
+class JpegWriter {
+public:
+    explicit JpegWriter(QIODevice* device);
+    ~JpegWriter();
+    void writeMarker(int code, const QByteArray& data);
+    // The profile as numbered APP2 chunks; left out when it needs more
+    // than 255 of them.
+    void writeProfile(const QByteArray& profile);
+
+    jpeg_compress_struct m_cinfo;
+    ErrorManager m_err;
+    Destination m_dest;
+    bool m_created = false;
+};
+
+// Opens the device for reading when it is not readable yet.
+bool openForReading(QIODevice* device);
+
+} // namespace Jpeg
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

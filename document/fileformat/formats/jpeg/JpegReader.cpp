@@ -1,0 +1,241 @@
+// The JPEG format object: identity, probe and the reading entries over the
+// decompression object.
+
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+
+#include "cmm/QImageBridge.h"
+#include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/FileProfile.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/jpeg/JpegFileStruct.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using namespace Jpeg;
+
+namespace {
+
+void addHints(PContainerNode tree, const JpegReader& r)
+{
+    PContainerNode hints = JpegReader::getOrCreate(JpegReader::getOrCreate(tree, "TMP"), "FileHints");
+    hints.AddNode(PDataNode("FileFormat", QStringLiteral("JPEG")));
+    PContainerNode std = JpegReader::getOrCreate(tree, "STD");
+    std.AddNode(PDataNode("XResolution", r.xResolution));
+    std.AddNode(PDataNode("YResolution", r.yResolution));
+    std.AddNode(PDataNode("ResolutionUnit", r.resolutionUnit));
+    std.AddNode(PDataNode("Width", unsigned(r.m_cinfo.image_width)));
+    std.AddNode(PDataNode("Height", unsigned(r.m_cinfo.image_height)));
+}
+
+// A decode that ran out of data: "/TMP/FileHints" "Damaged" says so (in the
+// file's row order, before any orientation), so that a caller can refuse the
+// partial image; libjpeg's fill-in keeps the size.
+void addDamage(PContainerNode tree, const JpegReader& r)
+{
+    PContainerNode hints = JpegReader::getOrCreate(JpegReader::getOrCreate(tree, "TMP"), "FileHints");
+    const QString text =
+        r.progressiveCut
+            ? tr("The file ends before the image is complete (a scan of its %1 rows is cut short)").arg(r.decodedRows)
+            : tr("The file ends before the image is complete (rows %1 to %2 of %2 are filled in)")
+                  .arg(r.truncatedAtRow + 1)
+                  .arg(r.decodedRows);
+    hints.AddNode(PDataNode("Damaged", text));
+}
+
+} // namespace
+
+ColorSpace FileFormatJpeg::TrueColorSpace(ColorSpace space) const
+{
+    if (space == DataStorage::csGray || space == DataStorage::csCMYK)
+        return space;
+    return DataStorage::csRGB;
+}
+
+bool FileFormatJpeg::CanLoadFile(QIODevice* device) const
+{
+    if (!openForReading(device))
+        return false;
+    const qint64 start = device->pos();
+    bool ok = false;
+    try {
+        JpegReader reader(device);
+        ok = reader.readHeader(false, false) == JPEG_HEADER_OK;
+        if (!ok)
+            SetBadFileFormat();
+    } catch (const FileFormatError& e) {
+        if (e.message().contains(QLatin1String("Not a JPEG file")))
+            SetBadFileFormat();
+        else
+            SetError(e.kind(), e.message());
+    } catch (...) {
+        SetBadFileFormat();
+    }
+    device->seek(start);
+    return ok;
+}
+
+bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                               shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatJpeg::ReadPlane()", true, [&] {
+        JpegReader reader(device);
+        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
+            throw FileFormatError::badFileFormat();
+        PContainerNode tree;
+        reader.getResolution();
+        reader.readMetaData(tree);
+        reader.readScaledImage(plane, 1, true, reader.orientation, progress);
+        const ColorSpace cs = reader.colorSpace();
+        profile = ImageProfile(reader.imageInfo(tree));
+        if (metadata) {
+            addHints(tree, reader);
+            if (reader.truncated)
+                addDamage(tree, reader);
+            NodeContainerToMetaData(metadata, tree);
+        }
+        PixelPlane thumbnail;
+        if (preview && reader.loadThumbnail(tree, thumbnail, 256, nullptr)) {
+            // The file's own thumbnail spares a second decode.
+            *preview = QImage();
+            DataStorage::ThumbnailToQImage(*preview, thumbnail, 256);
+        } else if (preview) {
+            *preview = QImage();
+            unsigned d = 8;
+            while (d > 1 && unsigned(plane.width()) / d < TwoMaxThumbnailSize &&
+                   unsigned(plane.height()) / d < TwoMaxThumbnailSize)
+                d /= 2;
+            PixelPlane small;
+            if (d == 1) {
+                small = plane;
+            } else {
+                reader.rewind();
+                reader.readHeader(true, false);
+                reader.readScaledImage(small, d, false, reader.orientation, nullptr);
+            }
+            QImage image(small.width(), small.height(), QImage::Format_RGB32);
+            std::vector<DataStorage::Channel> order =
+                cs == DataStorage::csGray ? std::vector<DataStorage::Channel>{DataStorage::chGray}
+                                          : cs == DataStorage::csCMYK
+                                                ? std::vector<DataStorage::Channel>{DataStorage::chCyan,
+                                                                                    DataStorage::chMagenta,
+                                                                                    DataStorage::chYellow,
+                                                                                    DataStorage::chBlack}
+                                                : std::vector<DataStorage::Channel>{DataStorage::chRed,
+                                                                                    DataStorage::chGreen,
+                                                                                    DataStorage::chBlue};
+            PlaneRowReader rows(small, order, 1);
+            for (int y = 0; y < small.height(); ++y) {
+                const std::uint8_t* s = rows.row(y);
+                QRgb* d2 = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < small.width(); ++x) {
+                    if (order.size() == 1)
+                        d2[x] = qRgb(s[x], s[x], s[x]);
+                    else if (order.size() == 3)
+                        d2[x] = qRgb(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
+                    else {
+                        const int k = 255 - s[4 * x + 3];
+                        d2[x] = qRgb((255 - s[4 * x]) * k / 255, (255 - s[4 * x + 1]) * k / 255,
+                                     (255 - s[4 * x + 2]) * k / 255);
+                    }
+                }
+            }
+            *preview = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        CheckMonotone(plane);
+        return true;
+    });
+}
+
+bool FileFormatJpeg::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+{
+    if (!CanLoadFile(device) || !metadata)
+        return false;
+    return RunEntry("FileFormatJpeg::ReadMetaInfo()", false, [&] {
+        JpegReader reader(device);
+        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
+            return false;
+        PContainerNode tree;
+        if (!reader.readMetaData(tree))
+            return false;
+        addHints(tree, reader);
+        NodeContainerToMetaData(metadata, tree);
+        return true;
+    });
+}
+
+bool FileFormatJpeg::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatJpeg::ReadImageInfo()", false, [&] {
+        JpegReader reader(device);
+        if (reader.readHeader(false, true) != JPEG_HEADER_OK)
+            throw FileFormatError::badFileFormat();
+        PContainerNode tree;
+        reader.readMetaData(tree);
+        info = reader.imageInfo(tree);
+        return info.width != 0 && info.height != 0;
+    });
+}
+
+std::list<Detail::SizeT<int>> FileFormatJpeg::ReadThumbnailSizes(QIODevice* device) const
+{
+    std::list<Detail::SizeT<int>> sizes;
+    if (!CanLoadFile(device))
+        return sizes;
+    const bool ok = RunEntry("FileFormatJpeg::ReadThumbnailSizes()", false, [&] {
+        JpegReader reader(device);
+        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
+            throw FileFormatError::badFileFormat();
+        PContainerNode tree;
+        if (reader.readMetaData(tree))
+            sizes = reader.getSizesOfImages(tree);
+        else
+            sizes.emplace_back(int(reader.m_cinfo.image_width), int(reader.m_cinfo.image_height));
+        return true;
+    });
+    if (!ok) {
+        sizes.clear();
+        if (ErrorText().contains(QLatin1String("Not a JPEG file")))
+            SetBadFileFormat();
+    }
+    return sizes;
+}
+
+bool FileFormatJpeg::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatJpeg::ReadThumbnail()", false, [&] {
+        JpegReader reader(device);
+        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
+            throw FileFormatError::badFileFormat();
+        PContainerNode tree;
+        PixelPlane plane;
+        if (reader.readMetaData(tree) && reader.loadThumbnail(tree, plane, size, progress))
+            return DataStorage::ThumbnailToQImage(image, plane, int(size));
+        // The main image at the smallest scale whose longer side still
+        // reaches `size`.
+        unsigned s = 8;
+        while (s > 1 && reader.m_cinfo.image_width / s < size && reader.m_cinfo.image_height / s < size)
+            s /= 2;
+        reader.readScaledImage(plane, s, false, reader.orientation, progress);
+        plane.setProfile(ImageProfile(reader.imageInfo(tree)));
+        return DataStorage::ThumbnailToQImage(image, plane, int(size));
+    });
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,200 @@
+// The JPEG writer: libjpeg's compression with the metadata markers (EXIF
+// with its thumbnail, XMP, IPTC) and the ICC profile, and the EXIF thumbnail.
+
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+
+#include "cmm/QImageBridge.h"
+#include "cmm/cProfile.h"
+#include "datastorage/resample/QImageExchange.h"
+#include "document/fileformat/FileProfile.h"
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/jpeg/JpegFileStruct.h"
+#include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QSettings>
+
+#include <algorithm>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using namespace Jpeg;
+
+bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress) const
+{
+    return RunEntry("FileFormatJpeg::Save()", true, [&] {
+        const FileSaveOptionsJpeg* jo = dynamic_cast<const FileSaveOptionsJpeg*>(options.get());
+        if (!jo || !options->device)
+            throw FileFormatError::writeError();
+        const PixelPlane& plane = options->plane;
+        if (plane.width() <= 0 || plane.height() <= 0 || plane.width() > 65500 || plane.height() > 65500)
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+        std::vector<DataStorage::Channel> order;
+        J_COLOR_SPACE in;
+        ColorSpace cs;
+        if (jo->jpegColorSpace == 1) {
+            order = {DataStorage::chGray};
+            in = JCS_GRAYSCALE;
+            cs = DataStorage::csGray;
+        } else if (jo->jpegColorSpace == 4) {
+            order = {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow, DataStorage::chBlack};
+            in = JCS_CMYK;
+            cs = DataStorage::csCMYK;
+        } else {
+            order = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+            in = JCS_RGB;
+            cs = DataStorage::csRGB;
+        }
+        for (DataStorage::Channel c : order)
+            if (!plane.hasChannel(c) || plane.channelType(c) != DataStorage::ChannelType_u8)
+                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+
+        double xRes = 72, yRes = 72;
+        unsigned unit = 2;
+        {
+            QSettings settings;
+            xRes = yRes = settings.value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
+        }
+        QString author, copyright;
+        QDateTime creationDate;
+        if (options->metadata) {
+            auto std = options->metadata->GetSection("/STD");
+            if (std) {
+                const QVariant x = std->GetValue("XResolution"), y = std->GetValue("YResolution"),
+                               u = std->GetValue("ResolutionUnit");
+                if (x.isValid() && y.isValid() && x.toDouble() > 0 && y.toDouble() > 0) {
+                    xRes = x.toDouble();
+                    yRes = y.toDouble();
+                    unit = u.isValid() && u.toUInt() == 3 ? 3 : 2;
+                }
+                creationDate = std->GetValue("CreationDate").toDateTime();
+                author = std->GetValue("Author").toString();
+                copyright = std->GetValue("Copyright").toString();
+            }
+        }
+
+        JpegWriter w(options->device);
+        jpeg_compress_struct& c = w.m_cinfo;
+        c.image_width = JDIMENSION(plane.width());
+        c.image_height = JDIMENSION(plane.height());
+        c.input_components = int(order.size());
+        c.in_color_space = in;
+        guarded(w.m_err, [&] {
+            jpeg_set_defaults(&c);
+            jpeg_set_quality(&c, int(std::min(100u, jo->quality)), TRUE);
+            for (int i = 0; i < c.num_components; ++i)
+                c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+            c.optimize_coding = TRUE;
+            c.density_unit = UINT8(unit == 3 ? 2 : 1);
+            c.X_density = UINT16(std::min(65535.0, xRes + 0.5));
+            c.Y_density = UINT16(std::min(65535.0, yRes + 0.5));
+            if (in == JCS_CMYK)
+                c.write_Adobe_marker = TRUE;
+            jpeg_start_compress(&c, TRUE);
+        });
+        if (options->metadata) {
+            // APP1 EXIF (left out when too long), APP1 XMP, APP13 IPTC.
+            JpegExifInput in;
+            in.metadata = options->metadata;
+            in.xResolution = xRes;
+            in.yResolution = yRes;
+            in.resolutionUnit = unit;
+            in.author = author;
+            in.copyright = copyright;
+            in.creationDate = creationDate;
+            in.width = plane.width();
+            in.height = plane.height();
+            in.planeProfile = plane.profile();
+            in.jpegColorSpace = jo->jpegColorSpace;
+            in.withExif = (options->presentFeatures & bcExif) && (options->usedFeatures & bcExif);
+            const QByteArray exif = ExifPayload(MakeExifIfd0(in), MakeExifIfd1(MakeThumbnail(plane)));
+            if (!exif.isEmpty())
+                w.writeMarker(JPEG_APP0 + 1, exif);
+            auto x = options->metadata->GetSection("/XMP");
+            if (x) {
+                const QByteArray packet = x->GetValue("XMP").toByteArray();
+                if (!packet.isEmpty() && packet.size() + 29 <= 65533)
+                    w.writeMarker(JPEG_APP0 + 1, QByteArray(kXmpId, 29) + packet);
+            }
+            const QByteArray iptc = IptcPayload(options->metadata);
+            if (!iptc.isEmpty())
+                w.writeMarker(JPEG_APP0 + 13, iptc);
+        }
+        ProfilePtr profile;
+        if ((options->presentFeatures & bcProfile) && (options->usedFeatures & bcProfile))
+            profile = plane.profile();
+        if (!profile)
+            profile = DefaultProfile(cs);
+        if (profile) {
+            QBuffer buffer;
+            buffer.open(QIODevice::ReadWrite);
+            if (profile->Save(buffer))
+                w.writeProfile(buffer.data());
+        }
+        ProgressHelper helper(progress, plane.height());
+        PlaneRowReader rows(plane, order, 1);
+        // CMYK is stored inverted, as the Adobe marker says
+        std::vector<JSAMPLE> inverted(in == JCS_CMYK ? std::size_t(plane.width()) * 4 : 0);
+        for (int y = 0; y < plane.height(); ++y) {
+            JSAMPROW row = const_cast<JSAMPROW>(rows.row(y));
+            if (in == JCS_CMYK) {
+                for (std::size_t i = 0; i < inverted.size(); ++i)
+                    inverted[i] = JSAMPLE(255 - row[i]);
+                row = inverted.data();
+            }
+            guarded(w.m_err, [&] { jpeg_write_scanlines(&c, &row, 1); });
+            helper.NextStep();
+        }
+        guarded(w.m_err, [&] { jpeg_finish_compress(&c); });
+        return true;
+    });
+}
+
+QByteArray FileFormatJpeg::MakeThumbnail(const PixelPlane& plane)
+{
+    QImage image;
+    DataStorage::ThumbnailToQImage(image, plane, 256);
+    PixelPlane small;
+    DataStorage::QImage2DataStorage(small, image, false, true);
+    UniteWithWhite(small);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        JpegWriter w(&buffer);
+        jpeg_compress_struct& c = w.m_cinfo;
+        c.image_width = JDIMENSION(small.width());
+        c.image_height = JDIMENSION(small.height());
+        c.input_components = 3;
+        c.in_color_space = JCS_RGB;
+        guarded(w.m_err, [&] {
+            jpeg_set_defaults(&c);
+            c.write_Adobe_marker = TRUE;
+            c.density_unit = 1;
+            c.X_density = 72;
+            c.Y_density = 72;
+            c.optimize_coding = TRUE;
+            jpeg_set_quality(&c, 90, TRUE);
+            c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
+            jpeg_start_compress(&c, TRUE);
+        });
+        PlaneRowReader rows(small, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 1);
+        for (int y = 0; y < small.height(); ++y) {
+            JSAMPROW row = const_cast<JSAMPROW>(rows.row(y));
+            guarded(w.m_err, [&] { jpeg_write_scanlines(&c, &row, 1); });
+        }
+        guarded(w.m_err, [&] { jpeg_finish_compress(&c); });
+    }
+    buffer.close();
+    return bytes;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,37 @@
+#pragma once
+// The PNG save options.
+
+#include "document/fileformat/FileFormatBase.h"
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+// PNG save options. Read from the settings when created ("FileOptions/PNG/"
+// UsedAlpha, UsedProfile, Interlaced, Resolution, Compression) and written
+// back when destroyed, so the last values used become the next defaults.
+// With a panel, the options own a SaveOptionsPNG that edits them.
+class FileSaveOptionsPNG : public FileSaveOptionsBase {
+public:
+    FileSaveOptionsPNG(const FileFormatBase* format, ColorSpace cs, ChannelType type, BaseCapsFlags present,
+                       LostFeaturesFlags lost, bool withPanel);
+    ~FileSaveOptionsPNG() override;
+
+    void LoadOptions();
+    void SaveOptions() const;
+    // Colour type from the colour space and the alpha bits: 3 for indexed,
+    // 0 or 4 for grey, 2 or 6 otherwise (4 and 6 when alpha is present and
+    // written).
+    void UpdateColorType();
+
+    unsigned bitDepth = 8;          // 16 for 16-bit samples, else 8
+    unsigned compressionLevel = 6;  // zlib level 0 to 9
+    bool interlaced = false;
+    bool resolution = true;         // write the physical resolution
+    unsigned char colorType = 2;    // PNG colour type 0, 2, 3, 4 or 6
+    ColorSpace colorSpace;          // the colour space given at creation
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
