@@ -45,7 +45,8 @@ QByteArray SaveRef(cmsHPROFILE p)
 cProfile::ptr_t LoadOurs(const QByteArray& b)
 {
     cProfile::ptr_t p(new cProfile);
-    if (b.isEmpty() || !p->Load(reinterpret_cast<const unsigned char*>(b.constData()), (unsigned long)b.size()))
+    if (b.isEmpty()
+        || !p->Load(reinterpret_cast<const unsigned char*>(b.constData()), (unsigned long)b.size()))
         return cProfile::ptr_t();
     return p;
 }
@@ -89,7 +90,9 @@ struct LinkCase {
     double meanCodes, maxDE;
 };
 
-class PrecalculatedLink : public ::testing::TestWithParam<LinkCase> {};
+class PrecalculatedLink : public ::testing::TestWithParam<LinkCase>
+{
+};
 
 } // namespace
 
@@ -103,10 +106,10 @@ TEST_P(PrecalculatedLink, MatchesExactLittleCMS)
     RefProfile rout(cmsOpenProfileFromMem(ob.constData(), cmsUInt32Number(ob.size())));
     RefProfile lab(cmsCreateLab4Profile(nullptr));
     ASSERT_TRUE(rin && rout && lab);
-    RefTransform exact(cmsCreateTransform(rin.get(), TYPE_RGB_DBL, rout.get(), TYPE_RGB_DBL, cmsUInt32Number(c.intent),
-        cmsFLAGS_NOOPTIMIZE));
-    RefTransform meas(cmsCreateTransform(rout.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
-        cmsFLAGS_NOOPTIMIZE));
+    RefTransform exact(cmsCreateTransform(
+        rin.get(), TYPE_RGB_DBL, rout.get(), TYPE_RGB_DBL, cmsUInt32Number(c.intent), cmsFLAGS_NOOPTIMIZE));
+    RefTransform meas(cmsCreateTransform(rout.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL,
+        INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
     ASSERT_TRUE(exact && meas);
 
     const XFormFlags flags = c.gridCurves ? XFormFlags() : XFormFlags(NoGridCurves);
@@ -170,15 +173,19 @@ INSTANTIATE_TEST_SUITE_P(Link, PrecalculatedLink,
         // 1, 0.022, 1.07
         LinkCase { "sRGB_to_AdobeRGB", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", 1, true, 1, 0.03, 1.2 },
         // 3, 0.033, 1.82
-        LinkCase { "sRGB_to_AdobeRGB_no_curves", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", 1, false, 3, 0.04, 2.0 },
+        LinkCase { "sRGB_to_AdobeRGB_no_curves", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", 1, false, 3,
+            0.04, 2.0 },
         // 19, 0.088, 1.41
         LinkCase { "AdobeRGB_to_sRGB", "compatibleWithAdobeRGB1998.icc", "sRGB.icc", 0, true, 20, 0.1, 1.6 },
         // 17, 0.098, 1.49
-        LinkCase { "AdobeRGB_to_sRGB_no_curves", "compatibleWithAdobeRGB1998.icc", "sRGB.icc", 0, false, 18, 0.11, 1.6 },
+        LinkCase { "AdobeRGB_to_sRGB_no_curves", "compatibleWithAdobeRGB1998.icc", "sRGB.icc", 0, false, 18,
+            0.11, 1.6 },
         // 4, 0.034, 2.01
-        LinkCase { "AdobeRGB_to_LStar", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", 0, true, 4, 0.04, 2.1 },
+        LinkCase {
+            "AdobeRGB_to_LStar", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", 0, true, 4, 0.04, 2.1 },
         // 6, 0.047, 1.92
-        LinkCase { "AdobeRGB_to_LStar_no_curves", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", 0, false, 6, 0.05, 2.0 },
+        LinkCase { "AdobeRGB_to_LStar_no_curves", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", 0, false,
+            6, 0.05, 2.0 },
         // 33, 0.176, 1.84
         LinkCase { "wide_to_sRGB", "*wide", "sRGB.icc", 0, true, 34, 0.2, 2.0 },
         // 28, 0.202, 2.57
@@ -230,10 +237,10 @@ QByteArray LutRGB(double version)
 {
     RefProfile srgb(cmsCreate_sRGBProfile()), lab(cmsCreateLab4Profile(nullptr));
     // TYPE_Lab_16 is the version 4 encoding, the one Little CMS's pipelines use.
-    RefTransform toLab(
-        cmsCreateTransform(srgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
-    RefTransform toRGB(
-        cmsCreateTransform(lab.get(), TYPE_Lab_16, srgb.get(), TYPE_RGB_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
+    RefTransform toLab(cmsCreateTransform(
+        srgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
+    RefTransform toRGB(cmsCreateTransform(
+        lab.get(), TYPE_Lab_16, srgb.get(), TYPE_RGB_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
     RefProfile p(cmsCreateProfilePlaceholder(nullptr));
     cmsSetProfileVersion(p.get(), version);
     cmsSetDeviceClass(p.get(), cmsSigDisplayClass);
@@ -259,7 +266,8 @@ QByteArray LutRGB(double version)
 }
 
 // A device link made by Little CMS from the transform `from` to `to`.
-QByteArray LinkProfile(cmsHPROFILE from, cmsUInt32Number fromType, cmsHPROFILE to, cmsUInt32Number toType, double version)
+QByteArray LinkProfile(
+    cmsHPROFILE from, cmsUInt32Number fromType, cmsHPROFILE to, cmsUInt32Number toType, double version)
 {
     RefTransform x(cmsCreateTransform(from, fromType, to, toType, INTENT_RELATIVE_COLORIMETRIC, 0));
     if (!x)
@@ -302,13 +310,19 @@ QByteArray LabToLabLinkV4()
     cmsUInt32Number intents[3] = { 1, 1, 1 };
     cmsBool bpc[3] = { 0, 0, 0 };
     cmsFloat64Number adapt[3] = { 1, 1, 1 };
-    RefTransform x(cmsCreateExtendedTransform(nullptr, 3, chain, bpc, intents, adapt, nullptr, 0, TYPE_Lab_DBL,
-        TYPE_Lab_DBL, 0));
+    RefTransform x(cmsCreateExtendedTransform(
+        nullptr, 3, chain, bpc, intents, adapt, nullptr, 0, TYPE_Lab_DBL, TYPE_Lab_DBL, 0));
     RefProfile link(x ? cmsTransform2DeviceLink(x.get(), 4.3, 0) : nullptr);
     return link ? SaveRef(link.get()) : QByteArray();
 }
-QByteArray LutRGBV4() { return LutRGB(4.3); }
-QByteArray LutRGBV2() { return LutRGB(2.1); }
+QByteArray LutRGBV4()
+{
+    return LutRGB(4.3);
+}
+QByteArray LutRGBV2()
+{
+    return LutRGB(2.1);
+}
 QByteArray SRGBBytes()
 {
     RefProfile s(cmsCreate_sRGBProfile());
@@ -319,9 +333,14 @@ QByteArray LabV4Bytes()
     RefProfile l(cmsCreateLab4Profile(nullptr));
     return SaveRef(l.get());
 }
-QByteArray NoBytes() { return QByteArray(); }
+QByteArray NoBytes()
+{
+    return QByteArray();
+}
 
-class VersionFourLab : public ::testing::TestWithParam<V4Case> {};
+class VersionFourLab : public ::testing::TestWithParam<V4Case>
+{
+};
 
 } // namespace
 
@@ -336,12 +355,13 @@ TEST_P(VersionFourLab, MatchesLittleCMS)
     cProfile::ptr_t in = LoadOurs(ib), out = ob.isEmpty() ? cProfile::ptr_t() : LoadOurs(ob);
     ASSERT_TRUE(in);
     RefProfile rin(cmsOpenProfileFromMem(ib.constData(), cmsUInt32Number(ib.size())));
-    RefProfile rout(ob.isEmpty() ? nullptr : cmsOpenProfileFromMem(ob.constData(), cmsUInt32Number(ob.size())));
+    RefProfile rout(
+        ob.isEmpty() ? nullptr : cmsOpenProfileFromMem(ob.constData(), cmsUInt32Number(ob.size())));
     ASSERT_TRUE(rin);
     const cmsUInt32Number rinType = c.inSide == kLab ? TYPE_Lab_FLT : TYPE_RGB_16;
     const cmsUInt32Number routType = c.outSide == kLab ? TYPE_Lab_FLT : TYPE_RGB_16;
-    RefTransform ref(cmsCreateTransform(rin.get(), rinType, rout.get(), routType, INTENT_RELATIVE_COLORIMETRIC,
-        cmsFLAGS_NOOPTIMIZE));
+    RefTransform ref(cmsCreateTransform(
+        rin.get(), rinType, rout.get(), routType, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
     ASSERT_TRUE(ref);
 
     std::vector<std::vector<float>> samples;
@@ -354,7 +374,8 @@ TEST_P(VersionFourLab, MatchesLittleCMS)
         for (int L = 0; L <= 32; L += 4)
             for (int a = 0; a <= 32; a += 4)
                 for (int b = 0; b <= 32; b += 4)
-                    samples.push_back({ L * 100.f / 32.f, a * 255.f / 32.f - 128.f, b * 255.f / 32.f - 128.f });
+                    samples.push_back(
+                        { L * 100.f / 32.f, a * 255.f / 32.f - 128.f, b * 255.f / 32.f - 128.f });
     } else {
         for (int r = 0; r <= 16; ++r)
             for (int g = 0; g <= 16; ++g)

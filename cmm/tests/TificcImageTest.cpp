@@ -122,8 +122,10 @@ TEST_P(TificcImage, PlaneConversionMatchesTificc)
     const QString inProfile = QString::fromLatin1(kData) + QLatin1String(c.in);
     const QString outProfile = QString::fromLatin1(kData) + QLatin1String(c.out);
     QProcess p;
-    p.start(tificc, { QString::fromLatin1(c.precalc), QStringLiteral("-t0"), QStringLiteral("-w16"), QStringLiteral("-i") + inProfile,
-                        QStringLiteral("-o") + outProfile, QString::fromStdString(in), QString::fromStdString(out) });
+    p.start(tificc,
+        { QString::fromLatin1(c.precalc), QStringLiteral("-t0"), QStringLiteral("-w16"),
+            QStringLiteral("-i") + inProfile, QStringLiteral("-o") + outProfile, QString::fromStdString(in),
+            QString::fromStdString(out) });
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -181,8 +183,10 @@ TEST_P(TificcImage, PlaneConversionMatchesTificc)
 // ours does not: measured against it mean 0.016 and 0.032, worst 1.63 and
 // 1.22.
 INSTANTIATE_TEST_SUITE_P(Profiles, TificcImage,
-    ::testing::Values(Pair { "sRGB_to_AdobeRGB", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", "-c1", 0.05, 1.8 },
+    ::testing::Values(
+        Pair { "sRGB_to_AdobeRGB", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", "-c1", 0.05, 1.8 },
         Pair { "AdobeRGB_to_LStarRGB", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", "-c1", 0.05, 1.4 },
         Pair { "sRGB_to_AdobeRGB_exact", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", "-c0", 0.02, 0.7 },
-        Pair { "AdobeRGB_to_LStarRGB_exact", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", "-c0", 0.05, 1.7 }),
+        Pair { "AdobeRGB_to_LStarRGB_exact", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", "-c0", 0.05,
+            1.7 }),
     [](const ::testing::TestParamInfo<Pair>& i) { return std::string(i.param.name); });
