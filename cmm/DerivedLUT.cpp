@@ -19,6 +19,16 @@ cLUT& cLUT::Construct3DGrid(int points, int inputs, int outputs, bool tetrahedra
     return *this;
 }
 
+namespace {
+
+// How far (in 16-bit codes) the grey ramp's ends may lie from 0 and 0xFFFF
+// and still be taken as the device's black and white: a quarter of an 8-bit
+// step, well above the rounding of a chain of 16-bit stages and well below
+// a deliberate black or white point.
+constexpr uint16_t kEndSlack = 64;
+
+} // namespace
+
 void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
 {
     if (count <= 0 || !chain[0] || !chain[count - 1])
@@ -54,7 +64,18 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
     }
     cGammaTable curves[MaxChannels];
     for (int t = 0; t < m_inputs; ++t) {
-        curves[t].SetTable(std::move(tables[t]));
+        // The ramp's ends miss 0 and 0xFFFF by the rounding of the stages
+        // (a white of 0xFFFE in one channel is common). Within kEndSlack
+        // they are set exactly, so that the curves span the whole range and
+        // the grid's corners stay the input's black and white; ends further
+        // off (a transform that does not map black to black or white to
+        // white) make the curves unsuitable.
+        std::vector<uint16_t>& ramp = tables[t];
+        if (ramp.front() <= kEndSlack)
+            ramp.front() = 0;
+        if (ramp.back() >= 0xFFFF - kEndSlack)
+            ramp.back() = 0xFFFF;
+        curves[t].SetTable(std::move(ramp));
         bool nearlyLinear = true;
         for (int i = 5; i < 4096 && nearlyLinear; ++i)
             if (std::abs(int(curves[t].Table()[size_t(i)]) - int(RoundToWord(float(i) * 65535.f / 4095.f))) > 768)

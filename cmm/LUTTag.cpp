@@ -401,11 +401,26 @@ bool sLUTTagCodec::Load_AtoB_V4(sTagIO& io, cLUT& lut, bool atob)
             return false;
     }
     // Without a grid the channel counts must agree to pass values through.
-    if (io.profile->PCS() == icSigLabData && io.profile->FormatVersion() >= 0x04000000u) {
-        if (atob && IsAToBSig(io.sig))
-            lut.m_flags |= OutputV4ToV2;
-        if (!atob && IsPCSInputSig(io.sig))
-            lut.m_flags |= OutputV4ToV2 | InputV2ToV4;
+    // These types hold Lab in the version 4 encoding, the engine's 16-bit
+    // Lab is version 2: each side of the table that is Lab is converted.
+    // Which colour space a side holds follows from the tag: "A2Bn" goes from
+    // the profile's colour space (a device link's input) to its PCS field (a
+    // device link's output); "B2An" from the PCS to the colour space;
+    // "pre0".."pre2" from PCS to PCS; "gamt" from the PCS to a gamut value.
+    if (io.profile->FormatVersion() >= 0x04000000u) {
+        const bool fromPCS = IsPCSInputSig(io.sig);
+        if (fromPCS || IsAToBSig(io.sig)) {
+            const icColorSpaceSignature inSpace = fromPCS ? io.profile->PCS() : io.profile->ColorSpace();
+            icColorSpaceSignature outSpace = io.profile->PCS();
+            if (io.sig == icSigGamutTag)
+                outSpace = icColorSpaceSignature(0);
+            else if (io.sig == icSigBToA0Tag || io.sig == icSigBToA1Tag || io.sig == icSigBToA2Tag)
+                outSpace = io.profile->ColorSpace();
+            if (inSpace == icSigLabData)
+                lut.m_flags |= InputV2ToV4;
+            if (outSpace == icSigLabData)
+                lut.m_flags |= OutputV4ToV2;
+        }
     }
     lut.CalcEvaluators();
     return s.status() == QDataStream::Ok;

@@ -452,10 +452,16 @@ bool cLUT::Sample3DGrid(sampler_t sampler, void* cargo, SamplerFlags flags)
 
 void cLUT::PatchLUT(const uint16_t* at, const uint16_t* values, int outputs, int inputs)
 {
-    if (m_flags & HasInputCurves)
+    if (!(m_flags & HasGrid) || inputs < 1 || inputs > m_inputs)
         return;
-    if (!(m_flags & HasGrid))
-        return;
+    // With input curves the point is where the curves take it; it is patched
+    // only when that is a node (PatchLUTIndex refuses points between nodes).
+    uint16_t onGrid[MaxChannels];
+    if (m_flags & HasInputCurves) {
+        for (int i = 0; i < inputs; ++i)
+            onGrid[i] = m_inIpol.Eval016(at[i], m_inCurves[i].Data());
+        at = onGrid;
+    }
     int idx = m_grid.PatchLUTIndex(at, inputs);
     if (idx < 0)
         return;

@@ -451,16 +451,27 @@ bool cProfile::Load(QDataStream& s, QString name)
     }
     if (rejected)
         dir.clear();
-    for (const icTag& t : dir) {
+    int loaded = 0;
+    for (size_t i = 0; i < dir.size(); ++i) {
+        const icTag& t = dir[i];
         // A tag that starts beyond the data ends the directory.
         if (uint64_t(t.offset) >= end || !dev->seek(start + qint64(t.offset)))
             break;
+        // A tag whose data runs past the profile's bytes (the header's size
+        // or the data, whichever is shorter) is truncated or lies about its
+        // size: it is refused, the other tags are read.
+        if (uint64_t(t.offset) + t.size > end) {
+            qCritical("Tag %X (entry %d) at offset %u with size %u runs past the end of the profile data (%llu "
+                      "bytes): ignored\n",
+                unsigned(t.sig), int(i + 1), unsigned(t.offset), unsigned(t.size), (unsigned long long)end);
+            continue;
+        }
         sTagIO io;
         io.profile = this;
         io.stream = &s;
         io.sig = t.sig;
         io.offset = t.offset;
-        const uint64_t tagEnd = std::min<uint64_t>(uint64_t(t.offset) + t.size, end);
+        const uint64_t tagEnd = uint64_t(t.offset) + t.size;
         io.limit = tagEnd;
         // Positions inside the tag readers are absolute device positions.
         if (start != 0) {
@@ -471,8 +482,10 @@ bool cProfile::Load(QDataStream& s, QString name)
         if (!obj)
             return fail();
         SetTag(t.sig, obj, true);
+        ++loaded;
     }
-    if (dir.empty())
+    // A profile without a single readable tag is no profile.
+    if (loaded == 0)
         return fail();
     InitMemberTags(kNoSpecialTag);
     return true;

@@ -169,6 +169,78 @@ TEST(ProfileLoad, TagBeyondBlockEndsTheDirectory)
     EXPECT_FALSE(p->HasTag(icSigBlueColorantTag));
 }
 
+// A tag whose data runs past the profile's bytes is refused by name; the
+// tags that fit are read, and a profile left without any tag is refused.
+TEST(ProfileLoad, TagRunningPastTheEndIsRefused)
+{
+    const int firstData = 128 + 4 + 24; // two entries
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool loads;
+        QStringList messages;
+    };
+    // The red colorant (20 bytes, the last tag) claims 4 bytes more than the data holds.
+    QByteArray shortData = MakeProfile(
+        { { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3), -1, 24 } });
+    // A size that wraps around in 32 bits when added to the offset.
+    QByteArray wrap = MakeProfile(
+        { { icSigRedColorantTag, XYZTag(1, 2, 3), -1, 0xFFFFFFF0u }, { icSigMediaWhitePointTag, kWhite } });
+    // The data holds the tag, but the header's size ends before it.
+    QByteArray headerShort
+        = MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3) } });
+    headerShort.replace(0, 4, BE32(uint32_t(headerShort.size() - 8)));
+    const QByteArray only = MakeProfile({ { icSigMediaWhitePointTag, kWhite, -1, 21 } });
+    const Case cases[] = {
+        { "past the data", shortData, true,
+            { QString::asprintf(
+                "Tag 7258595A (entry 2) at offset %d with size 24 runs past the end of the profile data "
+                "(%d bytes): ignored\n",
+                firstData + 20, firstData + 40) } },
+        { "size wraps", wrap, true,
+            { QString::asprintf(
+                "Tag 7258595A (entry 1) at offset %d with size 4294967280 runs past the end of the "
+                "profile data (%d bytes): ignored\n",
+                firstData, firstData + 40) } },
+        { "past the header's size", headerShort, true,
+            { QString::asprintf(
+                "Tag 7258595A (entry 2) at offset %d with size 20 runs past the end of the profile data "
+                "(%d bytes): ignored\n",
+                firstData + 20, firstData + 32) } },
+        { "only tag", only, false,
+            { "Tag 77747074 (entry 1) at offset 144 with size 21 runs past the end of the profile data "
+              "(164 bytes): ignored\n",
+                "Corrupted 'MemoryBlock' profile structure\n" } },
+    };
+    for (const Case& c : cases) {
+        MessageScope scope;
+        cProfile::ptr_t p(new cProfile);
+        EXPECT_EQ(LoadBytes(*p, c.bytes), c.loads) << c.what;
+        EXPECT_EQ(g_messages, c.messages) << c.what;
+        EXPECT_FALSE(p->HasTag(icSigRedColorantTag)) << c.what;
+        if (c.loads) {
+            ASSERT_TRUE(p->HasTag(icSigMediaWhitePointTag)) << c.what;
+            EXPECT_NEAR(p->MediaWhitePoint().Y, 1.0f, 1e-4f) << c.what;
+        }
+    }
+}
+
+// The hand-made fixture: Gray.icc whose tone curve claims 65536 bytes.
+TEST(ProfileLoad, TruncatedToneCurveFixture)
+{
+    MessageScope scope;
+    cProfile::ptr_t p(new cProfile);
+    ASSERT_TRUE(p->Load(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/bad-tag-past-end.icc")));
+    EXPECT_EQ(g_messages,
+        QStringList {
+            "Tag 6B545243 (entry 5) at offset 404 with size 65536 runs past the end of the profile data "
+            "(420 bytes): ignored\n" });
+    EXPECT_FALSE(p->HasTag(icSigGrayTRCTag));
+    EXPECT_TRUE(p->HasTag(icSigMediaWhitePointTag));
+    // Without its curve the profile cannot serve a transform.
+    EXPECT_FALSE(p->IsMatrixShaper());
+}
+
 TEST(ProfileLoad, SharedAndRepeatedTags)
 {
     // Two signatures sharing one tag's data become two objects, written twice.

@@ -98,6 +98,7 @@ struct Pair {
     const char* name;
     const char* in;
     const char* out;
+    const char* precalc; // tificc's option: -c1 its default table, -c0 exact
     double meanDE, maxDE;
 };
 
@@ -121,8 +122,10 @@ TEST_P(TificcImage, PlaneConversionMatchesTificc)
     const QString inProfile = QString::fromLatin1(kData) + QLatin1String(c.in);
     const QString outProfile = QString::fromLatin1(kData) + QLatin1String(c.out);
     QProcess p;
-    p.start(tificc, { QStringLiteral("-t0"), QStringLiteral("-w16"), QStringLiteral("-i") + inProfile,
-                        QStringLiteral("-o") + outProfile, QString::fromStdString(in), QString::fromStdString(out) });
+    p.start(tificc,
+        { QString::fromLatin1(c.precalc), QStringLiteral("-t0"), QStringLiteral("-w16"),
+            QStringLiteral("-i") + inProfile, QStringLiteral("-o") + outProfile, QString::fromStdString(in),
+            QString::fromStdString(out) });
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -172,11 +175,18 @@ TEST_P(TificcImage, PlaneConversionMatchesTificc)
     EXPECT_FALSE(ref == px);
 }
 
-// Tolerances of the exact matrix-shaper transforms against Little CMS (see
-// TransformTest): both engines join these pairs of matrix-shaper profiles,
-// so even with the precalculated table the images agree that closely
-// (measured: mean 0.003 and 0.011, worst 0.14 and 0.18).
+// Our plane conversion precalculates a 33-point table with prelinearisation
+// curves in front of it. Against the exact conversion (-c0) that keeps the
+// worst pixel within 0.6 and 1.6 (measured: mean 0.013 and 0.035, worst 0.60
+// and 1.56, the latter in the deep blue of the L* curve). tificc's default
+// table (-c1) has no such curves at 16 bits and errs in the shadows, where
+// ours does not: measured against it mean 0.016 and 0.032, worst 1.63 and
+// 1.22.
 INSTANTIATE_TEST_SUITE_P(Profiles, TificcImage,
-    ::testing::Values(Pair { "sRGB_to_AdobeRGB", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", 0.05, 0.5 },
-        Pair { "AdobeRGB_to_LStarRGB", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", 0.05, 0.5 }),
+    ::testing::Values(
+        Pair { "sRGB_to_AdobeRGB", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", "-c1", 0.05, 1.8 },
+        Pair { "AdobeRGB_to_LStarRGB", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", "-c1", 0.05, 1.4 },
+        Pair { "sRGB_to_AdobeRGB_exact", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", "-c0", 0.02, 0.7 },
+        Pair { "AdobeRGB_to_LStarRGB_exact", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", "-c0", 0.05,
+            1.7 }),
     [](const ::testing::TestParamInfo<Pair>& i) { return std::string(i.param.name); });

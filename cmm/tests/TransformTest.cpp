@@ -110,7 +110,9 @@ TEST_P(TransformPair, MatchesLittleCMS)
         flags |= CompensateBlack;
     cXForm::ptr_t x(new cXForm(in.get(), ic, out.get(), oc, icRenderingIntent(c.intent), flags));
     ASSERT_TRUE(x->IsValid());
-    cmsUInt32Number rflags = c.precalc ? 0 : cmsFLAGS_NOOPTIMIZE;
+    // Precalculated: Little CMS's table with its prelinearisation curves, the
+    // counterpart of ours (it builds them only when asked at 16 bits).
+    cmsUInt32Number rflags = c.precalc ? cmsFLAGS_CLUT_PRE_LINEARIZATION : cmsFLAGS_NOOPTIMIZE;
     if (c.bpc)
         rflags |= cmsFLAGS_BLACKPOINTCOMPENSATION;
     cmsHTRANSFORM ref = cmsCreateTransform(rin, RefCode(in->ColorSpace()), rout, RefCode(out->ColorSpace()),
@@ -206,9 +208,13 @@ TEST(Transform, RoutineChoice)
     EXPECT_EQ(joined.Evaluator(), &cXForm::DoMatrixShaper);
     cXForm normal(a.get(), RGB_16, b.get(), RGB_16, icPerceptual, NoDeviceLink | CompensateBlack);
     EXPECT_EQ(normal.Evaluator(), &cXForm::DoNormal);
+    // The link has prelinearisation curves in front of its grid: the LUT's
+    // own routine runs them; without the curves the bare grid's shortcut.
     cXForm link(a.get(), RGB_8, b.get(), RGB_8, icPerceptual, XFormFlags());
-    EXPECT_EQ(link.Evaluator(), &cXForm::DoPrecalcTetra16);
+    EXPECT_EQ(link.Evaluator(), &cXForm::DoPrecalc);
     EXPECT_EQ(link.DeviceLink().Grid().Points(), 33);
+    cXForm bare(a.get(), RGB_8, b.get(), RGB_8, icPerceptual, NoGridCurves);
+    EXPECT_EQ(bare.Evaluator(), &cXForm::DoPrecalcTetra16);
     EXPECT_EQ(ReasonableGridpointsByColorspace(icSigRgbData, FineGrid | CoarseGrid), 49);
     EXPECT_EQ(ReasonableGridpointsByColorspace(icSigCmykData, XFormFlags()), 17);
 }

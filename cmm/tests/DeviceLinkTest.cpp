@@ -1,0 +1,439 @@
+// Precalculated device links against Little CMS: the accuracy of the grid
+// with and without its prelinearisation curves, the white after the white
+// fix, and version 4 LUT tags (device links and output profiles) whose Lab
+// sides use the version 4 encoding.
+
+#include "cmm/cProcessing.h"
+#include "cmm/cXForm.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace Nuvel::CMM;
+
+namespace {
+
+// Little CMS handles with their release functions.
+struct ProfileCloser {
+    void operator()(void* p) const { cmsCloseProfile(p); }
+};
+struct TransformDeleter {
+    void operator()(void* p) const { cmsDeleteTransform(p); }
+};
+typedef std::unique_ptr<void, ProfileCloser> RefProfile;
+typedef std::unique_ptr<void, TransformDeleter> RefTransform;
+
+QByteArray SaveRef(cmsHPROFILE p)
+{
+    cmsUInt32Number n = 0;
+    if (!cmsSaveProfileToMem(p, nullptr, &n))
+        return QByteArray();
+    QByteArray b(int(n), '\0');
+    if (!cmsSaveProfileToMem(p, b.data(), &n))
+        return QByteArray();
+    return b;
+}
+
+cProfile::ptr_t LoadOurs(const QByteArray& b)
+{
+    cProfile::ptr_t p(new cProfile);
+    if (b.isEmpty()
+        || !p->Load(reinterpret_cast<const unsigned char*>(b.constData()), (unsigned long)b.size()))
+        return cProfile::ptr_t();
+    return p;
+}
+
+QByteArray Fixture(const char* name)
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A wide-gamut RGB: ProPhoto primaries, D50 white, gamma 1.8.
+QByteArray WideGamutRGB()
+{
+    cmsCIExyY white = { 0.3457, 0.3585, 1.0 };
+    cmsCIExyYTRIPLE prim = { { 0.7347, 0.2653, 1.0 }, { 0.1596, 0.8404, 1.0 }, { 0.0366, 0.0001, 1.0 } };
+    cmsToneCurve* g = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve* c[3] = { g, g, g };
+    RefProfile p(cmsCreateRGBProfile(&white, &prim, c));
+    cmsFreeToneCurve(g);
+    return SaveRef(p.get());
+}
+
+QByteArray ProfileBytes(const char* name)
+{
+    if (QByteArray(name) == "*wide")
+        return WideGamutRGB();
+    return Fixture(name);
+}
+
+// ---- precalculated links against the exact transform ---------------------------------------
+
+struct LinkCase {
+    const char* name;
+    const char* in;
+    const char* out;
+    int intent;
+    bool gridCurves; // false: built with NoGridCurves
+    // Bounds against Little CMS's exact (unoptimised, double) transform over
+    // an 8-bit grid of step 5: worst and mean 8-bit code error, worst CIE76.
+    int maxCodes;
+    double meanCodes, maxDE;
+};
+
+class PrecalculatedLink : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+} // namespace
+
+TEST_P(PrecalculatedLink, MatchesExactLittleCMS)
+{
+    const LinkCase& c = GetParam();
+    const QByteArray ib = ProfileBytes(c.in), ob = ProfileBytes(c.out);
+    cProfile::ptr_t in = LoadOurs(ib), out = LoadOurs(ob);
+    ASSERT_TRUE(in && out);
+    RefProfile rin(cmsOpenProfileFromMem(ib.constData(), cmsUInt32Number(ib.size())));
+    RefProfile rout(cmsOpenProfileFromMem(ob.constData(), cmsUInt32Number(ob.size())));
+    RefProfile lab(cmsCreateLab4Profile(nullptr));
+    ASSERT_TRUE(rin && rout && lab);
+    RefTransform exact(cmsCreateTransform(
+        rin.get(), TYPE_RGB_DBL, rout.get(), TYPE_RGB_DBL, cmsUInt32Number(c.intent), cmsFLAGS_NOOPTIMIZE));
+    RefTransform meas(cmsCreateTransform(rout.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL,
+        INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
+    ASSERT_TRUE(exact && meas);
+
+    const XFormFlags flags = c.gridCurves ? XFormFlags() : XFormFlags(NoGridCurves);
+    cXForm::ptr_t x(new cXForm(in.get(), RGB_8, out.get(), RGB_8, icRenderingIntent(c.intent), flags));
+    ASSERT_TRUE(x->IsValid());
+    // The flag decides whether the grid has its curves.
+    EXPECT_EQ(bool(x->DeviceLink().Flags() & HasInputCurves), c.gridCurves);
+    cInternalProcessing p(x.get());
+
+    int worst = 0;
+    double sum = 0, worstDE = 0;
+    long n = 0;
+    for (int r = 0; r < 256; r += 5)
+        for (int g = 0; g < 256; g += 5)
+            for (int b = 0; b < 256; b += 5) {
+                const uint8_t px[3] = { uint8_t(r), uint8_t(g), uint8_t(b) };
+                uint8_t o[3];
+                p.Do(px, o, 1);
+                const double d[3] = { r / 255., g / 255., b / 255. };
+                double e[3], od[3];
+                cmsDoTransform(exact.get(), d, e, 1);
+                for (int k = 0; k < 3; ++k) {
+                    e[k] = std::min(1.0, std::max(0.0, e[k]));
+                    const int err = std::abs(int(o[k]) - int(std::lround(e[k] * 255.)));
+                    worst = std::max(worst, err);
+                    sum += err;
+                    od[k] = o[k] / 255.;
+                }
+                cmsCIELab lo, le;
+                cmsDoTransform(meas.get(), od, &lo, 1);
+                cmsDoTransform(meas.get(), e, &le, 1);
+                worstDE = std::max(worstDE, cmsDeltaE(&lo, &le));
+                ++n;
+            }
+    const double mean = sum / double(3 * n);
+    EXPECT_LE(worst, c.maxCodes) << "mean " << mean << ", worst dE " << worstDE;
+    EXPECT_LE(mean, c.meanCodes) << "worst " << worst << ", worst dE " << worstDE;
+    EXPECT_LE(worstDE, c.maxDE) << "worst " << worst << ", mean " << mean;
+
+    // After the white fix the device white stays exactly white, curves or not.
+    cXForm::ptr_t x16(new cXForm(in.get(), RGB_16, out.get(), RGB_16, icRenderingIntent(c.intent), flags));
+    cInternalProcessing p16(x16.get());
+    const uint16_t white[3] = { 0xFFFF, 0xFFFF, 0xFFFF };
+    uint16_t w[3] = {};
+    p16.Do(white, w, 1);
+    EXPECT_EQ(w[0], 0xFFFF);
+    EXPECT_EQ(w[1], 0xFFFF);
+    EXPECT_EQ(w[2], 0xFFFF);
+}
+
+// Bounds measured once and frozen (the grid is 33 points per axis either
+// way; measured worst codes, mean codes, worst CIE76 in the comments).
+// Between profiles of similar gamut the curves put the grid's nodes where the
+// output changes fastest, the shadows: the worst error drops from 3 codes to
+// 1. Towards a smaller gamut the large errors sit where the output clips at
+// the gamut's edge inside a grid cell; the curves do not remove that kind of
+// error (wide gamut: worst 28 codes without, 33 with) but lower the mean and
+// the colour difference (2.6 to 1.8).
+INSTANTIATE_TEST_SUITE_P(Link, PrecalculatedLink,
+    ::testing::Values(
+        // 1, 0.022, 1.07
+        LinkCase { "sRGB_to_AdobeRGB", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", 1, true, 1, 0.03, 1.2 },
+        // 3, 0.033, 1.82
+        LinkCase { "sRGB_to_AdobeRGB_no_curves", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", 1, false, 3,
+            0.04, 2.0 },
+        // 19, 0.088, 1.41
+        LinkCase { "AdobeRGB_to_sRGB", "compatibleWithAdobeRGB1998.icc", "sRGB.icc", 0, true, 20, 0.1, 1.6 },
+        // 17, 0.098, 1.49
+        LinkCase { "AdobeRGB_to_sRGB_no_curves", "compatibleWithAdobeRGB1998.icc", "sRGB.icc", 0, false, 18,
+            0.11, 1.6 },
+        // 4, 0.034, 2.01
+        LinkCase {
+            "AdobeRGB_to_LStar", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", 0, true, 4, 0.04, 2.1 },
+        // 6, 0.047, 1.92
+        LinkCase { "AdobeRGB_to_LStar_no_curves", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", 0, false,
+            6, 0.05, 2.0 },
+        // 33, 0.176, 1.84
+        LinkCase { "wide_to_sRGB", "*wide", "sRGB.icc", 0, true, 34, 0.2, 2.0 },
+        // 28, 0.202, 2.57
+        LinkCase { "wide_to_sRGB_no_curves", "*wide", "sRGB.icc", 0, false, 29, 0.22, 2.8 }),
+    [](const ::testing::TestParamInfo<LinkCase>& i) { return std::string(i.param.name); });
+
+// An input whose white does not reach the device white (a tone curve that
+// tops out at 90 %) gives a grey ramp that ends far below 0xFFFF: no curves.
+TEST(PrecalculatedLinkCurves, RampShortOfWhiteGetsNone)
+{
+    sCIExyY d65(0.3127f, 0.3290f, 1.f);
+    sCIExyYTriple prim = { sCIExyY(0.64f, 0.33f, 1), sCIExyY(0.30f, 0.60f, 1), sCIExyY(0.15f, 0.06f, 1) };
+    const float g = 2.2f;
+    cGammaTable full, short90;
+    full.Build(1024, 1, &g);
+    short90 = full;
+    for (uint16_t& v : short90.Table())
+        v = uint16_t(std::lround(v * 0.9));
+    const cGammaTable fulls[3] = { full, full, full }, shorts[3] = { short90, short90, short90 };
+    cProfile::ptr_t a = cProfile::CreateRGB(&d65, &prim, fulls);
+    cProfile::ptr_t b = cProfile::CreateRGB(&d65, &prim, shorts);
+    cProfile::ptr_t s = cProfile::Create_sRGB();
+    cXForm whole(a.get(), RGB_16, s.get(), RGB_16, icRelativeColorimetric, XFormFlags());
+    cXForm dim(b.get(), RGB_16, s.get(), RGB_16, icRelativeColorimetric, XFormFlags());
+    ASSERT_TRUE(whole.IsValid() && dim.IsValid());
+    EXPECT_TRUE(whole.DeviceLink().Flags() & HasInputCurves);
+    EXPECT_FALSE(dim.DeviceLink().Flags() & HasInputCurves);
+    // Curves that are used span the whole range exactly.
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_EQ(whole.DeviceLink().InputCurve(t).Table().front(), 0);
+        EXPECT_EQ(whole.DeviceLink().InputCurve(t).Table().back(), 0xFFFF);
+    }
+}
+
+// ---- version 4 LUT tags with Lab sides ------------------------------------------------------
+
+namespace {
+
+int SampleThrough(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
+{
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), in, out, 1);
+    return 1;
+}
+
+// A LUT-based RGB display profile in the given version: A2B0 and B2A0 are
+// 17-point grids sampled from sRGB (relative colorimetric). Version 4 writes
+// them as "mAB "/"mBA " with version 4 Lab, version 2 as "mft2".
+QByteArray LutRGB(double version)
+{
+    RefProfile srgb(cmsCreate_sRGBProfile()), lab(cmsCreateLab4Profile(nullptr));
+    // TYPE_Lab_16 is the version 4 encoding, the one Little CMS's pipelines use.
+    RefTransform toLab(cmsCreateTransform(
+        srgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
+    RefTransform toRGB(cmsCreateTransform(
+        lab.get(), TYPE_Lab_16, srgb.get(), TYPE_RGB_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
+    RefProfile p(cmsCreateProfilePlaceholder(nullptr));
+    cmsSetProfileVersion(p.get(), version);
+    cmsSetDeviceClass(p.get(), cmsSigDisplayClass);
+    cmsSetColorSpace(p.get(), cmsSigRgbData);
+    cmsSetPCS(p.get(), cmsSigLabData);
+    cmsWriteTag(p.get(), cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsMLU* desc = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(desc, "en", "US", "LUT RGB");
+    cmsWriteTag(p.get(), cmsSigProfileDescriptionTag, desc);
+    cmsMLUfree(desc);
+    for (int dir = 0; dir < 2; ++dir) {
+        cmsPipeline* pl = cmsPipelineAlloc(nullptr, 3, 3);
+        cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 17, 3, 3, nullptr);
+        cmsStageSampleCLut16bit(grid, SampleThrough, dir == 0 ? toLab.get() : toRGB.get(), 0);
+        // Identity curves on both sides: the shape "mAB "/"mBA " can hold.
+        cmsPipelineInsertStage(pl, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+        cmsPipelineInsertStage(pl, cmsAT_END, grid);
+        cmsPipelineInsertStage(pl, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+        cmsWriteTag(p.get(), dir == 0 ? cmsSigAToB0Tag : cmsSigBToA0Tag, pl);
+        cmsPipelineFree(pl);
+    }
+    return SaveRef(p.get());
+}
+
+// A device link made by Little CMS from the transform `from` to `to`.
+QByteArray LinkProfile(
+    cmsHPROFILE from, cmsUInt32Number fromType, cmsHPROFILE to, cmsUInt32Number toType, double version)
+{
+    RefTransform x(cmsCreateTransform(from, fromType, to, toType, INTENT_RELATIVE_COLORIMETRIC, 0));
+    if (!x)
+        return QByteArray();
+    RefProfile link(cmsTransform2DeviceLink(x.get(), version, 0));
+    return link ? SaveRef(link.get()) : QByteArray();
+}
+
+enum Side { kRGB, kLab };
+
+struct V4Case {
+    const char* name;
+    // The profiles as bytes: a device link alone (`out` empty) or an input
+    // and an output profile.
+    QByteArray (*in)();
+    QByteArray (*out)();
+    Side inSide, outSide;
+    // Worst difference, in 16-bit codes for RGB outputs and CIE76 for Lab
+    // outputs, of the precalculated transform (or the device link) and of the
+    // exact one (NoDeviceLink).
+    double maxPrecalc, maxExact;
+};
+
+QByteArray LabToSRGBLinkV4()
+{
+    RefProfile lab(cmsCreateLab4Profile(nullptr)), s(cmsCreate_sRGBProfile());
+    return LinkProfile(lab.get(), TYPE_Lab_DBL, s.get(), TYPE_RGB_16, 4.3);
+}
+QByteArray SRGBToLabLinkV4()
+{
+    RefProfile lab(cmsCreateLab4Profile(nullptr)), s(cmsCreate_sRGBProfile());
+    return LinkProfile(s.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_DBL, 4.3);
+}
+QByteArray LabToLabLinkV4()
+{
+    // An abstract-like Lab to Lab link: both sides version 4 Lab.
+    RefProfile lab(cmsCreateLab4Profile(nullptr));
+    RefProfile bchsw(cmsCreateBCHSWabstractProfile(17, 10, 5, 20, 30, 0, 0));
+    cmsHPROFILE chain[3] = { lab.get(), bchsw.get(), lab.get() };
+    cmsUInt32Number intents[3] = { 1, 1, 1 };
+    cmsBool bpc[3] = { 0, 0, 0 };
+    cmsFloat64Number adapt[3] = { 1, 1, 1 };
+    RefTransform x(cmsCreateExtendedTransform(
+        nullptr, 3, chain, bpc, intents, adapt, nullptr, 0, TYPE_Lab_DBL, TYPE_Lab_DBL, 0));
+    RefProfile link(x ? cmsTransform2DeviceLink(x.get(), 4.3, 0) : nullptr);
+    return link ? SaveRef(link.get()) : QByteArray();
+}
+QByteArray LutRGBV4()
+{
+    return LutRGB(4.3);
+}
+QByteArray LutRGBV2()
+{
+    return LutRGB(2.1);
+}
+QByteArray SRGBBytes()
+{
+    RefProfile s(cmsCreate_sRGBProfile());
+    return SaveRef(s.get());
+}
+QByteArray LabV4Bytes()
+{
+    RefProfile l(cmsCreateLab4Profile(nullptr));
+    return SaveRef(l.get());
+}
+QByteArray NoBytes()
+{
+    return QByteArray();
+}
+
+class VersionFourLab : public ::testing::TestWithParam<V4Case>
+{
+};
+
+} // namespace
+
+// Our transform (precalculated and exact) against Little CMS on the same
+// profile bytes, over a grid of RGB inputs or of Lab inputs (L 0..100, a and b
+// -100..100).
+TEST_P(VersionFourLab, MatchesLittleCMS)
+{
+    const V4Case& c = GetParam();
+    const QByteArray ib = c.in(), ob = c.out();
+    ASSERT_FALSE(ib.isEmpty());
+    cProfile::ptr_t in = LoadOurs(ib), out = ob.isEmpty() ? cProfile::ptr_t() : LoadOurs(ob);
+    ASSERT_TRUE(in);
+    RefProfile rin(cmsOpenProfileFromMem(ib.constData(), cmsUInt32Number(ib.size())));
+    RefProfile rout(
+        ob.isEmpty() ? nullptr : cmsOpenProfileFromMem(ob.constData(), cmsUInt32Number(ob.size())));
+    ASSERT_TRUE(rin);
+    const cmsUInt32Number rinType = c.inSide == kLab ? TYPE_Lab_FLT : TYPE_RGB_16;
+    const cmsUInt32Number routType = c.outSide == kLab ? TYPE_Lab_FLT : TYPE_RGB_16;
+    RefTransform ref(cmsCreateTransform(
+        rin.get(), rinType, rout.get(), routType, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
+    ASSERT_TRUE(ref);
+
+    std::vector<std::vector<float>> samples;
+    if (c.inSide == kLab) {
+        // Lab at nodes of a 33-point grid in the version 4 encoding (every
+        // fourth node, so also those of a 17-point grid): both engines then
+        // read grid entries, and no interpolation choice (trilinear here,
+        // tetrahedral in Little CMS) or clipping inside a cell blurs the
+        // result; what remains is the encoding of the inputs.
+        for (int L = 0; L <= 32; L += 4)
+            for (int a = 0; a <= 32; a += 4)
+                for (int b = 0; b <= 32; b += 4)
+                    samples.push_back(
+                        { L * 100.f / 32.f, a * 255.f / 32.f - 128.f, b * 255.f / 32.f - 128.f });
+    } else {
+        for (int r = 0; r <= 16; ++r)
+            for (int g = 0; g <= 16; ++g)
+                for (int b = 0; b <= 16; ++b)
+                    samples.push_back({ r / 16.f, g / 16.f, b / 16.f });
+    }
+    const CMM_PF ic = c.inSide == kLab ? Lab_FLT : RGB_16, oc = c.outSide == kLab ? Lab_FLT : RGB_16;
+    for (XFormFlags flags : { XFormFlags(), XFormFlags(NoDeviceLink) }) {
+        if (!out && flags)
+            continue; // a device link has only its LUT
+        cXForm::ptr_t x(new cXForm(in.get(), ic, out.get(), oc, icRelativeColorimetric, flags));
+        ASSERT_TRUE(x->IsValid());
+        cInternalProcessing p(x.get());
+        double worst = 0;
+        for (const std::vector<float>& s : samples) {
+            uint16_t i16[3];
+            const void* src = s.data();
+            if (c.inSide == kRGB) {
+                for (int k = 0; k < 3; ++k)
+                    i16[k] = uint16_t(std::lround(s[size_t(k)] * 65535.f));
+                src = i16;
+            }
+            uint16_t o16[3] = {}, r16[3] = {};
+            float oLab[3] = {}, rLab[3] = {};
+            const bool lab = c.outSide == kLab;
+            p.Do(src, lab ? static_cast<void*>(oLab) : o16, 1);
+            cmsDoTransform(ref.get(), src, lab ? static_cast<void*>(rLab) : r16, 1);
+            if (lab) {
+                const cmsCIELab a = { oLab[0], oLab[1], oLab[2] }, b = { rLab[0], rLab[1], rLab[2] };
+                worst = std::max(worst, cmsDeltaE(&a, &b));
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    worst = std::max(worst, double(std::abs(int(o16[k]) - int(r16[k]))));
+            }
+        }
+        EXPECT_LE(worst, flags ? c.maxExact : c.maxPrecalc) << (flags ? "exact" : "precalculated");
+    }
+}
+
+// Bounds (measured in the comments; with the version 4 sides decoded as
+// version 2 the same rows measured 2274 codes, 1.28, 256, 1.14 and 1945).
+// Device links are Little CMS's own grids read by both engines, sampled at
+// their nodes. The precalculated transforms through the 17-point LUT profile
+// resample a grid that clips inside its cells: their bounds are loose.
+INSTANTIATE_TEST_SUITE_P(Tags, VersionFourLab,
+    ::testing::Values(
+        // 2
+        V4Case { "link_v4_Lab_to_sRGB", LabToSRGBLinkV4, NoBytes, kLab, kRGB, 8, 0 },
+        // 0.01
+        V4Case { "link_v4_sRGB_to_Lab", SRGBToLabLinkV4, NoBytes, kRGB, kLab, 0.05, 0 },
+        // 0.00
+        V4Case { "link_v4_Lab_to_Lab", LabToLabLinkV4, NoBytes, kLab, kLab, 0.05, 0 },
+        // 326, 28
+        V4Case { "lut_v4_output", SRGBBytes, LutRGBV4, kRGB, kRGB, 400, 40 },
+        // 636, 27
+        V4Case { "lut_v2_output", SRGBBytes, LutRGBV2, kRGB, kRGB, 700, 40 },
+        // 0.01, 0.01
+        V4Case { "lut_v4_input_to_Lab", LutRGBV4, LabV4Bytes, kRGB, kLab, 0.05, 0.05 },
+        // 1281, 1
+        V4Case { "Lab_to_lut_v4", LabV4Bytes, LutRGBV4, kLab, kRGB, 1400, 8 }),
+    [](const ::testing::TestParamInfo<V4Case>& i) { return std::string(i.param.name); });
