@@ -46,6 +46,13 @@ function(corvanta_test folder)
     PROPERTIES LABELS ${folder} TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
+  if(CORVANTA_UNITY)
+    # Compiled in batches: the files of a batch are included one after the
+    # other into one translation unit, so GoogleTest, Qt and our headers are
+    # parsed and their inline code compiled once per batch, not per file.
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANTA_UNITY_BATCH})
+  endif()
   set_property(GLOBAL APPEND PROPERTY CORVANTA_PCH_TESTS ${target})
 endfunction()
 
