@@ -57,6 +57,9 @@ function(corvanta_test folder)
     # parsed and their inline code compiled once per batch, not per file.
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANTA_UNITY_BATCH})
+    # A fixture class in an included file whose base lives in that file's
+    # anonymous namespace is legal here (each file is included once).
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
   set_property(GLOBAL APPEND PROPERTY CORVANTA_PCH_TESTS ${target})
 endfunction()
