@@ -46,6 +46,21 @@ function(corvanta_test folder)
     PROPERTIES LABELS ${folder} TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
+  if(CORVANTA_TEST_OPTIMIZE)
+    # The test files only: the libraries they test keep the build type's
+    # optimisation. The floating-point options are the same at every level.
+    target_compile_options(${target} PRIVATE ${CORVANTA_TEST_OPTIMIZE})
+  endif()
+  if(CORVANTA_UNITY)
+    # Compiled in batches: the files of a batch are included one after the
+    # other into one translation unit, so GoogleTest, Qt and our headers are
+    # parsed and their inline code compiled once per batch, not per file.
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANTA_UNITY_BATCH})
+    # A fixture class in an included file whose base lives in that file's
+    # anonymous namespace is legal here (each file is included once).
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   set_property(GLOBAL APPEND PROPERTY CORVANTA_PCH_TESTS ${target})
 endfunction()
 
@@ -134,6 +149,15 @@ function(_corvanta_give_pch)
       target_precompile_headers(${_t} REUSE_FROM corvanta_pch_qt${_suffix})
     elseif(NOT _qt AND _count GREATER_EQUAL 3)
       target_precompile_headers(${_t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/std${_suffix}.h)
+    endif()
+    # The file that gathers a target's moc output is empty in half of the
+    # targets and includes only Qt's object headers in the rest: loading the
+    # precompiled header costs it more than it saves.
+    get_target_property(_automoc ${_t} AUTOMOC)
+    if(_automoc)
+      get_target_property(_bin ${_t} BINARY_DIR)
+      set_source_files_properties(${_bin}/${_t}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${_t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
 endfunction()

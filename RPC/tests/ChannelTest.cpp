@@ -18,7 +18,7 @@ using namespace Nuvel::RPC;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-long elapsedMs(Clock::time_point start) {
+long channelElapsedMs(Clock::time_point start) {
   return static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
@@ -36,7 +36,7 @@ TEST(Semaphore, TimedWaitGivesUpOrWakes) {
   RpcSemaphore s(0, RpcSemaphore::Create);
   auto start = Clock::now();
   EXPECT_FALSE(s.timed_wait(100));
-  long waited = elapsedMs(start);
+  long waited = channelElapsedMs(start);
   EXPECT_GE(waited, 95);
   EXPECT_LT(waited, 2000);
 
@@ -46,7 +46,7 @@ TEST(Semaphore, TimedWaitGivesUpOrWakes) {
   });
   start = Clock::now();
   EXPECT_TRUE(s.timed_wait(5000));
-  EXPECT_LT(elapsedMs(start), 4000);
+  EXPECT_LT(channelElapsedMs(start), 4000);
   poster.join();
 }
 

@@ -44,7 +44,7 @@ std::unique_ptr<NuvelApplication> application(char const* language = "en")
     return std::make_unique<NuvelApplication>();
 }
 
-QString bin(char const* name) { return QStringLiteral(CORVANTA_BIN_DIR "/") + QLatin1String(name); }
+QString applicationBin(char const* name) { return QStringLiteral(CORVANTA_BIN_DIR "/") + QLatin1String(name); }
 
 // ---- the three translation layers ----
 
@@ -239,14 +239,14 @@ TEST(About, HostAboutSelectorShowsTheWindowAndReturns)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANTA_CHILD_EXECUTABLE"), bin("Corvanta"));
+    env.insert(QStringLiteral("CORVANTA_CHILD_EXECUTABLE"), applicationBin("Corvanta"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
     QProcess host;
     host.setProcessEnvironment(env);
-    host.start(bin("corvanta-host"), {QStringLiteral("--plugin"), bin("CorvantaPlugin.so"), QStringLiteral("--state"),
+    host.start(applicationBin("corvanta-host"), {QStringLiteral("--plugin"), applicationBin("CorvantaPlugin.so"), QStringLiteral("--state"),
                                       home.filePath(QStringLiteral("state")), QStringLiteral("--about")});
     ASSERT_TRUE(host.waitForStarted());
     ASSERT_TRUE(host.waitForFinished(60000)) << "the About selector did not return";

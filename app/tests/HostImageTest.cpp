@@ -62,7 +62,7 @@ TEST(LoadWeights, AreTheStagesSharesOfTheirSum)
     EXPECT_DOUBLE_EQ(kept.convert, 0.3 / 0.7);
 }
 
-struct StageCase {
+struct LoadStageCase {
     const char* name;
     int type;
     double limit;       // megapixels
@@ -70,12 +70,12 @@ struct StageCase {
     bool converted;
 };
 
-class LoadStages : public ::testing::TestWithParam<StageCase> {};
+class LoadStages : public ::testing::TestWithParam<LoadStageCase> {};
 
 // 200 x 100 pixels are 0.019 megapixels: a limit of 0.005 scales them down.
 TEST_P(LoadStages, CountTheirWeightsInTheCallersStage)
 {
-    StageCase const& c = GetParam();
+    LoadStageCase const& c = GetParam();
     DoneRecorder progress;
     int reads = 0;
     PixelPlane plane;
@@ -104,11 +104,11 @@ TEST_P(LoadStages, CountTheirWeightsInTheCallersStage)
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, LoadStages,
-    ::testing::Values(StageCase{"Rgb8Kept", DataStorage::ChannelType_u8, 2.0, false, false},
-                      StageCase{"Rgb16Kept", DataStorage::ChannelType_u16, 2.0, false, true},
-                      StageCase{"Rgb8Scaled", DataStorage::ChannelType_u8, 0.005, true, false},
-                      StageCase{"Rgb16Scaled", DataStorage::ChannelType_u16, 0.005, true, true}),
-    [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(LoadStageCase{"Rgb8Kept", DataStorage::ChannelType_u8, 2.0, false, false},
+                      LoadStageCase{"Rgb16Kept", DataStorage::ChannelType_u16, 2.0, false, true},
+                      LoadStageCase{"Rgb8Scaled", DataStorage::ChannelType_u8, 0.005, true, false},
+                      LoadStageCase{"Rgb16Scaled", DataStorage::ChannelType_u16, 0.005, true, true}),
+    [](const ::testing::TestParamInfo<LoadStageCase>& info) { return std::string(info.param.name); });
 
 TEST(LoadStages, RunInANestedScopeOfTheCallersStage)
 {

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString bin(char const* name) { return QStringLiteral(CORVANTA_BIN_DIR "/") + QLatin1String(name); }
+QString shellBin(char const* name) { return QStringLiteral(CORVANTA_BIN_DIR "/") + QLatin1String(name); }
 
 struct Environment {
     Environment()
@@ -189,7 +189,7 @@ TEST(Program, StartedByHandTellsTheUserAndLogsNothing)
     p.setProcessEnvironment(env);
     for (QStringList const& args : {QStringList{}, QStringList{QStringLiteral("a")},
                                     QStringList{QStringLiteral("a"), QStringLiteral("b")}}) {
-        p.start(bin("Corvanta"), args);
+        p.start(shellBin("Corvanta"), args);
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 255);
         EXPECT_TRUE(p.readAllStandardError().contains("Please drag this file into the Plugins folder"));

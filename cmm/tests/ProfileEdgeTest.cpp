@@ -19,18 +19,18 @@ using namespace Nuvel::CMM;
 namespace {
 
 // Collects the critical messages of one test.
-QStringList g_messages;
-void Collect(QtMsgType type, const QMessageLogContext&, const QString& msg)
+QStringList g_edgeMessages;
+void collectEdge(QtMsgType type, const QMessageLogContext&, const QString& msg)
 {
     if (type == QtCriticalMsg)
-        g_messages << msg;
+        g_edgeMessages << msg;
 }
 struct MessageScope {
     QtMessageHandler old;
     MessageScope()
     {
-        g_messages.clear();
-        old = qInstallMessageHandler(Collect);
+        g_edgeMessages.clear();
+        old = qInstallMessageHandler(collectEdge);
     }
     ~MessageScope() { qInstallMessageHandler(old); }
 };
@@ -155,7 +155,7 @@ TEST(ProfileLoad, DirectoryFaultsAreRefused)
         MessageScope scope;
         cProfile::ptr_t p(new cProfile);
         EXPECT_FALSE(LoadBytes(*p, c.bytes)) << c.what;
-        EXPECT_EQ(g_messages, c.messages) << c.what;
+        EXPECT_EQ(g_edgeMessages, c.messages) << c.what;
     }
 }
 
@@ -290,10 +290,10 @@ TEST(ProfileSave, ErrorsOfFileSave)
     MessageScope scope;
     cProfile::ptr_t p(new cProfile);
     EXPECT_FALSE(p->Save(QString()));
-    EXPECT_EQ(g_messages, QStringList{ "File name not defined\n" });
+    EXPECT_EQ(g_edgeMessages, QStringList{ "File name not defined\n" });
     EXPECT_FALSE(p->Load(QStringLiteral("/nonexistent/x.icc")));
-    ASSERT_EQ(g_messages.size(), 2);
-    EXPECT_TRUE(g_messages[1].startsWith("Failed to open file /nonexistent/x.icc: "));
+    ASSERT_EQ(g_edgeMessages.size(), 2);
+    EXPECT_TRUE(g_edgeMessages[1].startsWith("Failed to open file /nonexistent/x.icc: "));
 }
 
 TEST(ProfileQueries, ProductName)
@@ -452,8 +452,8 @@ TEST(TagTypes, MalformedTagsAreRefusedWithTheirMessage)
         MessageScope scope;
         cProfile p;
         EXPECT_FALSE(LoadBytes(p, MakeProfile({ { c.sig, c.tag } }))) << c.what;
-        ASSERT_FALSE(g_messages.isEmpty()) << c.what;
-        EXPECT_EQ(g_messages.front(), c.message) << c.what;
+        ASSERT_FALSE(g_edgeMessages.isEmpty()) << c.what;
+        EXPECT_EQ(g_edgeMessages.front(), c.message) << c.what;
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 QString Fixture(const char* name) { return QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/") + name; }
 
 QStringList g_msgs;
-void Collect(QtMsgType t, const QMessageLogContext&, const QString& m)
+void collectRegistry(QtMsgType t, const QMessageLogContext&, const QString& m)
 {
     if (t == QtCriticalMsg)
         g_msgs << m;
@@ -25,7 +25,7 @@ struct Messages {
     Messages()
     {
         g_msgs.clear();
-        old = qInstallMessageHandler(Collect);
+        old = qInstallMessageHandler(collectRegistry);
     }
     ~Messages() { qInstallMessageHandler(old); }
 };

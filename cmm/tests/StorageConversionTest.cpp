@@ -19,19 +19,19 @@ namespace C = Nuvel::CMM;
 namespace {
 
 QStringList g_critical;
-void Collect(QtMsgType t, const QMessageLogContext&, const QString& m)
+void collectConversion(QtMsgType t, const QMessageLogContext&, const QString& m)
 {
     if (t == QtCriticalMsg)
         g_critical << m;
 }
-struct Messages {
+struct ConversionMessages {
     QtMessageHandler old;
-    Messages()
+    ConversionMessages()
     {
         g_critical.clear();
-        old = qInstallMessageHandler(Collect);
+        old = qInstallMessageHandler(collectConversion);
     }
-    ~Messages() { qInstallMessageHandler(old); }
+    ~ConversionMessages() { qInstallMessageHandler(old); }
 };
 
 PixelFormat Format(std::initializer_list<ChannelDescriptor> list)
@@ -64,7 +64,7 @@ class FormatToCode : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(FormatToCode, Code)
 {
-    Messages m;
+    ConversionMessages m;
     EXPECT_EQ(PixelFormat2CMM_PF(GetParam().format), GetParam().code) << std::hex << GetParam().code;
     EXPECT_EQ(!g_critical.isEmpty(), GetParam().logged);
     if (GetParam().logged)
@@ -118,7 +118,7 @@ TEST(PixelFormatCodes, CodeToFormat)
     EXPECT_EQ(PixelFormat2CMM_PF(brg), 0u);
     EXPECT_EQ(CMM_PF2PixelFormat(0x6009A), Format({ { chRed, u16 }, { chGreen, u16 }, { chBlue, u16 }, { chAlpha, u16 } }));
 
-    Messages m;
+    ConversionMessages m;
     EXPECT_TRUE(CMM_PF2PixelFormat(0x60099 | 0x2000).isEmpty());
     EXPECT_EQ(g_critical, QStringList { QStringLiteral("CMM Flavor in color format not supported\n") });
     g_critical.clear();
@@ -215,7 +215,7 @@ TEST(StorageConverters, LabEncodings)
     EXPECT_EQ(v[2], 1 * 256);
     EXPECT_EQ(v[3], 4 * 257);
 
-    Messages m;
+    ConversionMessages m;
     DataStorage::Detail::sInputConv bad(C::PF_Make(6, 3, 0, 3));
     EXPECT_EQ(bad.unpack, nullptr);
     EXPECT_EQ(g_critical.value(0), QStringLiteral("Unsupported bytes size: 3\n"));
@@ -364,7 +364,7 @@ TEST(ProcessingChoice, NothingToConvert)
     // Indexed formats have no code; mixed channels have no space.
     EXPECT_FALSE(GetProcessingCMM(Format({ { chIndexed, u8 } }), nullptr, rgb16, nullptr));
     EXPECT_FALSE(GetProcessingCMM(Format({ { chRed, u8 }, { chCyan, u8 } }), nullptr, rgb16, srgb));
-    Messages m;
+    ConversionMessages m;
     EXPECT_FALSE(GetProcessingCMM(Format({ { chRed, u8 }, { chGreen, u8 }, { chBlue, u16 } }), nullptr,
         CMM_PF2PixelFormat(C::Gray_8), nullptr));
     EXPECT_EQ(g_critical.value(0), QStringLiteral("Not identical pixel type in Nuvel pixel format not supported\n"));
@@ -421,7 +421,7 @@ TEST(ProcessingChoice, ProcessingKeepsItsTransform)
 
 TEST(ProcessingChoice, RefusalsAreLogged)
 {
-    Messages m;
+    ConversionMessages m;
     C::cXForm::ptr_t empty(new C::cXForm());
     EXPECT_FALSE(GetXFormProcessing(empty.get()));
     EXPECT_EQ(g_critical, QStringList { QStringLiteral("XForm not valid\n") });

@@ -17,30 +17,30 @@ using namespace Nuvel::CMM;
 
 namespace {
 
-QString Fixture(const char* name) { return QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data" "/") + name; }
+QString transformFixture(const char* name) { return QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data" "/") + name; }
 
 cProfile::ptr_t LoadFixture(const char* name)
 {
     cProfile::ptr_t p(new cProfile);
-    if (!p->Load(Fixture(name)))
+    if (!p->Load(transformFixture(name)))
         return cProfile::ptr_t();
     return p;
 }
 
-QStringList g_msgs;
-void Collect(QtMsgType t, const QMessageLogContext&, const QString& m)
+QStringList g_transformMsgs;
+void collectTransform(QtMsgType t, const QMessageLogContext&, const QString& m)
 {
     if (t == QtCriticalMsg)
-        g_msgs << m;
+        g_transformMsgs << m;
 }
-struct Messages {
+struct TransformMessages {
     QtMessageHandler old;
-    Messages()
+    TransformMessages()
     {
-        g_msgs.clear();
-        old = qInstallMessageHandler(Collect);
+        g_transformMsgs.clear();
+        old = qInstallMessageHandler(collectTransform);
     }
-    ~Messages() { qInstallMessageHandler(old); }
+    ~TransformMessages() { qInstallMessageHandler(old); }
 };
 
 struct PairCase {
@@ -59,7 +59,7 @@ cmsHPROFILE OpenRef(const char* name)
         return cmsCreateLab2Profile(nullptr);
     if (QString(name) == "*sRGB")
         return cmsCreate_sRGBProfile();
-    return cmsOpenProfileFromFile(Fixture(name).toLocal8Bit().constData(), "r");
+    return cmsOpenProfileFromFile(transformFixture(name).toLocal8Bit().constData(), "r");
 }
 
 cProfile::ptr_t OpenOurs(const char* name)
@@ -237,24 +237,24 @@ TEST(Transform, RefusalsAreLogged)
 {
     cProfile::ptr_t rgb = LoadFixture("sRGB.icc"), gray = LoadFixture("Gray.icc");
     {
-        Messages m;
+        TransformMessages m;
         cXForm x(rgb.get(), CMYK_16, gray.get(), Gray_16, icPerceptual, NoDeviceLink);
         EXPECT_FALSE(x.IsValid());
-        EXPECT_EQ(g_msgs, QStringList{ "Input profile is operating on wrong colorspace\n" });
+        EXPECT_EQ(g_transformMsgs, QStringList{ "Input profile is operating on wrong colorspace\n" });
     }
     {
-        Messages m;
+        TransformMessages m;
         cXForm x(rgb.get(), RGB_16, gray.get(), RGB_16, icPerceptual, NoDeviceLink);
         EXPECT_FALSE(x.IsValid());
-        EXPECT_EQ(g_msgs, QStringList{ "Output profile is operating on wrong colorspace\n" });
+        EXPECT_EQ(g_transformMsgs, QStringList{ "Output profile is operating on wrong colorspace\n" });
     }
     {
-        Messages m;
+        TransformMessages m;
         cProfile::ptr_t bare(new cProfile);
         bare->SetTag(icSigRedTRCTag, cGammaTable());
         cXForm x(bare.get(), RGB_16, gray.get(), Gray_16, icPerceptual, NoDeviceLink);
         EXPECT_FALSE(x.IsValid());
-        EXPECT_EQ(g_msgs, QStringList{ "Profile is unsuitable for input" });
+        EXPECT_EQ(g_transformMsgs, QStringList{ "Profile is unsuitable for input" });
     }
     // A colour-space field of 0 is accepted with any profile.
     cXForm any(rgb.get(), PF_Make(0, 3, 0, 2), gray.get(), Gray_16, icPerceptual, NoDeviceLink);

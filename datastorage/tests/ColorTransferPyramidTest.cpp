@@ -22,7 +22,7 @@ namespace C = Nuvel::CMM;
 
 namespace {
 
-PixelPlane::ProfilePtr Default(ColorSpace cs) { return ManagerCMM_Profile()->GetDefault(cs); }
+PixelPlane::ProfilePtr defaultProfile(ColorSpace cs) { return ManagerCMM_Profile()->GetDefault(cs); }
 
 typedef std::vector<uint8_t> Bytes;
 
@@ -42,7 +42,7 @@ Bytes Pixels(const PixelFormat& f, const ISize& size, unsigned seed)
 }
 
 template <class Image>
-Bytes Read(const Image& image, const IRect& r, const PixelFormat& f)
+Bytes readPyramid(const Image& image, const IRect& r, const PixelFormat& f)
 {
     Bytes out(size_t(f.pixelSize()) * r.width() * r.height());
     getData(image, r, out.data(), f.pixelSize() * r.width(), f);
@@ -68,17 +68,17 @@ Bytes PixelByPixel(const C::cProcessing& t, const Bytes& in, const PixelFormat& 
 enum class Kind { Plane, Level, Pyramid };
 const char* Name(Kind k) { return k == Kind::Plane ? "Plane" : k == Kind::Level ? "Level" : "Pyramid"; }
 
-struct Pair {
+struct PyramidPair {
     Kind dst, src;
 };
 
-class ColorTransferContainers : public Testing::StorageTest, public ::testing::WithParamInterface<Pair> {};
+class ColorTransferContainers : public Testing::StorageTest, public ::testing::WithParamInterface<PyramidPair> {};
 
 } // namespace
 
 TEST_P(ColorTransferContainers, AllChannelCopyConvertsColoursAndCopiesAlpha)
 {
-    const Pair p = GetParam();
+    const PyramidPair p = GetParam();
     const ISize size(150, 140);
     const PixelFormat rgba = CMM_PF2PixelFormat(C::RGBA_8);
     const PixelFormat laba = CMM_PF2PixelFormat(C::LabA_8);
@@ -91,10 +91,10 @@ TEST_P(ColorTransferContainers, AllChannelCopyConvertsColoursAndCopiesAlpha)
     // is level 1 of a pyramid of twice the size whose base holds 2 x 2
     // blocks of each pixel, so it halves to exactly the pixels and the copy
     // has to derive it first.
-    PixelPlane srcPlane(rgba, size, Default(csRGB));
+    PixelPlane srcPlane(rgba, size, defaultProfile(csRGB));
     setData(srcPlane, srcPlane.rect(), pixels.data(), rgba.pixelSize() * size.width, rgba);
     const ISize twiceSize(2 * size.width, 2 * size.height);
-    DataPyramid srcPyramid(rgba, p.src == Kind::Level ? twiceSize : size, Default(csRGB));
+    DataPyramid srcPyramid(rgba, p.src == Kind::Level ? twiceSize : size, defaultProfile(csRGB));
     if (p.src == Kind::Level) {
         Bytes twice(size_t(4) * twiceSize.width * twiceSize.height);
         for (int y = 0; y < twiceSize.height; ++y)
@@ -106,8 +106,8 @@ TEST_P(ColorTransferContainers, AllChannelCopyConvertsColoursAndCopiesAlpha)
         setData(srcPyramid, IRect(size), pixels.data(), 4 * size.width, rgba);
     }
 
-    PixelPlane dstPlane(laba, size, Default(csLab));
-    DataPyramid dstPyramid(laba, size, Default(csLab));
+    PixelPlane dstPlane(laba, size, defaultProfile(csLab));
+    DataPyramid dstPyramid(laba, size, defaultProfile(csLab));
     const auto t = tGetProcessingCMM(srcPlane, dstPlane);
     ASSERT_TRUE(t);
     const IPoint at(32, 5);
@@ -134,33 +134,33 @@ TEST_P(ColorTransferContainers, AllChannelCopyConvertsColoursAndCopiesAlpha)
     }
 
     const Bytes expectedLab
-        = PixelByPixel(*t, Read(srcPlane, all, rgb), rgb, lab, size, at, Read(PixelPlane(lab, size, nullptr), all, lab));
+        = PixelByPixel(*t, readPyramid(srcPlane, all, rgb), rgb, lab, size, at, readPyramid(PixelPlane(lab, size, nullptr), all, lab));
     Bytes expectedAlpha(size_t(size.width) * size.height, 0);
-    const Bytes srcAlpha = Read(srcPlane, all, alpha);
+    const Bytes srcAlpha = readPyramid(srcPlane, all, alpha);
     for (int y = 0; y + at.y < size.height; ++y)
         for (int x = 0; x + at.x < size.width; ++x)
             expectedAlpha[size_t(y + at.y) * size.width + x + at.x] = srcAlpha[size_t(y) * size.width + x];
     if (p.dst == Kind::Plane) {
-        EXPECT_TRUE(Read(dstPlane, all, lab) == expectedLab);
-        EXPECT_TRUE(Read(dstPlane, all, alpha) == expectedAlpha);
+        EXPECT_TRUE(readPyramid(dstPlane, all, lab) == expectedLab);
+        EXPECT_TRUE(readPyramid(dstPlane, all, alpha) == expectedAlpha);
     } else {
-        EXPECT_TRUE(Read(dstPyramid, all, lab) == expectedLab);
-        EXPECT_TRUE(Read(dstPyramid, all, alpha) == expectedAlpha);
+        EXPECT_TRUE(readPyramid(dstPyramid, all, lab) == expectedLab);
+        EXPECT_TRUE(readPyramid(dstPyramid, all, alpha) == expectedAlpha);
         // The written area is recorded and the coarser level follows it.
         EXPECT_FALSE(dstPyramid.changeRegion.isEmpty());
         const PixelFormat l8(ChannelSet(1u, int(chL)), ChannelType_u8);
-        const Bytes coarse = Read(dstPyramid.levels[1], IRect(40, 40, 41, 41), l8);
-        const Bytes fine = Read(dstPyramid, IRect(80, 80, 82, 82), l8);
+        const Bytes coarse = readPyramid(dstPyramid.levels[1], IRect(40, 40, 41, 41), l8);
+        const Bytes fine = readPyramid(dstPyramid, IRect(80, 80, 82, 82), l8);
         EXPECT_NEAR(int(coarse[0]), (int(fine[0]) + fine[1] + fine[2] + fine[3]) / 4, 1);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ColorTransferContainers,
-    ::testing::Values(Pair { Kind::Plane, Kind::Plane }, Pair { Kind::Plane, Kind::Level },
-        Pair { Kind::Plane, Kind::Pyramid }, Pair { Kind::Level, Kind::Plane }, Pair { Kind::Level, Kind::Level },
-        Pair { Kind::Pyramid, Kind::Plane }, Pair { Kind::Pyramid, Kind::Level },
-        Pair { Kind::Pyramid, Kind::Pyramid }),
-    [](const ::testing::TestParamInfo<Pair>& i) {
+    ::testing::Values(PyramidPair { Kind::Plane, Kind::Plane }, PyramidPair { Kind::Plane, Kind::Level },
+        PyramidPair { Kind::Plane, Kind::Pyramid }, PyramidPair { Kind::Level, Kind::Plane }, PyramidPair { Kind::Level, Kind::Level },
+        PyramidPair { Kind::Pyramid, Kind::Plane }, PyramidPair { Kind::Pyramid, Kind::Level },
+        PyramidPair { Kind::Pyramid, Kind::Pyramid }),
+    [](const ::testing::TestParamInfo<PyramidPair>& i) {
         return std::string(Name(i.param.dst)) + "From" + Name(i.param.src);
     });
 
@@ -173,21 +173,21 @@ TEST_F(ColorTransferPyramid, SameProfileNeedsNoTransformAndSharesWholeImage)
     PixelPlane src(rgba, size, nullptr);
     const Bytes px = Pixels(rgba, size, 3);
     setData(src, src.rect(), px.data(), 4 * size.width, rgba);
-    DataPyramid dst(rgba, size, Default(csRGB));
+    DataPyramid dst(rgba, size, defaultProfile(csRGB));
     // No profile stands for the default profile of the colour space.
     EXPECT_FALSE(tGetProcessingCMM(src, dst));
     EXPECT_FALSE(tGetProcessingCMM(dst, dst));
     copyColorMatched(dst, src, src.rect(), IPoint(0, 0));
-    EXPECT_TRUE(Read(dst, dst.levels[0].rect(), rgba) == px);
+    EXPECT_TRUE(readPyramid(dst, dst.levels[0].rect(), rgba) == px);
 }
 
 TEST_F(ColorTransferPyramid, ReadWriteAndFillThroughTransform)
 {
     const ISize size(100, 90);
-    DataPyramid pyr(CMM_PF2PixelFormat(C::Lab_16), size, Default(csLab));
+    DataPyramid pyr(CMM_PF2PixelFormat(C::Lab_16), size, defaultProfile(csLab));
     const PixelFormat rgb16 = CMM_PF2PixelFormat(C::RGB_16), lab16 = CMM_PF2PixelFormat(C::Lab_16);
-    const auto toLab = GetProcessingCMM(rgb16, Default(csRGB), lab16, Default(csLab));
-    const auto toRgb = GetProcessingCMM(lab16, Default(csLab), rgb16, Default(csRGB));
+    const auto toLab = GetProcessingCMM(rgb16, defaultProfile(csRGB), lab16, defaultProfile(csLab));
+    const auto toRgb = GetProcessingCMM(lab16, defaultProfile(csLab), rgb16, defaultProfile(csRGB));
     ASSERT_TRUE(toLab && toRgb);
 
     // setData through the transform, then getData back through the reverse.
@@ -195,7 +195,7 @@ TEST_F(ColorTransferPyramid, ReadWriteAndFillThroughTransform)
     setData(pyr, IRect(size), rows.data(), 6 * size.width, toLab.get());
     Bytes labRows(rows.size());
     toLab->Do(rows.data(), labRows.data(), size.width * size.height);
-    EXPECT_TRUE(Read(pyr, IRect(size), lab16) == labRows);
+    EXPECT_TRUE(readPyramid(pyr, IRect(size), lab16) == labRows);
     const IRect part(10, 20, 95, 80);
     Bytes got(size_t(6) * part.width() * part.height());
     getData(pyr.levels[0], part, got.data(), 6 * part.width(), toRgb.get());
@@ -210,7 +210,7 @@ TEST_F(ColorTransferPyramid, ReadWriteAndFillThroughTransform)
     uint16_t redLab[3];
     toLab->Do(red, redLab, 1);
     fill(pyr, IRect(size), red, toLab.get());
-    const Bytes coarse = Read(pyr.levels[1], pyr.levels[1].rect(), lab16);
+    const Bytes coarse = readPyramid(pyr.levels[1], pyr.levels[1].rect(), lab16);
     for (size_t i = 0; i < coarse.size(); i += 6)
         ASSERT_EQ(0, std::memcmp(&coarse[i], redLab, 6)) << i;
 }
@@ -222,10 +222,10 @@ TEST_F(ColorTransferPyramid, ThreadCountDoesNotChangeResult)
     const ISize size(400, 330);
     const PixelFormat rgba = CMM_PF2PixelFormat(C::RGBA_8), cmyk = CMM_PF2PixelFormat(C::CMYK_8);
     const PixelFormat rgb = CMM_PF2PixelFormat(C::RGB_8);
-    PixelPlane src(rgba, size, Default(csRGB));
+    PixelPlane src(rgba, size, defaultProfile(csRGB));
     const Bytes px = Pixels(rgba, size, 21);
     setData(src, src.rect(), px.data(), 4 * size.width, rgba);
-    const PixelPlane proto(cmyk, size, Default(csCMYK));
+    const PixelPlane proto(cmyk, size, defaultProfile(csCMYK));
     const auto t = tGetProcessingCMM(src, proto);
     ASSERT_TRUE(t);
     const struct {
@@ -233,13 +233,13 @@ TEST_F(ColorTransferPyramid, ThreadCountDoesNotChangeResult)
         IPoint to;
     } cases[] = { { IRect(size), IPoint(0, 0) }, { IRect(size), IPoint(32, 5) }, { IRect(7, 0, 400, 330), IPoint(0, 64) },
         { IRect(64, 128, 300, 300), IPoint(128, 0) } };
-    const Bytes in = Read(src, IRect(size), rgb);
+    const Bytes in = readPyramid(src, IRect(size), rgb);
     for (const auto& c : cases) {
         std::vector<Bytes> results;
         for (int threads : { 1, 3, 8 }) {
-            PixelPlane dst(cmyk, size, Default(csCMYK));
+            PixelPlane dst(cmyk, size, defaultProfile(csCMYK));
             copyWithThreads(dst, src, t.get(), c.rect, c.to, threads);
-            results.push_back(Read(dst, IRect(size), cmyk));
+            results.push_back(readPyramid(dst, IRect(size), cmyk));
         }
         EXPECT_TRUE(results[0] == results[1]) << c.to.x << "," << c.to.y;
         EXPECT_TRUE(results[0] == results[2]) << c.to.x << "," << c.to.y;
@@ -265,10 +265,10 @@ TEST_F(ColorTransferPyramid, RegionFormMovesEachRectangleByTheOffset)
     const ISize size(200, 150);
     const PixelFormat rgba = CMM_PF2PixelFormat(C::RGBA_8), laba = CMM_PF2PixelFormat(C::LabA_8);
     const PixelFormat rgb = CMM_PF2PixelFormat(C::RGB_8), lab = CMM_PF2PixelFormat(C::Lab_8);
-    PixelPlane src(rgba, size, Default(csRGB));
+    PixelPlane src(rgba, size, defaultProfile(csRGB));
     const Bytes px = Pixels(rgba, size, 31);
     setData(src, src.rect(), px.data(), 4 * size.width, rgba);
-    DataPyramid dst(laba, size, Default(csLab));
+    DataPyramid dst(laba, size, defaultProfile(csLab));
     Nuvel::Detail::tRegion<int> region(IRect(0, 0, 70, 40));
     region.Include(IRect(100, 64, 190, 130));
     const IPoint offset(5, 10);
@@ -276,8 +276,8 @@ TEST_F(ColorTransferPyramid, RegionFormMovesEachRectangleByTheOffset)
 
     const auto t = tGetProcessingCMM(src, dst);
     ASSERT_TRUE(t);
-    const Bytes in = Read(src, IRect(size), rgb);
-    const Bytes gotLab = Read(dst, IRect(size), lab), gotRgba = Read(dst, IRect(size), laba);
+    const Bytes in = readPyramid(src, IRect(size), rgb);
+    const Bytes gotLab = readPyramid(dst, IRect(size), lab), gotRgba = readPyramid(dst, IRect(size), laba);
     uint8_t one[3];
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
@@ -302,11 +302,11 @@ TEST_F(ColorTransferPyramid, UniformTilesStayUniform)
 {
     const ISize size(256, 128);
     const PixelFormat rgb = CMM_PF2PixelFormat(C::RGB_8), lab = CMM_PF2PixelFormat(C::Lab_8);
-    PixelPlane src(rgb, size, Default(csRGB));
+    PixelPlane src(rgb, size, defaultProfile(csRGB));
     const uint8_t orange[3] = { 250, 140, 20 };
     fill(src, src.rect(), orange, rgb);
     for (const IPoint at : { IPoint(0, 0), IPoint(32, 0) }) {
-        PixelPlane dst(lab, size, Default(csLab));
+        PixelPlane dst(lab, size, defaultProfile(csLab));
         copyColorMatched(dst, src, src.rect(), at);
         const DataChannel* L = dst.channelReadOnly(chL);
         ASSERT_NE(L, nullptr);
@@ -314,7 +314,7 @@ TEST_F(ColorTransferPyramid, UniformTilesStayUniform)
         const auto t = tGetProcessingCMM(src, dst);
         uint8_t want[3];
         t->Do(orange, want, 1);
-        const Bytes got = Read(dst, IRect(size), lab);
+        const Bytes got = readPyramid(dst, IRect(size), lab);
         for (int y = 0; y < size.height; y += 7)
             for (int x = at.x; x < size.width; x += 5)
                 ASSERT_EQ(0, std::memcmp(want, &got[(size_t(y) * size.width + x) * 3], 3)) << x << "," << y;

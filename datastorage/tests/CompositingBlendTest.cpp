@@ -15,8 +15,8 @@ using namespace OpsTest;
 
 namespace {
 
-const double kVar = std::numeric_limits<double>::quiet_NaN();
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const double kBlendVar = std::numeric_limits<double>::quiet_NaN();
+const float kBlendNaN = std::numeric_limits<float>::quiet_NaN();
 
 using Blend8 = DataProcessing_blend<-1, -1, -1, -1, -1>;
 
@@ -34,7 +34,7 @@ TEST(Blend, CoefficientInTheComputationType)
         float k;
         int expected;
     } u8rows[] = {{0.5f, 128}, {0.00196f, 0}, {0.00197f, 1}, {0.998f, 254}, {0.999f, 255},
-                  {2.0f, 255}, {-1.0f, 0},    {kNaN, 0}};
+                  {2.0f, 255}, {-1.0f, 0},    {kBlendNaN, 0}};
     for (auto row : u8rows) {
         op->SetMasterCoeff(row.k);
         EXPECT_EQ(b->coeff(), row.expected) << row.k;
@@ -52,7 +52,7 @@ TEST(Blend, CoefficientInTheComputationType)
     ASSERT_TRUE(bf);
     opf->SetMasterCoeff(-0.0f);
     EXPECT_FALSE(std::signbit(bf->coeff()));
-    opf->SetMasterCoeff(kNaN);
+    opf->SetMasterCoeff(kBlendNaN);
     EXPECT_TRUE(std::isnan(bf->coeff()));
     EXPECT_FALSE(opf->ForceMonotoneHint());
 }
@@ -61,7 +61,7 @@ TEST(Blend, CoefficientInTheComputationType)
 
 struct HintRow {
     float k;
-    double a1, a2; // uniform alphas (kVar: varying)
+    double a1, a2; // uniform alphas (kBlendVar: varying)
     bool colorsUniform;
     int hint;
     int shortcut; // -1: unchanged
@@ -85,13 +85,13 @@ TEST_P(BlendHint, FollowsTheDecisionTable)
 INSTANTIATE_TEST_SUITE_P(
     Table, BlendHint,
     ::testing::Values(HintRow{0.0f, 100, 100, true, 1, -1}, HintRow{0.5f, 0, 0, false, 3, -1},
-                      HintRow{1.0f, 0, 255, false, 3, -1}, HintRow{1.0f, 255, kVar, false, 0, 3},
-                      HintRow{0.5f, 255, kVar, false, 0, 5}, HintRow{0.5f, 255, 0, false, 1, -1},
+                      HintRow{1.0f, 0, 255, false, 3, -1}, HintRow{1.0f, 255, kBlendVar, false, 0, 3},
+                      HintRow{0.5f, 255, kBlendVar, false, 0, 5}, HintRow{0.5f, 255, 0, false, 1, -1},
                       HintRow{1.0f, 255, 255, false, 3, -1}, HintRow{0.5f, 255, 255, true, -1, 4},
-                      HintRow{1.0f, 255, 100, false, 0, 4}, HintRow{1.0f, kVar, kVar, false, 0, 2},
-                      HintRow{0.5f, 100, kVar, false, 0, 0}, HintRow{0.5f, kVar, 0, false, 1, -1},
+                      HintRow{1.0f, 255, 100, false, 0, 4}, HintRow{1.0f, kBlendVar, kBlendVar, false, 0, 2},
+                      HintRow{0.5f, 100, kBlendVar, false, 0, 0}, HintRow{0.5f, kBlendVar, 0, false, 1, -1},
                       HintRow{1.0f, 100, 255, false, 3, -1}, HintRow{0.5f, 100, 255, true, -1, 1},
-                      HintRow{1.0f, kVar, 100, true, 0, 1}));
+                      HintRow{1.0f, kBlendVar, 100, true, 0, 1}));
 
 TEST(BlendHint, FloatAlphasOutsideTheRangeArePartial)
 {
@@ -101,7 +101,7 @@ TEST(BlendHint, FloatAlphasOutsideTheRangeArePartial)
     EXPECT_EQ(op->MonotoneHint(nullptr, &negZero, nullptr, nullptr), 3);
     EXPECT_EQ(op->MonotoneHint(nullptr, &big, nullptr, nullptr), 0);
     EXPECT_EQ(op->MonotoneHint(nullptr, nullptr, nullptr, &neg), 0);
-    EXPECT_EQ(op->MonotoneHint(nullptr, &kNaN, nullptr, &kNaN), 0);
+    EXPECT_EQ(op->MonotoneHint(nullptr, &kBlendNaN, nullptr, &kBlendNaN), 0);
     EXPECT_EQ(op->ArgumentType(5), 0);
     EXPECT_EQ(op->ArgumentType(-1), 0);
     const int expected[] = {-3, -3, -3, -3, -3};
@@ -230,13 +230,13 @@ TEST(BlendForms, DoResetsTheShortcutAndWritesOnlyTheBlock)
 
 TEST(BlendFactory, UnsupportedCodesShowResultAndColourTypes)
 {
-    MessageCapture capture;
+    OpsTest::MessageCapture capture;
     EXPECT_FALSE(GetDataProcessing_blend(-4, -1, -1, -1, -1));
     EXPECT_FALSE(GetDataProcessing_blend(-1, -1, -1, -1, -4));
     EXPECT_FALSE(GetDataProcessing_blend(-1, 0, 0, -1, -1));
-    ASSERT_EQ(MessageCapture::messages().size(), 3u);
-    EXPECT_EQ(MessageCapture::messages()[0], "( -4, -1, -1 ) unsupported parameters type\n");
-    EXPECT_EQ(MessageCapture::messages()[1], "( -1, -1, -1 ) unsupported parameters type\n");
+    ASSERT_EQ(OpsTest::MessageCapture::messages().size(), 3u);
+    EXPECT_EQ(OpsTest::MessageCapture::messages()[0], "( -4, -1, -1 ) unsupported parameters type\n");
+    EXPECT_EQ(OpsTest::MessageCapture::messages()[1], "( -1, -1, -1 ) unsupported parameters type\n");
     auto op = GetDataProcessing_blend(-3, -2, -2, -1, -3);
     ASSERT_TRUE(op);
     EXPECT_EQ(op->refCount(), 1u);

@@ -300,7 +300,7 @@ class ConvertUnsupported : public ::testing::TestWithParam<BadPair> {};
 TEST_P(ConvertUnsupported, LogsAndWritesNothing)
 {
     const auto c = GetParam();
-    MessageCapture log;
+    ::MessageCapture log;
     uint8_t src[64] = {1, 2, 3, 4, 5, 6, 7, 8};
     uint8_t dst[64];
     std::memset(dst, 0x5A, sizeof dst);
@@ -340,7 +340,7 @@ TEST(ConvertMemory, OpaqueEqualCodesCopyBytes)
 
 TEST(ConvertMemory, EmptyCountsSucceedWithoutWriting)
 {
-    MessageCapture log;
+    ::MessageCapture log;
     uint8_t dst[4] = {9, 9, 9, 9};
     const uint8_t src[4] = {1, 2, 3, 4};
     EXPECT_TRUE(convertMemory(dst, src, ChannelType_u8, ChannelType_u8, 0));
@@ -353,7 +353,7 @@ TEST(ConvertMemory, EmptyCountsSucceedWithoutWriting)
 
 TEST(InterpolateMemory, GuardsInOrder)
 {
-    MessageCapture log;
+    ::MessageCapture log;
     uint8_t d[2] = {10, 20};
     const float s[2] = {1.0f, 1.0f};
     EXPECT_TRUE(Nuvel::DataStorage::interpolateMemory(d, s, ChannelType_u8, ChannelType_float, 0.0f, 2));

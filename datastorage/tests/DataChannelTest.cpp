@@ -122,7 +122,7 @@ TEST_F(DataChannelTest, CopySharesEveryTileAndWritesCopyOneTile)
     writeSample(copy, 130, 70, uint8_t(pattern[70 * 300 + 130] + 1));
     EXPECT_EQ(TileDescriptorPool::instance()->liveCount(), live + 1) << "exactly one tile copied";
     EXPECT_FALSE(copy.fastIsClone(original));
-    Detail::tRegion<int> diff;
+    Nuvel::Detail::tRegion<int> diff;
     copy.fastAddDifferences(original, diff);
     ASSERT_EQ(diff.count(), 1);
     EXPECT_EQ(diff.rects()[0], IRect(128, 64, 192, 128));
@@ -131,7 +131,7 @@ TEST_F(DataChannelTest, CopySharesEveryTileAndWritesCopyOneTile)
     // And the other way round.
     writeSample(original, 299, 199, 0);
     EXPECT_EQ(samplesOf<uint8_t>(copy)[199 * 300 + 299], pattern[199 * 300 + 299]);
-    Detail::tRegion<int> diff2;
+    Nuvel::Detail::tRegion<int> diff2;
     copy.fastAddDifferences(original, diff2);
     EXPECT_EQ(diff2.count(), 2);
 }
@@ -230,7 +230,7 @@ TEST_F(DataChannelTest, RegionCopiesClipToTheSource)
     const uint8_t v = 9;
     source.fillRect(source.rect(), &v);
     DataChannel dest(ISize(100, 100), ChannelType_u8);
-    Detail::tRegion<int> region(IRect(40, 40, 60, 60));
+    Nuvel::Detail::tRegion<int> region(IRect(40, 40, 60, 60));
     copy(dest, region, source, IPoint(50, 50)); // source area (-10..10): only 0..10 exists
     uint8_t value = 0;
     EXPECT_TRUE(dest.isMonotone(IRect(50, 50, 60, 60), &value));
@@ -305,7 +305,7 @@ TEST_F(DataChannelTest, UniformityOverRectanglesAndRegions)
     EXPECT_FALSE(c.isMonotone(IRect(29, 30, 120, 120), &v));
     EXPECT_FALSE(c.isMonotone(&v));
 
-    Detail::tRegion<int> region;
+    Nuvel::Detail::tRegion<int> region;
     region.Include(IRect(30, 30, 40, 40));
     region.Include(IRect(100, 100, 110, 110));
     region.Include(IRect(500, 500, 510, 510)); // outside: passed over
@@ -313,7 +313,7 @@ TEST_F(DataChannelTest, UniformityOverRectanglesAndRegions)
     EXPECT_EQ(v, 1.0f);
     region.Include(IRect(0, 0, 5, 5));
     EXPECT_FALSE(c.isMonotone(region, &v));
-    EXPECT_TRUE(c.isMonotone(Detail::tRegion<int>(), &v));
+    EXPECT_TRUE(c.isMonotone(Nuvel::Detail::tRegion<int>(), &v));
 }
 
 TEST_F(DataChannelTest, BufferTransfersClipToTheChannel)

@@ -168,21 +168,21 @@ TEST_P(ArithHints, FollowTheFamilyTable)
     EXPECT_EQ(op->MonotoneHint(pa, pb), c.expected) << familyName(c.family);
 }
 
-const double kVar = std::numeric_limits<double>::quiet_NaN();
+const double kArithmeticVar = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ArithHints,
     ::testing::Values(
         HintCase{Min, -1, -1, 0, 5, 1}, HintCase{Min, -1, -1, 5, 0, 2}, HintCase{Min, -1, -1, 5, 6, -1},
-        HintCase{Min, -1, -1, kVar, 6, 0}, HintCase{Min, -3, -3, -0.0, kVar, 1},
-        HintCase{Max, -1, -1, 255, 0, 1}, HintCase{Max, -2, -2, 7, 65535, 2}, HintCase{Max, -3, -3, 1.0, kVar, 1},
-        HintCase{Max, -3, -3, 0.999, kVar, 0},
-        HintCase{Mul, -2, -1, 0, kVar, 1}, HintCase{Mul, -1, -3, kVar, 0.0, 2}, HintCase{Mul, -1, -1, 3, 4, -1},
-        HintCase{InvertMul, -1, -1, 0, kVar, 1}, HintCase{InvertMul, -1, -1, kVar, 0, 1},
-        HintCase{InvertMul, -1, -1, kVar, 255, -1}, HintCase{InvertMul, -1, -3, kVar, 1.0, -1},
-        HintCase{Add, -1, -1, 0, 9, 2}, HintCase{Add, -1, -1, 9, 0, 1}, HintCase{Add, -1, -1, kVar, 9, 0},
-        HintCase{Sub, -1, -1, 0, kVar, 0}, HintCase{Sub, -1, -1, kVar, 0, 1},
-        HintCase{SubSat, -3, -3, kVar, -0.0, 1}, HintCase{SubSat, -3, -3, 0.5, kVar, 0}));
+        HintCase{Min, -1, -1, kArithmeticVar, 6, 0}, HintCase{Min, -3, -3, -0.0, kArithmeticVar, 1},
+        HintCase{Max, -1, -1, 255, 0, 1}, HintCase{Max, -2, -2, 7, 65535, 2}, HintCase{Max, -3, -3, 1.0, kArithmeticVar, 1},
+        HintCase{Max, -3, -3, 0.999, kArithmeticVar, 0},
+        HintCase{Mul, -2, -1, 0, kArithmeticVar, 1}, HintCase{Mul, -1, -3, kArithmeticVar, 0.0, 2}, HintCase{Mul, -1, -1, 3, 4, -1},
+        HintCase{InvertMul, -1, -1, 0, kArithmeticVar, 1}, HintCase{InvertMul, -1, -1, kArithmeticVar, 0, 1},
+        HintCase{InvertMul, -1, -1, kArithmeticVar, 255, -1}, HintCase{InvertMul, -1, -3, kArithmeticVar, 1.0, -1},
+        HintCase{Add, -1, -1, 0, 9, 2}, HintCase{Add, -1, -1, 9, 0, 1}, HintCase{Add, -1, -1, kArithmeticVar, 9, 0},
+        HintCase{Sub, -1, -1, 0, kArithmeticVar, 0}, HintCase{Sub, -1, -1, kArithmeticVar, 0, 1},
+        HintCase{SubSat, -3, -3, kArithmeticVar, -0.0, 1}, HintCase{SubSat, -3, -3, 0.5, kArithmeticVar, 0}));
 
 TEST(ArithHints, NaNIsNeitherZeroNorFull)
 {

@@ -21,8 +21,8 @@ namespace DataStorage {
 namespace {
 
 using Testing::StorageTest;
-using IRect = Detail::RectT<int>;
-using Region = Detail::tRegion<int>;
+using IRect = Nuvel::Detail::RectT<int>;
+using Region = Nuvel::Detail::tRegion<int>;
 using Size = BaseDataProcessing::Size;
 
 class OpsDriverTest : public StorageTest {};
@@ -30,7 +30,7 @@ class OpsDriverTest : public StorageTest {};
 // ------------------------------------------------------------ helpers
 
 template <class T>
-std::vector<T> samplesOf(const DataChannel& c)
+std::vector<T> driverSamplesOf(const DataChannel& c)
 {
     std::vector<T> v(size_t(c.width()) * size_t(c.height()));
     getData(c, c.rect(), v.data(), unsigned(c.width() * sizeof(T)));
@@ -38,13 +38,13 @@ std::vector<T> samplesOf(const DataChannel& c)
 }
 
 template <class T>
-void setSamples(DataChannel& c, const std::vector<T>& v)
+void setDriverSamples(DataChannel& c, const std::vector<T>& v)
 {
     setData(c, c.rect(), v.data(), unsigned(c.width() * sizeof(T)));
 }
 
 template <class T>
-T sampleAt(const DataChannel& c, int x, int y)
+T driverSampleAt(const DataChannel& c, int x, int y)
 {
     T v {};
     getData(c, IRect(x, y, x + 1, y + 1), &v, sizeof(T));
@@ -64,7 +64,7 @@ DataProcessingArgument arg(const DataChannel& c, int dx = 0, int dy = 0)
 {
     DataProcessingArgument a;
     a.channel = &c;
-    a.offset = Detail::PointT<int>(dx, dy);
+    a.offset = Nuvel::Detail::PointT<int>(dx, dy);
     return a;
 }
 
@@ -174,7 +174,7 @@ public:
 TEST_F(OpsDriverTest, AlignedInputGivesOneRunPerWholeTileAndClipsTheBorder)
 {
     DataChannel in(ISize(100, 70), -1), out(ISize(100, 70), -1);
-    setSamples(in, randomBytes(7000, 1));
+    setDriverSamples(in, randomBytes(7000, 1));
     Probe op(1);
     CountingProgress progress;
     DataProcessingResult res = resultOf(out, IRect(0, 0, 100, 70));
@@ -191,7 +191,7 @@ TEST_F(OpsDriverTest, AlignedInputGivesOneRunPerWholeTileAndClipsTheBorder)
     EXPECT_EQ(dos[3].w, 36);
     EXPECT_EQ(dos[3].h, 6);
     EXPECT_EQ(progress.steps, 4);
-    const auto a = samplesOf<uint8_t>(in), r = samplesOf<uint8_t>(out);
+    const auto a = driverSamplesOf<uint8_t>(in), r = driverSamplesOf<uint8_t>(out);
     for (size_t i = 0; i < a.size(); ++i)
         ASSERT_EQ(r[i], uint8_t(a[i] + 1)) << i;
 }
@@ -199,7 +199,7 @@ TEST_F(OpsDriverTest, AlignedInputGivesOneRunPerWholeTileAndClipsTheBorder)
 TEST_F(OpsDriverTest, UnalignedInputIsCutAtItsTileBoundaries)
 {
     DataChannel in(ISize(300, 64), -1), out(ISize(256, 64), -1);
-    setSamples(in, randomBytes(300 * 64, 2));
+    setDriverSamples(in, randomBytes(300 * 64, 2));
     Probe op(1);
     DataProcessingResult res = resultOf(out, IRect(0, 0, 256, 64));
     DataProcessing(op, res, arg(in, 10, 0), nullptr);
@@ -209,7 +209,7 @@ TEST_F(OpsDriverTest, UnalignedInputIsCutAtItsTileBoundaries)
     EXPECT_EQ(dos[0].w, 54);
     EXPECT_EQ(dos[1].w, 10);
     EXPECT_EQ(dos[2].w, 54);
-    const auto a = samplesOf<uint8_t>(in), r = samplesOf<uint8_t>(out);
+    const auto a = driverSamplesOf<uint8_t>(in), r = driverSamplesOf<uint8_t>(out);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 256; ++x)
             ASSERT_EQ(r[y * 256 + x], x < 10 ? 0 : uint8_t(a[y * 300 + x - 10] + 1)) << x << "," << y;
@@ -221,9 +221,9 @@ TEST_F(OpsDriverTest, BlocksComeRowByRowAndNumberUpToTheSquareOfInputsPlusOne)
     {
         DataChannel a(ISize(256, 256), -1), b(ISize(256, 256), -1), c(ISize(256, 256), -1);
         DataChannel out(ISize(256, 256), -1);
-        setSamples(a, randomBytes(256 * 256, 3));
-        setSamples(b, randomBytes(256 * 256, 4));
-        setSamples(c, randomBytes(256 * 256, 5));
+        setDriverSamples(a, randomBytes(256 * 256, 3));
+        setDriverSamples(b, randomBytes(256 * 256, 4));
+        setDriverSamples(c, randomBytes(256 * 256, 5));
         Probe op(3);
         DataProcessingResult res = resultOf(out, IRect(64, 64, 128, 128));
         DataProcessing(op, res, arg(a), arg(b, 10, 20), arg(c), nullptr);
@@ -235,8 +235,8 @@ TEST_F(OpsDriverTest, BlocksComeRowByRowAndNumberUpToTheSquareOfInputsPlusOne)
             EXPECT_EQ(dos[i].h, sizes[i][1]) << i;
             EXPECT_EQ(dos[i].tile, 5);
         }
-        const auto va = samplesOf<uint8_t>(a), vb = samplesOf<uint8_t>(b), vc = samplesOf<uint8_t>(c);
-        const auto r = samplesOf<uint8_t>(out);
+        const auto va = driverSamplesOf<uint8_t>(a), vb = driverSamplesOf<uint8_t>(b), vc = driverSamplesOf<uint8_t>(c);
+        const auto r = driverSamplesOf<uint8_t>(out);
         for (int y = 64; y < 128; ++y)
             for (int x = 64; x < 128; ++x)
                 ASSERT_EQ(r[y * 256 + x], uint8_t(1 + va[y * 256 + x] + vb[(y - 20) * 256 + x - 10] + vc[y * 256 + x]));
@@ -247,7 +247,7 @@ TEST_F(OpsDriverTest, BlocksComeRowByRowAndNumberUpToTheSquareOfInputsPlusOne)
         ins.reserve(5);
         for (int i = 0; i < n; ++i) {
             ins.emplace_back(ISize(256, 256), -1);
-            setSamples(ins.back(), randomBytes(256 * 256, 10 + i));
+            setDriverSamples(ins.back(), randomBytes(256 * 256, 10 + i));
         }
         DataChannel out(ISize(256, 256), -1);
         Probe op(n);
@@ -286,10 +286,10 @@ TEST_F(OpsDriverTest, OutsideFillCoversWhatTheInputsDoNotCover)
         DataProcessing(*op, res, arg(in, 20, 20), nullptr);
         auto at = [&](int x, int y) -> double {
             if (c.type == -1)
-                return sampleAt<uint8_t>(out, x, y);
+                return driverSampleAt<uint8_t>(out, x, y);
             if (c.type == -2)
-                return sampleAt<uint16_t>(out, x, y);
-            return sampleAt<float>(out, x, y);
+                return driverSampleAt<uint16_t>(out, x, y);
+            return driverSampleAt<float>(out, x, y);
         };
         const double full = c.type == -1 ? 255 : c.type == -2 ? 65535 : 1.0;
         EXPECT_EQ(at(30, 30), full);              // computed: inverted zero
@@ -303,8 +303,8 @@ TEST_F(OpsDriverTest, OutsideFillCoversWhatTheInputsDoNotCover)
     auto op = GetDataProcessing_invert(-1, -1);
     DataProcessingResult res = resultOf(out, IRect(0, 0, 100, 100));
     DataProcessing(*op, res, arg(in, 20, 20), nullptr);
-    EXPECT_EQ(sampleAt<uint8_t>(out, 5, 5), 9);
-    EXPECT_EQ(sampleAt<uint8_t>(out, 25, 25), 255);
+    EXPECT_EQ(driverSampleAt<uint8_t>(out, 5, 5), 9);
+    EXPECT_EQ(driverSampleAt<uint8_t>(out, 25, 25), 255);
 }
 
 TEST_F(OpsDriverTest, RegionOutsideAnInputChangesNothingEvenWithOutsideFill)
@@ -336,7 +336,7 @@ TEST_F(OpsDriverTest, ConstantHintOnAUniformTileMakesASharedUniformTile)
     DataChannel in(ISize(128, 128), -1), out(ISize(128, 128), -1);
     in.fillRect(in.rect(), "\x05");
     std::vector<uint8_t> v = randomBytes(128 * 128, 6);
-    setSamples(out, v);
+    setDriverSamples(out, v);
     auto op = GetDataProcessing_invert(-1, -1);
     DataProcessingResult res = resultOf(out, IRect(0, 0, 128, 100));
     DataProcessing(*op, res, arg(in), nullptr);
@@ -346,14 +346,14 @@ TEST_F(OpsDriverTest, ConstantHintOnAUniformTileMakesASharedUniformTile)
     EXPECT_EQ(out.pointer_by_number(0), ref.pointer_by_number(0));
     EXPECT_EQ(out.pointer_by_number(1), ref.pointer_by_number(0));
     // ... the partial ones hold it where the region reaches.
-    EXPECT_EQ(sampleAt<uint8_t>(out, 70, 99), 250);
-    EXPECT_EQ(sampleAt<uint8_t>(out, 70, 100), v[100 * 128 + 70]);
+    EXPECT_EQ(driverSampleAt<uint8_t>(out, 70, 99), 250);
+    EXPECT_EQ(driverSampleAt<uint8_t>(out, 70, 100), v[100 * 128 + 70]);
 }
 
 TEST_F(OpsDriverTest, CopyHintSharesWholeTilesOfTheSameTypeAndConvertsOthers)
 {
     DataChannel a(ISize(128, 64), -1), b(ISize(128, 64), -1), out(ISize(128, 64), -1), out16(ISize(128, 64), -2);
-    setSamples(a, randomBytes(128 * 64, 7));
+    setDriverSamples(a, randomBytes(128 * 64, 7));
     b.fillRect(b.rect(), "\x00");
     auto mul = GetDataProcessing_max(-1, -1, -1); // b zero is not a max shortcut ...
     auto sub = GetDataProcessing_sub(-1, -1, -1);  // ... but b zero copies a for sub
@@ -365,8 +365,8 @@ TEST_F(OpsDriverTest, CopyHintSharesWholeTilesOfTheSameTypeAndConvertsOthers)
     auto sub16 = GetDataProcessing_sub(-2, -1, -1);
     DataProcessingResult res16 = resultOf(out16, IRect(0, 0, 100, 64));
     DataProcessing(*sub16, res16, arg(a), arg(b), nullptr);
-    const auto va = samplesOf<uint8_t>(a);
-    const auto r16 = samplesOf<uint16_t>(out16);
+    const auto va = driverSamplesOf<uint8_t>(a);
+    const auto r16 = driverSamplesOf<uint16_t>(out16);
     for (int i = 0; i < 128 * 64; ++i)
         ASSERT_EQ(r16[i], (i % 128) < 100 ? va[i] * 257 : 0) << i;
     (void)mul;
@@ -381,25 +381,25 @@ TEST_F(OpsDriverTest, CopyHintSharesWholeTilesOfTheSameTypeAndConvertsOthers)
     uint16_t value = 0;
     out2.getTileMonotoneValue(0, &value);
     EXPECT_EQ(value, 100 * 257);
-    EXPECT_EQ(sampleAt<uint16_t>(out2, 99, 63), 100 * 257);
-    EXPECT_EQ(sampleAt<uint16_t>(out2, 100, 63), 0);
+    EXPECT_EQ(driverSampleAt<uint16_t>(out2, 99, 63), 100 * 257);
+    EXPECT_EQ(driverSampleAt<uint16_t>(out2, 100, 63), 0);
 }
 
 TEST_F(OpsDriverTest, InPlaceCopyOfTheResultLeavesItsSamples)
 {
     DataChannel c(ISize(100, 100), -1), zero(ISize(100, 100), -1);
     const auto v = randomBytes(100 * 100, 8);
-    setSamples(c, v);
+    setDriverSamples(c, v);
     auto sub = GetDataProcessing_sub(-1, -1, -1);
     DataProcessingResult res = resultOf(c, c.rect());
     DataProcessing(*sub, res, arg(c), arg(zero), nullptr);
-    EXPECT_EQ(samplesOf<uint8_t>(c), v);
+    EXPECT_EQ(driverSamplesOf<uint8_t>(c), v);
 }
 
 TEST_F(OpsDriverTest, ResultChannelAsInputIsUniformOnlyOnTheFirstBlockOfATile)
 {
     DataChannel c(ISize(128, 128), -1), other(ISize(200, 200), -1);
-    setSamples(other, randomBytes(200 * 200, 9));
+    setDriverSamples(other, randomBytes(200 * 200, 9));
     Probe op(2);
     DataProcessingResult res = resultOf(c, IRect(64, 64, 128, 128));
     DataProcessing(op, res, arg(c), arg(other, 10, 20), nullptr);
@@ -416,23 +416,23 @@ TEST_F(OpsDriverTest, ResultChannelAsInputIsUniformOnlyOnTheFirstBlockOfATile)
 TEST_F(OpsDriverTest, UnusualHintCodes)
 {
     DataChannel a(ISize(64, 64), -1), out(ISize(64, 64), -1);
-    setSamples(a, randomBytes(64 * 64, 10));
+    setDriverSamples(a, randomBytes(64 * 64, 10));
     const auto before = randomBytes(64 * 64, 11);
-    setSamples(out, before);
+    setDriverSamples(out, before);
     // -2 everywhere: nothing changes, yet every tile counts a step.
     Probe keep(1, -2);
     keep.force = true;
     CountingProgress progress;
     DataProcessingResult res = resultOf(out, out.rect());
     DataProcessing(keep, res, arg(a), &progress);
-    EXPECT_EQ(samplesOf<uint8_t>(out), before);
+    EXPECT_EQ(driverSamplesOf<uint8_t>(out), before);
     EXPECT_EQ(progress.steps, 1);
     // A code naming an input the call does not have is computed.
     Probe beyond(1, 4);
     beyond.force = true;
     DataProcessing(beyond, res, arg(a), nullptr);
     EXPECT_EQ(beyond.dos().size(), 1u);
-    EXPECT_EQ(sampleAt<uint8_t>(out, 3, 3), uint8_t(sampleAt<uint8_t>(a, 3, 3) + 1));
+    EXPECT_EQ(driverSampleAt<uint8_t>(out, 3, 3), uint8_t(driverSampleAt<uint8_t>(a, 3, 3) + 1));
     // Codes below -2 are computed too.
     Probe low(1, -7);
     low.force = true;
@@ -445,7 +445,7 @@ TEST_F(OpsDriverTest, UnusualHintCodes)
 TEST_F(OpsDriverTest, CancellationStopsAfterTheCurrentTileWithoutOutsideFill)
 {
     DataChannel in(ISize(256, 256), -1), out(ISize(300, 256), -1);
-    setSamples(in, randomBytes(256 * 256, 12));
+    setDriverSamples(in, randomBytes(256 * 256, 12));
     Probe op(1);
     CountingProgress progress;
     progress.cancelAfter = 3;
@@ -453,8 +453,8 @@ TEST_F(OpsDriverTest, CancellationStopsAfterTheCurrentTileWithoutOutsideFill)
     DataProcessing(op, res, arg(in), &progress);
     EXPECT_EQ(progress.steps, 3);
     EXPECT_EQ(op.dos().size(), 3u);
-    EXPECT_EQ(sampleAt<uint8_t>(out, 290, 0), 0); // not filled
-    EXPECT_EQ(sampleAt<uint8_t>(out, 200, 200), 0);
+    EXPECT_EQ(driverSampleAt<uint8_t>(out, 290, 0), 0); // not filled
+    EXPECT_EQ(driverSampleAt<uint8_t>(out, 200, 200), 0);
 
     // Cancelled on entry: no type test, nothing written.
     Probe wrong(1, 0, -2);
@@ -499,7 +499,7 @@ TEST_F(OpsDriverTest, SourceOverThroughTheFourInputDriverMatchesTheKernel)
     // transparent on a band and varying elsewhere; source at an odd offset.
     const int w = 200, h = 150;
     DataChannel x1(ISize(w, h), -1), a1(ISize(w, h), -1), x2(ISize(w, h), -1), a2(ISize(w, h), -1);
-    setSamples(x1, randomBytes(w * h, 13));
+    setDriverSamples(x1, randomBytes(w * h, 13));
     auto alpha = randomBytes(w * h, 14);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -508,9 +508,9 @@ TEST_F(OpsDriverTest, SourceOverThroughTheFourInputDriverMatchesTheKernel)
             else if (y >= 64 && y < 128)
                 alpha[y * w + x] = 0;
         }
-    setSamples(a1, alpha);
-    setSamples(x2, randomBytes(w * h, 15));
-    setSamples(a2, randomBytes(w * h, 16));
+    setDriverSamples(a1, alpha);
+    setDriverSamples(x2, randomBytes(w * h, 15));
+    setDriverSamples(a2, randomBytes(w * h, 16));
     DataChannel out(x1);
     auto op = GetDataProcessing_blend(-1, -1, -1, -1, -1);
     op->SetMasterCoeff(0.7f);
@@ -521,8 +521,8 @@ TEST_F(OpsDriverTest, SourceOverThroughTheFourInputDriverMatchesTheKernel)
     // (opaque backdrop, transparent backdrop = copy of x2, general).
     auto one = GetDataProcessing_blend(-1, -1, -1, -1, -1);
     one->SetMasterCoeff(0.7f);
-    const auto vx1 = samplesOf<uint8_t>(x1), va1 = samplesOf<uint8_t>(a1), vx2 = samplesOf<uint8_t>(x2),
-               va2 = samplesOf<uint8_t>(a2), r = samplesOf<uint8_t>(out);
+    const auto vx1 = driverSamplesOf<uint8_t>(x1), va1 = driverSamplesOf<uint8_t>(a1), vx2 = driverSamplesOf<uint8_t>(x2),
+               va2 = driverSamplesOf<uint8_t>(a2), r = driverSamplesOf<uint8_t>(out);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int i = y * w + x;
@@ -556,21 +556,21 @@ TEST_F(OpsDriverTest, MaskedInterpolationAndTwoSourcesThroughTheirDrivers)
     for (auto* v : {&va, &vb, &vaa, &vab})
         for (auto& s : *v)
             s = uint16_t(rng() % 65536);
-    setSamples(a, va);
-    setSamples(b, vb);
-    setSamples(alA, vaa);
-    setSamples(alB, vab);
+    setDriverSamples(a, va);
+    setDriverSamples(b, vb);
+    setDriverSamples(alA, vaa);
+    setDriverSamples(alB, vab);
     auto vm = randomBytes(w * h, 18);
     for (int i = 0; i < w * h; ++i)
         if (i % w < 64)
             vm[i] = 0; // the mask's first tile column is uniformly zero
-    setSamples(m, vm);
+    setDriverSamples(m, vm);
 
     auto ipol3 = GetDataProcessing_ipol3(-2, -2, -2, -1);
     ipol3->SetMasterCoeff(0.5f);
     DataProcessingResult res = resultOf(out, out.rect());
     DataProcessing(*ipol3, res, arg(a), arg(b), arg(m), nullptr);
-    const auto r = samplesOf<uint16_t>(out);
+    const auto r = driverSamplesOf<uint16_t>(out);
     for (int i = 0; i < w * h; ++i) {
         if (i % w < 64) {
             ASSERT_EQ(r[i], va[i]);
@@ -587,7 +587,7 @@ TEST_F(OpsDriverTest, MaskedInterpolationAndTwoSourcesThroughTheirDrivers)
     auto ipol5 = GetDataProcessing_ipol5(-2, -2, -2, -1);
     DataProcessingResult res5 = resultOf(out5, out5.rect());
     DataProcessing(*ipol5, res5, arg(a), arg(alA), arg(b), arg(alB), arg(m), nullptr);
-    const auto r5 = samplesOf<uint16_t>(out5);
+    const auto r5 = driverSamplesOf<uint16_t>(out5);
     for (int i = 0; i < w * h; ++i) {
         uint16_t o = 0;
         ipol5->Do(&o, &va[i], &vaa[i], &vb[i], &vab[i], &vm[i], Size(1, 1), 0);
@@ -621,7 +621,7 @@ TEST_F(OpsDriverTest, RandomLayoutsMatchASampleBySampleProduct)
                     for (int x = tx * 64; x < std::min(w, tx * 64 + 64); ++x)
                         v[size_t(y) * w + x] = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? constant : uint8_t(rng());
             }
-        setSamples(c, v);
+        setDriverSamples(c, v);
         return std::make_pair(std::move(c), v);
     };
     auto op = GetDataProcessing_mul(-1, -1, -1);
@@ -644,7 +644,7 @@ TEST_F(OpsDriverTest, RandomLayoutsMatchASampleBySampleProduct)
         const Region region = res.region;
         DataProcessing(*op, res, arg(a, ax, ay), arg(b, bx, by), nullptr);
 
-        const auto r = samplesOf<uint8_t>(out);
+        const auto r = driverSamplesOf<uint8_t>(out);
         // The clipped box of the region and the placed inputs.
         const IRect bounds = region.BoundsBox();
         const IRect clip = bounds & out.rect() & IRect(ax, ay, ax + a.width(), ay + a.height()) &
@@ -654,8 +654,8 @@ TEST_F(OpsDriverTest, RandomLayoutsMatchASampleBySampleProduct)
             for (int x = 0; x < w; ++x) {
                 const size_t i = size_t(y) * w + x;
                 uint8_t expected = before[i];
-                if (region.contains(Detail::PointT<int>(x, y))) {
-                    if (!clip.isEmpty() && clip.contains(Detail::PointT<int>(x, y))) {
+                if (region.contains(Nuvel::Detail::PointT<int>(x, y))) {
+                    if (!clip.isEmpty() && clip.contains(Nuvel::Detail::PointT<int>(x, y))) {
                         const uint32_t pa = va[size_t(y - ay) * a.width() + (x - ax)];
                         const uint32_t pb = vb[size_t(y - by) * b.width() + (x - bx)];
                         expected = uint8_t((pa * pb + 127) / 255);

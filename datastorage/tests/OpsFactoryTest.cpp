@@ -17,13 +17,13 @@ using namespace OpsTest;
 
 namespace {
 
-struct Family {
+struct FactoryFamily {
     const char* name;
     std::function<Nuvel::SmartPtr<BaseDataProcessing>(int, int, int)> make;
     float initialCoeff;
 };
 
-const Family kFamilies[] = {
+const FactoryFamily kFamilies[] = {
     {"zero_threshold", GetDataProcessing_zero_threshold, 0.0f},
     {"copy_not_zero", GetDataProcessing_copy_not_zero, 0.0f},
     {"alpha_blend", GetDataProcessing_alpha_blend, 1.0f},
@@ -42,7 +42,7 @@ class TwoInputFactories : public ::testing::TestWithParam<int> {};
 
 TEST_P(TwoInputFactories, EveryCombinationIsANewObjectWithItsTypes)
 {
-    const Family& f = kFamilies[GetParam()];
+    const FactoryFamily& f = kFamilies[GetParam()];
     for (int r : kCodes)
         for (int a : kCodes)
             for (int b : kCodes) {
@@ -66,13 +66,13 @@ TEST_P(TwoInputFactories, EveryCombinationIsANewObjectWithItsTypes)
 
 TEST_P(TwoInputFactories, UnsupportedCodesLogAllThreeAndGiveNull)
 {
-    const Family& f = kFamilies[GetParam()];
-    MessageCapture capture;
+    const FactoryFamily& f = kFamilies[GetParam()];
+    OpsTest::MessageCapture capture;
     EXPECT_FALSE(f.make(-1, -1, -4));
     EXPECT_FALSE(f.make(0, -1, -1));
     EXPECT_FALSE(f.make(-2, -4, -1));
     EXPECT_FALSE(f.make(-1, -1, 4));
-    const auto& m = MessageCapture::messages();
+    const auto& m = OpsTest::MessageCapture::messages();
     ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(m[0], "( -1, -1, -4 ) unsupported parameters type\n");
     EXPECT_EQ(m[1], "( 0, -1, -1 ) unsupported parameters type\n");
@@ -118,11 +118,11 @@ TEST(OneInputFactories, CombinationsAndRefusals)
                 EXPECT_EQ(op->refCount(), 1u);
             }
         }
-    MessageCapture capture;
+    OpsTest::MessageCapture capture;
     EXPECT_FALSE(GetDataProcessing_invert(-4, -4));
     EXPECT_FALSE(GetDataProcessing_invert(-1, 3));
     EXPECT_FALSE(GetDataProcessing_alpha_dissolve(-1, -4, 9));
-    const auto& m = MessageCapture::messages();
+    const auto& m = OpsTest::MessageCapture::messages();
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0], "( -4, -4 ) unsupported parameters type\n");
     EXPECT_EQ(m[1], "( -1, 3 ) unsupported parameters type\n");

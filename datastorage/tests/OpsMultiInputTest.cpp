@@ -15,7 +15,7 @@ using namespace OpsTest;
 
 namespace {
 
-const double kVar = std::numeric_limits<double>::quiet_NaN();
+const double kMultiInputVar = std::numeric_limits<double>::quiet_NaN();
 
 double sample3(const BaseDataProcessing& op, int r, int a, int b, int c, double va, double vb, double vc)
 {
@@ -57,13 +57,13 @@ TEST(MultiInputFactories, EveryCombinationReportsItsTypes)
 
 TEST(MultiInputFactories, UnsupportedCodesLogTheFirstThreeAndGiveNull)
 {
-    MessageCapture capture;
+    OpsTest::MessageCapture capture;
     EXPECT_FALSE(GetDataProcessing_ipol3(-1, -1, -1, -4));
     EXPECT_FALSE(GetDataProcessing_ipol5(0, -2, -3, -1));
     EXPECT_FALSE(GetDataProcessing_mul(-1, -1, -1, 7));
-    ASSERT_EQ(MessageCapture::messages().size(), 3u);
-    EXPECT_EQ(MessageCapture::messages()[0], "( -1, -1, -1 ) unsupported parameters type\n");
-    EXPECT_EQ(MessageCapture::messages()[1], "( 0, -2, -3 ) unsupported parameters type\n");
+    ASSERT_EQ(OpsTest::MessageCapture::messages().size(), 3u);
+    EXPECT_EQ(OpsTest::MessageCapture::messages()[0], "( -1, -1, -1 ) unsupported parameters type\n");
+    EXPECT_EQ(OpsTest::MessageCapture::messages()[1], "( 0, -2, -3 ) unsupported parameters type\n");
 }
 
 TEST(MultiInputFactories, CoefficientOfMaskedInterpolationLivesInTheWidestInputType)
@@ -141,7 +141,7 @@ TEST(TripleProduct, HintsForZeroAndUniformInputs)
 struct Ipol3Case {
     int r, a, b, c;
     float k;
-    double ua, ub, uc; // uniform values given to the hint (kVar: none)
+    double ua, ub, uc; // uniform values given to the hint (kMultiInputVar: none)
     double va, vb, vc;
     int hint;
     double expected;
@@ -169,23 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MaskedInterpolation,
     ::testing::Values(
         // full k, varying mask: mode 1
-        Ipol3Case{-1, -1, -1, -1, 1.0f, kVar, kVar, kVar, 0, 255, 128, 0, 128},
-        Ipol3Case{-1, -1, -1, -1, 1.0f, kVar, kVar, kVar, 255, 0, 128, 0, 127},
-        Ipol3Case{-1, -1, -1, -1, 1.0f, kVar, kVar, kVar, 10, 20, 127, 0, 15},
-        Ipol3Case{-2, -2, -2, -2, 1.0f, kVar, kVar, kVar, 0, 65535, 32768, 0, 32768},
-        Ipol3Case{-2, -2, -2, -2, 1.0f, kVar, kVar, kVar, 65535, 0, 32768, 0, 32767},
+        Ipol3Case{-1, -1, -1, -1, 1.0f, kMultiInputVar, kMultiInputVar, kMultiInputVar, 0, 255, 128, 0, 128},
+        Ipol3Case{-1, -1, -1, -1, 1.0f, kMultiInputVar, kMultiInputVar, kMultiInputVar, 255, 0, 128, 0, 127},
+        Ipol3Case{-1, -1, -1, -1, 1.0f, kMultiInputVar, kMultiInputVar, kMultiInputVar, 10, 20, 127, 0, 15},
+        Ipol3Case{-2, -2, -2, -2, 1.0f, kMultiInputVar, kMultiInputVar, kMultiInputVar, 0, 65535, 32768, 0, 32768},
+        Ipol3Case{-2, -2, -2, -2, 1.0f, kMultiInputVar, kMultiInputVar, kMultiInputVar, 65535, 0, 32768, 0, 32767},
         // u16 mask over u8 inputs: 129 converts to the weight 0
-        Ipol3Case{-1, -1, -1, -2, 1.0f, kVar, kVar, kVar, 10, 200, 129, 0, 10},
+        Ipol3Case{-1, -1, -1, -2, 1.0f, kMultiInputVar, kMultiInputVar, kMultiInputVar, 10, 200, 129, 0, 10},
         // k = 0.5 with a full uniform mask: mode 2, weight 128
-        Ipol3Case{-1, -1, -1, -1, 0.5f, kVar, kVar, 255, 0, 255, 255, 0, 128},
+        Ipol3Case{-1, -1, -1, -1, 0.5f, kMultiInputVar, kMultiInputVar, 255, 0, 255, 255, 0, 128},
         Ipol3Case{-1, -1, -1, -1, 0.5f, 0, 255, 255, 0, 255, 255, -1, 128},
         // zero mask or zero k: copy of a; full mask with full k: copy of b
-        Ipol3Case{-1, -1, -1, -1, 1.0f, kVar, kVar, 0, 1, 2, 0, 1, 0},
-        Ipol3Case{-1, -1, -1, -1, 0.0019f, kVar, kVar, kVar, 1, 2, 3, 1, 0},
-        Ipol3Case{-1, -1, -1, -3, 1.0f, kVar, kVar, 1.0, 1, 2, 1.0, 2, 0},
-        Ipol3Case{-1, -1, -1, -3, 1.0f, kVar, kVar, 0.9999999, 0, 255, 0.9999999, 0, 255},
+        Ipol3Case{-1, -1, -1, -1, 1.0f, kMultiInputVar, kMultiInputVar, 0, 1, 2, 0, 1, 0},
+        Ipol3Case{-1, -1, -1, -1, 0.0019f, kMultiInputVar, kMultiInputVar, kMultiInputVar, 1, 2, 3, 1, 0},
+        Ipol3Case{-1, -1, -1, -3, 1.0f, kMultiInputVar, kMultiInputVar, 1.0, 1, 2, 1.0, 2, 0},
+        Ipol3Case{-1, -1, -1, -3, 1.0f, kMultiInputVar, kMultiInputVar, 0.9999999, 0, 255, 0.9999999, 0, 255},
         // the general mode (k not full, varying mask) computes in K
-        Ipol3Case{-1, -1, -1, -1, 0.5f, kVar, kVar, kVar, 0, 255, 255, 0, 128}));
+        Ipol3Case{-1, -1, -1, -1, 0.5f, kMultiInputVar, kMultiInputVar, kMultiInputVar, 0, 255, 255, 0, 128}));
 
 TEST(MaskedInterpolation, ForcedHintsAndModeReset)
 {

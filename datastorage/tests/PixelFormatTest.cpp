@@ -25,7 +25,7 @@ Layout layoutOf(const PixelFormat& f)
     return l;
 }
 
-std::vector<int> idsOf(const ChannelSet& s)
+std::vector<int> formatIdsOf(const ChannelSet& s)
 {
     std::vector<int> v;
     for (Channel c : s)
@@ -98,7 +98,7 @@ TEST(PixelFormat, SkipsKeepWidthAndOffsets)
     const PixelFormat s = q.skipped(ChannelSet(1u, 13));
     EXPECT_EQ(s.pixelSize(), 4u);
     EXPECT_EQ(layoutOf(s).offsets, std::vector<uint32_t>({0, 1, 2, 3}));
-    EXPECT_EQ(idsOf(s.channels()), std::vector<int>({0, 2, 3, 4}));
+    EXPECT_EQ(formatIdsOf(s.channels()), std::vector<int>({0, 2, 3, 4}));
     EXPECT_EQ(s.indexOf(chNone), 3);
     const PixelFormat w = s.withoutSkips();
     EXPECT_EQ(w.count(), 3);

@@ -81,7 +81,7 @@ TEST_F(PixelPlaneTest, CopyingAHundredMegapixelPlaneCopiesNoSample)
     EXPECT_EQ(TileDescriptorPool::instance()->liveCount(), live + 1);
     EXPECT_EQ(sampleAt(*theirs, 5000, 5000), before);
     EXPECT_EQ(sampleAt(*mine, 5000, 5000), uint8_t(before + 1));
-    Detail::tRegion<int> diff;
+    Nuvel::Detail::tRegion<int> diff;
     copy.fastDifferent(plane, diff);
     ASSERT_EQ(diff.count(), 1);
     EXPECT_EQ(diff.rects()[0], IRect(4992, 4992, 5056, 5056));
@@ -249,7 +249,7 @@ TEST_F(PixelPlaneTest, ProfilesAndPalettesAreSharedByIdentity)
     EXPECT_TRUE(a.fastIsClone(b));
     b.setProfile(profileOf(CMM::icSigRgbData)); // equal content, other object
     EXPECT_FALSE(a.fastIsClone(b));
-    Detail::tRegion<int> region;
+    Nuvel::Detail::tRegion<int> region;
     a.fastDifferent(b, region);
     ASSERT_EQ(region.count(), 1);
     EXPECT_EQ(region.rects()[0], IRect(0, 0, 64, 64));
@@ -274,7 +274,7 @@ TEST_F(PixelPlaneTest, ChannelSetsDifferInWholeGrid)
     PixelPlane a(PixelFormat::qrgbaFormat(), ISize(70, 10), ProfilePtr());
     PixelPlane b(a);
     b.dropChannel(chAlpha);
-    Detail::tRegion<int> region;
+    Nuvel::Detail::tRegion<int> region;
     a.fastDifferent(b, region);
     ASSERT_EQ(region.count(), 1);
     EXPECT_EQ(region.rects()[0], IRect(0, 0, 128, 64));

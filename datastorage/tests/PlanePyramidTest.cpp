@@ -19,9 +19,9 @@ using namespace ResampleTest;
 
 namespace {
 
-using Area = Detail::tRegion<int>;
+using Area = Nuvel::Detail::tRegion<int>;
 
-ChannelSet rgb() { return ChannelSet(3u, int(chRed), int(chGreen), int(chBlue)); }
+ChannelSet planePyramidRgb() { return ChannelSet(3u, int(chRed), int(chGreen), int(chBlue)); }
 ChannelSet rgba() { return ChannelSet(4u, int(chRed), int(chGreen), int(chBlue), int(chAlpha)); }
 ChannelSet only(Channel c) { return ChannelSet(1u, int(c)); }
 
@@ -30,7 +30,7 @@ PyramidPP rgbPyramid(int w, int h, int minSize = -1)
     return PyramidPP(rgba(), -1, ISize(w, h), PyramidPP::ProfilePtr(), minSize);
 }
 
-std::vector<IRect> rectsOf(const Area& r) { return r.rects(); }
+std::vector<IRect> planePyramidRectsOf(const Area& r) { return r.rects(); }
 
 } // namespace
 
@@ -61,8 +61,8 @@ TEST_F(PlanePyramid, LevelCountsFollowSizeAndMinimumSize)
             EXPECT_EQ(l.plane.channelSet(cfAll), rgba());
             // A new level is dirty over its whole area for every channel.
             EXPECT_EQ(l.dirty.channels(), rgba());
-            EXPECT_EQ(rectsOf(l.dirty[chRed]), std::vector<IRect>{l.rect()});
-            EXPECT_EQ(rectsOf(l.dirty[chAlpha]), std::vector<IRect>{l.rect()});
+            EXPECT_EQ(planePyramidRectsOf(l.dirty[chRed]), std::vector<IRect>{l.rect()});
+            EXPECT_EQ(planePyramidRectsOf(l.dirty[chAlpha]), std::vector<IRect>{l.rect()});
             for (int g : l.packGrid)
                 EXPECT_EQ(g, 64);
         }
@@ -109,19 +109,19 @@ TEST_F(PlanePyramid, InvalidatedAreasAreTileAlignedAndScaledPerLevel)
     for (const auto& c : cases) {
         PyramidPP p = rgbPyramid(1000, 800);
         p.ClearDirty();
-        p.InvalidateData(c.r, rgb());
-        EXPECT_EQ(rectsOf(p.levels[0].dirty[chGreen]), std::vector<IRect>{c.level0});
-        EXPECT_EQ(rectsOf(p.levels[1].dirty[chGreen]), std::vector<IRect>{c.level1});
-        EXPECT_EQ(rectsOf(p.levels[4].dirty[chGreen]), std::vector<IRect>{c.level4});
-        EXPECT_EQ(p.levels[2].dirty.channels(), rgb());
+        p.InvalidateData(c.r, planePyramidRgb());
+        EXPECT_EQ(planePyramidRectsOf(p.levels[0].dirty[chGreen]), std::vector<IRect>{c.level0});
+        EXPECT_EQ(planePyramidRectsOf(p.levels[1].dirty[chGreen]), std::vector<IRect>{c.level1});
+        EXPECT_EQ(planePyramidRectsOf(p.levels[4].dirty[chGreen]), std::vector<IRect>{c.level4});
+        EXPECT_EQ(p.levels[2].dirty.channels(), planePyramidRgb());
         EXPECT_TRUE(p.levels[3].dirty[chAlpha].isEmpty()) << "alpha was not named";
 
         // The region form marks the same.
         PyramidPP q = rgbPyramid(1000, 800);
         q.ClearDirty();
-        q.InvalidateData(Area(c.r), rgb());
+        q.InvalidateData(Area(c.r), planePyramidRgb());
         for (size_t i = 0; i < q.levels.size(); ++i)
-            EXPECT_EQ(rectsOf(q.levels[i].dirty[chRed]), rectsOf(p.levels[i].dirty[chRed])) << i;
+            EXPECT_EQ(planePyramidRectsOf(q.levels[i].dirty[chRed]), planePyramidRectsOf(p.levels[i].dirty[chRed])) << i;
     }
 }
 
@@ -130,10 +130,10 @@ TEST_F(PlanePyramid, EmptyOutsideOrRepeatedInvalidationsChangeNothing)
     PyramidPP p = rgbPyramid(1000, 800);
     p.ClearDirty();
     p.levels[2].packGrid[4] = 256;
-    p.InvalidateData(IRect(2000, 0, 2100, 50), rgb());
-    p.InvalidateData(IRect(10, 10, 10, 50), rgb());
+    p.InvalidateData(IRect(2000, 0, 2100, 50), planePyramidRgb());
+    p.InvalidateData(IRect(10, 10, 10, 50), planePyramidRgb());
     p.InvalidateData(IRect(0, 0, 50, 50), ChannelSet());
-    p.InvalidateData(Area(), rgb());
+    p.InvalidateData(Area(), planePyramidRgb());
     p.InvalidateData(ChannelSet());
     p.InvalidateData(ChannelsDirty());
     for (const PyramidLevelPP& l : p.levels)
@@ -142,9 +142,9 @@ TEST_F(PlanePyramid, EmptyOutsideOrRepeatedInvalidationsChangeNothing)
 
     // A new area packs the changed levels (relaxing the grid); the same area
     // again changes nothing and packs nothing.
-    p.InvalidateData(IRect(0, 0, 10, 10), rgb());
+    p.InvalidateData(IRect(0, 0, 10, 10), planePyramidRgb());
     EXPECT_EQ(p.levels[2].packGrid[4], 128);
-    p.InvalidateData(IRect(5, 5, 20, 20), rgb());
+    p.InvalidateData(IRect(5, 5, 20, 20), planePyramidRgb());
     EXPECT_EQ(p.levels[2].packGrid[4], 128);
 }
 
@@ -156,11 +156,11 @@ TEST_F(PlanePyramid, CrowdedRegionsArePackedOntoACoarserGrid)
     Area spots;
     for (int k = 0; k < 99; ++k)
         spots.Include(IRect(128 * k, 0, 128 * k + 1, 1));
-    p.InvalidateData(spots, rgb());
+    p.InvalidateData(spots, planePyramidRgb());
     EXPECT_EQ(p.levels[0].dirty[chRed].count(), 99) << "99 rectangles are not packed";
     EXPECT_EQ(p.levels[0].packGrid[4], 64);
 
-    p.InvalidateData(IRect(128 * 99, 0, 128 * 99 + 1, 1), rgb());
+    p.InvalidateData(IRect(128 * 99, 0, 128 * 99 + 1, 1), planePyramidRgb());
     const Area& packed = p.levels[0].dirty[chRed];
     EXPECT_EQ(p.levels[0].packGrid[4], 128);
     EXPECT_LT(packed.count(), 100);
@@ -190,7 +190,7 @@ TEST_F(PlanePyramid, WholeChannelsAndDirtyRecordsPropagatePerGroup)
     p.InvalidateData(only(chAlpha));
     for (const PyramidLevelPP& l : p.levels) {
         EXPECT_EQ(l.dirty.channels(), only(chAlpha));
-        EXPECT_EQ(rectsOf(l.dirty[chAlpha]), std::vector<IRect>{l.rect()});
+        EXPECT_EQ(planePyramidRectsOf(l.dirty[chAlpha]), std::vector<IRect>{l.rect()});
         EXPECT_EQ(l.packGrid[0], 64) << "alpha grid reset";
         EXPECT_EQ(l.packGrid[4], 512) << "colour grid kept";
     }
@@ -200,13 +200,13 @@ TEST_F(PlanePyramid, WholeChannelsAndDirtyRecordsPropagatePerGroup)
     // A dirty record: colour and alpha areas each reach the coarser levels in
     // their own group.
     ChannelsDirty d;
-    d.Include(rgb(), IRect(10, 10, 20, 20));
+    d.Include(planePyramidRgb(), IRect(10, 10, 20, 20));
     d.Include(chAlpha, IRect(500, 300, 510, 310));
     p.InvalidateData(d);
-    EXPECT_EQ(rectsOf(p.levels[0].dirty[chBlue]), std::vector<IRect>{IRect(0, 0, 64, 64)});
-    EXPECT_EQ(rectsOf(p.levels[0].dirty[chAlpha]), std::vector<IRect>{IRect(448, 256, 512, 320)});
-    EXPECT_EQ(rectsOf(p.levels[2].dirty[chRed]), std::vector<IRect>{IRect(0, 0, 16, 16)});
-    EXPECT_EQ(rectsOf(p.levels[2].dirty[chAlpha]), std::vector<IRect>{IRect(112, 64, 128, 80)});
+    EXPECT_EQ(planePyramidRectsOf(p.levels[0].dirty[chBlue]), std::vector<IRect>{IRect(0, 0, 64, 64)});
+    EXPECT_EQ(planePyramidRectsOf(p.levels[0].dirty[chAlpha]), std::vector<IRect>{IRect(448, 256, 512, 320)});
+    EXPECT_EQ(planePyramidRectsOf(p.levels[2].dirty[chRed]), std::vector<IRect>{IRect(0, 0, 16, 16)});
+    EXPECT_EQ(planePyramidRectsOf(p.levels[2].dirty[chAlpha]), std::vector<IRect>{IRect(112, 64, 128, 80)});
     EXPECT_EQ(p.levels[3].dirty.channels(), rgba());
 
     // Another pyramid's records are added level by level, as they are.
@@ -214,7 +214,7 @@ TEST_F(PlanePyramid, WholeChannelsAndDirtyRecordsPropagatePerGroup)
     q.ClearDirty();
     q.levels[1].dirty.Include(chMask, IRect(1, 2, 3, 4));
     p.InvalidateData(q);
-    EXPECT_EQ(rectsOf(p.levels[1].dirty[chMask]), std::vector<IRect>{IRect(1, 2, 3, 4)});
+    EXPECT_EQ(planePyramidRectsOf(p.levels[1].dirty[chMask]), std::vector<IRect>{IRect(1, 2, 3, 4)});
     EXPECT_TRUE(p.levels[1].dirty.channels().has(chMask));
     EXPECT_TRUE(p.levels[0].dirty[chMask].isEmpty());
 }
@@ -229,19 +229,19 @@ TEST_F(PlanePyramid, ProfileAndPaletteChangesMarkEverything)
     for (const PyramidLevelPP& l : p.levels) {
         EXPECT_EQ(l.plane.profile().get(), profile.get());
         EXPECT_EQ(l.dirty.channels(), rgba());
-        EXPECT_EQ(rectsOf(l.dirty[chRed]), std::vector<IRect>{l.rect()});
+        EXPECT_EQ(planePyramidRectsOf(l.dirty[chRed]), std::vector<IRect>{l.rect()});
     }
     EXPECT_EQ(p.levels[1].packGrid[4], 64);
     // The same profile again still marks the whole pyramid.
     p.ClearDirty();
     p.setProfile(profile);
-    EXPECT_EQ(rectsOf(p.levels[2].dirty[chAlpha]), std::vector<IRect>{p.levels[2].rect()});
+    EXPECT_EQ(planePyramidRectsOf(p.levels[2].dirty[chAlpha]), std::vector<IRect>{p.levels[2].rect()});
     EXPECT_EQ(p.profile().get(), profile.get());
 }
 
 TEST_F(PlanePyramid, BuiltFromAPlaneSharesItAtLevelZero)
 {
-    PixelPlane plane(rgb(), -1, ISize(300, 200), PixelPlane::ProfilePtr(new CMM::cProfile));
+    PixelPlane plane(planePyramidRgb(), -1, ISize(300, 200), PixelPlane::ProfilePtr(new CMM::cProfile));
     plane.addChannel(Channel(17), -1); // a user channel: carried, never tracked
     PyramidPP p(plane, 200);
     ASSERT_EQ(p.levels.size(), 2u); // 300x200, 150x100; 75x50 and 38x25 are dropped
@@ -252,8 +252,8 @@ TEST_F(PlanePyramid, BuiltFromAPlaneSharesItAtLevelZero)
     EXPECT_TRUE(p.levels[1].plane.hasChannel(Channel(17)));
     EXPECT_EQ(p.levels[1].plane.profile().get(), plane.profile().get());
     for (const PyramidLevelPP& l : p.levels) {
-        EXPECT_EQ(l.dirty.channels(), rgb());
-        EXPECT_EQ(rectsOf(l.dirty[chRed]), std::vector<IRect>{l.rect()});
+        EXPECT_EQ(l.dirty.channels(), planePyramidRgb());
+        EXPECT_EQ(planePyramidRectsOf(l.dirty[chRed]), std::vector<IRect>{l.rect()});
     }
 
     // Assignment builds with minimum size -1: every level is kept.
@@ -280,18 +280,18 @@ TEST_F(PlanePyramid, IndexedImagesStayIndexedOnEveryLevel)
 
 TEST_F(PlanePyramid, BuiltFromOtherPyramids)
 {
-    DataPyramid data(rgb(), -1, ISize(200, 150), DataPyramid::ProfilePtr(new CMM::cProfile));
+    DataPyramid data(planePyramidRgb(), -1, ISize(200, 150), DataPyramid::ProfilePtr(new CMM::cProfile));
     fillChannel(*data.channelWriteOnly(chRed), picture<unsigned char>(200, 150));
     PyramidPP fromData(data, -1);
     ASSERT_EQ(fromData.levels.size(), data.levels.size());
-    for (Channel c : rgb())
+    for (Channel c : planePyramidRgb())
         EXPECT_EQ(fromData.levels[0].plane.channelReadOnly(c), data.levels[0].channels[c].get()) << c;
     EXPECT_EQ(fromData.profile().get(), data.profile().get());
-    EXPECT_EQ(fromData.levels[1].plane.channelSet(cfAll), rgb());
+    EXPECT_EQ(fromData.levels[1].plane.channelSet(cfAll), planePyramidRgb());
 
-    PixelPlane plane(rgb(), -2, ISize(300, 300), PixelPlane::ProfilePtr());
+    PixelPlane plane(planePyramidRgb(), -2, ISize(300, 300), PixelPlane::ProfilePtr());
     PyramidScaledPP scaled(plane, 128);
-    scaled.InvalidateData(IRect(0, 0, 10, 10), rgb(), false);
+    scaled.InvalidateData(IRect(0, 0, 10, 10), planePyramidRgb(), false);
     ASSERT_FALSE(scaled.levels[0].dirty.isEmpty());
     // A negative minimum size takes the scaled pyramid's; building consumes
     // the scaled pyramid's level-0 record.
@@ -311,12 +311,12 @@ TEST_F(PlanePyramid, CopiesAndSwapsRepointTheirLevels)
 {
     PyramidPP a = rgbPyramid(300, 200);
     a.ClearDirty();
-    a.InvalidateData(IRect(0, 0, 1, 1), rgb());
+    a.InvalidateData(IRect(0, 0, 1, 1), planePyramidRgb());
     PyramidPP b(a);
     for (const PyramidLevelPP& l : b.levels)
         EXPECT_EQ(l.owner, &b);
     EXPECT_EQ(b.levels[0].plane.channelReadOnly(chRed), a.levels[0].plane.channelReadOnly(chRed));
-    EXPECT_EQ(rectsOf(b.levels[1].dirty[chRed]), rectsOf(a.levels[1].dirty[chRed]));
+    EXPECT_EQ(planePyramidRectsOf(b.levels[1].dirty[chRed]), planePyramidRectsOf(a.levels[1].dirty[chRed]));
     // The copy's record is its own.
     b.ClearDirty();
     EXPECT_FALSE(a.levels[1].dirty.isEmpty());
@@ -341,21 +341,21 @@ TEST_F(PlanePyramid, DirtyRecordGrowthPacksEveryCoarserLevel)
     // grew; a dirty record packs every coarser level once anything grew.
     PyramidPP p = rgbPyramid(1000, 800);
     p.ClearDirty();
-    p.InvalidateData(IRect(0, 0, 1, 1), rgb());
+    p.InvalidateData(IRect(0, 0, 1, 1), planePyramidRgb());
     // Level 4 already records its whole area: new areas do not grow it.
-    p.levels[4].dirty.Include(rgb(), p.levels[4].rect());
+    p.levels[4].dirty.Include(planePyramidRgb(), p.levels[4].rect());
     for (PyramidLevelPP& l : p.levels)
         l.packGrid[4] = 256;
-    p.InvalidateData(IRect(64, 0, 65, 1), rgb());
+    p.InvalidateData(IRect(64, 0, 65, 1), planePyramidRgb());
     EXPECT_EQ(p.levels[1].packGrid[4], 128);
     EXPECT_EQ(p.levels[4].packGrid[4], 256) << "unchanged level not packed";
 
     for (PyramidLevelPP& l : p.levels)
         l.packGrid[4] = 256;
     ChannelsDirty d;
-    d.Include(rgb(), IRect(128, 0, 129, 1));
+    d.Include(planePyramidRgb(), IRect(128, 0, 129, 1));
     p.InvalidateData(d);
-    EXPECT_EQ(rectsOf(p.levels[1].dirty[chRed]), std::vector<IRect>{IRect(0, 0, 96, 32)});
+    EXPECT_EQ(planePyramidRectsOf(p.levels[1].dirty[chRed]), std::vector<IRect>{IRect(0, 0, 96, 32)});
     for (size_t i = 1; i < p.levels.size(); ++i)
         EXPECT_EQ(p.levels[i].packGrid[4], 128) << i;
 }

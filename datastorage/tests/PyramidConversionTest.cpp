@@ -23,23 +23,23 @@ using namespace ResampleTest;
 
 namespace {
 
-using Area = Detail::tRegion<int>;
+using Area = Nuvel::Detail::tRegion<int>;
 
-ChannelSet rgb() { return ChannelSet(3u, int(chRed), int(chGreen), int(chBlue)); }
+ChannelSet conversionRgb() { return ChannelSet(3u, int(chRed), int(chGreen), int(chBlue)); }
 
 void paint(DataPyramid& p)
 {
     unsigned seed = 11;
     const ISize s = p.levels[size_t(p.baseLevel)].size;
-    for (Channel c : rgb())
+    for (Channel c : conversionRgb())
         fillChannel(*p.channelWriteOnly(c), picture<unsigned char>(s.width, s.height, seed++));
 }
 
 PixelPlane paintedPlane(int w, int h)
 {
-    PixelPlane p(rgb(), -1, ISize(w, h), PixelPlane::ProfilePtr());
+    PixelPlane p(conversionRgb(), -1, ISize(w, h), PixelPlane::ProfilePtr());
     unsigned seed = 3;
-    for (Channel c : rgb())
+    for (Channel c : conversionRgb())
         fillChannel(*p.channelWriteOnly(c), picture<unsigned char>(w, h, seed++));
     return p;
 }
@@ -57,7 +57,7 @@ class PyramidConversion : public Testing::StorageTest {};
 
 TEST_F(PyramidConversion, PlaneFromALevelSharesItsDerivedChannels)
 {
-    DataPyramid p(rgb(), -1, ISize(300, 200), DataPyramid::ProfilePtr(new CMM::cProfile));
+    DataPyramid p(conversionRgb(), -1, ISize(300, 200), DataPyramid::ProfilePtr(new CMM::cProfile));
     paint(p);
     PixelPlane level1(p.levels[1]);
     EXPECT_EQ(level1.size(), ISize(150, 100));
@@ -66,7 +66,7 @@ TEST_F(PyramidConversion, PlaneFromALevelSharesItsDerivedChannels)
     EXPECT_EQ(level1.commonType(), -1);
     EXPECT_EQ(level1.profile().get(), p.profile().get());
     EXPECT_TRUE(level1.check());
-    for (Channel c : rgb()) {
+    for (Channel c : conversionRgb()) {
         EXPECT_EQ(level1.channelReadOnly(c), p.levels[1].channels[c].get()) << c;
         for (uint32_t mask : p.levels[1].validMasks)
             EXPECT_TRUE(mask & (1u << unsigned(c))) << "derived over the whole level first";
@@ -102,7 +102,7 @@ TEST_F(PyramidConversion, PlaneFromAPyramidIsItsLevelZero)
     EXPECT_EQ(plane.channelReadOnly(chIndexed), indexed.levels[0].channels[chIndexed].get());
 
     // With the base moved to level 1, level 0 is derived by enlargement.
-    DataPyramid moved(rgb(), -1, ISize(256, 256), DataPyramid::ProfilePtr());
+    DataPyramid moved(conversionRgb(), -1, ISize(256, 256), DataPyramid::ProfilePtr());
     moved.SetBaseLevel(1, false);
     const unsigned char v = 42;
     moved.channelWriteOnly(chRed)->fillRect(IRect(0, 0, 128, 128), &v);
@@ -117,12 +117,12 @@ TEST_F(PyramidConversion, DataPyramidFromPlanePyramidsSharesLevelZero)
     PixelPlane plane = paintedPlane(200, 100);
     PyramidPP pp(plane, -1);
     DataPyramid fromPP(pp);
-    for (Channel c : rgb())
+    for (Channel c : conversionRgb())
         EXPECT_EQ(fromPP.levels[0].channels[c].get(), plane.channelReadOnly(c)) << c;
     EXPECT_EQ(fromPP.isSmooth(), 1);
 
     PyramidScaledPP scaled(plane, -1);
-    scaled.InvalidateData(IRect(0, 0, 5, 5), rgb(), false);
+    scaled.InvalidateData(IRect(0, 0, 5, 5), conversionRgb(), false);
     DataPyramid fromScaled(scaled);
     EXPECT_TRUE(scaled.levels[0].dirty.isEmpty()) << "level 0 was brought up to date";
     EXPECT_EQ(fromScaled.levels[0].channels[chGreen].get(), plane.channelReadOnly(chGreen));
@@ -132,7 +132,7 @@ TEST_F(PyramidConversion, DataPyramidFromPlanePyramidsSharesLevelZero)
 TEST_F(PyramidConversion, UpdatesAndAssignmentsFromPlanePyramidsSignalOnce)
 {
     PixelPlane plane = paintedPlane(200, 100);
-    DataPyramid p(rgb(), -1, ISize(200, 100), DataPyramid::ProfilePtr());
+    DataPyramid p(conversionRgb(), -1, ISize(200, 100), DataPyramid::ProfilePtr());
     p.NotifyChanges();
     QSignalSpy updated(&p, &DataPyramid::Updated);
     QSignalSpy recreated(&p, &DataPyramid::Recreated);
@@ -145,7 +145,7 @@ TEST_F(PyramidConversion, UpdatesAndAssignmentsFromPlanePyramidsSignalOnce)
 
     // Assigning a plane pyramid that holds the same channels: nothing differs.
     PyramidPP same(plane, -1);
-    for (Channel c : rgb())
+    for (Channel c : conversionRgb())
         p.channelReadOnly(c);
     p = same;
     EXPECT_EQ(updated.count(), 1);
@@ -173,45 +173,45 @@ TEST_F(PyramidConversion, UpdatesAndAssignmentsFromPlanePyramidsSignalOnce)
 
 TEST_F(PyramidConversion, WholeCopiesFromLevelsAndPyramidsShareTheirChannels)
 {
-    DataPyramid p(rgb(), -1, ISize(300, 200), DataPyramid::ProfilePtr());
+    DataPyramid p(conversionRgb(), -1, ISize(300, 200), DataPyramid::ProfilePtr());
     paint(p);
     const IPoint zero(0, 0);
 
     // The whole of level 1 into a plane of its size and format.
-    PixelPlane dst(rgb(), -1, ISize(150, 100), PixelPlane::ProfilePtr());
-    copy(dst, p.levels[1], rgb(), p.levels[1].rect(), zero);
-    for (Channel c : rgb())
+    PixelPlane dst(conversionRgb(), -1, ISize(150, 100), PixelPlane::ProfilePtr());
+    copy(dst, p.levels[1], conversionRgb(), p.levels[1].rect(), zero);
+    for (Channel c : conversionRgb())
         EXPECT_EQ(dst.channelReadOnly(c), p.levels[1].channels[c].get()) << c;
 
     // The region forms take the same shortcut.
-    PixelPlane viaRegion(rgb(), -1, ISize(150, 100), PixelPlane::ProfilePtr());
-    copy(viaRegion, Area(p.levels[1].rect()), p.levels[1], rgb(), zero);
+    PixelPlane viaRegion(conversionRgb(), -1, ISize(150, 100), PixelPlane::ProfilePtr());
+    copy(viaRegion, Area(p.levels[1].rect()), p.levels[1], conversionRgb(), zero);
     EXPECT_EQ(viaRegion.channelReadOnly(chGreen), p.levels[1].channels[chGreen].get());
 
     // A point off the origin or a partial set copies pixels into own channels.
     const struct {
         IPoint point;
         ChannelSet set;
-    } copies[] = {{IPoint(1, 0), rgb()}, {zero, ChannelSet(2u, int(chRed), int(chGreen))}};
+    } copies[] = {{IPoint(1, 0), conversionRgb()}, {zero, ChannelSet(2u, int(chRed), int(chGreen))}};
     for (const auto& c : copies) {
-        PixelPlane other(rgb(), -1, ISize(150, 100), PixelPlane::ProfilePtr());
+        PixelPlane other(conversionRgb(), -1, ISize(150, 100), PixelPlane::ProfilePtr());
         copy(other, p.levels[1], c.set, p.levels[1].rect(), c.point);
         EXPECT_NE(other.channelReadOnly(chRed), p.levels[1].channels[chRed].get());
         EXPECT_EQ(at(*other.channelReadOnly(chRed), c.point.x + 5, 5), at(*p.levels[1].channels[chRed], 5, 5));
     }
 
     // A whole pyramid into a plane, area in destination coordinates.
-    PixelPlane full(rgb(), -1, ISize(300, 200), PixelPlane::ProfilePtr());
-    copy(full, Area(IRect(0, 0, 300, 200)), p, rgb(), zero);
+    PixelPlane full(conversionRgb(), -1, ISize(300, 200), PixelPlane::ProfilePtr());
+    copy(full, Area(IRect(0, 0, 300, 200)), p, conversionRgb(), zero);
     EXPECT_EQ(full.channelReadOnly(chBlue), p.levels[0].channels[chBlue].get());
 
     // Empty and outside areas change nothing.
-    PixelPlane untouched(rgb(), -1, ISize(150, 100), PixelPlane::ProfilePtr());
+    PixelPlane untouched(conversionRgb(), -1, ISize(150, 100), PixelPlane::ProfilePtr());
     const DataChannel* before = untouched.channelReadOnly(chRed);
-    copy(untouched, p.levels[1], rgb(), IRect(10, 10, 10, 50), zero);
-    copy(untouched, p.levels[1], rgb(), IRect(0, 0, 150, 100), IPoint(150, 0));
-    copy(untouched, Area(), p, rgb(), zero);
-    copy(untouched, Area(IRect(400, 0, 500, 10)), p, rgb(), zero);
+    copy(untouched, p.levels[1], conversionRgb(), IRect(10, 10, 10, 50), zero);
+    copy(untouched, p.levels[1], conversionRgb(), IRect(0, 0, 150, 100), IPoint(150, 0));
+    copy(untouched, Area(), p, conversionRgb(), zero);
+    copy(untouched, Area(IRect(400, 0, 500, 10)), p, conversionRgb(), zero);
     EXPECT_EQ(untouched.channelReadOnly(chRed), before);
     EXPECT_EQ(at(*untouched.channelReadOnly(chRed), 0, 0), 0);
 }
@@ -220,11 +220,11 @@ TEST_F(PyramidConversion, WholePyramidCopyWithAMovedBaseCopiesPixels)
 {
     // The plane would be made from level 0, whose size differs from the base
     // level's: the copy keeps the destination's size and copies the base.
-    DataPyramid p(rgb(), -1, ISize(256, 256), DataPyramid::ProfilePtr());
+    DataPyramid p(conversionRgb(), -1, ISize(256, 256), DataPyramid::ProfilePtr());
     p.SetBaseLevel(1, false);
     paint(p);
-    PixelPlane dst(rgb(), -1, ISize(128, 128), PixelPlane::ProfilePtr());
-    copy(dst, Area(IRect(0, 0, 128, 128)), p, rgb(), IPoint(0, 0));
+    PixelPlane dst(conversionRgb(), -1, ISize(128, 128), PixelPlane::ProfilePtr());
+    copy(dst, Area(IRect(0, 0, 128, 128)), p, conversionRgb(), IPoint(0, 0));
     EXPECT_EQ(dst.size(), ISize(128, 128));
     EXPECT_NE(dst.channelReadOnly(chRed), p.levels[1].channels[chRed].get());
     EXPECT_EQ(readChannel<unsigned char>(*dst.channelReadOnly(chRed)),

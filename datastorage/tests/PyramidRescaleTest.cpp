@@ -24,16 +24,16 @@ namespace {
 const ChannelSet kRgba(4u, int(chRed), int(chGreen), int(chBlue), int(chAlpha));
 
 template <class T>
-struct Pair {
+struct RescalePair {
     std::unique_ptr<DataPyramid> pyramid;
     PixelPlane::ptr_t plane;
 };
 
 // The same picture (varying alpha included) as a pyramid and as a plane.
 template <class T>
-Pair<T> samePixels(int w, int h)
+RescalePair<T> samePixels(int w, int h)
 {
-    Pair<T> r;
+    RescalePair<T> r;
     r.pyramid.reset(new DataPyramid(kRgba, ChannelType(typeOf<T>()), ISize(w, h), DataPyramid::ProfilePtr()));
     r.plane = PixelPlane::ptr_t(new PixelPlane(kRgba, typeOf<T>(), ISize(w, h), PixelPlane::ProfilePtr()));
     unsigned seed = 3;

@@ -23,7 +23,7 @@ struct SignalLog {
     struct Entry {
         const char* name;
         int serial;
-        Detail::tRegion<int> region;
+        Nuvel::Detail::tRegion<int> region;
     };
     std::vector<Entry> entries;
 
@@ -38,7 +38,7 @@ struct SignalLog {
     }
 };
 
-std::vector<IRect> rectsOf(const Detail::tRegion<int>& r) { return r.rects(); }
+std::vector<IRect> pyramidRectsOf(const Nuvel::Detail::tRegion<int>& r) { return r.rects(); }
 
 ChannelSet rgb() { return ChannelSet(3u, int(chRed), int(chGreen), int(chBlue)); }
 
@@ -128,7 +128,7 @@ TEST_F(PyramidDerivation, BaseWritesInvalidateOnlyWhatWasDerived)
     // The first write into a new base marks nothing in other levels.
     p.NotifyChanges();
     p.channelWriteOnly(IRect(10, 10, 20, 20), chRed);
-    EXPECT_EQ(rectsOf(p.changeRegion), std::vector<IRect>{IRect(0, 0, 64, 64)});
+    EXPECT_EQ(pyramidRectsOf(p.changeRegion), std::vector<IRect>{IRect(0, 0, 64, 64)});
     EXPECT_EQ(p.levels[1].validMasks[0], 0u);
     p.NotifyChanges();
 
@@ -137,7 +137,7 @@ TEST_F(PyramidDerivation, BaseWritesInvalidateOnlyWhatWasDerived)
     ASSERT_EQ(p.levels[2].validMasks[0], 1u << chRed);
     const unsigned char v = 200;
     p.channelWriteOnly(IRect(10, 10, 20, 20), chRed)->fillRect(IRect(10, 10, 20, 20), &v);
-    EXPECT_EQ(rectsOf(p.changeRegion), std::vector<IRect>{IRect(0, 0, 64, 64)});
+    EXPECT_EQ(pyramidRectsOf(p.changeRegion), std::vector<IRect>{IRect(0, 0, 64, 64)});
     EXPECT_EQ(p.levels[1].validMasks[0], 0u);
     EXPECT_EQ(p.levels[2].validMasks[0], 0u);
     EXPECT_EQ(p.levels[1].validMasks[1], 1u << chRed) << "other tiles stay derived";
@@ -155,7 +155,7 @@ TEST_F(PyramidDerivation, FinerLevelsFollowAHigherBaseByNearest)
 {
     DataPyramid p(ChannelSet(1u, int(chGray)), -1, ISize(256, 256), DataPyramid::ProfilePtr());
     p.SetBaseLevel(2, false);
-    EXPECT_EQ(rectsOf(p.changeRegion), std::vector<IRect>{IRect(0, 0, 256, 256)});
+    EXPECT_EQ(pyramidRectsOf(p.changeRegion), std::vector<IRect>{IRect(0, 0, 256, 256)});
     std::vector<unsigned char> base(64 * 64);
     for (size_t i = 0; i < base.size(); ++i)
         base[i] = (unsigned char)(i * 7);
@@ -168,7 +168,7 @@ TEST_F(PyramidDerivation, FinerLevelsFollowAHigherBaseByNearest)
     p.NotifyChanges();
     const unsigned char v = 9;
     p.channelWriteOnly(IRect(0, 0, 10, 10), chGray)->fillRect(IRect(0, 0, 10, 10), &v);
-    EXPECT_EQ(rectsOf(p.changeRegion), std::vector<IRect>{IRect(0, 0, 256, 256)});
+    EXPECT_EQ(pyramidRectsOf(p.changeRegion), std::vector<IRect>{IRect(0, 0, 256, 256)});
     EXPECT_EQ(p.levels[0].validMasks[0], 0u);
     EXPECT_EQ(p.levels[1].validMasks[0], 0u);
     const auto again = readChannel<unsigned char>(*p.levels[0].channelReadOnly(IRect(0, 0, 1, 1), chGray));
@@ -181,7 +181,7 @@ TEST_F(PyramidDerivation, BaseOneReportsInLevelZeroCoordinates)
     p.SetBaseLevel(1, false);
     p.NotifyChanges();
     p.channelWriteOnly(IRect(0, 0, 10, 10), chGray);
-    EXPECT_EQ(rectsOf(p.changeRegion), std::vector<IRect>{IRect(0, 0, 128, 128)});
+    EXPECT_EQ(pyramidRectsOf(p.changeRegion), std::vector<IRect>{IRect(0, 0, 128, 128)});
 }
 
 TEST_F(PyramidDerivation, KeepingDataWhenTheBaseMovesLeavesLevelZeroCurrent)
@@ -255,7 +255,7 @@ TEST_F(PyramidSignals, UpdatedCarriesTheRegionAndSerialsNeverZero)
     log.watch(p);
     p.NotifyChanges();
     ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(rectsOf(log.entries[0].region), std::vector<IRect>{IRect(0, 0, 300, 200)});
+    EXPECT_EQ(pyramidRectsOf(log.entries[0].region), std::vector<IRect>{IRect(0, 0, 300, 200)});
     EXPECT_TRUE(p.changeRegion.isEmpty());
     p.NotifyChanges(); // nothing changed: no signal, no serial drawn
     EXPECT_EQ(log.entries.size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(PyramidSignals, UpdatedCarriesTheRegionAndSerialsNeverZero)
     p.NotifyChanges();
     ASSERT_EQ(log.entries.size(), 2u);
     EXPECT_EQ(log.entries[1].serial, before + 1);
-    EXPECT_EQ(rectsOf(log.entries[1].region), std::vector<IRect>{IRect(64, 0, 128, 64)});
+    EXPECT_EQ(pyramidRectsOf(log.entries[1].region), std::vector<IRect>{IRect(64, 0, 128, 64)});
 
     DataPyramid::setSerialCounter(4294967294u);
     p.NotifyProfileChanged();
@@ -286,8 +286,8 @@ TEST_F(PyramidSignals, SwapRecreatesBothWithOneSerial)
     ASSERT_EQ(lb.entries.size(), 1u);
     EXPECT_STREQ(la.entries[0].name, "Recreated");
     EXPECT_EQ(la.entries[0].serial, lb.entries[0].serial);
-    EXPECT_EQ(rectsOf(la.entries[0].region), std::vector<IRect>{IRect(0, 0, 70, 70)});
-    EXPECT_EQ(rectsOf(lb.entries[0].region), std::vector<IRect>{IRect(0, 0, 300, 200)});
+    EXPECT_EQ(pyramidRectsOf(la.entries[0].region), std::vector<IRect>{IRect(0, 0, 70, 70)});
+    EXPECT_EQ(pyramidRectsOf(lb.entries[0].region), std::vector<IRect>{IRect(0, 0, 300, 200)});
     EXPECT_TRUE(a.changeRegion.isEmpty());
     EXPECT_TRUE(b.changeRegion.isEmpty());
     EXPECT_EQ(a.levels[0].owner, &a);

@@ -19,7 +19,7 @@ using namespace ResampleTest;
 
 namespace {
 
-ChannelSet rgbSet() { return ChannelSet(3u, int(chRed), int(chGreen), int(chBlue)); }
+ChannelSet updateRgbSet() { return ChannelSet(3u, int(chRed), int(chGreen), int(chBlue)); }
 
 struct Log {
     std::vector<std::string> names;
@@ -42,9 +42,9 @@ struct Log {
 
 PixelPlane::ptr_t plane(int w, int h, const PixelPlane::ProfilePtr& profile = PixelPlane::ProfilePtr())
 {
-    PixelPlane::ptr_t p(new PixelPlane(rgbSet(), -1, ISize(w, h), profile));
+    PixelPlane::ptr_t p(new PixelPlane(updateRgbSet(), -1, ISize(w, h), profile));
     unsigned seed = 3;
-    for (Channel c : rgbSet())
+    for (Channel c : updateRgbSet())
         fillChannel(*p->channelWriteOnly(c), picture<unsigned char>(w, h, seed++));
     return p;
 }
@@ -56,14 +56,14 @@ class PyramidUpdate : public Testing::StorageTest {};
 TEST_F(PyramidUpdate, FastUpdateSharesChannelsAndSignalsOnce)
 {
     auto src = plane(200, 100);
-    DataPyramid p(rgbSet(), -1, ISize(200, 100), DataPyramid::ProfilePtr());
+    DataPyramid p(updateRgbSet(), -1, ISize(200, 100), DataPyramid::ProfilePtr());
     p.NotifyChanges();
     Log log;
     log.watch(p);
-    p.FastUpdate(*src, Detail::tRegion<int>(IRect(70, 10, 80, 20)));
+    p.FastUpdate(*src, Nuvel::Detail::tRegion<int>(IRect(70, 10, 80, 20)));
     ASSERT_EQ(log.names, std::vector<std::string>{"Updated"});
     EXPECT_EQ(log.regions[0], std::vector<IRect>{IRect(64, 0, 128, 64)});
-    for (Channel c : rgbSet())
+    for (Channel c : updateRgbSet())
         EXPECT_EQ(p.levels[0].channels[c].get(), src->channelReadOnly(c));
     // A write on the pyramid leaves the plane unchanged.
     const unsigned char v = 1;
@@ -73,13 +73,13 @@ TEST_F(PyramidUpdate, FastUpdateSharesChannelsAndSignalsOnce)
     // An empty region with nothing pending shares and emits nothing.
     p.NotifyChanges();
     log.names.clear();
-    p.FastUpdate(*src, Detail::tRegion<int>());
+    p.FastUpdate(*src, Nuvel::Detail::tRegion<int>());
     EXPECT_TRUE(log.names.empty());
     EXPECT_EQ(p.levels[0].channels[chRed].get(), src->channelReadOnly(chRed));
 
     // Another profile object: only ProfileChanged, with nothing left pending.
     auto other = plane(200, 100, PixelPlane::ProfilePtr(new CMM::cProfile));
-    p.FastUpdate(*other, Detail::tRegion<int>(IRect(0, 0, 10, 10)));
+    p.FastUpdate(*other, Nuvel::Detail::tRegion<int>(IRect(0, 0, 10, 10)));
     EXPECT_EQ(log.names, std::vector<std::string>{"ProfileChanged"});
     EXPECT_TRUE(p.changeRegion.isEmpty());
     EXPECT_EQ(p.profile().get(), other->profile().get());
@@ -87,13 +87,13 @@ TEST_F(PyramidUpdate, FastUpdateSharesChannelsAndSignalsOnce)
 
 TEST_F(PyramidUpdate, AssignmentReportsOnlyWhatDiffersOrRebuilds)
 {
-    DataPyramid p(rgbSet(), -1, ISize(200, 100), DataPyramid::ProfilePtr());
-    for (Channel c : rgbSet())
+    DataPyramid p(updateRgbSet(), -1, ISize(200, 100), DataPyramid::ProfilePtr());
+    for (Channel c : updateRgbSet())
         p.channelReadOnly(c); // the base's invalid area is consumed
     p.NotifyChanges();
     // A plane holding the pyramid's own channels: nothing differs.
-    PixelPlane same(rgbSet(), -1, ISize(200, 100), PixelPlane::ProfilePtr());
-    for (Channel c : rgbSet()) {
+    PixelPlane same(updateRgbSet(), -1, ISize(200, 100), PixelPlane::ProfilePtr());
+    for (Channel c : updateRgbSet()) {
         DataChannel::ptr_t h = p.levels[0].channels[c];
         same.swapChannel(c, h);
     }
@@ -127,7 +127,7 @@ TEST_F(PyramidUpdate, AssignmentReportsOnlyWhatDiffersOrRebuilds)
 
 TEST_F(PyramidUpdate, ConstructionFromImagesAndComparisons)
 {
-    DataPyramid sharp(rgbSet(), -1, ISize(300, 300), DataPyramid::ProfilePtr());
+    DataPyramid sharp(updateRgbSet(), -1, ISize(300, 300), DataPyramid::ProfilePtr());
     sharp.setSmooth(0);
     DataPyramid fromLevel(sharp.levels[1]);
     EXPECT_EQ(fromLevel.isSmooth(), 1);
@@ -138,7 +138,7 @@ TEST_F(PyramidUpdate, ConstructionFromImagesAndComparisons)
     const unsigned char v = 4;
     copy.channelWriteOnly(chRed)->fillRect(IRect(0, 0, 3, 3), &v);
     EXPECT_FALSE(copy.fastIsClone(sharp, true));
-    Detail::tRegion<int> diff;
+    Nuvel::Detail::tRegion<int> diff;
     copy.fastDifferent(sharp, diff, true);
     EXPECT_EQ(diff.rects(), std::vector<IRect>{IRect(0, 0, 64, 64)});
     sharp.levels[0].fastDifferent(sharp.levels[1], diff);
@@ -148,22 +148,22 @@ TEST_F(PyramidUpdate, ConstructionFromImagesAndComparisons)
 TEST_F(PyramidUpdate, SharingTestsAndTransfersIntoPyramids)
 {
     auto src = plane(200, 100);
-    DataPyramid p(rgbSet(), -1, ISize(200, 100), DataPyramid::ProfilePtr());
+    DataPyramid p(updateRgbSet(), -1, ISize(200, 100), DataPyramid::ProfilePtr());
     const IPoint zero(0, 0);
-    EXPECT_FALSE(shareWholeSource(p, *src, rgbSet(), Detail::tRegion<int>(IRect(0, 0, 200, 99)), zero));
-    EXPECT_FALSE(shareWholeSource(p, *src, rgbSet(), Detail::tRegion<int>(IRect(0, 0, 200, 100)), IPoint(1, 0)));
+    EXPECT_FALSE(shareWholeSource(p, *src, updateRgbSet(), Nuvel::Detail::tRegion<int>(IRect(0, 0, 200, 99)), zero));
+    EXPECT_FALSE(shareWholeSource(p, *src, updateRgbSet(), Nuvel::Detail::tRegion<int>(IRect(0, 0, 200, 100)), IPoint(1, 0)));
     EXPECT_NE(p.levels[0].channels[chRed].get(), src->channelReadOnly(chRed));
-    EXPECT_TRUE(shareWholeSource(p, *src, rgbSet(), Detail::tRegion<int>(IRect(0, 0, 200, 100)), zero));
+    EXPECT_TRUE(shareWholeSource(p, *src, updateRgbSet(), Nuvel::Detail::tRegion<int>(IRect(0, 0, 200, 100)), zero));
     EXPECT_EQ(p.levels[0].channels[chRed].get(), src->channelReadOnly(chRed));
     DataChannel ch(ISize(200, 100), -1);
-    EXPECT_FALSE(shareWholeSource(p, ch, chGreen, Detail::tRegion<int>(IRect(0, 0, 100, 100)), zero));
-    EXPECT_TRUE(shareWholeSource(p, ch, chGreen, Detail::tRegion<int>(IRect(0, 0, 200, 100)), zero));
+    EXPECT_FALSE(shareWholeSource(p, ch, chGreen, Nuvel::Detail::tRegion<int>(IRect(0, 0, 100, 100)), zero));
+    EXPECT_TRUE(shareWholeSource(p, ch, chGreen, Nuvel::Detail::tRegion<int>(IRect(0, 0, 200, 100)), zero));
 
     // The whole-image copy into a pyramid takes the plane's channel objects.
-    DataPyramid q(rgbSet(), -1, ISize(200, 100), DataPyramid::ProfilePtr());
+    DataPyramid q(updateRgbSet(), -1, ISize(200, 100), DataPyramid::ProfilePtr());
     Log log;
     log.watch(q);
-    copy(q, *src, rgbSet(), src->rect(), zero);
+    copy(q, *src, updateRgbSet(), src->rect(), zero);
     EXPECT_EQ(q.levels[0].channels[chBlue].get(), src->channelReadOnly(chBlue));
     EXPECT_EQ(log.names, std::vector<std::string>{"Updated"});
 }

@@ -79,7 +79,7 @@ std::vector<QRgb> Expected(const PixelPlane& p, const PixelFormat& S, const CMM:
     return out;
 }
 
-std::vector<QRgb> Pixels(const QImage& img)
+std::vector<QRgb> colourPixels(const QImage& img)
 {
     std::vector<QRgb> v;
     for (int y = 0; y < img.height(); ++y)
@@ -115,7 +115,7 @@ TEST_P(QImageColour, RenderedThroughTheEngine)
     ASSERT_EQ(img.format(), c.format);
     const auto t = Exact(S, profile, PixelFormat::qrgbaFormat(), CMM::cProfile::ptr_t());
     ASSERT_TRUE(t);
-    EXPECT_TRUE(Pixels(img) == Expected(p, S, *t, c.format == QImage::Format_RGB32));
+    EXPECT_TRUE(colourPixels(img) == Expected(p, S, *t, c.format == QImage::Format_RGB32));
 
     // A level of a pyramid holding the plane renders the same, by both entries.
     DataPyramid pyr(p);

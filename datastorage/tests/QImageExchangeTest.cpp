@@ -16,7 +16,7 @@ using namespace ResampleTest;
 
 namespace {
 
-PixelPlane plane(std::initializer_list<int> ids, int type, int w, int h)
+PixelPlane exchangePlane(std::initializer_list<int> ids, int type, int w, int h)
 {
     ChannelSet set;
     for (int id : ids)
@@ -30,7 +30,7 @@ class QImageExchange : public Testing::StorageTest {};
 
 TEST_F(QImageExchange, GrayPlaneRendersIndexedWithPaddedRows)
 {
-    PixelPlane p = plane({chGray}, -1, 3, 2);
+    PixelPlane p = exchangePlane({chGray}, -1, 3, 2);
     fillChannel<unsigned char>(*p.channelReadWrite(chGray), {10, 20, 30, 40, 50, 60});
     QImage img;
     EXPECT_TRUE(DataStorage2QImage(img, p, false));
@@ -57,7 +57,7 @@ TEST_F(QImageExchange, GrayPlaneRendersIndexedWithPaddedRows)
 
 TEST_F(QImageExchange, UniformAlphaIsDroppedVaryingAlphaKept)
 {
-    PixelPlane p = plane({chGray, chAlpha}, -1, 4, 4);
+    PixelPlane p = exchangePlane({chGray, chAlpha}, -1, 4, 4);
     fillChannel(*p.channelReadWrite(chGray), picture<unsigned char>(4, 4));
     QImage img;
     DataStorage2QImage(img, p, false);
@@ -91,7 +91,7 @@ TEST_F(QImageExchange, IndexedAndLoneChannelPlanes)
     EXPECT_EQ(img.format(), QImage::Format_ARGB32);
     EXPECT_EQ(img.pixel(1, 0) & 0xffffff, 0x445566u);
 
-    PixelPlane alphaOnly = plane({chAlpha}, -2, 2, 1);
+    PixelPlane alphaOnly = exchangePlane({chAlpha}, -2, 2, 1);
     fillChannel<unsigned short>(*alphaOnly.channelReadWrite(chAlpha), {0, 65535});
     DataStorage2QImage(img, alphaOnly, false);
     ASSERT_EQ(img.format(), QImage::Format_Indexed8);
@@ -100,7 +100,7 @@ TEST_F(QImageExchange, IndexedAndLoneChannelPlanes)
 
 TEST_F(QImageExchange, SixteenBitRgbIsReducedWithOpaqueAlpha)
 {
-    PixelPlane p = plane({chRed, chGreen, chBlue}, -2, 2, 1);
+    PixelPlane p = exchangePlane({chRed, chGreen, chBlue}, -2, 2, 1);
     fillChannel<unsigned short>(*p.channelReadWrite(chRed), {65535, 257 * 10});
     fillChannel<unsigned short>(*p.channelReadWrite(chGreen), {0, 257 * 20});
     fillChannel<unsigned short>(*p.channelReadWrite(chBlue), {32896, 257 * 30});
@@ -113,7 +113,7 @@ TEST_F(QImageExchange, SixteenBitRgbIsReducedWithOpaqueAlpha)
 
 TEST_F(QImageExchange, EmptyPlaneRendersNull)
 {
-    PixelPlane p = plane({chRed, chGreen, chBlue}, -1, 0, 5);
+    PixelPlane p = exchangePlane({chRed, chGreen, chBlue}, -1, 0, 5);
     QImage img(3, 3, QImage::Format_RGB32);
     EXPECT_TRUE(DataStorage2QImage(img, p, false));
     EXPECT_TRUE(img.isNull());
@@ -185,7 +185,7 @@ TEST_F(QImageExchange, ColourImagesImportAsBgra)
 
 TEST_F(QImageExchange, NullImageGivesAnEmptyBgraPlane)
 {
-    PixelPlane p = plane({chGray}, -1, 4, 4);
+    PixelPlane p = exchangePlane({chGray}, -1, 4, 4);
     QImage2DataStorage(p, QImage(), false, true);
     EXPECT_EQ(p.size(), ISize(0, 0));
     for (Channel c : {chBlue, chGreen, chRed, chAlpha})
@@ -194,7 +194,7 @@ TEST_F(QImageExchange, NullImageGivesAnEmptyBgraPlane)
 
 TEST_F(QImageExchange, KeepFormatWritesTheExistingChannels)
 {
-    PixelPlane p = plane({chRed, chGreen, chBlue}, -2, 1, 1);
+    PixelPlane p = exchangePlane({chRed, chGreen, chBlue}, -2, 1, 1);
     QImage rgb(2, 2, QImage::Format_RGB32);
     rgb.fill(qRgb(10, 20, 30));
     EXPECT_TRUE(QImage2DataStorage(p, rgb, true, true));

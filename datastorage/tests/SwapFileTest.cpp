@@ -26,7 +26,7 @@ using Nuvel::DataStorage::Testing::FileSizeLimit;
 
 namespace {
 
-std::vector<char> randomBytes(std::size_t n, unsigned seed)
+std::vector<char> swapRandomBytes(std::size_t n, unsigned seed)
 {
     std::mt19937 rng(seed);
     std::vector<char> v(n);
@@ -69,7 +69,7 @@ TEST_F(SwapFileTest, FirstTileLandsInBlockOneAndBlockZeroIsNeverWritten)
 {
     SwapFile swap(path("Nuvel-1.swap"));
     ASSERT_TRUE(swap.isOpen());
-    const std::vector<char> tile = randomBytes(4096, 1);
+    const std::vector<char> tile = swapRandomBytes(4096, 1);
     EXPECT_EQ(swap.saveToSwap(tile.data(), 4096), 1);
     EXPECT_EQ(QFileInfo(swap.fileName()).size(), 8192);
     EXPECT_EQ(readAt(swap.fileName(), 4096, 4096), QByteArray(tile.data(), 4096));
@@ -125,8 +125,8 @@ TEST_P(SwapFileRoundTrip, ChainsComeBackBitExactAndCanBeOverwritten)
 {
     const unsigned size = GetParam();
     SwapFile swap(path("Nuvel-5.swap"));
-    const std::vector<char> a = randomBytes(size, size);
-    const std::vector<char> b = randomBytes(size, size + 1);
+    const std::vector<char> a = swapRandomBytes(size, size);
+    const std::vector<char> b = swapRandomBytes(size, size + 1);
     // Interleave two chains so that their blocks alternate in the file.
     const int first = swap.saveToSwap(a.data(), size);
     const int other = swap.saveToSwap(b.data(), size);
@@ -278,8 +278,8 @@ TEST_F(SwapFileTest, AFullDiskThrowsAndGivesTheChainBack)
 {
     SwapFile swap(path("Nuvel-11.swap"));
     ASSERT_TRUE(swap.isOpen());
-    const std::vector<char> first = randomBytes(2 * 4096, 1);
-    const std::vector<char> second = randomBytes(3 * 4096, 2);
+    const std::vector<char> first = swapRandomBytes(2 * 4096, 1);
+    const std::vector<char> second = swapRandomBytes(3 * 4096, 2);
     int firstChain = 0;
     {
         // Room for blocks 0 to 3: block 0 is never written, the first chain
@@ -313,7 +313,7 @@ TEST_F(SwapFileTest, AFullDiskThrowsAndGivesTheChainBack)
 TEST_F(SwapFileTest, SpaceIsReleasedOnlyWhenNoBlockIsUsed)
 {
     SwapFile swap(path("Nuvel-12.swap"));
-    const std::vector<char> bytes = randomBytes(3 * 4096, 3);
+    const std::vector<char> bytes = swapRandomBytes(3 * 4096, 3);
     const int chain = swap.saveToSwap(bytes.data(), unsigned(bytes.size()));
     EXPECT_FALSE(swap.releaseSpaceWhenUnused());
     EXPECT_EQ(QFileInfo(swap.fileName()).size(), 4 * 4096);

@@ -17,20 +17,20 @@ namespace {
 
 ChannelSet rgbSet() { return ChannelSet(3u, int(chRed), int(chGreen), int(chBlue)); }
 
-PixelPlane::ptr_t rgbPlane(int w, int h, int type = -1)
+PixelPlane::ptr_t copyRgbPlane(int w, int h, int type = -1)
 {
     return PixelPlane::ptr_t(new PixelPlane(rgbSet(), type, ISize(w, h), PixelPlane::ProfilePtr()));
 }
 
 // Fills each channel of a plane with a distinct picture.
-void paint(PixelPlane& p)
+void paintCopySource(PixelPlane& p)
 {
     unsigned seed = 1;
     for (Channel c : p.channelSet(cfAll))
         fillChannel(*p.channelWriteOnly(c), picture<unsigned char>(p.width(), p.height(), seed++));
 }
 
-unsigned char at(const DataChannel& ch, int x, int y)
+unsigned char copiedAt(const DataChannel& ch, int x, int y)
 {
     unsigned char v = 0;
     getData(ch, IRect(x, y, x + 1, y + 1), &v, 1);
@@ -43,83 +43,83 @@ class TransferCopy : public Testing::StorageTest {};
 
 TEST_F(TransferCopy, WholePlaneCopySharesChannelsOtherwisePixelsAreCopied)
 {
-    auto src = rgbPlane(130, 70);
-    paint(*src);
-    auto dst = rgbPlane(130, 70);
+    auto src = copyRgbPlane(130, 70);
+    paintCopySource(*src);
+    auto dst = copyRgbPlane(130, 70);
     copy(*dst, *src, rgbSet(), src->rect(), IPoint(0, 0));
     for (Channel c : rgbSet())
         EXPECT_EQ(dst->channelReadOnly(c), src->channelReadOnly(c)) << c;
     // A write to either leaves the other unchanged.
     const unsigned char v = 1;
     dst->channelReadWrite(chRed)->fillRect(IRect(0, 0, 5, 5), &v);
-    EXPECT_NE(at(*src->channelReadOnly(chRed), 0, 0), 1);
+    EXPECT_NE(copiedAt(*src->channelReadOnly(chRed), 0, 0), 1);
 
     // One channel left out, or a point of (1, 0): copies, distinct objects.
-    auto other = rgbPlane(130, 70);
+    auto other = copyRgbPlane(130, 70);
     copy(*other, *src, ChannelSet(2u, int(chRed), int(chGreen)), src->rect(), IPoint(0, 0));
     EXPECT_NE(other->channelReadOnly(chRed), src->channelReadOnly(chRed));
     EXPECT_EQ(readChannel<unsigned char>(*other->channelReadOnly(chGreen)),
         readChannel<unsigned char>(*src->channelReadOnly(chGreen)));
-    EXPECT_EQ(at(*other->channelReadOnly(chBlue), 3, 3), 0) << "outside the set";
+    EXPECT_EQ(copiedAt(*other->channelReadOnly(chBlue), 3, 3), 0) << "outside the set";
     // Aligned whole tiles are shared, not copied.
     EXPECT_EQ(other->channelReadOnly(chGreen)->pointer_by_number(0), src->channelReadOnly(chGreen)->pointer_by_number(0));
-    auto shifted = rgbPlane(130, 70);
+    auto shifted = copyRgbPlane(130, 70);
     copy(*shifted, *src, rgbSet(), src->rect(), IPoint(1, 0));
     EXPECT_NE(shifted->channelReadOnly(chBlue), src->channelReadOnly(chBlue));
-    EXPECT_EQ(at(*shifted->channelReadOnly(chBlue), 1, 0), at(*src->channelReadOnly(chBlue), 0, 0));
+    EXPECT_EQ(copiedAt(*shifted->channelReadOnly(chBlue), 1, 0), copiedAt(*src->channelReadOnly(chBlue), 0, 0));
 }
 
 TEST_F(TransferCopy, RectanglePointAndRegionOffsetConventions)
 {
-    auto src = rgbPlane(40, 40);
-    paint(*src);
-    const unsigned char s = at(*src->channelReadOnly(chRed), 10, 10);
-    // Rectangle (10, 10, 20, 20) at point (0, 0) lands on (0, 0, 10, 10).
-    auto a = rgbPlane(40, 40);
+    auto src = copyRgbPlane(40, 40);
+    paintCopySource(*src);
+    const unsigned char s = copiedAt(*src->channelReadOnly(chRed), 10, 10);
+    // Rectangle (10, 10, 20, 20) copiedAt point (0, 0) lands on (0, 0, 10, 10).
+    auto a = copyRgbPlane(40, 40);
     copy(*a, *src, rgbSet(), IRect(10, 10, 20, 20), IPoint(0, 0));
-    EXPECT_EQ(at(*a->channelReadOnly(chRed), 0, 0), s);
-    EXPECT_EQ(at(*a->channelReadOnly(chRed), 10, 10), 0);
+    EXPECT_EQ(copiedAt(*a->channelReadOnly(chRed), 0, 0), s);
+    EXPECT_EQ(copiedAt(*a->channelReadOnly(chRed), 10, 10), 0);
     // A region of that rectangle with offset (0, 0) lands on (10, 10, 20, 20).
-    auto b = rgbPlane(40, 40);
-    copy(*b, *src, rgbSet(), Detail::tRegion<int>(IRect(10, 10, 20, 20)), IPoint(0, 0));
-    EXPECT_EQ(at(*b->channelReadOnly(chRed), 10, 10), s);
-    EXPECT_EQ(at(*b->channelReadOnly(chRed), 9, 9), 0);
+    auto b = copyRgbPlane(40, 40);
+    copy(*b, *src, rgbSet(), Nuvel::Detail::tRegion<int>(IRect(10, 10, 20, 20)), IPoint(0, 0));
+    EXPECT_EQ(copiedAt(*b->channelReadOnly(chRed), 10, 10), s);
+    EXPECT_EQ(copiedAt(*b->channelReadOnly(chRed), 9, 9), 0);
     // Region in destination coordinates, partly outside the source: only
     // the part inside is read.
-    auto c = rgbPlane(40, 40);
-    copy(*c, Detail::tRegion<int>(IRect(30, 30, 40, 40)), *src, rgbSet(), IPoint(20, 20));
-    EXPECT_EQ(at(*c->channelReadOnly(chRed), 30, 30), at(*src->channelReadOnly(chRed), 10, 10));
+    auto c = copyRgbPlane(40, 40);
+    copy(*c, Nuvel::Detail::tRegion<int>(IRect(30, 30, 40, 40)), *src, rgbSet(), IPoint(20, 20));
+    EXPECT_EQ(copiedAt(*c->channelReadOnly(chRed), 30, 30), copiedAt(*src->channelReadOnly(chRed), 10, 10));
     // Region partly outside the destination: only the part inside lands.
-    auto small = rgbPlane(15, 15);
-    copy(*small, *src, rgbSet(), Detail::tRegion<int>(IRect(0, 0, 40, 40)), IPoint(5, 5));
-    EXPECT_EQ(at(*small->channelReadOnly(chRed), 14, 14), at(*src->channelReadOnly(chRed), 9, 9));
+    auto small = copyRgbPlane(15, 15);
+    copy(*small, *src, rgbSet(), Nuvel::Detail::tRegion<int>(IRect(0, 0, 40, 40)), IPoint(5, 5));
+    EXPECT_EQ(copiedAt(*small->channelReadOnly(chRed), 14, 14), copiedAt(*src->channelReadOnly(chRed), 9, 9));
     // Empty and outside areas change nothing.
-    auto d = rgbPlane(40, 40);
+    auto d = copyRgbPlane(40, 40);
     copy(*d, *src, rgbSet(), IRect(5, 5, 5, 9), IPoint(0, 0));
     copy(*d, *src, rgbSet(), IRect(0, 0, 10, 10), IPoint(50, 50));
-    copy(*d, Detail::tRegion<int>(IRect(0, 0, 10, 10)), *src, rgbSet(), IPoint(-100, 0));
+    copy(*d, Nuvel::Detail::tRegion<int>(IRect(0, 0, 10, 10)), *src, rgbSet(), IPoint(-100, 0));
     EXPECT_EQ(readChannel<unsigned char>(*d->channelReadOnly(chRed)), std::vector<unsigned char>(1600, 0));
 }
 
 TEST_F(TransferCopy, DirtyAreasCopyOnlyTheDirtySetOverTheColourRegion)
 {
-    auto src = rgbPlane(64, 64);
-    paint(*src);
-    auto dst = rgbPlane(64, 64);
+    auto src = copyRgbPlane(64, 64);
+    paintCopySource(*src);
+    auto dst = copyRgbPlane(64, 64);
     ChannelsDirty dirty;
     dirty.Include(chRed, IRect(0, 0, 8, 8));
     copy(*dst, *src, dirty, IPoint(0, 0));
-    EXPECT_EQ(at(*dst->channelReadOnly(chRed), 7, 7), at(*src->channelReadOnly(chRed), 7, 7));
-    EXPECT_EQ(at(*dst->channelReadOnly(chRed), 8, 8), 0);
-    EXPECT_EQ(at(*dst->channelReadOnly(chGreen), 1, 1), 0) << "green is not dirty";
-    auto back = rgbPlane(64, 64);
+    EXPECT_EQ(copiedAt(*dst->channelReadOnly(chRed), 7, 7), copiedAt(*src->channelReadOnly(chRed), 7, 7));
+    EXPECT_EQ(copiedAt(*dst->channelReadOnly(chRed), 8, 8), 0);
+    EXPECT_EQ(copiedAt(*dst->channelReadOnly(chGreen), 1, 1), 0) << "green is not dirty";
+    auto back = copyRgbPlane(64, 64);
     copy(*back, dirty, *src, IPoint(8, 8));
-    EXPECT_EQ(at(*back->channelReadOnly(chRed), 0, 0), 0);
+    EXPECT_EQ(copiedAt(*back->channelReadOnly(chRed), 0, 0), 0);
 }
 
 TEST_F(TransferCopy, PyramidsAreWrittenInTheBaseAndDeriveTheRest)
 {
-    auto src = rgbPlane(128, 128);
+    auto src = copyRgbPlane(128, 128);
     const unsigned char v = 180;
     src->channelWriteOnly(chGreen)->fillRect(src->rect(), &v);
     DataPyramid p(rgbSet(), -1, ISize(256, 256), DataPyramid::ProfilePtr());
@@ -127,47 +127,47 @@ TEST_F(TransferCopy, PyramidsAreWrittenInTheBaseAndDeriveTheRest)
     copy(p, *src, rgbSet(), src->rect(), IPoint(0, 0));
     EXPECT_EQ(p.changeRegion.rects(), std::vector<IRect>{IRect(0, 0, 128, 128)});
     const DataChannel* l1 = p.levels[1].channelReadOnly(IRect(0, 0, 128, 128), chGreen);
-    EXPECT_EQ(at(*l1, 63, 63), 180);
-    EXPECT_EQ(at(*l1, 64, 64), 0);
+    EXPECT_EQ(copiedAt(*l1, 63, 63), 180);
+    EXPECT_EQ(copiedAt(*l1, 64, 64), 0);
     // A user channel is never held by a pyramid: nothing is copied.
     PixelPlane user(ChannelSet(1u, int(chUser0)), -1, ISize(64, 64), PixelPlane::ProfilePtr());
     p.NotifyChanges();
     copy(p, user, ChannelSet(1u, int(chUser0)), user.rect(), IPoint(0, 0));
     EXPECT_TRUE(p.changeRegion.isEmpty());
     // A plane reads a pyramid's level 0, a level reads from a plane.
-    auto out = rgbPlane(256, 256);
+    auto out = copyRgbPlane(256, 256);
     copy(*out, p, rgbSet(), IRect(0, 0, 256, 256), IPoint(0, 0));
-    EXPECT_EQ(at(*out->channelReadOnly(chGreen), 127, 127), 180);
+    EXPECT_EQ(copiedAt(*out->channelReadOnly(chGreen), 127, 127), 180);
     copy(p.levels[2], *src, rgbSet(), IRect(0, 0, 10, 10), IPoint(0, 0));
-    EXPECT_EQ(at(*p.levels[2].channels[chGreen], 9, 9), 180);
+    EXPECT_EQ(copiedAt(*p.levels[2].channels[chGreen], 9, 9), 180);
 }
 
 TEST_F(TransferCopy, SampleTypesAreConvertedAndSingleChannelsTakePart)
 {
-    auto wide = rgbPlane(10, 10, -2);
+    auto wide = copyRgbPlane(10, 10, -2);
     const unsigned short full = 65535;
     wide->channelWriteOnly(chBlue)->fillRect(wide->rect(), &full);
-    auto narrow = rgbPlane(10, 10, -1);
+    auto narrow = copyRgbPlane(10, 10, -1);
     copy(*narrow, *wide, rgbSet(), wide->rect(), IPoint(0, 0));
-    EXPECT_EQ(at(*narrow->channelReadOnly(chBlue), 5, 5), 255);
+    EXPECT_EQ(copiedAt(*narrow->channelReadOnly(chBlue), 5, 5), 255);
 
     DataChannel single(ISize(10, 10), -1);
     const unsigned char seven = 7;
     single.fillRect(IRect(0, 0, 10, 10), &seven);
     copy(*narrow, single, chRed, IRect(0, 0, 4, 4), IPoint(6, 6));
-    EXPECT_EQ(at(*narrow->channelReadOnly(chRed), 9, 9), 7);
-    EXPECT_EQ(at(*narrow->channelReadOnly(chRed), 5, 5), 0);
-    copy(*narrow, Detail::tRegion<int>(IRect(0, 0, 2, 2)), single, chGreen, IPoint(0, 0));
-    EXPECT_EQ(at(*narrow->channelReadOnly(chGreen), 1, 1), 7);
+    EXPECT_EQ(copiedAt(*narrow->channelReadOnly(chRed), 9, 9), 7);
+    EXPECT_EQ(copiedAt(*narrow->channelReadOnly(chRed), 5, 5), 0);
+    copy(*narrow, Nuvel::Detail::tRegion<int>(IRect(0, 0, 2, 2)), single, chGreen, IPoint(0, 0));
+    EXPECT_EQ(copiedAt(*narrow->channelReadOnly(chGreen), 1, 1), 7);
     copy(*narrow, single, chAlpha, IRect(0, 0, 4, 4), IPoint(0, 0)); // absent: nothing
     EXPECT_FALSE(narrow->hasChannel(chAlpha));
 
     DataChannel out(ISize(10, 10), -1);
-    copy(out, *narrow, chBlue, Detail::tRegion<int>(IRect(2, 2, 4, 4)), IPoint(1, 1));
-    EXPECT_EQ(at(out, 4, 4), 255);
-    EXPECT_EQ(at(out, 2, 2), 0);
-    copy(out, Detail::tRegion<int>(IRect(0, 0, 1, 1)), *narrow, chRed, IPoint(-9, -9));
-    EXPECT_EQ(at(out, 0, 0), 7);
+    copy(out, *narrow, chBlue, Nuvel::Detail::tRegion<int>(IRect(2, 2, 4, 4)), IPoint(1, 1));
+    EXPECT_EQ(copiedAt(out, 4, 4), 255);
+    EXPECT_EQ(copiedAt(out, 2, 2), 0);
+    copy(out, Nuvel::Detail::tRegion<int>(IRect(0, 0, 1, 1)), *narrow, chRed, IPoint(-9, -9));
+    EXPECT_EQ(copiedAt(out, 0, 0), 7);
     markMonotones(*narrow, narrow->rect());
-    EXPECT_EQ(at(*narrow->channelReadOnly(chBlue), 0, 0), 255);
+    EXPECT_EQ(copiedAt(*narrow->channelReadOnly(chBlue), 0, 0), 255);
 }

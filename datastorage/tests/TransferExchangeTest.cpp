@@ -16,7 +16,7 @@ using namespace ResampleTest;
 
 namespace {
 
-ChannelSet rgbSet() { return ChannelSet(3u, int(chRed), int(chGreen), int(chBlue)); }
+ChannelSet exchangeRgbSet() { return ChannelSet(3u, int(chRed), int(chGreen), int(chBlue)); }
 
 PixelFormat rgba8()
 {
@@ -30,16 +30,16 @@ PixelFormat rgba8()
 
 // The three containers, each of RGB 8-bit 100 x 70, behind one interface.
 struct Containers {
-    PixelPlane plane{rgbSet(), -1, ISize(100, 70), PixelPlane::ProfilePtr()};
-    DataPyramid pyramid{rgbSet(), -1, ISize(100, 70), DataPyramid::ProfilePtr()};
-    DataPyramid host{rgbSet(), -1, ISize(100, 70), DataPyramid::ProfilePtr()};
+    PixelPlane plane{exchangeRgbSet(), -1, ISize(100, 70), PixelPlane::ProfilePtr()};
+    DataPyramid pyramid{exchangeRgbSet(), -1, ISize(100, 70), DataPyramid::ProfilePtr()};
+    DataPyramid host{exchangeRgbSet(), -1, ISize(100, 70), DataPyramid::ProfilePtr()};
     PyramidLevel& level() { return host.levels[0]; }
 };
 
-enum Kind { Plane, Level, Pyramid };
-const char* kindName(Kind k) { return k == Plane ? "plane" : k == Level ? "level" : "pyramid"; }
+enum ExchangeKind { Plane, Level, Pyramid };
+const char* kindName(ExchangeKind k) { return k == Plane ? "plane" : k == Level ? "level" : "pyramid"; }
 
-void doGet(Containers& c, Kind k, const IRect& r, void* b, unsigned s, const PixelFormat& f)
+void doGet(Containers& c, ExchangeKind k, const IRect& r, void* b, unsigned s, const PixelFormat& f)
 {
     if (k == Plane)
         getData(c.plane, r, b, s, f);
@@ -48,7 +48,7 @@ void doGet(Containers& c, Kind k, const IRect& r, void* b, unsigned s, const Pix
     else
         getData(c.pyramid, r, b, s, f);
 }
-void doSet(Containers& c, Kind k, const IRect& r, const void* b, unsigned s, const PixelFormat& f)
+void doSet(Containers& c, ExchangeKind k, const IRect& r, const void* b, unsigned s, const PixelFormat& f)
 {
     if (k == Plane)
         setData(c.plane, r, b, s, f);
@@ -57,7 +57,7 @@ void doSet(Containers& c, Kind k, const IRect& r, const void* b, unsigned s, con
     else
         setData(c.pyramid, r, b, s, f);
 }
-void doFill(Containers& c, Kind k, const IRect& r, const void* p, const PixelFormat& f)
+void doFill(Containers& c, ExchangeKind k, const IRect& r, const void* p, const PixelFormat& f)
 {
     if (k == Plane)
         fill(c.plane, r, p, f);
@@ -66,19 +66,19 @@ void doFill(Containers& c, Kind k, const IRect& r, const void* p, const PixelFor
     else
         fill(c.pyramid, r, p, f);
 }
-const DataChannel* channelOf(Containers& c, Kind k, Channel id)
+const DataChannel* channelOf(Containers& c, ExchangeKind k, Channel id)
 {
     return k == Plane ? c.plane.channelReadOnly(id) : k == Level ? c.host.levels[0].channels[id].get() : c.pyramid.channelReadOnly(id);
 }
 
 } // namespace
 
-class TransferExchange : public Testing::StorageTest, public ::testing::WithParamInterface<Kind> {};
+class TransferExchange : public Testing::StorageTest, public ::testing::WithParamInterface<ExchangeKind> {};
 
 TEST_P(TransferExchange, RoundTripAndOpaqueAlphaAndClippedOffsets)
 {
     Containers c;
-    const Kind k = GetParam();
+    const ExchangeKind k = GetParam();
     std::vector<uint8_t> in(100 * 70 * 4);
     for (size_t i = 0; i < in.size(); ++i)
         in[i] = uint8_t(i * 13 + i / 400);
@@ -106,7 +106,7 @@ TEST_P(TransferExchange, RoundTripAndOpaqueAlphaAndClippedOffsets)
 TEST_P(TransferExchange, UniformTilesStayUniformAndConvertOnce)
 {
     Containers c;
-    const Kind k = GetParam();
+    const ExchangeKind k = GetParam();
     std::vector<uint8_t> grey(64 * 64 * 4, 77);
     doSet(c, k, IRect(0, 0, 64, 64), grey.data(), 256, rgba8());
     EXPECT_TRUE(channelOf(c, k, chGreen)->isTileMonotone(0)) << kindName(k);
@@ -132,13 +132,13 @@ TEST_P(TransferExchange, UniformTilesStayUniformAndConvertOnce)
 TEST_P(TransferExchange, FillRectRegionAndDirtyAreas)
 {
     Containers c;
-    const Kind k = GetParam();
+    const ExchangeKind k = GetParam();
     const uint8_t red[4] = {255, 0, 0, 128};
     doFill(c, k, IRect(0, 0, 100, 70), red, rgba8());
     std::vector<uint8_t> px(4);
     doGet(c, k, IRect(50, 50, 51, 51), px.data(), 4, rgba8());
     EXPECT_EQ(px, (std::vector<uint8_t>{255, 0, 0, 255})) << "no alpha channel appears";
-    Detail::tRegion<int> region(IRect(90, 60, 200, 200));
+    Nuvel::Detail::tRegion<int> region(IRect(90, 60, 200, 200));
     const uint8_t blue[4] = {0, 0, 255, 0};
     ChannelsDirty dirty;
     dirty.Include(chRed, IRect(0, 0, 2, 2));
@@ -163,13 +163,13 @@ TEST_P(TransferExchange, FillRectRegionAndDirtyAreas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, TransferExchange, ::testing::Values(Plane, Level, Pyramid),
-    [](const ::testing::TestParamInfo<Kind>& i) { return std::string(kindName(i.param)); });
+    [](const ::testing::TestParamInfo<ExchangeKind>& i) { return std::string(kindName(i.param)); });
 
 class TransferExchangePyramid : public Testing::StorageTest {};
 
 TEST_F(TransferExchangePyramid, WritesMarkTheChangeRegionAndReadsDeriveCoarserLevels)
 {
-    DataPyramid p(rgbSet(), -1, ISize(300, 200), DataPyramid::ProfilePtr());
+    DataPyramid p(exchangeRgbSet(), -1, ISize(300, 200), DataPyramid::ProfilePtr());
     p.NotifyChanges();
     std::vector<uint8_t> in(4 * 4 * 4, 200);
     setData(p, IRect(130, 10, 134, 14), in.data(), 16, rgba8());

@@ -200,8 +200,8 @@ SlowOrientation slowOrientation(float const* working, int w, int h, int left, in
 }
 
 // Smooth shading, a bright disc, a dark bar and noise; `flat` gives a
-// picture with almost no edges.
-std::vector<float> picture(int w, int h, unsigned seed, bool flat)
+// referencePicture with almost no edges.
+std::vector<float> referencePicture(int w, int h, unsigned seed, bool flat)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> noise(-3.0f, 3.0f);
@@ -254,7 +254,7 @@ TEST(OrientationReference, DirectionsAndMultipliersEqualTheSlowReference)
     unsigned seed = 7;
     for (Row const& r : rows) {
         SCOPED_TRACE(r.what);
-        std::vector<float> const img = picture(r.w, r.h, seed++, r.flat);
+        std::vector<float> const img = referencePicture(r.w, r.h, seed++, r.flat);
         StdRand fastFallback(1), slowFallback(1);
         OrientationResult fast;
         ASSERT_TRUE(orientationStage(img.data(), r.w, r.h, r.left, r.top, &r.lines, r.multiplier, fastFallback,

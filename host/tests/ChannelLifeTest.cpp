@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
+const QString kLifeBin = QStringLiteral(CORVANTA_BIN_DIR);
 
 // Whether the process exists and is not a zombie.
 bool processRuns(int pid) {
@@ -82,7 +82,7 @@ protected:
     env.insert("XDG_CONFIG_HOME", path("config"));
     env.insert("XDG_RUNTIME_DIR", path("run"));
     env.insert("TMPDIR", path("tmp"));  // where the child's swap file goes
-    env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/corvanta-test-child");
+    env.insert("CORVANTA_CHILD_EXECUTABLE", kLifeBin + "/corvanta-test-child");
     env.insert("CORVANTA_TEST_CHILD_PIDFILE", path("child.pid"));
     env.remove("CORVANTA_TEST_CHILD_AMOUNT");
     env.remove("NUVEL_RPC_LOG");
@@ -92,7 +92,7 @@ protected:
 
   void start(QProcess& host, const QStringList& args, const QProcessEnvironment& env) {
     host.setProcessEnvironment(env);
-    host.start(kBin + "/corvanta-host", args);
+    host.start(kLifeBin + "/corvanta-host", args);
     ASSERT_TRUE(host.waitForStarted());
   }
 

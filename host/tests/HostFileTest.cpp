@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
+const QString kFileBin = QStringLiteral(CORVANTA_BIN_DIR);
 const QString kData = QStringLiteral(CORVANTA_TEST_DATA);
 
 QString data(const QString& name) { return kData + "/" + name; }
@@ -92,14 +92,14 @@ protected:
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("CORVANTA_TEST_CHILD");
     if (amount >= 0) {
-      env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/corvanta-test-child");
+      env.insert("CORVANTA_CHILD_EXECUTABLE", kFileBin + "/corvanta-test-child");
       env.insert("CORVANTA_TEST_CHILD_AMOUNT", QString::number(amount));
     } else {
-      env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/Corvanta");
+      env.insert("CORVANTA_CHILD_EXECUTABLE", kFileBin + "/Corvanta");
     }
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(kBin + "/corvanta-host", QStringList{"--plugin", kBin + "/CorvantaPlugin.so", "--state", path("state")}
+    p.start(kFileBin + "/corvanta-host", QStringList{"--plugin", kFileBin + "/CorvantaPlugin.so", "--state", path("state")}
                                          << options << input << output);
     EXPECT_TRUE(p.waitForStarted());
     EXPECT_TRUE(p.waitForFinished(180000));
@@ -403,7 +403,7 @@ TEST_P(SignaturePicture, IsCheckedBeforePainting) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   p.setProcessEnvironment(env);
-  p.start(kBin + "/Corvanta", {"--check-signature-image", data(GetParam().file)});
+  p.start(kFileBin + "/Corvanta", {"--check-signature-image", data(GetParam().file)});
   ASSERT_TRUE(p.waitForFinished(30000));
   EXPECT_EQ(p.exitCode(), GetParam().status);
   if (GetParam().status != 0)

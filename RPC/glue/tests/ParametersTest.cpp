@@ -122,7 +122,7 @@ OSErr putText(PIWriteDescriptor d, DescriptorKeyID k, Handle h) {
   return noErr;
 }
 
-struct FakeHost {
+struct FakeParameterHost {
   HandleProcs handles{1, 8, newHandle, disposeHandle, handleSize, nullptr, lockHandle, unlockHandle,
                       nullptr, nullptr};
   ReadDescriptorProcs read{};
@@ -131,7 +131,7 @@ struct FakeHost {
   FilterRecord record;
   Descriptor* recorded = newDescriptor();
 
-  FakeHost() {
+  FakeParameterHost() {
     read.openReadDescriptorProc = openRead;
     read.closeReadDescriptorProc = closeRead;
     read.getKeyProc = getKey;
@@ -156,7 +156,7 @@ struct FakeHost {
     dp.descriptor = reinterpret_cast<PIDescriptorHandle>(recorded);
     record.descriptorParameters = &dp;
   }
-  ~FakeHost() {
+  ~FakeParameterHost() {
     for (void* d : g_descriptors) deleteDescriptor(d);
     g_descriptors.clear();
   }
@@ -186,7 +186,7 @@ TEST(ParamText, CodesWithUnprintableBytes) {
 
 TEST(MasterParams, HostDescriptorBecomesText) {
   RPC::setDebugLogEnabled(false);
-  FakeHost host;
+  FakeParameterHost host;
   host.recorded->items = {{kKey, typeText, 3, 0, 0, "hello", 0, false},
                           {0x6C6E6731, typeInteger, 0, -7, 0, "", 0, false},
                           {0x64626C31, typeFloat, 0, 0, 2.5, "", 0, false},
@@ -209,7 +209,7 @@ TEST(MasterParams, HostDescriptorBecomesText) {
 }
 
 TEST(MasterParams, NoDescriptorGivesEmptyText) {
-  FakeHost host;
+  FakeParameterHost host;
   host.dp.descriptor = nullptr;
   EXPECT_EQ("", Thunk::read_params_as_string(host.record));
   host.record.descriptorParameters = nullptr;
@@ -217,7 +217,7 @@ TEST(MasterParams, NoDescriptorGivesEmptyText) {
 }
 
 TEST(MasterParams, TextWritesANewHostDescriptor) {
-  FakeHost host;
+  FakeParameterHost host;
   ParamTree tree;
   addRecord(tree, kKey, typeText, std::string(254, 's'));
   addRecord(tree, kKey, typeText, std::string(255, 't'));
@@ -250,7 +250,7 @@ struct BadText {
 class MasterParamsRefuses : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(MasterParamsRefuses, AndKeepsTheHostDescriptor) {
-  FakeHost host;
+  FakeParameterHost host;
   Descriptor* old = host.recorded;
   g_disposed = 0;
   EXPECT_FALSE(Thunk::write_params_from_string(host.record, GetParam().text)) << GetParam().name;

@@ -24,14 +24,14 @@ QStringList tableOrder(const FileFormatManager& m)
     return list;
 }
 
-void writeFile(const QString& path, const QByteArray& data)
+void writeManagedFile(const QString& path, const QByteArray& data)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
 }
 
-QByteArray readFile(const QString& path)
+QByteArray readManagedFile(const QString& path)
 {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -92,7 +92,7 @@ TEST(FormatManager, FallbackFollowsTheErrorKindNotTheText)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("photo.jpg");
-    writeFile(path, "PNG!data");
+    writeManagedFile(path, "PNG!data");
     TestManager m;
     m.addImageFormats();
     // The JPEG reader reports "not my format" in another language.
@@ -108,14 +108,14 @@ TEST(FormatManager, FallbackFollowsTheErrorKindNotTheText)
     EXPECT_TRUE(metadata->GetSection("/STD")->GetValue("DateTime").toDateTime().isValid());
 
     // Any other failure ends the load at once.
-    writeFile(path, "FAILdata");
+    writeManagedFile(path, "FAILdata");
     EXPECT_FALSE(m.LoadPlane(path, plane, metadata, nullptr, nullptr));
     EXPECT_EQ(m.LastErrorText(), "Read error!");
     EXPECT_EQ(m.png->loads, 1);
 
     // A path without a dot is its own extension: the first format starts.
     const QString bare = dir.filePath("nodot");
-    writeFile(bare, "TIF!");
+    writeManagedFile(bare, "TIF!");
     EXPECT_TRUE(m.LoadPlane(bare, plane, metadata, nullptr, nullptr));
 
     EXPECT_FALSE(m.LoadPlane(dir.filePath("missing.png"), plane, metadata, nullptr, nullptr));
@@ -188,14 +188,14 @@ protected:
 TEST_F(FormatManagerSave, WritesThroughATemporaryFileAndReplacesTheTarget)
 {
     const QString target = dir.filePath("out.bmp");
-    writeFile(target, "old contents");
+    writeManagedFile(target, "old contents");
     ::chmod(QFile::encodeName(target).constData(), 0640);
     SaveOptionsPtr options = m.GetNativeSaveOptions(target, plane, nullptr);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->codec, m.bmp);
     EXPECT_EQ(options->fileName, target);
     ASSERT_TRUE(m.Save(options, nullptr)) << m.LastErrorText().toStdString();
-    EXPECT_EQ(readFile(target), QByteArray("BMP!partial"));
+    EXPECT_EQ(readManagedFile(target), QByteArray("BMP!partial"));
     EXPECT_EQ(m.LastSavedPath(), target);
     EXPECT_EQ(entries(), QStringList{"out.bmp"});
     struct stat st;
@@ -206,27 +206,27 @@ TEST_F(FormatManagerSave, WritesThroughATemporaryFileAndReplacesTheTarget)
 TEST_F(FormatManagerSave, FailedSaveKeepsTheOldFileAndLeavesNothingBehind)
 {
     const QString target = dir.filePath("out.bmp");
-    writeFile(target, "old contents");
+    writeManagedFile(target, "old contents");
     m.bmp->failSave = true;
     SaveOptionsPtr options = m.GetNativeSaveOptions(target, plane, nullptr);
     ASSERT_TRUE(options);
     EXPECT_FALSE(m.Save(options, nullptr));
     EXPECT_EQ(m.LastErrorText(), "Write error!");
-    EXPECT_EQ(readFile(target), QByteArray("old contents"));
+    EXPECT_EQ(readManagedFile(target), QByteArray("old contents"));
     EXPECT_EQ(entries(), QStringList{"out.bmp"});
 }
 
 TEST_F(FormatManagerSave, LinkAtTheTargetIsReplacedNotFollowed)
 {
     const QString victim = dir.filePath("victim.txt");
-    writeFile(victim, "must stay");
+    writeManagedFile(victim, "must stay");
     const QString target = dir.filePath("out.png");
     ASSERT_TRUE(QFile::link(victim, target));
     SaveOptionsPtr options = m.GetNativeSaveOptions(target, plane, nullptr);
     ASSERT_TRUE(m.Save(options, nullptr));
-    EXPECT_EQ(readFile(victim), QByteArray("must stay"));
+    EXPECT_EQ(readManagedFile(victim), QByteArray("must stay"));
     EXPECT_FALSE(QFileInfo(target).isSymLink());
-    EXPECT_EQ(readFile(target), QByteArray("PNG!partial"));
+    EXPECT_EQ(readManagedFile(target), QByteArray("PNG!partial"));
 }
 
 TEST_F(FormatManagerSave, TargetThatCannotBeReplacedIsReported)

@@ -10,7 +10,7 @@ using namespace Nuvel::Document::FileFormat;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray ifdHex(const char* text) { return QByteArray::fromHex(text); }
 
 // A TIFF header followed by the directory of `container` (the writer's
 // caller convention: header first, then the directory at the end).
@@ -96,23 +96,23 @@ TEST(IfdWriter, EntryLayouts)
     EXPECT_EQ(count, 8u);
 
     const QByteArray make = entryOf(t, 0x010F);
-    EXPECT_EQ(make.mid(2, 6), hex("0200" "05000000"));
+    EXPECT_EQ(make.mid(2, 6), ifdHex("0200" "05000000"));
     EXPECT_EQ(t.mid(int(le32(make, 8)), 5), QByteArray("Canon"));
-    EXPECT_EQ(entryOf(t, 0x0110).mid(2, 10), hex("0200" "02000000" "61620000"));
+    EXPECT_EQ(entryOf(t, 0x0110).mid(2, 10), ifdHex("0200" "02000000" "61620000"));
 
     const QByteArray dt = entryOf(t, 0x0132);
-    EXPECT_EQ(dt.mid(2, 6), hex("0200" "14000000"));
+    EXPECT_EQ(dt.mid(2, 6), ifdHex("0200" "14000000"));
     EXPECT_EQ(t.mid(int(le32(dt, 8)), 20), QByteArray("2021:03:04 05:06:07\0", 20));
 
     const QByteArray xr = entryOf(t, 0x011A);
-    EXPECT_EQ(xr.mid(2, 6), hex("0500" "01000000"));
-    EXPECT_EQ(t.mid(int(le32(xr, 8)), 8), hex("48000000" "01000000"));
-    EXPECT_EQ(t.mid(int(le32(entryOf(t, 0x011B), 8)), 8), hex("00000000" "01000000"));
+    EXPECT_EQ(xr.mid(2, 6), ifdHex("0500" "01000000"));
+    EXPECT_EQ(t.mid(int(le32(xr, 8)), 8), ifdHex("48000000" "01000000"));
+    EXPECT_EQ(t.mid(int(le32(entryOf(t, 0x011B), 8)), 8), ifdHex("00000000" "01000000"));
     const QByteArray eb = entryOf(t, 0x9204);
-    EXPECT_EQ(eb.mid(2, 6), hex("0A00" "01000000"));
-    EXPECT_EQ(t.mid(int(le32(eb, 8)), 8), hex("FFFFFFFF" "02000000"));
-    EXPECT_EQ(entryOf(t, 0x0112).mid(2, 10), hex("0300" "01000000" "06000000"));
-    EXPECT_EQ(entryOf(t, 0xA005).mid(2, 10), hex("0D00" "01000000" "D2040000"));
+    EXPECT_EQ(eb.mid(2, 6), ifdHex("0A00" "01000000"));
+    EXPECT_EQ(t.mid(int(le32(eb, 8)), 8), ifdHex("FFFFFFFF" "02000000"));
+    EXPECT_EQ(entryOf(t, 0x0112).mid(2, 10), ifdHex("0300" "01000000" "06000000"));
+    EXPECT_EQ(entryOf(t, 0xA005).mid(2, 10), ifdHex("0D00" "01000000" "D2040000"));
 }
 
 TEST(IfdWriter, NestedDirectoriesAndOffsetsRoundTrip)

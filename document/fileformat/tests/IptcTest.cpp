@@ -12,7 +12,7 @@ using namespace Nuvel::Document::FileFormat;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray iptcHex(const char* text) { return QByteArray::fromHex(text); }
 
 PContainerNode parse(const QByteArray& block)
 {
@@ -48,7 +48,7 @@ QByteArray dataset(int record, int number, const QByteArray& data)
 
 TEST(Iptc, EmptyOrTinyBlocksGiveAnEmptyContainer)
 {
-    for (const QByteArray& block : {QByteArray(), hex("1C020500")}) {
+    for (const QByteArray& block : {QByteArray(), iptcHex("1C020500")}) {
         PContainerNode root;
         TagsFileStruct::ParseIPTC(root, block);
         EXPECT_EQ(root.SubContainerCount(), 1);
@@ -59,7 +59,7 @@ TEST(Iptc, EmptyOrTinyBlocksGiveAnEmptyContainer)
 
 TEST(Iptc, RepeatedDatasetIsOneNodeAndWritesBackTheSame)
 {
-    const QByteArray block = hex("1C0219000161" "1C0219000162");
+    const QByteArray block = iptcHex("1C0219000161" "1C0219000162");
     const PContainerNode iptc = parse(block + QByteArray(1, '\0'));
     ASSERT_EQ(iptc.DataNodeCount(), 1);
     const PDataNode k = iptc.GetDataNode("Keywords");
@@ -81,8 +81,8 @@ TEST(Iptc, RepeatedDatasetIsOneNodeAndWritesBackTheSame)
 TEST(Iptc, CharacterSetDecidesTheDecoding)
 {
     const QByteArray caption = QString::fromUtf8("Caf\xc3\xa9").toUtf8();
-    const PContainerNode withSet = parse(hex("1C015A00031B2547") + dataset(2, 120, caption));
-    EXPECT_EQ(withSet.GetDataNode("CodeCharacterSet").GetByteArrayValue(0), hex("1B2547"));
+    const PContainerNode withSet = parse(iptcHex("1C015A00031B2547") + dataset(2, 120, caption));
+    EXPECT_EQ(withSet.GetDataNode("CodeCharacterSet").GetByteArrayValue(0), iptcHex("1B2547"));
     EXPECT_EQ(withSet.GetDataNode("Caption").GetStringValue(0), QString::fromUtf8("Caf\xc3\xa9"));
 
     const PContainerNode without = parse(dataset(2, 120, caption));
@@ -92,7 +92,7 @@ TEST(Iptc, CharacterSetDecidesTheDecoding)
 TEST(Iptc, DatesTimesVersionsAndUnknowns)
 {
     const PContainerNode iptc =
-        parse(dataset(2, 0, hex("0004")) + dataset(2, 55, "20240229") + dataset(2, 60, "134501+0100") +
+        parse(dataset(2, 0, iptcHex("0004")) + dataset(2, 55, "20240229") + dataset(2, 60, "134501+0100") +
               dataset(2, 6, "x") + dataset(1, 5, "dest") + dataset(3, 10, "skipped") + dataset(2, 105, "a\0b"));
     EXPECT_EQ(iptc.GetDataNode("RecordVersion").GetIntValue(0), 4);
     const PDataNode date = iptc.GetDataNode("DateCreated");
@@ -114,27 +114,27 @@ TEST(Iptc, DatesTimesVersionsAndUnknowns)
     const QByteArray out = write(metadata);
     EXPECT_TRUE(out.contains(dataset(2, 55, "20240229")));
     EXPECT_TRUE(out.contains(dataset(2, 60, "134501+0000")));
-    EXPECT_TRUE(out.contains(dataset(2, 0, hex("0004"))));
-    EXPECT_TRUE(out.contains(hex("1C01050000"))); // a record-1 entry without value
+    EXPECT_TRUE(out.contains(dataset(2, 0, iptcHex("0004"))));
+    EXPECT_TRUE(out.contains(iptcHex("1C01050000"))); // a record-1 entry without value
     EXPECT_FALSE(out.contains(dataset(2, 6, "x")));
 }
 
 TEST(Iptc, LengthsBeyondTheBlockAndExtendedLengths)
 {
-    const PContainerNode cut = parse(hex("1C02780064") + QByteArray(20, 'z'));
+    const PContainerNode cut = parse(iptcHex("1C02780064") + QByteArray(20, 'z'));
     EXPECT_EQ(cut.GetDataNode("Caption").GetStringValue(0), QString(20, 'z'));
 
-    const PContainerNode ext = parse(hex("1C02788004" "00000006") + "abcdef" + dataset(2, 5, "name"));
+    const PContainerNode ext = parse(iptcHex("1C02788004" "00000006") + "abcdef" + dataset(2, 5, "name"));
     EXPECT_EQ(ext.GetDataNode("Caption").GetStringValue(0), "abcdef");
     EXPECT_EQ(ext.GetDataNode("ObjectName").GetStringValue(0), "name");
 
     // An extended length field of 300 bytes ends the block instead.
-    const PContainerNode odd = parse(hex("1C0278812C") + QByteArray(300, 'q'));
+    const PContainerNode odd = parse(iptcHex("1C0278812C") + QByteArray(300, 'q'));
     EXPECT_EQ(odd.DataNodeCount(), 0);
 
     // A version dataset cut at the block's end.
     PContainerNode root;
-    EXPECT_THROW(TagsFileStruct::ParseIPTC(root, hex("1C02000001" "05")), FileFormatError);
+    EXPECT_THROW(TagsFileStruct::ParseIPTC(root, iptcHex("1C02000001" "05")), FileFormatError);
 }
 
 TEST(Iptc, WriterEdgeCases)
@@ -147,8 +147,8 @@ TEST(Iptc, WriterEdgeCases)
     EXPECT_TRUE(write(nullptr, &n).isEmpty());
 
     auto charset = shared_ptr<MetaData>(new MetaData);
-    charset->rwGetSection("IPTC")->SetValue("codecharacterset", hex("1B2547"));
-    EXPECT_EQ(write(charset, &n), hex("1C015A00031B2547"));
+    charset->rwGetSection("IPTC")->SetValue("codecharacterset", iptcHex("1B2547"));
+    EXPECT_EQ(write(charset, &n), iptcHex("1C015A00031B2547"));
     EXPECT_EQ(n, 8);
 
     auto cased = shared_ptr<MetaData>(new MetaData);
@@ -156,7 +156,7 @@ TEST(Iptc, WriterEdgeCases)
     cased->rwGetSection("IPTC")->SetValue("City", QString(40000, 'c'));
     const QByteArray out = write(cased);
     EXPECT_EQ(out.size(), 5 + 32767); // "keywords" is not written; the city is cut
-    EXPECT_EQ(out.left(5), hex("1C025A7FFF"));
+    EXPECT_EQ(out.left(5), iptcHex("1C025A7FFF"));
 
     unsigned int id = 7;
     EXPECT_FALSE(GetIPTCId(MetaDataSection::Entry{"CodeCharacterSet", QVariant(), QVariant()}, id));
@@ -168,7 +168,7 @@ TEST(Iptc, WriterEdgeCases)
 TEST(Iptc, MillionsOfTinyDatasetsStopAtTheLimit)
 {
     QByteArray block;
-    const QByteArray one = hex("1C02190001") + "k";
+    const QByteArray one = iptcHex("1C02190001") + "k";
     block.reserve(one.size() * 200000);
     for (int i = 0; i < 200000; ++i)
         block += one;

@@ -48,7 +48,7 @@ PixelPlane rgbPlane(int w, int h, const std::function<QRgb(int, int)>& colour)
 }
 
 // One channel of a plane, 8-bit, row after row.
-std::vector<std::uint8_t> samples(const PixelPlane& p, Channel c)
+std::vector<std::uint8_t> readableSamples(const PixelPlane& p, Channel c)
 {
     std::vector<std::uint8_t> out(size_t(p.width()) * p.height());
     getData(*p.channelReadOnly(c), p.rect(), out.data(), unsigned(p.width()));
@@ -58,7 +58,7 @@ std::vector<std::uint8_t> samples(const PixelPlane& p, Channel c)
 QImage imageOf(const PixelPlane& p)
 {
     QImage img(p.width(), p.height(), QImage::Format_RGB32);
-    const auto r = samples(p, chRed), g = samples(p, chGreen), b = samples(p, chBlue);
+    const auto r = readableSamples(p, chRed), g = readableSamples(p, chGreen), b = readableSamples(p, chBlue);
     for (int y = 0; y < p.height(); ++y)
         for (int x = 0; x < p.width(); ++x) {
             const size_t i = size_t(y) * p.width() + x;
@@ -197,7 +197,7 @@ TEST_P(ReadablePicture, DefaultSignatureReadsOnThePicture)
     const double corner = Signature::meanLuminance(picture, at);
     PixelPlane painted = picture;
     sign.signApplyTo(painted);
-    const auto r = samples(painted, chRed);
+    const auto r = readableSamples(painted, chRed);
     int readable = 0;
     for (int y = at.top; y < at.bottom; ++y)
         for (int x = at.left; x < at.right; ++x) {
@@ -246,7 +246,7 @@ TEST(ReadableSign, HeldSizeAndColoursAreKeptBitForBit)
     ASSERT_EQ(chosen.decor().width(), plain.decor().width());
     ASSERT_EQ(chosen.decor().height(), plain.decor().height());
     for (Channel c : {chRed, chGreen, chBlue, chAlpha})
-        EXPECT_EQ(samples(chosen.decor(), c), samples(plain.decor(), c)) << c;
+        EXPECT_EQ(readableSamples(chosen.decor(), c), readableSamples(plain.decor(), c)) << c;
     EXPECT_EQ(chosen.targetRect(), plain.targetRect());
 
     // A held colour with an open outline: the outline contrasts with the text.

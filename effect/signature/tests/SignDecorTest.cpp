@@ -22,7 +22,7 @@ using namespace Nuvel::Signature;
 
 namespace {
 
-const Channel kRgba[4] = {chRed, chGreen, chBlue, chAlpha};
+const Channel kDecorRgba[4] = {chRed, chGreen, chBlue, chAlpha};
 
 int sampleSize(ChannelType t) { return t == ChannelType_u8 ? 1 : t == ChannelType_u16 ? 2 : 4; }
 
@@ -31,7 +31,7 @@ void fillRandom(PixelPlane& p, unsigned seed, bool varyAlpha)
 {
     std::mt19937 rng(seed);
     const int n = p.width() * p.height();
-    for (Channel c : kRgba) {
+    for (Channel c : kDecorRgba) {
         if (!p.hasChannel(c))
             continue;
         const ChannelType t = p.channelType(c);
@@ -191,7 +191,7 @@ TEST_P(SignApplyPyramid, SameSamplesAsThePlaneAndTheLevelsFollow)
     s.signApplyTo(pyramid);
 
     bool changed = false;
-    for (Channel ch : kRgba) {
+    for (Channel ch : kDecorRgba) {
         if (!plane.hasChannel(ch))
             continue;
         const auto want = samples(*plane.channelReadOnly(ch));

@@ -19,12 +19,12 @@ using namespace Nuvel::Surface;
 
 namespace {
 
-const Channel kRgba[4] = {chRed, chGreen, chBlue, chAlpha};
+const Channel kReliefRgba[4] = {chRed, chGreen, chBlue, chAlpha};
 
 PixelPlane makePlane(int w, int h, unsigned seed, bool someTransparent)
 {
     ChannelSet cs;
-    for (Channel c : kRgba)
+    for (Channel c : kReliefRgba)
         cs.add(c);
     PixelPlane p(cs, ChannelType_u8, ISize(w, h), PixelPlane::ProfilePtr());
     std::mt19937 rng(seed);
@@ -36,7 +36,7 @@ PixelPlane makePlane(int w, int h, unsigned seed, bool someTransparent)
             if (c == 3)
                 buf[i] = someTransparent && (x + y) % 11 == 0 ? 0 : std::uint8_t(200 + rng() % 56);
         }
-        setData(*p.channelWriteOnly(kRgba[c]), IRect(0, 0, w, h), buf.data(), unsigned(w));
+        setData(*p.channelWriteOnly(kReliefRgba[c]), IRect(0, 0, w, h), buf.data(), unsigned(w));
     }
     return p;
 }
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> pixels(const PixelPlane& p)
     const int w = p.width(), h = p.height();
     std::vector<std::uint8_t> out(size_t(w) * h * 4);
     for (int c = 0; c < 4; ++c)
-        getData(*p.channelReadOnly(kRgba[c]), IRect(0, 0, w, h), out.data() + size_t(c) * w * h, unsigned(w));
+        getData(*p.channelReadOnly(kReliefRgba[c]), IRect(0, 0, w, h), out.data() + size_t(c) * w * h, unsigned(w));
     return out;
 }
 
@@ -117,7 +117,7 @@ TEST_P(ReliefPartition, AnyPartitionAnyOrderInParallelEqualsTheWhole)
         std::shuffle(parts.begin(), parts.end(), rng);
 
         PixelPlane result(source);
-        for (Channel ch : kRgba)
+        for (Channel ch : kReliefRgba)
             result.channelReadWrite(ch);
         if (round == 2) {
             for (const IRect& r : parts)
@@ -167,12 +167,12 @@ TEST_P(ReliefLight, FlatTextureShiftsEveryChannel)
     o.brightness = c.brightness;
     o.embossment = c.embossment;
     ChannelSet cs;
-    for (Channel ch : kRgba)
+    for (Channel ch : kReliefRgba)
         cs.add(ch);
     PixelPlane p(cs, ChannelType_u8, ISize(20, 10), PixelPlane::ProfilePtr());
     const std::uint8_t grey = 128, opaque = 255;
     for (int i = 0; i < 3; ++i)
-        p.channelWriteOnly(kRgba[i])->fillRect(IRect(0, 0, 20, 10), &grey);
+        p.channelWriteOnly(kReliefRgba[i])->fillRect(IRect(0, 0, 20, 10), &grey);
     p.channelWriteOnly(chAlpha)->fillRect(IRect(0, 0, 20, 10), &opaque);
     ASSERT_TRUE(SurfaceMakeResult(o, IRect(0, 0, 20, 10), ISize(20, 10), p, nullptr));
     const auto px = pixels(p);

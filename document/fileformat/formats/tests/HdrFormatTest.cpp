@@ -23,7 +23,7 @@ using DataStorage::Channel;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hdrHex(const char* text) { return QByteArray::fromHex(text); }
 
 std::vector<float> floats(const PixelPlane& plane, std::vector<Channel> order)
 {
@@ -33,13 +33,13 @@ std::vector<float> floats(const PixelPlane& plane, std::vector<Channel> order)
     return out;
 }
 
-const std::vector<Channel> kRgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+const std::vector<Channel> kHdrRgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
 
 PixelPlane floatPlane(int width, int height, const std::vector<float>& rgb)
 {
     PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true),
                      DataStorage::ChannelType_float, ISize(width, height), ProfilePtr());
-    PlaneRowWriter writer(plane, kRgb, 4);
+    PlaneRowWriter writer(plane, kHdrRgb, 4);
     for (int y = 0; y < height; ++y) {
         std::memcpy(writer.row(), rgb.data() + std::size_t(y) * width * 3, std::size_t(width) * 12);
         writer.commit();
@@ -69,7 +69,7 @@ bool decode(const QByteArray& bytes, PixelPlane& plane, bool tone, QString* erro
     }
 }
 
-QByteArray save(const PixelPlane& plane, QString* error = nullptr)
+QByteArray saveHdr(const PixelPlane& plane, QString* error = nullptr)
 {
     FileFormatHDR format;
     SaveOptionsPtr options = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_float,
@@ -104,9 +104,9 @@ QByteArray encodeRow(const QByteArray& row)
 
 TEST(HdrRowCodec, EncodesRunsAndLiterals)
 {
-    EXPECT_EQ(encodeRow(hex("0a0b0c81")).toHex().toStdString(), "02020001" "010a" "010b" "010c" "0181");
+    EXPECT_EQ(encodeRow(hdrHex("0a0b0c81")).toHex().toStdString(), "02020001" "010a" "010b" "010c" "0181");
     // component 0 of four pixels: 1 2 3 3 -> literal of two, run of two
-    EXPECT_EQ(encodeRow(hex("01000000" "02000000" "03000000" "03000000")).toHex().toStdString(),
+    EXPECT_EQ(encodeRow(hdrHex("01000000" "02000000" "03000000" "03000000")).toHex().toStdString(),
               "02020004" "020102" "8203" "8400" "8400" "8400");
     const QByteArray flat = encodeRow(QByteArray(300 * 4, char(7)));
     EXPECT_EQ(flat.toHex().toStdString(), "0202012c" + std::string("ff07ff07ae07") + "ff07ff07ae07" + "ff07ff07ae07" +
@@ -141,7 +141,7 @@ TEST(HdrRowCodec, DecodesWhatItEncodesAndRejectsMalformedRows)
         {"12345678" "020102" "020304" "8205" "020708", 8, 8}, // the opening is not looked at
     };
     for (const auto& m : malformed) {
-        QByteArray bytes = hex(m.data);
+        QByteArray bytes = hdrHex(m.data);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         BaseReadWrite stream(&buffer, 0x4D4D);
@@ -149,7 +149,7 @@ TEST(HdrRowCodec, DecodesWhatItEncodesAndRejectsMalformedRows)
         unsigned char row[8] = {};
         EXPECT_EQ(stream.ReadDecoded(row, unsigned(m.n)), m.result) << m.data;
     }
-    QByteArray cut = hex("0202000204");
+    QByteArray cut = hdrHex("0202000204");
     QBuffer buffer(&cut);
     buffer.open(QIODevice::ReadOnly);
     BaseReadWrite stream(&buffer, 0x4D4D);
@@ -171,23 +171,23 @@ TEST(HdrWrite, PixelsHeaderAndScanlines)
         {NAN, 0.5f, 0.f, "007f0080"},
     };
     for (const auto& c : cases) {
-        const QByteArray file = save(floatPlane(1, 1, {c.r, c.g, c.b}));
+        const QByteArray file = saveHdr(floatPlane(1, 1, {c.r, c.g, c.b}));
         ASSERT_FALSE(file.isEmpty());
         // one-pixel scanline: 02 02 00 01, then per component 01 and the byte
         const QByteArray pixel = file.right(8);
         const QByteArray p = QByteArray() + pixel[1] + pixel[3] + pixel[5] + pixel[7];
         EXPECT_EQ(p.toHex().toStdString(), std::string(c.bytes)) << c.r << " " << c.g << " " << c.b;
     }
-    const QByteArray file = save(floatPlane(3, 2, std::vector<float>(18, 0.5f)));
+    const QByteArray file = saveHdr(floatPlane(3, 2, std::vector<float>(18, 0.5f)));
     const QByteArray expectedHeader = QByteArray("#?RADIANCE\nSOFTWARE=") + NuvelSoftware +
                                       "\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 3\n";
     ASSERT_TRUE(file.startsWith(expectedHeader));
     const QByteArray lines = file.mid(expectedHeader.size());
-    EXPECT_TRUE(lines.startsWith(hex("02020003")));
-    EXPECT_EQ(lines.mid(lines.size() / 2, 4), hex("02020003"));
+    EXPECT_TRUE(lines.startsWith(hdrHex("02020003")));
+    EXPECT_EQ(lines.mid(lines.size() / 2, 4), hdrHex("02020003"));
 
     QString error;
-    EXPECT_TRUE(save(PixelPlane(DataStorage::ChannelSet::standardChannels(DataStorage::csGray, false),
+    EXPECT_TRUE(saveHdr(PixelPlane(DataStorage::ChannelSet::standardChannels(DataStorage::csGray, false),
                                 DataStorage::ChannelType_float, ISize(2, 2), ProfilePtr()),
                      &error)
                     .isEmpty());
@@ -202,13 +202,13 @@ TEST(HdrWrite, OurFilesReadBackWithinTheRgbeStep)
     std::vector<float> rgb(std::size_t(w) * h * 3);
     for (float& v : rgb)
         v = value(random) * value(random) * 4.f;
-    const QByteArray file = save(floatPlane(w, h, rgb));
+    const QByteArray file = saveHdr(floatPlane(w, h, rgb));
     PixelPlane back;
     QString error;
     ASSERT_TRUE(decode(file, back, false, &error)) << error.toStdString();
     ASSERT_EQ(back.width(), w);
     ASSERT_EQ(back.height(), h);
-    const auto got = floats(back, kRgb);
+    const auto got = floats(back, kHdrRgb);
     for (std::size_t p = 0; p < got.size(); p += 3) {
         const float m = std::max({rgb[p], rgb[p + 1], rgb[p + 2]});
         for (int c = 0; c < 3; ++c) // the shared exponent: steps of m / 256 at most
@@ -232,7 +232,7 @@ TEST(HdrWrite, ImageMagickReadsWhatWeWrite)
     const QString path = dir->filePath(QStringLiteral("ours.hdr"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(save(floatPlane(w, h, rgb)));
+    f.write(saveHdr(floatPlane(w, h, rgb)));
     f.close();
     // relabelled as sRGB: ImageMagick then writes its linear values unconverted
     const QByteArray raw = runTool(kConvert,
@@ -270,7 +270,7 @@ TEST(HdrRead, ImageMagickFilesDecodeToItsValues)
         PixelPlane plane;
         QString error;
         ASSERT_TRUE(decode(bytes, plane, false, &error)) << error.toStdString();
-        const auto ours = floats(plane, kRgb);
+        const auto ours = floats(plane, kHdrRgb);
         ASSERT_EQ(raw.size(), int(ours.size()) * 2) << size;
         const std::uint16_t* im = reinterpret_cast<const std::uint16_t*>(raw.constData());
         for (std::size_t p = 0; p < ours.size(); p += 3) {
@@ -290,7 +290,7 @@ TEST(HdrRead, ImageMagickFilesDecodeToItsValues)
         ASSERT_TRUE(format.LoadPlane(&buffer, loaded, profile, metadata, &preview, nullptr))
             << format.ErrorText().toStdString();
         EXPECT_FALSE(preview.isNull());
-        for (float v : floats(loaded, kRgb))
+        for (float v : floats(loaded, kHdrRgb))
             ASSERT_TRUE(v >= 0.f && v <= 1.f) << v;
         EXPECT_EQ(metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("HDR"));
         EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Height").toUInt(), 70u);
@@ -300,7 +300,7 @@ TEST(HdrRead, ImageMagickFilesDecodeToItsValues)
 TEST(HdrRead, EveryResolutionFormPutsPixelsUpright)
 {
     // a 3 x 2 picture: pixel (x, y) has the red mantissa 10 y + x + 1
-    auto pixel = [](int x, int y) { return hex("00000088").replace(0, 1, QByteArray(1, char(10 * y + x + 1))); };
+    auto pixel = [](int x, int y) { return hdrHex("00000088").replace(0, 1, QByteArray(1, char(10 * y + x + 1))); };
     const struct {
         const char* line;
         bool yFirst;
@@ -391,7 +391,7 @@ TEST(HdrRead, DecimationFactors)
     std::vector<float> rgb(300);
     for (int i = 0; i < 100; ++i)
         rgb[std::size_t(i) * 3] = float(i + 1) / 128.f;
-    QByteArray file = save(floatPlane(10, 10, rgb));
+    QByteArray file = saveHdr(floatPlane(10, 10, rgb));
     QBuffer buffer(&file);
     buffer.open(QIODevice::ReadOnly);
     HdrFileStruct hdr(&buffer);
@@ -450,7 +450,7 @@ TEST(HdrTone, CutsOfTheStatistics)
     const float alpha = 0.25f;
     plane.channelReadWrite(DataStorage::chAlpha)->fillRect(plane.rect(), &alpha);
     HdrFileStruct::Correction(plane, low, middle, high);
-    const auto v = floats(plane, kRgb);
+    const auto v = floats(plane, kHdrRgb);
     EXPECT_NEAR(v[0], 0.5f, 1e-6);
     EXPECT_EQ(v[1], 0.f);
     EXPECT_EQ(v[2], 1.f);
@@ -473,23 +473,23 @@ TEST(HdrTone, DecoderCurveEqualsTheReferenceOperation)
     std::vector<float> rgb(std::size_t(w) * h * 3);
     for (float& v : rgb)
         v = std::pow(value(random), 3.f) * 20.f;
-    const QByteArray file = save(floatPlane(w, h, rgb));
+    const QByteArray file = saveHdr(floatPlane(w, h, rgb));
     PixelPlane linear, corrected;
     ASSERT_TRUE(decode(file, linear, false));
     ASSERT_TRUE(decode(file, corrected, true));
     // the reference: statistics of the linear values, then the operation
     HdrToneStatistics stats;
-    for (float v : floats(linear, kRgb))
+    for (float v : floats(linear, kHdrRgb))
         stats.add(v == 0.f ? 0u : code(v));
     float low, middle, high;
     ASSERT_TRUE(stats.cuts(low, middle, high));
     HdrFileStruct::Correction(linear, low, middle, high);
-    EXPECT_EQ(floats(corrected, kRgb), floats(linear, kRgb));
+    EXPECT_EQ(floats(corrected, kHdrRgb), floats(linear, kHdrRgb));
 }
 
 // ---------------------------------------------------------------- damaged files
 
-struct DamagedCase {
+struct HdrDamagedCase {
     const char* name;
     std::function<QByteArray()> make;
     bool loads;
@@ -501,14 +501,14 @@ QByteArray goodFile()
     std::vector<float> rgb(20 * 3 * 3);
     for (std::size_t i = 0; i < rgb.size(); ++i)
         rgb[i] = float(i % 7) / 3.f;
-    return save(floatPlane(20, 3, rgb));
+    return saveHdr(floatPlane(20, 3, rgb));
 }
 
-class HdrDamaged : public ::testing::TestWithParam<DamagedCase> {};
+class HdrDamaged : public ::testing::TestWithParam<HdrDamagedCase> {};
 
 TEST_P(HdrDamaged, FailsCleanlyOrLoads)
 {
-    const DamagedCase& c = GetParam();
+    const HdrDamagedCase& c = GetParam();
     QByteArray bytes = c.make();
     FileFormatHDR format;
     QBuffer buffer(&bytes);
@@ -530,15 +530,15 @@ TEST_P(HdrDamaged, FailsCleanlyOrLoads)
 INSTANTIATE_TEST_SUITE_P(
     Files, HdrDamaged,
     ::testing::Values(
-        DamagedCase{"valid", goodFile, true, ErrorKind::Generic},
-        DamagedCase{"empty", [] { return QByteArray(); }, false, ErrorKind::BadFileFormat},
-        DamagedCase{"other_signature", [] { return QByteArray("#?RGBE\n\n-Y 1 +X 1\n0000"); }, false,
+        HdrDamagedCase{"valid", goodFile, true, ErrorKind::Generic},
+        HdrDamagedCase{"empty", [] { return QByteArray(); }, false, ErrorKind::BadFileFormat},
+        HdrDamagedCase{"other_signature", [] { return QByteArray("#?RGBE\n\n-Y 1 +X 1\n0000"); }, false,
                     ErrorKind::BadFileFormat},
-        DamagedCase{"header_never_ends", [] { return QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n"); }, false,
+        HdrDamagedCase{"header_never_ends", [] { return QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n"); }, false,
                     ErrorKind::ReadError},
-        DamagedCase{"endless_header_line", [] { return QByteArray("#?RADIANCE\n") + QByteArray(70000, 'a'); },
+        HdrDamagedCase{"endless_header_line", [] { return QByteArray("#?RADIANCE\n") + QByteArray(70000, 'a'); },
                     false, ErrorKind::LimitExceeded},
-        DamagedCase{"too_many_header_lines",
+        HdrDamagedCase{"too_many_header_lines",
                     [] {
                         QByteArray b("#?RADIANCE\n");
                         for (int i = 0; i < 5000; ++i)
@@ -546,24 +546,24 @@ INSTANTIATE_TEST_SUITE_P(
                         return b;
                     },
                     false, ErrorKind::LimitExceeded},
-        DamagedCase{"bad_resolution_line", [] { return header("-Y 2 X 3\n") + QByteArray(24, '\0'); }, false,
+        HdrDamagedCase{"bad_resolution_line", [] { return header("-Y 2 X 3\n") + QByteArray(24, '\0'); }, false,
                     ErrorKind::Generic},
-        DamagedCase{"zero_width", [] { return header("-Y 2 +X 0\n"); }, false, ErrorKind::Unsupported},
-        DamagedCase{"negative_height", [] { return header("-Y -2 +X 3\n"); }, false, ErrorKind::Unsupported},
-        DamagedCase{"too_wide", [] { return header("-Y 1 +X 40000\n"); }, false, ErrorKind::Unsupported},
-        DamagedCase{"huge", [] { return header("-Y 32767 +X 32767\n"); }, false, ErrorKind::LimitExceeded},
-        DamagedCase{"number_overflow", [] { return header("-Y 99999999999999999999 +X 3\n"); }, false,
+        HdrDamagedCase{"zero_width", [] { return header("-Y 2 +X 0\n"); }, false, ErrorKind::Unsupported},
+        HdrDamagedCase{"negative_height", [] { return header("-Y -2 +X 3\n"); }, false, ErrorKind::Unsupported},
+        HdrDamagedCase{"too_wide", [] { return header("-Y 1 +X 40000\n"); }, false, ErrorKind::Unsupported},
+        HdrDamagedCase{"huge", [] { return header("-Y 32767 +X 32767\n"); }, false, ErrorKind::LimitExceeded},
+        HdrDamagedCase{"number_overflow", [] { return header("-Y 99999999999999999999 +X 3\n"); }, false,
                     ErrorKind::Generic},
-        DamagedCase{"scanlines_cut", [] { return goodFile().left(goodFile().size() - 30); }, false,
+        HdrDamagedCase{"scanlines_cut", [] { return goodFile().left(goodFile().size() - 30); }, false,
                     ErrorKind::ReadError},
-        DamagedCase{"malformed_scanline",
-                    [] { return header("-Y 2 +X 8\n") + hex("02020008" "00") + QByteArray(200, '\1'); }, false,
+        HdrDamagedCase{"malformed_scanline",
+                    [] { return header("-Y 2 +X 8\n") + hdrHex("02020008" "00") + QByteArray(200, '\1'); }, false,
                     ErrorKind::ReadError},
-        DamagedCase{"old_style_rle_short", [] { return header("-Y 2 +X 8\n") + hex("0101010a"); }, false,
+        HdrDamagedCase{"old_style_rle_short", [] { return header("-Y 2 +X 8\n") + hdrHex("0101010a"); }, false,
                     ErrorKind::ReadError},
-        DamagedCase{"flat", [] { return header("-Y 2 +X 2\n") + hex("80808088" "02020202" "00000000" "ffffffff"); },
+        HdrDamagedCase{"flat", [] { return header("-Y 2 +X 2\n") + hdrHex("80808088" "02020202" "00000000" "ffffffff"); },
                     true, ErrorKind::Generic}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HdrDamagedCase>& info) { return std::string(info.param.name); });
 
 TEST(HdrFuzzReplay, CorpusAndCrashInputsRunCleanly)
 {

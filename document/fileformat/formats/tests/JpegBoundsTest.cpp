@@ -17,9 +17,9 @@ using DataStorage::Channel;
 
 namespace {
 
-const std::vector<Channel> kRgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+const std::vector<Channel> kBoundsRgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
 
-struct Loaded {
+struct JpegLoaded {
     bool ok = false;
     QString error;
     ErrorKind kind = ErrorKind::Generic;
@@ -27,9 +27,9 @@ struct Loaded {
     shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
 };
 
-Loaded load(const QByteArray& bytes)
+JpegLoaded loadJpeg(const QByteArray& bytes)
 {
-    Loaded r;
+    JpegLoaded r;
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     FileFormatJpeg format;
@@ -40,7 +40,7 @@ Loaded load(const QByteArray& bytes)
     return r;
 }
 
-QByteArray readAll(const QString& path)
+QByteArray readJpegFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -100,7 +100,7 @@ TEST_P(JpegDataEndsEarly, DecodesAsDjpegDoes)
     runTool(kConvert, QStringList{QStringLiteral("-seed"), QStringLiteral("7"), QStringLiteral("-size"),
                                   QLatin1String(c.size), QStringLiteral("plasma:fractal"), QStringLiteral("-strip")}
                           << c.convertArgs << source);
-    QByteArray bytes = readAll(source);
+    QByteArray bytes = readJpegFile(source);
     ASSERT_GT(bytes.size(), 100);
     if (c.declaredWidth)
         bytes = withSize(bytes, c.declaredWidth, c.declaredHeight);
@@ -114,11 +114,11 @@ TEST_P(JpegDataEndsEarly, DecodesAsDjpegDoes)
     const Pnm reference = djpeg(path);
     ASSERT_GT(reference.width, 0);
 
-    const Loaded r = load(bytes);
+    const JpegLoaded r = loadJpeg(bytes);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_EQ(r.plane.width(), reference.width);
     ASSERT_EQ(r.plane.height(), reference.height);
-    const auto ours = c.components == 1 ? samples(r.plane, {DataStorage::chGray}, 1) : samples(r.plane, kRgb, 1);
+    const auto ours = c.components == 1 ? samples(r.plane, {DataStorage::chGray}, 1) : samples(r.plane, kBoundsRgb, 1);
     ASSERT_EQ(std::size_t(reference.data.size()), ours.size());
     // the first differing sample, for the failure message
     std::size_t first = 0;
@@ -170,10 +170,10 @@ class JpegSlowInput : public ::testing::TestWithParam<SlowCase> {};
 TEST_P(JpegSlowInput, LoadsAPartialImageOrFailsByTheLimits)
 {
     const SlowCase& c = GetParam();
-    const QByteArray bytes = readAll(QStringLiteral(CORVANTA_TEST_DATA "/%1").arg(QLatin1String(c.file)));
+    const QByteArray bytes = readJpegFile(QStringLiteral(CORVANTA_TEST_DATA "/%1").arg(QLatin1String(c.file)));
     ASSERT_GT(bytes.size(), 500);
     ASSERT_LT(bytes.size(), 1200);
-    const Loaded r = load(bytes);
+    const JpegLoaded r = loadJpeg(bytes);
     ASSERT_EQ(r.ok, c.loads) << r.error.toStdString();
     if (!c.loads) {
         EXPECT_EQ(r.kind, c.kind);
@@ -184,7 +184,7 @@ TEST_P(JpegSlowInput, LoadsAPartialImageOrFailsByTheLimits)
     ASSERT_EQ(r.plane.height(), c.height);
     // everything below the first rows is the padding colour
     const IRect below(0, 64, c.width, c.height);
-    for (const Channel ch : r.plane.hasChannel(DataStorage::chGray) ? std::vector<Channel>{DataStorage::chGray} : kRgb) {
+    for (const Channel ch : r.plane.hasChannel(DataStorage::chGray) ? std::vector<Channel>{DataStorage::chGray} : kBoundsRgb) {
         unsigned char value = 0;
         EXPECT_TRUE(r.plane.channelReadOnly(ch)->isMonotone(below, &value)) << int(ch);
         EXPECT_EQ(int(value), c.gray) << int(ch);
@@ -269,7 +269,7 @@ TEST(JpegComments, AFloodKeepsTheFirstOnesInOrder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         const QByteArray bytes = withComments(base, c.count);
-        const Loaded r = load(bytes);
+        const JpegLoaded r = loadJpeg(bytes);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.plane.width(), 8);
         const auto text = r.metadata->GetSection("/TMP/TEXT");
@@ -299,7 +299,7 @@ TEST(JpegComments, OtherSegmentsAmidAFloodAreStillRead)
     app1 += char(payload.size() + 2);
     app1 += payload;
     const QByteArray bytes = withComments(smallJpeg(), 5000, app1);
-    const Loaded r = load(bytes);
+    const JpegLoaded r = loadJpeg(bytes);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const auto section = r.metadata->GetSection("/XMP");
     ASSERT_TRUE(bool(section));

@@ -118,18 +118,18 @@ PixelPlane testPlane(ColorSpace cs, int w, int h)
     return plane;
 }
 
-struct WriteCase {
+struct JpegWriteCase {
     const char* name;
     ColorSpace cs;
     int components;
 };
 
-class JpegWrite : public ::testing::TestWithParam<WriteCase> {};
+class JpegWrite : public ::testing::TestWithParam<JpegWriteCase> {};
 
 TEST_P(JpegWrite, DjpegDecodesOurFileAndWeReadItBack)
 {
     ASSERT_TRUE(toolsPresent({kDjpeg, kExiftool}));
-    const WriteCase& c = GetParam();
+    const JpegWriteCase& c = GetParam();
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("out.jpg"));
     FileFormatJpeg format;
@@ -182,10 +182,10 @@ TEST_P(JpegWrite, DjpegDecodesOurFileAndWeReadItBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Spaces, JpegWrite,
-                         ::testing::Values(WriteCase{"rgb", DataStorage::csRGB, 3},
-                                           WriteCase{"grey", DataStorage::csGray, 1},
-                                           WriteCase{"cmyk", DataStorage::csCMYK, 4}),
-                         [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(JpegWriteCase{"rgb", DataStorage::csRGB, 3},
+                                           JpegWriteCase{"grey", DataStorage::csGray, 1},
+                                           JpegWriteCase{"cmyk", DataStorage::csCMYK, 4}),
+                         [](const ::testing::TestParamInfo<JpegWriteCase>& info) { return std::string(info.param.name); });
 
 TEST(JpegFormat, ExifOrientationSixTurnsThePlane)
 {
@@ -253,7 +253,7 @@ struct BadCase {
     bool probe; // CanLoadFile accepts the header
 };
 
-QByteArray smallJpeg()
+QByteArray smallFormatJpeg()
 {
     FileFormatJpeg format;
     SaveOptionsPtr options = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
@@ -274,7 +274,7 @@ QByteArray withSegment(QByteArray jpeg, const QByteArray& segment)
 
 TEST(JpegFormat, DamagedFilesFailCleanlyOrLoad)
 {
-    const QByteArray good = smallJpeg();
+    const QByteArray good = smallFormatJpeg();
     ASSERT_GT(good.size(), 100);
     const int sof = good.indexOf(QByteArray("\xFF\xC0", 2));
     ASSERT_GT(sof, 0);
@@ -324,7 +324,7 @@ TEST(JpegFormat, DamagedFilesFailCleanlyOrLoad)
 
 TEST(JpegFormat, TruncatedDataLoadsWhatIsThere)
 {
-    const QByteArray good = smallJpeg();
+    const QByteArray good = smallFormatJpeg();
     QByteArray bytes = good.left(good.size() - 10);
     QBuffer buffer(&bytes);
     FileFormatJpeg format;

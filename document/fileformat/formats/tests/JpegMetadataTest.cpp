@@ -22,14 +22,14 @@ using DataStorage::Channel;
 
 namespace {
 
-const std::vector<Channel> kRgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+const std::vector<Channel> kMetadataRgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
 
 // An RGB plane of one colour.
 PixelPlane solidPlane(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false), DataStorage::ChannelType_u8,
                      ISize(w, h), ProfilePtr());
-    PlaneRowWriter writer(plane, kRgb, 1);
+    PlaneRowWriter writer(plane, kMetadataRgb, 1);
     for (int y = 0; y < h; ++y) {
         std::uint8_t* row = writer.row();
         for (int x = 0; x < w; ++x) {
@@ -398,7 +398,7 @@ TEST_F(JpegMetadata, TooLongExifIsLeftOutAndTooLongIptcFailsTheSave)
 // ---- thumbnails
 
 // Decodes JPEG bytes with our reader.
-PixelPlane decode(QByteArray bytes)
+PixelPlane decodeJpeg(QByteArray bytes)
 {
     QBuffer buffer(&bytes);
     FileFormatJpeg format;
@@ -411,7 +411,7 @@ PixelPlane decode(QByteArray bytes)
 
 std::vector<std::uint8_t> pixel(const PixelPlane& plane, int x, int y)
 {
-    PlaneRowReader rows(plane, kRgb, 1);
+    PlaneRowReader rows(plane, kMetadataRgb, 1);
     const std::uint8_t* row = rows.row(y);
     return {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
 }
@@ -444,7 +444,7 @@ TEST_P(JpegThumbnailWritten, ExiftoolExtractsItAndItDecodes)
     const Pnm outside = parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), thumbPath}));
     EXPECT_EQ(outside.width, c.thumbWidth);
     EXPECT_NEAR(outside.height, c.thumbHeight, 1);
-    const PixelPlane plane = decode(thumb);
+    const PixelPlane plane = decodeJpeg(thumb);
     ASSERT_EQ(plane.width(), outside.width);
     const std::vector<std::uint8_t> p = pixel(plane, plane.width() / 2, plane.height() / 2);
     EXPECT_NEAR(p[0], 200, 4);
@@ -479,7 +479,7 @@ TEST(JpegThumbnail, TransparentPixelsBecomeWhite)
         }
         writer.commit();
     }
-    const PixelPlane thumb = decode(FileFormatJpeg::MakeThumbnail(plane));
+    const PixelPlane thumb = decodeJpeg(FileFormatJpeg::MakeThumbnail(plane));
     ASSERT_EQ(thumb.width(), 20);
     ASSERT_EQ(thumb.height(), 10);
     for (int v : pixel(thumb, 2, 5))

@@ -87,7 +87,7 @@ QByteArray rgbProfileBytes()
     return bytes;
 }
 
-struct Loaded {
+struct PngLoaded {
     bool ok = false;
     QString error;
     PixelPlane plane;
@@ -95,9 +95,9 @@ struct Loaded {
     shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
 };
 
-Loaded load(const QByteArray& bytes)
+PngLoaded loadBoundsPng(const QByteArray& bytes)
 {
-    Loaded r;
+    PngLoaded r;
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     FileFormatPNG format;
@@ -119,7 +119,7 @@ TEST_P(PngProfileBounds, InflatesNoMoreThanTheDeclaredProfile)
     const ProfileCase& c = GetParam();
     const QByteArray bytes = rgbFile(iccp(c.stream()));
     ASSERT_LT(bytes.size(), 1 << 20) << "a small file";
-    const Loaded r = load(bytes);
+    const PngLoaded r = loadBoundsPng(bytes);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_TRUE(bool(r.profile));
     const ProfilePtr standard = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csRGB);
@@ -179,7 +179,7 @@ TEST(PngTextBounds, AFloodKeepsTheFirstChunksInOrder)
         for (int i = 0; i < c.count; ++i)
             texts += chunk("tEXt", "Comment" + QByteArray(1, '\0') + QByteArray::number(i));
         const QByteArray bytes = rgbFile(texts);
-        const Loaded r = load(bytes);
+        const PngLoaded r = loadBoundsPng(bytes);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.plane.width(), 1);
         const auto section = r.metadata->GetSection("/TMP/TEXT");
@@ -222,7 +222,7 @@ TEST(PngDataBounds, DeclaredSizeBeyondWhatTheDataCanHold)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Loaded r = load(c.bytes);
+        const PngLoaded r = loadBoundsPng(c.bytes);
         EXPECT_EQ(r.ok, c.loads) << r.error.toStdString();
         if (!c.loads) {
             EXPECT_EQ(r.error.toStdString(), "Corrupt PNG file: image data too short");

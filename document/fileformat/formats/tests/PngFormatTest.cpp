@@ -16,7 +16,7 @@ using DataStorage::Channel;
 namespace {
 
 // The plane as 8 or 16-bit big-endian RGBA, as ImageMagick writes rgba:-.
-QByteArray asRgba(const PixelPlane& plane, int bytes)
+QByteArray pngAsRgba(const PixelPlane& plane, int bytes)
 {
     const bool gray = plane.hasChannel(DataStorage::chGray);
     const bool alpha = plane.hasChannel(DataStorage::chAlpha);
@@ -103,7 +103,7 @@ TEST_P(PngDecode, EqualsImageMagick)
     const QByteArray reference = runTool(kConvert,
                                          {path, QStringLiteral("-depth"), QString::number(bytes * 8),
                                           QStringLiteral("-endian"), QStringLiteral("MSB"), QStringLiteral("rgba:-")});
-    const QByteArray ours = asRgba(plane, bytes);
+    const QByteArray ours = pngAsRgba(plane, bytes);
     ASSERT_EQ(ours.size(), reference.size());
     EXPECT_TRUE(ours == reference);
 }
@@ -114,7 +114,7 @@ QStringList image(const char* size, const char* source, QStringList more = {})
     return a + more;
 }
 
-const QStringList kAlpha = {QStringLiteral("("), QStringLiteral("-size"), QStringLiteral("37x23"),
+const QStringList kPngAlpha = {QStringLiteral("("), QStringLiteral("-size"), QStringLiteral("37x23"),
                             QStringLiteral("gradient:white-black"), QStringLiteral(")"), QStringLiteral("-alpha"),
                             QStringLiteral("off"), QStringLiteral("-compose"), QStringLiteral("CopyOpacity"),
                             QStringLiteral("-composite")};
@@ -140,18 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
         MakeCase{"palette1", 3, 1, image("37x23", "plasma:fractal", {"-seed", "3", "-colors", "2", "+dither", "-depth", "1"})},
         MakeCase{"palette4Interlaced", 3, 4,
                  image("37x23", "plasma:fractal", {"-seed", "3", "-colors", "12", "-interlace", "PNG"})},
-        MakeCase{"grayAlpha8", 4, 8, image("37x23", "gradient:", QStringList{"-colorspace", "Gray"} + kAlpha)},
+        MakeCase{"grayAlpha8", 4, 8, image("37x23", "gradient:", QStringList{"-colorspace", "Gray"} + kPngAlpha)},
         MakeCase{"grayAlpha16", 4, 16,
-                 image("37x23", "gradient:", QStringList{"-colorspace", "Gray", "-depth", "16"} + kAlpha)},
-        MakeCase{"rgba8", 6, 8, image("37x23", "plasma:fractal", QStringList{"-seed", "4"} + kAlpha)},
-        MakeCase{"rgba16", 6, 16, image("37x23", "gradient:red-blue", QStringList{"-depth", "16"} + kAlpha)},
+                 image("37x23", "gradient:", QStringList{"-colorspace", "Gray", "-depth", "16"} + kPngAlpha)},
+        MakeCase{"rgba8", 6, 8, image("37x23", "plasma:fractal", QStringList{"-seed", "4"} + kPngAlpha)},
+        MakeCase{"rgba16", 6, 16, image("37x23", "gradient:red-blue", QStringList{"-depth", "16"} + kPngAlpha)},
         MakeCase{"rgba8Interlaced", 6, 8,
-                 image("37x23", "plasma:fractal", QStringList{"-seed", "4", "-interlace", "PNG"} + kAlpha)}),
+                 image("37x23", "plasma:fractal", QStringList{"-seed", "4", "-interlace", "PNG"} + kPngAlpha)}),
     [](const ::testing::TestParamInfo<MakeCase>& info) { return std::string(info.param.name); });
 
 // ---- writing
 
-struct WriteCase {
+struct PngWriteCase {
     const char* name;
     ColorSpace cs;
     bool alpha;
@@ -159,7 +159,7 @@ struct WriteCase {
     bool interlaced = false;
 };
 
-PixelPlane patternPlane(const WriteCase& c, int w, int h)
+PixelPlane patternPlane(const PngWriteCase& c, int w, int h)
 {
     PixelPlane plane(DataStorage::ChannelSet::standardChannels(c.cs, c.alpha), c.type, ISize(w, h), ProfilePtr());
     std::vector<Channel> order = c.cs == DataStorage::csGray
@@ -185,12 +185,12 @@ PixelPlane patternPlane(const WriteCase& c, int w, int h)
     return plane;
 }
 
-class PngWrite : public ::testing::TestWithParam<WriteCase> {};
+class PngWrite : public ::testing::TestWithParam<PngWriteCase> {};
 
 TEST_P(PngWrite, PassesPngcheckAndDecodesBackExactly)
 {
     ASSERT_TRUE(toolsPresent({kPngcheck, kConvert}));
-    const WriteCase& c = GetParam();
+    const PngWriteCase& c = GetParam();
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("out.png"));
     FileFormatPNG format;
@@ -220,30 +220,30 @@ TEST_P(PngWrite, PassesPngcheckAndDecodesBackExactly)
     ASSERT_TRUE(loadPng(path, back));
     const int bytes = c.type == DataStorage::ChannelType_u16 ? 2 : 1;
     EXPECT_EQ(back.colorChannelType(), c.type);
-    EXPECT_TRUE(asRgba(back, bytes) == asRgba(options->plane, bytes));
+    EXPECT_TRUE(pngAsRgba(back, bytes) == pngAsRgba(options->plane, bytes));
     const QByteArray im = runTool(kConvert,
                                   {path, QStringLiteral("-depth"), QString::number(bytes * 8), QStringLiteral("-endian"),
                                    QStringLiteral("MSB"), QStringLiteral("rgba:-")});
-    EXPECT_TRUE(im == asRgba(options->plane, bytes));
+    EXPECT_TRUE(im == pngAsRgba(options->plane, bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Planes, PngWrite,
-    ::testing::Values(WriteCase{"gray8", DataStorage::csGray, false, DataStorage::ChannelType_u8},
-                      WriteCase{"gray16", DataStorage::csGray, false, DataStorage::ChannelType_u16},
-                      WriteCase{"grayAlpha8", DataStorage::csGray, true, DataStorage::ChannelType_u8},
-                      WriteCase{"rgb8", DataStorage::csRGB, false, DataStorage::ChannelType_u8},
-                      WriteCase{"rgba8", DataStorage::csRGB, true, DataStorage::ChannelType_u8},
-                      WriteCase{"rgb16", DataStorage::csRGB, false, DataStorage::ChannelType_u16},
-                      WriteCase{"rgba16", DataStorage::csRGB, true, DataStorage::ChannelType_u16},
-                      WriteCase{"gray8Interlaced", DataStorage::csGray, false, DataStorage::ChannelType_u8, true},
-                      WriteCase{"rgba8Interlaced", DataStorage::csRGB, true, DataStorage::ChannelType_u8, true},
-                      WriteCase{"rgb16Interlaced", DataStorage::csRGB, false, DataStorage::ChannelType_u16, true}),
-    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(PngWriteCase{"gray8", DataStorage::csGray, false, DataStorage::ChannelType_u8},
+                      PngWriteCase{"gray16", DataStorage::csGray, false, DataStorage::ChannelType_u16},
+                      PngWriteCase{"grayAlpha8", DataStorage::csGray, true, DataStorage::ChannelType_u8},
+                      PngWriteCase{"rgb8", DataStorage::csRGB, false, DataStorage::ChannelType_u8},
+                      PngWriteCase{"rgba8", DataStorage::csRGB, true, DataStorage::ChannelType_u8},
+                      PngWriteCase{"rgb16", DataStorage::csRGB, false, DataStorage::ChannelType_u16},
+                      PngWriteCase{"rgba16", DataStorage::csRGB, true, DataStorage::ChannelType_u16},
+                      PngWriteCase{"gray8Interlaced", DataStorage::csGray, false, DataStorage::ChannelType_u8, true},
+                      PngWriteCase{"rgba8Interlaced", DataStorage::csRGB, true, DataStorage::ChannelType_u8, true},
+                      PngWriteCase{"rgb16Interlaced", DataStorage::csRGB, false, DataStorage::ChannelType_u16, true}),
+    [](const ::testing::TestParamInfo<PngWriteCase>& info) { return std::string(info.param.name); });
 
 // ---- hand-made files
 
-QByteArray deflated(const QByteArray& raw)
+QByteArray pngDeflated(const QByteArray& raw)
 {
     uLongf size = compressBound(uLong(raw.size()));
     QByteArray out(int(size), '\0');
@@ -253,9 +253,9 @@ QByteArray deflated(const QByteArray& raw)
     return out;
 }
 
-const QByteArray kSig("\x89PNG\r\n\x1a\n", 8);
+const QByteArray kPngSig("\x89PNG\r\n\x1a\n", 8);
 
-struct BadCase {
+struct PngBadCase {
     const char* name;
     QByteArray bytes;
     bool loads;
@@ -264,37 +264,37 @@ struct BadCase {
 TEST(PngFormat, HandMadeFiles)
 {
     // 2 x 2 palette image, indexes 0, 1, 2, 7 with a palette of three
-    const QByteArray paletteRows = deflated(QByteArray("\0\x00\x01\0\x02\x07", 6));
+    const QByteArray paletteRows = pngDeflated(QByteArray("\0\x00\x01\0\x02\x07", 6));
     const QByteArray plte = chunk("PLTE", QByteArray("\xff\0\0\0\xff\0\0\0\xff", 9));
-    const QByteArray good = kSig + ihdr(2, 2, 8, 3) + plte + chunk("IDAT", paletteRows) + chunk("IEND", {});
+    const QByteArray good = kPngSig + ihdr(2, 2, 8, 3) + plte + chunk("IDAT", paletteRows) + chunk("IEND", {});
     QByteArray badCrc = good;
     badCrc[8 + 8 + 13] = char(badCrc[8 + 8 + 13] ^ 1);
     // an ICC profile that inflates to far more than the limit: dropped
-    const QByteArray bomb = deflated(QByteArray(80 << 20, '\0'));
-    const std::vector<BadCase> cases = {
+    const QByteArray bomb = pngDeflated(QByteArray(80 << 20, '\0'));
+    const std::vector<PngBadCase> cases = {
         {"paletteIndexOutOfRange", good, true},
         {"badIhdrCrc", badCrc, false},
-        {"noPalette", kSig + ihdr(2, 2, 8, 3) + chunk("IDAT", paletteRows) + chunk("IEND", {}), false},
+        {"noPalette", kPngSig + ihdr(2, 2, 8, 3) + chunk("IDAT", paletteRows) + chunk("IEND", {}), false},
         {"truncatedData", good.left(good.size() - 24), false},
         {"noEnd", good.left(good.size() - 12), true}, // every row is there
-        {"zeroWidth", kSig + ihdr(0, 2, 8, 0) + chunk("IDAT", deflated(QByteArray(3, '\0'))), false},
-        {"hugeSize", kSig + ihdr(100000, 100000, 8, 6) + chunk("IDAT", deflated(QByteArray(10, '\0'))), false},
-        {"badDepth", kSig + ihdr(2, 2, 3, 0) + chunk("IDAT", deflated(QByteArray(4, '\0'))), false},
-        {"hugeChunkLength", kSig + ihdr(2, 2, 8, 0) + QByteArray("\x7f\xff\xff\xf0tEXt", 8), false},
-        {"overlongLength", kSig + ihdr(2, 2, 8, 0) + QByteArray("\xff\xff\xff\xf0tEXt", 8), false},
-        {"shortImageData", kSig + ihdr(4, 4, 8, 0) + chunk("IDAT", deflated(QByteArray(5, '\0'))) + chunk("IEND", {}),
+        {"zeroWidth", kPngSig + ihdr(0, 2, 8, 0) + chunk("IDAT", pngDeflated(QByteArray(3, '\0'))), false},
+        {"hugeSize", kPngSig + ihdr(100000, 100000, 8, 6) + chunk("IDAT", pngDeflated(QByteArray(10, '\0'))), false},
+        {"badDepth", kPngSig + ihdr(2, 2, 3, 0) + chunk("IDAT", pngDeflated(QByteArray(4, '\0'))), false},
+        {"hugeChunkLength", kPngSig + ihdr(2, 2, 8, 0) + QByteArray("\x7f\xff\xff\xf0tEXt", 8), false},
+        {"overlongLength", kPngSig + ihdr(2, 2, 8, 0) + QByteArray("\xff\xff\xff\xf0tEXt", 8), false},
+        {"shortImageData", kPngSig + ihdr(4, 4, 8, 0) + chunk("IDAT", pngDeflated(QByteArray(5, '\0'))) + chunk("IEND", {}),
          false},
-        {"badFilter", kSig + ihdr(1, 1, 8, 0) + chunk("IDAT", deflated(QByteArray("\x09\x01", 2))) + chunk("IEND", {}),
+        {"badFilter", kPngSig + ihdr(1, 1, 8, 0) + chunk("IDAT", pngDeflated(QByteArray("\x09\x01", 2))) + chunk("IEND", {}),
          false},
         {"iccBomb",
-         kSig + ihdr(1, 1, 8, 0) + chunk("iCCP", QByteArray("x\0\0", 3) + bomb) +
-             chunk("IDAT", deflated(QByteArray(2, '\0'))) + chunk("IEND", {}),
+         kPngSig + ihdr(1, 1, 8, 0) + chunk("iCCP", QByteArray("x\0\0", 3) + bomb) +
+             chunk("IDAT", pngDeflated(QByteArray(2, '\0'))) + chunk("IEND", {}),
          true},
-        {"interlacedTiny", kSig + ihdr(1, 1, 8, 0, 1) + chunk("IDAT", deflated(QByteArray("\0\x80", 2))) +
+        {"interlacedTiny", kPngSig + ihdr(1, 1, 8, 0, 1) + chunk("IDAT", pngDeflated(QByteArray("\0\x80", 2))) +
                                chunk("IEND", {}),
          true},
     };
-    for (const BadCase& c : cases) {
+    for (const PngBadCase& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray bytes = c.bytes;
         QBuffer buffer(&bytes);
@@ -311,8 +311,8 @@ TEST(PngFormat, HandMadeFiles)
 
 TEST(PngFormat, OutOfRangePaletteIndexIsBlack)
 {
-    const QByteArray rows = deflated(QByteArray("\0\x00\x01\0\x02\x07", 6));
-    QByteArray bytes = kSig + ihdr(2, 2, 8, 3) + chunk("PLTE", QByteArray("\xff\0\0\0\xff\0\0\0\xff", 9)) +
+    const QByteArray rows = pngDeflated(QByteArray("\0\x00\x01\0\x02\x07", 6));
+    QByteArray bytes = kPngSig + ihdr(2, 2, 8, 3) + chunk("PLTE", QByteArray("\xff\0\0\0\xff\0\0\0\xff", 9)) +
                        chunk("IDAT", rows) + chunk("IEND", {});
     QBuffer buffer(&bytes);
     FileFormatPNG format;
