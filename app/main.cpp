@@ -27,6 +27,7 @@
 #include "RPC/glue/HostServices.h"
 #include "app/AppVars.h"
 #include "app/FilterEntry.h"
+#include "app/HostWidgets.h"
 #include "app/NuvelApplication.h"
 #include "app/NuvelLogger.h"
 #include "app/Presets.h"
