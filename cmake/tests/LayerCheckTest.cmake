@@ -76,6 +76,8 @@ layer_case(inner-folder-include FAIL "mid/Up.cpp: includes \"mid/sub/Sub.h\": la
   FILE mid/Up.cpp "#include \"mid/sub/Sub.h\"")
 layer_case(include-with-spaces FAIL "low/Spaced.h: includes \"top/Top.h\": layer low may not use top"
   FILE low/Spaced.h "  #  include   \"top/Top.h\"")
+layer_case(climbing-include FAIL "low/Climb.cpp: includes \"../top/Top.h\": name the folder from the source root instead"
+  FILE low/Climb.cpp "#include \"../top/Top.h\"")
 layer_case(qt-in-a-layer-without-qt FAIL "plain/Qt.cpp: includes <QString>: layer plain may not use Qt5::Core"
   FILE plain/Qt.cpp "#include <QString>")
 layer_case(qt-module-path FAIL "mid/W.cpp: includes <QtWidgets/QWidget>: layer mid may not use Qt5::Widgets"
