@@ -4,6 +4,7 @@
 #include "app/AboutWindow.h"
 #include "app/AppVars.h"
 #include "app/HostImage.h"
+#include "app/HostWidgets.h"
 #include "app/OptionsBlock.h"
 #include "effect/CorvantaFilterThread.h"
 #include "RPC/RpcLog.h"

@@ -4,6 +4,7 @@
 #include "RPC/glue/HostServices.h"
 #include "RPC/glue/HostTransfer.h"
 #include "app/AppVars.h"
+#include "app/HostWidgets.h"
 #include "cmm/ProfileRegistry.h"
 #include "datastorage/ColorTransfer.h"
 #include "datastorage/resample/PlaneRescale.h"

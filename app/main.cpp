@@ -27,10 +27,12 @@
 #include "RPC/glue/HostServices.h"
 #include "app/AppVars.h"
 #include "app/FilterEntry.h"
+#include "app/HostWidgets.h"
 #include "app/NuvelApplication.h"
 #include "app/NuvelLogger.h"
 #include "app/Presets.h"
 #include "app/StartUp.h"
+#include "document/fileformat/formats/RegisterFormats.h"
 #include "effect/signature/ArtSign.h"
 #include "RPC/CrashReporter.h"
 
@@ -185,6 +187,9 @@ int scriptHelper(int argc, char** argv, bool* handled)
 
 int main(int argc, char** argv)
 {
+    // Canvas texture files are read through the format manager.
+    Document::FileFormat::RegisterImageFormats();
+
     bool handled = false;
     int const helper = scriptHelper(argc, argv, &handled);
     if (handled)

@@ -17,6 +17,7 @@
 #include "effect/CorvantaFilter.h"
 #include "effect/signature/ArtSign.h"
 #include "effect/surface/SurfaceRelief.h"
+#include "document/fileformat/formats/RegisterFormats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Nuvel::Document::FileFormat::RegisterImageFormats();
     sPluginOption options;
     if (!builtInPresetOptions(QString::fromLocal8Bit(argv[3]), &options)) {
         std::fprintf(stderr, "unknown preset %s\n", argv[3]);

@@ -8,6 +8,7 @@
 #include "host/Watchdog.h"
 
 #include "RPC/SignalCleanup.h"
+#include "document/fileformat/formats/RegisterFormats.h"
 #include "datastorage/SwapFile.h"
 
 #include <QCoreApplication>
@@ -165,6 +166,8 @@ const char* selectorName(int s) {
 
 int main(int argc, char** argv) {
   Nuvel::RPC::SignalCleanupScope signalCleanup;
+  // Photos and paintings go through the format manager.
+  Nuvel::Document::FileFormat::RegisterImageFormats();
   QCoreApplication app(argc, argv);
   // The photo is read into tiled storage in this process too: its swap file
   // goes with the channel when a signal ends the host.

@@ -1,19 +1,14 @@
 #pragma once
 // The application's door to the host: small procedures that forward to the
 // callbacks of the current filter record (in the child: the mirror, so each
-// call becomes a request to the plug-in), a blocking message box, a colour
-// chooser, and the application object's life around a filter call.
+// call becomes a request to the plug-in). The parts that need widgets (the
+// alert, the colour chooser, the application object) are the application's:
+// app/HostWidgets.h.
 //
 // The forwarding procs check nothing but the optional suites named below;
 // the record must be set while they run.
 
 #include "platform/FilterInterface.h"
-
-#include <functional>
-
-class QApplication;
-class QColor;
-class QWidget;
 
 namespace Nuvel {
 namespace Host {
@@ -89,22 +84,6 @@ int myGetPropertyProc(PIType signature, PIType key, std::int32_t index, std::int
 int mySetPropertyProc(PIType signature, PIType key, std::int32_t index, std::intptr_t simple,
                       Handle complex);                        // 0 without the suite
 void myProgressProc(std::int32_t done, std::int32_t total);   // nothing
-
-// A modal alert titled "RPC Error" with one "OK" button, run on the main
-// thread; the caller waits until it is closed. Without an application
-// object the text goes to stderr.
-void systemShowMessage(const char* text);
-// Tests replace the alert (null restores it).
-void setSystemMessageHandler(void (*handler)(const char* text));
-
-// Lets the user pick a colour (the host's picker or the toolkit's dialog).
-bool getColor(QColor& color, QWidget* parent);
-
-// Creates the application object for a filter call; failures are shown,
-// never thrown. The factory makes it (default: a QApplication).
-void makeQAppValid();
-void destroyQApp();
-void setApplicationFactory(std::function<QApplication*()> factory);
 
 }  // namespace Host
 }  // namespace Nuvel

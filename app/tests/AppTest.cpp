@@ -17,6 +17,7 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
 #include "effect/CorvantaFilter.h"
+#include "document/fileformat/formats/RegisterFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,12 @@ using namespace Nuvel::Signature;
 using namespace Nuvel::Surface;
 
 namespace {
+
+// As the program does at start (main.cpp): the stages painted in this
+// process read texture files through the format manager.
+struct RegisterFormatsAtStart {
+    RegisterFormatsAtStart() { Document::FileFormat::RegisterImageFormats(); }
+} const registerFormatsAtStart;
 
 QString bin(char const* name) { return QStringLiteral(CORVANTA_BIN_DIR "/") + QLatin1String(name); }
 QString fixture(char const* name) { return QStringLiteral(CORVANTA_SOURCE_DIR "/app/tests/data/") + QLatin1String(name); }

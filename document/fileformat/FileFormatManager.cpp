@@ -1,5 +1,6 @@
 #include "document/fileformat/FileFormatManager.h"
 
+#include "document/fileformat/FormatRegistry.h"
 #include "document/fileformat/MetaDataNode.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,6 @@
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
-
-FileFormatBase* CreateFormat(eFileType type);
 
 namespace {
 
@@ -62,10 +61,17 @@ bool FileFormatManager::Init(bool nuvel, bool psd, bool raw, bool images, bool h
         {raw, ftNEF}, {raw, ftARW}, {raw, ftSRW}, {raw, ftPEF}, {raw, ftRAF}, {raw, ftDNG}, {raw, ftKDC},
         {raw, ftMOS}, {images, ftPNG}, {images, ftBMP}, {images, ftJPEG}, {images, ftTIFF}, {hdr, ftHDR},
     };
-    for (const auto& entry : order)
+    bool wanted = false;
+    for (const auto& entry : order) {
+        wanted = wanted || entry.on;
         if (entry.on)
             if (FileFormatBase* format = CreateFormat(entry.type))
                 AddFormat(format);
+    }
+    // A program that forgot to register its formats would only see every
+    // file refused as unsupported: say why.
+    if (wanted && !AnyFormatRegistered())
+        qWarning("FileFormatManager: no file format is registered; the program registers its formats at start");
 
     // The application shows the warnings when it offers the slot.
     QObject* app = QCoreApplication::instance();

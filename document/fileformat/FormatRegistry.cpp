@@ -1,10 +1,11 @@
-// The build switches and the format classes they enable.
+// The build switches and the registry of format classes.
+
+#include "document/fileformat/FormatRegistry.h"
 
 #include "document/fileformat/FileFormatManager.h"
-#include "document/fileformat/formats/bmp/FileFormatBMP.h"
-#include "document/fileformat/formats/hdr/FileFormatHDR.h"
-#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
-#include "document/fileformat/formats/png/FileFormatPNG.h"
+
+#include <map>
+#include <mutex>
 
 namespace Nuvel {
 namespace Document {
@@ -16,23 +17,49 @@ bool enabledRAW() { return false; }
 bool enabledImages() { return true; }
 bool enabledHDR() { return false; } // the HDR format is built and tested, not offered
 
-// A new object of the format of the given type, or null while that format
-// class is not part of the build. Each format class joins here when it lands
-// (PNG, BMP, JPEG and TIFF for the image switch).
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::map<eFileType, FormatFactory> factories;
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+} // namespace
+
+void RegisterFormat(eFileType type, FormatFactory factory)
+{
+    Registry& r = registry();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    if (factory)
+        r.factories[type] = factory;
+    else
+        r.factories.erase(type);
+}
+
 FileFormatBase* CreateFormat(eFileType type)
 {
-    switch (type) {
-    case ftPNG:
-        return new FileFormatPNG;
-    case ftJPEG:
-        return new FileFormatJpeg;
-    case ftBMP:
-        return new FileFormatBMP;
-    case ftHDR:
-        return new FileFormatHDR;
-    default:
-        return nullptr;
+    FormatFactory factory = nullptr;
+    {
+        Registry& r = registry();
+        const std::lock_guard<std::mutex> lock(r.mutex);
+        const auto found = r.factories.find(type);
+        if (found != r.factories.end())
+            factory = found->second;
     }
+    return factory ? factory() : nullptr;
+}
+
+bool AnyFormatRegistered()
+{
+    Registry& r = registry();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    return !r.factories.empty();
 }
 
 } // namespace FileFormat

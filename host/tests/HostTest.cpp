@@ -1,6 +1,7 @@
 // End-to-end tests through real processes: corvanta-host loads
 // CorvantaPlugin.so, which starts the test child over the channel.
 #include "host/HostDocument.h"
+#include "document/fileformat/formats/RegisterFormats.h"
 #include "RPC/tests/FreshIpcNamespace.h"
 
 #include <gtest/gtest.h>
@@ -586,6 +587,8 @@ TEST_F(HostRun, RecordedActionThatCannotBeHadEndsBeforeThePlugIn) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // As corvanta-host does at start (the photo tests read in this process).
+  Nuvel::Document::FileFormat::RegisterImageFormats();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QColor>
-
-#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 using namespace Nuvel;
 
 namespace {
 
 int g_calls = 0;
-std::vector<std::string> g_messages;
-void recordMessage(const char* text) { g_messages.push_back(text); }
 
 class HostProcs : public ::testing::Test {
 protected:
@@ -24,14 +16,8 @@ protected:
     std::memset(&record_, 0, sizeof record_);
     Host::filterRecord = &record_;
     g_calls = 0;
-    g_messages.clear();
-    Host::setSystemMessageHandler(recordMessage);
   }
-  void TearDown() override {
-    Host::filterRecord = nullptr;
-    Host::setSystemMessageHandler(nullptr);
-    Host::dontUseHostColorPicker = true;
-  }
+  void TearDown() override { Host::filterRecord = nullptr; }
   FilterRecord record_;
 };
 
@@ -51,17 +37,6 @@ OSErr alloc(std::int32_t, BufferID* id) {
 }
 void freeA(BufferID) { g_freedBy = 1; }
 void freeB(BufferID) { g_freedBy = 2; }
-OSErr pickRed(ColorServicesInfo* info) {
-  ++g_calls;
-  EXPECT_EQ(56, info->infoSize);
-  EXPECT_EQ(plugIncolorServicesChooseColor, info->selector);
-  EXPECT_EQ(10, info->colorComponents[0]);
-  info->colorComponents[0] = 200;
-  info->colorComponents[1] = 1;
-  info->colorComponents[2] = 2;
-  return noErr;
-}
-
 }  // namespace
 
 TEST_F(HostProcs, MissingOptionalSuitesGiveTheirDefaults) {
@@ -105,47 +80,4 @@ TEST_F(HostProcs, FreeUsesTheProcOfTheFirstAllocation) {
   Host::myAllocateBuffer(10, &id);
   Host::myFreeBuffer(id);
   EXPECT_EQ(1, g_freedBy);
-}
-
-TEST_F(HostProcs, HostColourPickerOnlyWhenAllowed) {
-  record_.colorServices = pickRed;
-  Host::dontUseHostColorPicker = false;
-  QColor c(10, 20, 30);
-  EXPECT_TRUE(Host::getColor(c, nullptr));
-  EXPECT_EQ(QColor(200, 1, 2), c);
-  EXPECT_EQ(1, g_calls);
-}
-
-TEST_F(HostProcs, FailedApplicationIsShownNotThrown) {
-  Host::setApplicationFactory([]() -> QApplication* { return nullptr; });
-  EXPECT_NO_THROW(Host::makeQAppValid());
-  EXPECT_EQ((std::vector<std::string>{"Application constructor failed",
-                                      "Exception during Application initialization"}),
-            g_messages);
-  g_messages.clear();
-  Host::setApplicationFactory([]() -> QApplication* { throw std::bad_alloc(); });
-  EXPECT_NO_THROW(Host::makeQAppValid());
-  EXPECT_EQ(std::vector<std::string>{"Exception during Application initialization"}, g_messages);
-  Host::setApplicationFactory(nullptr);
-}
-
-TEST_F(HostProcs, ApplicationLifeAroundACall) {
-  Host::makeQAppValid();
-  ASSERT_NE(nullptr, QCoreApplication::instance());
-  EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
-  Host::destroyQApp();
-  EXPECT_EQ(nullptr, QCoreApplication::instance());
-  EXPECT_TRUE(g_messages.empty());
-}
-
-TEST_F(HostProcs, AlertOnAnUnseenPlatformGoesToStderrInsteadOfWaiting) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  Host::makeQAppValid();
-  ASSERT_NE(nullptr, QCoreApplication::instance());
-  Host::setSystemMessageHandler(nullptr);
-  ::testing::internal::CaptureStderr();
-  Host::systemShowMessage("Cannot write the image back");
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(std::string::npos, err.find("RPC Error: Cannot write the image back")) << err;
-  Host::destroyQApp();
 }

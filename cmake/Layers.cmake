@@ -1,0 +1,77 @@
+# The allowed build arrows: for each layer (a source folder's library), the
+# layers right below it that it may include and link, and the Qt modules it
+# may use. A layer may also use whatever the layers it uses may use. This is
+# the one list; docs/architecture.md explains it, and the test
+# cmake.LayerArrows (cmake/CheckLayers.cmake) fails on any include or link
+# it does not allow. Tests, fuzz targets, benchmarks and tools are programs
+# on top: they may use anything. Arguments: cmake/LayerRules.cmake.
+#
+# Layers listed before their folder exists (base, colorstorage) hold the
+# place of the libraries being split out of datastorage and cmm.
+
+# ---- below everything
+corvanta_layer(platform FOLDER platform)
+corvanta_layer(base FOLDER base QT Core Gui)
+corvanta_layer(resources FOLDER resources TARGETS translations icons skins QT Core)
+
+# ---- storage and colour
+corvanta_layer(datastorage FOLDER datastorage TARGETS datastorage datastorage_new
+  USES base QT Core Gui)
+corvanta_layer(cmm FOLDER cmm
+  USES base QT Core Gui)
+corvanta_layer(colorstorage FOLDER colorstorage
+  USES datastorage cmm QT Core Gui Widgets)
+
+# ---- documents and files
+corvanta_layer(document FOLDER document
+  USES colorstorage QT Core Gui Widgets)
+corvanta_layer(fileformat FOLDER document/fileformat
+  USES document QT Core Gui Widgets)
+corvanta_layer(formats FOLDER document/fileformat/formats
+  USES fileformat QT Core Gui Widgets)
+
+# ---- the effect and its stages
+corvanta_layer(effect FOLDER effect
+  USES formats QT Core Gui Concurrent)
+corvanta_layer(surface FOLDER effect/surface
+  USES effect QT Core Gui Concurrent)
+corvanta_layer(signature FOLDER effect/signature
+  USES effect QT Core Gui)
+
+# ---- viewport and widgets
+corvanta_layer(gpu FOLDER gpu
+  USES colorstorage QT Core Gui)
+corvanta_layer(style FOLDER style
+  USES resources QT Core Gui Widgets)
+corvanta_layer(gui FOLDER gui
+  USES resources QT Core Gui Widgets)
+
+# ---- the channel between plug-in and application (no Qt)
+corvanta_layer(RPC FOLDER RPC
+  USES platform)
+corvanta_layer(plugin FOLDER plugin TARGETS plugin CorvantaPlugin
+  USES RPC)
+
+# ---- the application
+corvanta_layer(glue FOLDER RPC/glue
+  USES RPC colorstorage QT Core)
+corvanta_layer(app FOLDER app TARGETS app Corvanta
+  USES glue surface signature gpu gui style QT Core Gui Widgets)
+
+# ---- the stand-in image editor (a test harness)
+corvanta_layer(host FOLDER host TARGETS hostdocument corvanta-host
+  USES RPC formats QT Core Gui)
+
+# ---- Exceptions: arrows the code still has, each to be removed.
+corvanta_layer_exception(datastorage cmm
+  "pixel planes hold profiles and ColorTransfer converts through the engine: goes when the storage-side colour code lives in colorstorage")
+corvanta_layer_exception(cmm datastorage
+  "the profile registry, transform cache, colour exchange, QImage bridge and storage converters sit in cmm: go to colorstorage")
+corvanta_layer_exception(cmm Qt5::Widgets
+  "the profile registry looks up a widget's screen: goes to colorstorage with the registry")
+corvanta_layer_exception(effect RPC
+  "the parameter tree (ParamTree) and its record helpers live in RPC/ScriptParams.h: goes when they move into the effect's parameter module")
+corvanta_layer_exception(surface RPC
+  "links RPC for the parameter tree, as the effect does: goes with the effect's exception")
+corvanta_layer_exception(signature RPC
+  "links RPC for the parameter tree, as the effect does: goes with the effect's exception")

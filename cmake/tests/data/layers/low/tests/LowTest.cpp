@@ -1,0 +1,3 @@
+// A test may use any layer.
+#include "top/Top.h"
+#include <QWidget>

@@ -1,0 +1,31 @@
+#include "document/fileformat/formats/RegisterFormats.h"
+
+#include "document/fileformat/FormatRegistry.h"
+#include "document/fileformat/formats/bmp/FileFormatBMP.h"
+#include "document/fileformat/formats/hdr/FileFormatHDR.h"
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/png/FileFormatPNG.h"
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+template <class Format>
+FileFormatBase* make()
+{
+    return new Format;
+}
+} // namespace
+
+void RegisterImageFormats()
+{
+    RegisterFormat(ftPNG, &make<FileFormatPNG>);
+    RegisterFormat(ftJPEG, &make<FileFormatJpeg>);
+    RegisterFormat(ftBMP, &make<FileFormatBMP>);
+    RegisterFormat(ftHDR, &make<FileFormatHDR>);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
