@@ -216,7 +216,7 @@ TEST(ProfileLoad, TagRunningPastTheEndIsRefused)
         MessageScope scope;
         cProfile::ptr_t p(new cProfile);
         EXPECT_EQ(LoadBytes(*p, c.bytes), c.loads) << c.what;
-        EXPECT_EQ(g_messages, c.messages) << c.what;
+        EXPECT_EQ(g_edgeMessages, c.messages) << c.what;
         EXPECT_FALSE(p->HasTag(icSigRedColorantTag)) << c.what;
         if (c.loads) {
             ASSERT_TRUE(p->HasTag(icSigMediaWhitePointTag)) << c.what;
@@ -231,7 +231,7 @@ TEST(ProfileLoad, TruncatedToneCurveFixture)
     MessageScope scope;
     cProfile::ptr_t p(new cProfile);
     ASSERT_TRUE(p->Load(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/bad-tag-past-end.icc")));
-    EXPECT_EQ(g_messages,
+    EXPECT_EQ(g_edgeMessages,
         QStringList {
             "Tag 6B545243 (entry 5) at offset 404 with size 65536 runs past the end of the profile data "
             "(420 bytes): ignored\n" });
