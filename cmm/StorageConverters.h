@@ -14,10 +14,10 @@
 #include "cmm/PixelFormat.h"
 #include "cmm/cProcessing.h"
 #include "cmm/cXForm.h"
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
-#include "datastorage/Size.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Region.h"
+#include "base/Size.h"
 
 #include <cstdint>
 #include <cstring>

@@ -13,7 +13,7 @@
 
 #include "cmm/PixelFormat.h"
 #include "cmm/cMatrixShaper.h"
-#include "datastorage/RefCounted.h"
+#include "base/RefCounted.h"
 
 #include <cstdint>
 

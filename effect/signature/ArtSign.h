@@ -13,7 +13,7 @@
 // alone (signUpdateAlpha still sets its opacity).
 
 #include "datastorage/PixelPlane.h"
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 #include "effect/signature/ArtsignOption.h"
 #include "gpu/Decoration.h"
 

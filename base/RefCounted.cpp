@@ -1,4 +1,4 @@
-#include "datastorage/RefCounted.h"
+#include "base/RefCounted.h"
 
 namespace Nuvel {
 template class RefCounted<MultiThreadedLocks>;

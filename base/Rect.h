@@ -8,8 +8,8 @@
 //
 // Plain value, no locking. Defined for int and double.
 
-#include "datastorage/Point.h"
-#include "datastorage/Size.h"
+#include "base/Point.h"
+#include "base/Size.h"
 
 #include <algorithm>
 

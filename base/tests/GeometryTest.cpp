@@ -1,4 +1,4 @@
-#include "datastorage/Geometry.h"
+#include "base/Geometry.h"
 
 #include <gtest/gtest.h>
 

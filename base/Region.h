@@ -13,7 +13,7 @@
 // Threads: no locking. BoundsBox() writes the cache inside a const call, so a
 // region read by several threads needs its owner's lock even for reads.
 
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,10 +2,10 @@
 // Points, sizes, rectangles and regions: the value types through which every
 // layer addresses pixels.
 
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
-#include "datastorage/Size.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Region.h"
+#include "base/Size.h"
 
 namespace Nuvel {
 
