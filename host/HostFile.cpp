@@ -1,8 +1,8 @@
 #include "host/HostFile.h"
 
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "cmm/cProfile.h"
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/ColorTransfer.h"
 #include "datastorage/PixelPlane.h"
 #include "document/MetaData.h"
 #include "document/fileformat/FileFormatManager.h"

@@ -1,8 +1,8 @@
 #include "document/fileformat/FileFormatBase.h"
 
-#include "cmm/GetProcessingCMM.h"
-#include "cmm/ProfileRegistry.h"
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/GetProcessingCMM.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/ColorTransfer.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #include "document/fileformat/formats/bmp/BmpFileStruct.h"
 
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "cmm/cProfile.h"
 #include "datastorage/DataChannel.h"
 #include "document/fileformat/ProgressHelper.h"

@@ -3,8 +3,8 @@
 
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
 
-#include "cmm/ProfileRegistry.h"
-#include "cmm/QImageBridge.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/QImageBridge.h"
 #include "document/fileformat/CheckMonotone.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/ProgressHelper.h"

@@ -8,11 +8,11 @@
 
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 
-#include "cmm/ProfileRegistry.h"
-#include "cmm/QImageBridge.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/QImageBridge.h"
 #include "cmm/cProfile.h"
 #include "datastorage/DataChannel.h"
-#include "datastorage/resample/QImageExchange.h"
+#include "colorstorage/QImageExchange.h"
 #include "document/fileformat/CameraSensor.h"
 #include "document/fileformat/CheckMonotone.h"
 #include "document/fileformat/MetaDataNode.h"

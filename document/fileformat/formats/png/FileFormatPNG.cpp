@@ -5,7 +5,7 @@
 
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "cmm/cProfile.h"
 #include "datastorage/DataChannel.h"
 #include "document/fileformat/CheckMonotone.h"

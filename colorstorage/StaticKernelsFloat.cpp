@@ -1,6 +1,6 @@
 // Kernels from float formats.
 // One instance of the kernel template per pair; kept in a few translation units.
-#include "cmm/StaticKernelOutputs.h"
+#include "colorstorage/StaticKernelOutputs.h"
 
 namespace Nuvel {
 namespace DataStorage {

@@ -1,7 +1,7 @@
-#include "cmm/CMMPixelFormat.h"
-#include "cmm/GetProcessingCMM.h"
-#include "cmm/ProfileRegistry.h"
-#include "cmm/XFormCache.h"
+#include "colorstorage/CMMPixelFormat.h"
+#include "colorstorage/GetProcessingCMM.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/XFormCache.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -154,13 +154,13 @@ TEST(StorageConverters, LabEncodings)
 {
     uint16_t v[16] = {};
     const uint8_t lab8[3] = { 255, 128, 128 };
-    DataStorage::Detail::sInputConv in8(C::Lab_8);
+    DataStorage::Detail::StorageInput in8(C::Lab_8);
     in8.unpack(lab8, v, 3);
     EXPECT_EQ(v[0], 0xFF00);
     EXPECT_EQ(v[1], 0x8000);
     EXPECT_EQ(v[2], 0x8000);
     uint8_t back8[3] = {};
-    DataStorage::Detail::sOutputConv out8(C::Lab_8);
+    DataStorage::Detail::StorageOutput out8(C::Lab_8);
     out8.pack(v, back8, 3);
     EXPECT_EQ(0, std::memcmp(back8, lab8, 3));
     const uint16_t top[3] = { 0xFFFF, 0xFFFF, 0xFFFF };
@@ -169,21 +169,21 @@ TEST(StorageConverters, LabEncodings)
     EXPECT_EQ(back8[2], 255);
 
     const uint16_t lab16[3] = { 0xFFFF, 0x8080, 0 };
-    DataStorage::Detail::sInputConv in16(C::Lab_16);
+    DataStorage::Detail::StorageInput in16(C::Lab_16);
     in16.unpack(lab16, v, 3);
     EXPECT_EQ(v[0], 0xFF00);
     EXPECT_EQ(v[1], 0x8000);
     EXPECT_EQ(v[2], 0);
     const uint16_t eng[3] = { 0xFF00, 0x8000, 0xFF01 };
     uint16_t back16[3] = {};
-    DataStorage::Detail::sOutputConv out16(C::Lab_16);
+    DataStorage::Detail::StorageOutput out16(C::Lab_16);
     out16.pack(eng, back16, 3);
     EXPECT_EQ(back16[0], 0xFFFF);
     EXPECT_EQ(back16[1], 0x8080);
     EXPECT_EQ(back16[2], 0xFFFF);
 
     const float labf[4] = { 1.0f, -0.01f, 1.5f, 0.5f };
-    DataStorage::Detail::sInputConv inf(C::LabA_FLT);
+    DataStorage::Detail::StorageInput inf(C::LabA_FLT);
     inf.unpack(labf, v, 4);
     EXPECT_EQ(v[0], 0xFF00);
     EXPECT_EQ(v[1], 0);
@@ -191,7 +191,7 @@ TEST(StorageConverters, LabEncodings)
     EXPECT_EQ(v[3], 32768); // the extra sample keeps the plain rule
     const uint16_t engf[4] = { 0xFF01, 0xFF00, 0, 65535 };
     float backf[4] = {};
-    DataStorage::Detail::sOutputConv outf(C::LabA_FLT);
+    DataStorage::Detail::StorageOutput outf(C::LabA_FLT);
     outf.pack(engf, backf, 4);
     EXPECT_EQ(backf[0], 1.0f);
     EXPECT_EQ(backf[1], 1.0f);
@@ -200,7 +200,7 @@ TEST(StorageConverters, LabEncodings)
 
     const float odd[3] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
         -std::numeric_limits<float>::infinity() };
-    DataStorage::Detail::sInputConv rgbf(C::RGB_FLT);
+    DataStorage::Detail::StorageInput rgbf(C::RGB_FLT);
     rgbf.unpack(odd, v, 3);
     EXPECT_EQ(v[0], 0);
     EXPECT_EQ(v[1], 65535);
@@ -208,7 +208,7 @@ TEST(StorageConverters, LabEncodings)
 
     // Reversed 8-bit Lab with alpha: b, a, L, A.
     const uint8_t rev[4] = { 1, 2, 3, 4 };
-    DataStorage::Detail::sInputConv inr(0x40C99);
+    DataStorage::Detail::StorageInput inr(0x40C99);
     inr.unpack(rev, v, 4);
     EXPECT_EQ(v[0], 3 * 256);
     EXPECT_EQ(v[1], 2 * 256);
@@ -216,7 +216,7 @@ TEST(StorageConverters, LabEncodings)
     EXPECT_EQ(v[3], 4 * 257);
 
     Messages m;
-    DataStorage::Detail::sInputConv bad(C::PF_Make(6, 3, 0, 3));
+    DataStorage::Detail::StorageInput bad(C::PF_Make(6, 3, 0, 3));
     EXPECT_EQ(bad.unpack, nullptr);
     EXPECT_EQ(g_critical.value(0), QStringLiteral("Unsupported bytes size: 3\n"));
 }
@@ -302,7 +302,7 @@ TEST(StaticKernels, FamilyAgreesWithRunTimeConverters)
             const size_t outBytes = C::PF_PixelSize(out) * pixels;
             std::vector<uint8_t> a(outBytes + 8, 0xCD), b(outBytes + 8, 0xCD);
             kernel->Do(src.data(), a.data(), pixels);
-            C::tDynamicProcessor<DataStorage::Detail::sInputConv, DataStorage::Detail::sOutputConv> dyn(in, out);
+            C::tDynamicProcessor<DataStorage::Detail::StorageInput, DataStorage::Detail::StorageOutput> dyn(in, out);
             dyn._Do(src.data(), b.data(), pixels, x.get());
             ASSERT_EQ(a, b) << std::hex << in << " -> " << out;
             EXPECT_EQ(a[outBytes], 0xCD); // nothing written past the run
@@ -351,6 +351,33 @@ TEST(RunTimeConverters, BGRAToRGBA16KeepsEveryPixelAndAlpha)
     EXPECT_EQ(out[7], 20 * 257);
     EXPECT_GT(out[10], 65000);
     EXPECT_EQ(out[11], 30 * 257);
+}
+
+// A storage format with the alpha before the gray (a swap-first gray code)
+// converts like the gray-then-alpha format with its samples swapped: the gray
+// is the colour and the alpha passes through.
+TEST(RunTimeConverters, AlphaBeforeGrayConvertsLikeGrayThenAlpha)
+{
+    const PixelFormat alphaGray = Format({ { chAlpha, u16 }, { chGray, u16 } });
+    const PixelFormat grayAlpha = Format({ { chGray, u16 }, { chAlpha, u16 } });
+    const PixelFormat rgba16 = CMM_PF2PixelFormat(C::RGBA_16);
+    ASSERT_EQ(PixelFormat2CMM_PF(alphaGray), 0x5088Au);
+    const SmartPtr<C::cProcessing> swapped = GetProcessingCMM(alphaGray, nullptr, rgba16, nullptr);
+    const SmartPtr<C::cProcessing> plain = GetProcessingCMM(grayAlpha, nullptr, rgba16, nullptr);
+    ASSERT_TRUE(swapped && plain);
+    EXPECT_NE(dynamic_cast<cDefCMMProcessing*>(swapped.get()), nullptr);
+    const uint16_t ag[6] = { 1000, 60000, 65535, 0, 30000, 12345 };
+    const uint16_t ga[6] = { 60000, 1000, 0, 65535, 12345, 30000 };
+    uint16_t a[12] = {}, b[12] = {};
+    swapped->Do(ag, a, 3);
+    plain->Do(ga, b, 3);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(a[i], b[i]) << i;
+    EXPECT_EQ(a[3], 1000);
+    EXPECT_EQ(a[7], 65535);
+    EXPECT_EQ(a[11], 30000);
+    EXPECT_GT(a[0], 50000); // light gray stays light
+    EXPECT_LT(a[4], 1000);  // black stays black
 }
 
 // ---- choice of processing ------------------------------------------------------------

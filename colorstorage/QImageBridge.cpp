@@ -1,6 +1,6 @@
-#include "cmm/QImageBridge.h"
+#include "colorstorage/QImageBridge.h"
 #include "cmm/Round.h"
-#include "cmm/XFormCache.h"
+#include "colorstorage/XFormCache.h"
 #include "cmm/cProcessing.h"
 
 #include "datastorage/DataChannel.h"
@@ -8,9 +8,9 @@
 #include "datastorage/PixelExchange.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ScaleData.h"
-#include "datastorage/resample/QImageExchange.h"
+#include "colorstorage/QImageExchange.h"
 
-#include "cmm/GetProcessingCMM.h"
+#include "colorstorage/GetProcessingCMM.h"
 
 #include <vector>
 

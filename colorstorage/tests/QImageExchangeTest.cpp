@@ -1,9 +1,9 @@
 // Exchange between pixel planes and QImage: format choice, sample
 // conversion, gray remapping of indexed images, safe reads of damaged ones.
 
-#include "cmm/GetProcessingCMM.h"
+#include "colorstorage/GetProcessingCMM.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/resample/QImageExchange.h"
+#include "colorstorage/QImageExchange.h"
 
 #include "ResampleTestSupport.h"
 #include "StorageFixture.h"

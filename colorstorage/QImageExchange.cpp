@@ -1,9 +1,9 @@
-#include "datastorage/resample/QImageExchange.h"
+#include "colorstorage/QImageExchange.h"
 
-#include "cmm/CMMPixelFormat.h"
-#include "cmm/GetProcessingCMM.h"
+#include "colorstorage/CMMPixelFormat.h"
+#include "colorstorage/GetProcessingCMM.h"
 #include "cmm/cXForm.h"
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/ColorTransfer.h"
 #include "datastorage/ConvertMemory.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelExchange.h"

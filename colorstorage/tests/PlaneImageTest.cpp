@@ -1,12 +1,12 @@
 // Images and thumbnails of planes and pyramids, colour managed.
-#include "cmm/ProfileRegistry.h"
-#include "cmm/QImageBridge.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/QImageBridge.h"
 
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelExchange.h"
 #include "datastorage/PixelPlane.h"
 
-#include "cmm/GetProcessingCMM.h"
+#include "colorstorage/GetProcessingCMM.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "cmm/CMMPixelFormat.h"
+#include "colorstorage/CMMPixelFormat.h"
 
 #include <QtGlobal>
 

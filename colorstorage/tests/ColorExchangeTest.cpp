@@ -2,9 +2,9 @@
 // without the engine, Lab and QColor conversions, equality, the drag-and-drop
 // carrier and the settings form.
 
-#include "cmm/ColorExchange.h"
+#include "colorstorage/ColorExchange.h"
 
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "cmm/ProfileRegistry.h"
-#include "cmm/XFormCache.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/XFormCache.h"
 
 #include <QLoggingCategory>
 #include <QSignalSpy>

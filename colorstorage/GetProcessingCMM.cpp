@@ -1,143 +1,25 @@
-#include "cmm/GetProcessingCMM.h"
-#include "cmm/CMMPixelFormat.h"
-#include "cmm/ProfileRegistry.h"
-#include "cmm/XFormCache.h"
+#include "colorstorage/GetProcessingCMM.h"
+#include "colorstorage/CMMPixelFormat.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/XFormCache.h"
+#include "cmm/RunConverters.h"
 
 #include <QtGlobal>
 
 namespace Nuvel {
-namespace DataStorage {
 
 // ---- run-time converters ---------------------------------------------------------
 
-namespace Detail {
-namespace {
-
-// Memory index of slot s for a pixel of n samples in layout `order`.
-inline int MemIndex(int order, int s, int n)
-{
-    switch (order) {
-    case 0: return s;
-    case 1024: return n - 1 - s;
-    case 2048: return s < n - 1 ? s + 1 : 0;
-    default: return s < n - 1 ? n - 2 - s : n - 1;
-    }
-}
-
-template <class T, int Key>
-struct Adapter {
-    static const void* Unpack(const void* in, uint16_t* vec, int n)
-    {
-        typedef SampleRule<T> R;
-        const T* m = static_cast<const T*>(in);
-        constexpr bool lab = (Key & 0x200000) != 0;
-        constexpr int order = Key & 0xC00;
-        if (Key & 0x100000) {
-            const bool rev = order == 1024;
-            const uint16_t g = R::Unpack(m[rev ? n - 1 : 0]);
-            vec[0] = vec[1] = vec[2] = g;
-            for (int i = 0; i < n - 1; ++i)
-                vec[3 + i] = R::Unpack(m[rev ? n - 2 - i : 1 + i]);
-        } else {
-            for (int s = 0; s < n; ++s) {
-                const T v = m[MemIndex(order, s, n)];
-                vec[s] = lab && s < 3 ? R::UnpackLab(v) : R::Unpack(v);
-            }
-        }
-        return m + n;
-    }
-    static void* Pack(const uint16_t* vec, void* out, int n)
-    {
-        typedef SampleRule<T> R;
-        T* m = static_cast<T*>(out);
-        constexpr bool lab = (Key & 0x200000) != 0;
-        constexpr int order = Key & 0xC00;
-        for (int s = 0; s < n; ++s)
-            m[MemIndex(order, s, n)] = lab && s < 3 ? R::PackLab(vec[s]) : R::Pack(vec[s]);
-        return m + n;
-    }
-};
-
-template <class T>
-CMM::Detail::unpack_t PickUnpack(int key)
-{
-    switch (key) {
-    case 0: return &Adapter<T, 0>::Unpack;
-    case 1024: return &Adapter<T, 1024>::Unpack;
-    case 2048: return &Adapter<T, 2048>::Unpack;
-    case 3072: return &Adapter<T, 3072>::Unpack;
-    case 0x100000: return &Adapter<T, 0x100000>::Unpack;
-    case 0x100400: return &Adapter<T, 0x100400>::Unpack;
-    case 0x200000: return &Adapter<T, 0x200000>::Unpack;
-    case 0x200400: return &Adapter<T, 0x200400>::Unpack;
-    case 0x200800: return &Adapter<T, 0x200800>::Unpack;
-    case 0x200C00: return &Adapter<T, 0x200C00>::Unpack;
-    }
-    return nullptr;
-}
-
-template <class T>
-CMM::Detail::pack_t PickPack(int key)
-{
-    switch (key) {
-    case 0: return &Adapter<T, 0>::Pack;
-    case 1024: return &Adapter<T, 1024>::Pack;
-    case 2048: return &Adapter<T, 2048>::Pack;
-    case 3072: return &Adapter<T, 3072>::Pack;
-    case 0x200000: return &Adapter<T, 0x200000>::Pack;
-    case 0x200400: return &Adapter<T, 0x200400>::Pack;
-    case 0x200800: return &Adapter<T, 0x200800>::Pack;
-    case 0x200C00: return &Adapter<T, 0x200C00>::Pack;
-    }
-    return nullptr;
-}
-
-int KeyOf(CMM_PF code, bool input)
-{
-    if (CMM::PF_ColorSpace(code) == 4)
-        return 0x200000 + int(code & 0xC00);
-    int key = int(code & 0xC00);
-    if (input && CMM::PF_Channels(code) == 1) {
-        if (key == 0 || key == 1024)
-            key += 0x100000;
-        else
-            key = 0; // swap-first gray takes the standard-order row
-    }
-    return key;
-}
-
-} // namespace
-
-sInputConv::sInputConv(CMM_PF code) : sCommonConv(code)
-{
-    const int key = KeyOf(code, true);
-    switch (CMM::PF_Bytes(code)) {
-    case 1: unpack = PickUnpack<uint8_t>(key); break;
-    case 2: unpack = PickUnpack<uint16_t>(key); break;
-    case 0: unpack = PickUnpack<float>(key); break;
-    default: qCritical("Unsupported bytes size: %d\n", int(CMM::PF_Bytes(code)));
-    }
-}
-
-sOutputConv::sOutputConv(CMM_PF code) : sCommonConv(code)
-{
-    const int key = KeyOf(code, false);
-    switch (CMM::PF_Bytes(code)) {
-    case 1: pack = PickPack<uint8_t>(key); break;
-    case 2: pack = PickPack<uint16_t>(key); break;
-    case 0: pack = PickPack<float>(key); break;
-    default: qCritical("Unsupported bytes size: %d\n", int(CMM::PF_Bytes(code)));
-    }
-}
-
-} // namespace Detail
-} // namespace DataStorage
+// The storage's family of the engine's run-time converters, compiled here once.
+template struct CMM::Detail::tRunInput<DataStorage::Detail::StorageSamples>;
+template struct CMM::Detail::tRunOutput<DataStorage::Detail::StorageSamples>;
+template class CMM::tDynamicProcessor<DataStorage::Detail::StorageInput, DataStorage::Detail::StorageOutput>;
 
 namespace DataStorage {
 
 cDefCMMProcessing::cDefCMMProcessing(const CMM::cXForm* xform)
     : CMM::cProcessing(xform)
-    , CMM::tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv>(xform->InputFormat(), xform->OutputFormat())
+    , CMM::tDynamicProcessor<Detail::StorageInput, Detail::StorageOutput>(xform->InputFormat(), xform->OutputFormat())
 {
     xform->addRef();
 }

@@ -1,7 +1,7 @@
-#include "cmm/ColorExchange.h"
+#include "colorstorage/ColorExchange.h"
 
-#include "cmm/GetProcessingCMM.h"
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/GetProcessingCMM.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "cmm/Round.h"
 #include "datastorage/ConvertMemory.h"
 

@@ -1,8 +1,8 @@
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/ColorTransfer.h"
 
-#include "cmm/CMMPixelFormat.h"
-#include "cmm/GetProcessingCMM.h"
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/CMMPixelFormat.h"
+#include "colorstorage/GetProcessingCMM.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "datastorage/PixelExchange.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/ColorTransfer.h"
 
-#include "cmm/CMMPixelFormat.h"
-#include "cmm/GetProcessingCMM.h"
+#include "colorstorage/CMMPixelFormat.h"
+#include "colorstorage/GetProcessingCMM.h"
 #include "cmm/cXForm.h"
 #include "datastorage/ContainerAccess.h"
 #include "datastorage/FillBySample.h"

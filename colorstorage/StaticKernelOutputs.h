@@ -4,7 +4,7 @@
 // for its own input formats, so every pair is compiled exactly once.
 #pragma once
 
-#include "cmm/GetProcessingCMM.h"
+#include "colorstorage/GetProcessingCMM.h"
 
 namespace Nuvel {
 namespace DataStorage {

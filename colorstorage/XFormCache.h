@@ -8,7 +8,7 @@
 // rebuilt transforms with XFormChanged. Shares the registry's recursive
 // lock; a transform is built under it.
 
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "cmm/cXForm.h"
 
 #include <QObject>

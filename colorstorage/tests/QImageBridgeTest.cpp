@@ -1,5 +1,5 @@
-#include "cmm/ProfileRegistry.h"
-#include "cmm/QImageBridge.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/QImageBridge.h"
 
 #include "cmm/cGammaTable.h"
 #include "datastorage/DataChannel.h"

@@ -1,13 +1,13 @@
 // Colour-transformed transfers between pyramid levels, pyramids and planes,
 // and the tile-parallel transform copy.
 
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/ColorTransfer.h"
 
 #include "StorageFixture.h"
 
-#include "cmm/CMMPixelFormat.h"
-#include "cmm/GetProcessingCMM.h"
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/CMMPixelFormat.h"
+#include "colorstorage/GetProcessingCMM.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "datastorage/PixelExchange.h"
 
 #include <gtest/gtest.h>

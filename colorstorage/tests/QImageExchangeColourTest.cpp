@@ -2,13 +2,13 @@
 // into the default profiles, the plain copy as its fallback, import into a
 // plane's profile, and one rendering for planes, levels and pyramids.
 
-#include "cmm/GetProcessingCMM.h"
-#include "cmm/ProfileRegistry.h"
-#include "cmm/QImageBridge.h"
+#include "colorstorage/GetProcessingCMM.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/QImageBridge.h"
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelExchange.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/resample/QImageExchange.h"
+#include "colorstorage/QImageExchange.h"
 
 #include "StorageFixture.h"
 

@@ -3,7 +3,7 @@
 // transform, and the choice between a kernel compiled for the pair of
 // formats and the run-time converters.
 
-#include "cmm/StorageConverters.h"
+#include "colorstorage/StorageConverters.h"
 #include "cmm/cProfile.h"
 #include "cmm/cXForm.h"
 #include "datastorage/PixelFormat.h"
@@ -14,7 +14,7 @@ namespace DataStorage {
 // Any pair of codes the run-time converters serve (reversed and swap-first
 // layouts, mixed integer and float sides, other colour spaces).
 class cDefCMMProcessing : public CMM::cProcessing,
-                          private CMM::tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv> {
+                          private CMM::tDynamicProcessor<Detail::StorageInput, Detail::StorageOutput> {
 public:
     // Holds a counted reference to the transform until destruction.
     explicit cDefCMMProcessing(const CMM::cXForm* xform);
@@ -26,7 +26,7 @@ public:
 template <CMM_PF IN, CMM_PF OUT>
 class tDefCMMProcessing
     : public CMM::cProcessing,
-      private CMM::tStaticProcessor<Detail::tInputConv<IN>, Detail::tOutputConv<OUT>> {
+      private Detail::tStaticProcessor<Detail::tStaticInput<IN>, Detail::tStaticOutput<OUT>> {
 public:
     explicit tDefCMMProcessing(const CMM::cXForm* xform) : CMM::cProcessing(xform) { xform->addRef(); }
     ~tDefCMMProcessing() override

@@ -1,4 +1,4 @@
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "cmm/cXForm.h"
 
 #include <QAtomicPointer>

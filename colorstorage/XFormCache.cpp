@@ -1,4 +1,4 @@
-#include "cmm/XFormCache.h"
+#include "colorstorage/XFormCache.h"
 
 #include <QAtomicPointer>
 #include <QMutexLocker>

@@ -4,9 +4,9 @@
 // on the same TIFF. Outputs are compared as Lab through the output profile
 // (CIE 1976 colour difference).
 
-#include "cmm/CMMPixelFormat.h"
+#include "colorstorage/CMMPixelFormat.h"
 #include "cmm/cProfile.h"
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/ColorTransfer.h"
 #include "datastorage/PixelExchange.h"
 
 #include <QProcess>

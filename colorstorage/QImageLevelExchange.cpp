@@ -4,7 +4,7 @@
 
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/resample/QImageExchange.h"
+#include "colorstorage/QImageExchange.h"
 
 namespace Nuvel {
 namespace DataStorage {

@@ -1,15 +1,16 @@
 #pragma once
 // Sample conversions between the storage's pixel formats and the colour
-// engine's 16-bit working pixel, and the converter classes built on them:
-// run-time converters chosen from a code when a processing object is built,
-// and compile-time converters for the kernels of the common format pairs.
+// engine's 16-bit working pixel, and the converters built on them: the
+// engine's run-time converters (cmm/cProcessing.h) over the storage's sample
+// rules, chosen from a code when a processing object is built, and
+// compile-time converters for the kernels of the common format pairs.
 //
-// Unlike the engine's own converters, Lab samples stay in the storage's Lab
+// Unlike the engine's own rules, Lab samples stay in the storage's Lab
 // encodings (8-bit: L*255/100, a+128, b+128; 16-bit: the version 4
 // encoding; float: 1.0 where the engine has 0xFF00) and are translated to
-// and from the engine's version 2 16-bit Lab here. Both converter families
-// use the same per-sample routines, so a pair converts identically whichever
-// processing object serves it.
+// and from the engine's version 2 16-bit Lab here. The run-time and the
+// compile-time converters use the same per-sample routines (SampleRule), so
+// a pair converts identically whichever processing object serves it.
 
 #include "cmm/PixelFormat.h"
 #include "cmm/cProcessing.h"
@@ -97,44 +98,33 @@ struct SampleRule<float> {
 
 // ---- run-time converters ---------------------------------------------------------
 
-struct sCommonConv : CMM::Detail::cColorFormat {
-    using CMM::Detail::cColorFormat::cColorFormat;
+// The storage's sample rules for the engine's run-time converters
+// (cmm/cProcessing.h): the rules above, with the slot argument the engine's
+// Lab rules take.
+struct StorageSamples {
+    template <class T>
+    struct Rule {
+        static uint16_t Unpack(T s) { return SampleRule<T>::Unpack(s); }
+        static T Pack(uint16_t x) { return SampleRule<T>::Pack(x); }
+        static uint16_t UnpackLab(T s, int) { return SampleRule<T>::UnpackLab(s); }
+        static T PackLab(uint16_t x, int) { return SampleRule<T>::PackLab(x); }
+    };
 };
-struct InputConvDo {};
-struct OutputConvDo {};
 
-struct sInputConv : sCommonConv, InputConvDo {
-    explicit sInputConv(CMM_PF code);
-    CMM::Detail::unpack_t unpack = nullptr;
-};
-
-struct sOutputConv : sCommonConv, OutputConvDo {
-    explicit sOutputConv(CMM_PF code);
-    CMM::Detail::pack_t pack = nullptr;
-};
+// Instantiated once, in GetProcessingCMM.cpp.
+typedef CMM::Detail::tRunInput<StorageSamples> StorageInput;
+typedef CMM::Detail::tRunOutput<StorageSamples> StorageOutput;
 
 // ---- compile-time converters -------------------------------------------------------
 
 template <CMM_PF PF>
-struct tCommonConv;
-template <CMM_PF PF>
-struct tInputConv;
-template <CMM_PF PF>
-struct tOutputConv;
-
-} // namespace Detail
-} // namespace DataStorage
-
-namespace CMM {
-
-template <CMM_PF PF>
 struct tColorFormat {
-    static constexpr uint32_t kWidth = PF_Bytes(PF);
-    static constexpr int kColours = int(PF_Channels(PF));
-    static constexpr int kExtra = PF_Extra(PF) == 1 ? 1 : 0;
-    static constexpr uint32_t kSpace = PF_ColorSpace(PF);
-    static constexpr bool kLab = kSpace == 4;
-    static constexpr bool kBGR = PF_Reversed(PF);
+    static constexpr uint32_t kWidth = CMM::PF_Bytes(PF);
+    static constexpr int kColours = int(CMM::PF_Channels(PF));
+    static constexpr int kExtra = CMM::PF_Extra(PF) == 1 ? 1 : 0;
+    static constexpr uint32_t kSpace = CMM::PF_ColorSpace(PF);
+    static constexpr bool kLab = (CMM::LayoutKeyOf(PF, true) & CMM::Layout_Lab) != 0;
+    static constexpr bool kBGR = CMM::PF_Reversed(PF);
     // The extra slot of the input array and of the output array.
     static constexpr int kInExtraSlot = kColours > 3 ? kColours : 3;
     static constexpr int kOutExtraSlot = kColours;
@@ -147,7 +137,7 @@ struct tColorFormat {
 template <class In, class Out>
 class tStaticProcessor : public In, public Out {
 public:
-    void _Do(const void* in, void* out, int count, const cXForm* xform) const
+    void _Do(const void* in, void* out, int count, const CMM::cXForm* xform) const
     {
         if (count <= 0)
             return;
@@ -156,7 +146,7 @@ public:
             vin[In::kInExtraSlot] = 0xFFFF;
         const typename In::sample_t* src = static_cast<const typename In::sample_t*>(in);
         typename Out::sample_t* dst = static_cast<typename Out::sample_t*>(out);
-        const cXForm::eval_t eval = xform->Evaluator();
+        const CMM::cXForm::eval_t eval = xform->Evaluator();
         for (int p = 0; p < count; ++p) {
             src = In::Unpack(src, vin);
             (xform->*eval)(vin, vout);
@@ -167,18 +157,10 @@ public:
     }
 };
 
-} // namespace CMM
-
-namespace DataStorage {
-namespace Detail {
-
+// The compile-time input converter of one code (standard order).
 template <CMM_PF PF>
-struct tCommonConv : CMM::tColorFormat<PF> {
-};
-
-template <CMM_PF PF>
-struct tInputConv : tCommonConv<PF> {
-    typedef CMM::tColorFormat<PF> F;
+struct tStaticInput : tColorFormat<PF> {
+    typedef tColorFormat<PF> F;
     typedef typename F::sample_t T;
     static const T* Unpack(const T* m, uint16_t* vec)
     {
@@ -195,9 +177,10 @@ struct tInputConv : tCommonConv<PF> {
     }
 };
 
+// The compile-time output converter of one code (standard or BGR order).
 template <CMM_PF PF>
-struct tOutputConv : tCommonConv<PF> {
-    typedef CMM::tColorFormat<PF> F;
+struct tStaticOutput : tColorFormat<PF> {
+    typedef tColorFormat<PF> F;
     typedef typename F::sample_t T;
     static T* Pack(const uint16_t* vec, T* m)
     {
