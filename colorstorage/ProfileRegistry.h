@@ -12,10 +12,12 @@
 #include "cmm/cProfile.h"
 #include "datastorage/Channel.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QString>
 
+#include <cstddef>
 #include <map>
 
 class QWidget;
@@ -46,6 +48,15 @@ public:
     CMM::cProfile::ptr_t Get(const QWidget* widget) const;
     CMM::cProfile::ptr_t GetDefault(ColorSpace cs) const;
     QString ProfileName(ColorSpace cs) const;
+    // The profile of an image read from a file: the profile its embedded
+    // bytes hold when they load and describe the image's colour model
+    // (indexed images take RGB profiles), else the default of the model
+    // (GetDefault; null for csNone). Bytes that are empty, malformed or of
+    // another colour space are not an error: the image keeps its pixels
+    // and takes the default. Every call with bytes makes a new profile
+    // object; the bytes are not kept.
+    CMM::cProfile::ptr_t profileOrDefault(const QByteArray& bytes, ColorSpace cs) const;
+    CMM::cProfile::ptr_t profileOrDefault(const unsigned char* bytes, size_t size, ColorSpace cs) const;
     QString ProfileName(const QWidget* widget) const;
 
     void Register(const char* name, const CMM::cProfile::ptr_t& profile);

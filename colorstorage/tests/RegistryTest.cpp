@@ -1,6 +1,7 @@
 #include "colorstorage/ProfileRegistry.h"
 #include "colorstorage/XFormCache.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QStringList>
@@ -171,4 +172,63 @@ TEST(Registry, ScreenProfileNoteIsQuietUnlessEnabled)
     ASSERT_EQ(g_debug.size(), 1);
     EXPECT_TRUE(g_debug[0].startsWith(QStringLiteral("corvanta.cmm|Profile: "))) << g_debug[0].toStdString();
     EXPECT_FALSE(g_debug[0].endsWith(QLatin1Char('\n')));
+}
+
+// A file's embedded profile when it loads and fits the image's colour model,
+// else the registry's default of the model.
+TEST(Registry, ProfileOrDefault)
+{
+    auto* reg = ManagerCMM_Profile();
+    ASSERT_NE(reg, nullptr);
+    auto bytesOf = [](const char* name) {
+        QFile f(Fixture(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray srgb = bytesOf("sRGB.icc"), gray = bytesOf("Gray.icc");
+    ASSERT_FALSE(srgb.isEmpty());
+    ASSERT_FALSE(gray.isEmpty());
+    using Nuvel::DataStorage::ColorSpace;
+    namespace DS = Nuvel::DataStorage;
+    enum Expect { Embedded, Default, None };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        ColorSpace cs;
+        Expect expect;
+    } cases[] = {
+        { "no bytes", QByteArray(), DS::csRGB, Default },
+        { "rgb profile, rgb image", srgb, DS::csRGB, Embedded },
+        { "rgb profile, indexed image", srgb, DS::csIndexed, Embedded },
+        { "gray profile, gray image", gray, DS::csGray, Embedded },
+        { "gray profile, rgb image", gray, DS::csRGB, Default },
+        { "rgb profile, cmyk image", srgb, DS::csCMYK, Default },
+        { "garbage", QByteArray(300, 'x'), DS::csGray, Default },
+        { "truncated", srgb.left(srgb.size() / 2), DS::csRGB, Default },
+        { "header only", srgb.left(128), DS::csRGB, Default },
+        { "no colour model", srgb, DS::csNone, None },
+        { "no colour model, no bytes", QByteArray(), DS::csNone, None },
+    };
+    for (const Case& c : cases) {
+        const cProfile::ptr_t got = reg->profileOrDefault(c.bytes, c.cs);
+        switch (c.expect) {
+        case Embedded:
+            ASSERT_TRUE(got) << c.what;
+            EXPECT_NE(got, reg->GetDefault(c.cs)) << c.what;
+            EXPECT_EQ(got->ColorSpace(), c.cs == DS::csGray ? icSigGrayData : icSigRgbData) << c.what;
+            break;
+        case Default:
+            EXPECT_EQ(got, reg->GetDefault(c.cs)) << c.what;
+            EXPECT_TRUE(got) << c.what;
+            break;
+        case None:
+            EXPECT_FALSE(got) << c.what;
+            break;
+        }
+        // The pointer form answers the same.
+        const cProfile::ptr_t raw = reg->profileOrDefault(
+            reinterpret_cast<const unsigned char*>(c.bytes.constData()), size_t(c.bytes.size()), c.cs);
+        EXPECT_EQ(bool(raw), bool(got)) << c.what;
+        EXPECT_EQ(raw == reg->GetDefault(c.cs), got == reg->GetDefault(c.cs)) << c.what;
+    }
+    EXPECT_EQ(reg->profileOrDefault(nullptr, 10, DS::csLab), reg->GetDefault(DS::csLab));
 }
