@@ -10,7 +10,7 @@
 #include "RPC/RpcLog.h"
 #include "datastorage/SwapFile.h"
 #include "datastorage/TileDataAllocator.h"
-#include "datastorage/resample/QImageExchange.h"
+#include "colorstorage/QImageExchange.h"
 #include "document/fileformat/FileFormatManager.h"
 #include "effect/DataUtils.h"
 #include "effect/signature/ArtSign.h"

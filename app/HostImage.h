@@ -6,7 +6,7 @@
 
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
-#include "datastorage/Size.h"
+#include "base/Size.h"
 
 #include <cstdint>
 #include <functional>

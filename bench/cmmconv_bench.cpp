@@ -5,9 +5,9 @@
 // (liblcms2-utils) on the same image written as an uncompressed TIFF, which
 // adds the file's reading and writing.
 //   build/bin/bench_cmmconv --benchmark_min_time=1
-#include "cmm/CMMPixelFormat.h"
+#include "colorstorage/CMMPixelFormat.h"
 #include "cmm/cProfile.h"
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/ColorTransfer.h"
 #include "datastorage/PixelExchange.h"
 #include "datastorage/Transfer.h"
 

@@ -4,7 +4,7 @@
 
 #include "datastorage/ConvertMemory.h"
 #include "datastorage/FillBySample.h"
-#include "datastorage/Region.h"
+#include "base/Region.h"
 
 #include <benchmark/benchmark.h>
 

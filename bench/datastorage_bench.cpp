@@ -1,4 +1,4 @@
-#include "datastorage/RefCounted.h"
+#include "base/RefCounted.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,10 +15,10 @@ corvanta_layer(base FOLDER base QT Core Gui)
 corvanta_layer(resources FOLDER resources TARGETS translations icons skins QT Core)
 
 # ---- storage and colour
-corvanta_layer(datastorage FOLDER datastorage TARGETS datastorage datastorage_new
-  USES base QT Core Gui)
 corvanta_layer(cmm FOLDER cmm
   USES base QT Core Gui)
+corvanta_layer(datastorage FOLDER datastorage TARGETS datastorage datastorage_new
+  USES cmm QT Core Gui)
 corvanta_layer(colorstorage FOLDER colorstorage
   USES datastorage cmm QT Core Gui Widgets)
 
@@ -63,12 +63,6 @@ corvanta_layer(host FOLDER host TARGETS hostdocument corvanta-host
   USES RPC formats QT Core Gui)
 
 # ---- Exceptions: arrows the code still has, each to be removed.
-corvanta_layer_exception(datastorage cmm
-  "pixel planes hold profiles and ColorTransfer converts through the engine: goes when the storage-side colour code lives in colorstorage")
-corvanta_layer_exception(cmm datastorage
-  "the profile registry, transform cache, colour exchange, QImage bridge and storage converters sit in cmm: go to colorstorage")
-corvanta_layer_exception(cmm Qt5::Widgets
-  "the profile registry looks up a widget's screen: goes to colorstorage with the registry")
 corvanta_layer_exception(effect RPC
   "the parameter tree (ParamTree) and its record helpers live in RPC/ScriptParams.h: goes when they move into the effect's parameter module")
 corvanta_layer_exception(surface RPC

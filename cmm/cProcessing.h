@@ -10,10 +10,19 @@
 // Slot convention: in the input vector the colour samples stand from slot
 // 0 (a gray sample fills vec 0..2), the extra samples from slot
 // max(colours, 3); in the output vector the extra samples follow the colours.
+//
+// There is one family of run-time converters: the layout of a code is named
+// by one key (LayoutKeyOf), and a converter is the pair (sample rules,
+// layout key). The sample rules differ only in how Lab colour samples are
+// encoded: the engine's own rules (EngineSamples, below) keep the engine's
+// 16-bit Lab for integer samples and natural units for float ones; the
+// storage's rules live with the storage (colorstorage/StorageConverters.h).
+// The routines are instantiated once per set of rules, in the one file that
+// owns the rules (cmm/RunConverters.h holds the templates).
 
+#include "base/RefCounted.h"
 #include "cmm/PixelFormat.h"
 #include "cmm/cMatrixShaper.h"
-#include "datastorage/RefCounted.h"
 
 #include <cstdint>
 
@@ -21,6 +30,34 @@ namespace Nuvel {
 namespace CMM {
 
 class cXForm;
+
+// The layout key of a run of packed pixels: which memory position feeds
+// which slot, and whether the colour samples take the rules' Lab encoding.
+// The order bits are those of the pixel-format code.
+enum eLayoutKey : uint32_t {
+    Layout_Standard = 0,
+    Layout_Reversed = 0x400,       // reversed order in memory (the code's bit 10)
+    Layout_SwapFirst = 0x800,      // last sample of the standard order first (bit 11)
+    Layout_OrderMask = Layout_Reversed | Layout_SwapFirst,
+    Layout_OneColour = 0x100000,   // one colour sample spread over slots 0..2 (input side only)
+    Layout_Lab = 0x200000,         // Lab colour samples through the rules' Lab encoding
+};
+
+// The one key function of the converters. Lab codes (colour space 4) take
+// Layout_Lab with their order; an input code of one colour sample takes
+// Layout_OneColour with its order (every order, swap first included, keeps
+// the slot convention); every other code its order alone. Output codes of
+// one colour sample use the plain order rows: the run loop puts their extra
+// samples right after the colour slot.
+constexpr uint32_t LayoutKeyOf(CMM_PF code, bool input)
+{
+    const uint32_t order = code & Layout_OrderMask;
+    if (PF_ColorSpace(code) == 4)
+        return Layout_Lab | order;
+    if (input && PF_Channels(code) == 1)
+        return Layout_OneColour | order;
+    return order;
+}
 
 class cProcessing : public Nuvel::RefCounted<> {
 public:
@@ -32,9 +69,9 @@ public:
     virtual void Do(const void* in, void* out, int count) const = 0;
     const cXForm* XForm() const { return m_xform; }
 
-    // Unpack and pack of one pixel for sample type T, converter Conv and
-    // layout key K (0, 1024, 2048, 3072 orders; 0x100000 gray; 0x200000 Lab).
-    template <class T, class Conv, class K>
+    // Unpack and pack of one pixel for sample type T, sample rules Rules and
+    // layout key K (Int2Type of an eLayoutKey combination).
+    template <class T, class Rules, class K>
     struct tAdapter {
         static const void* Unpack(const void* in, uint16_t* vec, int count);
         static void* Pack(const uint16_t* vec, void* out, int count);
@@ -54,27 +91,58 @@ struct cColorFormat {
     CMM_PF code;
 };
 
-// The sample conversions of the engine's own family: plain for all samples,
-// Lab float in natural units for float Lab codes.
-struct sCommonConv : cColorFormat {
-    using cColorFormat::cColorFormat;
-    static uint16_t FromU8(uint8_t s) { return uint16_t(s * 257); }
-    static uint8_t ToU8(uint16_t x) { return uint8_t((uint32_t(x) + 127) / 257); }
-    static uint16_t FromFloat(float s);
-    static float ToFloat(uint16_t x);
-    static uint16_t LabFromFloat(float s, int channel);
-    static float LabToFloat(uint16_t x, int channel);
+// The engine's sample rules: plain for all samples of integer codes (integer
+// Lab codes carry the engine's 16-bit Lab as it stands), natural units for
+// the colour samples of float Lab codes. Rule<T> has Unpack and Pack for
+// plain samples and UnpackLab and PackLab (with the slot 0..2) for the
+// colour samples of Lab codes.
+struct EngineSamples {
+    template <class T>
+    struct Rule;
 };
 
-struct sInputConv : sCommonConv {
-    explicit sInputConv(CMM_PF code);
+template <>
+struct EngineSamples::Rule<uint8_t> {
+    static uint16_t Unpack(uint8_t s) { return uint16_t(s * 257); }
+    static uint8_t Pack(uint16_t x) { return uint8_t((uint32_t(x) + 127) / 257); }
+    static uint16_t UnpackLab(uint8_t s, int) { return Unpack(s); }
+    static uint8_t PackLab(uint16_t x, int) { return Pack(x); }
+};
+
+template <>
+struct EngineSamples::Rule<uint16_t> {
+    static uint16_t Unpack(uint16_t s) { return s; }
+    static uint16_t Pack(uint16_t x) { return x; }
+    static uint16_t UnpackLab(uint16_t s, int) { return s; }
+    static uint16_t PackLab(uint16_t x, int) { return x; }
+};
+
+template <>
+struct EngineSamples::Rule<float> {
+    static uint16_t Unpack(float s);
+    static float Pack(uint16_t x);
+    static uint16_t UnpackLab(float s, int channel);
+    static float PackLab(uint16_t x, int channel);
+};
+
+// The run-time converters of a set of sample rules: the code and the one
+// routine its layout key and sample width choose. An unsupported sample
+// width leaves the routine null (logged "Unsupported bytes size: %d\n");
+// the run loop then converts nothing.
+template <class Rules>
+struct tRunInput : cColorFormat {
+    explicit tRunInput(CMM_PF code);
     unpack_t unpack = nullptr;
 };
 
-struct sOutputConv : sCommonConv {
-    explicit sOutputConv(CMM_PF code);
+template <class Rules>
+struct tRunOutput : cColorFormat {
+    explicit tRunOutput(CMM_PF code);
     pack_t pack = nullptr;
 };
+
+typedef tRunInput<EngineSamples> EngineInput;
+typedef tRunOutput<EngineSamples> EngineOutput;
 
 } // namespace Detail
 
@@ -89,7 +157,7 @@ public:
 // The processing object the engine uses for its own measurements and
 // precalculations: built on the stack over a transform that outlives it.
 class cInternalProcessing : public cProcessing,
-                            private tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv> {
+                            private tDynamicProcessor<Detail::EngineInput, Detail::EngineOutput> {
 public:
     explicit cInternalProcessing(const cXForm* xform);
     // With other codes than the transform's (same colour samples).

@@ -10,7 +10,7 @@
 #include "cmm/ICCTypes.h"
 #include "cmm/Matrix.h"
 #include "cmm/TagTypes.h"
-#include "datastorage/RefCounted.h"
+#include "base/RefCounted.h"
 
 #include <QDateTime>
 #include <QString>

@@ -14,7 +14,7 @@
 #include "cmm/cLUT.h"
 #include "cmm/cMatrixShaper.h"
 #include "cmm/cProfile.h"
-#include "datastorage/RefCounted.h"
+#include "base/RefCounted.h"
 
 #include <QFlags>
 #include <QMetaType>

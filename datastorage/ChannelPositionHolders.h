@@ -12,7 +12,7 @@
 // Holders belong to one thread; their cursors lock tiles while positioned.
 
 #include "datastorage/DataChannel.h"
-#include "datastorage/Point.h"
+#include "base/Point.h"
 
 #include <QFlags>
 

@@ -18,7 +18,7 @@
 // are true when at least one region changed.
 
 #include "datastorage/ChannelSet.h"
-#include "datastorage/Region.h"
+#include "base/Region.h"
 
 namespace Nuvel {
 namespace DataStorage {

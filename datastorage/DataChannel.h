@@ -29,12 +29,12 @@
 // locks are released on the way; tiles already done stay done.
 
 #include "datastorage/Channel.h"
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
-#include "datastorage/RefCounted.h"
-#include "datastorage/Size.h"
-#include "datastorage/SpinLock.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Region.h"
+#include "base/RefCounted.h"
+#include "base/Size.h"
+#include "base/SpinLock.h"
 #include "datastorage/TileDescriptor.h"
 
 #include <atomic>

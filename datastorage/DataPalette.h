@@ -6,7 +6,7 @@
 // Shared through SharedPtr<DataPalette, CloneViaCopyConstructor>; a palette
 // is written only through a handle made exclusive first.
 
-#include "datastorage/RefCounted.h"
+#include "base/RefCounted.h"
 
 #include <algorithm>
 #include <cstdint>

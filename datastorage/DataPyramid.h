@@ -26,10 +26,10 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/DataPalette.h"
 #include "datastorage/PixelFormat.h"
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
-#include "datastorage/Size.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Region.h"
+#include "base/Size.h"
 
 #include <QObject>
 

@@ -25,8 +25,8 @@
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelFormat.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
+#include "base/Rect.h"
+#include "base/Region.h"
 
 namespace Nuvel {
 namespace DataStorage {

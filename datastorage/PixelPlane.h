@@ -22,11 +22,11 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/DataPalette.h"
 #include "datastorage/PixelFormat.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
-#include "datastorage/RefCounted.h"
-#include "datastorage/Size.h"
-#include "datastorage/SpinLock.h"
+#include "base/Rect.h"
+#include "base/Region.h"
+#include "base/RefCounted.h"
+#include "base/Size.h"
+#include "base/SpinLock.h"
 
 #include "cmm/cProfile.h"
 

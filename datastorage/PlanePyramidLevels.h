@@ -6,9 +6,9 @@
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelFormat.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
-#include "datastorage/Size.h"
+#include "base/Rect.h"
+#include "base/Region.h"
+#include "base/Size.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,7 +23,7 @@
 
 #include "datastorage/ChannelPositionHolders.h"
 #include "datastorage/ProgressData.h"
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 
 #include <algorithm>
 #include <tuple>

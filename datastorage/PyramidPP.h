@@ -30,9 +30,9 @@
 #include "datastorage/ChannelsDirty.h"
 #include "datastorage/PixelFormat.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
-#include "datastorage/Size.h"
+#include "base/Rect.h"
+#include "base/Region.h"
+#include "base/Size.h"
 
 #include <vector>
 

@@ -32,7 +32,7 @@
 // (memory exhaustion) pass through with the cursors released.
 
 #include "datastorage/DataChannel.h"
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 
 namespace Nuvel {
 namespace DataStorage {

@@ -17,7 +17,7 @@
 // 64 x 64 cells per call; source tiles are read once per destination tile.
 
 #include "datastorage/DataChannel.h"
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 
 namespace Nuvel {
 namespace DataStorage {

@@ -24,8 +24,8 @@
 // Descriptors come from TileDescriptorPool (operator new/delete), never from
 // the heap one by one.
 
-#include "datastorage/Rect.h"
-#include "datastorage/RefCounted.h"
+#include "base/Rect.h"
+#include "base/RefCounted.h"
 
 #include <atomic>
 #include <cstddef>

@@ -42,9 +42,9 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Region.h"
 
 namespace Nuvel {
 namespace DataStorage {

@@ -2,7 +2,7 @@
 // The cached opacity bounds of a layer, mask or selection channel, brought
 // up to date incrementally when the changed area of the last edit is known.
 
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 
 #include <cstdint>
 

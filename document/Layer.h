@@ -22,8 +22,8 @@
 #include "datastorage/ChannelSet.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
+#include "base/Point.h"
+#include "base/Rect.h"
 
 #include <QFlags>
 #include <QImage>

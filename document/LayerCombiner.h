@@ -6,7 +6,7 @@
 
 #include "document/Scriptable.h"
 
-#include "datastorage/RefCounted.h"
+#include "base/RefCounted.h"
 
 namespace Nuvel {
 namespace Document {

@@ -8,7 +8,7 @@
 #include "document/RasterPlacement.h"
 #include "document/Selection.h"
 
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/ColorTransfer.h"
 
 namespace Nuvel {
 namespace Document {

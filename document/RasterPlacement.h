@@ -8,9 +8,9 @@
 // in 64 bits, and a placement whose result leaves the int range or exceeds
 // MaxRasterSide is refused (false, outputs unchanged) instead of wrapping.
 
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Size.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Size.h"
 #include "datastorage/resample/AffineTransform.h"
 
 namespace Nuvel {

@@ -11,8 +11,8 @@
 
 #include "datastorage/ChannelSet.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/RefCounted.h"
-#include "datastorage/Size.h"
+#include "base/RefCounted.h"
+#include "base/Size.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "document/ThumbnailList.h"
 
-#include "cmm/QImageBridge.h"
+#include "colorstorage/QImageBridge.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 // tAffineTransform). UpdateMatrices() recomputes the matrices; callers that
 // change fields directly call it themselves. Angles are in degrees.
 
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Size.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Size.h"
 #include "datastorage/resample/AffineTransform.h"
 
 namespace Nuvel {

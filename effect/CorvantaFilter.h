@@ -13,7 +13,7 @@
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 #include "effect/LineT.h"
 #include "effect/OilstrOption.h"
 

@@ -12,7 +12,7 @@
 // groups that are not four finite numbers are dropped, and relative
 // coordinates are held within ten image sizes of the image.
 
-#include "datastorage/Size.h"
+#include "base/Size.h"
 #include "effect/LineT.h"
 
 #include <QString>

@@ -12,9 +12,9 @@
 // The creator owns the item; it must be detached from its decoration before
 // it is destroyed. GUI thread only.
 
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Region.h"
 #include "gpu/DrawTypes.h"
 #include "gpu/ViewportHooks.h"
 

@@ -26,9 +26,9 @@
 // (SetClipperItem(nullptr)) before it is destroyed: destroying an attached
 // clip item ends the program.
 
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Region.h"
 #include "gpu/DrawItem.h"
 #include "gpu/DrawTypes.h"
 

@@ -12,9 +12,9 @@
 // is current whenever an operation touches OpenGL objects.
 
 #include "datastorage/ChannelSet.h"
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Region.h"
 #include "gpu/DrawTypes.h"
 
 class QObject;

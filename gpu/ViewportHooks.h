@@ -12,9 +12,9 @@
 //
 // GUI thread only, like the viewport.
 
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Region.h"
 #include "gpu/DrawTypes.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "host/HostFile.h"
 
 #include "cmm/cProfile.h"
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/ColorTransfer.h"
 #include "datastorage/PixelPlane.h"
 #include "document/MetaData.h"
 #include "document/fileformat/FileFormatManager.h"

@@ -2,7 +2,7 @@
 
 #include "RPC/glue/HostServices.h"
 
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "datastorage/ChannelSet.h"
 
 #include <QString>

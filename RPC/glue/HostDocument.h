@@ -7,7 +7,7 @@
 #include "cmm/cProfile.h"
 #include "datastorage/Channel.h"
 #include "datastorage/PixelFormat.h"
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 
 #include <functional>
 #include <utility>

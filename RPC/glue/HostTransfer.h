@@ -8,9 +8,9 @@
 #include "datastorage/Channel.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Size.h"
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Size.h"
 
 namespace Nuvel {
 namespace Host {

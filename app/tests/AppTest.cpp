@@ -6,7 +6,7 @@
 #include "app/HostImage.h"
 #include "app/OptionsBlock.h"
 #include "app/Presets.h"
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "effect/FourCC.h"
 #include "effect/OilstrPlugin.h"
 #include "effect/signature/ArtSign.h"

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace Nuvel::CMM;
@@ -12,7 +14,7 @@ TEST(Converters, UnpackLayouts)
 {
     const uint8_t bgra[4] = { 10, 20, 30, 40 };
     uint16_t v[16] = {};
-    Detail::sInputConv c(BGRA_8);
+    Detail::EngineInput c(BGRA_8);
     ASSERT_NE(c.unpack, nullptr);
     EXPECT_EQ(c.unpack(bgra, v, 4), bgra + 4);
     EXPECT_EQ(v[0], 30 * 257);
@@ -21,14 +23,14 @@ TEST(Converters, UnpackLayouts)
     EXPECT_EQ(v[3], 40 * 257);
 
     const uint16_t ga[2] = { 1000, 2000 };
-    Detail::sInputConv g(GrayA_16);
+    Detail::EngineInput g(GrayA_16);
     g.unpack(ga, v, 2);
     EXPECT_EQ(v[0], 1000);
     EXPECT_EQ(v[2], 1000);
     EXPECT_EQ(v[3], 2000);
 
     const float f[3] = { 1.5f, -0.2f, std::numeric_limits<float>::infinity() };
-    Detail::sInputConv fc(RGB_FLT);
+    Detail::EngineInput fc(RGB_FLT);
     fc.unpack(f, v, 3);
     EXPECT_EQ(v[0], 65535);
     EXPECT_EQ(v[1], 0);
@@ -39,13 +41,13 @@ TEST(Converters, UnpackLayouts)
     EXPECT_EQ(v[1], 32768);
 
     const float lab[3] = { 50.f, -200.f, 200.f };
-    Detail::sInputConv lc(Lab_FLT);
+    Detail::EngineInput lc(Lab_FLT);
     lc.unpack(lab, v, 3);
     EXPECT_EQ(v[0], 0x7F80);
     EXPECT_EQ(v[1], 0);
     EXPECT_EQ(v[2], 0xFFFF);
 
-    Detail::sInputConv bad(PF_Make(6, 3, 0, 3));
+    Detail::EngineInput bad(PF_Make(6, 3, 0, 3));
     EXPECT_EQ(bad.unpack, nullptr);
 }
 
@@ -55,20 +57,20 @@ TEST(Converters, PackValues)
         uint16_t in;
         uint8_t out;
     } cases[] = { { 0x8080, 128 }, { 0xFFFF, 255 }, { 129, 0 }, { 130, 1 } };
-    Detail::sOutputConv c(Gray_8);
+    Detail::EngineOutput c(Gray_8);
     for (const Case& k : cases) {
         uint16_t v[16] = { k.in };
         uint8_t o = 77;
         c.pack(v, &o, 1);
         EXPECT_EQ(o, k.out);
     }
-    Detail::sOutputConv f(RGB_FLT);
+    Detail::EngineOutput f(RGB_FLT);
     uint16_t v[16] = { 65535, 0, 32768 };
     float o[3];
     f.pack(v, o, 3);
     EXPECT_FLOAT_EQ(o[0], 1.f);
     EXPECT_FLOAT_EQ(o[2], 32768.f / 65535.f);
-    Detail::sOutputConv bgr(BGRA_8);
+    Detail::EngineOutput bgr(BGRA_8);
     uint16_t w[16] = { 1 * 257, 2 * 257, 3 * 257, 4 * 257 };
     uint8_t m[4];
     bgr.pack(w, m, 4);
@@ -76,6 +78,108 @@ TEST(Converters, PackValues)
     EXPECT_EQ(m[1], 2);
     EXPECT_EQ(m[2], 1);
     EXPECT_EQ(m[3], 4);
+}
+
+// The one key function of both converter families, for inputs and outputs.
+TEST(Converters, LayoutKeys)
+{
+    const CMM_PF grayASwap = PF_Make(5, 1, 1, 1, false, true); // A, gray
+    const CMM_PF grayARevSwap = PF_Make(5, 1, 1, 2, true, true); // gray, A
+    struct Case {
+        CMM_PF code;
+        uint32_t input, output;
+    } cases[] = {
+        { RGB_8, Layout_Standard, Layout_Standard },
+        { BGR_8, Layout_Reversed, Layout_Reversed },
+        { BGRA_8, Layout_Reversed | Layout_SwapFirst, Layout_Reversed | Layout_SwapFirst },
+        { PF_Make(6, 3, 1, 1, false, true), Layout_SwapFirst, Layout_SwapFirst },
+        { CMYK_16, Layout_Standard, Layout_Standard },
+        { GrayA_8, Layout_OneColour, Layout_Standard },
+        { PF_Make(5, 1, 1, 2, true), Layout_OneColour | Layout_Reversed, Layout_Reversed },
+        { grayASwap, Layout_OneColour | Layout_SwapFirst, Layout_SwapFirst },
+        { grayARevSwap, Layout_OneColour | Layout_Reversed | Layout_SwapFirst, Layout_Reversed | Layout_SwapFirst },
+        // Every Lab code takes the Lab rows, whatever its width: the sample
+        // rules decide what the Lab conversion of a width is.
+        { Lab_8, Layout_Lab, Layout_Lab },
+        { Lab_16, Layout_Lab, Layout_Lab },
+        { LabA_FLT, Layout_Lab, Layout_Lab },
+        { PF_Make(4, 3, 1, 1, true, true), Layout_Lab | Layout_Reversed | Layout_SwapFirst,
+            Layout_Lab | Layout_Reversed | Layout_SwapFirst },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LayoutKeyOf(c.code, true), c.input) << std::hex << c.code;
+        EXPECT_EQ(LayoutKeyOf(c.code, false), c.output) << std::hex << c.code;
+        // Every key the function gives has a routine for every sample width.
+        for (uint32_t width : { 0u, 1u, 2u }) {
+            const CMM_PF code = (c.code & ~7u) | width;
+            EXPECT_NE(Detail::EngineInput(code).unpack, nullptr) << std::hex << code;
+            EXPECT_NE(Detail::EngineOutput(code).pack, nullptr) << std::hex << code;
+        }
+    }
+}
+
+// The engine's rules pass integer Lab through as the engine's own 16-bit Lab.
+TEST(Converters, EngineIntegerLabIsPlain)
+{
+    uint16_t v[16] = {};
+    const uint8_t lab8[4] = { 255, 128, 0, 7 };
+    Detail::EngineInput(LabA_8).unpack(lab8, v, 4);
+    EXPECT_EQ(v[0], 255 * 257);
+    EXPECT_EQ(v[1], 128 * 257);
+    EXPECT_EQ(v[2], 0);
+    EXPECT_EQ(v[3], 7 * 257);
+    uint8_t back8[4] = {};
+    Detail::EngineOutput(LabA_8).pack(v, back8, 4);
+    EXPECT_EQ(0, std::memcmp(back8, lab8, 4));
+
+    const uint16_t lab16[3] = { 0xFFFF, 0x8080, 1 };
+    Detail::EngineInput(Lab_16).unpack(lab16, v, 3);
+    EXPECT_EQ(v[0], 0xFFFF);
+    EXPECT_EQ(v[1], 0x8080);
+    EXPECT_EQ(v[2], 1);
+}
+
+// A gray code with an extra sample in front (swap first) keeps the slot
+// convention: the gray fills slots 0..2 and the extra lands in slot 3, the
+// same as the standard-order code with its samples the other way round.
+TEST(Converters, OneColourSwapFirstKeepsTheSlotConvention)
+{
+    struct Case {
+        CMM_PF code;
+        uint8_t memory[3];
+    } cases[] = {
+        { GrayA_8, { 40, 200, 0 } },
+        { PF_Make(5, 1, 1, 1, false, true), { 200, 40, 0 } }, // A, gray
+        { PF_Make(5, 1, 1, 1, true, false), { 200, 40, 0 } }, // reversed: A, gray
+        { PF_Make(5, 1, 1, 1, true, true), { 40, 200, 0 } }, // both: gray, A
+    };
+    for (const Case& c : cases) {
+        uint16_t v[16];
+        std::fill(v, v + 16, uint16_t(0x1234));
+        Detail::EngineInput in(c.code);
+        ASSERT_NE(in.unpack, nullptr);
+        EXPECT_EQ(in.unpack(c.memory, v, 2), c.memory + 2);
+        EXPECT_EQ(v[0], 40 * 257) << std::hex << c.code;
+        EXPECT_EQ(v[1], 40 * 257) << std::hex << c.code;
+        EXPECT_EQ(v[2], 40 * 257) << std::hex << c.code;
+        EXPECT_EQ(v[3], 200 * 257) << std::hex << c.code;
+    }
+    // Three samples, extra first: E2, gray, E1 in memory.
+    const CMM_PF gray2Swap = PF_Make(5, 1, 2, 2, false, true);
+    const uint16_t m[3] = { 3000, 1000, 2000 };
+    uint16_t v[16] = {};
+    Detail::EngineInput(gray2Swap).unpack(m, v, 3);
+    EXPECT_EQ(v[0], 1000);
+    EXPECT_EQ(v[2], 1000);
+    EXPECT_EQ(v[3], 2000);
+    EXPECT_EQ(v[4], 3000);
+    // Packing a one-colour output reads the extra from slot 1 and lays it
+    // out in the code's order.
+    const uint16_t out[16] = { 40 * 257, 200 * 257 };
+    uint8_t packed[2] = {};
+    Detail::EngineOutput(PF_Make(5, 1, 1, 1, false, true)).pack(out, packed, 2);
+    EXPECT_EQ(packed[0], 200);
+    EXPECT_EQ(packed[1], 40);
 }
 
 // The run loop with an identity Lab transform: extras pass, are added as

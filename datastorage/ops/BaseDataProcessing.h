@@ -25,8 +25,8 @@
 // held in SmartPtr<BaseDataProcessing>. Drivers take them by const reference
 // and neither take nor drop references.
 
-#include "datastorage/RefCounted.h"
-#include "datastorage/Size.h"
+#include "base/RefCounted.h"
+#include "base/Size.h"
 
 namespace Nuvel {
 namespace DataStorage {

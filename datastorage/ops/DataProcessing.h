@@ -31,8 +31,8 @@
 // (alpha union, saturated sum, masked interpolation, source-over) serves one
 // driver call at a time.
 
-#include "datastorage/Point.h"
-#include "datastorage/Region.h"
+#include "base/Point.h"
+#include "base/Region.h"
 #include "datastorage/ops/BaseDataProcessing.h"
 
 #include <cstdint>

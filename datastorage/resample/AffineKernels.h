@@ -4,7 +4,7 @@
 // block a tile part reads its source samples from.
 
 #include "datastorage/FloatToInt.h"
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 
 #include <cmath>
 #include <cstdint>

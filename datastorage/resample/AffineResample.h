@@ -31,7 +31,7 @@
 // an error: such pixels and footprints count as outside the source.
 // Runs on the caller's thread. Instances: unsigned char, unsigned short, float.
 
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 #include "datastorage/resample/AffineTransform.h"
 
 #include <type_traits>

@@ -14,8 +14,8 @@
 // it was when cancelled, and leave storage of a type other than the four
 // sample types (-1 .. -4) unchanged. No errors are reported. Caller's thread.
 
-#include "datastorage/Point.h"
-#include "datastorage/Rect.h"
+#include "base/Point.h"
+#include "base/Rect.h"
 
 #include <QFlags>
 

@@ -11,7 +11,7 @@
 // A sample counts as set when it is non-zero; for float and double -0.0 is
 // unset and NaN is set.
 
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 
 namespace Nuvel {
 namespace DataStorage {

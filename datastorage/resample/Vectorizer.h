@@ -17,7 +17,7 @@
 //
 // Reads 8-bit channels tile by tile under read locks; no locks of its own.
 
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 
 #include <cstdint>
 #include <vector>

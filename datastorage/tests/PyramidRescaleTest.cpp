@@ -1,11 +1,9 @@
-// Pyramid sources and destinations of the rescalers and pyramid levels
-// rendered to QImage: each must give exactly what the plane version gives on
-// the same pixels.
+// Pyramid sources and destinations of the rescalers: each must give exactly
+// what the plane version gives on the same pixels.
 
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/PlaneRescale.h"
-#include "datastorage/resample/QImageExchange.h"
 
 #include "ResampleTestSupport.h"
 #include "StorageFixture.h"
@@ -141,45 +139,3 @@ TEST_F(PyramidRescaleEdges, PyramidWithoutLevelsAndUniformChannels)
     for (Channel c : kRgba)
         EXPECT_EQ(readChannel<unsigned char>(*dst->channelReadOnly(c)), std::vector<unsigned char>(64, 200));
 }
-
-class PyramidLevelImage : public Testing::StorageTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(PyramidLevelImage, EveryLevelRendersAsAPlaneOfItsSamples)
-{
-    const bool force32 = GetParam();
-    auto src = samePixels<unsigned short>(300, 200);
-    for (const PyramidLevel& level : src.pyramid->levels) {
-        // The plane the level should look like: its own (derived) samples.
-        PixelPlane want(kRgba, -2, level.size, PixelPlane::ProfilePtr());
-        for (Channel c : kRgba)
-            want.addChannel(c, *level.channelReadOnly(level.rect(), c));
-        QImage got, expected;
-        EXPECT_TRUE(DataStorage2QImage<PyramidLevel>(got, level, force32));
-        EXPECT_TRUE(DataStorage2QImage(expected, want, force32));
-        ASSERT_EQ(got.size(), QSize(level.width(), level.height()));
-        EXPECT_EQ(got.format(), QImage::Format_ARGB32);
-        EXPECT_EQ(got, expected) << "level " << level.level;
-    }
-    // Level 0 shows the picture written into the plane twin.
-    QImage top, plane;
-    DataStorage2QImage<PyramidLevel>(top, src.pyramid->levels[0], force32);
-    DataStorage2QImage(plane, *src.plane, force32);
-    EXPECT_EQ(top, plane);
-}
-
-TEST_P(PyramidLevelImage, GrayLevelsRenderIndexedUnlessForced)
-{
-    DataPyramid gray(ChannelSet(1u, int(chGray)), ChannelType_u8, ISize(130, 70), DataPyramid::ProfilePtr());
-    fillChannel(*gray.channelWriteOnly(chGray), picture<unsigned char>(130, 70, 9));
-    QImage img;
-    EXPECT_TRUE(DataStorage2QImage<PyramidLevel>(img, gray.levels[1], GetParam()));
-    EXPECT_EQ(img.format(), GetParam() ? QImage::Format_RGB32 : QImage::Format_Indexed8);
-    EXPECT_EQ(img.size(), QSize(65, 35));
-
-    PyramidLevel none;
-    img = QImage(4, 4, QImage::Format_RGB32);
-    EXPECT_TRUE(DataStorage2QImage<PyramidLevel>(img, none, GetParam()));
-    EXPECT_TRUE(img.isNull());
-}
-
-INSTANTIATE_TEST_SUITE_P(Force32, PyramidLevelImage, ::testing::Bool());

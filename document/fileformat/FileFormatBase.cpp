@@ -1,9 +1,9 @@
 #include "document/fileformat/FileFormatBase.h"
 
-#include "cmm/GetProcessingCMM.h"
+#include "colorstorage/GetProcessingCMM.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ReaderLimits.h"
-#include "datastorage/ColorTransfer.h"
+#include "colorstorage/ColorTransfer.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

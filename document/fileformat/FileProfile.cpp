@@ -1,7 +1,7 @@
 #include "document/fileformat/FileProfile.h"
 
 // The only place of the file framework that reaches the profile registry.
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "cmm/cProfile.h"
 
 namespace Nuvel {

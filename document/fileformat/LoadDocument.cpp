@@ -7,7 +7,7 @@
 #include "document/RasterLayer.h"
 #include "document/ThumbnailList.h"
 
-#include "cmm/QImageBridge.h"
+#include "colorstorage/QImageBridge.h"
 
 #include <QCoreApplication>
 

@@ -19,7 +19,7 @@
 // The engine is the base of the TIFF and camera RAW structures, which
 // override the virtual hooks. One thread; the device is not owned.
 
-#include "datastorage/Size.h"
+#include "base/Size.h"
 #include "document/fileformat/BaseReadWrite.h"
 #include "document/MetaData.h"
 #include "document/fileformat/MetaDataNode.h"

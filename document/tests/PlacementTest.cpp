@@ -4,8 +4,8 @@
 
 #include "TestLayers.h"
 
-#include "cmm/GetProcessingCMM.h"
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/GetProcessingCMM.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "datastorage/PixelExchange.h"
 
 #include <gtest/gtest.h>

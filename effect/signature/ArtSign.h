@@ -13,7 +13,7 @@
 // told after every change; the renderer itself draws no overlay.
 
 #include "datastorage/PixelPlane.h"
-#include "datastorage/Rect.h"
+#include "base/Rect.h"
 #include "datastorage/resample/AffineTransform.h"
 #include "effect/signature/ArtsignOption.h"
 

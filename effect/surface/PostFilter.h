@@ -13,8 +13,8 @@
 
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
-#include "datastorage/Rect.h"
-#include "datastorage/Region.h"
+#include "base/Rect.h"
+#include "base/Region.h"
 #include "effect/surface/SurfaceOption.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
 #include "datastorage/resample/BufferRescale.h"
-#include "datastorage/resample/QImageExchange.h"
+#include "colorstorage/QImageExchange.h"
 #include "effect/surface/TextureBuild.h"
 #include "effect/surface/ZipArchive.h"
 

@@ -15,8 +15,8 @@
 // A prepared sample never has a width or height of 0: a sample that scales
 // below one pixel is widened to one pixel.
 
-#include "datastorage/Rect.h"
-#include "datastorage/Size.h"
+#include "base/Rect.h"
+#include "base/Size.h"
 #include "effect/surface/SurfaceOption.h"
 
 #include <cstdint>

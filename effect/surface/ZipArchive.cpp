@@ -1,7 +1,7 @@
 #include "effect/surface/ZipArchive.h"
 
 #include "datastorage/PixelPlane.h"
-#include "datastorage/resample/QImageExchange.h"
+#include "colorstorage/QImageExchange.h"
 
 #include <QCoreApplication>
 #include <QDir>

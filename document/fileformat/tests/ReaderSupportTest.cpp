@@ -1,6 +1,6 @@
 #include "FakeFormat.h"
 
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "document/fileformat/CheckMonotone.h"
 
 #include <gtest/gtest.h>

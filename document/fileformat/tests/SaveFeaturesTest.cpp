@@ -1,6 +1,6 @@
 #include "FakeFormat.h"
 
-#include "cmm/GetProcessingCMM.h"
+#include "colorstorage/GetProcessingCMM.h"
 #include "datastorage/PixelExchange.h"
 
 #include <gtest/gtest.h>

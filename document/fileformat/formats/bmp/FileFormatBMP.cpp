@@ -3,7 +3,7 @@
 
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
 
-#include "cmm/QImageBridge.h"
+#include "colorstorage/QImageBridge.h"
 #include "document/fileformat/CheckMonotone.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/MetaDataNode.h"

@@ -12,7 +12,7 @@
 
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
-#include "datastorage/Size.h"
+#include "base/Size.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/MetaDataNode.h"
 

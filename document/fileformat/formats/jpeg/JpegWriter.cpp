@@ -3,9 +3,9 @@
 
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 
-#include "cmm/QImageBridge.h"
+#include "colorstorage/QImageBridge.h"
 #include "cmm/cProfile.h"
-#include "datastorage/resample/QImageExchange.h"
+#include "colorstorage/QImageExchange.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/formats/PlaneRows.h"

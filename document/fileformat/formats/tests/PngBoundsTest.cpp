@@ -4,7 +4,7 @@
 
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 #include "document/fileformat/ReaderLimits.h"
-#include "cmm/ProfileRegistry.h"
+#include "colorstorage/ProfileRegistry.h"
 #include "cmm/cProfile.h"
 #include "PngChunks.h"
 #include "Tools.h"

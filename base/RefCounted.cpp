@@ -1,0 +1,5 @@
+#include "base/RefCounted.h"
+
+namespace Nuvel {
+template class RefCounted<MultiThreadedLocks>;
+} // namespace Nuvel

@@ -1,0 +1,234 @@
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/XFormCache.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace Nuvel::CMM;
+using Nuvel::DataStorage::ManagerCMM_Profile;
+using Nuvel::DataStorage::ManagerCMM_XForm;
+
+namespace {
+QString Fixture(const char* name) { return QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/") + name; }
+
+QStringList g_msgs;
+void collectRegistry(QtMsgType t, const QMessageLogContext&, const QString& m)
+{
+    if (t == QtCriticalMsg)
+        g_msgs << m;
+}
+struct Messages {
+    QtMessageHandler old;
+    Messages()
+    {
+        g_msgs.clear();
+        old = qInstallMessageHandler(collectRegistry);
+    }
+    ~Messages() { qInstallMessageHandler(old); }
+};
+} // namespace
+
+TEST(Registry, BuiltinsAndDefaults)
+{
+    auto* reg = ManagerCMM_Profile();
+    ASSERT_NE(reg, nullptr);
+    for (const char* n : { "*sRGB", "*XYZ", "*Lab", "*LabD65", "*Gray22", "*SCREEN0" })
+        EXPECT_TRUE(reg->Get(QString(n))) << n;
+    EXPECT_EQ(reg->GetDefault(Nuvel::DataStorage::csIndexed), reg->Get(QStringLiteral("*sRGB")));
+    EXPECT_EQ(reg->GetDefault(Nuvel::DataStorage::csRGB), reg->Get(QStringLiteral("*sRGB")));
+    const cGammaTable* g = reg->Get(QStringLiteral("*Gray22"))->Tag<cGammaTable>(icSigGrayTRCTag);
+    ASSERT_NE(g, nullptr);
+    EXPECT_FLOAT_EQ(g->Params()[0], 2.0f);
+    // Without a published display profile the screen is the sRGB object.
+    if (!qEnvironmentVariableIsSet("DISPLAY")) {
+        EXPECT_EQ(reg->Get(QStringLiteral("*SCREEN0")), reg->Get(QStringLiteral("*sRGB")));
+    }
+    EXPECT_EQ(reg->Get(QStringLiteral("*SCREEN3")), reg->Get(QStringLiteral("*SCREEN0")));
+    Messages m;
+    EXPECT_FALSE(reg->Get(QString()));
+    EXPECT_FALSE(reg->GetDefault(Nuvel::DataStorage::csNone));
+    EXPECT_TRUE(g_msgs.isEmpty());
+    EXPECT_FALSE(reg->Get(QStringLiteral("*Nothing")));
+    EXPECT_EQ(g_msgs, QStringList{ "Constant profile *Nothing not found\n" });
+}
+
+TEST(Registry, FileProfilesAreCachedWhileHeld)
+{
+    auto* reg = ManagerCMM_Profile();
+    const QString path = Fixture("Gray.icc");
+    cProfile::ptr_t a = reg->Get(path);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(reg->Get(path), a);
+    cProfile::ptr_t b = reg->Get(Fixture("../data/Gray.icc"));
+    EXPECT_NE(a, b);
+    const int before = reg->Count();
+    reg->Cleanup();
+    EXPECT_EQ(reg->Count(), before);
+    a.reset();
+    b.reset();
+    reg->Cleanup();
+    EXPECT_EQ(reg->Count(), before - 2);
+    EXPECT_TRUE(reg->Get(QStringLiteral("*sRGB")));
+    Messages m;
+    EXPECT_FALSE(reg->Get(Fixture("missing.icc")));
+    EXPECT_EQ(reg->Count(), before - 2);
+}
+
+TEST(Registry, RegisterAndUnregisterSignals)
+{
+    auto* reg = ManagerCMM_Profile();
+    QSignalSpy spy(reg, &Nuvel::DataStorage::cManagerCMM_Profile::ProfileChanged);
+    cProfile::ptr_t p(new cProfile), q(new cProfile);
+    reg->Register("*TestProfile", p);
+    EXPECT_EQ(spy.count(), 0);
+    reg->Register("*TestProfile", p);
+    EXPECT_EQ(spy.count(), 0);
+    reg->Register("*TestProfile", q);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<cProfile::ptr_t>(), q);
+    EXPECT_EQ(spy.at(0).at(1).value<cProfile::ptr_t>(), p);
+    reg->Unregister("*TestProfile");
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_FALSE(spy.at(1).at(0).value<cProfile::ptr_t>());
+    reg->Unregister("*TestProfile");
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(XFormCache, SharesAndRebuilds)
+{
+    auto* reg = ManagerCMM_Profile();
+    auto* cache = ManagerCMM_XForm();
+    ASSERT_NE(cache, nullptr);
+    cProfile::ptr_t srgb = reg->Get(QStringLiteral("*sRGB")), lab = reg->Get(QStringLiteral("*Lab"));
+    const icRenderingIntent def = icRenderingIntent(-1);
+    const XFormFlags defFlags = XFormFlags(0xFFFFFFFFu);
+    cXForm::ptr_t a = cache->Get(srgb, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(cache->Get(srgb, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags), a);
+    EXPECT_EQ(cache->Get(srgb, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, icSaturation, defFlags), a);
+    cXForm::ptr_t b = cache->Get(srgb, RGB_8, lab, Lab_16, cProfile::ptr_t(), icPerceptual, def, defFlags);
+    EXPECT_NE(a, b);
+    // A rejected combination returns null and is not cached.
+    const int n = cache->Count();
+    {
+        Messages m;
+        EXPECT_FALSE(cache->Get(srgb, CMYK_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags));
+    }
+    EXPECT_EQ(cache->Count(), n);
+
+    // Changing the default intent rebuilds the same object in place.
+    QSignalSpy spy(cache, &Nuvel::DataStorage::cManagerCMM_XForm::XFormChanged);
+    cache->SetDefaultIntent(icRelativeColorimetric);
+    EXPECT_EQ(a->Intent(), icRelativeColorimetric);
+    EXPECT_EQ(b->Intent(), icPerceptual);
+    EXPECT_GE(spy.count(), 1);
+    cache->SetDefaultIntent(icPerceptual);
+
+    // Replacing a registered profile by a compatible one rebuilds; by one of
+    // another colour space drops; removing a name empties the cache.
+    cProfile::ptr_t mine(new cProfile(*srgb));
+    reg->Register("*CacheTest", mine);
+    cXForm::ptr_t c = cache->Get(mine, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags);
+    ASSERT_TRUE(c);
+    cProfile::ptr_t other(new cProfile(*srgb));
+    reg->Register("*CacheTest", other);
+    cXForm::ptr_t c2 = cache->Get(other, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags);
+    EXPECT_TRUE(c2);
+    EXPECT_NE(c2, c);
+    reg->Register("*CacheTest", reg->Get(QStringLiteral("*Gray22")));
+    c2.reset();
+    EXPECT_FALSE(cache->Get(other, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags) == c2 && c2);
+    reg->Unregister("*CacheTest");
+    EXPECT_EQ(cache->Count(), 0);
+}
+
+namespace {
+QStringList g_debug;
+void CollectDebug(QtMsgType t, const QMessageLogContext& c, const QString& m)
+{
+    if (t == QtDebugMsg)
+        g_debug << QString::fromLatin1(c.category ? c.category : "") + QLatin1Char('|') + m;
+}
+} // namespace
+
+// Registering the screen's profile (done when the first transform is built)
+// writes nothing unless the engine's debug notes are switched on; then the
+// note goes to the log at debug level.
+TEST(Registry, ScreenProfileNoteIsQuietUnlessEnabled)
+{
+    auto* reg = ManagerCMM_Profile();
+    g_debug.clear();
+    const QtMessageHandler old = qInstallMessageHandler(CollectDebug);
+    Nuvel::DataStorage::RegisterScreensProfile(*reg);
+    EXPECT_TRUE(g_debug.isEmpty()) << g_debug.join(QLatin1Char(';')).toStdString();
+    QLoggingCategory::setFilterRules(QStringLiteral("corvanta.cmm.debug=true"));
+    Nuvel::DataStorage::RegisterScreensProfile(*reg);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(old);
+    ASSERT_EQ(g_debug.size(), 1);
+    EXPECT_TRUE(g_debug[0].startsWith(QStringLiteral("corvanta.cmm|Profile: "))) << g_debug[0].toStdString();
+    EXPECT_FALSE(g_debug[0].endsWith(QLatin1Char('\n')));
+}
+
+// A file's embedded profile when it loads and fits the image's colour model,
+// else the registry's default of the model.
+TEST(Registry, ProfileOrDefault)
+{
+    auto* reg = ManagerCMM_Profile();
+    ASSERT_NE(reg, nullptr);
+    auto bytesOf = [](const char* name) {
+        QFile f(Fixture(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray srgb = bytesOf("sRGB.icc"), gray = bytesOf("Gray.icc");
+    ASSERT_FALSE(srgb.isEmpty());
+    ASSERT_FALSE(gray.isEmpty());
+    using Nuvel::DataStorage::ColorSpace;
+    namespace DS = Nuvel::DataStorage;
+    enum Expect { Embedded, Default, None };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        ColorSpace cs;
+        Expect expect;
+    } cases[] = {
+        { "no bytes", QByteArray(), DS::csRGB, Default },
+        { "rgb profile, rgb image", srgb, DS::csRGB, Embedded },
+        { "rgb profile, indexed image", srgb, DS::csIndexed, Embedded },
+        { "gray profile, gray image", gray, DS::csGray, Embedded },
+        { "gray profile, rgb image", gray, DS::csRGB, Default },
+        { "rgb profile, cmyk image", srgb, DS::csCMYK, Default },
+        { "garbage", QByteArray(300, 'x'), DS::csGray, Default },
+        { "truncated", srgb.left(srgb.size() / 2), DS::csRGB, Default },
+        { "header only", srgb.left(128), DS::csRGB, Default },
+        { "no colour model", srgb, DS::csNone, None },
+        { "no colour model, no bytes", QByteArray(), DS::csNone, None },
+    };
+    for (const Case& c : cases) {
+        const cProfile::ptr_t got = reg->profileOrDefault(c.bytes, c.cs);
+        switch (c.expect) {
+        case Embedded:
+            ASSERT_TRUE(got) << c.what;
+            EXPECT_NE(got, reg->GetDefault(c.cs)) << c.what;
+            EXPECT_EQ(got->ColorSpace(), c.cs == DS::csGray ? icSigGrayData : icSigRgbData) << c.what;
+            break;
+        case Default:
+            EXPECT_EQ(got, reg->GetDefault(c.cs)) << c.what;
+            EXPECT_TRUE(got) << c.what;
+            break;
+        case None:
+            EXPECT_FALSE(got) << c.what;
+            break;
+        }
+        // The pointer form answers the same.
+        const cProfile::ptr_t raw = reg->profileOrDefault(
+            reinterpret_cast<const unsigned char*>(c.bytes.constData()), size_t(c.bytes.size()), c.cs);
+        EXPECT_EQ(bool(raw), bool(got)) << c.what;
+        EXPECT_EQ(raw == reg->GetDefault(c.cs), got == reg->GetDefault(c.cs)) << c.what;
+    }
+    EXPECT_EQ(reg->profileOrDefault(nullptr, 10, DS::csLab), reg->GetDefault(DS::csLab));
+}

@@ -1,5 +1,0 @@
-#include "datastorage/RefCounted.h"
-
-namespace Nuvel {
-template class RefCounted<MultiThreadedLocks>;
-} // namespace Nuvel
