@@ -5,9 +5,6 @@
 # cmake.LayerArrows (cmake/CheckLayers.cmake) fails on any include or link
 # it does not allow. Tests, fuzz targets, benchmarks and tools are programs
 # on top: they may use anything. Arguments: cmake/LayerRules.cmake.
-#
-# Layers listed before their folder exists (base, colorstorage) hold the
-# place of the libraries being split out of datastorage and cmm.
 
 # ---- below everything
 corvanta_layer(platform FOLDER platform)

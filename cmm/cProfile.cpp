@@ -459,12 +459,13 @@ bool cProfile::Load(QDataStream& s, QString name)
             break;
         // A tag whose data runs past the profile's bytes (the header's size
         // or the data, whichever is shorter) is truncated or lies about its
-        // size: it is refused, the other tags are read.
+        // size: the profile is refused as a whole, since one without the tag
+        // may still load and then fail to serve a transform.
         if (uint64_t(t.offset) + t.size > end) {
             qCritical("Tag %X (entry %d) at offset %u with size %u runs past the end of the profile data (%llu "
-                      "bytes): ignored\n",
+                      "bytes): refused\n",
                 unsigned(t.sig), int(i + 1), unsigned(t.offset), unsigned(t.size), (unsigned long long)end);
-            continue;
+            return fail();
         }
         sTagIO io;
         io.profile = this;

@@ -169,8 +169,8 @@ TEST(ProfileLoad, TagBeyondBlockEndsTheDirectory)
     EXPECT_FALSE(p->HasTag(icSigBlueColorantTag));
 }
 
-// A tag whose data runs past the profile's bytes is refused by name; the
-// tags that fit are read, and a profile left without any tag is refused.
+// A tag whose data runs past the profile's bytes is named, and the profile
+// is refused as a whole: without the tag it could not serve a transform.
 TEST(ProfileLoad, TagRunningPastTheEndIsRefused)
 {
     const int firstData = 128 + 4 + 24; // two entries
@@ -191,26 +191,30 @@ TEST(ProfileLoad, TagRunningPastTheEndIsRefused)
         = MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3) } });
     headerShort.replace(0, 4, BE32(uint32_t(headerShort.size() - 8)));
     const QByteArray only = MakeProfile({ { icSigMediaWhitePointTag, kWhite, -1, 21 } });
+    const QString corrupted = QStringLiteral("Corrupted 'MemoryBlock' profile structure\n");
     const Case cases[] = {
-        { "past the data", shortData, true,
+        { "past the data", shortData, false,
             { QString::asprintf(
                 "Tag 7258595A (entry 2) at offset %d with size 24 runs past the end of the profile data "
-                "(%d bytes): ignored\n",
-                firstData + 20, firstData + 40) } },
-        { "size wraps", wrap, true,
+                "(%d bytes): refused\n",
+                firstData + 20, firstData + 40),
+                corrupted } },
+        { "size wraps", wrap, false,
             { QString::asprintf(
                 "Tag 7258595A (entry 1) at offset %d with size 4294967280 runs past the end of the "
-                "profile data (%d bytes): ignored\n",
-                firstData, firstData + 40) } },
-        { "past the header's size", headerShort, true,
+                "profile data (%d bytes): refused\n",
+                firstData, firstData + 40),
+                corrupted } },
+        { "past the header's size", headerShort, false,
             { QString::asprintf(
                 "Tag 7258595A (entry 2) at offset %d with size 20 runs past the end of the profile data "
-                "(%d bytes): ignored\n",
-                firstData + 20, firstData + 32) } },
+                "(%d bytes): refused\n",
+                firstData + 20, firstData + 32),
+                corrupted } },
         { "only tag", only, false,
             { "Tag 77747074 (entry 1) at offset 144 with size 21 runs past the end of the profile data "
-              "(164 bytes): ignored\n",
-                "Corrupted 'MemoryBlock' profile structure\n" } },
+              "(164 bytes): refused\n",
+                corrupted } },
     };
     for (const Case& c : cases) {
         MessageScope scope;
@@ -218,10 +222,6 @@ TEST(ProfileLoad, TagRunningPastTheEndIsRefused)
         EXPECT_EQ(LoadBytes(*p, c.bytes), c.loads) << c.what;
         EXPECT_EQ(g_edgeMessages, c.messages) << c.what;
         EXPECT_FALSE(p->HasTag(icSigRedColorantTag)) << c.what;
-        if (c.loads) {
-            ASSERT_TRUE(p->HasTag(icSigMediaWhitePointTag)) << c.what;
-            EXPECT_NEAR(p->MediaWhitePoint().Y, 1.0f, 1e-4f) << c.what;
-        }
     }
 }
 
@@ -230,15 +230,12 @@ TEST(ProfileLoad, TruncatedToneCurveFixture)
 {
     MessageScope scope;
     cProfile::ptr_t p(new cProfile);
-    ASSERT_TRUE(p->Load(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/bad-tag-past-end.icc")));
-    EXPECT_EQ(g_edgeMessages,
-        QStringList {
-            "Tag 6B545243 (entry 5) at offset 404 with size 65536 runs past the end of the profile data "
-            "(420 bytes): ignored\n" });
+    EXPECT_FALSE(p->Load(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/bad-tag-past-end.icc")));
+    ASSERT_FALSE(g_edgeMessages.isEmpty());
+    EXPECT_EQ(g_edgeMessages.front(),
+        "Tag 6B545243 (entry 5) at offset 404 with size 65536 runs past the end of the profile data "
+        "(420 bytes): refused\n");
     EXPECT_FALSE(p->HasTag(icSigGrayTRCTag));
-    EXPECT_TRUE(p->HasTag(icSigMediaWhitePointTag));
-    // Without its curve the profile cannot serve a transform.
-    EXPECT_FALSE(p->IsMatrixShaper());
 }
 
 TEST(ProfileLoad, SharedAndRepeatedTags)
