@@ -25,8 +25,8 @@ namespace DataStorage {
 
 class ChannelsDirty {
 public:
-    using Rect = Detail::RectT<int>;
-    using Region = Detail::tRegion<int>;
+    using Rect = Nuvel::Detail::RectT<int>;
+    using Region = Nuvel::Detail::tRegion<int>;
 
     ChannelsDirty() = default;
 

@@ -104,7 +104,7 @@ public:
     // Whether both channels hold the same descriptor in every slot.
     bool fastIsClone(const DataChannel& other) const;
     // Adds the tiles whose descriptors differ (clipped to the channel).
-    void fastAddDifferences(const DataChannel& other, Detail::tRegion<int>& region) const;
+    void fastAddDifferences(const DataChannel& other, Nuvel::Detail::tRegion<int>& region) const;
 
     // Areas.
     // Copies sourceRect of source (this channel allowed) to destination,
@@ -115,7 +115,7 @@ public:
     // Whether all samples of rect are equal; their value to out when given.
     bool isMonotone(const IRect& rect, void* out) const;
     bool isMonotone(void* out) const;
-    bool isMonotone(const Detail::tRegion<int>& region, void* out) const;
+    bool isMonotone(const Nuvel::Detail::tRegion<int>& region, void* out) const;
 
     // The spin lock over the tile grid (busy wait; held for short steps).
     void lockTiles() const;
@@ -230,10 +230,10 @@ void getData(const DataChannel& channel, const IRect& rect, void* buffer, unsign
 void setData(DataChannel& channel, const IRect& rect, const void* buffer, unsigned stride);
 // For each rectangle r of region (destination coordinates): source's r - offset
 // clipped to source, copied to its own position + offset.
-void copy(DataChannel& destination, const Detail::tRegion<int>& region, const DataChannel& source,
+void copy(DataChannel& destination, const Nuvel::Detail::tRegion<int>& region, const DataChannel& source,
     const IPoint& offset);
 // For each rectangle r of region (source coordinates): copied to r's top-left + offset.
-void copy(DataChannel& destination, const DataChannel& source, const Detail::tRegion<int>& region,
+void copy(DataChannel& destination, const DataChannel& source, const Nuvel::Detail::tRegion<int>& region,
     const IPoint& offset);
 
 } // namespace DataStorage

@@ -48,9 +48,9 @@ void setData(DataPyramid& dst, const IRect& rect, const void* buffer, unsigned s
 void fill(PixelPlane& dst, const IRect& rect, const void* pixel, const PixelFormat& format);
 void fill(PyramidLevel& dst, const IRect& rect, const void* pixel, const PixelFormat& format);
 void fill(DataPyramid& dst, const IRect& rect, const void* pixel, const PixelFormat& format);
-void fill(PixelPlane& dst, const Detail::tRegion<int>& region, const void* pixel, const PixelFormat& format);
-void fill(PyramidLevel& dst, const Detail::tRegion<int>& region, const void* pixel, const PixelFormat& format);
-void fill(DataPyramid& dst, const Detail::tRegion<int>& region, const void* pixel, const PixelFormat& format);
+void fill(PixelPlane& dst, const Nuvel::Detail::tRegion<int>& region, const void* pixel, const PixelFormat& format);
+void fill(PyramidLevel& dst, const Nuvel::Detail::tRegion<int>& region, const void* pixel, const PixelFormat& format);
+void fill(DataPyramid& dst, const Nuvel::Detail::tRegion<int>& region, const void* pixel, const PixelFormat& format);
 // Every channel of the format is filled over dirty[c], whether or not c is
 // in the dirty set.
 void fill(PixelPlane& dst, const ChannelsDirty& dirty, const void* pixel, const PixelFormat& format);

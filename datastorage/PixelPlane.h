@@ -117,7 +117,7 @@ public:
     bool check() const;
     bool fastIsClone(const PixelPlane& other) const;
     // The tiles where the planes may differ (a conservative estimate).
-    void fastDifferent(const PixelPlane& other, Detail::tRegion<int>& region) const;
+    void fastDifferent(const PixelPlane& other, Nuvel::Detail::tRegion<int>& region) const;
 
 private:
     static bool validId(int id) { return id >= 0 && id < kChannelCount; }

@@ -197,9 +197,9 @@ Pyramid& rebuildFrom(Pyramid& self, const Source& source)
 
 // A copy of a level-0 area widened to whole 64-pixel tiles and clipped to
 // level 0.
-inline Detail::tRegion<int> alignedArea(const Detail::tRegion<int>& area, const IRect& level0)
+inline Nuvel::Detail::tRegion<int> alignedArea(const Nuvel::Detail::tRegion<int>& area, const IRect& level0)
 {
-    Detail::tRegion<int> a = area;
+    Nuvel::Detail::tRegion<int> a = area;
     a.AlignTo(kSide, false);
     a.ClipTo(level0);
     return a;
@@ -220,7 +220,7 @@ inline ChannelsDirty alignedRecord(const ChannelsDirty& d, const IRect& level0)
 // Each rectangle of a level-0 area, scaled, into the records of levels 1
 // and up; changed(level) once for each level whose record grew.
 template <class Levels, class Changed>
-void includeScaled(Levels& levels, const ChannelSet& channels, const Detail::tRegion<int>& area, Changed&& changed)
+void includeScaled(Levels& levels, const ChannelSet& channels, const Nuvel::Detail::tRegion<int>& area, Changed&& changed)
 {
     for (size_t i = 1; i < levels.size(); ++i) {
         bool grew = false;

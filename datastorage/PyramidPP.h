@@ -130,7 +130,7 @@ public:
     // Whole channels on every level (their grids back to 64).
     void InvalidateData(const ChannelSet& channels);
     void InvalidateData(const IRect& rect, const ChannelSet& channels);
-    void InvalidateData(const Detail::tRegion<int>& region, const ChannelSet& channels);
+    void InvalidateData(const Nuvel::Detail::tRegion<int>& region, const ChannelSet& channels);
     void InvalidateData(const ChannelsDirty& dirty);
     // Adds another pyramid's dirty records level by level, as they are
     // (levels beyond the other's count are left).

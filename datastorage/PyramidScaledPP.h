@@ -65,10 +65,10 @@ public:
     // Rectangles and regions in this level's coordinates; each returns the
     // level's plane. The one-channel forms clear the record only when asked.
     const PixelPlane& ValidateData(const IRect& rect, Channel channel, bool clearDirty) const;
-    const PixelPlane& ValidateData(const Detail::tRegion<int>& region, Channel channel, bool clearDirty) const;
+    const PixelPlane& ValidateData(const Nuvel::Detail::tRegion<int>& region, Channel channel, bool clearDirty) const;
     // The colour, alpha and extra channels of the set, clearing the record.
     const PixelPlane& ValidateData(const IRect& rect, const ChannelSet& channels) const;
-    const PixelPlane& ValidateData(const Detail::tRegion<int>& region, const ChannelSet& channels) const;
+    const PixelPlane& ValidateData(const Nuvel::Detail::tRegion<int>& region, const ChannelSet& channels) const;
     // Each dirty channel over its own region, clearing the record.
     const PixelPlane& ValidateData(const ChannelsDirty& dirty) const;
 
@@ -135,7 +135,7 @@ public:
     // there marks nothing further.
     void InvalidateData(const ChannelSet& channels, bool clearBase);
     void InvalidateData(const IRect& rect, const ChannelSet& channels, bool clearBase);
-    void InvalidateData(const Detail::tRegion<int>& region, const ChannelSet& channels, bool clearBase);
+    void InvalidateData(const Nuvel::Detail::tRegion<int>& region, const ChannelSet& channels, bool clearBase);
     void InvalidateData(const ChannelsDirty& dirty, bool clearBase);
     // Every plane takes the value; the records do not change.
     void setProfile(const ProfilePtr& profile);

@@ -80,7 +80,7 @@ public:
     // Partial check over [left, right) x [top, bottom), coordinates taken
     // modulo 64 (channel coordinates of a rectangle inside this tile work).
     bool checkMonotone(int bytesPerSample, int left, int top, int right, int bottom) const;
-    bool checkMonotone(int bytesPerSample, const Detail::RectT<int>& rect) const
+    bool checkMonotone(int bytesPerSample, const Nuvel::Detail::RectT<int>& rect) const
     {
         return checkMonotone(bytesPerSample, rect.left, rect.top, rect.right, rect.bottom);
     }

@@ -46,7 +46,7 @@ class BaseProgressData;
 // The result of a driver call, filled by the caller.
 struct DataProcessingResult {
     DataChannel* channel = nullptr;      // written, not owned
-    Detail::tRegion<int> region;         // result coordinates; may reach outside
+    Nuvel::Detail::tRegion<int> region;         // result coordinates; may reach outside
     bool fillOutside = false;
     uint8_t fillValue = 0;               // 8-bit scale
 };
@@ -54,7 +54,7 @@ struct DataProcessingResult {
 // One input of a driver call.
 struct DataProcessingArgument {
     const DataChannel* channel = nullptr; // read, not owned; may be the result channel
-    Detail::PointT<int> offset;           // where the input's origin lies in result coordinates
+    Nuvel::Detail::PointT<int> offset;           // where the input's origin lies in result coordinates
 };
 
 void DataProcessing(const BaseDataProcessing& op, DataProcessingResult& result, const DataProcessingArgument& x1,

@@ -25,7 +25,7 @@ using namespace Nuvel::Document::FileFormat;
 using FormatTests::chunk;
 using FormatTests::ihdr;
 
-QByteArray deflate(const QByteArray& raw)
+QByteArray gateDeflate(const QByteArray& raw)
 {
     uLongf size = compressBound(uLong(raw.size()));
     QByteArray out(int(size), '\0');
@@ -39,29 +39,29 @@ const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // An 8-bit RGB PNG of the given size whose image data holds one zero row
 // (what follows the header never matters to the limits).
-QByteArray png(quint32 width, quint32 height, const QByteArray& extraChunks = QByteArray())
+QByteArray gatePng(quint32 width, quint32 height, const QByteArray& extraChunks = QByteArray())
 {
     return kPngSignature + ihdr(width, height, 8, 2) + extraChunks +
-           chunk("IDAT", deflate(QByteArray(int(1 + 3 * std::min<quint32>(width, 64)), '\0'))) +
+           chunk("IDAT", gateDeflate(QByteArray(int(1 + 3 * std::min<quint32>(width, 64)), '\0'))) +
            chunk("IEND", QByteArray());
 }
 
-QByteArray le32(quint32 v)
+QByteArray gateLe32(quint32 v)
 {
     return QByteArray(1, char(v)) + char(v >> 8) + char(v >> 16) + char(v >> 24);
 }
 
 // A 24-bit bitmap header of the given size followed by 64 zero bytes.
-QByteArray bmp(quint32 width, quint32 height)
+QByteArray gateBmp(quint32 width, quint32 height)
 {
     QByteArray b("BM");
-    b += le32(54 + 64) + le32(0) + le32(54);
-    b += le32(40) + le32(width) + le32(height) + QByteArray("\x01\x00\x18\x00", 4) + le32(0) + le32(64);
-    b += le32(2835) + le32(2835) + le32(0) + le32(0);
+    b += gateLe32(54 + 64) + gateLe32(0) + gateLe32(54);
+    b += gateLe32(40) + gateLe32(width) + gateLe32(height) + QByteArray("\x01\x00\x18\x00", 4) + gateLe32(0) + gateLe32(64);
+    b += gateLe32(2835) + gateLe32(2835) + gateLe32(0) + gateLe32(0);
     return b + QByteArray(64, '\0');
 }
 
-QByteArray hdr(int width, int height)
+QByteArray gateHdr(int width, int height)
 {
     return QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y ") + QByteArray::number(height) + " +X " +
            QByteArray::number(width) + "\n" + QByteArray(64, '\x80');
@@ -69,7 +69,7 @@ QByteArray hdr(int width, int height)
 
 // A small JPEG written by our writer, its frame header then set to
 // `width` x `height`.
-QByteArray jpeg(quint16 width, quint16 height)
+QByteArray gateJpeg(quint16 width, quint16 height)
 {
     PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
                      DataStorage::ChannelType_u8, ISize(16, 16), ProfilePtr());
@@ -134,24 +134,24 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, ImageGate,
     ::testing::Values(
         // 20000 x 20000 = 400000000 pixels, the limit is 2^28
-        GateCase{"png", "png", [] { return png(20000, 20000); },
+        GateCase{"png", "png", [] { return gatePng(20000, 20000); },
                  "File too large: PNG image size is 400000000, the limit is 268435456"},
-        GateCase{"png_at_limit_side", "png", [] { return png(16384, 16385); },
+        GateCase{"png_at_limit_side", "png", [] { return gatePng(16384, 16385); },
                  "File too large: PNG image size is 268451840, the limit is 268435456"},
-        GateCase{"png_small", "png", [] { return png(4, 1); }, ""},
+        GateCase{"png_small", "png", [] { return gatePng(4, 1); }, ""},
         // (libjpeg itself refuses a side above 65500)
-        GateCase{"jpeg", "jpg", [] { return jpeg(20000, 20000); },
+        GateCase{"jpeg", "jpg", [] { return gateJpeg(20000, 20000); },
                  "File too large: JPEG image size is 400000000, the limit is 268435456"},
-        GateCase{"jpeg_small", "jpg", [] { return jpeg(16, 16); }, ""},
-        GateCase{"bmp", "bmp", [] { return bmp(20000, 20000); },
+        GateCase{"jpeg_small", "jpg", [] { return gateJpeg(16, 16); }, ""},
+        GateCase{"bmp", "bmp", [] { return gateBmp(20000, 20000); },
                  "File too large: BMP image size is 400000000, the limit is 268435456"},
-        GateCase{"hdr", "hdr", [] { return hdr(20000, 20000); },
+        GateCase{"hdr", "hdr", [] { return gateHdr(20000, 20000); },
                  "File too large: HDR image size is 400000000, the limit is 268435456"}),
     [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
 
 TEST(ImageGate, DirectEntriesOfAFormatPassTheSameGate)
 {
-    QByteArray bytes = png(20000, 20000);
+    QByteArray bytes = gatePng(20000, 20000);
     FileFormatPNG format;
     const char* message = "File too large: PNG image size is 400000000, the limit is 268435456";
     {
@@ -180,7 +180,7 @@ TEST(ImageGate, DirectEntriesOfAFormatPassTheSameGate)
 
 // ---------------------------------------------------------------- profiles
 
-QByteArray rgbProfileBytes()
+QByteArray gateRgbProfileBytes()
 {
     QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -193,19 +193,19 @@ QString description(const ProfilePtr& profile)
     return d ? *d : QString();
 }
 
-enum class Expect { FileProfile, Default };
+enum class PolicyExpect { FileProfile, Default };
 
-struct ProfileCase {
+struct PolicyCase {
     const char* name;
     std::function<QByteArray()> profile; // the ICC bytes the file carries; empty: none
-    Expect expect;
+    PolicyExpect expect;
 };
 
-class ProfilePolicy : public ::testing::TestWithParam<ProfileCase> {};
+class ProfilePolicy : public ::testing::TestWithParam<PolicyCase> {};
 
 TEST_P(ProfilePolicy, FileProfileElseTheDefault)
 {
-    const ProfileCase& c = GetParam();
+    const PolicyCase& c = GetParam();
     const ProfilePtr standard = DefaultProfile(DataStorage::csRGB);
     ASSERT_TRUE(standard);
     const QByteArray icc = c.profile();
@@ -217,7 +217,7 @@ TEST_P(ProfilePolicy, FileProfileElseTheDefault)
         info.iccProfiles.push_back(icc);
     const ProfilePtr made = ImageProfile(info);
     ASSERT_TRUE(made);
-    if (c.expect == Expect::Default) {
+    if (c.expect == PolicyExpect::Default) {
         EXPECT_EQ(made.get(), standard.get());
     } else {
         EXPECT_NE(made.get(), standard.get());
@@ -226,8 +226,8 @@ TEST_P(ProfilePolicy, FileProfileElseTheDefault)
 
     // through a reader: a PNG that carries the bytes in its iCCP chunk
     const QByteArray extra =
-        icc.isEmpty() ? QByteArray() : chunk("iCCP", QByteArray("ICC Profile\0\0", 13) + deflate(icc));
-    QByteArray bytes = png(4, 1, extra);
+        icc.isEmpty() ? QByteArray() : chunk("iCCP", QByteArray("ICC Profile\0\0", 13) + gateDeflate(icc));
+    QByteArray bytes = gatePng(4, 1, extra);
     QBuffer buffer(&bytes);
     FileFormatPNG format;
     PixelPlane plane;
@@ -236,7 +236,7 @@ TEST_P(ProfilePolicy, FileProfileElseTheDefault)
     ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
         << format.ErrorText().toStdString();
     ASSERT_TRUE(profile);
-    if (c.expect == Expect::Default)
+    if (c.expect == PolicyExpect::Default)
         EXPECT_EQ(profile.get(), standard.get());
     else
         EXPECT_EQ(description(profile), description(made));
@@ -244,33 +244,33 @@ TEST_P(ProfilePolicy, FileProfileElseTheDefault)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ProfilePolicy,
-    ::testing::Values(ProfileCase{"valid", rgbProfileBytes, Expect::FileProfile},
-                      ProfileCase{"none", [] { return QByteArray(); }, Expect::Default},
+    ::testing::Values(PolicyCase{"valid", gateRgbProfileBytes, PolicyExpect::FileProfile},
+                      PolicyCase{"none", [] { return QByteArray(); }, PolicyExpect::Default},
                       // a header that declares its size, then garbage
-                      ProfileCase{"broken",
+                      PolicyCase{"broken",
                                   [] {
-                                      QByteArray b = rgbProfileBytes();
+                                      QByteArray b = gateRgbProfileBytes();
                                       b.replace(128, b.size() - 128, QByteArray(b.size() - 128, '\xEE'));
                                       return b;
                                   },
-                                  Expect::Default},
+                                  PolicyExpect::Default},
                       // a grey profile in an RGB image
-                      ProfileCase{"other_colour_space",
+                      PolicyCase{"other_colour_space",
                                   [] {
                                       QBuffer out;
                                       out.open(QIODevice::ReadWrite);
                                       DefaultProfile(DataStorage::csGray)->Save(out);
                                       return out.data();
                                   },
-                                  Expect::Default}),
-    [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
+                                  PolicyExpect::Default}),
+    [](const ::testing::TestParamInfo<PolicyCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfilePolicy, DescribedProfileComesFirstAndEachProfileIsTriedInOrder)
 {
     const ProfilePtr standard = DefaultProfile(DataStorage::csRGB);
     ImageInfoStruct info;
     info.colorModel = DataStorage::csRGB;
-    info.iccProfiles = {QByteArray("not a profile"), rgbProfileBytes()};
+    info.iccProfiles = {QByteArray("not a profile"), gateRgbProfileBytes()};
     EXPECT_EQ(description(ImageProfile(info)), QStringLiteral("Compatible with Adobe RGB (1998)"));
     ProfilePtr described(new CMM::cProfile(*standard));
     info.describedProfile = described;
