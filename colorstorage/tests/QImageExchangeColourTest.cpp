@@ -33,7 +33,7 @@ CMM::cProfile::ptr_t Adobe()
     return p;
 }
 
-CMM::cProfile::ptr_t Named(const char* n) { return ManagerCMM_Profile()->Get(QString::fromLatin1(n)); }
+CMM::cProfile::ptr_t namedExchangeProfile(const char* n) { return ManagerCMM_Profile()->Get(QString::fromLatin1(n)); }
 
 SmartPtr<CMM::cProcessing> Exact(const PixelFormat& in, const CMM::cProfile::ptr_t& inProfile, const PixelFormat& out,
     const CMM::cProfile::ptr_t& outProfile)
@@ -107,7 +107,7 @@ TEST_P(QImageColour, RenderedThroughTheEngine)
 {
     const RenderCase& c = GetParam();
     ASSERT_TRUE(Adobe());
-    const CMM::cProfile::ptr_t profile = c.profile ? (*c.profile ? Named(c.profile) : CMM::cProfile::ptr_t()) : Adobe();
+    const CMM::cProfile::ptr_t profile = c.profile ? (*c.profile ? namedExchangeProfile(c.profile) : CMM::cProfile::ptr_t()) : Adobe();
     const PixelFormat S = Format(c.channels, c.type);
     const PixelPlane p = Random(S, ISize(150, 70), profile, 3);
     QImage img;
@@ -143,7 +143,7 @@ class QImageColourPlain : public Nuvel::DataStorage::Testing::StorageTest {};
 TEST_F(QImageColourPlain, CopiedWithoutConversion)
 {
     const PixelFormat rgb = Format({ chRed, chGreen, chBlue }, ChannelType_u8);
-    for (const CMM::cProfile::ptr_t& profile : { CMM::cProfile::ptr_t(), Named("*sRGB") }) {
+    for (const CMM::cProfile::ptr_t& profile : { CMM::cProfile::ptr_t(), namedExchangeProfile("*sRGB") }) {
         const PixelPlane p = Random(rgb, ISize(70, 70), profile, 4);
         QImage img;
         DataStorage2QImage(img, p, false);
