@@ -28,15 +28,19 @@ QByteArray ReadAll(const QString& path)
     return f.readAll();
 }
 
-// Every profile the tests hold, plus those of the Debian profile packages
-// when installed.
+// Every sound profile the tests hold (damaged ones are named "bad-..." and
+// tested on their own), plus those of the Debian profile packages when
+// installed.
 std::vector<std::string> AllProfiles()
 {
     std::vector<std::string> paths;
     for (const QString& dir : { QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data"), QStringLiteral("/usr/share/color/icc") }) {
         QDirIterator it(dir, { "*.icc", "*.icm", "*.ICC", "*.ICM" }, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            paths.push_back(it.next().toStdString());
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!it.fileName().startsWith(QLatin1String("bad-")))
+                paths.push_back(path.toStdString());
+        }
     }
     return paths;
 }
