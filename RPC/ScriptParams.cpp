@@ -18,44 +18,6 @@ namespace Nuvel {
 
 namespace pt = boost::property_tree;
 
-std::string codeAsString(std::uint32_t code) { return RPC::code_as_string(code); }
-
-std::uint32_t codeFromString(const std::string& text) {
-  if (text.size() >= 2 && text[0] == '0' && text[1] == 'x') {
-    if (text.size() == 2 || !std::isxdigit(static_cast<unsigned char>(text[2]))) return 0;
-    return static_cast<std::uint32_t>(std::strtoul(text.c_str() + 2, nullptr, 16));
-  }
-  if (text.size() == 4) {
-    std::uint32_t code = 0;
-    for (unsigned char c : text) code = (code << 8) | c;
-    return code;
-  }
-  return 0;
-}
-
-void glue_add_param(ParamTree& tree, std::uint32_t key, std::uint32_t type, const ParamTree& node) {
-  ParamTree z;
-  z.put("n", codeAsString(key));
-  z.put("t", codeAsString(type));
-  z.put("f", 0);
-  for (const auto& child : node) z.push_back(child);
-  tree.push_back(std::make_pair("z", z));
-}
-
-std::string serializeParams(const ParamTree& tree) {
-  std::ostringstream out;
-  pt::write_info(out, tree, pt::info_writer_make_settings<std::string::value_type>(' ', 4));
-  return out.str();
-}
-
-ParamTree parseParams(const std::string& text) {
-  ParamTree tree;
-  if (text.empty()) return tree;
-  std::istringstream in(text);
-  pt::read_info(in, tree);
-  return tree;
-}
-
 namespace Thunk {
 using RPC::writeDebugLog;
 

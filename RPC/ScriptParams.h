@@ -1,47 +1,16 @@
 #pragma once
-// Scripting parameters as text. A filter's recorded settings cross the
-// process boundary as a boost property tree written in the INFO format
-// (indent: four blanks). The root holds one node "z" per parameter, in
-// order, with the children
-//   n  key as code text ("TEXT"-style four characters, or "0x%08X")
-//   t  type as code text: TEXT, long, doub, bool or enum
-//   f  flags (decimal)
-//   v  value: the text, a decimal integer or double, 0/1 for bool
-//   e  enum only: the enumeration type (decimal)
-//
-// Both processes use these helpers; the master's conversions between the
-// text and the host's descriptor (read_params_as_string,
-// write_params_from_string) live here too. The effect's typed records are
-// written and read in effect/EffectParams.h. Plain C++ (boost, no Qt).
+// The host's side of the scripting parameters: the master's conversions
+// between the parameter text (params/ParamTree.h) and the host's
+// descriptor. Plain C++ (boost, no Qt).
 
 #include "platform/FilterInterface.h"
 
-#include <boost/property_tree/ptree.hpp>
+#include "params/ParamTree.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Nuvel {
-
-using ParamTree = boost::property_tree::ptree;
-
-constexpr std::uint32_t typeText = 0x54455854;  // 'TEXT'
-constexpr std::uint32_t typeInteger = 0x6C6F6E67;  // 'long'
-constexpr std::uint32_t typeFloat = 0x646F7562;  // 'doub'
-constexpr std::uint32_t typeBoolean = 0x626F6F6C;  // 'bool'
-constexpr std::uint32_t typeEnumerated = 0x656E756D;  // 'enum'
-
-std::string codeAsString(std::uint32_t code);
-// 0 for any text that is neither four characters nor "0x" and hex digits.
-std::uint32_t codeFromString(const std::string& text);
-
-// Appends one "z" node (n, t, f = 0, then the value children of `node`).
-void glue_add_param(ParamTree& tree, std::uint32_t key, std::uint32_t type, const ParamTree& node);
-
-// The INFO text of a tree; throws boost::property_tree::ptree_error.
-std::string serializeParams(const ParamTree& tree);
-// Parses INFO text (empty text: empty tree); throws ptree_error.
-ParamTree parseParams(const std::string& text);
 
 namespace Thunk {
 // Master: the host's recorded descriptor as parameter text ("" when the host

@@ -9,6 +9,7 @@
 # ---- below everything
 corvanta_layer(platform FOLDER platform)
 corvanta_layer(base FOLDER base QT Core Gui)
+corvanta_layer(params FOLDER params)
 corvanta_layer(resources FOLDER resources TARGETS translations icons skins QT Core)
 
 # ---- storage and colour
@@ -29,7 +30,7 @@ corvanta_layer(formats FOLDER document/fileformat/formats
 
 # ---- the effect and its stages
 corvanta_layer(effect FOLDER effect
-  USES formats QT Core Gui Concurrent)
+  USES formats params QT Core Gui Concurrent)
 corvanta_layer(surface FOLDER effect/surface
   USES effect QT Core Gui Concurrent)
 corvanta_layer(signature FOLDER effect/signature
@@ -45,7 +46,7 @@ corvanta_layer(gui FOLDER gui
 
 # ---- the channel between plug-in and application (no Qt)
 corvanta_layer(RPC FOLDER RPC
-  USES platform)
+  USES platform params)
 corvanta_layer(plugin FOLDER plugin TARGETS plugin CorvantaPlugin
   USES RPC)
 
@@ -59,10 +60,5 @@ corvanta_layer(app FOLDER app TARGETS app Corvanta
 corvanta_layer(host FOLDER host TARGETS hostdocument corvanta-host
   USES RPC formats QT Core Gui)
 
-# ---- Exceptions: arrows the code still has, each to be removed.
-corvanta_layer_exception(effect RPC
-  "the parameter tree (ParamTree) and its record helpers live in RPC/ScriptParams.h: goes when they move into the effect's parameter module")
-corvanta_layer_exception(surface RPC
-  "links RPC for the parameter tree, as the effect does: goes with the effect's exception")
-corvanta_layer_exception(signature RPC
-  "links RPC for the parameter tree, as the effect does: goes with the effect's exception")
+# ---- Exceptions: arrows the code still has against this list, each with its
+# reason (corvanta_layer_exception(<from> <to> "<reason>")). None today.

@@ -5,7 +5,7 @@
 // so a value from a preset and the same value from a record take the same
 // way into the option set and are held in the same range.
 
-#include "RPC/ScriptParams.h"
+#include "params/ParamTree.h"
 
 #include <cstdint>
 #include <functional>

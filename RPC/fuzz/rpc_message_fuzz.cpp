@@ -4,7 +4,7 @@
 //   build-fuzz/bin/rpc_message_fuzz RPC/fuzz/corpus
 #include "RPC/Bundle.h"
 #include "RPC/RpcLog.h"
-#include "RPC/ScriptParams.h"
+#include "params/ParamTree.h"
 #include "RPC/SelectorMessages.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -3,7 +3,7 @@
 // from a tree fetched once from the host and writes new ones into a second
 // tree that goes back to the host after Start.
 
-#include "RPC/ScriptParams.h"
+#include "params/ParamTree.h"
 #include "platform/FilterInterface.h"
 
 #include <QString>

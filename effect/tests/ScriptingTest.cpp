@@ -1,7 +1,7 @@
 #include "effect/FourCC.h"
 #include "effect/OilstrPlugin.h"
 
-#include "RPC/ScriptParams.h"
+#include "params/ParamTree.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "RPC/RpcLog.h"
 #include "RPC/glue/Glue.h"
 #include "RPC/glue/GlueFSM.h"
-#include "RPC/ScriptParams.h"
+#include "params/ParamTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "effect/surface/SurfacePlugin.h"
 
-#include "RPC/ScriptParams.h"
+#include "params/ParamTree.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -12,7 +12,7 @@
 // Alpha without a profile, so no colour conversion lies between the file
 // and the renderer.
 
-#include "RPC/ScriptParams.h"
+#include "params/ParamTree.h"
 #include "datastorage/PixelPlane.h"
 #include "effect/OilstrOption.h"
 
