@@ -171,38 +171,6 @@ cProfile::ptr_t cManagerCMM_Profile::Get(const QWidget* widget) const { return G
 
 cProfile::ptr_t cManagerCMM_Profile::GetDefault(ColorSpace cs) const { return Get(ProfileName(cs)); }
 
-namespace {
-
-// Whether a profile of data colour space `sig` can describe images of `cs`.
-bool servesColorSpace(CMM::icColorSpaceSignature sig, ColorSpace cs)
-{
-    switch (cs) {
-    case csGray: return sig == CMM::icSigGrayData;
-    case csRGB:
-    case csIndexed: return sig == CMM::icSigRgbData;
-    case csCMYK: return sig == CMM::icSigCmykData;
-    case csLab: return sig == CMM::icSigLabData;
-    default: return false;
-    }
-}
-
-} // namespace
-
-cProfile::ptr_t cManagerCMM_Profile::profileOrDefault(const QByteArray& bytes, ColorSpace cs) const
-{
-    return profileOrDefault(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()), cs);
-}
-
-cProfile::ptr_t cManagerCMM_Profile::profileOrDefault(const unsigned char* bytes, size_t size, ColorSpace cs) const
-{
-    if (bytes && size > 0 && size <= std::numeric_limits<unsigned long>::max()) {
-        cProfile::ptr_t own(new cProfile());
-        if (own->Load(bytes, static_cast<unsigned long>(size)) && servesColorSpace(own->ColorSpace(), cs))
-            return own;
-    }
-    return cs == csNone ? cProfile::ptr_t() : GetDefault(cs);
-}
-
 QString cManagerCMM_Profile::ProfileName(ColorSpace cs) const
 {
     switch (cs) {

@@ -48,15 +48,6 @@ public:
     CMM::cProfile::ptr_t Get(const QWidget* widget) const;
     CMM::cProfile::ptr_t GetDefault(ColorSpace cs) const;
     QString ProfileName(ColorSpace cs) const;
-    // The profile of an image read from a file: the profile its embedded
-    // bytes hold when they load and describe the image's colour model
-    // (indexed images take RGB profiles), else the default of the model
-    // (GetDefault; null for csNone). Bytes that are empty, malformed or of
-    // another colour space are not an error: the image keeps its pixels
-    // and takes the default. Every call with bytes makes a new profile
-    // object; the bytes are not kept.
-    CMM::cProfile::ptr_t profileOrDefault(const QByteArray& bytes, ColorSpace cs) const;
-    CMM::cProfile::ptr_t profileOrDefault(const unsigned char* bytes, size_t size, ColorSpace cs) const;
     QString ProfileName(const QWidget* widget) const;
 
     void Register(const char* name, const CMM::cProfile::ptr_t& profile);

@@ -254,6 +254,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       return b;
                                   },
                                   PolicyExpect::Default},
+                      // cut short: the tags run past the end of the bytes
+                      PolicyCase{"truncated",
+                                  [] {
+                                      QByteArray b = gateRgbProfileBytes();
+                                      return b.left(b.size() / 2);
+                                  },
+                                  PolicyExpect::Default},
+                      PolicyCase{"header_only", [] { return gateRgbProfileBytes().left(128); },
+                                  PolicyExpect::Default},
                       // a grey profile in an RGB image
                       PolicyCase{"other_colour_space",
                                   [] {
