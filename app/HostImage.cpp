@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace Nuvel {
 
@@ -45,13 +46,29 @@ bool rescaleByType(int type, Rescale&& rescale)
 
 } // namespace
 
+double maxMegaPixels(const char* environment, const QVariant& setting)
+{
+    // A value that is not a positive number would give no image at all.
+    auto positive = [](const QVariant& value, double* out) {
+        bool ok = false;
+        double const v = value.toDouble(&ok);
+        if (!ok || !(v > 0) || !std::isfinite(v))
+            return false;
+        *out = v;
+        return true;
+    };
+    double v = 0;
+    if (environment && positive(QVariant(QString::fromLocal8Bit(environment).trimmed()), &v))
+        return v;
+    if (setting.isValid() && positive(setting, &v))
+        return v;
+    return 2.0;
+}
+
 double maxMegaPixels()
 {
     QSettings settings(QSettings::UserScope, AppVars::companyName(), AppVars::applicationName());
-    bool ok = false;
-    double const v = settings.value(QStringLiteral("MaxMegaPixels"), 2.0).toDouble(&ok);
-    // A value that is not a positive number would give no image at all.
-    return ok && v > 0 && std::isfinite(v) ? v : 2.0;
+    return maxMegaPixels(std::getenv("CORVANTA_MAX_MEGAPIXELS"), settings.value(QStringLiteral("MaxMegaPixels")));
 }
 
 ISize processingSize(int width, int height, double limit)

@@ -8,6 +8,8 @@
 #include "datastorage/ProgressData.h"
 #include "base/Size.h"
 
+#include <QVariant>
+
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -21,9 +23,15 @@ namespace Signature {
 class ArtSign;
 }
 
-// The setting "MaxMegaPixels" (megapixels of 2^20 pixels; 2 when absent or
-// not a positive number).
+// The working size limit in megapixels (of 2^20 pixels): the environment
+// variable CORVANTA_MAX_MEGAPIXELS when it holds a positive number (how
+// scripts/paint.sh chooses the working size for one painting), else the
+// setting "MaxMegaPixels", else 2. A setting that is not a positive number
+// counts as absent.
 double maxMegaPixels();
+// The same rule on given values: `environment` (null when unset) and the
+// setting's value (invalid when absent).
+double maxMegaPixels(const char* environment, const QVariant& setting);
 // The size the effect works at: the document's, or scaled down to `limit`
 // megapixels keeping the aspect.
 ISize processingSize(int width, int height, double limit);

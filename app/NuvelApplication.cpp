@@ -125,7 +125,10 @@ void NuvelApplication::switchLanguage(QString const& requested)
     loadTranslator(libraryTranslator, code, QStringLiteral("nuvellib"));
     loadTranslator(productTranslator, code,
                    Nuvel::AppVars::applicationName().toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
-    settings.setValue(QStringLiteral("LangNo"), code);
+    // Written only when it changes: an unchanged setting costs no file
+    // write (and its lock) at the end of every filter call.
+    if (settings.value(QStringLiteral("LangNo")).toString() != code)
+        settings.setValue(QStringLiteral("LangNo"), code);
     currentLanguage = code;
     emit languageChanged(currentLanguage);
 }

@@ -47,8 +47,17 @@ bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* 
 
 // How the photo is read and the painting written (host options).
 struct FileOptions {
+  // zlib level (0 stored .. 9 smallest) of a PNG painting. Level 1 writes a
+  // 12 MP painting several times faster than the library's default 6 for a
+  // file a few percent larger (docs/speed.md).
+  static constexpr int kDefaultPngLevel = 1;
+  // Quality (0..100) of a JPEG painting.
+  static constexpr int kDefaultJpegQuality = 90;
+
   bool acceptPartial = false;  // paint what a damaged file still holds
   bool toSrgb = false;         // write the painting in sRGB, not the photo's profile
+  int pngLevel = kDefaultPngLevel;
+  int jpegQuality = kDefaultJpegQuality;
 };
 
 // What the photo's file carried besides its pixels (profile, metadata), kept

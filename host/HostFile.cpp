@@ -7,6 +7,8 @@
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/jpeg/JpegSaveOptions.h"
+#include "document/fileformat/formats/png/PngSaveOptions.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -75,11 +77,56 @@ void resolutionOf(const MetaDataPtr& metadata, double* h, double* v) {
 
 }  // namespace
 
-bool fileOption(const QString& arg, FileOptions* options) {
-  if (arg == QLatin1String("--accept-partial")) options->acceptPartial = true;
-  else if (arg == QLatin1String("--to-srgb")) options->toSrgb = true;
-  else return false;
-  return true;
+FileOptionParse fileOption(const QStringList& args, int* i, FileOptions* options, QString* error) {
+  const QString& arg = args[*i];
+  if (arg == QLatin1String("--accept-partial")) {
+    options->acceptPartial = true;
+    return FileOptionParse::Taken;
+  }
+  if (arg == QLatin1String("--to-srgb")) {
+    options->toSrgb = true;
+    return FileOptionParse::Taken;
+  }
+  int* target = nullptr;
+  int top = 0;
+  if (arg == QLatin1String("--png-level")) {
+    target = &options->pngLevel;
+    top = 9;
+  } else if (arg == QLatin1String("--jpeg-quality")) {
+    target = &options->jpegQuality;
+    top = 100;
+  } else {
+    return FileOptionParse::NotFile;
+  }
+  const QString range = QStringLiteral("%1 takes a whole number from 0 to %2").arg(arg).arg(top);
+  if (*i + 1 >= args.size()) {
+    *error = range;
+    return FileOptionParse::Refused;
+  }
+  const QString& text = args[*i + 1];
+  bool ok = false;
+  const int v = text.toInt(&ok, 10);
+  // Digits only: no sign, blank or hexadecimal form is taken for a number.
+  const bool digits = !text.isEmpty() && text.size() <= 3 &&
+                      std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+  if (!ok || !digits || v < 0 || v > top) {
+    *error = range + QStringLiteral(": ") + text;
+    return FileOptionParse::Refused;
+  }
+  *target = v;
+  *i += 1;
+  return FileOptionParse::Taken;
+}
+
+const char* fileOptionsUsage() {
+  return "  --png-level N         zlib level of a PNG painting, 0 (none, fastest) to 9\n"
+         "                        (smallest, slowest); default 1: fast, a few percent\n"
+         "                        larger than the usual default level 6\n"
+         "  --jpeg-quality N      quality of a JPEG painting, 0 to 100 (default 90)\n"
+         "  --to-srgb             write the painting in sRGB instead of the photo's\n"
+         "                        colour profile\n"
+         "  --accept-partial      paint what a damaged (truncated) photo still holds and\n"
+         "                        say so; without it such a photo is refused (status 3)\n";
 }
 
 PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocument& document, QString* error) {
@@ -253,6 +300,10 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
     *error = tr("Cannot write the image %1: %2").arg(path, manager.LastErrorText());
     return PhotoWrite::Failed;
   }
+  if (auto* png = dynamic_cast<FF::FileSaveOptionsPNG*>(saveOptions.get()))
+    png->compressionLevel = static_cast<unsigned>(options.pngLevel);
+  else if (auto* jpeg = dynamic_cast<FF::FileSaveOptionsJpeg*>(saveOptions.get()))
+    jpeg->quality = static_cast<unsigned>(options.jpegQuality);
   if (alpha && saveOptions->lostFeatures.testFlag(FF::lfAlpha))
     say(tr("%1 stores no transparency: the painting is flattened onto white").arg(path));
   if (!manager.Save(saveOptions, nullptr)) {

@@ -7,12 +7,20 @@
 #include "host/HostDocument.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace CorvantaHost {
 
-// The host options of reading and writing: "--accept-partial" and
-// "--to-srgb". True when `arg` is one of them (then set in `options`).
-bool fileOption(const QString& arg, FileOptions* options);
+// The host options of reading and writing: "--accept-partial",
+// "--to-srgb", "--png-level N" (0..9) and "--jpeg-quality N" (0..100).
+// `args[*i]` is looked at; NotFile when it is none of them, Taken when it is
+// one (set in `options`, *i moved past its value), Refused with a one-line
+// message naming the option and its range when its value is missing or not
+// a whole number within the range.
+enum class FileOptionParse { NotFile, Taken, Refused };
+FileOptionParse fileOption(const QStringList& args, int* i, FileOptions* options, QString* error);
+// The usage lines of those options.
+const char* fileOptionsUsage();
 
 enum class PhotoRead { Read, Failed, NotOurs };
 // Reads `path` into `document`. NotOurs when no format of the manager

@@ -134,10 +134,7 @@ const char* const kUsage =
     "  --watchdog SECONDS    a run without a window (an action replay) whose filter\n"
     "                        shows no progress for SECONDS ends the filter's\n"
     "                        program and fails with status 9 (default 600; 0: never)\n"
-    "  --to-srgb             write the painting in sRGB instead of the photo's\n"
-    "                        colour profile\n"
-    "  --accept-partial      paint what a damaged (truncated) photo still holds and\n"
-    "                        say so; without it such a photo is refused (status 3)\n"
+    "%s"
     "  --help                this text\n"
     "\n"
     "Tests of the plug-in interface:\n"
@@ -190,7 +187,12 @@ int main(int argc, char** argv) {
   CorvantaHost::FileOptions fileOptions;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (CorvantaHost::fileOption(a, &fileOptions)) continue;  // --accept-partial, --to-srgb
+    QString why;
+    switch (CorvantaHost::fileOption(args, &i, &fileOptions, &why)) {
+      case CorvantaHost::FileOptionParse::Taken: continue;
+      case CorvantaHost::FileOptionParse::Refused: return fail(Usage, why);
+      case CorvantaHost::FileOptionParse::NotFile: break;
+    }
     if (a == "--plugin" && i + 1 < args.size()) {
       pluginPath = args[++i];
     } else if (a == "--state" && i + 1 < args.size()) {
@@ -223,7 +225,7 @@ int main(int argc, char** argv) {
     } else if (a == "--minimal-host") {
       minimal = true;
     } else if (a == "--help" || a == "-h") {
-      std::printf(kUsage, CorvantaHost::HeadlineOptions::usage().c_str());
+      std::printf(kUsage, CorvantaHost::HeadlineOptions::usage().c_str(), CorvantaHost::fileOptionsUsage());
       return Done;
     } else if (a == "--quiet") {
       quiet = true;

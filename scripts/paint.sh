@@ -31,8 +31,21 @@
 #                          RGB(R/G/B) (0..255 each); without it, light on a
 #                          dark corner, dark on a light one
 #
+# Working size (the photo is painted at this size and the painting scaled
+# back to the photo's):
+# --max-megapixels N       paint at most N megapixels (of 2^20 pixels; a
+#                          positive number, decimals allowed). Without it the
+#                          setting "MaxMegaPixels" of ~/.config/NUVEL/Corvanta.conf
+#                          holds, by default 2: a 12- or 24-megapixel photo is
+#                          painted at about 2 megapixels and scaled back up,
+#                          so its strokes are those of a 2-megapixel painting
+# --full-size              paint at the photo's own size (slower, and more
+#                          memory: see docs/speed.md)
+#
 # Passed on to corvanta-host:
-# --jpeg-quality N         quality of a .jpg painting
+# --png-level N            zlib level of a .png painting, 0..9 (default 1:
+#                          fast; 9 is smallest and slowest)
+# --jpeg-quality N         quality of a .jpg painting, 0..100 (default 90)
 # --accept-partial         paint a damaged photo as far as it can be read
 # --to-srgb                write the painting in sRGB
 # --watchdog SECONDS       end a painting whose progress stops this long
@@ -76,6 +89,7 @@ descriptor=""
 quiet=0
 force=0
 hostOptions=()   # handed to corvanta-host as they are
+maxMegaPixels="" # the working size for the child, empty: its setting
 args=()
 need() { [ "$2" -ge 2 ] || usage "$1 needs a value"; }
 while [ $# -gt 0 ]; do
@@ -101,6 +115,12 @@ while [ $# -gt 0 ]; do
       [ $colorOk = 1 ] || usage "--signature-color needs #RRGGBB, R/G/B or RGB(R/G/B) with each part 0..255: $2"
       hostOptions+=("$1" "$2"); shift 2 ;;
     --jpeg-quality) need "$1" $#; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$2"); shift 2 ;;
+    --png-level) need "$1" $#; inRange "$1" "$2" 0 9; hostOptions+=("$1" "$2"); shift 2 ;;
+    --max-megapixels) need "$1" $#
+      [[ "$2" =~ ^[0-9]{1,6}(\.[0-9]{1,6})?$ ]] && [[ "$2" =~ [1-9] ]] ||
+        usage "--max-megapixels needs a positive number of megapixels: $2"
+      maxMegaPixels=$2; shift 2 ;;
+    --full-size) maxMegaPixels=1000000; shift ;;
     --watchdog) need "$1" $#
       [[ "$2" =~ ^[0-9]{1,7}$ ]] || usage "--watchdog needs a number of seconds: $2"
       hostOptions+=("$1" "$2"); shift 2 ;;
@@ -310,6 +330,7 @@ case "$photo" in -*) photo=./$photo ;; esac
 # messages into the log read below.
 [ "$quiet" = 1 ] && hostOptions+=(--quiet)
 status=0
+[ -z "$maxMegaPixels" ] || export CORVANTA_MAX_MEGAPIXELS=$maxMegaPixels
 CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" QT_QPA_PLATFORM=offscreen \
   "$bin/corvanta-host" --plugin "$bin/CorvantaPlugin.so" --state "$work/state" --descriptor "$action" \
   ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" 2>"$work/host.log" || status=$?

@@ -138,6 +138,21 @@ int bytesPerChannelOfMode(int imageMode);
 RectHolder& rectData(int which);
 extern bool disable_data_prefetch;
 extern bool disable_outrect_loading;
+// While set, every out rectangle the filter asks for is one it writes whole
+// before the next advanceState: it is taken exactly as asked (not widened)
+// and not loaded from the host, whose pixels there would only be
+// overwritten. Set by OutRectsWrittenWhole.
+extern bool outrect_written_whole;
+class OutRectsWrittenWhole {
+public:
+  OutRectsWrittenWhole() : previous_(outrect_written_whole) { outrect_written_whole = true; }
+  ~OutRectsWrittenWhole() { outrect_written_whole = previous_; }
+  OutRectsWrittenWhole(const OutRectsWrittenWhole&) = delete;
+  OutRectsWrittenWhole& operator=(const OutRectsWrittenWhole&) = delete;
+
+private:
+  bool previous_;
+};
 
 bool loadRectData(int rectNum, const HostRect& rect, int lo, int hi);
 // The rectangle that loadRectData would fetch for `rect` (widening).

@@ -18,6 +18,7 @@ using namespace RPC;
 
 bool disable_data_prefetch = false;
 bool disable_outrect_loading = false;
+bool outrect_written_whole = false;
 
 namespace {
 RectHolder g_rects[3];
@@ -172,10 +173,14 @@ bool loadRectData(int rectNum, const HostRect& rect, int lo, int hi) {
   if (holder.haveData(rect, lo, hi)) return true;
   // Plane ranges come from the filter: they must fit the wire's bytes.
   if (lo < 0 || hi < lo || hi > 255) return false;
+  // An out rectangle written whole is held exactly as asked: a widened one
+  // would send unwritten samples back to the host.
+  const bool writtenWhole = rectNum == RPC_OutRect && outrect_written_whole;
   HostRect load = rect;
-  if (!disable_data_prefetch) load = checkLoadRectData(rect, lo, hi, RpcSlaveBroker::max_block_size());
+  if (!disable_data_prefetch && !writtenWhole)
+    load = checkLoadRectData(rect, lo, hi, RpcSlaveBroker::max_block_size());
   holder.setRect(load, lo, hi, rectNum == RPC_MaskRect ? 1 : 0);
-  if (rectNum == RPC_OutRect && disable_outrect_loading) return true;
+  if (rectNum == RPC_OutRect && (disable_outrect_loading || writtenWhole)) return true;
   writeDebugLog("Nuvel::Glue::loadRectData( %d ) : [%d,%d,%d,%d] [%d:%d]\n", rectNum, load.left,
                 load.top, load.right, load.bottom, lo, hi);
   MsgRecord<32> m = rectRecord(load, lo, hi, rectNum);

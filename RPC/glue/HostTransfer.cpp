@@ -1,7 +1,9 @@
 #include "RPC/glue/HostTransfer.h"
 
 #include "RPC/glue/HostDocument.h"
+#include "RPC/glue/Glue.h"
 #include "RPC/glue/HostServices.h"
+#include "RPC/RpcMsgPad.h"
 
 #include "datastorage/FloatToInt.h"
 #include "datastorage/resample/BufferRescale.h"
@@ -48,8 +50,43 @@ IRect clipToDocument(const IRect& r) {
                std::min<int>(r.bottom, fr().wholeSize.v));
 }
 
+unsigned g_requestBytes = RPC::RpcMsgPad::MaxDataSize;
+
+// The requests of a transfer: rectangles of whole 64 x 64 tiles of the
+// channel's grid, a band of tile rows across the whole width when one band
+// row of tiles fits the byte budget, else as many tile columns as fit (at
+// least one tile). `area` is in channel coordinates; the pieces are cut at
+// its edges.
+struct Requests {
+  int bandRows;  // rows of one request (a multiple of Side)
+  int bandCols;  // columns of one request (a multiple of Side, or the width)
+};
+Requests requestsFor(const IRect& area, int bytesPerSample) {
+  const long long budget = std::max<long long>(g_requestBytes, static_cast<long long>(Side) * Side * bytesPerSample);
+  // Tile columns the area touches on the grid, from its first tile column.
+  const int firstCol = area.left / Side * Side;
+  const long long width = area.right - firstCol;
+  const long long tileRowBytes = width * Side * bytesPerSample;
+  if (tileRowBytes <= budget) {
+    const long long rows = budget / tileRowBytes * Side;
+    return Requests{static_cast<int>(std::min<long long>(rows, (area.bottom / Side + 1) * Side)),
+                    static_cast<int>((width + Side - 1) / Side * Side)};
+  }
+  const long long cols = std::max<long long>(1, budget / (static_cast<long long>(Side) * Side * bytesPerSample));
+  return Requests{Side, static_cast<int>(cols * Side)};
+}
+
+bool knownNuvelType(int type) {
+  return type == ChannelType_u8 || type == ChannelType_u16 || type == ChannelType_float;
+}
+
 bool unknownHost(int bits) {
   qCritical("Unknown host channel type: %d\n", bits);
+  return false;
+}
+
+bool unknownNuvel(int type) {
+  qCritical("Unknown nuvel channel type: %d\n", type);
   return false;
 }
 
@@ -156,6 +193,10 @@ bool invert(void* data, int type, int count, std::uint16_t top16) {
 bool invertHostMemory(void* data, int type, int count) { return invert(data, type, count, 32768); }
 bool invertNuvelMemory(void* data, int type, int count) { return invert(data, type, count, 65535); }
 
+void setTransferRequestBytes(unsigned bytes) {
+  g_requestBytes = bytes ? std::min(bytes, RPC::RpcMsgPad::MaxDataSize) : RPC::RpcMsgPad::MaxDataSize;
+}
+
 int hostChannelType() {
   switch (bitsPerChannel()) {
     case 8: return ChannelType_u8;
@@ -203,21 +244,30 @@ bool getChannel(DataChannel* channel, Channel id, const IRect& rect) {
     channel->swap(fresh);
     return true;
   }
+  if (!knownNuvelType(fresh.type())) return unknownNuvel(fresh.type());
   const int bps = fresh.elementSize();
-  for (int ty = 0; ty < fresh.tilesDown(); ++ty)
-    for (int tx = 0; tx < fresh.tilesAcross(); ++tx) {
-      const int pw = std::min(Side, w - tx * Side), ph = std::min(Side, h - ty * Side);
-      r.inRect = toRect(IRect(clip.left + tx * Side, clip.top + ty * Side, clip.left + tx * Side + pw,
-                              clip.top + ty * Side + ph));
-      if (myAdvanceState() != 0) return false;
-      DataChannel::TileReadWrite tile(&fresh, fresh.tileIndex(tx, ty), DataChannel::TileReadWrite::Probe);
-      auto* dst = static_cast<unsigned char*>(tile.data());
-      for (int y = 0; y < ph; ++y) {
-        void* row = dst + static_cast<size_t>(y) * Side * bps;
-        const void* src = static_cast<const unsigned char*>(r.inData) + static_cast<size_t>(y) * r.inRowBytes;
-        if (!convertMemoryHost2Nuvel(row, src, fresh.type(), hostType, pw)) return false;
-        if (isCMYK(id)) invertNuvelMemory(row, fresh.type(), pw);
-      }
+  const int hostBytes = hostType == ChannelType_u8 ? 1 : hostType == ChannelType_u16 ? 2 : 4;
+  // One request per band of tiles; each tile of the band is filled from it.
+  const Requests q = requestsFor(IRect(0, 0, w, h), hostBytes);
+  for (int y0 = 0; y0 < h; y0 += q.bandRows)
+    for (int x0 = 0; x0 < w; x0 += q.bandCols) {
+      const int bw = std::min(q.bandCols, w - x0), bh = std::min(q.bandRows, h - y0);
+      r.inRect = toRect(IRect(clip.left + x0, clip.top + y0, clip.left + x0 + bw, clip.top + y0 + bh));
+      if (myAdvanceState() != 0 || !r.inData) return false;
+      for (int ty = y0 / Side; ty * Side < y0 + bh; ++ty)
+        for (int tx = x0 / Side; tx * Side < x0 + bw; ++tx) {
+          const int pw = std::min(Side, w - tx * Side), ph = std::min(Side, h - ty * Side);
+          DataChannel::TileReadWrite tile(&fresh, fresh.tileIndex(tx, ty), DataChannel::TileReadWrite::Probe);
+          auto* dst = static_cast<unsigned char*>(tile.data());
+          const auto* band = static_cast<const unsigned char*>(r.inData) +
+                             static_cast<ptrdiff_t>(tx * Side - x0) * hostBytes;
+          for (int y = 0; y < ph; ++y) {
+            void* row = dst + static_cast<size_t>(y) * Side * bps;
+            const void* src = band + static_cast<ptrdiff_t>(ty * Side - y0 + y) * r.inRowBytes;
+            if (!convertMemoryHost2Nuvel(row, src, fresh.type(), hostType, pw)) return false;
+            if (isCMYK(id)) invertNuvelMemory(row, fresh.type(), pw);
+          }
+        }
     }
   channel->swap(fresh);
   return true;
@@ -245,24 +295,36 @@ bool putArea(const DataChannel* channel, Channel id, const IRect& target, const 
              origin.y + target.bottom - target.top);
   area = area & channel->rect();
   if (area.isEmpty()) return false;
+  if (!knownNuvelType(channel->type())) return unknownNuvel(channel->type());
   const int bps = channel->elementSize();
+  const int hostBytes = hostType == ChannelType_u8 ? 1 : hostType == ChannelType_u16 ? 2 : 4;
   const int dx = target.left - origin.x, dy = target.top - origin.y;  // channel -> host
-  std::vector<unsigned char> row(static_cast<size_t>(Side) * 4);
-  for (int ty = area.top / Side; ty * Side < area.bottom; ++ty)
-    for (int tx = area.left / Side; tx * Side < area.right; ++tx) {
-      const IRect part = IRect(tx * Side, ty * Side, tx * Side + Side, ty * Side + Side) & area;
-      if (part.isEmpty()) continue;
-      r.outRect = toRect(IRect(part.left + dx, part.top + dy, part.right + dx, part.bottom + dy));
-      if (myAdvanceState() != 0) return false;
-      DataChannel::TileReadOnly tile(channel, channel->tileIndex(tx, ty));
-      const auto* src = static_cast<const unsigned char*>(tile.data());
-      const int pw = part.right - part.left;
-      for (int y = part.top; y < part.bottom; ++y) {
-        const void* s = src + (static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side)) * bps;
-        void* d = static_cast<unsigned char*>(r.outData) + static_cast<size_t>(y - part.top) * r.outRowBytes;
-        if (!convertMemoryNuvel2Host(d, s, hostType, channel->type(), pw)) return false;
-        if (isCMYK(id)) invertHostMemory(d, hostType, pw);
-      }
+  // One out rectangle per band of the channel's tiles, written whole: the
+  // host's pixels there are not fetched first.
+  Glue::OutRectsWrittenWhole writtenWhole;
+  const Requests q = requestsFor(area, hostBytes);
+  const int gridLeft = area.left / Side * Side, gridTop = area.top / Side * Side;
+  for (int by = gridTop; by < area.bottom; by += q.bandRows)
+    for (int bx = gridLeft; bx < area.right; bx += q.bandCols) {
+      const IRect band = IRect(bx, by, bx + q.bandCols, by + q.bandRows) & area;
+      if (band.isEmpty()) continue;
+      r.outRect = toRect(IRect(band.left + dx, band.top + dy, band.right + dx, band.bottom + dy));
+      if (myAdvanceState() != 0 || !r.outData) return false;
+      for (int ty = band.top / Side; ty * Side < band.bottom; ++ty)
+        for (int tx = band.left / Side; tx * Side < band.right; ++tx) {
+          const IRect part = IRect(tx * Side, ty * Side, tx * Side + Side, ty * Side + Side) & band;
+          if (part.isEmpty()) continue;
+          DataChannel::TileReadOnly tile(channel, channel->tileIndex(tx, ty));
+          const auto* src = static_cast<const unsigned char*>(tile.data());
+          const int pw = part.right - part.left;
+          for (int y = part.top; y < part.bottom; ++y) {
+            const void* s = src + (static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side)) * bps;
+            void* d = static_cast<unsigned char*>(r.outData) + static_cast<ptrdiff_t>(y - band.top) * r.outRowBytes +
+                      static_cast<ptrdiff_t>(part.left - band.left) * hostBytes;
+            if (!convertMemoryNuvel2Host(d, s, hostType, channel->type(), pw)) return false;
+            if (isCMYK(id)) invertHostMemory(d, hostType, pw);
+          }
+        }
     }
   return true;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// Pixels between the host (through the current filter record, one
-// advanceState per 64 x 64 tile) and the application's channels and planes,
-// converting sample types and ranges: the application's 16-bit samples run
+// Pixels between the host (through the current filter record) and the
+// application's channels and planes. A channel moves in bands: one
+// advanceState per band of 64-row tiles across the width (or per run of
+// tile columns when a band row is wider than the budget), each request at
+// most one data block of the channel (4 MiB) and never less than one tile;
+// the out rectangles of a band are written whole, so the host's pixels are
+// not fetched before they are replaced. Samples are converted between
+// types and ranges: the application's 16-bit samples run
 // 0..65535, the host's 0..32768; CMYK samples are stored inverted on the
 // host. Everything reads and writes Nuvel::Host::filterRecord.
 
@@ -20,6 +25,10 @@ bool convertMemoryNuvel2Host(void* dst, const void* src, int hostType, int nuvel
 bool convertMemoryHost2Nuvel(void* dst, const void* src, int nuvelType, int hostType, int count);
 bool invertHostMemory(void* data, int type, int count);
 bool invertNuvelMemory(void* data, int type, int count);
+
+// The byte budget of one request (0: one data block of the channel, which is
+// also the most). Tests use small budgets to see several bands.
+void setTransferRequestBytes(unsigned bytes);
 
 // The host's sample type of the record's image mode (0 when not served).
 int hostChannelType();

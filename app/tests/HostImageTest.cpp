@@ -50,6 +50,49 @@ std::function<bool(PixelPlane&)> document(ISize size, int type, int* reads)
     };
 }
 
+// The working size: the environment's positive number wins over the
+// setting, a setting that is not a positive number counts as absent, and 2
+// megapixels is the default.
+TEST(MaxMegaPixels, EnvironmentThenSettingThenTwo)
+{
+    struct Case {
+        const char* env; // null: unset
+        QVariant setting; // invalid: absent
+        double expected;
+    };
+    Case const cases[] = {
+        {nullptr, QVariant(), 2.0},
+        {nullptr, QVariant(QStringLiteral("6")), 6.0},
+        {nullptr, QVariant(0.25), 0.25},
+        {nullptr, QVariant(QStringLiteral("0")), 2.0},
+        {nullptr, QVariant(QStringLiteral("-3")), 2.0},
+        {nullptr, QVariant(QStringLiteral("lots")), 2.0},
+        {nullptr, QVariant(QStringLiteral("inf")), 2.0},
+        {"12", QVariant(QStringLiteral("6")), 12.0},
+        {" 24.5 ", QVariant(), 24.5},
+        {"1000000", QVariant(QStringLiteral("6")), 1000000.0},
+        {"0", QVariant(QStringLiteral("6")), 6.0},
+        {"-1", QVariant(), 2.0},
+        {"nan", QVariant(QStringLiteral("3")), 3.0},
+        {"", QVariant(QStringLiteral("3")), 3.0},
+        {"full", QVariant(), 2.0},
+    };
+    for (Case const& c : cases)
+        EXPECT_DOUBLE_EQ(maxMegaPixels(c.env, c.setting), c.expected)
+            << (c.env ? c.env : "-") << " / " << c.setting.toString().toStdString();
+}
+
+// A full-size limit leaves every document at its own size; the default
+// brings a 12-megapixel photo to about 2 megapixels, keeping its aspect.
+TEST(MaxMegaPixels, FullSizeKeepsTheDocumentAndTheDefaultScalesDown)
+{
+    EXPECT_EQ(processingSize(4000, 3000, 1000000.0), ISize(4000, 3000));
+    EXPECT_EQ(processingSize(30000, 30000, 1000000.0), ISize(30000, 30000));
+    ISize const small = processingSize(4000, 3000, 2.0);
+    EXPECT_EQ(small, ISize(1672, 1254));
+    EXPECT_LE(static_cast<double>(small.width) * small.height, 2.0 * 1048576 * 1.001);
+}
+
 TEST(LoadWeights, AreTheStagesSharesOfTheirSum)
 {
     LoadWeights const scaled = loadWeights(true);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -186,6 +187,55 @@ TEST_F(HostFile, ToSrgbConvertsThePainting) {
   EXPECT_LT(meanDifference(painting, reference), 1.5);
   // The conversion did something: wide values are not sRGB values.
   EXPECT_GT(meanDifference(photo, reference), 5.0);
+}
+
+// The zlib level class of a PNG's image data (FLEVEL of the first IDAT's
+// stream header: 0 for levels 0 and 1, 1 for 2..5, 2 for 6, 3 for 7..9),
+// -1 when the file has no IDAT.
+int pngLevelClass(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray bytes = f.readAll();
+  const int at = bytes.indexOf("IDAT");
+  if (at < 0 || at + 6 > bytes.size()) return -1;
+  return static_cast<unsigned char>(bytes[at + 5]) >> 6;
+}
+
+// --png-level sets the painting's zlib level (1 without it) and
+// --jpeg-quality the JPEG's quality; the pixels of a PNG are the same at
+// every level.
+TEST_F(HostFile, WritingLevelAndQualityOptions) {
+  struct Case {
+    QStringList options;
+    const char* output;
+    int levelClass;  // PNG only
+  };
+  const Case cases[] = {
+      {{}, "default.png", 0},
+      {{"--png-level", "0"}, "stored.png", 0},
+      {{"--png-level", "4"}, "four.png", 1},
+      {{"--png-level", "6"}, "six.png", 2},
+      {{"--png-level", "9"}, "nine.png", 3},
+      {{"--jpeg-quality", "20"}, "low.jpg", -1},
+      {{"--jpeg-quality", "98"}, "high.jpg", -1},
+  };
+  const QImage photo = QImage(data("prophoto.png")).convertToFormat(QImage::Format_RGB888);
+  for (const Case& c : cases) {
+    const HostResult r = host(c.options, data("prophoto.png"), path(c.output));
+    ASSERT_EQ(r.status, 0) << c.output << ": " << r.err.toStdString();
+    if (c.levelClass >= 0) {
+      EXPECT_EQ(c.levelClass, pngLevelClass(path(c.output))) << c.output;
+      EXPECT_EQ(0.0, meanDifference(QImage(path(c.output)), photo)) << c.output;
+    }
+  }
+  EXPECT_GT(QFileInfo(path("stored.png")).size(), QFileInfo(path("default.png")).size());
+  EXPECT_LT(QFileInfo(path("low.jpg")).size(), QFileInfo(path("high.jpg")).size());
+  EXPECT_LT(meanDifference(QImage(path("high.jpg")), photo), meanDifference(QImage(path("low.jpg")), photo));
+  // Out of range: refused before anything is read or written.
+  const HostResult bad = host({"--png-level", "12"}, data("prophoto.png"), path("bad.png"));
+  EXPECT_EQ(2, bad.status);
+  EXPECT_TRUE(bad.err.contains("--png-level takes a whole number from 0 to 9")) << bad.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path("bad.png")));
 }
 
 // The photo's resolution and its texts travel to the painting.

@@ -1,5 +1,6 @@
-// corvanta-host's headline options as descriptor records, and its progress
-// line.
+// corvanta-host's headline options as descriptor records, its reading and
+// writing options, and its progress line.
+#include "host/HostFile.h"
 #include "host/HostOptions.h"
 #include "host/HostProgress.h"
 
@@ -188,6 +189,69 @@ std::string printed(bool terminal, const std::vector<std::pair<int, int>>& repor
 }
 
 }  // namespace
+
+// The writing options: their defaults, each value within its range taken,
+// everything else refused with the option's range, and other arguments left
+// to the caller.
+struct FileCase {
+  std::vector<const char*> args;
+  FileOptionParse result;
+  int pngLevel, jpegQuality;  // after the parse
+  int next;                   // index after the parse
+};
+
+class FileOptionsParse : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(FileOptionsParse, TakesRefusesOrLeaves) {
+  const FileCase& c = GetParam();
+  QStringList args;
+  for (const char* a : c.args) args << QString::fromUtf8(a);
+  FileOptions options;
+  int i = 0;
+  QString error;
+  EXPECT_EQ(c.result, fileOption(args, &i, &options, &error));
+  EXPECT_EQ(c.pngLevel, options.pngLevel);
+  EXPECT_EQ(c.jpegQuality, options.jpegQuality);
+  EXPECT_EQ(c.next, i);
+  if (c.result == FileOptionParse::Refused) {
+    EXPECT_TRUE(error.contains(args[0])) << error.toStdString();
+    EXPECT_TRUE(error.contains(args[0] == "--png-level" ? "0 to 9" : "0 to 100")) << error.toStdString();
+  }
+}
+
+const int kPng = FileOptions::kDefaultPngLevel, kJpeg = FileOptions::kDefaultJpegQuality;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileOptionsParse,
+    ::testing::Values(
+        FileCase{{"--png-level", "0"}, FileOptionParse::Taken, 0, kJpeg, 1},
+        FileCase{{"--png-level", "9"}, FileOptionParse::Taken, 9, kJpeg, 1},
+        FileCase{{"--png-level", "4", "x"}, FileOptionParse::Taken, 4, kJpeg, 1},
+        FileCase{{"--png-level", "10"}, FileOptionParse::Refused, kPng, kJpeg, 0},
+        FileCase{{"--png-level", "-1"}, FileOptionParse::Refused, kPng, kJpeg, 0},
+        FileCase{{"--png-level", "+3"}, FileOptionParse::Refused, kPng, kJpeg, 0},
+        FileCase{{"--png-level", " 3"}, FileOptionParse::Refused, kPng, kJpeg, 0},
+        FileCase{{"--png-level", "fast"}, FileOptionParse::Refused, kPng, kJpeg, 0},
+        FileCase{{"--png-level", ""}, FileOptionParse::Refused, kPng, kJpeg, 0},
+        FileCase{{"--png-level"}, FileOptionParse::Refused, kPng, kJpeg, 0},
+        FileCase{{"--jpeg-quality", "100"}, FileOptionParse::Taken, kPng, 100, 1},
+        FileCase{{"--jpeg-quality", "0"}, FileOptionParse::Taken, kPng, 0, 1},
+        FileCase{{"--jpeg-quality", "101"}, FileOptionParse::Refused, kPng, kJpeg, 0},
+        FileCase{{"--jpeg-quality", "0x10"}, FileOptionParse::Refused, kPng, kJpeg, 0},
+        FileCase{{"--jpeg-quality"}, FileOptionParse::Refused, kPng, kJpeg, 0},
+        FileCase{{"--to-srgb"}, FileOptionParse::Taken, kPng, kJpeg, 0},
+        FileCase{{"--quiet"}, FileOptionParse::NotFile, kPng, kJpeg, 0},
+        FileCase{{"out.png"}, FileOptionParse::NotFile, kPng, kJpeg, 0}));
+
+TEST(FileOptions, DefaultsAreAFastPngLevelAndQuality90) {
+  const FileOptions options;
+  EXPECT_EQ(1, options.pngLevel);
+  EXPECT_EQ(90, options.jpegQuality);
+  EXPECT_FALSE(options.toSrgb);
+  EXPECT_FALSE(options.acceptPartial);
+  const std::string usage = fileOptionsUsage();
+  for (const char* name : {"--png-level N", "--jpeg-quality N", "--to-srgb", "--accept-partial", "default 1"})
+    EXPECT_NE(std::string::npos, usage.find(name)) << name;
+}
 
 TEST(HostProgress, PlainLinesAtEachTenPercentWhenNotATerminal) {
   EXPECT_EQ(printed(false, {{0, 10000}, {50, 10000}, {999, 10000}, {1000, 10000}, {1500, 10000}, {4321, 10000},

@@ -65,6 +65,7 @@ INNER
 cat >"\$b/bin/corvanta-host" <<'INNER'
 #!/bin/bash
 printf '%s\n' "\$@" >"\$FAKE_LOG.args"
+printf '%s' "\${CORVANTA_MAX_MEGAPIXELS-unset}" >"\$FAKE_LOG.mp"
 prev=""; for a in "\$@"; do [ "\$prev" = --descriptor ] && cp "\$a" "\$FAKE_LOG.action"; prev=\$a; done
 if [ -n "\${FAKE_STATUS:-}" ]; then echo "corvanta-host: fake failure \$FAKE_STATUS" >&2; exit "\$FAKE_STATUS"; fi
 quiet=0; for a in "\$@"; do [ "\$a" = --quiet ] && quiet=1; done
@@ -128,6 +129,15 @@ done <<'EOF'
 2|--signature-color needs #RRGGBB|--signature-color\n256/0/0\nphoto.png\no.png
 2|--jpeg-quality needs a whole number|--jpeg-quality\nhigh\nphoto.png\no.jpg
 2|--watchdog needs a number of seconds|--watchdog\n-4\nphoto.png\no.png
+2|--png-level must be within 0..9|--png-level\n10\nphoto.png\no.png
+2|--png-level needs a whole number|--png-level\nfast\nphoto.png\no.png
+2|--png-level needs a value|--png-level
+2|--max-megapixels needs a positive number|--max-megapixels\n0\nphoto.png\no.png
+2|--max-megapixels needs a positive number|--max-megapixels\n0.000\nphoto.png\no.png
+2|--max-megapixels needs a positive number|--max-megapixels\n-2\nphoto.png\no.png
+2|--max-megapixels needs a positive number|--max-megapixels\n1e3\nphoto.png\no.png
+2|--max-megapixels needs a positive number|--max-megapixels\nfull\nphoto.png\no.png
+2|--max-megapixels needs a value|--max-megapixels
 1|cannot read the photo missing.png|missing.png\no.png
 1|cannot read the photo .|.\no.png
 1|the painting must be a .png, .jpg or .jpeg file: o.tif|photo.png\no.tif
@@ -142,7 +152,7 @@ EOF
 run "$nobuild" --help
 expect "--help" 0 ""
 for part in --stroke-length --stroke-width --canvas-strength --signature-size --signature-color --jpeg-quality \
-  --accept-partial --to-srgb --watchdog --quiet --force ".png, .jpg or .jpeg"; do
+  --png-level --max-megapixels --full-size "about 2 megapixels" --accept-partial --to-srgb --watchdog --quiet --force ".png, .jpg or .jpeg"; do
   grep -qF -- "$part" "$tmp/out" || bad "--help does not mention $part"
 done
 grep -qi 'tif' "$tmp/out" && bad "--help still offers TIFF output"
@@ -164,12 +174,30 @@ expect "--quiet" 0 ""
 hostArgs | grep -qx -- --quiet || bad "--quiet is not passed to corvanta-host"
 
 # Options passed on as they are, the headline ones included.
-run "$fake" --jpeg-quality 90 --accept-partial --to-srgb --watchdog 30 --stroke-length 40 --stroke-width 7 \
+run "$fake" --png-level 4 --jpeg-quality 90 --accept-partial --to-srgb --watchdog 30 --stroke-length 40 --stroke-width 7 \
   --canvas-strength 60 --signature-size 12 --signature-color '#102030' photo.png o.jpg
 expect "pass-through" 0 ""
-want=$'--jpeg-quality\n90\n--accept-partial\n--to-srgb\n--watchdog\n30\n--stroke-length\n40\n--stroke-width\n7\n--canvas-strength\n60\n--signature-size\n12\n--signature-color\n#102030'
+want=$'--png-level\n4\n--jpeg-quality\n90\n--accept-partial\n--to-srgb\n--watchdog\n30\n--stroke-length\n40\n--stroke-width\n7\n--canvas-strength\n60\n--signature-size\n12\n--signature-color\n#102030'
 hostArgs | tr '\n' '\v' | grep -qF -- "$(printf '%s' "$want" | tr '\n' '\v')" ||
   bad "pass-through: the host got $(hostArgs | tr '\n' ' ')"
+
+# The working size reaches the child through the environment; without the
+# options the child's own setting holds (nothing is set).
+unset CORVANTA_MAX_MEGAPIXELS
+while IFS='|' read -r want args; do
+  [ -n "$want" ] || continue
+  mapfile -t argv < <(printf '%b' "$args")
+  run "$fake" "${argv[@]}" photo.png o.png
+  expect "working size [$args]" 0 ""
+  [ "$(cat "$FAKE_LOG.mp" 2>/dev/null)" = "$want" ] ||
+    bad "working size [$args]: the child would get $(cat "$FAKE_LOG.mp" 2>/dev/null), not $want"
+done <<'EOF'
+unset|
+12|--max-megapixels\n12
+0.5|--max-megapixels\n0.5
+1000000|--full-size
+6|--full-size\n--max-megapixels\n6
+EOF
 
 # The recorded action: the preset's records, then the signature asked for.
 run "$fake" --signature "A. Painter" --canvas none photo.png o.png

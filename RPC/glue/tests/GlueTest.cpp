@@ -357,6 +357,64 @@ TEST_F(GlueChild, RectanglesAreWidenedLoadedAndSavedBack) {
   EXPECT_EQ(0, master_.exitStatus());
 }
 
+// Writes a 3 x 2 out rectangle whole under OutRectsWrittenWhole; the next
+// advanceState sends it back.
+void wholeOutEntry(std::int16_t, void* record, std::intptr_t*, std::int16_t* result) {
+  auto* fr = static_cast<FilterRecord*>(record);
+  Glue::OutRectsWrittenWhole whole;
+  fr->inRect = {0, 0, 0, 0};
+  fr->outRect = {4, 5, 6, 8};  // top, left, bottom, right
+  fr->outLoPlane = 0;
+  fr->outHiPlane = 2;
+  int bad = fr->advanceState() != 0 || !fr->outData;
+  for (int y = 4; y < 6 && !bad; ++y)
+    for (int x = 5; x < 8; ++x)
+      for (int p = 0; p < 3; ++p)
+        *(static_cast<unsigned char*>(fr->outData) + (y - 4) * fr->outRowBytes + (x - 5) * fr->outColumnBytes + p) =
+            static_cast<unsigned char>(10 * x + y + p);
+  fr->outRect = {0, 0, 0, 0};
+  bad += fr->advanceState() != 0;
+  *result = static_cast<std::int16_t>(bad);
+}
+
+TEST_F(GlueChild, OutRectangleWrittenWholeIsNeitherWidenedNorFetched) {
+  start(wholeOutEntry);
+  FilterRecord host = test::makeHostRecord(100, 80);
+  int loads = 0;
+  std::vector<RectRequest> saves;
+  std::vector<unsigned char> saved;
+  int code = master_.selector(M2S_Start, snapshot(host), [&](int id) {
+    RectRequest r = rectRequest();
+    if (id == S2M_GetRectData) {
+      ++loads;
+      return false;
+    }
+    if (id == S2M_SetRectData) {
+      saves.push_back(r);
+      saved.resize(static_cast<size_t>((r.right - r.left) * (r.bottom - r.top) * (r.hi - r.lo + 1)));
+      if (!RpcMasterBroker::send_message(M2S_ClearToSend, nullptr, 0)) return false;
+      if (!RpcMasterBroker::receive_data_block(saved.data(), saved.size())) return false;
+      return RpcMasterBroker::send_message(M2S_Void, nullptr, 0);
+    }
+    return false;
+  });
+  ASSERT_EQ(S2M_Return, code);
+  EXPECT_EQ(0, answer().result);
+  EXPECT_EQ(0, loads);
+  ASSERT_EQ(1u, saves.size());
+  EXPECT_EQ(5, saves[0].left);
+  EXPECT_EQ(4, saves[0].top);
+  EXPECT_EQ(8, saves[0].right);
+  EXPECT_EQ(6, saves[0].bottom);
+  ASSERT_EQ(18u, saved.size());
+  for (int y = 4; y < 6; ++y)
+    for (int x = 5; x < 8; ++x)
+      for (int p = 0; p < 3; ++p) EXPECT_EQ(10 * x + y + p, saved[((y - 4) * 3 + (x - 5)) * 3 + p]);
+  EXPECT_FALSE(Glue::outrect_written_whole);  // the scope ended with the call
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
+
 struct WidenCase {
   int mode, width, height, lo, hi;
   Glue::HostRect request, expected;

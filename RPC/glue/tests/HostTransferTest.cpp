@@ -26,6 +26,7 @@ struct FakeHost {
   Rect pendingOut{};
   int pendingLo = 0, pendingHi = -1;
   int advanceCalls = 0;
+  std::vector<Rect> inRequests, outRequests;  // every non-empty rectangle asked for
   FilterRecord record;
 
   FakeHost(int w, int h, int mode) : width(w), height(h) {
@@ -76,6 +77,9 @@ struct FakeHost {
       return q.left >= 0 && q.top >= 0 && q.right <= h.width && q.bottom <= h.height;
     };
     if (!inside(r.inRect) || !inside(r.outRect) || !inside(r.maskRect)) return paramErr;
+    auto empty = [](const Rect& q) { return q.right <= q.left || q.bottom <= q.top; };
+    if (!empty(r.inRect)) h.inRequests.push_back(r.inRect);
+    if (!empty(r.outRect)) h.outRequests.push_back(r.outRect);
     r.inRowBytes = h.pack(r.inRect, r.inLoPlane, r.inHiPlane, h.inBuf);
     r.inData = h.inBuf.data();
     r.inColumnBytes = (r.inHiPlane - r.inLoPlane + 1) * h.bpc;
@@ -100,7 +104,10 @@ struct FakeHost {
 
 class Transfer : public ::testing::Test {
 protected:
-  void TearDown() override { Host::filterRecord = nullptr; }
+  void TearDown() override {
+    Host::filterRecord = nullptr;
+    Host::setTransferRequestBytes(0);
+  }
 };
 
 template <class T>
@@ -202,8 +209,9 @@ TEST_F(Transfer, RgbRoundTripWithOpaqueAlpha) {
   ASSERT_TRUE(plane.hasChannel(chAlpha));
   EXPECT_EQ(255, sampleAt<std::uint8_t>(*plane.channelReadOnly(chAlpha), 129, 69));
   EXPECT_EQ(static_cast<std::uint8_t>(100 + 2 * 65 + 60), sampleAt<std::uint8_t>(*plane.channelReadOnly(chGreen), 100, 65));
-  // 3 colour channels x 3 x 2 tiles; alpha needs no request.
-  EXPECT_EQ(18, host.advanceCalls);
+  // One band per colour channel (the whole 130 x 70 fits one request);
+  // alpha needs no request.
+  EXPECT_EQ(3, host.advanceCalls);
   // Write back the inverse of red.
   DataChannel* red = plane.channelReadWrite(chRed);
   for (int ty = 0; ty < red->tilesDown(); ++ty)
@@ -219,6 +227,109 @@ TEST_F(Transfer, RgbRoundTripWithOpaqueAlpha) {
   EXPECT_EQ(static_cast<unsigned char>(7 + 2 * 9 + 60), *host.at(7, 9, 1));
   EXPECT_EQ(0, *host.at(7, 9, 3));  // nothing went to the alpha plane
 }
+
+// Channels move in bands of whole tiles, each request within the budget,
+// every sample exact both ways, at odd sizes: one-pixel rows and columns,
+// edges that cut tiles, bands narrower than the image (a budget below one
+// band row) and a budget of exactly one tile.
+struct BandCase {
+  int width, height, mode;
+  unsigned budget;   // bytes per request; 0: one data block
+  int requests;      // advanceState calls of one channel, each way
+};
+
+class Bands : public Transfer, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(Bands, RoundTripEverySampleWithinTheBudget) {
+  const BandCase& c = GetParam();
+  FakeHost host(c.width, c.height, c.mode);
+  const bool wide = host.bpc == 2;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      if (wide) {
+        const std::uint16_t v = static_cast<std::uint16_t>((x * 131 + y * 977) % 32769);
+        std::memcpy(host.at(x, y, 1), &v, 2);
+      } else {
+        *host.at(x, y, 1) = static_cast<unsigned char>(x * 7 + y * 13);
+      }
+    }
+  Host::filterRecord = &host.record;
+  Host::setTransferRequestBytes(c.budget);
+  const int type = wide ? ChannelType_u16 : ChannelType_u8;
+  DataChannel green(ISize(1, 1), type);
+  ASSERT_TRUE(Host::getChannel(&green, chGreen, IRect(0, 0, c.width, c.height)));
+  ASSERT_EQ(c.width, green.width());
+  ASSERT_EQ(c.height, green.height());
+  EXPECT_EQ(c.requests, host.advanceCalls);
+  const unsigned budget = c.budget ? c.budget : 0x400000u;
+  for (const Rect& r : host.inRequests) {
+    const unsigned bytes = static_cast<unsigned>(r.right - r.left) * (r.bottom - r.top) * host.bpc;
+    EXPECT_TRUE(bytes <= budget || bytes <= 64u * 64u * host.bpc) << bytes;
+    EXPECT_EQ(0, r.top % 64);
+    EXPECT_EQ(0, r.left % 64);
+  }
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      if (wide) {
+        std::uint16_t v;
+        std::memcpy(&v, host.at(x, y, 1), 2);
+        const unsigned want = v > 32768u ? 65535u : v * 65535u / 32768u;
+        ASSERT_EQ(want, sampleAt<std::uint16_t>(green, x, y)) << x << "," << y;
+      } else {
+        ASSERT_EQ(*host.at(x, y, 1), sampleAt<std::uint8_t>(green, x, y)) << x << "," << y;
+      }
+    }
+
+  // Back into the blue plane, inverted: every sample lands, nothing else.
+  for (int ty = 0; ty < green.tilesDown(); ++ty)
+    for (int tx = 0; tx < green.tilesAcross(); ++tx) {
+      DataChannel::TileReadWrite t(&green, green.tileIndex(tx, ty));
+      if (wide) {
+        auto* p = static_cast<std::uint16_t*>(t.data());
+        for (int i = 0; i < 64 * 64; ++i) p[i] = static_cast<std::uint16_t>(65535 - p[i]);
+      } else {
+        auto* p = static_cast<std::uint8_t*>(t.data());
+        for (int i = 0; i < 64 * 64; ++i) p[i] = static_cast<std::uint8_t>(255 - p[i]);
+      }
+    }
+  host.advanceCalls = 0;
+  ASSERT_TRUE(Host::putChannel(&green, chBlue, IRect(0, 0, c.width, c.height)));
+  host.commit();
+  EXPECT_EQ(c.requests, host.advanceCalls);
+  for (const Rect& r : host.outRequests) {
+    const unsigned bytes = static_cast<unsigned>(r.right - r.left) * (r.bottom - r.top) * host.bpc;
+    EXPECT_TRUE(bytes <= budget || bytes <= 64u * 64u * host.bpc) << bytes;
+  }
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      if (wide) {
+        std::uint16_t in, out;
+        std::memcpy(&in, host.at(x, y, 1), 2);
+        std::memcpy(&out, host.at(x, y, 2), 2);
+        const unsigned app = 65535u - (in > 32768u ? 65535u : in * 65535u / 32768u);
+        ASSERT_EQ(app * 32768u / 65535u, out) << x << "," << y;
+      } else {
+        ASSERT_EQ(static_cast<unsigned char>(255 - *host.at(x, y, 1)), *host.at(x, y, 2)) << x << "," << y;
+      }
+      ASSERT_EQ(0, *host.at(x, y, 0));  // red untouched
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Bands,
+    ::testing::Values(
+        BandCase{1, 1, plugInModeRGBColor, 0, 1},
+        BandCase{1, 300, plugInModeRGBColor, 0, 1},          // one-pixel column
+        BandCase{300, 1, plugInModeRGBColor, 0, 1},          // one-pixel row
+        BandCase{130, 70, plugInModeRGBColor, 0, 1},
+        BandCase{130, 70, plugInModeRGBColor, 64 * 64, 6},   // one tile per request
+        BandCase{130, 70, plugInModeRGBColor, 192 * 64, 2},  // one band row of tiles
+        BandCase{130, 200, plugInModeRGBColor, 192 * 128, 2}, // two tile rows, then the rest
+        BandCase{300, 1, plugInModeRGBColor, 64 * 64, 5},    // bands cut into tile columns
+        BandCase{1, 300, plugInModeRGBColor, 64 * 64, 1},    // a narrow band holds many tile rows
+        BandCase{65, 129, plugInModeRGB48, 0, 1},
+        BandCase{65, 129, plugInModeRGB48, 2 * 128 * 64, 3},
+        BandCase{200, 65, plugInModeRGB48, 100 * 64, 8}));   // budget below one tile: a tile each
 
 TEST_F(Transfer, CmykIsInvertedBothWays) {
   FakeHost host(10, 10, plugInModeCMYK64);
