@@ -71,8 +71,10 @@ chain() {
   rm -f "$work/child.time"
   local start pid peak=0 hwm
   start=$(now)
-  CORVANTA_CHILD_EXECUTABLE=$work/child.sh pin "$bin/corvanta-host" --plugin "$bin/CorvantaPlugin.so" \
-    --state "$work/state" --descriptor "$work/action.txt" --quiet "$1" "$2" >/dev/null 2>"$work/host.err" &
+  # The subshell becomes taskset, which becomes the host: $! is the host.
+  (CORVANTA_CHILD_EXECUTABLE=$work/child.sh exec taskset -c "$cores" "$bin/corvanta-host" \
+    --plugin "$bin/CorvantaPlugin.so" --state "$work/state" --descriptor "$work/action.txt" --quiet "$1" "$2" \
+    >/dev/null 2>"$work/host.err") &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
     hwm=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)

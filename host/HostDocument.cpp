@@ -512,7 +512,7 @@ void HostDocument::progress(std::int32_t done, std::int32_t total) {
 }
 
 std::uint16_t HostDocument::sample(int x, int y, int plane) const {
-  return samples_[(static_cast<size_t>(y) * width_ + x) * planes_ + plane];
+  return at((static_cast<size_t>(y) * width_ + x) * planes_ + plane);
 }
 
 void HostDocument::setImage(int width, int height, int planes, int bits, std::int16_t imageMode,
@@ -523,6 +523,21 @@ void HostDocument::setImage(int width, int height, int planes, int bits, std::in
   bits_ = bits;
   imageMode_ = imageMode;
   samples_ = std::move(samples);
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+  transparency_ = transparency;
+}
+
+void HostDocument::setImage8(int width, int height, int planes, std::int16_t imageMode,
+                             std::vector<std::uint8_t> samples, bool transparency) {
+  width_ = width;
+  height_ = height;
+  planes_ = planes;
+  bits_ = 8;
+  imageMode_ = imageMode;
+  bytes_ = std::move(samples);
+  samples_.clear();
+  samples_.shrink_to_fit();
   transparency_ = transparency;
 }
 
@@ -586,6 +601,7 @@ int HostDocument::loadCmykTiff(const QString& path, QString* error) {
   planes_ = 4;
   bits_ = bps;
   imageMode_ = bps == 16 ? plugInModeCMYK64 : plugInModeCMYKColor;
+  bytes_.clear();
   samples_.assign(static_cast<size_t>(w) * h * 4, 0);
   for (uint32_t y = 0; y < h; ++y) {
     if (TIFFReadScanline(tif, row.data(), y, 0) != 1) return refuse("a row cannot be read");
@@ -675,6 +691,7 @@ bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
   planes_ = grey ? 1 : 3;
   bits_ = deep ? 16 : 8;
   imageMode_ = grey ? (deep ? plugInModeGray16 : plugInModeGrayScale) : (deep ? plugInModeRGB48 : plugInModeRGBColor);
+  bytes_.clear();
   samples_.assign(static_cast<size_t>(width_) * height_ * planes_, 0);
   if (grey) {
     image = image.convertToFormat(deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
@@ -724,7 +741,9 @@ bool HostDocument::saveThroughQImage(const QString& path, QString* error) const 
                     : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB888));
   for (int y = 0; y < height_; ++y) {
     uchar* line = image.scanLine(y);
-    const std::uint16_t* in = &samples_[static_cast<size_t>(y) * width_ * planes_];
+    std::vector<std::uint16_t> wide(static_cast<size_t>(width_) * planes_);
+    for (size_t i = 0; i < wide.size(); ++i) wide[i] = at(static_cast<size_t>(y) * width_ * planes_ + i);
+    const std::uint16_t* in = wide.data();
     for (int x = 0; x < width_; ++x) {
       auto up = [](std::uint16_t v) {
         return static_cast<std::uint16_t>((std::min<unsigned>(v, 32768u) * 65535u + 16384u) / 32768u);
@@ -888,7 +907,7 @@ void HostDocument::commitOutput() {
           std::memcpy(&v, in + (static_cast<size_t>(x) * n + p) * 2, 2);
           v = std::min<std::uint16_t>(v, 32768);
         }
-        samples_[(static_cast<size_t>(r.top + y) * width_ + r.left + x) * planes_ + pendingLo_ + p] = v;
+        store((static_cast<size_t>(r.top + y) * width_ + r.left + x) * planes_ + pendingLo_ + p, v);
       }
   }
 }
@@ -973,7 +992,7 @@ OSErr HostDocument::writePixels(PIChannelPort port, const VRect* rect, const Pix
         std::memcpy(&v, at, 2);
         v = std::min<std::uint16_t>(v, 32768);
       }
-      samples_[(static_cast<size_t>(y) * width_ + x) * planes_ + p] = v;
+      store((static_cast<size_t>(y) * width_ + x) * planes_ + p, v);
     }
   return noErr;
 }

@@ -76,6 +76,10 @@ public:
   // the colour planes of `imageMode` and, with `transparency`, one more.
   void setImage(int width, int height, int planes, int bits, std::int16_t imageMode,
                 std::vector<std::uint16_t> samples, bool transparency = false);
+  // The same for an 8-bit document held in one byte a sample (the photo
+  // reader's form: half the memory of the 16-bit form).
+  void setImage8(int width, int height, int planes, std::int16_t imageMode, std::vector<std::uint8_t> samples,
+                 bool transparency = false);
   // Writes the document: the photo's format readers' writers with its
   // profile and metadata (or converted to sRGB), CMYK as TIFF.
   bool save(const QString& path, QString* error) const;
@@ -90,7 +94,15 @@ public:
   int bits() const { return bits_; }
   std::int16_t imageMode() const { return imageMode_; }
   std::uint16_t sample(int x, int y, int plane) const;
-  const std::vector<std::uint16_t>& samples() const { return samples_; }
+  // Row y's samples (width x planes, interleaved) in the form the document
+  // is held in: row8 for a document set by setImage8, else row16; the other
+  // gives null.
+  const std::uint8_t* row8(int y) const {
+    return bytes_.empty() ? nullptr : &bytes_[static_cast<size_t>(y) * width_ * planes_];
+  }
+  const std::uint16_t* row16(int y) const {
+    return samples_.empty() ? nullptr : &samples_[static_cast<size_t>(y) * width_ * planes_];
+  }
 
   // The document's colour profile (ICC bytes, empty when it has none), as
   // the filter record offers it.
@@ -166,11 +178,18 @@ private:
   bool serveRect(const Rect& r, int lo, int hi, int bytesPerSample, std::vector<unsigned char>& buf,
                  void** data, std::int32_t* rowBytes, bool mask);
   int bytesPerSample() const { return bits_ / 8; }
+  // Sample `index` of the interleaved samples, in whichever form is held.
+  std::uint16_t at(size_t index) const { return bytes_.empty() ? samples_[index] : bytes_[index]; }
+  void store(size_t index, std::uint16_t v) {
+    if (bytes_.empty()) samples_[index] = v;
+    else bytes_[index] = static_cast<std::uint8_t>(v);
+  }
 
   int width_ = 0, height_ = 0, planes_ = 0, bits_ = 8;
   bool transparency_ = false;
   std::int16_t imageMode_ = plugInModeRGBColor;
-  std::vector<std::uint16_t> samples_;
+  std::vector<std::uint16_t> samples_;  // 16-bit documents and the other readers
+  std::vector<std::uint8_t> bytes_;      // 8-bit documents of setImage8
   std::string icc_;
   double hRes_ = 72, vRes_ = 72;
   std::shared_ptr<PhotoFile> photo_;

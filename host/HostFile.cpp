@@ -208,26 +208,29 @@ PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocumen
 
   const std::vector<DS::Channel> order = channelOrder(grey, alpha);
   const int n = static_cast<int>(order.size());
-  std::vector<std::uint16_t> samples(static_cast<size_t>(width) * height * n);
-  {
+  const std::int16_t mode = grey ? (bytes == 2 ? plugInModeGray16 : plugInModeGrayScale)
+                                 : (bytes == 2 ? plugInModeRGB48 : plugInModeRGBColor);
+  const size_t rowSamples = static_cast<size_t>(width) * n;
+  if (bytes == 1) {
+    // 8-bit photos are held one byte a sample.
+    std::vector<std::uint8_t> samples(rowSamples * height);
+    FF::PlaneRowReader rows(plane, order, bytes);
+    for (int y = 0; y < height; ++y) std::memcpy(&samples[y * rowSamples], rows.row(y), rowSamples);
+    document.setImage8(width, height, n, mode, std::move(samples), alpha);
+  } else {
+    std::vector<std::uint16_t> samples(rowSamples * height);
     FF::PlaneRowReader rows(plane, order, bytes);
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* row = rows.row(y);
-      std::uint16_t* out = &samples[static_cast<size_t>(y) * width * n];
-      for (size_t i = 0; i < static_cast<size_t>(width) * n; ++i) {
-        if (bytes == 1) {
-          out[i] = row[i];
-        } else {
-          std::uint16_t v;
-          std::memcpy(&v, row + 2 * i, 2);
-          out[i] = static_cast<std::uint16_t>((v * 32768u + 32767u) / 65535u);
-        }
+      std::uint16_t* out = &samples[y * rowSamples];
+      for (size_t i = 0; i < rowSamples; ++i) {
+        std::uint16_t v;
+        std::memcpy(&v, row + 2 * i, 2);
+        out[i] = static_cast<std::uint16_t>((v * 32768u + 32767u) / 65535u);
       }
     }
+    document.setImage(width, height, n, bytes * 8, mode, std::move(samples), alpha);
   }
-  const std::int16_t mode = grey ? (bytes == 2 ? plugInModeGray16 : plugInModeGrayScale)
-                                 : (bytes == 2 ? plugInModeRGB48 : plugInModeRGBColor);
-  document.setImage(width, height, n, bytes * 8, mode, std::move(samples), alpha);
 
   std::string icc;
   if (plane.profile()) {
@@ -266,17 +269,21 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
   DS::PixelPlane plane(DS::ChannelSet::standardChannels(space, alpha), type, Nuvel::ISize(width, height), profile);
   {
     FF::PlaneRowWriter rows(plane, channelOrder(grey, alpha), bytes);
-    const std::vector<std::uint16_t>& samples = document.samples();
     for (int y = 0; y < height; ++y) {
       std::uint8_t* row = rows.row();
-      const std::uint16_t* in = &samples[static_cast<size_t>(y) * width * n];
-      for (size_t i = 0; i < static_cast<size_t>(width) * n; ++i) {
-        if (bytes == 1) {
-          row[i] = static_cast<std::uint8_t>(std::min<unsigned>(in[i], 255u));
-        } else {
-          const std::uint16_t v =
-              static_cast<std::uint16_t>((std::min<unsigned>(in[i], 32768u) * 65535u + 16384u) / 32768u);
-          std::memcpy(row + 2 * i, &v, 2);
+      const size_t count = static_cast<size_t>(width) * n;
+      if (const std::uint8_t* in8 = document.row8(y)) {
+        std::memcpy(row, in8, count);
+      } else {
+        const std::uint16_t* in = document.row16(y);
+        for (size_t i = 0; i < count; ++i) {
+          if (bytes == 1) {
+            row[i] = static_cast<std::uint8_t>(std::min<unsigned>(in[i], 255u));
+          } else {
+            const std::uint16_t v =
+                static_cast<std::uint16_t>((std::min<unsigned>(in[i], 32768u) * 65535u + 16384u) / 32768u);
+            std::memcpy(row + 2 * i, &v, 2);
+          }
         }
       }
       rows.commit();
