@@ -12,15 +12,10 @@ TileDescriptorChunk::TileDescriptorChunk(unsigned capacity)
     : storage_(static_cast<unsigned char*>(::operator new(std::size_t(capacity) * sizeof(TileDescriptor))))
     , capacity_(capacity)
     , freeCount_(capacity)
+    , untouched_(0)
     , head_(nullptr)
 {
     static_assert(sizeof(TileDescriptor) >= sizeof(FreeLink), "free link must fit a descriptor");
-    // Link every element to the next one in array order.
-    for (unsigned i = capacity; i-- > 0;) {
-        FreeLink* link = new (storage_ + std::size_t(i) * sizeof(TileDescriptor)) FreeLink;
-        link->next = head_;
-        head_ = link;
-    }
 }
 
 TileDescriptorChunk::~TileDescriptorChunk()
@@ -30,10 +25,16 @@ TileDescriptorChunk::~TileDescriptorChunk()
 
 void* TileDescriptorChunk::allocateElement()
 {
-    FreeLink* link = head_;
-    head_ = link->next;
+    // Returned elements first (the last returned first), then the chunk's
+    // elements in array order: the order a list linking every element up
+    // front would give, without writing the whole chunk (4 MiB) when it is
+    // made.
     --freeCount_;
-    return link;
+    if (FreeLink* link = head_) {
+        head_ = link->next;
+        return link;
+    }
+    return storage_ + std::size_t(untouched_++) * sizeof(TileDescriptor);
 }
 
 void TileDescriptorChunk::freeElement(void* element)

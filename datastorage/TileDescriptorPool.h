@@ -49,7 +49,8 @@ private:
     unsigned char* storage_;
     unsigned capacity_;
     unsigned freeCount_;
-    FreeLink* head_;
+    unsigned untouched_;  // elements from here on were never handed out
+    FreeLink* head_;      // elements handed back, the last first
 };
 
 class TileDescriptorPool {
