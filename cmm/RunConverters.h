@@ -7,11 +7,14 @@
 //   template struct Nuvel::CMM::Detail::tRunInput<Rules>;
 //   template struct Nuvel::CMM::Detail::tRunOutput<Rules>;
 //   template class Nuvel::CMM::tDynamicProcessor<tRunInput<Rules>, tRunOutput<Rules>>;
+//   template bool Nuvel::CMM::Detail::RunLink<Rules>(...);
 
 #include "cmm/cProcessing.h"
 #include "cmm/cXForm.h"
 
 #include <QtGlobal>
+
+#include <type_traits>
 
 namespace Nuvel {
 namespace CMM {
@@ -148,6 +151,144 @@ tRunOutput<Rules>::tRunOutput(CMM_PF code) : cColorFormat(code)
     }
 }
 
+// ---- runs through the transform's link run --------------------------------------------
+
+// Memory positions of a run's samples, taken once per run.
+struct sRunMap {
+    int inSamples = 0;  // samples per input pixel
+    int inExtras = 0;
+    int in[10] = {};    // memory index of colour samples 0..2, then of the extras
+    int outSamples = 0; // samples per output pixel
+    int outColours = 0;
+    int outExtras = 0;
+    int out[23] = {};   // memory index of output slot s (colours, then extras)
+};
+
+// Whether the rules take an 8-bit sample s to s * 257, the value the link
+// run's 8-bit axis tables are made for.
+template <class Rules>
+bool Unpacks8As257()
+{
+    static const bool yes = [] {
+        for (int s = 0; s < 256; ++s)
+            if (Rules::template Rule<uint8_t>::Unpack(uint8_t(s)) != uint16_t(s * 257))
+                return false;
+        return true;
+    }();
+    return yes;
+}
+
+// The run for one input and output sample type, Lab output or not, and OUT
+// outputs (0: any count). The last pixel's colour samples and result are
+// kept: a pixel equal to the one before is not evaluated again.
+template <class Rules, class Ti, class To, bool LAB, int OUT>
+void LinkLoop(const cLinkRun& L, const uint16_t* table, const sRunMap& m, const Ti* src, To* dst, int count)
+{
+    typedef typename Rules::template Rule<Ti> RI;
+    typedef typename Rules::template Rule<To> RO;
+    const int ni = m.inSamples, no = m.outSamples, co = OUT ? OUT : m.outColours;
+    const int i0 = m.in[0], i1 = m.in[1], i2 = m.in[2];
+    const int ei = m.inExtras, eo = m.outExtras;
+    int oi[cLUT::MaxChannels + 7];
+    for (int s = 0; s < co + eo; ++s)
+        oi[s] = m.out[s];
+    uint16_t v[cLUT::MaxChannels];
+    // The colour samples' axes: tabulated for 8-bit samples the rules take
+    // to s * 257, computed for every other sample.
+    bool table8 = false;
+    if constexpr (std::is_same<Ti, uint8_t>::value)
+        table8 = Unpacks8As257<Rules>();
+    const auto axis = [&L, table8](int c, Ti s) __attribute__((always_inline)) {
+        if constexpr (std::is_same<Ti, uint8_t>::value) {
+            if (table8)
+                return L.Axis8(c, s);
+        }
+        return L.Axis(c, RI::Unpack(s));
+    };
+    Ti l0 = src[i0], l1 = src[i1], l2 = src[i2];
+    cLinkRun::Interpolate<OUT>(axis(0, l0), axis(1, l1), axis(2, l2), table, v, co);
+    for (int p = 0; p < count; ++p, src += ni, dst += no) {
+        const Ti a = src[i0], b = src[i1], c = src[i2];
+        if (!(a == l0 && b == l1 && c == l2)) {
+            cLinkRun::Interpolate<OUT>(axis(0, a), axis(1, b), axis(2, c), table, v, co);
+            l0 = a;
+            l1 = b;
+            l2 = c;
+        }
+        for (int s = 0; s < co; ++s)
+            dst[oi[s]] = LAB && s < 3 ? RO::PackLab(v[s], s) : RO::Pack(v[s]);
+        // Extras follow the colours; those the input lacks are full scale.
+        for (int e = 0; e < eo; ++e)
+            dst[oi[co + e]] = RO::Pack(e < ei ? RI::Unpack(src[m.in[3 + e]]) : uint16_t(0xFFFF));
+    }
+}
+
+template <class Rules, class Ti, class To>
+void LinkLoopOut(const cLinkRun& L, const uint16_t* table, const sRunMap& m, bool lab, const void* in, void* out,
+    int count)
+{
+    const Ti* s = static_cast<const Ti*>(in);
+    To* d = static_cast<To*>(out);
+    if (lab) {
+        if (m.outColours == 3)
+            LinkLoop<Rules, Ti, To, true, 3>(L, table, m, s, d, count);
+        else
+            LinkLoop<Rules, Ti, To, true, 0>(L, table, m, s, d, count);
+        return;
+    }
+    switch (m.outColours) {
+    case 1: LinkLoop<Rules, Ti, To, false, 1>(L, table, m, s, d, count); break;
+    case 3: LinkLoop<Rules, Ti, To, false, 3>(L, table, m, s, d, count); break;
+    case 4: LinkLoop<Rules, Ti, To, false, 4>(L, table, m, s, d, count); break;
+    default: LinkLoop<Rules, Ti, To, false, 0>(L, table, m, s, d, count); break;
+    }
+}
+
+template <class Rules, class Ti>
+void LinkLoopIn(const cLinkRun& L, const uint16_t* table, const sRunMap& m, bool lab, uint32_t outBytes,
+    const void* in, void* out, int count)
+{
+    switch (outBytes) {
+    case 1: LinkLoopOut<Rules, Ti, uint8_t>(L, table, m, lab, in, out, count); break;
+    case 2: LinkLoopOut<Rules, Ti, uint16_t>(L, table, m, lab, in, out, count); break;
+    default: LinkLoopOut<Rules, Ti, float>(L, table, m, lab, in, out, count); break;
+    }
+}
+
+template <class Rules>
+bool RunLink(const cXForm& xform, CMM_PF inCode, CMM_PF outCode, const void* in, void* out, int count)
+{
+    const cLinkRun* L = xform.LinkRun();
+    if (!L || count <= 0 || PF_Planar(inCode) || PF_Flavor(inCode) || PF_Planar(outCode) || PF_Flavor(outCode))
+        return false;
+    const uint32_t ik = LayoutKeyOf(inCode, true), ok = LayoutKeyOf(outCode, false);
+    if ((ik & ~uint32_t(Layout_OrderMask)) != 0 || (ok & ~uint32_t(Layout_OrderMask | Layout_Lab)) != 0)
+        return false;
+    const int ci = int(PF_Channels(inCode)), ei = int(PF_Extra(inCode));
+    const int co = int(PF_Channels(outCode)), eo = int(PF_Extra(outCode));
+    const uint32_t bi = PF_Bytes(inCode), bo = PF_Bytes(outCode);
+    if (ci != 3 || co != L->Outputs() || bi > 2 || bo > 2)
+        return false;
+    sRunMap m;
+    m.inSamples = ci + ei;
+    m.inExtras = ei;
+    for (int s = 0; s < ci + ei; ++s)
+        m.in[s] = MemIndex(ik & Layout_OrderMask, s, ci + ei);
+    m.outSamples = co + eo;
+    m.outColours = co;
+    m.outExtras = eo;
+    for (int s = 0; s < co + eo; ++s)
+        m.out[s] = MemIndex(ok & Layout_OrderMask, s, co + eo);
+    const bool lab = (ok & Layout_Lab) != 0;
+    const uint16_t* table = xform.LinkTable();
+    switch (bi) {
+    case 1: LinkLoopIn<Rules, uint8_t>(*L, table, m, lab, bo, in, out, count); break;
+    case 2: LinkLoopIn<Rules, uint16_t>(*L, table, m, lab, bo, in, out, count); break;
+    default: LinkLoopIn<Rules, float>(*L, table, m, lab, bo, in, out, count); break;
+    }
+    return true;
+}
+
 } // namespace Detail
 
 template <class In, class Out>
@@ -155,6 +296,8 @@ void tDynamicProcessor<In, Out>::_Do(const void* in, void* out, int count, const
 {
     // A code without a converter routine converts nothing.
     if (count <= 0 || !In::unpack || !Out::pack)
+        return;
+    if (Detail::RunLink<typename In::rules_type>(*xform, In::code, Out::code, in, out, count))
         return;
     const CMM_PF ic = In::code, oc = Out::code;
     const int Ci = int(PF_Channels(ic)), Ei = int(PF_Extra(ic));
