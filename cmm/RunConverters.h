@@ -178,11 +178,56 @@ bool Unpacks8As257()
     return yes;
 }
 
+// Whether the rules take a 16-bit value x to the 8-bit sample
+// (x + 127) / 257, the rule of the link run's 8-bit results.
+template <class Rules>
+bool Packs8As257()
+{
+    static const bool yes = [] {
+        for (uint32_t x = 0; x < 65536; ++x)
+            if (Rules::template Rule<uint8_t>::Pack(uint16_t(x)) != uint8_t((x + 127) / 257))
+                return false;
+        return true;
+    }();
+    return yes;
+}
+
+// The 8-bit run without output extras: axes from the tables, the results
+// packed to 8 bits in one vector (the rules' 8-bit samples must be s * 257
+// in and (x + 127) / 257 out). Kept small so that its values stay in
+// registers.
+template <int OUT>
+void LinkLoop8(const cLinkRun& L, const sRunMap& m, const uint8_t* src, uint8_t* dst, int count)
+{
+    const size_t ni = size_t(m.inSamples), no = size_t(m.outSamples);
+    const int i0 = m.in[0], i1 = m.in[1], i2 = m.in[2];
+    const int o0 = m.out[0], o1 = OUT > 1 ? m.out[1] : 0, o2 = OUT > 2 ? m.out[2] : 0, o3 = OUT > 3 ? m.out[3] : 0;
+    const uint8_t* const end = src + ni * size_t(count);
+    uint8_t l0 = src[i0], l1 = src[i1], l2 = src[i2];
+    uint32_t bytes = L.Interpolate8(L.Axis8(0, l0), L.Axis8(1, l1), L.Axis8(2, l2));
+    for (; src != end; src += ni, dst += no) {
+        const uint8_t a = src[i0], b = src[i1], c = src[i2];
+        if (!(a == l0 && b == l1 && c == l2)) {
+            bytes = L.Interpolate8(L.Axis8(0, a), L.Axis8(1, b), L.Axis8(2, c));
+            l0 = a;
+            l1 = b;
+            l2 = c;
+        }
+        dst[o0] = uint8_t(bytes);
+        if (OUT > 1)
+            dst[o1] = uint8_t(bytes >> 8);
+        if (OUT > 2)
+            dst[o2] = uint8_t(bytes >> 16);
+        if (OUT > 3)
+            dst[o3] = uint8_t(bytes >> 24);
+    }
+}
+
 // The run for one input and output sample type, Lab output or not, and OUT
 // outputs (0: any count). The last pixel's colour samples and result are
 // kept: a pixel equal to the one before is not evaluated again.
 template <class Rules, class Ti, class To, bool LAB, int OUT>
-void LinkLoop(const cLinkRun& L, const uint16_t* table, const sRunMap& m, const Ti* src, To* dst, int count)
+void LinkLoop(const cLinkRun& L, const sRunMap& m, const Ti* src, To* dst, int count)
 {
     typedef typename Rules::template Rule<Ti> RI;
     typedef typename Rules::template Rule<To> RO;
@@ -192,7 +237,7 @@ void LinkLoop(const cLinkRun& L, const uint16_t* table, const sRunMap& m, const 
     int oi[cLUT::MaxChannels + 7];
     for (int s = 0; s < co + eo; ++s)
         oi[s] = m.out[s];
-    uint16_t v[cLUT::MaxChannels];
+    uint16_t v[cLUT::MaxChannels > 4 ? cLUT::MaxChannels : 4];
     // The colour samples' axes: tabulated for 8-bit samples the rules take
     // to s * 257, computed for every other sample.
     bool table8 = false;
@@ -206,15 +251,23 @@ void LinkLoop(const cLinkRun& L, const uint16_t* table, const sRunMap& m, const 
         return L.Axis(c, RI::Unpack(s));
     };
     Ti l0 = src[i0], l1 = src[i1], l2 = src[i2];
-    cLinkRun::Interpolate<OUT>(axis(0, l0), axis(1, l1), axis(2, l2), table, v, co);
+    if constexpr (std::is_same<Ti, uint8_t>::value && std::is_same<To, uint8_t>::value && !LAB && OUT >= 1
+        && OUT <= 4) {
+        if (eo == 0 && table8 && L.FourSlots() && Packs8As257<Rules>()) {
+            LinkLoop8<OUT>(L, m, src, dst, count);
+            return;
+        }
+    }
+    L.Interpolate(axis(0, l0), axis(1, l1), axis(2, l2), v);
     for (int p = 0; p < count; ++p, src += ni, dst += no) {
         const Ti a = src[i0], b = src[i1], c = src[i2];
         if (!(a == l0 && b == l1 && c == l2)) {
-            cLinkRun::Interpolate<OUT>(axis(0, a), axis(1, b), axis(2, c), table, v, co);
+            L.Interpolate(axis(0, a), axis(1, b), axis(2, c), v);
             l0 = a;
             l1 = b;
             l2 = c;
         }
+#pragma GCC unroll 4
         for (int s = 0; s < co; ++s)
             dst[oi[s]] = LAB && s < 3 ? RO::PackLab(v[s], s) : RO::Pack(v[s]);
         // Extras follow the colours; those the input lacks are full scale.
@@ -224,34 +277,34 @@ void LinkLoop(const cLinkRun& L, const uint16_t* table, const sRunMap& m, const 
 }
 
 template <class Rules, class Ti, class To>
-void LinkLoopOut(const cLinkRun& L, const uint16_t* table, const sRunMap& m, bool lab, const void* in, void* out,
+void LinkLoopOut(const cLinkRun& L, const sRunMap& m, bool lab, const void* in, void* out,
     int count)
 {
     const Ti* s = static_cast<const Ti*>(in);
     To* d = static_cast<To*>(out);
     if (lab) {
         if (m.outColours == 3)
-            LinkLoop<Rules, Ti, To, true, 3>(L, table, m, s, d, count);
+            LinkLoop<Rules, Ti, To, true, 3>(L, m, s, d, count);
         else
-            LinkLoop<Rules, Ti, To, true, 0>(L, table, m, s, d, count);
+            LinkLoop<Rules, Ti, To, true, 0>(L, m, s, d, count);
         return;
     }
     switch (m.outColours) {
-    case 1: LinkLoop<Rules, Ti, To, false, 1>(L, table, m, s, d, count); break;
-    case 3: LinkLoop<Rules, Ti, To, false, 3>(L, table, m, s, d, count); break;
-    case 4: LinkLoop<Rules, Ti, To, false, 4>(L, table, m, s, d, count); break;
-    default: LinkLoop<Rules, Ti, To, false, 0>(L, table, m, s, d, count); break;
+    case 1: LinkLoop<Rules, Ti, To, false, 1>(L, m, s, d, count); break;
+    case 3: LinkLoop<Rules, Ti, To, false, 3>(L, m, s, d, count); break;
+    case 4: LinkLoop<Rules, Ti, To, false, 4>(L, m, s, d, count); break;
+    default: LinkLoop<Rules, Ti, To, false, 0>(L, m, s, d, count); break;
     }
 }
 
 template <class Rules, class Ti>
-void LinkLoopIn(const cLinkRun& L, const uint16_t* table, const sRunMap& m, bool lab, uint32_t outBytes,
+void LinkLoopIn(const cLinkRun& L, const sRunMap& m, bool lab, uint32_t outBytes,
     const void* in, void* out, int count)
 {
     switch (outBytes) {
-    case 1: LinkLoopOut<Rules, Ti, uint8_t>(L, table, m, lab, in, out, count); break;
-    case 2: LinkLoopOut<Rules, Ti, uint16_t>(L, table, m, lab, in, out, count); break;
-    default: LinkLoopOut<Rules, Ti, float>(L, table, m, lab, in, out, count); break;
+    case 1: LinkLoopOut<Rules, Ti, uint8_t>(L, m, lab, in, out, count); break;
+    case 2: LinkLoopOut<Rules, Ti, uint16_t>(L, m, lab, in, out, count); break;
+    default: LinkLoopOut<Rules, Ti, float>(L, m, lab, in, out, count); break;
     }
 }
 
@@ -280,11 +333,10 @@ bool RunLink(const cXForm& xform, CMM_PF inCode, CMM_PF outCode, const void* in,
     for (int s = 0; s < co + eo; ++s)
         m.out[s] = MemIndex(ok & Layout_OrderMask, s, co + eo);
     const bool lab = (ok & Layout_Lab) != 0;
-    const uint16_t* table = xform.LinkTable();
     switch (bi) {
-    case 1: LinkLoopIn<Rules, uint8_t>(*L, table, m, lab, bo, in, out, count); break;
-    case 2: LinkLoopIn<Rules, uint16_t>(*L, table, m, lab, bo, in, out, count); break;
-    default: LinkLoopIn<Rules, float>(*L, table, m, lab, bo, in, out, count); break;
+    case 1: LinkLoopIn<Rules, uint8_t>(*L, m, lab, bo, in, out, count); break;
+    case 2: LinkLoopIn<Rules, uint16_t>(*L, m, lab, bo, in, out, count); break;
+    default: LinkLoopIn<Rules, float>(*L, m, lab, bo, in, out, count); break;
     }
     return true;
 }

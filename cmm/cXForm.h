@@ -84,10 +84,8 @@ public:
     const cLUT& DeviceLink() const { return m_link; }
     // The run evaluation of the precalculated link (cmm/cLinkRun.h), when
     // the link has its shape and nothing else (no gamut alarm) takes part
-    // in a pixel; null otherwise. Its results equal Eval's to the bit; the
-    // table to pass it is LinkTable().
+    // in a pixel; null otherwise. Its results equal Eval's to the bit.
     const cLinkRun* LinkRun() const { return m_run.IsUsable() ? &m_run : nullptr; }
-    const uint16_t* LinkTable() const { return m_link.GridTable().data(); }
 
     void DoNormal(const uint16_t* in, uint16_t* out) const;
     void DoMatrixShaper(const uint16_t* in, uint16_t* out) const;

@@ -99,14 +99,12 @@ TEST(LinkRun, InterpolationEqualsTheLUT)
         cLinkRun run;
         ASSERT_TRUE(run.Set(lut)) << c.points << " " << c.outputs;
         EXPECT_EQ(run.Outputs(), c.outputs);
-        const uint16_t* table = lut.GridTable().data();
         int wrong = 0;
         for (int i = 0; i < 200000 && wrong < 5; ++i) {
             const uint16_t in[3] = { Sample(rng), Sample(rng), Sample(rng) };
             uint16_t want[16] = {}, got[16] = {};
             lut.Eval(in, want);
-            cLinkRun::Interpolate<0>(run.Axis(0, in[0]), run.Axis(1, in[1]), run.Axis(2, in[2]), table, got,
-                c.outputs);
+            run.Interpolate(run.Axis(0, in[0]), run.Axis(1, in[1]), run.Axis(2, in[2]), got);
             for (int o = 0; o < c.outputs; ++o)
                 if (got[o] != want[o]) {
                     ADD_FAILURE() << c.points << " points, output " << o << " at " << in[0] << "," << in[1] << ","
@@ -152,10 +150,9 @@ TEST(LinkRun, RefusesOtherShapes)
     EXPECT_EQ(fromLab.LinkRun(), nullptr);
     cXForm alarm(srgb.get(), RGB_8, srgb.get(), RGB_8, icPerceptual, GamutAlarm, rgb.get());
     EXPECT_EQ(alarm.LinkRun(), nullptr);
-    // A copy keeps its run, evaluated against its own table.
+    // A copy keeps its run.
     cXForm copy(linked);
-    ASSERT_NE(copy.LinkRun(), nullptr);
-    EXPECT_NE(copy.LinkTable(), linked.LinkTable());
+    EXPECT_NE(copy.LinkRun(), nullptr);
 }
 
 // Whole runs through transforms against unpack, Eval and pack per pixel,
