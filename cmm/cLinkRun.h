@@ -35,12 +35,16 @@ class cLUT;
 class cLinkRun {
 public:
     // Where a sample lands along one grid axis: the offset of the lower
-    // node in words of the run's table, the offset from the lower to the
-    // upper node (0 on the last node), and the 16-bit fraction between them.
+    // node in words of the run's table, and a key of the 16-bit fraction
+    // between the lower and the upper node (high half) and the offset from
+    // the lower to the upper node (low half; 0 on the last node). Keys
+    // order as their fractions do, so the largest and the smallest of
+    // three come from two selections each.
     struct sAxis {
+        int64_t key;
         int32_t lo;
-        int32_t step;
-        int32_t r;
+        int32_t Fraction() const { return int32_t(key >> 32); }
+        int32_t Step() const { return int32_t(uint32_t(uint64_t(key))); }
     };
 
     // Takes the link's shape and a copy of its grid; false (and unusable)
@@ -59,8 +63,7 @@ public:
         const uint32_t P = p + (p + 0x7FFF) / 0xFFFF;
         sAxis a;
         a.lo = int32_t(P >> 16) * m_stride[c];
-        a.step = w == 0xFFFF ? 0 : m_stride[c];
-        a.r = int32_t(P & 0xFFFF);
+        a.key = int64_t((uint64_t(P & 0xFFFF) << 32) | uint32_t(w == 0xFFFF ? 0 : m_stride[c]));
         return a;
     }
     // The axis of input channel c for the 8-bit sample s, taken as s * 257.
@@ -121,22 +124,18 @@ private:
         // along the axes in falling order of their fractions: a = o plus
         // the step of the largest, b = c less the step of the smallest.
         // Where fractions are equal the choice does not matter: the weight
-        // of the corner it moves is zero.
-        const int rx = x.r, ry = y.r, rz = z.r;
-        const bool xy = rx >= ry;
-        int hi = xy ? rx : ry, hiStep = xy ? x.step : y.step;
-        int lo = xy ? ry : rx, loStep = xy ? y.step : x.step;
-        const bool zHi = rz > hi, zLo = rz < lo;
-        hi = zHi ? rz : hi;
-        hiStep = zHi ? z.step : hiStep;
-        lo = zLo ? rz : lo;
-        loStep = zLo ? z.step : loStep;
-        const int mid = rx + ry + rz - hi - lo;
+        // of the corner it moves is zero. Selections, not branches: the
+        // order of random pixels' fractions is a coin toss.
+        const int64_t kx = x.key, ky = y.key, kz = z.key;
+        const int64_t kxy = kx > ky ? kx : ky, lxy = kx > ky ? ky : kx;
+        const int64_t kHi = kz > kxy ? kz : kxy, kLo = kz < lxy ? kz : lxy;
+        const int hi = int(kHi >> 32), lo = int(kLo >> 32);
+        const int mid = x.Fraction() + y.Fraction() + z.Fraction() - hi - lo;
         sCell k;
         k.o = m_table.data() + (x.lo + y.lo + z.lo);
-        k.c = k.o + (x.step + y.step + z.step);
-        k.a = k.o + hiStep;
-        k.b = k.c - loStep;
+        k.c = k.o + (x.Step() + y.Step() + z.Step());
+        k.a = k.o + int32_t(uint32_t(uint64_t(kHi)));
+        k.b = k.c - int32_t(uint32_t(uint64_t(kLo)));
         k.w0 = uint32_t(0xFFFF - hi);
         k.w1 = uint32_t(hi - mid);
         k.w2 = uint32_t(mid - lo);

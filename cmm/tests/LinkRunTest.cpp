@@ -117,7 +117,7 @@ TEST(LinkRun, InterpolationEqualsTheLUT)
         for (int ch = 0; ch < 3; ++ch)
             for (int s = 0; s < 256; ++s) {
                 const cLinkRun::sAxis a = run.Axis(ch, uint16_t(s * 257)), b = run.Axis8(ch, uint8_t(s));
-                ASSERT_TRUE(a.lo == b.lo && a.step == b.step && a.r == b.r) << ch << " " << s;
+                ASSERT_TRUE(a.lo == b.lo && a.key == b.key) << ch << " " << s;
             }
     }
 }
