@@ -14,6 +14,7 @@
 
 #include <QtGlobal>
 
+#include <cstring>
 #include <type_traits>
 
 namespace Nuvel {
@@ -192,16 +193,21 @@ bool Packs8As257()
     return yes;
 }
 
-// The 8-bit run without output extras: axes from the tables, the results
-// packed to 8 bits in one vector (the rules' 8-bit samples must be s * 257
-// in and (x + 127) / 257 out). Kept small so that its values stay in
-// registers.
-template <int OUT>
+// The 8-bit run: axes from the tables, the results packed to 8 bits in one
+// vector (the rules' 8-bit samples must be s * 257 in and (x + 127) / 257
+// out, so an extra passes unchanged and a missing one is 255). STANDARD:
+// the colour samples first and in order on both sides, so their positions
+// are constants. Kept small so that its values stay in registers.
+template <int OUT, bool STANDARD>
 void LinkLoop8(const cLinkRun& L, const sRunMap& m, const uint8_t* src, uint8_t* dst, int count)
 {
+    const int ei = m.inExtras, eo = m.outExtras;
     const size_t ni = size_t(m.inSamples), no = size_t(m.outSamples);
-    const int i0 = m.in[0], i1 = m.in[1], i2 = m.in[2];
-    const int o0 = m.out[0], o1 = OUT > 1 ? m.out[1] : 0, o2 = OUT > 2 ? m.out[2] : 0, o3 = OUT > 3 ? m.out[3] : 0;
+    const int i0 = STANDARD ? 0 : m.in[0], i1 = STANDARD ? 1 : m.in[1], i2 = STANDARD ? 2 : m.in[2];
+    const int o0 = STANDARD ? 0 : m.out[0];
+    const int o1 = STANDARD ? 1 : (OUT > 1 ? m.out[1] : 0);
+    const int o2 = STANDARD ? 2 : (OUT > 2 ? m.out[2] : 0);
+    const int o3 = STANDARD ? 3 : (OUT > 3 ? m.out[3] : 0);
     const uint8_t* const end = src + ni * size_t(count);
     uint8_t l0 = src[i0], l1 = src[i1], l2 = src[i2];
     uint32_t bytes = L.Interpolate8(L.Axis8(0, l0), L.Axis8(1, l1), L.Axis8(2, l2));
@@ -213,13 +219,19 @@ void LinkLoop8(const cLinkRun& L, const sRunMap& m, const uint8_t* src, uint8_t*
             l1 = b;
             l2 = c;
         }
-        dst[o0] = uint8_t(bytes);
-        if (OUT > 1)
-            dst[o1] = uint8_t(bytes >> 8);
-        if (OUT > 2)
-            dst[o2] = uint8_t(bytes >> 16);
-        if (OUT > 3)
-            dst[o3] = uint8_t(bytes >> 24);
+        if (STANDARD && OUT == 4) {
+            std::memcpy(dst, &bytes, 4);
+        } else {
+            dst[o0] = uint8_t(bytes);
+            if (OUT > 1)
+                dst[o1] = uint8_t(bytes >> 8);
+            if (OUT > 2)
+                dst[o2] = uint8_t(bytes >> 16);
+            if (OUT > 3)
+                dst[o3] = uint8_t(bytes >> 24);
+        }
+        for (int e = 0; e < eo; ++e)
+            dst[m.out[OUT + e]] = e < ei ? src[m.in[3 + e]] : uint8_t(255);
     }
 }
 
@@ -253,8 +265,16 @@ void LinkLoop(const cLinkRun& L, const sRunMap& m, const Ti* src, To* dst, int c
     Ti l0 = src[i0], l1 = src[i1], l2 = src[i2];
     if constexpr (std::is_same<Ti, uint8_t>::value && std::is_same<To, uint8_t>::value && !LAB && OUT >= 1
         && OUT <= 4) {
-        if (eo == 0 && table8 && L.FourSlots() && Packs8As257<Rules>()) {
-            LinkLoop8<OUT>(L, m, src, dst, count);
+        if (table8 && L.FourSlots() && Packs8As257<Rules>()) {
+            bool standard = ni >= 3 && no >= co;
+            for (int s = 0; s < 3; ++s)
+                standard = standard && m.in[s] == s;
+            for (int s = 0; s < co; ++s)
+                standard = standard && m.out[s] == s;
+            if (standard)
+                LinkLoop8<OUT, true>(L, m, src, dst, count);
+            else
+                LinkLoop8<OUT, false>(L, m, src, dst, count);
             return;
         }
     }

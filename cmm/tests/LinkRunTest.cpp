@@ -176,6 +176,9 @@ TEST(LinkRun, RunsEqualThePerPixelPath)
     } cases[] = {
         { srgb.get(), RGB_8, rgb.get(), RGB_8 },
         { srgb.get(), RGBA_8, rgb.get(), BGRA_8 },
+        { srgb.get(), RGBA_8, rgb.get(), RGBA_8 },
+        { srgb.get(), RGBA_8, cmyk.get(), CMYKA_8 },
+        { srgb.get(), RGB_8, cmyk.get(), CMYK_8 },
         { srgb.get(), ARGB_8, rgb.get(), RGB_16 },
         { srgb.get(), BGR_8, rgb.get(), RGBA_8 },
         { srgb.get(), RGB_16, cmyk.get(), CMYK_16 },
