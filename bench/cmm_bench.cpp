@@ -8,8 +8,9 @@
 //   1  RGB_16 -> CMYK_16  sRGB -> the built-in press profile (LUT)
 //   2  RGB_8 -> Lab_FLT   sRGB -> Lab D50
 //   3  Lab_FLT -> RGB_8   Lab D50 -> sRGB
-// Each runs on one thread and on every core (Google Benchmark threads, one
-// buffer of 1 Mpx each; items_per_second is the sum over the threads).
+// Each runs on one thread (CPU time) and on every core (Google Benchmark
+// threads, one buffer of 1 Mpx each, wall time; items_per_second is the
+// sum over the threads).
 // Ours is measured twice: the engine's run loop (cInternalProcessing) and
 // the processing object the storage's conversions use (GetXFormProcessing).
 // Little CMS runs with its default optimisation (a precalculated device
@@ -146,20 +147,27 @@ void BM_BuildTransform(benchmark::State& state)
     }
 }
 
-// Every path on one thread and on every core.
-void Paths(benchmark::internal::Benchmark* b)
+// Every path on one thread (CPU time: a shared machine's other work does
+// not count) and on every core (wall time, the sum of the threads' pixels).
+void OneThread(benchmark::internal::Benchmark* b)
+{
+    b->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+}
+
+void AllCores(benchmark::internal::Benchmark* b)
 {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    b->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1);
-    if (cores > 1)
-        b->Threads(cores);
+    b->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(cores);
 }
 
 } // namespace
 
-BENCHMARK(BM_Ours)->Apply(Paths);
-BENCHMARK(BM_OursStorage)->Apply(Paths);
-BENCHMARK(BM_LittleCMS)->Apply(Paths);
+BENCHMARK(BM_Ours)->Apply(OneThread);
+BENCHMARK(BM_OursStorage)->Apply(OneThread);
+BENCHMARK(BM_LittleCMS)->Apply(OneThread);
+BENCHMARK(BM_Ours)->Apply(AllCores);
+BENCHMARK(BM_OursStorage)->Apply(AllCores);
+BENCHMARK(BM_LittleCMS)->Apply(AllCores);
 BENCHMARK(BM_BuildTransform)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
