@@ -1,12 +1,28 @@
 // Colour transforms: pixels per second of our engine and of Little CMS on
-// the same profiles, formats and intent (Little CMS in the same run as the
-// reference). Run: build/bin/bench_cmm --benchmark_min_time=1
+// the same profiles, formats, intent and pixels, in the same run.
+//
+//   build/bin/bench_cmm --benchmark_min_time=1
+//
+// Paths (the benchmark argument):
+//   0  RGB_8 -> RGB_8     sRGB -> a gamma 2.2 wide RGB (matrix-shapers)
+//   1  RGB_16 -> CMYK_16  sRGB -> the built-in press profile (LUT)
+//   2  RGB_8 -> Lab_FLT   sRGB -> Lab D50
+//   3  Lab_FLT -> RGB_8   Lab D50 -> sRGB
+// Each runs on one thread (CPU time) and on every core (Google Benchmark
+// threads, one buffer of 1 Mpx each, wall time; items_per_second is the
+// sum over the threads).
+// Ours is measured twice: the engine's run loop (cInternalProcessing) and
+// the processing object the storage's conversions use (GetXFormProcessing).
+// Little CMS runs with its default optimisation (a precalculated device
+// link, as ours). The input is random pixels: no two neighbours alike, so
+// neither engine's last-pixel cache helps; that is the worst case.
 //
 // The profiles are the engine's built-ins, saved and handed to Little CMS as
 // bytes, so both engines see the very same data.
 
 #include "cmm/cProcessing.h"
 #include "cmm/cXForm.h"
+#include "colorstorage/GetProcessingCMM.h"
 
 #include <QBuffer>
 
@@ -14,6 +30,7 @@
 #include <lcms2.h>
 
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace Nuvel::CMM;
@@ -22,7 +39,7 @@ namespace {
 
 const int kPixels = 1 << 20;
 
-cProfile::ptr_t AdobeLike()
+cProfile::ptr_t WideRGB()
 {
     sCIExyY white(0.3127f, 0.3290f, 1.f);
     sCIExyYTriple prim = { sCIExyY(0.64f, 0.33f, 1), sCIExyY(0.21f, 0.71f, 1), sCIExyY(0.15f, 0.06f, 1) };
@@ -50,27 +67,37 @@ struct Case {
 Case MakeCase(int which)
 {
     switch (which) {
-    case 0: return { cProfile::Create_sRGB(), AdobeLike(), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
+    case 0: return { cProfile::Create_sRGB(), WideRGB(), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
     case 1: return { cProfile::Create_sRGB(), cProfile::Create_CMYK(), RGB_16, CMYK_16, TYPE_RGB_16, TYPE_CMYK_16, 6, 8 };
-    default: return { cProfile::Create_sRGB(), cProfile::CreateLab(nullptr), RGB_8, Lab_FLT, TYPE_RGB_8, TYPE_Lab_FLT, 3, 12 };
+    case 2: return { cProfile::Create_sRGB(), cProfile::CreateLab(nullptr), RGB_8, Lab_FLT, TYPE_RGB_8, TYPE_Lab_FLT, 3, 12 };
+    default:
+        return { cProfile::CreateLab(nullptr), cProfile::Create_sRGB(), Lab_FLT, RGB_8, TYPE_Lab_FLT, TYPE_RGB_8, 12, 3 };
     }
 }
 
-std::vector<uint8_t> Input(size_t bytes)
+// Random pixels; float Lab inputs as L 0..100, a and b -100..100.
+std::vector<uint8_t> Input(const Case& c)
 {
-    std::vector<uint8_t> v(bytes);
+    std::vector<uint8_t> v(size_t(kPixels) * c.inBytes);
     std::mt19937 rng(1);
+    if (c.inCode == Lab_FLT) {
+        float* f = reinterpret_cast<float*>(v.data());
+        for (size_t i = 0; i < size_t(kPixels); ++i) {
+            f[3 * i] = float(rng() % 10001) / 100.f;
+            f[3 * i + 1] = float(rng() % 20001) / 100.f - 100.f;
+            f[3 * i + 2] = float(rng() % 20001) / 100.f - 100.f;
+        }
+        return v;
+    }
     for (auto& b : v)
         b = uint8_t(rng());
     return v;
 }
 
-void BM_Ours(benchmark::State& state)
+void Run(benchmark::State& state, const cProcessing& p, const Case& c)
 {
-    Case c = MakeCase(int(state.range(0)));
-    cXForm::ptr_t x(new cXForm(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, XFormFlags()));
-    cInternalProcessing p(x.get());
-    std::vector<uint8_t> in = Input(kPixels * c.inBytes), out(kPixels * c.outBytes);
+    const std::vector<uint8_t> in = Input(c);
+    std::vector<uint8_t> out(size_t(kPixels) * c.outBytes);
     for (auto _ : state) {
         p.Do(in.data(), out.data(), kPixels);
         benchmark::ClobberMemory();
@@ -78,12 +105,29 @@ void BM_Ours(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
 }
 
+void BM_Ours(benchmark::State& state)
+{
+    const Case c = MakeCase(int(state.range(0)));
+    cXForm::ptr_t x(new cXForm(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, XFormFlags()));
+    cInternalProcessing p(x.get());
+    Run(state, p, c);
+}
+
+void BM_OursStorage(benchmark::State& state)
+{
+    const Case c = MakeCase(int(state.range(0)));
+    cXForm::ptr_t x(new cXForm(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, XFormFlags()));
+    const Nuvel::SmartPtr<cProcessing> p = Nuvel::DataStorage::GetXFormProcessing(x.get());
+    Run(state, *p, c);
+}
+
 void BM_LittleCMS(benchmark::State& state)
 {
-    Case c = MakeCase(int(state.range(0)));
+    const Case c = MakeCase(int(state.range(0)));
     cmsHPROFILE a = ToLcms(*c.in), b = ToLcms(*c.out);
     cmsHTRANSFORM t = cmsCreateTransform(a, c.inType, b, c.outType, INTENT_PERCEPTUAL, 0);
-    std::vector<uint8_t> in = Input(kPixels * c.inBytes), out(kPixels * c.outBytes);
+    const std::vector<uint8_t> in = Input(c);
+    std::vector<uint8_t> out(size_t(kPixels) * c.outBytes);
     for (auto _ : state) {
         cmsDoTransform(t, in.data(), out.data(), kPixels);
         benchmark::ClobberMemory();
@@ -96,18 +140,34 @@ void BM_LittleCMS(benchmark::State& state)
 
 void BM_BuildTransform(benchmark::State& state)
 {
-    Case c = MakeCase(int(state.range(0)));
+    const Case c = MakeCase(int(state.range(0)));
     for (auto _ : state) {
         cXForm x(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, XFormFlags());
         benchmark::DoNotOptimize(x.IsValid());
     }
 }
 
+// Every path on one thread (CPU time: a shared machine's other work does
+// not count) and on every core (wall time, the sum of the threads' pixels).
+void OneThread(benchmark::internal::Benchmark* b)
+{
+    b->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+}
+
+void AllCores(benchmark::internal::Benchmark* b)
+{
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    b->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(cores);
+}
+
 } // namespace
 
-// 0: RGB_8 -> RGB_8, 1: RGB_16 -> CMYK_16, 2: RGB_8 -> Lab float.
-BENCHMARK(BM_Ours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LittleCMS)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildTransform)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ours)->Apply(OneThread);
+BENCHMARK(BM_OursStorage)->Apply(OneThread);
+BENCHMARK(BM_LittleCMS)->Apply(OneThread);
+BENCHMARK(BM_Ours)->Apply(AllCores);
+BENCHMARK(BM_OursStorage)->Apply(AllCores);
+BENCHMARK(BM_LittleCMS)->Apply(AllCores);
+BENCHMARK(BM_BuildTransform)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -67,6 +67,7 @@ float EngineSamples::Rule<float>::PackLab(uint16_t x, int channel)
 // The engine's family, compiled here once.
 template struct tRunInput<EngineSamples>;
 template struct tRunOutput<EngineSamples>;
+template bool RunLink<EngineSamples>(const cXForm&, CMM_PF, CMM_PF, const void*, void*, int);
 
 } // namespace Detail
 

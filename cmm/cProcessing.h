@@ -5,7 +5,10 @@
 // code, converts each through its transform and writes them in the layout
 // of another code. The layout decisions are taken once, when the converters
 // are built: per pixel the run loop pays one call to unpack, one to the
-// transform and one to pack, on two 16-slot vectors on the stack.
+// transform and one to pack, on two 16-slot vectors on the stack. Runs
+// through a transform with a link run (cXForm::LinkRun: the precalculated
+// RGB and CMY links) skip those calls: RunLink converts them in one loop,
+// compiled per sample type, to the same bytes.
 //
 // Slot convention: in the input vector the colour samples stand from slot
 // 0 (a gray sample fills vec 0..2), the extra samples from slot
@@ -131,6 +134,7 @@ struct EngineSamples::Rule<float> {
 // the run loop then converts nothing.
 template <class Rules>
 struct tRunInput : cColorFormat {
+    typedef Rules rules_type;
     explicit tRunInput(CMM_PF code);
     unpack_t unpack = nullptr;
 };
@@ -143,6 +147,17 @@ struct tRunOutput : cColorFormat {
 
 typedef tRunInput<EngineSamples> EngineInput;
 typedef tRunOutput<EngineSamples> EngineOutput;
+
+// Converts `count` pixels (more than 0) from the layout of inCode to that
+// of outCode through the transform's run evaluation (cXForm::LinkRun), with
+// the sample rules Rules; the bytes equal those of the run loop's per-pixel
+// path. False, and nothing written, when the transform has no run
+// evaluation or the codes are not served by it: three colour samples in,
+// the link's output count out, each side in one of the four orders (the
+// output side also Lab), 8-bit, 16-bit or float samples, extras as the run
+// loop treats them. Instantiated with each set of rules.
+template <class Rules>
+bool RunLink(const cXForm& xform, CMM_PF inCode, CMM_PF outCode, const void* in, void* out, int count);
 
 } // namespace Detail
 

@@ -123,6 +123,7 @@ cXForm::cXForm(const cXForm& o)
     , m_gamutLUT(o.m_gamutLUT)
     , m_previewLUT(o.m_previewLUT)
     , m_link(o.m_link)
+    , m_run(o.m_run)
     , m_gamutCheck(o.m_gamutCheck)
     , m_inShaper(o.m_inShaper)
     , m_outShaper(o.m_outShaper)
@@ -159,6 +160,7 @@ void cXForm::swap(cXForm& o)
     m_gamutLUT.swap(o.m_gamutLUT);
     m_previewLUT.swap(o.m_previewLUT);
     m_link.swap(o.m_link);
+    swap(m_run, o.m_run);
     m_gamutCheck.swap(o.m_gamutCheck);
     m_inShaper.swap(o.m_inShaper);
     m_outShaper.swap(o.m_outShaper);
@@ -400,10 +402,13 @@ void cXForm::TakeConversionRoutines(const cProfile* input, const cProfile* outpu
 
 void cXForm::SetPrecalculatedTransform()
 {
+    m_run.Clear();
     if ((m_flags & GamutAlarm) && m_gamutCheck.IsUsable()) {
         m_eval = &cXForm::DoPrecalGamutCheck;
         return;
     }
+    // The run evaluation serves the link alone (cLinkRun::Set checks its shape).
+    m_run.Set(m_link);
     if (m_link.Evaluator() == &cLUT::EvalLUT_CLUT) {
         cIpol3D::eval_t g = m_link.Grid().CalcEvaluator();
         if (g == &cIpol3D::Eval3Inputs)

@@ -12,6 +12,7 @@
 #include "cmm/PixelFormat.h"
 #include "cmm/cConversion.h"
 #include "cmm/cLUT.h"
+#include "cmm/cLinkRun.h"
 #include "cmm/cMatrixShaper.h"
 #include "cmm/cProfile.h"
 #include "base/RefCounted.h"
@@ -81,6 +82,10 @@ public:
     icColorSpaceSignature EntryColorSpace() const { return m_inSpace; }
     icColorSpaceSignature ExitColorSpace() const { return m_outSpace; }
     const cLUT& DeviceLink() const { return m_link; }
+    // The run evaluation of the precalculated link (cmm/cLinkRun.h), when
+    // the link has its shape and nothing else (no gamut alarm) takes part
+    // in a pixel; null otherwise. Its results equal Eval's to the bit.
+    const cLinkRun* LinkRun() const { return m_run.IsUsable() ? &m_run : nullptr; }
 
     void DoNormal(const uint16_t* in, uint16_t* out) const;
     void DoMatrixShaper(const uint16_t* in, uint16_t* out) const;
@@ -141,6 +146,7 @@ private:
     cLUT m_gamutLUT;
     cLUT m_previewLUT;
     cLUT m_link;
+    cLinkRun m_run;
     cLUT m_gamutCheck;
     cMatrixShaper m_inShaper;
     cMatrixShaper m_outShaper;

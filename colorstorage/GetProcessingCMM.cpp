@@ -13,6 +13,8 @@ namespace Nuvel {
 // The storage's family of the engine's run-time converters, compiled here once.
 template struct CMM::Detail::tRunInput<DataStorage::Detail::StorageSamples>;
 template struct CMM::Detail::tRunOutput<DataStorage::Detail::StorageSamples>;
+template bool CMM::Detail::RunLink<DataStorage::Detail::StorageSamples>(
+    const CMM::cXForm&, CMM_PF, CMM_PF, const void*, void*, int);
 template class CMM::tDynamicProcessor<DataStorage::Detail::StorageInput, DataStorage::Detail::StorageOutput>;
 
 namespace DataStorage {

@@ -119,6 +119,7 @@ typedef CMM::Detail::tRunOutput<StorageSamples> StorageOutput;
 
 template <CMM_PF PF>
 struct tColorFormat {
+    static constexpr CMM_PF kCode = PF;
     static constexpr uint32_t kWidth = CMM::PF_Bytes(PF);
     static constexpr int kColours = int(CMM::PF_Channels(PF));
     static constexpr int kExtra = CMM::PF_Extra(PF) == 1 ? 1 : 0;
@@ -140,6 +141,8 @@ public:
     void _Do(const void* in, void* out, int count, const CMM::cXForm* xform) const
     {
         if (count <= 0)
+            return;
+        if (CMM::Detail::RunLink<StorageSamples>(*xform, In::kCode, Out::kCode, in, out, count))
             return;
         uint16_t vin[16] = {}, vout[16] = {};
         if (!In::kExtra && Out::kExtra)
