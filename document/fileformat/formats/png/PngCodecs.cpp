@@ -7,6 +7,8 @@
 
 #include <QIODevice>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -315,9 +317,100 @@ ImageDataScope::~ImageDataScope()
 
 namespace Png {
 
+namespace {
+
+// Loads N bytes (3, 4, 6 or 8) into the low bytes of a register, the rest
+// 0. Built in a general register: a wide load from narrower stores would
+// stall store forwarding.
+template <unsigned N> inline __m128i loadPixel(const unsigned char* p)
+{
+    std::uint64_t v;
+    if (N == 8) {
+        std::memcpy(&v, p, 8);
+    } else if (N == 4 || N == 6) {
+        std::uint32_t lo;
+        std::memcpy(&lo, p, 4);
+        v = lo;
+        if (N == 6) {
+            std::uint16_t hi;
+            std::memcpy(&hi, p + 4, 2);
+            v |= std::uint64_t(hi) << 32;
+        }
+    } else {
+        std::uint16_t lo;
+        std::memcpy(&lo, p, 2);
+        v = lo | (std::uint64_t(p[2]) << 16);
+    }
+    return _mm_cvtsi64_si128(static_cast<long long>(v));
+}
+
+template <unsigned N> inline void storePixel(unsigned char* p, __m128i v)
+{
+    const std::uint64_t bits = static_cast<std::uint64_t>(_mm_cvtsi128_si64(v));
+    std::memcpy(p, &bits, N);
+}
+
+inline __m128i abs16(__m128i v)
+{
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+
+inline __m128i select(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// One pixel of N bytes at a time, its samples in 16-bit lanes: the
+// filters whose prediction depends on the pixel to the left. `row` holds
+// the previous row on entry: each pixel above is read before its place is
+// written, so no copy of it is needed.
+template <unsigned N> void unfilterPixels(int type, const unsigned char* f, unsigned char* row, std::size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;
+    const std::size_t whole = n - n % N;
+    for (std::size_t i = 0; i < whole; i += N) {
+        const __m128i x = loadPixel<N>(f + i);
+        __m128i predictor;
+        if (type == 1) {
+            predictor = a;
+        } else {
+            const __m128i b = _mm_unpacklo_epi8(loadPixel<N>(row + i), zero);
+            if (type == 3) {
+                predictor = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
+            } else {
+                __m128i pa = _mm_sub_epi16(b, c); // p - a
+                __m128i pb = _mm_sub_epi16(a, c); // p - b
+                __m128i pc = _mm_add_epi16(pa, pb); // p - c
+                pa = abs16(pa);
+                pb = abs16(pb);
+                pc = abs16(pc);
+                const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+                predictor = select(_mm_cmpeq_epi16(smallest, pa), a,
+                                   select(_mm_cmpeq_epi16(smallest, pb), b, c));
+                c = b;
+            }
+        }
+        const __m128i out = _mm_add_epi8(x, _mm_packus_epi16(predictor, predictor));
+        storePixel<N>(row + i, out);
+        a = _mm_unpacklo_epi8(out, zero);
+    }
+}
+
+} // namespace
+
 void unfilterRow(int type, const unsigned char* f, unsigned char* row, std::size_t n, unsigned bpp,
                  unsigned char* scratch)
 {
+    if ((type == 1 || type == 3 || type == 4) && n % bpp == 0) {
+        switch (bpp) {
+        case 3: unfilterPixels<3>(type, f, row, n); return;
+        case 4: unfilterPixels<4>(type, f, row, n); return;
+        case 6: unfilterPixels<6>(type, f, row, n); return;
+        case 8: unfilterPixels<8>(type, f, row, n); return;
+        default: break;
+        }
+    }
     const std::size_t b = std::min<std::size_t>(bpp, n);
     switch (type) {
     case 1: // Sub

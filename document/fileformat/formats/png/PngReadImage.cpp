@@ -8,6 +8,7 @@
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/png/PngCodecs.h"
 #include "document/fileformat/formats/png/PngFileStruct.h"
+#include "document/fileformat/formats/png/PngRowSink.h"
 #include "document/fileformat/formats/png/PngSampleArrays.h"
 
 #include <algorithm>
@@ -192,7 +193,7 @@ void PngFileStruct::Processing(PixelPlane& plane, unsigned f, bool alpha, Progre
     ProgressHelper helper(progress, int(std::min<std::uint64_t>(outH, 0x7FFFFFFF)));
 
     if (interlaceMethod == 0) {
-        PlaneRowWriter writer(plane, order, int(sizeof(T)));
+        PngRowSink writer(plane, order, int(sizeof(T)));
         const unsigned count = rowCount<A>(width, bpp);
         for (unsigned r = 0; r < outH; ++r) {
             if (!ReadScanLine(line.data(), count))
@@ -205,6 +206,7 @@ void PngFileStruct::Processing(PixelPlane& plane, unsigned f, bool alpha, Progre
                         throw shortData();
             helper.NextStep();
         }
+        writer.finish();
     } else {
         const PixelFormat format(DataStorage::ChannelSet::standardChannels(colorSpace, alpha), channelType);
         const unsigned stride = unsigned(C * outW * sizeof(T));
@@ -256,8 +258,8 @@ void PngFileStruct::Processing(PixelPlane& image, PixelPlane& preview, unsigned 
     const unsigned mask = f - 1;
 
     if (interlaceMethod == 0) {
-        PlaneRowWriter imageRows(image, order, int(sizeof(T)));
-        PlaneRowWriter previewRows(preview, order, int(sizeof(T)));
+        PngRowSink imageRows(image, order, int(sizeof(T)));
+        PngRowSink previewRows(preview, order, int(sizeof(T)));
         const unsigned count = rowCount<A>(width, bpp);
         for (unsigned y = 0; y < height; ++y) {
             if (!ReadScanLine(line.data(), count))
@@ -277,6 +279,8 @@ void PngFileStruct::Processing(PixelPlane& image, PixelPlane& preview, unsigned 
             imageRows.commit();
             helper.NextStep();
         }
+        imageRows.finish();
+        previewRows.finish();
     } else {
         const PixelFormat format(DataStorage::ChannelSet::standardChannels(colorSpace, alpha), channelType);
         const unsigned stride = unsigned(C * width * sizeof(T));

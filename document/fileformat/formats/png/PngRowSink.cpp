@@ -1,0 +1,149 @@
+// Interleaved rows into a plane's channels, a band at a time, on a worker.
+
+#include "document/fileformat/formats/png/PngRowSink.h"
+
+#include "datastorage/DataChannel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+constexpr int kBand = 64;
+
+template <typename T> void deinterleave(const std::uint8_t* in, std::uint8_t* out, std::size_t n, int count, int index)
+{
+    const T* s = reinterpret_cast<const T*>(in) + index;
+    T* d = reinterpret_cast<T*>(out);
+    for (std::size_t i = 0; i < n; ++i, s += count)
+        d[i] = *s;
+}
+
+} // namespace
+
+PngRowSink::PngRowSink(DataStorage::PixelPlane& plane, std::vector<DataStorage::Channel> channels,
+                       int bytesPerSample)
+    : m_plane(plane), m_channels(std::move(channels)), m_bytes(bytesPerSample),
+      m_band(std::max(1, std::min(kBand, plane.height()))),
+      m_rowBytes(std::size_t(std::max(0, plane.width())) * m_channels.size() * std::size_t(bytesPerSample))
+{
+    m_fill.resize(m_rowBytes * std::size_t(m_band));
+    m_planar.resize(std::size_t(std::max(0, plane.width())) * std::size_t(m_band) * std::size_t(m_bytes));
+    m_threaded = std::uint64_t(std::max(0, plane.width())) * std::uint64_t(std::max(0, plane.height())) >=
+                 kThreadedPixels;
+    if (m_threaded) {
+        m_pending.resize(m_fill.size());
+        m_workerPlanar.resize(m_planar.size());
+        m_worker = std::thread([this] { work(); });
+    }
+}
+
+PngRowSink::~PngRowSink()
+{
+    try {
+        finish();
+    } catch (...) {
+    }
+    if (m_worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_worker.join();
+    }
+}
+
+void PngRowSink::write(const std::vector<std::uint8_t>& interleaved, Band band, std::vector<std::uint8_t>& planar)
+{
+    const int width = m_plane.width();
+    const int count = int(m_channels.size());
+    const IRect rect(0, band.top, width, band.top + band.rows);
+    const std::size_t n = std::size_t(width) * std::size_t(band.rows);
+    for (int c = 0; c < count; ++c) {
+        DataStorage::DataChannel* channel = m_plane.channelReadWrite(m_channels[std::size_t(c)]);
+        if (!channel)
+            continue;
+        if (count == 1) {
+            DataStorage::setData(*channel, rect, interleaved.data(), unsigned(width * m_bytes));
+            continue;
+        }
+        if (m_bytes == 1)
+            deinterleave<std::uint8_t>(interleaved.data(), planar.data(), n, count, c);
+        else
+            deinterleave<std::uint16_t>(interleaved.data(), planar.data(), n, count, c);
+        DataStorage::setData(*channel, rect, planar.data(), unsigned(width * m_bytes));
+    }
+}
+
+void PngRowSink::work()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_hasPending || m_stop; });
+        if (!m_hasPending)
+            return;
+        const Band band = m_pendingBand;
+        lock.unlock();
+        try {
+            write(m_pending, band, m_workerPlanar);
+        } catch (...) {
+            lock.lock();
+            m_error = std::current_exception();
+            m_hasPending = false;
+            m_changed.notify_all();
+            continue;
+        }
+        lock.lock();
+        m_hasPending = false;
+        m_changed.notify_all();
+    }
+}
+
+void PngRowSink::rethrow()
+{
+    if (m_error) {
+        std::exception_ptr error = m_error;
+        m_error = nullptr;
+        std::rethrow_exception(error);
+    }
+}
+
+void PngRowSink::handOver()
+{
+    if (m_rows == 0)
+        return;
+    const Band band{m_top, m_rows};
+    m_top += m_rows;
+    m_rows = 0;
+    if (!m_threaded) {
+        write(m_fill, band, m_planar);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_hasPending; });
+    rethrow();
+    m_pending.swap(m_fill);
+    m_pendingBand = band;
+    m_hasPending = true;
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void PngRowSink::finish()
+{
+    handOver();
+    if (!m_threaded)
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_hasPending; });
+    rethrow();
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
