@@ -5,11 +5,11 @@
 #include "datastorage/PixelExchange.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/samples/LoadArray.h"
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/png/PngCodecs.h"
 #include "document/fileformat/formats/png/PngFileStruct.h"
 #include "document/fileformat/formats/png/PngRowSink.h"
-#include "document/fileformat/formats/png/PngSampleArrays.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,8 +131,8 @@ template <typename T, typename A> struct PngFileStruct::Converter {
             break;
         }
         case Mode::Plain:
-            if (step == 1 && A::kPlain) {
-                std::memcpy(out, in.data() + first * spp, count * spp * sizeof(T));
+            if (step == 1 && A::bits == 8 * sizeof(T)) {
+                std::memcpy(out, in.Data() + first * spp, count * spp * sizeof(T));
                 break;
             }
             for (std::size_t i = 0, x = first * spp; i < count; ++i, x += step * spp)
@@ -161,19 +161,26 @@ template <typename T, typename A> struct Member {
     using Accessor = A;
 };
 
-template <typename A> std::size_t rowUnits(std::uint64_t width, unsigned bitsPerPixel)
+// Whole 16-bit samples, or bytes, of the row buffers of an accessor.
+template <typename A> constexpr bool wordUnits()
+{
+    return sizeof(typename A::Sample) == 2;
+}
+
+// Bytes of one full file row (the accessor adds its spare unit).
+template <typename A> std::size_t rowBytes(std::uint64_t width, unsigned bitsPerPixel)
 {
     const std::uint64_t bits = width * bitsPerPixel;
-    const std::uint64_t units = A::kUnitBits == 16 ? (bits + 7) / 16 : (bits + 7) / 8;
-    ReaderLimits::current().checkAllocation((units + 1) * (A::kUnitBits / 8), "PNG row");
-    return std::size_t(units + 1);
+    const std::uint64_t bytes = wordUnits<A>() ? (bits + 7) / 16 * 2 : (bits + 7) / 8;
+    ReaderLimits::current().checkAllocation(bytes + 2, "PNG row");
+    return std::size_t(bytes);
 }
 
 // Elements a row read asks for: bytes, or 16-bit samples.
 template <typename A> unsigned rowCount(std::uint64_t pixels, unsigned bitsPerPixel)
 {
     const std::uint64_t bits = pixels * bitsPerPixel;
-    return unsigned(A::kUnitBits == 16 ? (bits + 7) / 16 : (bits + 7) / 8);
+    return unsigned(wordUnits<A>() ? (bits + 7) / 16 : (bits + 7) / 8);
 }
 
 } // namespace
@@ -184,7 +191,7 @@ void PngFileStruct::Processing(PixelPlane& plane, unsigned f, bool alpha, Progre
     const unsigned bpp = unsigned(bitDepth) * samplesPerPixel;
     const unsigned outW = unsigned((std::uint64_t(width) + f - 1) / f);
     const unsigned outH = unsigned((std::uint64_t(height) + f - 1) / f);
-    A line(rowUnits<A>(width, bpp));
+    A line(rowBytes<A>(width, bpp));
     const Converter<T, A> convert(*this, alpha, (colorType & 1) ? false : ReadbKGD());
     const unsigned C = convert.C;
     ReaderLimits::current().checkAllocation(std::uint64_t(C) * outW * sizeof(T), "PNG row");
@@ -196,13 +203,13 @@ void PngFileStruct::Processing(PixelPlane& plane, unsigned f, bool alpha, Progre
         PngRowSink writer(plane, order, int(sizeof(T)));
         const unsigned count = rowCount<A>(width, bpp);
         for (unsigned r = 0; r < outH; ++r) {
-            if (!ReadScanLine(line.data(), count))
+            if (!ReadScanLine(line.Data(), count))
                 throw shortData();
             convert(line, 0, f, outW, reinterpret_cast<T*>(writer.row()));
             writer.commit();
             if (f > 1 && r + 1 < outH)
                 for (unsigned k = 1; k < f; ++k)
-                    if (!ReadScanLine(line.data(), count))
+                    if (!ReadScanLine(line.Data(), count))
                         throw shortData();
             helper.NextStep();
         }
@@ -217,7 +224,7 @@ void PngFileStruct::Processing(PixelPlane& plane, unsigned f, bool alpha, Progre
             const unsigned ph = passExtent(height, pass.row, pass.rowStep);
             if (pw == 0 || ph == 0)
                 continue;
-            std::memset(line.data(), 0, line.bytes());
+            std::memset(line.Data(), 0, line.ByteSize());
             const unsigned count = rowCount<A>(pw, bpp);
             const unsigned firstColumn = pass.column / f, columnStep = pass.columnStep / f;
             const unsigned used = std::min<unsigned>(pw, (outW - firstColumn + columnStep - 1) / columnStep);
@@ -227,7 +234,7 @@ void PngFileStruct::Processing(PixelPlane& plane, unsigned f, bool alpha, Progre
                 const IRect rect(0, outRow, int(outW), outRow + 1);
                 if (p & 1)
                     DataStorage::getData(plane, rect, out.data(), stride, format);
-                if (!ReadScanLine(line.data(), count))
+                if (!ReadScanLine(line.Data(), count))
                     throw shortData();
                 convert(line, 0, 1, used, passRow.data());
                 for (unsigned j = 0; j < used; ++j)
@@ -248,7 +255,7 @@ void PngFileStruct::Processing(PixelPlane& image, PixelPlane& preview, unsigned 
 {
     const unsigned bpp = unsigned(bitDepth) * samplesPerPixel;
     const unsigned outW = unsigned((std::uint64_t(width) + f - 1) / f);
-    A line(rowUnits<A>(width, bpp));
+    A line(rowBytes<A>(width, bpp));
     const Converter<T, A> convert(*this, alpha, (colorType & 1) ? false : ReadbKGD());
     const unsigned C = convert.C;
     ReaderLimits::current().checkAllocation(std::uint64_t(C) * width * sizeof(T), "PNG row");
@@ -262,7 +269,7 @@ void PngFileStruct::Processing(PixelPlane& image, PixelPlane& preview, unsigned 
         PngRowSink previewRows(preview, order, int(sizeof(T)));
         const unsigned count = rowCount<A>(width, bpp);
         for (unsigned y = 0; y < height; ++y) {
-            if (!ReadScanLine(line.data(), count))
+            if (!ReadScanLine(line.Data(), count))
                 throw shortData();
             T* row = reinterpret_cast<T*>(imageRows.row());
             convert(line, 0, 1, width, row);
@@ -292,7 +299,7 @@ void PngFileStruct::Processing(PixelPlane& image, PixelPlane& preview, unsigned 
             const unsigned ph = passExtent(height, pass.row, pass.rowStep);
             if (pw == 0 || ph == 0)
                 continue;
-            std::memset(line.data(), 0, line.bytes());
+            std::memset(line.Data(), 0, line.ByteSize());
             const unsigned count = rowCount<A>(pw, bpp);
             std::vector<T> passRow(std::size_t(C) * pw);
             const bool feeds = p < previewPasses;
@@ -300,7 +307,7 @@ void PngFileStruct::Processing(PixelPlane& image, PixelPlane& preview, unsigned 
                 const IRect rect(0, int(y), int(width), int(y) + 1);
                 if (p & 1)
                     DataStorage::getData(image, rect, full.data(), stride, format);
-                if (!ReadScanLine(line.data(), count))
+                if (!ReadScanLine(line.Data(), count))
                     throw shortData();
                 convert(line, 0, 1, pw, passRow.data());
                 for (unsigned j = 0; j < pw; ++j)
@@ -354,11 +361,11 @@ void PngFileStruct::readImage(PixelPlane* image, PixelPlane* preview, unsigned f
             Processing<T, A>(*image, factor, alpha, progress);
     };
     switch (bitDepth) {
-    case 16: run(Member<unsigned short, Png::Samples16>()); break;
-    case 8: run(Member<unsigned char, Png::Samples8>()); break;
-    case 4: run(Member<unsigned char, Png::Samples4>()); break;
-    case 2: run(Member<unsigned char, Png::Samples2>()); break;
-    case 1: run(Member<unsigned char, Png::Samples1>()); break;
+    case 16: run(Member<unsigned short, LoadArray16>()); break;
+    case 8: run(Member<unsigned char, LoadArray8>()); break;
+    case 4: run(Member<unsigned char, LoadArray4pixel>()); break;
+    case 2: run(Member<unsigned char, LoadArray2pixel>()); break;
+    case 1: run(Member<unsigned char, LoadArray1pixel>()); break;
     default: throw FileFormatError(tr("Read Error"));
     }
 }
