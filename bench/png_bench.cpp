@@ -4,8 +4,13 @@
 // libpng underneath) as a separate process, in the same run.
 //
 // The files are made once by ImageMagick in the temporary folder
-// (corvanta-png-bench-*.png; delete them to make them again). Run:
-//   taskset -c 2,3 build/bin/bench_png --benchmark_repetitions=5
+// (corvanta-png-bench-*.png; delete them to make them again). Our reader
+// writes the decoded rows into the plane on a second thread, so the CPU
+// column of our lines and libpng's is the time of all the process's
+// threads (for convert it is nothing: the work is in the child). Run
+// (bench/README.md, "PNG"):
+//   taskset -c 2,3 build-rel/bin/bench_png --benchmark_repetitions=5
+//     --benchmark_enable_random_interleaving=true
 //     --benchmark_report_aggregates_only=true
 // and compare the medians of each file's three lines.
 
@@ -124,9 +129,9 @@ int main(int argc, char** argv)
     for (const Fixture& f : kFixtures) {
         const std::string n = f.name;
         benchmark::RegisterBenchmark(("PngDecode/" + n + "/ours").c_str(), BM_Ours, &f)
-            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
         benchmark::RegisterBenchmark(("PngDecode/" + n + "/libpng").c_str(), BM_Libpng, &f)
-            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
         benchmark::RegisterBenchmark(("PngDecode/" + n + "/convert").c_str(), BM_Magick, &f)
             ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
     }

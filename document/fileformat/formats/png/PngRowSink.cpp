@@ -36,7 +36,8 @@ PngRowSink::PngRowSink(DataStorage::PixelPlane& plane, std::vector<DataStorage::
     m_threaded = std::uint64_t(std::max(0, plane.width())) * std::uint64_t(std::max(0, plane.height())) >=
                  kThreadedPixels;
     if (m_threaded) {
-        m_pending.resize(m_fill.size());
+        for (std::size_t i = 0; i < kQueuedBands; ++i)
+            m_free.emplace_back(m_fill.size());
         m_workerPlanar.resize(m_planar.size());
         m_worker = std::thread([this] { work(); });
     }
@@ -84,22 +85,27 @@ void PngRowSink::work()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_hasPending || m_stop; });
-        if (!m_hasPending)
+        m_changed.wait(lock, [this] { return !m_queue.empty() || m_stop; });
+        if (m_queue.empty())
             return;
-        const Band band = m_pendingBand;
+        Queued next = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_busy = true;
         lock.unlock();
         try {
-            write(m_pending, band, m_workerPlanar);
+            write(next.rows, next.band, m_workerPlanar);
         } catch (...) {
             lock.lock();
-            m_error = std::current_exception();
-            m_hasPending = false;
+            if (!m_error)
+                m_error = std::current_exception();
+            m_free.push_back(std::move(next.rows));
+            m_busy = false;
             m_changed.notify_all();
             continue;
         }
         lock.lock();
-        m_hasPending = false;
+        m_free.push_back(std::move(next.rows));
+        m_busy = false;
         m_changed.notify_all();
     }
 }
@@ -125,11 +131,12 @@ void PngRowSink::handOver()
         return;
     }
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_hasPending; });
+    m_changed.wait(lock, [this] { return !m_free.empty(); });
     rethrow();
-    m_pending.swap(m_fill);
-    m_pendingBand = band;
-    m_hasPending = true;
+    std::vector<std::uint8_t> next = std::move(m_free.back());
+    m_free.pop_back();
+    m_queue.push_back(Queued{std::move(m_fill), band});
+    m_fill = std::move(next);
     lock.unlock();
     m_changed.notify_all();
 }
@@ -140,7 +147,7 @@ void PngRowSink::finish()
     if (!m_threaded)
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_hasPending; });
+    m_changed.wait(lock, [this] { return m_queue.empty() && !m_busy; });
     rethrow();
 }
 

@@ -3,7 +3,9 @@
 // a plane while the caller decodes the next rows. Rows gather in a band of
 // 64; a full band goes to a worker thread, which splits it into the
 // channels (the tiles' allocation and copying), while the caller fills the
-// other band. Small planes are written on the caller's thread.
+// next band. Up to kQueuedBands bands wait for the worker, so that a worker
+// that is briefly without a core does not hold the caller up. Small planes
+// are written on the caller's thread.
 //
 // Only the worker touches the plane until finish() (or the destructor)
 // returns; the caller must not read or write the plane meanwhile. A failure
@@ -17,6 +19,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <deque>
 #include <vector>
 
 namespace Nuvel {
@@ -45,6 +48,7 @@ public:
 
     // Planes of fewer pixels are written on the caller's thread.
     static constexpr std::uint64_t kThreadedPixels = 1u << 20;
+    static constexpr std::size_t kQueuedBands = 4;
 
 private:
     struct Band {
@@ -70,10 +74,14 @@ private:
     std::thread m_worker;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<std::uint8_t> m_pending;  // a band waiting for the worker
+    struct Queued {
+        std::vector<std::uint8_t> rows;
+        Band band;
+    };
+    std::deque<Queued> m_queue;                  // bands waiting for the worker, oldest first
+    std::vector<std::vector<std::uint8_t>> m_free; // band buffers to fill
     std::vector<std::uint8_t> m_workerPlanar;
-    Band m_pendingBand;
-    bool m_hasPending = false;
+    bool m_busy = false;                          // the worker writes a band
     bool m_stop = false;
     std::exception_ptr m_error;
 };

@@ -561,6 +561,13 @@ TEST(PngReducedReads, PreviewFactorFollowsTheLongerSide)
         png.ReadImage(image, small, TwoMaxThumbnailSize, nullptr);
         EXPECT_EQ(small.width(), c.pw);
         EXPECT_EQ(small.height(), c.ph);
+        // large planes go through the worker that writes the bands
+        const std::vector<unsigned> all = values(image, {DataStorage::chGray});
+        bool same = all.size() == std::size_t(c.w) * c.h;
+        for (quint32 y = 0; same && y < c.h; ++y)
+            for (quint32 x = 0; same && x < c.w; ++x)
+                same = all[std::size_t(y) * c.w + x] == ((x + y) & 0xFF);
+        EXPECT_TRUE(same);
         const int f = int(c.w) / c.pw;
         EXPECT_EQ(values(small, {DataStorage::chGray}), decimated(image, {DataStorage::chGray}, unsigned(f)));
     }
