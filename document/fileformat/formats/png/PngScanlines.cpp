@@ -42,8 +42,12 @@ bool PngFileStruct::ReadScanLine(unsigned short* row, unsigned count)
     // may run over host-order samples: the stored big-endian samples are
     // swapped first.
     unsigned char* f = rowBuffer.data() + 1;
-    for (std::size_t i = 0; i < bytes; i += 2)
-        std::swap(f[i], f[i + 1]);
+    for (std::size_t i = 0; i < bytes; i += 2) {
+        std::uint16_t v;
+        std::memcpy(&v, f + i, 2);
+        v = static_cast<std::uint16_t>((v >> 8) | (v << 8));
+        std::memcpy(f + i, &v, 2);
+    }
     Png::unfilterRow(rowBuffer[0], f, reinterpret_cast<unsigned char*>(row), bytes,
                      2 * std::max<unsigned>(1, samplesPerPixel), previousRow.data());
     return true;
