@@ -31,14 +31,14 @@ PngRowSink::PngRowSink(DataStorage::PixelPlane& plane, std::vector<DataStorage::
       m_band(std::max(1, std::min(kBand, plane.height()))),
       m_rowBytes(std::size_t(std::max(0, plane.width())) * m_channels.size() * std::size_t(bytesPerSample))
 {
-    m_fill.resize(m_rowBytes * std::size_t(m_band));
-    m_planar.resize(std::size_t(std::max(0, plane.width())) * std::size_t(m_band) * std::size_t(m_bytes));
+    m_fill = newBuffer();
+    const std::size_t planar = std::size_t(std::max(0, plane.width())) * std::size_t(m_band) * std::size_t(m_bytes);
     m_threaded = std::uint64_t(std::max(0, plane.width())) * std::uint64_t(std::max(0, plane.height())) >=
                  kThreadedPixels;
+    if (!m_threaded)
+        m_planar.resize(planar);
     if (m_threaded) {
-        for (std::size_t i = 0; i < kQueuedBands; ++i)
-            m_free.emplace_back(m_fill.size());
-        m_workerPlanar.resize(m_planar.size());
+        m_workerPlanar.resize(planar);
         m_worker = std::thread([this] { work(); });
     }
 }
@@ -59,7 +59,7 @@ PngRowSink::~PngRowSink()
     }
 }
 
-void PngRowSink::write(const std::vector<std::uint8_t>& interleaved, Band band, std::vector<std::uint8_t>& planar)
+void PngRowSink::write(const std::uint8_t* interleaved, Band band, std::vector<std::uint8_t>& planar)
 {
     const int width = m_plane.width();
     const int count = int(m_channels.size());
@@ -70,13 +70,13 @@ void PngRowSink::write(const std::vector<std::uint8_t>& interleaved, Band band, 
         if (!channel)
             continue;
         if (count == 1) {
-            DataStorage::setData(*channel, rect, interleaved.data(), unsigned(width * m_bytes));
+            DataStorage::setData(*channel, rect, interleaved, unsigned(width * m_bytes));
             continue;
         }
         if (m_bytes == 1)
-            deinterleave<std::uint8_t>(interleaved.data(), planar.data(), n, count, c);
+            deinterleave<std::uint8_t>(interleaved, planar.data(), n, count, c);
         else
-            deinterleave<std::uint16_t>(interleaved.data(), planar.data(), n, count, c);
+            deinterleave<std::uint16_t>(interleaved, planar.data(), n, count, c);
         DataStorage::setData(*channel, rect, planar.data(), unsigned(width * m_bytes));
     }
 }
@@ -93,7 +93,7 @@ void PngRowSink::work()
         m_busy = true;
         lock.unlock();
         try {
-            write(next.rows, next.band, m_workerPlanar);
+            write(next.rows.get(), next.band, m_workerPlanar);
         } catch (...) {
             lock.lock();
             if (!m_error)
@@ -127,13 +127,18 @@ void PngRowSink::handOver()
     m_top += m_rows;
     m_rows = 0;
     if (!m_threaded) {
-        write(m_fill, band, m_planar);
+        write(m_fill.get(), band, m_planar);
         return;
     }
     std::unique_lock<std::mutex> lock(m_mutex);
+    // a new buffer while fewer than the queue's bands exist, else wait for one
+    if (m_free.empty() && m_buffers < kQueuedBands + 1) {
+        m_free.push_back(newBuffer());
+        ++m_buffers;
+    }
     m_changed.wait(lock, [this] { return !m_free.empty(); });
     rethrow();
-    std::vector<std::uint8_t> next = std::move(m_free.back());
+    Buffer next = std::move(m_free.back());
     m_free.pop_back();
     m_queue.push_back(Queued{std::move(m_fill), band});
     m_fill = std::move(next);

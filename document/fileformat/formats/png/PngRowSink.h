@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <deque>
@@ -37,7 +38,7 @@ public:
     PngRowSink& operator=(const PngRowSink&) = delete;
 
     // The buffer for the next row.
-    std::uint8_t* row() { return m_fill.data() + m_rowBytes * std::size_t(m_rows); }
+    std::uint8_t* row() { return m_fill.get() + m_rowBytes * std::size_t(m_rows); }
     void commit()
     {
         if (++m_rows == m_band)
@@ -55,7 +56,10 @@ private:
         int top = 0, rows = 0;
     };
     void handOver();
-    void write(const std::vector<std::uint8_t>& interleaved, Band band, std::vector<std::uint8_t>& planar);
+    // A band buffer, not cleared (every row is filled before it is used).
+    using Buffer = std::unique_ptr<std::uint8_t[]>;
+    Buffer newBuffer() const { return Buffer(new std::uint8_t[m_rowBytes * std::size_t(m_band)]); }
+    void write(const std::uint8_t* interleaved, Band band, std::vector<std::uint8_t>& planar);
     void work();
     void rethrow();
 
@@ -66,7 +70,7 @@ private:
     std::size_t m_rowBytes;
     int m_rows = 0;
     int m_top = 0;
-    std::vector<std::uint8_t> m_fill;     // the band the caller fills
+    Buffer m_fill;                        // the band the caller fills
     std::vector<std::uint8_t> m_planar;   // one channel of a band (caller's thread)
 
     // The worker's side, under m_mutex.
@@ -75,11 +79,12 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     struct Queued {
-        std::vector<std::uint8_t> rows;
+        Buffer rows;
         Band band;
     };
     std::deque<Queued> m_queue;                  // bands waiting for the worker, oldest first
-    std::vector<std::vector<std::uint8_t>> m_free; // band buffers to fill
+    std::vector<Buffer> m_free;                   // band buffers to fill
+    std::size_t m_buffers = 1;                    // band buffers made so far
     std::vector<std::uint8_t> m_workerPlanar;
     bool m_busy = false;                          // the worker writes a band
     bool m_stop = false;
