@@ -5,6 +5,9 @@
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/png/PngCodecs.h"
 #include "document/fileformat/formats/png/PngFileStruct.h"
+#include "document/fileformat/samples/SaveArray.h"
+
+#include <type_traits>
 
 #include <cstring>
 #include <vector>
@@ -18,6 +21,9 @@ using namespace Png;
 template <typename T>
 void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, ProgressData* progress)
 {
+    // the sample store: 8 and 16-bit samples are written unchanged
+    using Store = std::conditional_t<sizeof(T) == 1, SaveArray8, SaveArray16>;
+    static_assert(std::is_same<typename Store::Sample, T>::value, "8 or 16-bit samples");
     ImageDataScope scope(*this, level);
     const unsigned w = unsigned(plane.width()), h = unsigned(plane.height());
     const ColorSpace space = plane.channelSet(DataStorage::cfColor | DataStorage::cfAlpha).colorSpace();
@@ -36,7 +42,10 @@ void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, P
     if (interlaceMethod == 0) {
         ProgressHelper helper(progress, int(h));
         for (unsigned y = 0; y < h; ++y) {
-            WriteScanline(reinterpret_cast<const T*>(rows.row(int(y))), C * w);
+            const T* in = reinterpret_cast<const T*>(rows.row(int(y)));
+            for (std::size_t i = 0, n = std::size_t(C) * w; i < n; ++i)
+                out[i] = Store::Store(in[i], unsigned(i % C));
+            WriteScanline(out.data(), C * w);
             helper.NextStep();
         }
         previousRow.clear();
@@ -54,7 +63,8 @@ void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, P
                 const T* in = reinterpret_cast<const T*>(rows.row(int(y)));
                 T* o = out.data();
                 for (unsigned x = pass.column; x < w; x += pass.columnStep, o += C)
-                    std::memcpy(o, in + std::size_t(x) * C, C * sizeof(T));
+                    for (unsigned c = 0; c < C; ++c)
+                        o[c] = Store::Store(in[std::size_t(x) * C + c], c);
                 WriteScanline(out.data(), C * pw);
                 helper.NextStep();
             }
