@@ -40,9 +40,11 @@ std::vector<Channel> rowChannels(ColorSpace space, bool alpha)
     return order;
 }
 
+// The image data ended (or could not be inflated further) before the last
+// row: refused rather than loaded with the rows repeated.
 FileFormatError shortData()
 {
-    return FileFormatError(ErrorKind::ReadError, tr("Read error!"));
+    return FileFormatError(ErrorKind::ReadError, tr("Corrupt PNG file: %1").arg(QStringLiteral("image data too short")));
 }
 
 template <typename T> void fillOpaque(PixelPlane& plane)

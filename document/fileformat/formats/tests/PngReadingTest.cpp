@@ -111,6 +111,9 @@ TEST(PngChunkStream, HeaderAndDirectoryMessages)
          "Invalid palette size!"},
         {"paletteBeyondDepth", kPngSignature + ihdr(1, 1, 1, 3) + chunk("PLTE", QByteArray(9, '\0')) + idat + iend,
          "Invalid palette size!"},
+        // the data ends after two of three rows
+        {"rowsMissing", kPngSignature + ihdr(1, 3, 8, 0) + chunk("IDAT", zlibOf(QByteArray("\0\1\0\2", 4))) + iend,
+         "Corrupt PNG file: image data too short"},
         {"iccpMethod1",
          kPngSignature + ihdr(1, 1, 8, 0) + chunk("iCCP", QByteArray("p\0\1xx", 5)) + idat + iend,
          "Unknown profile compression method!"},
