@@ -39,6 +39,86 @@
         <source>Write error!</source>
         <translation>Write error!</translation>
     </message>
+    <message>
+        <source>Damaged file!</source>
+        <translation>Damaged file!</translation>
+    </message>
+    <message>
+        <source>Image width is zero!</source>
+        <translation>Image width is zero!</translation>
+    </message>
+    <message>
+        <source>Image height is zero!</source>
+        <translation>Image height is zero!</translation>
+    </message>
+    <message>
+        <source>Invalid bit depth!</source>
+        <translation>Invalid bit depth!</translation>
+    </message>
+    <message>
+        <source>Invalid color type!</source>
+        <translation>Invalid color type!</translation>
+    </message>
+    <message>
+        <source>Unknown compression method!</source>
+        <translation>Unknown compression method!</translation>
+    </message>
+    <message>
+        <source>Unknown filter method!</source>
+        <translation>Unknown filter method!</translation>
+    </message>
+    <message>
+        <source>Unknown interlace method!</source>
+        <translation>Unknown interlace method!</translation>
+    </message>
+    <message>
+        <source>CRC error!</source>
+        <translation>CRC error!</translation>
+    </message>
+    <message>
+        <source>Invalid palette size!</source>
+        <translation>Invalid palette size!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>Missing &apos;IDAT&apos; chunk!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>Missing &apos;IEND&apos; chunk!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;PLTE&apos; chunk!</source>
+        <translation>Missing &apos;PLTE&apos; chunk!</translation>
+    </message>
+    <message>
+        <source>Unknown profile compression method!</source>
+        <translation>Unknown profile compression method!</translation>
+    </message>
+    <message>
+        <source>Read Error</source>
+        <translation>Read Error</translation>
+    </message>
+    <message>
+        <source>Corrupt PNG file: %1</source>
+        <translation>Corrupt PNG file: %1</translation>
+    </message>
+    <message>
+        <source>Can not open file</source>
+        <translation>Can not open file</translation>
+    </message>
+    <message>
+        <source>Unsupported color space!</source>
+        <translation>Unsupported color space!</translation>
+    </message>
+    <message>
+        <source>Unsupported image size!</source>
+        <translation>Unsupported image size!</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type!</source>
+        <translation>Unsupported sample type!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

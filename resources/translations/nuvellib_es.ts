@@ -39,6 +39,86 @@
         <source>Write error!</source>
         <translation>¡Error de escritura!</translation>
     </message>
+    <message>
+        <source>Damaged file!</source>
+        <translation>¡Archivo dañado!</translation>
+    </message>
+    <message>
+        <source>Image width is zero!</source>
+        <translation>¡El ancho de la imagen es cero!</translation>
+    </message>
+    <message>
+        <source>Image height is zero!</source>
+        <translation>¡La altura de la imagen es cero!</translation>
+    </message>
+    <message>
+        <source>Invalid bit depth!</source>
+        <translation>¡Profundidad de bits no válida!</translation>
+    </message>
+    <message>
+        <source>Invalid color type!</source>
+        <translation>¡Tipo de color no válido!</translation>
+    </message>
+    <message>
+        <source>Unknown compression method!</source>
+        <translation>¡Método de compresión desconocido!</translation>
+    </message>
+    <message>
+        <source>Unknown filter method!</source>
+        <translation>¡Método de filtro desconocido!</translation>
+    </message>
+    <message>
+        <source>Unknown interlace method!</source>
+        <translation>¡Método de entrelazado desconocido!</translation>
+    </message>
+    <message>
+        <source>CRC error!</source>
+        <translation>¡Error de CRC!</translation>
+    </message>
+    <message>
+        <source>Invalid palette size!</source>
+        <translation>¡Tamaño de paleta no válido!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>¡Falta el bloque «IDAT»!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>¡Falta el bloque «IEND»!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;PLTE&apos; chunk!</source>
+        <translation>¡Falta el bloque «PLTE»!</translation>
+    </message>
+    <message>
+        <source>Unknown profile compression method!</source>
+        <translation>¡Método de compresión del perfil desconocido!</translation>
+    </message>
+    <message>
+        <source>Read Error</source>
+        <translation>Error de lectura</translation>
+    </message>
+    <message>
+        <source>Corrupt PNG file: %1</source>
+        <translation>Archivo PNG dañado: %1</translation>
+    </message>
+    <message>
+        <source>Can not open file</source>
+        <translation>No se puede abrir el archivo</translation>
+    </message>
+    <message>
+        <source>Unsupported color space!</source>
+        <translation>¡Espacio de color no compatible!</translation>
+    </message>
+    <message>
+        <source>Unsupported image size!</source>
+        <translation>¡Tamaño de imagen no compatible!</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type!</source>
+        <translation>¡Tipo de muestra no compatible!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -39,6 +39,86 @@
         <source>Write error!</source>
         <translation>Errore di scrittura!</translation>
     </message>
+    <message>
+        <source>Damaged file!</source>
+        <translation>File danneggiato!</translation>
+    </message>
+    <message>
+        <source>Image width is zero!</source>
+        <translation>La larghezza dell’immagine è zero!</translation>
+    </message>
+    <message>
+        <source>Image height is zero!</source>
+        <translation>L’altezza dell’immagine è zero!</translation>
+    </message>
+    <message>
+        <source>Invalid bit depth!</source>
+        <translation>Profondità di bit non valida!</translation>
+    </message>
+    <message>
+        <source>Invalid color type!</source>
+        <translation>Tipo di colore non valido!</translation>
+    </message>
+    <message>
+        <source>Unknown compression method!</source>
+        <translation>Metodo di compressione sconosciuto!</translation>
+    </message>
+    <message>
+        <source>Unknown filter method!</source>
+        <translation>Metodo di filtro sconosciuto!</translation>
+    </message>
+    <message>
+        <source>Unknown interlace method!</source>
+        <translation>Metodo di interlacciamento sconosciuto!</translation>
+    </message>
+    <message>
+        <source>CRC error!</source>
+        <translation>Errore CRC!</translation>
+    </message>
+    <message>
+        <source>Invalid palette size!</source>
+        <translation>Dimensione della tavolozza non valida!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>Manca il blocco «IDAT»!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>Manca il blocco «IEND»!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;PLTE&apos; chunk!</source>
+        <translation>Manca il blocco «PLTE»!</translation>
+    </message>
+    <message>
+        <source>Unknown profile compression method!</source>
+        <translation>Metodo di compressione del profilo sconosciuto!</translation>
+    </message>
+    <message>
+        <source>Read Error</source>
+        <translation>Errore di lettura</translation>
+    </message>
+    <message>
+        <source>Corrupt PNG file: %1</source>
+        <translation>File PNG danneggiato: %1</translation>
+    </message>
+    <message>
+        <source>Can not open file</source>
+        <translation>Impossibile aprire il file</translation>
+    </message>
+    <message>
+        <source>Unsupported color space!</source>
+        <translation>Spazio colore non supportato!</translation>
+    </message>
+    <message>
+        <source>Unsupported image size!</source>
+        <translation>Dimensione dell’immagine non supportata!</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type!</source>
+        <translation>Tipo di campione non supportato!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -39,6 +39,86 @@
         <source>Write error!</source>
         <translation>書き込みエラーです。</translation>
     </message>
+    <message>
+        <source>Damaged file!</source>
+        <translation>ファイルが破損しています。</translation>
+    </message>
+    <message>
+        <source>Image width is zero!</source>
+        <translation>画像の幅が0です。</translation>
+    </message>
+    <message>
+        <source>Image height is zero!</source>
+        <translation>画像の高さが0です。</translation>
+    </message>
+    <message>
+        <source>Invalid bit depth!</source>
+        <translation>ビット深度が無効です。</translation>
+    </message>
+    <message>
+        <source>Invalid color type!</source>
+        <translation>カラータイプが無効です。</translation>
+    </message>
+    <message>
+        <source>Unknown compression method!</source>
+        <translation>不明な圧縮方式です。</translation>
+    </message>
+    <message>
+        <source>Unknown filter method!</source>
+        <translation>不明なフィルター方式です。</translation>
+    </message>
+    <message>
+        <source>Unknown interlace method!</source>
+        <translation>不明なインターレース方式です。</translation>
+    </message>
+    <message>
+        <source>CRC error!</source>
+        <translation>CRCエラーです。</translation>
+    </message>
+    <message>
+        <source>Invalid palette size!</source>
+        <translation>パレットのサイズが無効です。</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>「IDAT」チャンクがありません。</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>「IEND」チャンクがありません。</translation>
+    </message>
+    <message>
+        <source>Missing &apos;PLTE&apos; chunk!</source>
+        <translation>「PLTE」チャンクがありません。</translation>
+    </message>
+    <message>
+        <source>Unknown profile compression method!</source>
+        <translation>プロファイルの圧縮方式が不明です。</translation>
+    </message>
+    <message>
+        <source>Read Error</source>
+        <translation>読み込みエラー</translation>
+    </message>
+    <message>
+        <source>Corrupt PNG file: %1</source>
+        <translation>PNGファイルが破損しています: %1</translation>
+    </message>
+    <message>
+        <source>Can not open file</source>
+        <translation>ファイルを開けません</translation>
+    </message>
+    <message>
+        <source>Unsupported color space!</source>
+        <translation>サポートされていない色空間です。</translation>
+    </message>
+    <message>
+        <source>Unsupported image size!</source>
+        <translation>サポートされていない画像サイズです。</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type!</source>
+        <translation>サポートされていないサンプル型です。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

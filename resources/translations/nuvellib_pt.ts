@@ -39,6 +39,86 @@
         <source>Write error!</source>
         <translation>Erro de gravação!</translation>
     </message>
+    <message>
+        <source>Damaged file!</source>
+        <translation>Arquivo danificado!</translation>
+    </message>
+    <message>
+        <source>Image width is zero!</source>
+        <translation>A largura da imagem é zero!</translation>
+    </message>
+    <message>
+        <source>Image height is zero!</source>
+        <translation>A altura da imagem é zero!</translation>
+    </message>
+    <message>
+        <source>Invalid bit depth!</source>
+        <translation>Profundidade de bits inválida!</translation>
+    </message>
+    <message>
+        <source>Invalid color type!</source>
+        <translation>Tipo de cor inválido!</translation>
+    </message>
+    <message>
+        <source>Unknown compression method!</source>
+        <translation>Método de compressão desconhecido!</translation>
+    </message>
+    <message>
+        <source>Unknown filter method!</source>
+        <translation>Método de filtro desconhecido!</translation>
+    </message>
+    <message>
+        <source>Unknown interlace method!</source>
+        <translation>Método de entrelaçamento desconhecido!</translation>
+    </message>
+    <message>
+        <source>CRC error!</source>
+        <translation>Erro de CRC!</translation>
+    </message>
+    <message>
+        <source>Invalid palette size!</source>
+        <translation>Tamanho de paleta inválido!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>Falta o bloco “IDAT”!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>Falta o bloco “IEND”!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;PLTE&apos; chunk!</source>
+        <translation>Falta o bloco “PLTE”!</translation>
+    </message>
+    <message>
+        <source>Unknown profile compression method!</source>
+        <translation>Método de compressão do perfil desconhecido!</translation>
+    </message>
+    <message>
+        <source>Read Error</source>
+        <translation>Erro de leitura</translation>
+    </message>
+    <message>
+        <source>Corrupt PNG file: %1</source>
+        <translation>Arquivo PNG danificado: %1</translation>
+    </message>
+    <message>
+        <source>Can not open file</source>
+        <translation>Não é possível abrir o arquivo</translation>
+    </message>
+    <message>
+        <source>Unsupported color space!</source>
+        <translation>Espaço de cor não suportado!</translation>
+    </message>
+    <message>
+        <source>Unsupported image size!</source>
+        <translation>Tamanho de imagem não suportado!</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type!</source>
+        <translation>Tipo de amostra não suportado!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

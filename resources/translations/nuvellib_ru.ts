@@ -39,6 +39,86 @@
         <source>Write error!</source>
         <translation>Ошибка записи!</translation>
     </message>
+    <message>
+        <source>Damaged file!</source>
+        <translation>Файл повреждён!</translation>
+    </message>
+    <message>
+        <source>Image width is zero!</source>
+        <translation>Ширина изображения равна нулю!</translation>
+    </message>
+    <message>
+        <source>Image height is zero!</source>
+        <translation>Высота изображения равна нулю!</translation>
+    </message>
+    <message>
+        <source>Invalid bit depth!</source>
+        <translation>Недопустимая разрядность!</translation>
+    </message>
+    <message>
+        <source>Invalid color type!</source>
+        <translation>Недопустимый тип цвета!</translation>
+    </message>
+    <message>
+        <source>Unknown compression method!</source>
+        <translation>Неизвестный метод сжатия!</translation>
+    </message>
+    <message>
+        <source>Unknown filter method!</source>
+        <translation>Неизвестный метод фильтрации!</translation>
+    </message>
+    <message>
+        <source>Unknown interlace method!</source>
+        <translation>Неизвестный метод чересстрочности!</translation>
+    </message>
+    <message>
+        <source>CRC error!</source>
+        <translation>Ошибка CRC!</translation>
+    </message>
+    <message>
+        <source>Invalid palette size!</source>
+        <translation>Недопустимый размер палитры!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>Отсутствует блок «IDAT»!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>Отсутствует блок «IEND»!</translation>
+    </message>
+    <message>
+        <source>Missing &apos;PLTE&apos; chunk!</source>
+        <translation>Отсутствует блок «PLTE»!</translation>
+    </message>
+    <message>
+        <source>Unknown profile compression method!</source>
+        <translation>Неизвестный метод сжатия профиля!</translation>
+    </message>
+    <message>
+        <source>Read Error</source>
+        <translation>Ошибка чтения</translation>
+    </message>
+    <message>
+        <source>Corrupt PNG file: %1</source>
+        <translation>Повреждённый файл PNG: %1</translation>
+    </message>
+    <message>
+        <source>Can not open file</source>
+        <translation>Не удаётся открыть файл</translation>
+    </message>
+    <message>
+        <source>Unsupported color space!</source>
+        <translation>Неподдерживаемое цветовое пространство!</translation>
+    </message>
+    <message>
+        <source>Unsupported image size!</source>
+        <translation>Неподдерживаемый размер изображения!</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type!</source>
+        <translation>Неподдерживаемый тип отсчётов!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

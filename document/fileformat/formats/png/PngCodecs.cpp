@@ -1,248 +1,504 @@
-// The PNG row codecs and the decoding of the image data.
+// The IDAT proxy, the zlib row codec and the PNG row filters.
 
 #include "document/fileformat/formats/png/PngCodecs.h"
 
-#include "document/fileformat/ProgressHelper.h"
-#include "document/fileformat/ReaderLimits.h"
-#include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/formats/png/PngFileStruct.h"
+
+#include <QIODevice>
+
+#include <emmintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
+
+namespace {
+
+std::uint32_t readBe32(QIODevice* device)
+{
+    unsigned char b[4];
+    if (device->read(reinterpret_cast<char*>(b), 4) != 4)
+        throw FileFormatError::readError();
+    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
+}
+
+QString zlibMessage(const z_stream& z)
+{
+    return QString::fromLatin1(z.msg ? z.msg : "");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- proxy
+
+PngProxy::PngProxy(QIODevice* device, const std::vector<unsigned long long>& offsets)
+    : BaseReadWrite(device, 0x4D4D), chunkOffsets(offsets)
+{
+}
+
+PngProxy::PngProxy(QIODevice* device) : BaseReadWrite(device, 0x4D4D), writing(true)
+{
+    pending.reserve(kChunkSize + Codecs::PngZipCodec::kWriteBuffer);
+}
+
+PngProxy::~PngProxy()
+{
+    try {
+        Finish();
+    } catch (...) {
+    }
+}
+
+void PngProxy::openNext()
+{
+    // Chunks without data are passed over (their CRC still checked).
+    while (chunkBytes == 0 && chunkIndex < chunkOffsets.size()) {
+        if (!Seek(chunkOffsets[chunkIndex++]))
+            throw FileFormatError::seekError();
+        chunkBytes = readBe32(device);
+        unsigned char type[4];
+        if (device->read(reinterpret_cast<char*>(type), 4) != 4)
+            throw FileFormatError::readError();
+        chunkCrc = std::uint32_t(crc32(0, type, 4));
+        if (chunkBytes == 0 && readBe32(device) != chunkCrc)
+            throw FileFormatError(Png::tr("CRC error!"));
+    }
+}
+
+long long PngProxy::ReadBuffer(unsigned char* buf, long long n)
+{
+    if (!device || n <= 0)
+        return 0;
+    if (chunkBytes == 0) {
+        openNext();
+        if (chunkBytes == 0)
+            return 0;
+    }
+    const std::uint32_t take = std::uint32_t(std::min<long long>(n, chunkBytes));
+    const qint64 got = device->read(reinterpret_cast<char*>(buf), take);
+    if (got < 0)
+        return -1;
+    chunkCrc = std::uint32_t(crc32(chunkCrc, buf, uInt(got)));
+    chunkBytes -= std::uint32_t(got);
+    if (got == take && chunkBytes == 0 && readBe32(device) != chunkCrc)
+        throw FileFormatError(Png::tr("CRC error!"));
+    if (std::uint32_t(got) < take)
+        chunkBytes = 0, chunkIndex = chunkOffsets.size(); // the device ended inside the chunk
+    return got;
+}
+
+long long PngProxy::WriteBuffer(const unsigned char* buf, long long n)
+{
+    if (n <= 0)
+        return 0;
+    pending.insert(pending.end(), buf, buf + n);
+    if (pending.size() >= kChunkSize)
+        writeChunk();
+    return n;
+}
+
+void PngProxy::writeChunk()
+{
+    unsigned char head[8] = {static_cast<unsigned char>(pending.size() >> 24),
+                             static_cast<unsigned char>(pending.size() >> 16),
+                             static_cast<unsigned char>(pending.size() >> 8),
+                             static_cast<unsigned char>(pending.size()), 'I', 'D', 'A', 'T'};
+    uLong crc = crc32(0, head + 4, 4);
+    crc = crc32(crc, pending.data(), uInt(pending.size()));
+    const unsigned char tail[4] = {static_cast<unsigned char>(crc >> 24), static_cast<unsigned char>(crc >> 16),
+                                   static_cast<unsigned char>(crc >> 8), static_cast<unsigned char>(crc)};
+    std::vector<unsigned char> data;
+    data.swap(pending); // written or not: never twice
+    pending.reserve(kChunkSize + Codecs::PngZipCodec::kWriteBuffer);
+    BaseReadWrite::WriteBuffer(head, 8);
+    BaseReadWrite::WriteBuffer(data.data(), (long long)data.size());
+    BaseReadWrite::WriteBuffer(tail, 4);
+}
+
+void PngProxy::Finish()
+{
+    if (writing && !pending.empty())
+        writeChunk();
+}
+
+// ---------------------------------------------------------------- zlib codec
+
+namespace Codecs {
+
+PngZipCodec::PngZipCodec(BaseReadWrite* stream, bool raw, int level) : BaseCodec(stream), level(level), raw(raw)
+{
+    std::memset(&z, 0, sizeof z);
+}
+
+PngZipCodec::~PngZipCodec()
+{
+    try {
+        FlushData();
+    } catch (...) {
+        end();
+    }
+}
+
+void PngZipCodec::end()
+{
+    if (zipState == State::InflateBegun || zipState == State::InflateRunning)
+        inflateEnd(&z);
+    else if (zipState == State::DeflateBegun || zipState == State::DeflateRunning)
+        deflateEnd(&z);
+    zipState = State::Idle;
+}
+
+void PngZipCodec::fail()
+{
+    const QString message = zlibMessage(z);
+    end();
+    throw FileFormatError(message.isEmpty() ? QString::fromLatin1("zlib error") : message);
+}
+
+int PngZipCodec::DecodeRow(unsigned char* row, int n)
+{
+    if (n <= 0)
+        return 0;
+    BaseReadWrite& in = readStream();
+    if (zipState == State::Idle) {
+        std::memset(&z, 0, sizeof z);
+        if ((raw ? inflateInit2(&z, -15) : inflateInit(&z)) != Z_OK) {
+            const QString message = zlibMessage(z);
+            throw FileFormatError(message.isEmpty() ? QString::fromLatin1("zlib error") : message);
+        }
+        zipState = State::InflateBegun;
+        buffer.resize(kReadBuffer);
+    } else if (zipState != State::InflateBegun && zipState != State::InflateRunning) {
+        throw FileFormatError::readError();
+    }
+    z.next_out = row;
+    z.avail_out = uInt(n);
+    for (;;) {
+        if (z.avail_in == 0) {
+            const long long got = in.ReadBuffer(buffer.data(), (long long)(buffer.size()));
+            if (got < 0)
+                fail();
+            if (got == 0 && zipState == State::InflateBegun) {
+                end();
+                return 0;
+            }
+            if (got > 0)
+                zipState = State::InflateRunning;
+            z.next_in = buffer.data();
+            z.avail_in = uInt(got);
+        }
+        const int rc = inflate(&z, Z_SYNC_FLUSH);
+        if (rc == Z_BUF_ERROR) {
+            end();
+            return 0;
+        }
+        if (rc == Z_STREAM_END) {
+            const int produced = n - int(z.avail_out);
+            end();
+            return produced;
+        }
+        if (rc != Z_OK)
+            fail();
+        if (z.avail_out == 0)
+            return n;
+    }
+}
+
+int PngZipCodec::EncodeRow(const unsigned char* row, int n)
+{
+    BaseReadWrite& out = writeStream();
+    if (zipState == State::Idle) {
+        std::memset(&z, 0, sizeof z);
+        if (deflateInit(&z, level) != Z_OK) {
+            const QString message = zlibMessage(z);
+            throw FileFormatError(message.isEmpty() ? QString::fromLatin1("zlib error") : message);
+        }
+        zipState = State::DeflateBegun;
+        buffer.resize(kWriteBuffer);
+        z.next_out = buffer.data();
+        z.avail_out = uInt(buffer.size());
+    } else if (zipState != State::DeflateBegun && zipState != State::DeflateRunning) {
+        throw FileFormatError::writeError();
+    }
+    int written = 0;
+    z.next_in = const_cast<Bytef*>(row);
+    z.avail_in = uInt(std::max(n, 0));
+    while (z.avail_in > 0) {
+        if (deflate(&z, Z_NO_FLUSH) == Z_STREAM_ERROR)
+            fail();
+        if (z.avail_out == 0) {
+            out.WriteBuffer(buffer.data(), (long long)buffer.size());
+            written += int(buffer.size());
+            z.next_out = buffer.data();
+            z.avail_out = uInt(buffer.size());
+        }
+    }
+    zipState = State::DeflateRunning;
+    return written;
+}
+
+int PngZipCodec::FlushData()
+{
+    if (zipState == State::InflateBegun || zipState == State::InflateRunning) {
+        end();
+        return 0;
+    }
+    if (zipState != State::DeflateBegun && zipState != State::DeflateRunning)
+        return 0;
+    BaseReadWrite& out = writeStream();
+    int written = 0;
+    for (;;) {
+        const int rc = deflate(&z, Z_FINISH);
+        if (rc == Z_STREAM_ERROR)
+            fail();
+        const std::size_t produced = buffer.size() - z.avail_out;
+        if (produced > 0) {
+            out.WriteBuffer(buffer.data(), (long long)produced);
+            written += int(produced);
+        }
+        z.next_out = buffer.data();
+        z.avail_out = uInt(buffer.size());
+        if (rc == Z_STREAM_END)
+            break;
+    }
+    end();
+    return written;
+}
+
+} // namespace Codecs
+
+// ---------------------------------------------------------------- assembly
+
+ImageDataScope::ImageDataScope(PngFileStruct& file) : m_file(file)
+{
+    m_proxy.reset(new PngProxy(file.Device(), file.DataChunks()));
+    m_codec = std::make_shared<Codecs::PngZipCodec>(m_proxy.get(), file.hasCgBI, -1);
+    file.SetCodec(m_codec);
+}
+
+ImageDataScope::ImageDataScope(PngFileStruct& file, int level) : m_file(file)
+{
+    m_proxy.reset(new PngProxy(file.Device()));
+    m_codec = std::make_shared<Codecs::PngZipCodec>(m_proxy.get(), false, level);
+    file.SetCodec(m_codec);
+}
+
+void ImageDataScope::Finish()
+{
+    // the structure lets go of the codec, the codec finishes its stream
+    // through the proxy, the proxy writes its last chunk
+    m_file.SetCodec(std::make_shared<Codecs::BaseCodec>(&m_file));
+    if (m_codec) {
+        std::shared_ptr<Codecs::PngZipCodec> codec = std::move(m_codec);
+        try {
+            codec->FlushData();
+        } catch (...) {
+            codec->stream = nullptr;
+            throw;
+        }
+    }
+    m_proxy->Finish();
+}
+
+ImageDataScope::~ImageDataScope()
+{
+    m_file.SetCodec(std::make_shared<Codecs::BaseCodec>(&m_file));
+    if (m_codec)
+        m_codec->stream = nullptr; // never reaches the ended proxy
+    m_codec.reset();
+}
+
+// ---------------------------------------------------------------- filters
+
 namespace Png {
 
-using DataStorage::ColorSpace;
-using DataStorage::PixelPlane;
-using DataStorage::ProgressData;
-using ProfilePtr = DataStorage::PixelPlane::ProfilePtr;
+namespace {
 
-void unfilter(int type, unsigned char* row, const unsigned char* prior, std::size_t n, int bpp)
+// Loads N bytes (3, 4, 6 or 8) into the low bytes of a register, the rest
+// 0. Built in a general register: a wide load from narrower stores would
+// stall store forwarding.
+template <unsigned N> inline __m128i loadPixel(const unsigned char* p)
 {
-    switch (type) {
-    case 0:
-        break;
-    case 1:
-        for (std::size_t i = std::size_t(bpp); i < n; ++i)
-            row[i] = static_cast<unsigned char>(row[i] + row[i - bpp]);
-        break;
-    case 2:
-        for (std::size_t i = 0; i < n; ++i)
-            row[i] = static_cast<unsigned char>(row[i] + prior[i]);
-        break;
-    case 3:
-        for (std::size_t i = 0; i < n; ++i)
-            row[i] = static_cast<unsigned char>(row[i] + ((i >= std::size_t(bpp) ? row[i - bpp] : 0) + prior[i]) / 2);
-        break;
-    case 4:
-        for (std::size_t i = 0; i < n; ++i) {
-            const int a = i >= std::size_t(bpp) ? row[i - bpp] : 0;
-            const int c = i >= std::size_t(bpp) ? prior[i - bpp] : 0;
-            row[i] = static_cast<unsigned char>(row[i] + paeth(a, prior[i], c));
+    std::uint64_t v;
+    if (N == 8) {
+        std::memcpy(&v, p, 8);
+    } else if (N == 4 || N == 6) {
+        std::uint32_t lo;
+        std::memcpy(&lo, p, 4);
+        v = lo;
+        if (N == 6) {
+            std::uint16_t hi;
+            std::memcpy(&hi, p + 4, 2);
+            v |= std::uint64_t(hi) << 32;
         }
-        break;
-    default:
-        throw corrupt("filter type");
+    } else {
+        std::uint16_t lo;
+        std::memcpy(&lo, p, 2);
+        v = lo | (std::uint64_t(p[2]) << 16);
     }
+    return _mm_cvtsi64_si128(static_cast<long long>(v));
 }
 
-
-Output outputOf(const PngReader& r)
+template <unsigned N> inline void storePixel(unsigned char* p, __m128i v)
 {
-    Output o;
-    const bool gray = r.h.colorType == 0 || r.h.colorType == 4;
-    o.cs = gray ? DataStorage::csGray : DataStorage::csRGB;
-    o.alpha = r.h.colorType == 4 || r.h.colorType == 6 || r.hasTrns;
-    o.bytes = r.h.depth == 16 ? 2 : 1;
-    if (gray)
-        o.order = {DataStorage::chGray};
-    else
-        o.order = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
-    if (o.alpha)
-        o.order.push_back(DataStorage::chAlpha);
-    return o;
+    const std::uint64_t bits = static_cast<std::uint64_t>(_mm_cvtsi128_si64(v));
+    std::memcpy(p, &bits, N);
 }
 
-void expandRow(const PngReader& r, const Output& o, const unsigned char* in, std::uint32_t count, unsigned char* out,
-               std::uint32_t outStep /* pixels between written pixels */)
+inline __m128i abs16(__m128i v)
 {
-    const int d = r.h.depth;
-    const std::size_t outPixel = o.order.size() * o.bytes;
-    const std::size_t step = outPixel * outStep;
-    if (d < 8) {
-        const int scale = 255 / ((1 << d) - 1);
-        const unsigned mask = (1u << d) - 1;
-        const std::size_t paletteSize = r.palette.size() / 3;
-        for (std::uint32_t x = 0; x < count; ++x, out += step) {
-            const std::size_t bit = std::size_t(x) * d;
-            const unsigned v = (in[bit >> 3] >> (8 - d - (bit & 7))) & mask;
-            if (r.h.colorType == 3) {
-                if (v < paletteSize) {
-                    out[0] = r.palette[3 * v];
-                    out[1] = r.palette[3 * v + 1];
-                    out[2] = r.palette[3 * v + 2];
-                } else {
-                    out[0] = out[1] = out[2] = 0;
-                }
-                if (o.alpha)
-                    out[3] = v < r.trns.size() ? r.trns[v] : 255;
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+
+inline __m128i select(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// One pixel of N bytes at a time, its samples in 16-bit lanes: the
+// filters whose prediction depends on the pixel to the left. `row` holds
+// the previous row on entry: each pixel above is read before its place is
+// written, so no copy of it is needed.
+template <unsigned N> void unfilterPixels(int type, const unsigned char* f, unsigned char* row, std::size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;
+    const std::size_t whole = n - n % N;
+    for (std::size_t i = 0; i < whole; i += N) {
+        const __m128i x = loadPixel<N>(f + i);
+        __m128i predictor;
+        if (type == 1) {
+            predictor = a;
+        } else {
+            const __m128i b = _mm_unpacklo_epi8(loadPixel<N>(row + i), zero);
+            if (type == 3) {
+                predictor = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
             } else {
-                out[0] = static_cast<unsigned char>(v * scale);
-                if (o.alpha)
-                    out[1] = (v == ((unsigned(r.trns[0]) << 8 | r.trns[1]) & 0xFFFF)) ? 0 : 255;
+                __m128i pa = _mm_sub_epi16(b, c); // p - a
+                __m128i pb = _mm_sub_epi16(a, c); // p - b
+                __m128i pc = _mm_add_epi16(pa, pb); // p - c
+                pa = abs16(pa);
+                pb = abs16(pb);
+                pc = abs16(pc);
+                const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+                predictor = select(_mm_cmpeq_epi16(smallest, pa), a,
+                                   select(_mm_cmpeq_epi16(smallest, pb), b, c));
+                c = b;
             }
         }
-        return;
+        const __m128i out = _mm_add_epi8(x, _mm_packus_epi16(predictor, predictor));
+        storePixel<N>(row + i, out);
+        a = _mm_unpacklo_epi8(out, zero);
     }
-    const int n = r.h.channels();
-    if (d == 8) {
-        const std::size_t paletteSize = r.palette.size() / 3;
-        for (std::uint32_t x = 0; x < count; ++x, out += step, in += n) {
-            if (r.h.colorType == 3) {
-                const unsigned v = in[0];
-                if (v < paletteSize) {
-                    out[0] = r.palette[3 * v];
-                    out[1] = r.palette[3 * v + 1];
-                    out[2] = r.palette[3 * v + 2];
-                } else {
-                    out[0] = out[1] = out[2] = 0;
-                }
-                if (o.alpha)
-                    out[3] = v < r.trns.size() ? r.trns[v] : 255;
+}
+
+} // namespace
+
+void unfilterRow(int type, const unsigned char* f, unsigned char* row, std::size_t n, unsigned bpp,
+                 unsigned char* scratch)
+{
+    if ((type == 1 || type == 3 || type == 4) && n % bpp == 0) {
+        switch (bpp) {
+        case 3: unfilterPixels<3>(type, f, row, n); return;
+        case 4: unfilterPixels<4>(type, f, row, n); return;
+        case 6: unfilterPixels<6>(type, f, row, n); return;
+        case 8: unfilterPixels<8>(type, f, row, n); return;
+        default: break;
+        }
+    }
+    const std::size_t b = std::min<std::size_t>(bpp, n);
+    switch (type) {
+    case 1: // Sub
+        std::memcpy(row, f, b);
+        for (std::size_t i = b; i < n; ++i)
+            row[i] = static_cast<unsigned char>(f[i] + row[i - bpp]);
+        break;
+    case 2: // Up
+        for (std::size_t i = 0; i < n; ++i)
+            row[i] = static_cast<unsigned char>(f[i] + row[i]);
+        break;
+    case 3: // Average
+        for (std::size_t i = 0; i < b; ++i)
+            row[i] = static_cast<unsigned char>(f[i] + (row[i] >> 1));
+        for (std::size_t i = b; i < n; ++i)
+            row[i] = static_cast<unsigned char>(f[i] + ((unsigned(row[i - bpp]) + row[i]) >> 1));
+        break;
+    case 4: { // Paeth: c is the old byte above and to the left
+        std::memcpy(scratch, row, n);
+        for (std::size_t i = 0; i < b; ++i)
+            row[i] = static_cast<unsigned char>(f[i] + row[i]); // a = c = 0: the predictor is b
+        for (std::size_t i = b; i < n; ++i)
+            row[i] = static_cast<unsigned char>(f[i] + paeth(row[i - bpp], scratch[i], scratch[i - bpp]));
+        break;
+    }
+    default: // None, and unknown types
+        std::memcpy(row, f, n);
+        break;
+    }
+}
+
+int chooseFilter(const unsigned char* row, const unsigned char* prior, std::size_t n, unsigned bpp,
+                 std::vector<std::uint8_t>* out)
+{
+    const int candidates = prior ? 5 : 2;
+    std::uint32_t counts[5][256];
+    std::memset(counts, 0, sizeof counts);
+    unsigned char* d[5];
+    for (int t = 0; t < 5; ++t) {
+        d[t] = out[t].data() + 1;
+        out[t][0] = static_cast<unsigned char>(t);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = row[i];
+        const int a = i >= bpp ? row[i - bpp] : 0;
+        const unsigned char v0 = static_cast<unsigned char>(x);
+        const unsigned char v1 = static_cast<unsigned char>(x - a);
+        d[0][i] = v0;
+        d[1][i] = v1;
+        ++counts[0][v0];
+        ++counts[1][v1];
+        if (prior) {
+            const int bb = prior[i];
+            const int c = i >= bpp ? prior[i - bpp] : 0;
+            const unsigned char v2 = static_cast<unsigned char>(x - bb);
+            const unsigned char v3 = static_cast<unsigned char>(x - ((a + bb) >> 1));
+            const unsigned char v4 = static_cast<unsigned char>(x - paeth(a, bb, c));
+            d[2][i] = v2;
+            d[3][i] = v3;
+            d[4][i] = v4;
+            ++counts[2][v2];
+            ++counts[3][v3];
+            ++counts[4][v4];
+        }
+    }
+    // H = -sum p ln p with p over count + 1 bytes: terms in double, the sum
+    // in single precision; the first of equal entropies wins.
+    const float total = float(n + 1);
+    int best = 0;
+    float bestH = 0;
+    for (int t = 0; t < candidates; ++t) {
+        float h = 0;
+        for (int v = 0; v < 256; ++v) {
+            if (!counts[t][v])
                 continue;
-            }
-            std::memcpy(out, in, std::size_t(n));
-            if (r.hasTrns) {
-                bool match = true;
-                for (int c = 0; c < n; ++c)
-                    match &= in[c] == r.trns[2 * c + 1] && r.trns[2 * c] == 0;
-                out[n] = match ? 0 : 255;
-            }
+            const float p = float(counts[t][v]) / total;
+            h = float(h - double(p) * std::log(double(p)));
         }
-        return;
-    }
-    // 16 bits: big-endian in the file, native in the plane
-    for (std::uint32_t x = 0; x < count; ++x, out += step, in += 2 * n) {
-        std::uint16_t* o16 = reinterpret_cast<std::uint16_t*>(out);
-        bool match = true;
-        for (int c = 0; c < n; ++c) {
-            o16[c] = std::uint16_t((in[2 * c] << 8) | in[2 * c + 1]);
-            if (r.hasTrns)
-                match &= in[2 * c] == r.trns[2 * c] && in[2 * c + 1] == r.trns[2 * c + 1];
-        }
-        if (r.hasTrns)
-            o16[n] = match ? 0 : 0xFFFF;
-    }
-}
-
-std::uint64_t inflatedSize(const Header& h)
-{
-    if (h.interlace == 0)
-        return mulSaturated(h.height, h.rowBytes(h.width) + 1);
-    std::uint64_t total = 0;
-    for (const auto& p : kPass) {
-        if (std::uint32_t(p[0]) >= h.width || std::uint32_t(p[1]) >= h.height)
-            continue;
-        const std::uint64_t pw = (h.width - p[0] + p[2] - 1) / p[2];
-        const std::uint64_t ph = (h.height - p[1] + p[3] - 1) / p[3];
-        total += mulSaturated(ph, h.rowBytes(pw) + 1);
-    }
-    return total;
-}
-
-void decodeImage(PngReader& r, PixelPlane& plane, ProgressData* progress)
-{
-    const Output o = outputOf(r);
-    const ReaderLimits& limits = ReaderLimits::current();
-    const std::uint32_t width = r.h.width, height = r.h.height;
-    // Deflate makes at most 1032 bytes of one compressed byte: a file whose
-    // remaining bytes cannot inflate to the image data ends in "image data
-    // too short", so that is said before anything is allocated or decoded.
-    const qint64 left = r.bytesLeft();
-    if (left >= 0 && inflatedSize(r.h) / 1032 > std::uint64_t(left) + 1024)
-        throw corrupt("image data too short");
-    const int bpp = std::max(1, r.h.channels() * r.h.depth / 8);
-    const std::uint64_t rowBytes = r.h.rowBytes(width);
-    limits.checkAllocation(2 * (rowBytes + 1), "PNG row");
-    plane = PixelPlane(DataStorage::ChannelSet::standardChannels(o.cs, o.alpha),
-                       o.bytes == 2 ? DataStorage::ChannelType_u16 : DataStorage::ChannelType_u8,
-                       ISize(int(width), int(height)), ProfilePtr());
-    std::vector<unsigned char> raw(rowBytes + 1), prior(rowBytes + 1);
-    ProgressHelper helper(progress, int(height));
-    if (r.h.interlace == 0) {
-        PlaneRowWriter writer(plane, o.order, o.bytes);
-        for (std::uint32_t y = 0; y < height; ++y) {
-            r.inflateInto(raw.data(), rowBytes + 1);
-            unfilter(raw[0], raw.data() + 1, prior.data() + 1, rowBytes, bpp);
-            expandRow(r, o, raw.data() + 1, width, writer.row(), 1);
-            writer.commit();
-            std::swap(raw, prior);
-            helper.NextStep();
-        }
-        return;
-    }
-    const std::uint64_t imageBytes = mulSaturated(mulSaturated(width, height), o.order.size() * o.bytes);
-    limits.checkAllocation(imageBytes, "PNG interlaced image");
-    std::vector<unsigned char> image(imageBytes);
-    const std::size_t outPixel = o.order.size() * o.bytes;
-    for (const auto& p : kPass) {
-        if (std::uint32_t(p[0]) >= width || std::uint32_t(p[1]) >= height)
-            continue;
-        const std::uint32_t pw = (width - p[0] + p[2] - 1) / p[2];
-        const std::uint32_t ph = (height - p[1] + p[3] - 1) / p[3];
-        const std::uint64_t pb = r.h.rowBytes(pw);
-        std::fill(prior.begin(), prior.end(), 0);
-        for (std::uint32_t py = 0; py < ph; ++py) {
-            r.inflateInto(raw.data(), pb + 1);
-            unfilter(raw[0], raw.data() + 1, prior.data() + 1, pb, bpp);
-            const std::uint64_t y = p[1] + std::uint64_t(py) * p[3];
-            expandRow(r, o, raw.data() + 1, pw, image.data() + (y * width + p[0]) * outPixel, p[2]);
-            std::swap(raw, prior);
+        if (t == 0 || h < bestH) {
+            best = t;
+            bestH = h;
         }
     }
-    PlaneRowWriter writer(plane, o.order, o.bytes);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        std::memcpy(writer.row(), image.data() + std::size_t(y) * width * outPixel, std::size_t(width) * outPixel);
-        writer.commit();
-        helper.NextStep();
-    }
-}
-
-void filterRow(const unsigned char* row, const unsigned char* prior, std::size_t n, int bpp, unsigned char* out)
-{
-    static thread_local std::vector<unsigned char> trial;
-    trial.resize(n);
-    std::uint64_t best = ~0ull;
-    for (int type = 0; type < 5; ++type) {
-        std::uint64_t sum = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const int a = i >= std::size_t(bpp) ? row[i - bpp] : 0;
-            const int b = prior[i];
-            const int c = i >= std::size_t(bpp) ? prior[i - bpp] : 0;
-            int p;
-            switch (type) {
-            case 0: p = 0; break;
-            case 1: p = a; break;
-            case 2: p = b; break;
-            case 3: p = (a + b) / 2; break;
-            default: p = paeth(a, b, c);
-            }
-            const unsigned char v = static_cast<unsigned char>(row[i] - p);
-            trial[i] = v;
-            sum += v < 128 ? v : 256 - v;
-        }
-        if (sum < best) {
-            best = sum;
-            out[0] = static_cast<unsigned char>(type);
-            std::memcpy(out + 1, trial.data(), n);
-        }
-    }
+    return best;
 }
 
 } // namespace Png
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

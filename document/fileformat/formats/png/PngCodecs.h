@@ -1,23 +1,133 @@
 #pragma once
-// The PNG row codecs: the five row filters (undone on reading, chosen per
-// row on writing), the expansion of unfiltered rows of every colour type and
-// bit depth into 8 or 16-bit plane samples, and the decoding of a whole
-// image (plain or Adam7) from the inflated IDAT data into a plane.
+// The image data stream of a PNG file: the IDAT chunks shown as one
+// continuous byte stream (PngProxy), the zlib row codec over it
+// (Codecs::PngZipCodec), and the row filters of the PNG standard.
+//
+// Assembly for reading: a reading proxy over the IDAT positions, a
+// PngZipCodec over the proxy installed in the file structure; for writing: a
+// writing proxy and a deflating codec. The codec must leave the structure
+// (SetCodec with a pass-through codec, which makes a deflating codec finish
+// its stream through the proxy) before the proxy ends, on every path:
+// ImageDataScope below does exactly that.
 
-#include "datastorage/PixelPlane.h"
-#include "datastorage/ProgressData.h"
-#include "document/fileformat/formats/png/PngFileStruct.h"
+#include "document/fileformat/BaseReadWrite.h"
+
+#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
+
+class PngFileStruct;
+
+// A typed stream on the file's device that presents IDAT chunks as one
+// stream. Reading walks the given chunk positions, checks each chunk's CRC
+// when its last byte was read ("CRC error!") and passes over chunks without
+// data; writing cuts the bytes into IDAT chunks of at least 8192 bytes
+// (each written whole with its length and CRC once it is full; the last one
+// when the proxy ends). Shares the device and its position with the file
+// structure.
+class PngProxy : public BaseReadWrite {
+public:
+    // Reading proxy over the positions of the chunks' length fields.
+    PngProxy(QIODevice* device, const std::vector<unsigned long long>& chunkOffsets);
+    // Writing proxy.
+    explicit PngProxy(QIODevice* device);
+    // A writing proxy writes its open chunk (errors are dropped here: call
+    // Finish to see them).
+    ~PngProxy() override;
+
+    // At most the rest of the current chunk; 0 after the last chunk, -1 on
+    // a device error.
+    long long ReadBuffer(unsigned char* buf, long long n) override;
+    // Appends to IDAT chunks; returns n; "Write error!" when the device
+    // refuses bytes.
+    long long WriteBuffer(const unsigned char* buf, long long n) override;
+    // Writes the open chunk, if any.
+    void Finish();
+
+    static constexpr std::size_t kChunkSize = 8192;
+
+private:
+    void openNext();
+    void writeChunk();
+
+    std::size_t chunkIndex = 0;
+    std::uint32_t chunkBytes = 0;
+    std::uint32_t chunkCrc = 0;
+    std::vector<unsigned long long> chunkOffsets;
+    std::vector<unsigned char> pending; // writing: data of the open chunk
+    bool writing = false;
+};
+
+namespace Codecs {
+
+// Inflates or deflates rows with zlib over a stream (a PngProxy). Reading
+// takes a zlib stream, or raw deflate data for CgBI files (`raw`); writing
+// always makes a zlib stream at `level` (-1 zlib's default). Failures of
+// zlib throw FileFormatError with zlib's message; a stream that ends early
+// makes DecodeRow return fewer bytes than asked.
+class PngZipCodec : public BaseCodec {
+public:
+    PngZipCodec(BaseReadWrite* stream, bool raw, int level);
+    ~PngZipCodec() override; // FlushData, errors dropped
+
+    int FlushData() override;
+    int DecodeRow(unsigned char* row, int n) override;
+    int EncodeRow(const unsigned char* row, int n) override;
+
+    // Input buffer when inflating; output buffer when deflating.
+    static constexpr std::size_t kReadBuffer = 65536;
+    static constexpr std::size_t kWriteBuffer = 4096;
+
+private:
+    enum class State { Idle, InflateBegun, InflateRunning, DeflateBegun, DeflateRunning };
+    [[noreturn]] void fail();
+    void end();
+
+    int level;
+    bool raw;
+    State zipState = State::Idle;
+    z_stream z;
+    std::vector<unsigned char> buffer;
+};
+
+} // namespace Codecs
+
+// Installs the image data layers in a file structure for one read or
+// write, and takes them out again in the required order when it ends,
+// failures included: the structure gets a pass-through codec back (a
+// deflating codec finishes its stream then), and only after that the proxy
+// ends. Finish() does the same for a write whose errors must be seen.
+class ImageDataScope {
+public:
+    // Reading over the structure's IDAT chunks.
+    explicit ImageDataScope(PngFileStruct& file);
+    // Writing at `level`.
+    ImageDataScope(PngFileStruct& file, int level);
+    ~ImageDataScope();
+    ImageDataScope(const ImageDataScope&) = delete;
+    ImageDataScope& operator=(const ImageDataScope&) = delete;
+
+    // Writing: finishes the zlib stream and the last IDAT chunk; throws on
+    // a write error.
+    void Finish();
+
+private:
+    PngFileStruct& m_file;
+    std::unique_ptr<PngProxy> m_proxy;
+    std::shared_ptr<Codecs::PngZipCodec> m_codec;
+};
+
 namespace Png {
 
+// The Paeth predictor of the PNG standard (ties in the order a, b, c).
 inline int paeth(int a, int b, int c)
 {
     const int p = a + b - c;
@@ -27,37 +137,22 @@ inline int paeth(int a, int b, int c)
     return pb <= pc ? b : c;
 }
 
-// Undoes the filter of one row (`bpp` bytes per complete pixel, at least 1).
-void unfilter(int type, unsigned char* row, const unsigned char* prior, std::size_t n, int bpp);
+// Undoes filter `type` over `n` bytes: `filtered` are the bytes as stored,
+// `row` holds the previous unfiltered row on entry and the unfiltered row
+// on return (they may not overlap); `scratch` has room for n bytes. `bpp`
+// is the filter distance in bytes (at least 1). An unknown type counts as
+// None.
+void unfilterRow(int type, const unsigned char* filtered, unsigned char* row, std::size_t n, unsigned bpp,
+                 unsigned char* scratch);
 
-// Chooses the filter with the smallest sum of absolute differences; `out`
-// receives the filter byte and the `n` filtered bytes.
-void filterRow(const unsigned char* row, const unsigned char* prior, std::size_t n, int bpp, unsigned char* out);
-
-// What the plane receives: channels and sample size.
-struct Output {
-    DataStorage::ColorSpace cs;
-    bool alpha;
-    int bytes; // 1 or 2
-    std::vector<DataStorage::Channel> order;
-};
-
-Output outputOf(const PngReader& r);
-
-// Expands `count` pixels of one unfiltered row into output samples.
-void expandRow(const PngReader& r, const Output& o, const unsigned char* in, std::uint32_t count, unsigned char* out,
-               std::uint32_t outStep /* pixels between written pixels */);
-
-// Inflated bytes of the image data: the filter byte and packed samples of
-// every row (of every pass when interlaced).
-std::uint64_t inflatedSize(const Header& h);
-
-// Decodes the image data after the header chunks into a new plane (no
-// profile). Refuses data that cannot inflate to the image before anything
-// is allocated.
-void decodeImage(PngReader& r, DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+// The five candidate filterings of a row (each with its type byte first,
+// n + 1 bytes) and the index of the one of least entropy; without a
+// previous row (`prior` null) only None and Sub compete.
+int chooseFilter(const unsigned char* row, const unsigned char* prior, std::size_t n, unsigned bpp,
+                 std::vector<std::uint8_t>* candidates);
 
 } // namespace Png
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

@@ -1,207 +1,109 @@
-// The PNG chunk stream: reading and writing chunks, the header chunks and
-// the inflation of the image data and of the ICC profile.
+// The PNG chunk stream: the chunk directory, the header and ancillary chunk
+// readers, the colour description, and the chunk writers.
 
 #include "document/fileformat/formats/png/PngFileStruct.h"
 
+#include "cmm/CIE.h"
+#include "cmm/cGammaTable.h"
+#include "cmm/cProfile.h"
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/Software.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
+
 namespace Png {
+
+const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+const Adam7Pass kAdam7[7] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
+                             {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
+
+unsigned passesForFactor(unsigned factor)
+{
+    switch (factor) {
+    case 8: return 1;
+    case 4: return 3;
+    case 2: return 5;
+    default: return 7;
+    }
+}
 
 QString tr(const char* text)
 {
     return QCoreApplication::translate("FileFormat", text);
 }
 
-const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+} // namespace Png
+
+using namespace Png;
+
+namespace {
+
+constexpr std::uint32_t kIHDR = chunkType("IHDR");
+constexpr std::uint32_t kPLTE = chunkType("PLTE");
+constexpr std::uint32_t kIDAT = chunkType("IDAT");
+constexpr std::uint32_t kIEND = chunkType("IEND");
+constexpr std::uint32_t kCgBI = chunkType("CgBI");
+constexpr std::uint32_t kpHYs = chunkType("pHYs");
+constexpr std::uint32_t ktRNS = chunkType("tRNS");
+constexpr std::uint32_t kbKGD = chunkType("bKGD");
+constexpr std::uint32_t ktIME = chunkType("tIME");
+constexpr std::uint32_t kiCCP = chunkType("iCCP");
+constexpr std::uint32_t ksRGB = chunkType("sRGB");
+constexpr std::uint32_t kcHRM = chunkType("cHRM");
+constexpr std::uint32_t kgAMA = chunkType("gAMA");
+
+// A chunk directory of more entries than this is refused: each costs
+// memory, and no real file comes near it.
+constexpr std::size_t kMaxChunks = 1u << 22;
+
+FileFormatError damaged()
+{
+    return FileFormatError(tr("Damaged file!"));
+}
+
+FileFormatError crcError()
+{
+    return FileFormatError(tr("CRC error!"));
+}
 
 std::uint32_t be32(const unsigned char* p)
 {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-FileFormatError corrupt(const char* what)
-{
-    return FileFormatError(ErrorKind::Generic, tr("Corrupt PNG file: %1").arg(QString::fromLatin1(what)));
-}
-
-const int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-
-void put32(QByteArray& b, std::uint32_t v)
-{
-    b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
-}
-
-PngReader::PngReader(QIODevice* device) : m_device(device)
-{
-    std::memset(&m_z, 0, sizeof m_z);
-}
-
-PngReader::~PngReader()
-{
-    if (m_zOpen)
-        inflateEnd(&m_z);
-}
-
-void PngReader::readSignature()
-{
-    unsigned char sig[8];
-    if (m_device->read(reinterpret_cast<char*>(sig), 8) != 8 || std::memcmp(sig, kSignature, 8) != 0)
-        throw FileFormatError::badFileFormat();
-}
-
-bool PngReader::nextChunk()
-{
-    unsigned char h[8];
-    const qint64 n = m_device->read(reinterpret_cast<char*>(h), 8);
-    if (n != 8)
-        throw corrupt("truncated chunk");
-    m_length = be32(h);
-    std::memcpy(m_type, h + 4, 4);
-    m_type[4] = 0;
-    if (m_length > 0x7FFFFFFFu)
-        throw corrupt("chunk length");
-    for (int i = 0; i < 4; ++i)
-        if (!((m_type[i] >= 'A' && m_type[i] <= 'Z') || (m_type[i] >= 'a' && m_type[i] <= 'z')))
-            throw corrupt("chunk type");
-    m_crc = crc32(0, reinterpret_cast<const Bytef*>(m_type), 4);
-    return true;
-}
-
-QByteArray PngReader::readData(std::uint64_t limit)
-{
-    if (m_length > limit)
-        throw FileFormatError::limitExceeded("PNG chunk length", m_length, limit);
-    QByteArray data = m_device->read(qint64(m_length));
-    if (std::uint32_t(data.size()) != m_length)
-        throw corrupt("truncated chunk");
-    m_crc = crc32(m_crc, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
-    checkCrc();
-    return data;
-}
-
-void PngReader::skipData()
-{
-    std::uint32_t left = m_length;
-    char buffer[65536];
-    while (left) {
-        const qint64 n = m_device->read(buffer, std::min<std::uint32_t>(left, sizeof buffer));
-        if (n <= 0)
-            throw corrupt("truncated chunk");
-        left -= std::uint32_t(n);
-    }
-    unsigned char c[4];
-    if (m_device->read(reinterpret_cast<char*>(c), 4) != 4)
-        throw corrupt("truncated chunk");
-}
-
-void PngReader::checkCrc()
-{
-    unsigned char c[4];
-    if (m_device->read(reinterpret_cast<char*>(c), 4) != 4)
-        throw corrupt("truncated chunk");
-    if (be32(c) != std::uint32_t(m_crc) && critical())
-        throw corrupt("CRC error");
-}
-
-void PngReader::readHeaderChunks()
-{
-    readSignature();
-    nextChunk();
-    if (!is("IHDR") || m_length != 13)
-        throw FileFormatError::badFileFormat();
-    const QByteArray d = readData(13);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(d.constData());
-    h.width = be32(p);
-    h.height = be32(p + 4);
-    h.depth = p[8];
-    h.colorType = p[9];
-    h.interlace = p[12];
-    if (h.width == 0 || h.height == 0 || h.width > 0x7FFFFFFFu || h.height > 0x7FFFFFFFu)
-        throw corrupt("image size");
-    bool ok;
-    switch (h.colorType) {
-    case 0: ok = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8 || h.depth == 16; break;
-    case 3: ok = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8; break;
-    case 2: case 4: case 6: ok = h.depth == 8 || h.depth == 16; break;
-    default: ok = false;
-    }
-    if (!ok || p[10] != 0 || p[11] != 0 || h.interlace > 1)
-        throw corrupt("header");
-    const ReaderLimits& limits = ReaderLimits::current();
-    for (;;) {
-        nextChunk();
-        if (is("IDAT"))
-            return;
-        if (is("IEND"))
-            throw corrupt("no image data");
-        if (is("PLTE")) {
-            const QByteArray d = readData(768);
-            if (d.size() % 3 != 0 || d.isEmpty())
-                throw corrupt("palette");
-            palette.assign(d.begin(), d.end());
-        } else if (is("tRNS")) {
-            const QByteArray t = readData(256);
-            trns.assign(t.begin(), t.end());
-            if ((h.colorType == 0 && trns.size() < 2) || (h.colorType == 2 && trns.size() < 6) ||
-                h.colorType == 4 || h.colorType == 6)
-                trns.clear();
-            hasTrns = !trns.empty();
-        } else if (is("iCCP")) {
-            const QByteArray c = readData(limits.maxMetadataBytes);
-            const int zero = c.indexOf('\0');
-            if (zero >= 1 && zero <= 79 && zero + 2 <= c.size() && c[zero + 1] == 0)
-                icc = inflateProfile(c.mid(zero + 2), limits.maxProfileBytes);
-        } else if (is("pHYs")) {
-            const QByteArray c = readData(64);
-            if (c.size() == 9 && c[8] == 1) {
-                const unsigned char* q = reinterpret_cast<const unsigned char*>(c.constData());
-                xPerMetre = be32(q);
-                yPerMetre = be32(q + 4);
-            }
-        } else if (is("tEXt") && unsigned(texts.size()) >= limits.maxTextEntries) {
-            if (textsLeftOut++ == 0)
-                qWarning("PNG: more than %u text chunks, the others are left out", limits.maxTextEntries);
-            skipData();
-        } else if (is("tEXt")) {
-            const QByteArray c = readData(limits.maxMetadataBytes);
-            const int zero = c.indexOf('\0');
-            if (zero > 0)
-                texts.append(qMakePair(QString::fromLatin1(c.left(zero)), QString::fromLatin1(c.mid(zero + 1))));
-        } else if (critical()) {
-            throw FileFormatError(ErrorKind::Unsupported,
-                                  tr("Unknown critical PNG chunk %1").arg(QString::fromLatin1(m_type)));
-        } else {
-            skipData();
-        }
-    }
-}
-
-QByteArray PngReader::inflateProfile(const QByteArray& data, std::uint64_t limit)
+// Inflates an ICC profile: its 128-byte header first, then only the size
+// that header declares, which must lie within `limit`. Empty when the
+// stream is damaged, ends before that size or declares a size out of
+// bounds, so that a stream that inflates far beyond it costs no more than
+// the profile.
+QByteArray inflateProfile(const QByteArray& data, bool raw, std::uint64_t limit)
 {
     z_stream z;
     std::memset(&z, 0, sizeof z);
-    if (inflateInit(&z) != Z_OK)
+    if ((raw ? inflateInit2(&z, -15) : inflateInit(&z)) != Z_OK)
         return QByteArray();
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     z.avail_in = uInt(data.size());
-    // Inflates until `out` holds `size` bytes; false when the stream
-    // ends or fails first.
     const auto inflateTo = [&z](QByteArray& out, int size) {
         const int start = out.size();
         out.resize(size);
         z.next_out = reinterpret_cast<Bytef*>(out.data() + start);
         z.avail_out = uInt(size - start);
         while (z.avail_out > 0) {
-            const int rc = inflate(&z, Z_NO_FLUSH);
+            const int rc = inflate(&z, Z_SYNC_FLUSH);
             if (rc == Z_STREAM_END)
                 return z.avail_out == 0;
             if (rc != Z_OK)
@@ -224,75 +126,549 @@ QByteArray PngReader::inflateProfile(const QByteArray& data, std::uint64_t limit
     return ok ? out : QByteArray();
 }
 
-void PngReader::inflateInto(unsigned char* out, std::size_t size)
+// The profile name of an iCCP chunk: printable Latin-1 without leading,
+// trailing or doubled spaces, at most 79 bytes; "P" when nothing is left.
+QByteArray profileName(const QString* description)
 {
-    if (!m_zOpen) {
-        if (inflateInit(&m_z) != Z_OK)
-            throw corrupt("zlib");
-        m_zOpen = true;
-        m_left = m_length;
-    }
-    m_z.next_out = out;
-    m_z.avail_out = uInt(size);
-    while (m_z.avail_out > 0) {
-        if (m_z.avail_in == 0) {
-            if (m_streamEnd)
-                throw corrupt("image data too short");
-            refill();
+    QByteArray name;
+    if (description) {
+        for (const QChar ch : *description) {
+            const ushort u = ch.unicode();
+            const bool printable = (u >= 32 && u <= 126) || (u >= 161 && u <= 255);
+            if (!printable)
+                continue;
+            if (u == ' ' && (name.isEmpty() || name.endsWith(' ')))
+                continue;
+            name.append(char(u));
+            if (name.size() == 79)
+                break;
         }
-        const int rc = inflate(&m_z, Z_NO_FLUSH);
-        if (rc == Z_STREAM_END) {
-            m_streamEnd = true;
-            if (m_z.avail_out > 0)
-                throw corrupt("image data too short");
-        } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
-            throw FileFormatError(QString::fromLatin1(m_z.msg ? m_z.msg : "zlib error"));
+        while (name.endsWith(' '))
+            name.chop(1);
+    }
+    return name.isEmpty() ? QByteArray("P") : name;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- set-up
+
+PngFileStruct::PngFileStruct(QIODevice* device) : BaseReadWrite(device, 0x4D4D)
+{
+    Seek(0);
+}
+
+PngFileStruct::~PngFileStruct() = default;
+
+std::vector<unsigned long long> PngFileStruct::DataChunks() const
+{
+    std::vector<unsigned long long> out;
+    const auto range = chunks.equal_range(kIDAT);
+    for (auto it = range.first; it != range.second; ++it)
+        out.push_back(it->second);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// ---------------------------------------------------------------- chunk reading
+
+bool PngFileStruct::openChunk(std::uint32_t type, std::uint32_t& length)
+{
+    const auto it = chunks.find(type);
+    if (it == chunks.end())
+        return false;
+    if (!Seek(it->second))
+        throw FileFormatError::seekError();
+    length = ReadLong();
+    const std::uint32_t t = ReadLong();
+    const unsigned char b[4] = {static_cast<unsigned char>(t >> 24), static_cast<unsigned char>(t >> 16),
+                                static_cast<unsigned char>(t >> 8), static_cast<unsigned char>(t)};
+    m_crc = std::uint32_t(crc32(0, b, 4));
+    return true;
+}
+
+std::uint8_t PngFileStruct::crcByte()
+{
+    const unsigned char c = GetChar();
+    m_crc = std::uint32_t(crc32(m_crc, &c, 1));
+    return c;
+}
+
+std::uint16_t PngFileStruct::crcWord()
+{
+    const unsigned hi = crcByte();
+    return static_cast<std::uint16_t>((hi << 8) | crcByte());
+}
+
+std::uint32_t PngFileStruct::crcLong()
+{
+    const std::uint32_t hi = crcWord();
+    return (hi << 16) | crcWord();
+}
+
+std::uint32_t PngFileStruct::readCrcAndCompare()
+{
+    const std::uint32_t stored = ReadLong();
+    m_crcOk = stored == m_crc;
+    return stored;
+}
+
+void PngFileStruct::ReadHeader()
+{
+    if (!Seek(8))
+        throw FileFormatError::readError();
+    // First walk: up to IHDR; only CgBI is kept before it.
+    for (;;) {
+        const unsigned long long pos = Position();
+        const std::uint32_t length = ReadLong();
+        const std::uint32_t type = ReadLong();
+        if (length > 0x7FFFFFFFu)
+            throw damaged();
+        if (type == kCgBI)
+            chunks.emplace(type, pos);
+        if (type == kIHDR) {
+            chunks.emplace(type, pos);
+            if (!Skip((long long)length + 4))
+                throw FileFormatError::readError();
+            break;
+        }
+        if (!Skip((long long)length + 4))
+            throw FileFormatError::readError();
+    }
+    // Second walk: every chunk up to IEND; a chunk that runs past the end
+    // of the data ends the walk.
+    const unsigned long long size = Size();
+    while (Position() < size) {
+        const unsigned long long pos = Position();
+        const std::uint32_t length = ReadLong();
+        const std::uint32_t type = ReadLong();
+        if (length > 0x7FFFFFFFu)
+            throw damaged();
+        if (chunks.size() >= kMaxChunks)
+            throw FileFormatError::limitExceeded("PNG chunk count", chunks.size() + 1, kMaxChunks);
+        chunks.emplace(type, pos);
+        if (type == kIEND)
+            break;
+        if (pos + 12 + length > size || !Skip((long long)length + 4))
+            break;
+    }
+    if (chunks.find(kIDAT) == chunks.end())
+        throw FileFormatError(tr("Missing 'IDAT' chunk!"));
+    if (chunks.find(kIEND) == chunks.end())
+        throw FileFormatError(tr("Missing 'IEND' chunk!"));
+    ReadIHDR();
+    ReadPLTE();
+    ReadpHYs();
+    hasCgBI = chunks.find(kCgBI) != chunks.end();
+
+    if (colorType & 1) {
+        if (palette.empty())
+            throw FileFormatError(tr("Missing 'PLTE' chunk!"));
+        samplesPerPixel = 1;
+        const bool described =
+            chunks.count(kcHRM) != 0 || chunks.count(ksRGB) != 0 || chunks.count(kiCCP) != 0;
+        colorSpace = !described && IsGrayPalette() ? DataStorage::csGray : DataStorage::csRGB;
+    } else if (colorType & 2) {
+        colorSpace = DataStorage::csRGB;
+        samplesPerPixel = (colorType & 4) ? 4 : 3;
+    } else {
+        colorSpace = DataStorage::csGray;
+        samplesPerPixel = (colorType & 4) ? 2 : 1;
+    }
+    channelType = bitDepth == 16 ? DataStorage::ChannelType_u16 : DataStorage::ChannelType_u8;
+}
+
+void PngFileStruct::ReadIHDR()
+{
+    std::uint32_t length = 0;
+    if (!openChunk(kIHDR, length) || length != 13)
+        throw damaged();
+    width = crcLong();
+    if (width == 0)
+        throw FileFormatError(tr("Image width is zero!"));
+    height = crcLong();
+    if (height == 0)
+        throw FileFormatError(tr("Image height is zero!"));
+    if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+        throw damaged();
+    bitDepth = crcByte();
+    if (bitDepth != 1 && bitDepth != 2 && bitDepth != 4 && bitDepth != 8 && bitDepth != 16)
+        throw FileFormatError(tr("Invalid bit depth!"));
+    colorType = crcByte();
+    if (colorType != 0 && colorType != 2 && colorType != 3 && colorType != 4 && colorType != 6)
+        throw FileFormatError(tr("Invalid color type!"));
+    // The pairs the PNG standard allows: packed depths only for grey and
+    // palette images, 16 bits for none of the palette images.
+    if ((bitDepth < 8 && colorType != 0 && colorType != 3) || (bitDepth == 16 && colorType == 3))
+        throw FileFormatError(tr("Invalid bit depth!"));
+    compressionMethod = crcByte();
+    if (compressionMethod != 0)
+        throw FileFormatError(tr("Unknown compression method!"));
+    filterMethod = crcByte();
+    if (filterMethod != 0)
+        throw FileFormatError(tr("Unknown filter method!"));
+    interlaceMethod = crcByte();
+    if (interlaceMethod > 1)
+        throw FileFormatError(tr("Unknown interlace method!"));
+    readCrcAndCompare();
+    if (!m_crcOk)
+        throw crcError();
+}
+
+void PngFileStruct::ReadPLTE()
+{
+    std::uint32_t length = 0;
+    if (!openChunk(kPLTE, length))
+        return;
+    const std::uint32_t entries = length / 3;
+    const std::uint32_t addressable = (colorType & 1) ? (1u << std::min<unsigned>(bitDepth, 8)) : 256u;
+    if (length >= 769 || length % 3 != 0 || entries > addressable)
+        throw FileFormatError(tr("Invalid palette size!"));
+    palette.resize(entries);
+    for (PaletteEntry& e : palette) {
+        e.r = crcByte();
+        e.g = crcByte();
+        e.b = crcByte();
+    }
+    readCrcAndCompare();
+    if (!m_crcOk)
+        throw crcError();
+}
+
+bool PngFileStruct::ReadpHYs()
+{
+    std::uint32_t length = 0;
+    if (!openChunk(kpHYs, length) || length != 9)
+        return false;
+    const std::uint32_t x = crcLong();
+    const std::uint32_t y = crcLong();
+    const std::uint8_t unit = crcByte();
+    readCrcAndCompare();
+    if (!m_crcOk || x == 0 || y == 0 || unit != 1)
+        return false;
+    xResolution = x * 0.0254;
+    yResolution = y * 0.0254;
+    return true;
+}
+
+bool PngFileStruct::ReadtRNS()
+{
+    std::uint32_t length = 0;
+    if (!openChunk(ktRNS, length))
+        return false;
+    switch (colorType & 3) {
+    case 0:
+        if (colorType & 4 || length != 2)
+            return false;
+        transparentGray = crcWord();
+        break;
+    case 2:
+        if (colorType & 4 || length != 6)
+            return false;
+        for (std::uint16_t& v : transparentRGB)
+            v = crcWord();
+        break;
+    case 3:
+        if (length > palette.size())
+            return false;
+        paletteAlpha.resize(length);
+        for (std::uint8_t& v : paletteAlpha)
+            v = crcByte();
+        break;
+    default:
+        return false;
+    }
+    readCrcAndCompare();
+    return m_crcOk;
+}
+
+bool PngFileStruct::ReadbKGD()
+{
+    std::uint32_t length = 0;
+    if (!openChunk(kbKGD, length))
+        return false;
+    switch (length) {
+    case 6:
+        for (std::uint16_t& v : backgroundRGB)
+            v = crcWord();
+        break;
+    case 2:
+        backgroundGray = crcWord();
+        break;
+    case 1:
+        backgroundIndex = crcByte();
+        break;
+    default:
+        return false;
+    }
+    readCrcAndCompare();
+    return m_crcOk;
+}
+
+bool PngFileStruct::ReadtIME()
+{
+    std::uint32_t length = 0;
+    if (!openChunk(ktIME, length) || length != 7)
+        return false;
+    const int year = crcWord();
+    const int month = crcByte(), day = crcByte(), hour = crcByte(), minute = crcByte(), second = crcByte();
+    readCrcAndCompare();
+    if (!m_crcOk)
+        return false;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, 0);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    const QDateTime value(date, time, Qt::LocalTime);
+    if (!value.isValid())
+        return false;
+    modificationTime = value;
+    return true;
+}
+
+void PngFileStruct::ReadProfile(ImageInfoStruct& info)
+{
+    std::uint32_t length = 0;
+    // 1. iCCP, whatever becomes of it
+    if (openChunk(kiCCP, length)) {
+        std::uint32_t nameLength = 0;
+        for (;;) {
+            if (nameLength >= length || nameLength > 79)
+                throw damaged();
+            ++nameLength;
+            if (crcByte() == 0)
+                break;
+        }
+        if (nameLength + 1 > length)
+            throw damaged();
+        if (crcByte() != 0)
+            throw FileFormatError(tr("Unknown profile compression method!"));
+        const std::uint64_t dataLength = std::uint64_t(length) - nameLength - 1;
+        const ReaderLimits& limits = ReaderLimits::current();
+        if (dataLength > limits.maxMetadataBytes)
+            throw FileFormatError::limitExceeded("PNG iCCP length", dataLength, limits.maxMetadataBytes);
+        const QByteArray data = Read((long long)dataLength);
+        if (std::uint64_t(data.size()) != dataLength)
+            throw FileFormatError::readError();
+        m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+        readCrcAndCompare();
+        if (!m_crcOk)
+            throw crcError();
+        const QByteArray icc = inflateProfile(data, hasCgBI, limits.maxProfileBytes);
+        if (!icc.isEmpty())
+            info.iccProfiles.push_back(icc);
+        return;
+    }
+    // 2. sRGB: the default RGB profile with the chunk's intent (a copy:
+    // the shared default is never changed)
+    if (openChunk(ksRGB, length) && length == 1) {
+        const std::uint8_t intent = crcByte();
+        readCrcAndCompare();
+        if (!m_crcOk)
+            throw crcError();
+        const ProfilePtr standard = DefaultProfile(DataStorage::csRGB);
+        if (!standard)
+            return;
+        if (intent > 3 || CMM::icRenderingIntent(intent) == standard->RenderingIntent()) {
+            info.describedProfile = standard;
+        } else {
+            ProfilePtr copy(new CMM::cProfile(*standard));
+            copy->SetRenderingIntent(CMM::icRenderingIntent(intent));
+            info.describedProfile = copy;
+        }
+        return;
+    }
+    // 3. cHRM with gAMA (or the sRGB curve)
+    if (!openChunk(kcHRM, length) || length != 32)
+        return;
+    double chrm[8];
+    for (double& value : chrm)
+        value = crcLong() / 100000.0;
+    readCrcAndCompare();
+    if (!m_crcOk)
+        throw crcError();
+    CMM::sCIExyY reference;
+    reference.SetWhitePointFromTemp(6504);
+    const double sRGB[8] = {reference.x, reference.y, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06};
+    bool isSRGB = true;
+    for (int i = 0; i < 8; ++i)
+        if (std::fabs(std::trunc((chrm[i] - sRGB[i]) * 1000.0)) > 2.0)
+            isSRGB = false;
+    if (isSRGB)
+        return;
+    CMM::cGammaTable curve;
+    bool built = false;
+    if (openChunk(kgAMA, length) && length == 4) {
+        const std::uint32_t gamma = crcLong();
+        readCrcAndCompare();
+        if (!m_crcOk)
+            throw crcError();
+        if (gamma != 0) {
+            const float parameter = float(gamma / 100000.0);
+            curve.Build(1024, -1, &parameter);
+            built = true;
         }
     }
-}
-
-void PngReader::refill()
-{
-    while (m_left == 0) {
-        // the current IDAT is used up: its CRC, then the next chunk
-        finishChunkCrc();
-        nextChunk();
-        if (!is("IDAT"))
-            throw corrupt("image data too short");
-        m_left = m_length;
+    if (!built) {
+        const float params[5] = {2.4f, float(1 / 1.055), float(0.055 / 1.055), float(1 / 12.92), 0.04045f};
+        curve.Build(1024, 4, params);
     }
-    const qint64 n = m_device->read(reinterpret_cast<char*>(m_in), std::min<std::uint32_t>(m_left, sizeof m_in));
-    if (n <= 0)
-        throw corrupt("truncated chunk");
-    m_crc = crc32(m_crc, m_in, uInt(n));
-    m_left -= std::uint32_t(n);
-    m_z.next_in = m_in;
-    m_z.avail_in = uInt(n);
+    const CMM::cGammaTable curves[3] = {curve, curve, curve};
+    const CMM::sCIExyY white(static_cast<float>(chrm[0]), static_cast<float>(chrm[1]), 1.0f);
+    CMM::sCIExyYTriple primaries;
+    primaries.Red = CMM::sCIExyY(float(chrm[2]), float(chrm[3]), 1.0f);
+    primaries.Green = CMM::sCIExyY(float(chrm[4]), float(chrm[5]), 1.0f);
+    primaries.Blue = CMM::sCIExyY(float(chrm[6]), float(chrm[7]), 1.0f);
+    const ProfilePtr made = CMM::cProfile::CreateRGB(&white, &primaries, curves);
+    if (made)
+        info.describedProfile = made;
 }
 
-qint64 PngReader::bytesLeft() const
+bool PngFileStruct::IsGrayPalette() const
 {
-    if (m_device->isSequential())
-        return -1;
-    return std::max<qint64>(0, m_device->size() - m_device->pos());
+    const unsigned depth = std::min<unsigned>(bitDepth, 16);
+    const std::size_t n = std::min<std::size_t>(std::size_t(1) << depth, palette.size());
+    if (n == 0)
+        return false;
+    const unsigned step = 255 / (((1u << depth) - 1) % 256);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned value = unsigned(i) * step;
+        if (palette[i].r != value || palette[i].g != value || palette[i].b != value)
+            return false;
+    }
+    return true;
 }
 
-void ChunkWriter::write(const char* type, const QByteArray& data)
+// ---------------------------------------------------------------- chunk writing
+
+void PngFileStruct::beginChunk(const char* type, std::uint32_t length)
 {
-    unsigned char h[8] = {static_cast<unsigned char>(data.size() >> 24),
-                          static_cast<unsigned char>(data.size() >> 16),
-                          static_cast<unsigned char>(data.size() >> 8), static_cast<unsigned char>(data.size())};
-    std::memcpy(h + 4, type, 4);
-    uLong crc = crc32(0, h + 4, 4);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
-    const unsigned char c[4] = {static_cast<unsigned char>(crc >> 24), static_cast<unsigned char>(crc >> 16),
-                                static_cast<unsigned char>(crc >> 8), static_cast<unsigned char>(crc)};
-    if (m_device->write(reinterpret_cast<const char*>(h), 8) != 8 ||
-        m_device->write(data) != data.size() || m_device->write(reinterpret_cast<const char*>(c), 4) != 4)
-        throw FileFormatError::writeError();
+    WriteLong(length);
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(type);
+    WriteBuffer(t, 4);
+    m_crc = std::uint32_t(crc32(0, t, 4));
 }
 
-} // namespace Png
+void PngFileStruct::putBytes(const unsigned char* data, std::size_t n)
+{
+    WriteBuffer(data, (long long)n);
+    m_crc = std::uint32_t(crc32(m_crc, data, uInt(n)));
+}
+
+void PngFileStruct::putByte(std::uint8_t v)
+{
+    putBytes(&v, 1);
+}
+
+void PngFileStruct::putWord(std::uint16_t v)
+{
+    const unsigned char b[2] = {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    putBytes(b, 2);
+}
+
+void PngFileStruct::putLong(std::uint32_t v)
+{
+    const unsigned char b[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                                static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    putBytes(b, 4);
+}
+
+void PngFileStruct::endChunk()
+{
+    WriteLong(m_crc);
+}
+
+void PngFileStruct::WriteHeader()
+{
+    WriteBuffer(kSignature, 8);
+    beginChunk("IHDR", 13);
+    putLong(width);
+    putLong(height);
+    putByte(bitDepth);
+    putByte(colorType);
+    putByte(compressionMethod);
+    putByte(filterMethod);
+    putByte(interlaceMethod);
+    endChunk();
+}
+
+void PngFileStruct::WritetIME()
+{
+    const QDate d = modificationTime.date();
+    const QTime t = modificationTime.time();
+    beginChunk("tIME", 7);
+    putWord(static_cast<std::uint16_t>(d.year()));
+    putByte(static_cast<std::uint8_t>(d.month()));
+    putByte(static_cast<std::uint8_t>(d.day()));
+    putByte(static_cast<std::uint8_t>(t.hour()));
+    putByte(static_cast<std::uint8_t>(t.minute()));
+    putByte(static_cast<std::uint8_t>(t.second()));
+    endChunk();
+}
+
+void PngFileStruct::WritetEXt()
+{
+    static const char keyword[] = "Software";
+    const std::size_t textLength = std::strlen(NuvelSoftware);
+    beginChunk("tEXt", std::uint32_t(sizeof keyword - 1 + textLength + 1));
+    putBytes(reinterpret_cast<const unsigned char*>(keyword), sizeof keyword); // with its zero
+    putBytes(reinterpret_cast<const unsigned char*>(NuvelSoftware), textLength);
+    endChunk();
+}
+
+void PngFileStruct::WritepHYs(unsigned x, unsigned y)
+{
+    beginChunk("pHYs", 9);
+    putLong(x);
+    putLong(y);
+    putByte(1);
+    endChunk();
+}
+
+void PngFileStruct::WriteProfile(const ProfilePtr& profile)
+{
+    if (!profile)
+        return;
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    if (!profile->Save(buffer))
+        return;
+    const QByteArray raw = buffer.data();
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
+    z.avail_in = uInt(raw.size());
+    std::vector<unsigned char> packed;
+    unsigned char step[4096];
+    int rc;
+    do {
+        z.next_out = step;
+        z.avail_out = sizeof step;
+        rc = deflate(&z, Z_FINISH);
+        if (rc == Z_STREAM_ERROR)
+            break;
+        packed.insert(packed.end(), step, step + (sizeof step - z.avail_out));
+    } while (rc != Z_STREAM_END);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END)
+        return;
+    const QByteArray name = profileName(profile->Tag<QString>(CMM::icSigProfileDescriptionTag));
+    beginChunk("iCCP", std::uint32_t(name.size() + packed.size() + 2));
+    putBytes(reinterpret_cast<const unsigned char*>(name.constData()), std::size_t(name.size()));
+    putByte(0); // end of the name
+    putByte(0); // compression method
+    putBytes(packed.data(), packed.size());
+    endChunk();
+}
+
+void PngFileStruct::WriteEnd()
+{
+    beginChunk("IEND", 0);
+    endChunk();
+}
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

@@ -1,19 +1,17 @@
-// The PNG format object: identity, probe and the reading entries over the
-// chunk reader and the row codecs.
+// The PNG format object's reading entries: probe, plane with profile,
+// metadata and preview, image information, thumbnail sizes and thumbnails.
 
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 
+#include "colorstorage/QImageBridge.h"
 #include "document/fileformat/CheckMonotone.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/MetaDataNode.h"
-#include "document/fileformat/formats/PlaneRows.h"
-#include "document/fileformat/formats/png/PngCodecs.h"
+#include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/png/PngFileStruct.h"
 
 #include <QIODevice>
-#include <QSettings>
 
-#include <algorithm>
 #include <cstring>
 
 namespace Nuvel {
@@ -24,56 +22,96 @@ using namespace Png;
 
 namespace {
 
-bool openForReading(QIODevice* device)
+constexpr std::uint32_t ktEXt = chunkType("tEXt");
+
+// The header chunks read; refuses image data that cannot inflate to the
+// image (deflate makes at most 1032 bytes of one compressed byte) before
+// anything is allocated or decoded.
+void readHeader(PngFileStruct& png)
 {
-    if (!device)
-        return false;
-    if (!device->isOpen() || !device->isReadable())
-        return device->open(QIODevice::ReadOnly);
-    return true;
+    png.ReadHeader();
+    const std::vector<unsigned long long> data = png.DataChunks();
+    const unsigned long long size = png.Size();
+    const unsigned long long available = data.empty() || data.front() >= size ? 0 : size - data.front();
+    const std::uint64_t bpp = std::uint64_t(png.bitDepth) * png.samplesPerPixel;
+    std::uint64_t inflated = 0;
+    if (png.interlaceMethod == 0) {
+        inflated = mulSaturated(png.height, (std::uint64_t(png.width) * bpp + 7) / 8 + 1);
+    } else {
+        for (const Adam7Pass& pass : kAdam7) {
+            const std::uint64_t pw = passExtent(png.width, pass.column, pass.columnStep);
+            const std::uint64_t ph = passExtent(png.height, pass.row, pass.rowStep);
+            if (pw && ph)
+                inflated += mulSaturated(ph, (pw * bpp + 7) / 8 + 1);
+        }
+    }
+    if (inflated / 1032 > available + 1024)
+        throw FileFormatError(ErrorKind::ReadError, tr("Corrupt PNG file: %1").arg(QStringLiteral("image data too short")));
 }
 
-void fillMetadata(const PngReader& r, shared_ptr<MetaData>& metadata)
+// The text chunks (keyword=text), the first ReaderLimits::maxTextEntries.
+QList<QString> readTexts(PngFileStruct& png)
+{
+    QList<QString> texts;
+    const ReaderLimits& limits = ReaderLimits::current();
+    const auto range = png.chunks.equal_range(ktEXt);
+    unsigned leftOut = 0;
+    std::uint64_t bytes = 0;
+    for (auto it = range.first; it != range.second; ++it) {
+        if (unsigned(texts.size()) >= limits.maxTextEntries) {
+            ++leftOut;
+            continue;
+        }
+        if (!png.Seek(it->second))
+            continue;
+        const std::uint32_t length = png.ReadLong();
+        png.ReadLong();
+        bytes += length;
+        if (bytes > limits.maxMetadataBytes)
+            break;
+        const QByteArray c = png.Read(length);
+        const int zero = c.indexOf('\0');
+        if (zero > 0)
+            texts.append(QString::fromLatin1(c.left(zero)) + QLatin1Char('=') + QString::fromLatin1(c.mid(zero + 1)));
+    }
+    if (leftOut)
+        qWarning("PNG: more than %u text chunks, the others are left out", limits.maxTextEntries);
+    return texts;
+}
+
+// "/STD" resolution and size, "/TMP/FileHints", the texts and, when tIME is
+// there, "/TMP/IFD0" "DateTime".
+void fillMetadata(PngFileStruct& png, shared_ptr<MetaData>& metadata)
 {
     PContainerNode tree;
+    PContainerNode std = tree.TakeContainer("STD");
+    std.AddNode(PDataNode("XResolution", png.xResolution));
+    std.AddNode(PDataNode("YResolution", png.yResolution));
+    std.AddNode(PDataNode("ResolutionUnit", int(png.resolutionUnit)));
+    std.AddNode(PDataNode("Width", unsigned(png.width)));
+    std.AddNode(PDataNode("Height", unsigned(png.height)));
     PContainerNode tmp = tree.TakeContainer("TMP");
     tmp.TakeContainer("FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("PNG")));
-    if (!r.texts.isEmpty()) {
+    const QList<QString> texts = readTexts(png);
+    if (!texts.isEmpty()) {
         PContainerNode text = tmp.TakeContainer("TEXT");
-        for (int i = 0; i < r.texts.size(); ++i)
-            text.AddNode(PDataNode(QByteArray::number(i), r.texts[i].first + QLatin1Char('=') + r.texts[i].second));
+        for (int i = 0; i < texts.size(); ++i)
+            text.AddNode(PDataNode(QByteArray::number(i), texts[i]));
     }
-    PContainerNode std = tree.TakeContainer("STD");
-    double xr = 72, yr = 72;
-    {
-        QSettings settings;
-        xr = yr = settings.value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
-    }
-    if (r.xPerMetre > 0 && r.yPerMetre > 0) {
-        xr = r.xPerMetre * 0.0254;
-        yr = r.yPerMetre * 0.0254;
-    }
-    std.AddNode(PDataNode("XResolution", xr));
-    std.AddNode(PDataNode("YResolution", yr));
-    std.AddNode(PDataNode("ResolutionUnit", 2u));
-    std.AddNode(PDataNode("Width", unsigned(r.h.width)));
-    std.AddNode(PDataNode("Height", unsigned(r.h.height)));
+    if (png.ReadtIME())
+        tmp.TakeContainer("IFD0").AddNode(PDataNode("DateTime", png.modificationTime));
     NodeContainerToMetaData(metadata, tree);
 }
 
-// The image information of the header chunks, with the iCCP profile.
-ImageInfoStruct imageInfo(const PngReader& reader)
+ImageInfoStruct imageInfo(const PngFileStruct& png)
 {
-    const Output o = outputOf(reader);
     ImageInfoStruct info;
-    info.width = int(reader.h.width);
-    info.height = int(reader.h.height);
-    info.bitsPerSample = reader.h.depth;
-    info.samplesPerPixel = int(o.order.size());
-    info.colorModel = o.cs == DataStorage::csGray ? 1 : 2;
-    info.channelType = o.bytes == 2 ? DataStorage::ChannelType_u16 : DataStorage::ChannelType_u8;
-    if (!reader.icc.isEmpty())
-        info.iccProfiles.push_back(reader.icc);
+    info.width = int(png.width);
+    info.height = int(png.height);
+    info.bitsPerSample = png.bitDepth;
+    info.samplesPerPixel = png.samplesPerPixel;
+    info.colorModel = int(png.colorSpace);
+    info.channelType = png.channelType;
     return info;
 }
 
@@ -86,13 +124,27 @@ ColorSpace FileFormatPNG::TrueColorSpace(ColorSpace space) const
 
 ChannelType FileFormatPNG::TrueChannelType(ChannelType type) const
 {
-    return type == DataStorage::ChannelType_u8 ? type : DataStorage::ChannelType_u16;
+    return type == DataStorage::ChannelType_u16 ? type : DataStorage::ChannelType_u8;
+}
+
+ChannelSet FileFormatPNG::TrueChannelSet(const ChannelSet& channels) const
+{
+    return ChannelSet::standardChannels(
+        channels.colorSpace() == DataStorage::csGray ? DataStorage::csGray : DataStorage::csRGB, true);
 }
 
 bool FileFormatPNG::CanLoadFile(QIODevice* device) const
 {
-    if (!openForReading(device))
+    if (!device)
         return false;
+    if (!device->isOpen() || !device->isReadable()) {
+        if (!device->open(QIODevice::ReadOnly)) {
+            SetError(ErrorKind::Generic, tr("Can not open file"));
+            return false;
+        }
+    }
+    if (!device->isSequential())
+        device->seek(0);
     const QByteArray head = device->peek(8);
     if (head.size() == 8 && std::memcmp(head.constData(), kSignature, 8) == 0)
         return true;
@@ -105,35 +157,23 @@ bool FileFormatPNG::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatPNG::ReadPlane()", true, [&] {
-        PngReader reader(device);
-        reader.readHeaderChunks();
-        if (reader.h.colorType == 3 && reader.palette.empty())
-            throw corrupt("no palette");
-        decodeImage(reader, plane, progress);
-        profile = ImageProfile(imageInfo(reader));
-        if (metadata)
-            fillMetadata(reader, metadata);
+    return RunEntry("LoadPlane", true, [&] {
+        PngFileStruct png(device);
+        readHeader(png);
+        ImageInfoStruct info = imageInfo(png);
+        png.ReadProfile(info);
+        profile = ImageProfile(info);
         if (preview) {
-            const Output o = outputOf(reader);
-            const int w = plane.width(), h = plane.height();
-            const int step = std::max(1, std::max(w, h) / 512);
-            QImage image((w + step - 1) / step, (h + step - 1) / step, QImage::Format_ARGB32);
-            PlaneRowReader rows(plane, o.order, o.bytes);
-            const int n = int(o.order.size());
-            for (int y = 0; y < image.height(); ++y) {
-                const std::uint8_t* s = rows.row(y * step);
-                QRgb* d = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < image.width(); ++x) {
-                    int v[4];
-                    for (int c = 0; c < n; ++c)
-                        v[c] = o.bytes == 1 ? s[(x * step) * n + c]
-                                            : reinterpret_cast<const std::uint16_t*>(s)[(x * step) * n + c] >> 8;
-                    const int a = o.alpha ? v[n - 1] : 255;
-                    d[x] = n - o.alpha <= 1 ? qRgba(v[0], v[0], v[0], a) : qRgba(v[0], v[1], v[2], a);
-                }
-            }
-            *preview = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            PixelPlane previewPlane;
+            png.ReadImage(plane, previewPlane, TwoMaxThumbnailSize, progress);
+            previewPlane.setProfile(profile);
+            DataStorage::ThumbnailToQImage(*preview, previewPlane, 256);
+        } else {
+            png.ReadScaledImage(plane, 1, progress);
+        }
+        if (metadata) {
+            metadata.ExclusiveData();
+            fillMetadata(png, metadata);
         }
         CheckMonotone(plane);
         return true;
@@ -142,12 +182,12 @@ bool FileFormatPNG::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
 
 bool FileFormatPNG::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
-    if (!CanLoadFile(device) || !metadata)
+    if (!metadata || !CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatPNG::ReadMetaInfo()", false, [&] {
-        PngReader reader(device);
-        reader.readHeaderChunks();
-        fillMetadata(reader, metadata);
+    return RunEntry("LoadMetaInfo", false, [&] {
+        PngFileStruct png(device);
+        png.ReadHeader();
+        fillMetadata(png, metadata);
         return true;
     });
 }
@@ -156,11 +196,45 @@ bool FileFormatPNG::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) cons
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatPNG::ReadImageInfo()", false, [&] {
-        PngReader reader(device);
-        reader.readHeaderChunks();
-        info = imageInfo(reader);
+    return RunEntry("GetImageInfo", false, [&] {
+        PngFileStruct png(device);
+        png.ReadHeader();
+        info = imageInfo(png);
         return true;
+    });
+}
+
+std::list<Detail::SizeT<int>> FileFormatPNG::ReadThumbnailSizes(QIODevice* device) const
+{
+    std::list<Detail::SizeT<int>> sizes;
+    if (!CanLoadFile(device))
+        return sizes;
+    RunEntry("GetThumbnailSizes", false, [&] {
+        PngFileStruct png(device);
+        png.ReadHeader();
+        sizes.push_back(Detail::SizeT<int>(int(png.width), int(png.height)));
+        return true;
+    });
+    return sizes;
+}
+
+bool FileFormatPNG::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadThumbnail", false, [&] {
+        PngFileStruct png(device);
+        readHeader(png);
+        ImageInfoStruct info = imageInfo(png);
+        png.ReadProfile(info);
+        unsigned f = 8;
+        while (f > 1 && png.width / f < size && png.height / f < size)
+            f /= 2;
+        PixelPlane plane;
+        png.ReadScaledImage(plane, f, progress);
+        info.colorModel = int(plane.channelSet(DataStorage::cfColor).colorSpace());
+        plane.setProfile(ImageProfile(info));
+        return DataStorage::ThumbnailToQImage(image, plane, int(size));
     });
 }
 

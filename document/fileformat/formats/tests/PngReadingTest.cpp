@@ -1,0 +1,579 @@
+// The PNG reader's structure: the chunk directory and its messages, the
+// colour classification (grey-ramp palettes), transparency and background,
+// resolution and time, the colour descriptions (iCCP, sRGB, cHRM with
+// gAMA), reduced reads, previews and thumbnails of every colour type.
+
+#include "cmm/CIE.h"
+#include "cmm/cGammaTable.h"
+#include "cmm/cProfile.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/QImageBridge.h"
+#include "document/fileformat/formats/png/FileFormatPNG.h"
+#include "document/fileformat/formats/png/PngFileStruct.h"
+#include "PngChunks.h"
+#include "Tools.h"
+
+#include <QFile>
+
+#include <zlib.h>
+
+#include <cmath>
+
+using namespace FormatTests;
+using DataStorage::Channel;
+
+namespace {
+
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+QByteArray zlibOf(const QByteArray& raw)
+{
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray out(int(size), '\0');
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
+             uLong(raw.size()));
+    out.truncate(int(size));
+    return out;
+}
+
+QByteArray be16(unsigned v)
+{
+    return QByteArray(1, char(v >> 8)) + QByteArray(1, char(v));
+}
+
+QByteArray be32(quint32 v)
+{
+    return be16(v >> 16) + be16(v & 0xFFFF);
+}
+
+// A whole file: signature, IHDR, `middle`, the rows (each with filter byte
+// 0) deflated into one IDAT, IEND.
+QByteArray pngFile(quint32 w, quint32 h, int depth, int colorType, const QByteArray& middle, const QByteArray& rows)
+{
+    return kPngSignature + ihdr(w, h, depth, colorType) + middle + chunk("IDAT", zlibOf(rows)) + chunk("IEND", {});
+}
+
+struct Loaded {
+    bool ok = false;
+    QString error;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
+};
+
+Loaded loadBytes(const QByteArray& bytes)
+{
+    Loaded r;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    FileFormatPNG format;
+    r.ok = format.LoadPlane(&buffer, r.plane, r.profile, r.metadata, nullptr, nullptr);
+    r.error = format.ErrorText();
+    return r;
+}
+
+std::vector<unsigned> values(const PixelPlane& plane, std::vector<Channel> order)
+{
+    const int bytes = plane.colorChannelType() == DataStorage::ChannelType_u16 ? 2 : 1;
+    const auto s = samples(plane, order, bytes);
+    std::vector<unsigned> out;
+    for (std::size_t i = 0; i < s.size(); i += std::size_t(bytes))
+        out.push_back(bytes == 1 ? s[i] : *reinterpret_cast<const std::uint16_t*>(&s[i]));
+    return out;
+}
+
+// ---- chunk directory and header
+
+TEST(PngChunkStream, HeaderAndDirectoryMessages)
+{
+    const QByteArray row = QByteArray("\0\x10", 2);
+    const QByteArray idat = chunk("IDAT", zlibOf(row));
+    const QByteArray iend = chunk("IEND", {});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* error; // null: loads
+    } cases[] = {
+        {"noDataNoEnd", kPngSignature + ihdr(1, 1, 8, 0), "Missing 'IDAT' chunk!"},
+        {"dataNoEnd", kPngSignature + ihdr(1, 1, 8, 0) + idat, "Missing 'IEND' chunk!"},
+        {"chunkBeforeHeader", kPngSignature + chunk("tEXt", QByteArray("a\0b", 3)) + ihdr(1, 1, 8, 0) + idat + iend,
+         nullptr},
+        {"chunksAfterEndUnseen", kPngSignature + ihdr(1, 1, 8, 0) + idat + iend + QByteArray("garbage"), nullptr},
+        {"zeroWidth", kPngSignature + ihdr(0, 1, 8, 0) + idat + iend, "Image width is zero!"},
+        {"zeroHeight", kPngSignature + ihdr(1, 0, 8, 0) + idat + iend, "Image height is zero!"},
+        {"depth3", kPngSignature + ihdr(1, 1, 3, 0) + idat + iend, "Invalid bit depth!"},
+        {"rgbAt4Bits", kPngSignature + ihdr(1, 1, 4, 2) + idat + iend, "Invalid bit depth!"},
+        {"paletteAt16Bits", kPngSignature + ihdr(1, 1, 16, 3) + idat + iend, "Invalid bit depth!"},
+        {"colorType5", kPngSignature + ihdr(1, 1, 8, 5) + idat + iend, "Invalid color type!"},
+        {"interlace2", kPngSignature + ihdr(1, 1, 8, 0, 2) + idat + iend, "Unknown interlace method!"},
+        {"longHeader", kPngSignature + chunk("IHDR", QByteArray(14, '\1')) + idat + iend, "Damaged file!"},
+        {"paletteTooLong", kPngSignature + ihdr(1, 1, 8, 3) + chunk("PLTE", QByteArray(771, '\0')) + idat + iend,
+         "Invalid palette size!"},
+        {"paletteBeyondDepth", kPngSignature + ihdr(1, 1, 1, 3) + chunk("PLTE", QByteArray(9, '\0')) + idat + iend,
+         "Invalid palette size!"},
+        // the data ends after two of three rows
+        {"rowsMissing", kPngSignature + ihdr(1, 3, 8, 0) + chunk("IDAT", zlibOf(QByteArray("\0\1\0\2", 4))) + iend,
+         "Corrupt PNG file: image data too short"},
+        {"iccpMethod1",
+         kPngSignature + ihdr(1, 1, 8, 0) + chunk("iCCP", QByteArray("p\0\1xx", 5)) + idat + iend,
+         "Unknown profile compression method!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = loadBytes(c.bytes);
+        EXPECT_EQ(r.ok, c.error == nullptr) << r.error.toStdString();
+        if (c.error) {
+            EXPECT_EQ(r.error.toStdString(), c.error);
+        }
+    }
+}
+
+TEST(PngChunkStream, GreyRampPalettesReadAsGrey)
+{
+    const QByteArray srgb = chunk("sRGB", QByteArray(1, '\0'));
+    const struct {
+        const char* name;
+        int depth;
+        QByteArray palette;
+        QByteArray middle;
+        bool grey;
+    } cases[] = {
+        {"ramp2", 2, QByteArray("\0\0\0\x55\x55\x55\xaa\xaa\xaa\xff\xff\xff", 12), {}, true},
+        {"ramp1", 1, QByteArray("\0\0\0\xff\xff\xff", 6), {}, true},
+        {"shortRamp2", 2, QByteArray("\0\0\0\x55\x55\x55", 6), {}, true},
+        {"offByOne", 2, QByteArray("\0\0\0\x55\x55\x55\xaa\xaa\xab\xff\xff\xff", 12), {}, false},
+        {"rampWithSrgb", 2, QByteArray("\0\0\0\x55\x55\x55\xaa\xaa\xaa\xff\xff\xff", 12), srgb, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // one row of two pixels: indexes 1 and 0
+        const QByteArray row = c.depth == 2 ? QByteArray("\0\x40", 2) : QByteArray("\0\x80", 2);
+        const Loaded r = loadBytes(pngFile(2, 1, c.depth, 3, chunk("PLTE", c.palette) + c.middle, row));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.plane.hasChannel(DataStorage::chGray), c.grey);
+        const unsigned first = c.depth == 2 ? 0x55 : 0xff;
+        const Channel colour = c.grey ? DataStorage::chGray : DataStorage::chRed;
+        EXPECT_EQ(values(r.plane, {colour, DataStorage::chAlpha}), (std::vector<unsigned>{first, 255, 0, 255}));
+    }
+}
+
+TEST(PngChunkStream, ResolutionAndTime)
+{
+    const struct {
+        const char* name;
+        QByteArray middle;
+        double dpi;
+        QDateTime time; // invalid: no entry
+    } cases[] = {
+        {"metres", chunk("pHYs", be32(2835) + be32(2835) + QByteArray(1, '\1')), 72.009, {}},
+        {"aspectOnly", chunk("pHYs", be32(2835) + be32(2835) + QByteArray(1, '\0')), 72.0, {}},
+        {"zero", chunk("pHYs", be32(0) + be32(2835) + QByteArray(1, '\1')), 72.0, {}},
+        {"shortPhys", chunk("pHYs", be32(2835) + be32(2835)), 72.0, {}},
+        {"time", chunk("tIME", be16(2024) + QByteArray("\x02\x1d\x0d\x2d\x07", 5)), 72.0,
+         QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7), Qt::LocalTime)},
+        {"month13", chunk("tIME", be16(2024) + QByteArray("\x0d\x01\x00\x00\x00", 5)), 72.0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = loadBytes(pngFile(1, 1, 8, 0, c.middle, QByteArray("\0\x10", 2)));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const auto std = r.metadata->GetSection("/STD");
+        ASSERT_TRUE(bool(std));
+        EXPECT_NEAR(std->GetValue("XResolution").toDouble(), c.dpi, 1e-9);
+        EXPECT_EQ(std->GetValue("ResolutionUnit").toInt(), 2);
+        const auto ifd0 = r.metadata->GetSection("/TMP/IFD0");
+        if (c.time.isValid()) {
+            ASSERT_TRUE(bool(ifd0));
+            EXPECT_EQ(ifd0->GetValue("DateTime").toDateTime(), c.time);
+        } else {
+            EXPECT_FALSE(ifd0 && ifd0->GetValue("DateTime").isValid());
+        }
+        const auto hints = r.metadata->GetSection("/TMP/FileHints");
+        ASSERT_TRUE(bool(hints));
+        EXPECT_EQ(hints->GetValue("FileFormat").toString(), QStringLiteral("PNG"));
+    }
+}
+
+// ---- transparency and background
+
+TEST(PngSampleConversion, TransparencyAndBackground)
+{
+    const QByteArray plte = chunk("PLTE", QByteArray("\x10\x20\x30\x40\x50\x60\x70\x80\x90", 9));
+    QByteArray badTrns = chunk("tRNS", be16(5));
+    badTrns[badTrns.size() - 1] = char(badTrns[badTrns.size() - 1] ^ 1);
+    const struct {
+        const char* name;
+        int depth, colorType;
+        QByteArray middle, row;
+        std::vector<Channel> order;
+        std::vector<unsigned> expect;
+    } cases[] = {
+        // 4-bit grey 5 and 6: the key 5 (stored as 85) is transparent ...
+        {"grey4Key", 4, 0, chunk("tRNS", be16(5)), QByteArray("\0\x56", 2),
+         {DataStorage::chGray, DataStorage::chAlpha}, {85, 0, 102, 255}},
+        // ... and with a background of 10 it becomes 170, opaque
+        {"grey4KeyBackground", 4, 0, chunk("tRNS", be16(5)) + chunk("bKGD", be16(10)), QByteArray("\0\x56", 2),
+         {DataStorage::chGray, DataStorage::chAlpha}, {170, 255, 102, 255}},
+        {"rgb8Key", 8, 2, chunk("tRNS", be16(1) + be16(2) + be16(3)), QByteArray("\0\1\2\3\1\2\4", 7),
+         {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha},
+         {1, 2, 3, 0, 1, 2, 4, 255}},
+        {"rgb8KeyBackground", 8, 2, chunk("tRNS", be16(1) + be16(2) + be16(3)) + chunk("bKGD", be16(9) + be16(8) + be16(7)),
+         QByteArray("\0\1\2\3\1\2\4", 7),
+         {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha},
+         {9, 8, 7, 255, 1, 2, 4, 255}},
+        // a 16-bit key is compared on all 16 bits
+        {"grey16Key", 16, 0, chunk("tRNS", be16(0x1234)), QByteArray("\0\x12\x34\x00\x34", 5),
+         {DataStorage::chGray, DataStorage::chAlpha}, {0x1234, 0, 0x34, 65535}},
+        // palette alpha shorter than the palette: the entries beyond are opaque
+        {"paletteShortAlpha", 8, 3, plte + chunk("tRNS", QByteArray(1, '\x20')), QByteArray("\0\0\2", 3),
+         {DataStorage::chRed, DataStorage::chAlpha}, {0x10, 0x20, 0x70, 255}},
+        {"paletteNoAlpha", 8, 3, plte, QByteArray("\0\0\2", 3), {DataStorage::chRed, DataStorage::chAlpha},
+         {0x10, 255, 0x70, 255}},
+        // the palette's background index plays no part
+        {"paletteBackground", 8, 3, plte + chunk("bKGD", QByteArray(1, '\1')), QByteArray("\0\0\2", 3),
+         {DataStorage::chRed, DataStorage::chAlpha}, {0x10, 255, 0x70, 255}},
+        // a tRNS chunk with a wrong CRC is not used
+        {"badCrcKey", 8, 0, badTrns, QByteArray("\0\5\6", 3), {DataStorage::chGray, DataStorage::chAlpha},
+         {5, 255, 6, 255}},
+        // grey with alpha ignores tRNS
+        {"greyAlphaIgnoresKey", 8, 4, chunk("tRNS", be16(5)), QByteArray("\0\5\x80\6\x40", 5),
+         {DataStorage::chGray, DataStorage::chAlpha}, {5, 0x80, 6, 0x40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = loadBytes(pngFile(2, 1, c.depth, c.colorType, c.middle, c.row));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(values(r.plane, c.order), c.expect);
+    }
+}
+
+// ---- colour descriptions
+
+const QByteArray kRampRow("\0\x10", 2);
+
+QByteArray chrm(double wx, double wy, double rx, double ry, double gx, double gy, double bx, double by)
+{
+    QByteArray d;
+    for (double v : {wx, wy, rx, ry, gx, gy, bx, by})
+        d += be32(quint32(std::lround(v * 100000)));
+    return chunk("cHRM", d);
+}
+
+ProfilePtr adobeReference()
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ProfilePtr p(new CMM::cProfile);
+    EXPECT_TRUE(p->Load(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()));
+    return p;
+}
+
+TEST(PngColourDescription, SrgbChunkGivesTheDefaultWithItsIntent)
+{
+    const ProfilePtr standard = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csRGB);
+    ASSERT_TRUE(bool(standard));
+    const CMM::icRenderingIntent before = standard->RenderingIntent();
+    for (int intent = 0; intent < 4; ++intent) {
+        SCOPED_TRACE(intent);
+        const Loaded r = loadBytes(pngFile(1, 1, 8, 2, chunk("sRGB", QByteArray(1, char(intent))),
+                                           QByteArray("\0\1\2\3", 4)));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_TRUE(bool(r.profile));
+        EXPECT_EQ(int(r.profile->RenderingIntent()), intent);
+        const QString* description = r.profile->Tag<QString>(CMM::icSigProfileDescriptionTag);
+        const QString* expected = standard->Tag<QString>(CMM::icSigProfileDescriptionTag);
+        ASSERT_TRUE(description && expected);
+        EXPECT_EQ(*description, *expected);
+    }
+    // the shared default keeps its own intent
+    EXPECT_EQ(standard->RenderingIntent(), before);
+}
+
+TEST(PngColourDescription, PrimariesAndGamma)
+{
+    const ProfilePtr standard = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csRGB);
+    const QByteArray srgbPrimaries = chrm(0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06);
+    const QByteArray adobePrimaries = chrm(0.3127, 0.3290, 0.64, 0.33, 0.21, 0.71, 0.15, 0.06);
+    const QByteArray gamma22 = chunk("gAMA", be32(45455));
+    // sRGB's primaries give the default profile even with another gamma
+    {
+        const Loaded r = loadBytes(pngFile(1, 1, 8, 2, srgbPrimaries + chunk("gAMA", be32(100000)),
+                                           QByteArray("\0\1\2\3", 4)));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.profile.get(), standard.get());
+    }
+    // gAMA alone is not used
+    {
+        const Loaded r = loadBytes(pngFile(1, 1, 8, 2, gamma22, QByteArray("\0\1\2\3", 4)));
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.profile.get(), standard.get());
+    }
+    // Adobe RGB's primaries with gamma 1 / 2.2: the colorants and curve of
+    // an Adobe RGB (1998) profile made by others
+    const ProfilePtr reference = adobeReference();
+    const Loaded r = loadBytes(pngFile(1, 1, 8, 2, adobePrimaries + gamma22, QByteArray("\0\1\2\3", 4)));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_TRUE(bool(r.profile));
+    EXPECT_NE(r.profile.get(), standard.get());
+    for (CMM::icTagSignature sig :
+         {CMM::icSigRedColorantTag, CMM::icSigGreenColorantTag, CMM::icSigBlueColorantTag}) {
+        const CMM::sCIEXYZ* ours = r.profile->Tag<CMM::sCIEXYZ>(sig);
+        const CMM::sCIEXYZ* theirs = reference->Tag<CMM::sCIEXYZ>(sig);
+        ASSERT_TRUE(ours && theirs);
+        // the reference's primaries are rounded to 4 decimals
+        EXPECT_NEAR(ours->X, theirs->X, 0.003);
+        EXPECT_NEAR(ours->Y, theirs->Y, 0.003);
+        EXPECT_NEAR(ours->Z, theirs->Z, 0.003);
+    }
+    const CMM::cGammaTable* curve = r.profile->Tag<CMM::cGammaTable>(CMM::icSigRedTRCTag);
+    ASSERT_TRUE(curve);
+    for (unsigned v : {8192u, 32768u, 52000u}) {
+        const double expected = std::pow(v / 65535.0, 1 / 0.45455) * 65535.0;
+        EXPECT_NEAR(curve->Eval(std::uint16_t(v)), expected, 65535 * 0.002) << v;
+    }
+    // without gAMA: the sRGB curve
+    const Loaded noGamma = loadBytes(pngFile(1, 1, 8, 2, adobePrimaries, QByteArray("\0\1\2\3", 4)));
+    ASSERT_TRUE(noGamma.ok && noGamma.profile);
+    const CMM::cGammaTable* srgbCurve = noGamma.profile->Tag<CMM::cGammaTable>(CMM::icSigGreenTRCTag);
+    ASSERT_TRUE(srgbCurve);
+    const double mid = std::pow((0.5 + 0.055) / 1.055, 2.4) * 65535.0;
+    EXPECT_NEAR(srgbCurve->Eval(32768), mid, 65535 * 0.002);
+}
+
+TEST(PngColourDescription, IccProfileComesFirst)
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray icc = f.readAll();
+    const QByteArray iccp = chunk("iCCP", QByteArray("Adobe\0\0", 7) + zlibOf(icc));
+    const Loaded r = loadBytes(pngFile(1, 1, 8, 2, iccp + chunk("sRGB", QByteArray(1, '\0')),
+                                       QByteArray("\0\1\2\3", 4)));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_TRUE(bool(r.profile));
+    const QString* description = r.profile->Tag<QString>(CMM::icSigProfileDescriptionTag);
+    ASSERT_TRUE(description);
+    EXPECT_TRUE(description->contains(QLatin1String("Adobe RGB")));
+    // a profile that does not load gives the default, not the sRGB chunk's
+    const QByteArray broken = chunk("iCCP", QByteArray("x\0\0", 3) + zlibOf(QByteArray(200, '\7')));
+    const Loaded d = loadBytes(pngFile(1, 1, 8, 2, broken + chunk("sRGB", QByteArray(1, '\3')),
+                                       QByteArray("\0\1\2\3", 4)));
+    ASSERT_TRUE(d.ok);
+    ASSERT_TRUE(bool(d.profile));
+    EXPECT_NE(int(d.profile->RenderingIntent()), 3);
+}
+
+// ---- reduced reads, previews and thumbnails of every colour type
+
+struct ReducedCase {
+    const char* name;
+    int colorType, depth;
+    QStringList args; // ImageMagick arguments before the output
+};
+
+class PngReducedReads : public ::testing::TestWithParam<ReducedCase> {};
+
+// Every f-th pixel of every f-th row, starting at 0.
+std::vector<unsigned> decimated(const PixelPlane& plane, const std::vector<Channel>& order, unsigned f)
+{
+    const std::vector<unsigned> all = values(plane, order);
+    const std::size_t n = order.size();
+    std::vector<unsigned> out;
+    for (int y = 0; y < plane.height(); y += int(f))
+        for (int x = 0; x < plane.width(); x += int(f))
+            for (std::size_t c = 0; c < n; ++c)
+                out.push_back(all[(std::size_t(y) * plane.width() + x) * n + c]);
+    return out;
+}
+
+TEST_P(PngReducedReads, EqualTheFullImageDecimated)
+{
+    ASSERT_TRUE(toolsPresent({kConvert}));
+    const ReducedCase& c = GetParam();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("%1.png").arg(QLatin1String(c.name)));
+    QStringList args = c.args;
+    args << QStringLiteral("-define") << QStringLiteral("png:color-type=%1").arg(c.colorType)
+         << QStringLiteral("-define") << QStringLiteral("png:bit-depth=%1").arg(c.depth) << path;
+    runTool(kConvert, args);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    PixelPlane full;
+    std::vector<Channel> order;
+    {
+        PngFileStruct png(&file);
+        png.ReadHeader();
+        ASSERT_EQ(png.colorType, c.colorType);
+        ASSERT_EQ(png.bitDepth, c.depth);
+        png.ReadImage(full, nullptr);
+        order = png.colorSpace == DataStorage::csGray
+                    ? std::vector<Channel>{DataStorage::chGray, DataStorage::chAlpha}
+                    : std::vector<Channel>{DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+                                           DataStorage::chAlpha};
+    }
+    ASSERT_GT(full.width(), 0);
+    for (unsigned f : {2u, 4u, 8u}) {
+        SCOPED_TRACE(f);
+        PngFileStruct png(&file);
+        png.ReadHeader();
+        PixelPlane reduced;
+        png.ReadScaledImage(reduced, f, nullptr);
+        EXPECT_EQ(reduced.width(), (full.width() + int(f) - 1) / int(f));
+        EXPECT_EQ(reduced.height(), (full.height() + int(f) - 1) / int(f));
+        EXPECT_EQ(values(reduced, order), decimated(full, order, f));
+    }
+    // image and preview in one pass: the preview is decimated by the largest
+    // of 8, 4, 2 that leaves one side at the minimum size
+    for (unsigned minSize : {1u, 5u, 10u, 20u, 40u}) {
+        SCOPED_TRACE(minSize);
+        PngFileStruct png(&file);
+        png.ReadHeader();
+        PixelPlane image, preview;
+        png.ReadImage(image, preview, minSize, nullptr);
+        unsigned f = 8;
+        while (f > 1 && unsigned(full.width()) / f < minSize && unsigned(full.height()) / f < minSize)
+            f /= 2;
+        EXPECT_EQ(values(image, order), values(full, order));
+        EXPECT_EQ(preview.width(), (full.width() + int(f) - 1) / int(f));
+        EXPECT_EQ(values(preview, order), decimated(full, order, f));
+    }
+    // the thumbnail: the same decimation through the format's entry, with
+    // the profile
+    for (unsigned size : {8u, 16u, 64u}) {
+        SCOPED_TRACE(size);
+        FileFormatPNG format;
+        QImage thumbnail;
+        QFile again(path);
+        ASSERT_TRUE(format.LoadThumbnail(&again, thumbnail, size, nullptr)) << format.ErrorText().toStdString();
+        unsigned f = 8;
+        while (f > 1 && unsigned(full.width()) / f < size && unsigned(full.height()) / f < size)
+            f /= 2;
+        PngFileStruct png(&file);
+        png.ReadHeader();
+        PixelPlane reduced;
+        png.ReadScaledImage(reduced, f, nullptr);
+        reduced.setProfile(DataStorage::ManagerCMM_Profile()->GetDefault(png.colorSpace));
+        QImage expected;
+        ASSERT_TRUE(DataStorage::ThumbnailToQImage(expected, reduced, int(size)));
+        EXPECT_EQ(std::max(thumbnail.width(), thumbnail.height()),
+                  std::min<int>(int(size), std::max((full.width() + int(f) - 1) / int(f),
+                                                    (full.height() + int(f) - 1) / int(f))));
+        EXPECT_TRUE(thumbnail == expected);
+    }
+    FileFormatPNG format;
+    QFile again(path);
+    const auto sizes = format.GetThumbnailSizes(&again);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes.front().width, full.width());
+    EXPECT_EQ(sizes.front().height, full.height());
+}
+
+QStringList made(const char* size, const char* source, QStringList more = {})
+{
+    return QStringList{QStringLiteral("-size"), QLatin1String(size), QLatin1String(source)} + more;
+}
+
+const QStringList kAlphaRamp = {QStringLiteral("("), QStringLiteral("-size"), QStringLiteral("37x23"),
+                                QStringLiteral("gradient:white-black"), QStringLiteral(")"), QStringLiteral("-alpha"),
+                                QStringLiteral("off"), QStringLiteral("-compose"), QStringLiteral("CopyOpacity"),
+                                QStringLiteral("-composite")};
+
+INSTANTIATE_TEST_SUITE_P(
+    ColourTypes, PngReducedReads,
+    ::testing::Values(
+        ReducedCase{"gray1", 0, 1, made("37x23", "pattern:checkerboard", {"-colorspace", "Gray", "-threshold", "50%"})},
+        ReducedCase{"gray2Interlaced", 0, 2,
+                    made("37x23", "gradient:", {"-colorspace", "Gray", "-posterize", "4", "-interlace", "PNG"})},
+        ReducedCase{"gray4", 0, 4, made("37x23", "gradient:", {"-colorspace", "Gray", "-posterize", "16"})},
+        ReducedCase{"gray8", 0, 8, made("37x23", "plasma:fractal", {"-seed", "1", "-colorspace", "Gray"})},
+        ReducedCase{"gray16Interlaced", 0, 16,
+                    made("37x23", "gradient:", {"-colorspace", "Gray", "-depth", "16", "-interlace", "PNG"})},
+        ReducedCase{"rgb8", 2, 8, made("37x23", "plasma:fractal", {"-seed", "2"})},
+        ReducedCase{"rgb8Interlaced", 2, 8, made("37x23", "plasma:fractal", {"-seed", "2", "-interlace", "PNG"})},
+        ReducedCase{"rgb16", 2, 16, made("37x23", "gradient:red-blue", {"-depth", "16"})},
+        ReducedCase{"palette8", 3, 8, made("37x23", "plasma:fractal", {"-seed", "3", "-colors", "200"})},
+        ReducedCase{"palette4Interlaced", 3, 4,
+                    made("37x23", "plasma:fractal", {"-seed", "3", "-colors", "12", "-interlace", "PNG"})},
+        ReducedCase{"grayAlpha8", 4, 8, made("37x23", "gradient:", QStringList{"-colorspace", "Gray"} + kAlphaRamp)},
+        ReducedCase{"grayAlpha16Interlaced", 4, 16,
+                    made("37x23", "gradient:",
+                         QStringList{"-colorspace", "Gray", "-depth", "16", "-interlace", "PNG"} + kAlphaRamp)},
+        ReducedCase{"rgba8", 6, 8, made("37x23", "plasma:fractal", QStringList{"-seed", "4"} + kAlphaRamp)},
+        ReducedCase{"rgba16Interlaced", 6, 16,
+                    made("37x23", "gradient:red-blue", QStringList{"-depth", "16", "-interlace", "PNG"} + kAlphaRamp)},
+        // 4 columns: the second Adam7 pass has none
+        ReducedCase{"rgb8Narrow", 2, 8, made("4x9", "plasma:fractal", {"-seed", "5", "-interlace", "PNG"})},
+        ReducedCase{"gray8Tiny", 0, 8, made("1x1", "xc:gray50", {"-interlace", "PNG"})}),
+    [](const ::testing::TestParamInfo<ReducedCase>& info) { return std::string(info.param.name); });
+
+TEST(PngReducedReads, ThreeByThreeAtHalfTakesTheCorners)
+{
+    // grey rows 1 2 3 / 4 5 6 / 7 8 9: row 1 is read and dropped
+    QByteArray bytes = pngFile(3, 3, 8, 0, {}, QByteArray("\0\1\2\3\0\4\5\6\0\7\x08\x09", 12));
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    PngFileStruct png(&buffer);
+    png.ReadHeader();
+    PixelPlane plane;
+    png.ReadScaledImage(plane, 2, nullptr);
+    ASSERT_EQ(plane.width(), 2);
+    ASSERT_EQ(plane.height(), 2);
+    EXPECT_EQ(values(plane, {DataStorage::chGray, DataStorage::chAlpha}),
+              (std::vector<unsigned>{1, 255, 3, 255, 7, 255, 9, 255}));
+    // 1 x 1 at an eighth: one pixel
+    QByteArray one = pngFile(1, 1, 8, 0, {}, QByteArray("\0\x2a", 2));
+    QBuffer oneBuffer(&one);
+    ASSERT_TRUE(oneBuffer.open(QIODevice::ReadOnly));
+    PngFileStruct onePng(&oneBuffer);
+    onePng.ReadHeader();
+    PixelPlane onePlane;
+    onePng.ReadScaledImage(onePlane, 8, nullptr);
+    EXPECT_EQ(values(onePlane, {DataStorage::chGray}), (std::vector<unsigned>{42}));
+}
+
+TEST(PngReducedReads, PreviewFactorFollowsTheLongerSide)
+{
+    const struct {
+        quint32 w, h;
+        int pw, ph;
+    } cases[] = {{5000, 300, 625, 38}, {1100, 600, 550, 300}, {1000, 1000, 1000, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        QByteArray rows;
+        for (quint32 y = 0; y < c.h; ++y) {
+            QByteArray row(int(c.w) + 1, '\0');
+            for (quint32 x = 0; x < c.w; ++x)
+                row[int(x) + 1] = char((x + y) & 0xFF);
+            rows += row;
+        }
+        QByteArray bytes = pngFile(c.w, c.h, 8, 0, {}, rows);
+        FileFormatPNG format;
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        QImage preview;
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr));
+        EXPECT_EQ(plane.width(), int(c.w));
+        EXPECT_LE(std::max(preview.width(), preview.height()), 256);
+        buffer.seek(0);
+        PngFileStruct png(&buffer);
+        png.ReadHeader();
+        PixelPlane image, small;
+        png.ReadImage(image, small, TwoMaxThumbnailSize, nullptr);
+        EXPECT_EQ(small.width(), c.pw);
+        EXPECT_EQ(small.height(), c.ph);
+        // large planes go through the worker that writes the bands
+        const std::vector<unsigned> all = values(image, {DataStorage::chGray});
+        bool same = all.size() == std::size_t(c.w) * c.h;
+        for (quint32 y = 0; same && y < c.h; ++y)
+            for (quint32 x = 0; same && x < c.w; ++x)
+                same = all[std::size_t(y) * c.w + x] == ((x + y) & 0xFF);
+        EXPECT_TRUE(same);
+        const int f = int(c.w) / c.pw;
+        EXPECT_EQ(values(small, {DataStorage::chGray}), decimated(image, {DataStorage::chGray}, unsigned(f)));
+    }
+}
+
+} // namespace
