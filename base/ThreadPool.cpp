@@ -11,14 +11,26 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace Nuvel {
 
 namespace {
 
 std::atomic<std::uint64_t> g_threadsStarted{0};
 
+// The cores this process may run on (its CPU affinity, so that a run under
+// taskset gets as many workers as it has cores), else the machine's.
 int hardwareWorkers()
 {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+#endif
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
@@ -64,11 +76,12 @@ struct ThreadPool::State {
     std::condition_variable done;  // callers: a worker let go of a job
     std::deque<Job*> queue;        // jobs with indices possibly unclaimed
     std::vector<std::thread> threads;
-    int configured = 0;            // 0: hardware_concurrency()
+    int configured = 0;            // 0: the cores
+    int const cores = hardwareWorkers(); // read once, when the pool is made
     bool stop = false;
     bool shutDown = false;         // after exit began: everything inline
 
-    int workers() const { return configured > 0 ? configured : hardwareWorkers(); }
+    int workers() const { return configured > 0 ? configured : cores; }
 
     void workerLoop()
     {

@@ -19,7 +19,8 @@
 // ran it; the remaining indices still run, and once every index has ended
 // the exception of the lowest throwing index is rethrown on the caller.
 //
-// Worker count: hardware_concurrency() (at least 1) unless set with
+// Worker count: the number of cores the process may run on (its CPU
+// affinity on Linux, else hardware_concurrency(); at least 1) unless set with
 // setWorkerCount(); a count of 1 runs everything on the caller, in index
 // order. Changing the count joins the workers; call it while no job runs
 // and never from inside a task.
@@ -41,7 +42,7 @@ public:
     // Threads that share a job's work, the caller included (>= 1).
     int workerCount() const;
 
-    // Sets the worker count (n <= 0: hardware_concurrency()). Waits for the
+    // Sets the worker count (n <= 0: the cores, as above). Waits for the
     // present workers to finish their tasks and joins them; the new workers
     // start when next needed. For tests and benchmarks.
     void setWorkerCount(int n);

@@ -161,11 +161,11 @@ TEST(ThreadPool, TasksRunAtTheSameTime)
     EXPECT_EQ(arrived, 4);
 }
 
-TEST(ThreadPool, DefaultCountIsTheMachinesAndThreadsStartOnce)
+TEST(ThreadPool, DefaultCountIsTheCoresAndThreadsStartOnce)
 {
     ThreadPool::instance().setWorkerCount(0);
-    EXPECT_EQ(ThreadPool::instance().workerCount(),
-        int(std::max(1u, std::thread::hardware_concurrency())));
+    EXPECT_GE(ThreadPool::instance().workerCount(), 1);
+    EXPECT_LE(ThreadPool::instance().workerCount(), int(std::max(1u, std::thread::hardware_concurrency())));
     ThreadPool::instance().setWorkerCount(3);
     std::uint64_t const before = ThreadPool::threadsStarted();
     Nuvel::parallelFor(10, [](int) {});

@@ -459,8 +459,11 @@ TEST_F(RescaleSummingPlane, MatchesTheObviousSplat)
 {
     // The obvious form: per destination tile, every source sample of its
     // range (source tiles in order) adds its four shares to the cells inside
-    // the tile; the same float operations in the same order.
-    const int sw = 317, sh = 203, dw = 101, dh = 77;
+    // the tile; the same float operations in the same order. Sizes: ratios
+    // near 1 (a cell per column), across tile seams, and large.
+    for (auto sizes : {std::array<int, 4>{317, 203, 101, 77}, std::array<int, 4>{131, 140, 130, 129},
+                       std::array<int, 4>{200, 150, 117, 61}, std::array<int, 4>{700, 90, 129, 20}}) {
+    const int sw = sizes[0], sh = sizes[1], dw = sizes[2], dh = sizes[3];
     auto src = makePlane<float>(sw, sh);
     const std::vector<float> px = picture<float>(sw, sh, 3);
     for (Channel c : {chRed, chGreen, chBlue})
@@ -506,5 +509,6 @@ TEST_F(RescaleSummingPlane, MatchesTheObviousSplat)
                 for (int x = x0; x < x1; ++x)
                     expect[size_t(y) * dw + x] = acc[size_t(y - y0) * 64 + (x - x0)] * (sx * sy);
         }
-    EXPECT_EQ(planeChannel<float>(*dst, chRed), expect);
+    EXPECT_EQ(planeChannel<float>(*dst, chRed), expect) << sw << "x" << sh << " -> " << dw << "x" << dh;
+    }
 }
