@@ -210,7 +210,9 @@ bool getChannel(DataChannel* channel, Channel id, const IRect& rect) {
       r.inRect = toRect(IRect(clip.left + tx * Side, clip.top + ty * Side, clip.left + tx * Side + pw,
                               clip.top + ty * Side + ph));
       if (myAdvanceState() != 0) return false;
-      DataChannel::TileReadWrite tile(&fresh, fresh.tileIndex(tx, ty), DataChannel::TileReadWrite::Probe);
+      // Every sample of the tile inside the channel is written below.
+      DataChannel::TileReadWrite tile(&fresh, fresh.tileIndex(tx, ty), DataChannel::TileReadWrite::Probe,
+                                      DataChannel::TileReadWrite::Overwrite);
       auto* dst = static_cast<unsigned char*>(tile.data());
       for (int y = 0; y < ph; ++y) {
         void* row = dst + static_cast<size_t>(y) * Side * bps;

@@ -201,7 +201,9 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
                 thread_local std::vector<float> acc;
                 acc.resize(64 * 64);
                 DataChannel::TileReadOnly in(S, -1);
-                DataChannel::TileReadWrite out(D, -1);
+                // Every sample of the tile inside the channel is written.
+                DataChannel::TileReadWrite out(D, -1, DataChannel::TileReadWrite::Probe,
+                                               DataChannel::TileReadWrite::Overwrite);
                 doTile(tx, ty, acc, in, out);
             });
             if (progress) {
