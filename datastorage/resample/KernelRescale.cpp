@@ -143,6 +143,21 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
     const int batch = std::min(strips, 2 * ThreadPool::instance().workerCount());
     const size_t stripSize = size_t(64) * size_t(dstW);
     std::vector<T> out(size_t(batch) * stripSize);
+    // The horizontal pass's weights tap by tap (tap k of column x at
+    // k * dstW + x), and whether columns x .. x + 3 all lie away from the
+    // edges.
+    std::vector<float> colWeights(size_t(K::taps) * size_t(dstW));
+    std::vector<char> interior4(size_t(dstW), 0);
+    for (int x = 0; x < dstW; ++x) {
+        for (int k = 0; k < K::taps; ++k)
+            colWeights[size_t(k) * size_t(dstW) + size_t(x)] = cols[size_t(x)].weights[k];
+        if (x + 4 <= dstW) {
+            bool inside = true;
+            for (int j = 0; j < 4; ++j)
+                inside = inside && !cols[size_t(x + j)].nearEdge;
+            interior4[size_t(x)] = inside;
+        }
+    }
 
     for (Channel c : work) {
         const DataChannel* S = Src::readOnly(src, c);
@@ -174,7 +189,24 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
                 for (int y = y0; y < y1; ++y) {
                     const float* in = fb.data() + size_t(y - y0) * srcW;
                     T* o = strip + size_t(y - y0) * dstW;
-                    for (int x = 0; x < dstW; ++x) {
+                    int x = 0;
+                    while (x < dstW) {
+                        if (x + 4 <= dstW && interior4[size_t(x)]) {
+                            // Four outputs, each lane with the scalar steps.
+                            const float* t0 = in + (cols[size_t(x)].base - K::h);
+                            const float* t1 = in + (cols[size_t(x) + 1].base - K::h);
+                            const float* t2 = in + (cols[size_t(x) + 2].base - K::h);
+                            const float* t3 = in + (cols[size_t(x) + 3].base - K::h);
+                            Float4 v = {0.0f, 0.0f, 0.0f, 0.0f};
+                            for (int k = 0; k < K::taps; ++k) {
+                                const Float4 a = {t0[k], t1[k], t2[k], t3[k]};
+                                v += a * loadFloat4(colWeights.data() + size_t(k) * size_t(dstW) + size_t(x));
+                            }
+                            for (int j = 0; j < 4; ++j)
+                                o[x + j] = toSample<T>(v[j], clampFloat);
+                            x += 4;
+                            continue;
+                        }
                         const typename K::Record& q = cols[size_t(x)];
                         float v = 0.0f;
                         if (q.nearEdge) {
@@ -186,6 +218,7 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
                                 v += t[k] * q.weights[k];
                         }
                         o[x] = toSample<T>(v, clampFloat);
+                        ++x;
                     }
                 }
             });
