@@ -1,23 +1,35 @@
 // Resampling benchmarks, with the outside tools' time on the same input in
 // the same run:
-//   rescaleBSpline 24 MP -> 2 MP (the host-image loader's reduction), 8-bit
-//     RGBA and 16-bit, against OpenCV's INTER_AREA and ImageMagick's -resize;
-//   rescaleLanczos 2 MP -> 24 MP (the write-back), against ImageMagick's
-//     Lanczos resize;
+//   resize/<case>/<type>/<who>: our plane rescalers against OpenCV's
+//     cv::resize (C++, linked in, its own threads) on the same picture, for
+//     reductions (rescaleBSpline, which area-averages at these ratios,
+//     against INTER_AREA) and enlargements (rescaleBSpline's five-tap and
+//     rescaleLanczos' seven-tap kernel against INTER_CUBIC and
+//     INTER_LANCZOS4), 8-bit and 16-bit RGBA, at 2, 12 and 24 MP. Ours
+//     reads and writes tiled planes; OpenCV interleaved buffers. Each case
+//     runs ours and OpenCV's one after the other.
+//   rescaleBSpline 24 MP -> 2 MP against ImageMagick's -resize (whole
+//     command; the "io" entry times the same command without the resize);
+//   rescaleLanczos 2 MP -> 24 MP against ImageMagick's Lanczos resize;
 //   Bluring_fast on 2000 x 2000 at sigma 1.5, 10 and 50 (time must not grow
-//     with sigma), against OpenCV's GaussianBlur.
-// The outside tools are timed by a Python script (OpenCV: the call alone,
-// best of 3) or around the whole command (ImageMagick: includes reading and
-// writing the raw file; the "io" entry times the same command without the
-// resize). Build Release and run: build/bin/bench_resample
+//     with sigma), against OpenCV's GaussianBlur (Python, best of 3).
+// Build Release and run (bench/README.md): build/bin/bench_resample
 
+#include "base/ThreadPool.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/FastBlur.h"
 #include "datastorage/resample/PlaneRescale.h"
 
 #include <benchmark/benchmark.h>
 
+#ifdef CORVANTA_BENCH_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -141,20 +153,6 @@ void BM_rescaleBSpline_24MP_to_2MP(benchmark::State& state)
 BENCHMARK_TEMPLATE(BM_rescaleBSpline_24MP_to_2MP, unsigned char)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_rescaleBSpline_24MP_to_2MP, unsigned short)->Unit(benchmark::kMillisecond);
 
-void BM_OpenCV_INTER_AREA_24MP_to_2MP(benchmark::State& state)
-{
-    const int bytes = int(state.range(0));
-    const std::string in = rawPicture(kBigW, kBigH, bytes);
-    reportOutside(state, pythonSeconds("a = np.fromfile('" + in + "', " + (bytes == 1 ? "np.uint8" : "np.uint16") +
-                                       ").reshape(4000, 6000, 4)\n"
-                                       "best = 1e9\n"
-                                       "for i in range(3):\n"
-                                       "    t = time.perf_counter(); cv2.resize(a, (1774, 1182), "
-                                       "interpolation=cv2.INTER_AREA); best = min(best, time.perf_counter() - t)"));
-}
-BENCHMARK(BM_OpenCV_INTER_AREA_24MP_to_2MP)->Arg(1)->Arg(2)->UseManualTime()->Iterations(1)->Unit(
-    benchmark::kMillisecond);
-
 void BM_ImageMagick_resize_24MP_to_2MP(benchmark::State& state)
 {
     const int bytes = int(state.range(0));
@@ -220,6 +218,101 @@ void BM_OpenCV_GaussianBlur_2000(benchmark::State& state)
 BENCHMARK(BM_OpenCV_GaussianBlur_2000)->Arg(15)->Arg(100)->Arg(500)->UseManualTime()->Iterations(1)->Unit(
     benchmark::kMillisecond);
 
+
+// ---- Ours against cv::resize on the same picture ----
+
+struct ResizeCase {
+    const char* name;
+    int sw, sh, dw, dh;
+};
+
+// The loader's reductions to its 2 MP working size, a reduction of a 2 MP
+// picture, and the write-back enlargements of the painting.
+const ResizeCase kResizeCases[] = {
+    {"reduce_2MP_to_0.67MP", 1774, 1182, 1000, 666},
+    {"reduce_12MP_to_2MP", 4000, 3000, 1632, 1224},
+    {"reduce_24MP_to_2MP", kBigW, kBigH, kSmallW, kSmallH},
+    {"enlarge_0.67MP_to_2MP", 1000, 666, 1774, 1182},
+    {"enlarge_2MP_to_12MP", 1632, 1224, 4000, 3000},
+    {"enlarge_2MP_to_24MP", kSmallW, kSmallH, kBigW, kBigH},
+};
+
+enum class Ours { BSpline, Lanczos };
+
+template <class T>
+void BM_ours(benchmark::State& state, ResizeCase c, Ours kernel)
+{
+    auto src = makePlane<T>(c.sw, c.sh, true);
+    auto dst = makePlane<T>(c.dw, c.dh, false);
+    const std::uint64_t threads0 = ThreadPool::threadsStarted();
+    for (auto _ : state) {
+        if (kernel == Ours::BSpline)
+            rescaleBSpline<T, PixelPlane, PixelPlane>(src.get(), dst.get(), nullptr, false);
+        else
+            rescaleLanczos<T, PixelPlane, PixelPlane>(src.get(), dst.get(), nullptr, false);
+    }
+    state.counters["MPix/s"] = benchmark::Counter(double(std::max(c.sw * c.sh, c.dw * c.dh)) / 1e6,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["threads_started"] = double(ThreadPool::threadsStarted() - threads0);
+    state.counters["workers"] = ThreadPool::instance().workerCount();
+}
+
+#ifdef CORVANTA_BENCH_OPENCV
+template <class T>
+void BM_opencv(benchmark::State& state, ResizeCase c, int interpolation)
+{
+    const int type = sizeof(T) == 1 ? CV_8UC4 : CV_16UC4;
+    cv::Mat src(c.sh, c.sw, type), dst(c.dh, c.dw, type);
+    for (int y = 0; y < c.sh; ++y)
+        for (int ch = 0; ch < 4; ++ch) {
+            const auto row = pictureRow<T>(c.sw, y, ch);
+            T* p = src.ptr<T>(y);
+            for (int x = 0; x < c.sw; ++x)
+                p[x * 4 + ch] = row[size_t(x)];
+        }
+    for (auto _ : state)
+        cv::resize(src, dst, cv::Size(c.dw, c.dh), 0, 0, interpolation);
+    state.counters["MPix/s"] = benchmark::Counter(double(std::max(c.sw * c.sh, c.dw * c.dh)) / 1e6,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["workers"] = cv::getNumThreads();
+}
+#endif
+
+template <class T>
+void registerResize(const char* type)
+{
+    for (const ResizeCase& c : kResizeCases) {
+        const bool reduce = c.dw < c.sw;
+        const std::string base = std::string("resize/") + c.name + "/" + type + "/";
+        benchmark::RegisterBenchmark((base + "ours_bspline").c_str(), BM_ours<T>, c, Ours::BSpline)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+#ifdef CORVANTA_BENCH_OPENCV
+        benchmark::RegisterBenchmark((base + (reduce ? "opencv_area" : "opencv_cubic")).c_str(), BM_opencv<T>, c,
+                                     reduce ? int(cv::INTER_AREA) : int(cv::INTER_CUBIC))
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+        if (!reduce) {
+            benchmark::RegisterBenchmark((base + "ours_lanczos").c_str(), BM_ours<T>, c, Ours::Lanczos)
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
+#ifdef CORVANTA_BENCH_OPENCV
+            benchmark::RegisterBenchmark((base + "opencv_lanczos4").c_str(), BM_opencv<T>, c,
+                                         int(cv::INTER_LANCZOS4))
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+        }
+    }
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    registerResize<unsigned char>("u8");
+    registerResize<unsigned short>("u16");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
-// Tile storage: cursors against memcpy, copy on write of a large plane, and
-// eviction to the swap file.
+// Tile storage: cursors against memcpy, copy on write of a large plane,
+// whole-tile writes with and without clearing, and eviction to the swap
+// file.
 //
 //   build-rel/bin/bench_tiles --benchmark_min_time=1
 //
@@ -276,5 +277,35 @@ void BM_SwapEvictRestore(benchmark::State& state)
 BENCHMARK(BM_SwapEvictRestore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+// Filling a new 12-megapixel RGBA plane (4000 x 3000, 8 bits) tile by
+// tile, every sample written, as the host transfer does: Arg 0 opens each
+// tile with Keep (the shared zero tile is copied into the fresh tile
+// first), Arg 1 with Overwrite (no copy). A new plane per iteration, so the
+// tiles always start shared.
+void BM_Fill12MPPlaneWholeTiles(benchmark::State& state)
+{
+    const auto access = state.range(0) ? DataChannel::TileReadWrite::Overwrite : DataChannel::TileReadWrite::Keep;
+    const int w = 4000, h = 3000;
+    std::vector<uint8_t> row(64, 0);
+    for (auto _ : state) {
+        PixelPlane plane(ChannelSet(4u, int(chRed), int(chGreen), int(chBlue), int(chAlpha)), ChannelType_u8,
+                         ISize(w, h), PixelPlane::ProfilePtr());
+        for (Channel c : RGBA) {
+            DataChannel* ch = plane.channelReadWrite(c);
+            DataChannel::TileReadWrite cursor(ch, -1, DataChannel::TileReadWrite::Probe, access);
+            for (int t = 0; t < ch->tileCount(); ++t) {
+                cursor.switchTo(t);
+                uint8_t* p = cursor.samples<uint8_t>();
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        p[y * 64 + x] = uint8_t(x + y + t);
+            }
+        }
+        benchmark::DoNotOptimize(plane.channelReadOnly(chRed));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * w * h * 4);
+}
+BENCHMARK(BM_Fill12MPPlaneWholeTiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

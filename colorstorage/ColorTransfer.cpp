@@ -2,6 +2,7 @@
 
 #include "colorstorage/CMMPixelFormat.h"
 #include "colorstorage/GetProcessingCMM.h"
+#include "base/ThreadPool.h"
 #include "cmm/cXForm.h"
 #include "datastorage/ContainerAccess.h"
 #include "datastorage/FillBySample.h"
@@ -10,9 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace Nuvel {
@@ -315,14 +314,15 @@ void CopyTileRows(const CopyJob& job, int uy0, int uy1)
     ReleaseAll(rc, wc);
 }
 
-// Runs the job over the destination's tile rows on up to `threads` threads
-// (0: one per core). Small copies stay on the calling thread.
+// Runs the job over the destination's tile rows in up to `threads` bands
+// (0: one per worker of the process's pool) on the pool. Small copies stay
+// on the calling thread.
 void RunJob(const CopyJob& job, int threads)
 {
     const int uy0 = job.dr.top / kTile, uy1 = (job.dr.bottom - 1) / kTile + 1;
     const int rows = uy1 - uy0;
     const int across = (job.dr.right - 1) / kTile - job.dr.left / kTile + 1;
-    int n = threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()));
+    int n = threads > 0 ? threads : ThreadPool::instance().workerCount();
     n = std::min(n, rows);
     if (rows * across < 16)
         n = 1;
@@ -330,24 +330,7 @@ void RunJob(const CopyJob& job, int threads)
         CopyTileRows(job, uy0, uy1);
         return;
     }
-    std::vector<std::thread> workers;
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(n));
-    auto run = [&](int k) {
-        try {
-            CopyTileRows(job, uy0 + int(int64_t(rows) * k / n), uy0 + int(int64_t(rows) * (k + 1) / n));
-        } catch (...) {
-            errors[size_t(k)] = std::current_exception();
-        }
-    };
-    workers.reserve(size_t(n - 1));
-    for (int k = 1; k < n; ++k)
-        workers.emplace_back(run, k);
-    run(0);
-    for (std::thread& w : workers)
-        w.join();
-    for (const std::exception_ptr& e : errors)
-        if (e)
-            std::rethrow_exception(e);
+    parallelForPieces(rows, n, [&](int first, int last) { CopyTileRows(job, uy0 + first, uy0 + last); });
 }
 
 template <class D, class S>

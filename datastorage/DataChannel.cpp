@@ -325,9 +325,12 @@ void setData(DataChannel& channel, const IRect& rect, const void* buffer, unsign
     DataChannel::TileReadWrite cursor(&channel, -1, DataChannel::TileReadWrite::FullCheck);
     for (int ty = tileFloor(r.top); ty < tileCeil(r.bottom); ++ty)
         for (int tx = tileFloor(r.left); tx < tileCeil(r.right); ++tx) {
+            const IRect piece = r & tileRect(tx, ty);
+            // A tile the rectangle covers whole is not copied before.
+            cursor.setAccess(piece == tileRect(tx, ty) ? DataChannel::TileReadWrite::Overwrite
+                                                       : DataChannel::TileReadWrite::Keep);
             cursor.switchTo(channel.tileIndex(tx, ty));
             char* tile = static_cast<char*>(cursor.data());
-            const IRect piece = r & tileRect(tx, ty);
             const size_t rowBytes = size_t(piece.width()) * e;
             for (int y = piece.top; y < piece.bottom; ++y)
                 std::memcpy(tile + (size_t(y & (S - 1)) * S + size_t(piece.left & (S - 1))) * e,
@@ -632,10 +635,11 @@ void DataChannel::TileReadOnly::getMonotoneValue(void* out) const
 
 // Write cursor.
 
-DataChannel::TileReadWrite::TileReadWrite(DataChannel* channel, int index, MonotoneStrategy strategy)
+DataChannel::TileReadWrite::TileReadWrite(DataChannel* channel, int index, MonotoneStrategy strategy, Access access)
     : channel_(channel)
     , index_(index)
     , strategy_(strategy)
+    , access_(access)
 {
     if (valid())
         position();
@@ -647,6 +651,7 @@ DataChannel::TileReadWrite::TileReadWrite(const TileReadWrite& other)
     : channel_(other.channel_)
     , index_(other.index_)
     , strategy_(other.strategy_)
+    , access_(other.access_)
 {
     if (other.tile_) {
         other.tile_->lock(TileDescriptor::WriteLock);
@@ -661,6 +666,7 @@ DataChannel::TileReadWrite::TileReadWrite(TileReadWrite&& other) noexcept
     , tile_(other.tile_)
     , index_(other.index_)
     , strategy_(other.strategy_)
+    , access_(other.access_)
 {
     other.index_ = -1;
     other.data_ = nullptr;
@@ -677,6 +683,7 @@ DataChannel::TileReadWrite& DataChannel::TileReadWrite::operator=(const TileRead
     channel_ = other.channel_;
     index_ = other.index_;
     strategy_ = other.strategy_;
+    access_ = other.access_;
     tile_ = other.tile_;
     data_ = other.data_;
     return *this;
@@ -722,7 +729,9 @@ void DataChannel::TileReadWrite::prepareForWrite()
         TilePtr old = slot;
         TilePtr fresh = channel_->allocTile();
         fresh->lock(TileDescriptor::WriteLock);
-        if (old->rawMonotoneState() == TileDescriptor::Monotone) {
+        if (access_ == Overwrite && !channel_->isEdgeTile(index_)) {
+            // The caller writes every sample: nothing to carry over.
+        } else if (old->rawMonotoneState() == TileDescriptor::Monotone) {
             unsigned char value[128];
             old->getMonotoneValue(value);
             fillBySample(fresh->data(), value, old->bytesPerSample(), TileDescriptor::Samples);

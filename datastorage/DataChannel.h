@@ -180,12 +180,22 @@ private:
 // the cache. Edge tiles always get the full check of their part inside the
 // channel. Several write cursors may hold one tile; only the last one to let
 // go tests it.
+//
+// Access: how a shared tile becomes private when the cursor opens it. Keep
+// copies its samples (fills them, for a uniform tile such as the zero tile
+// of a new channel). Overwrite is the caller's promise to write every
+// sample of the tile: a shared interior tile is then replaced by fresh
+// memory whose samples are undefined, saving the copy or fill (and, for
+// fresh memory, a first pass over its pages). Edge tiles are copied as with
+// Keep, so their margin never shows undefined samples; a tile that is
+// already private keeps its memory either way.
 class DataChannel::TileReadWrite {
 public:
     enum MonotoneStrategy { Probe = 0, FullCheck = 1 };
+    enum Access { Keep = 0, Overwrite = 1 };
 
     TileReadWrite() = default;
-    TileReadWrite(DataChannel* channel, int index, MonotoneStrategy strategy = Probe);
+    TileReadWrite(DataChannel* channel, int index, MonotoneStrategy strategy = Probe, Access access = Keep);
     TileReadWrite(const TileReadWrite& other);
     TileReadWrite(TileReadWrite&& other) noexcept;
     TileReadWrite& operator=(const TileReadWrite& other);
@@ -201,6 +211,9 @@ public:
     bool isMonotone() const { return false; }
     void setMonotoneStrategy(MonotoneStrategy strategy) { strategy_ = strategy; }
     MonotoneStrategy monotoneStrategy() const { return strategy_; }
+    // Applies to the tiles opened from then on (switchTo).
+    void setAccess(Access access) { access_ = access; }
+    Access access() const { return access_; }
 
     void* data() const { return data_; }
     template <class T>
@@ -221,6 +234,7 @@ private:
     const TileDescriptor* tile_ = nullptr;
     int index_ = -1;
     MonotoneStrategy strategy_ = Probe;
+    Access access_ = Keep;
 };
 
 // Samples of rect (clipped to the channel) to/from a caller buffer, row by

@@ -132,7 +132,10 @@ void tSetData(C& dst, const IRect& rect, const void* buffer, unsigned stride, co
             DataChannel* ch = A::write(dst, piece, Channel(d.channel));
             if (!ch)
                 continue;
-            DataChannel::TileReadWrite cursor(ch, tile, DataChannel::TileReadWrite::FullCheck);
+            // A piece that is a whole tile is written whole: not copied before.
+            const bool whole = piece.width() == kSide && piece.height() == kSide;
+            DataChannel::TileReadWrite cursor(ch, tile, DataChannel::TileReadWrite::FullCheck,
+                whole ? DataChannel::TileReadWrite::Overwrite : DataChannel::TileReadWrite::Keep);
             uint8_t* to = static_cast<uint8_t*>(cursor.data()) + size_t(inTile(piece)) * ch->elementSize();
             convertMemory2D(to, at + format.offset(i), ch->type(), d.type, piece.width(), piece.height(),
                 ch->elementSize(), pixelSize, kSide * ch->elementSize(), int(stride));

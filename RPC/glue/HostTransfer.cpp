@@ -257,7 +257,9 @@ bool getChannel(DataChannel* channel, Channel id, const IRect& rect) {
       for (int ty = y0 / Side; ty * Side < y0 + bh; ++ty)
         for (int tx = x0 / Side; tx * Side < x0 + bw; ++tx) {
           const int pw = std::min(Side, w - tx * Side), ph = std::min(Side, h - ty * Side);
-          DataChannel::TileReadWrite tile(&fresh, fresh.tileIndex(tx, ty), DataChannel::TileReadWrite::Probe);
+          // Every sample of the tile inside the channel is written below.
+          DataChannel::TileReadWrite tile(&fresh, fresh.tileIndex(tx, ty), DataChannel::TileReadWrite::Probe,
+                                          DataChannel::TileReadWrite::Overwrite);
           auto* dst = static_cast<unsigned char*>(tile.data());
           const auto* band = static_cast<const unsigned char*>(r.inData) +
                              static_cast<ptrdiff_t>(tx * Side - x0) * hostBytes;

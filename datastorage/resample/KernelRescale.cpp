@@ -1,3 +1,4 @@
+#include "base/ThreadPool.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Nuvel {
@@ -42,23 +44,6 @@ inline int clampIndex(int i, int len) { return i < 0 ? 0 : i >= len ? len - 1 : 
 
 inline int clampedSteps(int64_t n) { return n > INT_MAX ? INT_MAX : int(n); }
 
-// Computes rows y0 .. y1 - 1 of a strip, spread over the cores (each row is
-// independent), then counts one step per row on the calling thread. False
-// when the run was cancelled: the strip is then not written.
-template <class Row>
-bool stripRowsParallel(int y0, int y1, long samplesPerRow, ProgressData* progress, Row&& row)
-{
-    const int minRows = samplesPerRow >= 4096 ? 4 : 64;
-    parallelFor(y1 - y0, minRows, [&](int a, int b) {
-        for (int y = y0 + a; y < y0 + b; ++y)
-            row(y);
-    });
-    for (int y = y0; y < y1; ++y)
-        if (!progressStepOrStop(progress))
-            return false;
-    return true;
-}
-
 // Source rows strip [y0, y1) reads: from `first` (the first record's base
 // minus h) for max(R, rows the strip's taps reach) rows. The table's position
 // steps can round past R by a row; the strip never reads short.
@@ -82,7 +67,68 @@ void readStrip(const DataChannel& S, int first, int n, int srcW, int srcH, std::
         getData(S, IRect(0, a, srcW, b), buf.data() + size_t(a - first) * srcW, unsigned(srcW * sizeof(T)));
 }
 
-// Vertical then horizontal pass through a float intermediate channel.
+// Scratch rows of the calling worker, kept between calls (the pool's
+// threads live as long as the process) so that strips reuse warm pages.
+template <class T>
+std::vector<T>& scratchRows(int slot)
+{
+    thread_local std::vector<T> buffers[2];
+    return buffers[slot];
+}
+
+// Four samples of a row as floats (one SSE register; vector extensions keep
+// it portable).
+using Float4 = float __attribute__((vector_size(16)));
+using U8x4 = unsigned char __attribute__((vector_size(4)));
+using U16x4 = unsigned short __attribute__((vector_size(8)));
+template <class V>
+inline Float4 convert4(const void* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, Float4);
+}
+inline Float4 loadFloat4(const unsigned char* p) { return convert4<U8x4>(p); }
+inline Float4 loadFloat4(const unsigned short* p) { return convert4<U16x4>(p); }
+inline Float4 loadFloat4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// One row of the vertical pass: o[x] = sum over k of tap[k][x] * w[k],
+// summed from 0 in tap order; four columns at a time, each lane with the
+// scalar form's single-precision steps.
+template <class T, int Taps>
+void verticalRow(const T* const* tap, const float* w, float* o, int n)
+{
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        Float4 a = {0.0f, 0.0f, 0.0f, 0.0f}, b = a;
+        for (int k = 0; k < Taps; ++k) {
+            a += loadFloat4(tap[k] + x) * w[k];
+            b += loadFloat4(tap[k] + x + 4) * w[k];
+        }
+        std::memcpy(o + x, &a, sizeof a);
+        std::memcpy(o + x + 4, &b, sizeof b);
+    }
+    for (; x < n; ++x) {
+        float v = 0.0f;
+        for (int k = 0; k < Taps; ++k)
+            v += float(tap[k][x]) * w[k];
+        o[x] = v;
+    }
+}
+
+// Vertical then horizontal pass. Each strip of 64 destination rows is one
+// task on the worker pool: its source rows, the vertical pass into float
+// rows and the horizontal pass into the strip's samples, all in the task's
+// own buffers. Strips run in batches of two per worker; after a batch the
+// caller counts its steps (two per row) and polls the cancel flag, and only
+// then are the batch's strips written, so a cancelled batch leaves the
+// destination as it was. Memory: one batch of destination strips, plus one
+// strip of source and float rows per worker.
 template <class T, class K, class Source>
 void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, int dstH, const ChannelSet& work,
              ProgressData* progress, bool clampFloat)
@@ -91,73 +137,106 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
     std::vector<typename K::Record> cols, rows;
     K::table(cols, srcW, dstW);
     K::table(rows, srcH, dstH);
-    DataChannel F(ISize(srcW, dstH), ChannelType_float);
     const int R = int((int64_t(64) * srcH) / dstH + K::extraRows);
-    std::vector<T> tb;
-    std::vector<float> fb;
     const ChannelType type = channelTypeOf<T>();
+    const int strips = (dstH + 63) / 64;
+    const int batch = std::min(strips, 2 * ThreadPool::instance().workerCount());
+    const size_t stripSize = size_t(64) * size_t(dstW);
+    std::vector<T> out(size_t(batch) * stripSize);
+    // The horizontal pass's weights tap by tap (tap k of column x at
+    // k * dstW + x), and whether columns x .. x + 3 all lie away from the
+    // edges.
+    std::vector<float> colWeights(size_t(K::taps) * size_t(dstW));
+    std::vector<char> interior4(size_t(dstW), 0);
+    for (int x = 0; x < dstW; ++x) {
+        for (int k = 0; k < K::taps; ++k)
+            colWeights[size_t(k) * size_t(dstW) + size_t(x)] = cols[size_t(x)].weights[k];
+        if (x + 4 <= dstW) {
+            bool inside = true;
+            for (int j = 0; j < 4; ++j)
+                inside = inside && !cols[size_t(x + j)].nearEdge;
+            interior4[size_t(x)] = inside;
+        }
+    }
 
     for (Channel c : work) {
         const DataChannel* S = Src::readOnly(src, c);
         DataChannel* D = dst.channelWriteOnly(c);
         if (!S || !D || S->type() != type || D->type() != type)
             continue;
-        tb.assign(size_t(std::min<int64_t>(R, srcH + 2 * K::taps)) * size_t(srcW), T(0));
-        fb.assign(size_t(64) * size_t(srcW), 0.0f);
-        for (int y0 = 0; y0 < dstH; y0 += 64) {
-            const int y1 = std::min(y0 + 64, dstH);
-            const int first = rows[size_t(y0)].base - K::h;
-            readStrip(*S, first, stripRows<K>(rows, y0, y1, R), srcW, srcH, tb);
-            const bool go = stripRowsParallel(y0, y1, srcW, progress, [&](int y) {
-                const typename K::Record& w = rows[size_t(y)];
-                const T* tap[K::taps];
-                for (int k = 0; k < K::taps; ++k) {
-                    int row = w.base - K::h + k;
-                    if (w.nearEdge)
-                        row = clampIndex(row, srcH);
-                    tap[k] = tb.data() + size_t(row - first) * srcW;
-                }
-                float* o = fb.data() + size_t(y - y0) * srcW;
-                for (int x = 0; x < srcW; ++x) {
-                    float v = 0.0f;
-                    for (int k = 0; k < K::taps; ++k)
-                        v += float(tap[k][x]) * w.weights[k];
-                    o[x] = v;
-                }
-            });
-            if (!go)
-                return;
-            setData(F, IRect(0, y0, srcW, y1), fb.data(), unsigned(srcW * sizeof(float)));
-        }
-        tb.assign(size_t(64) * size_t(dstW), T(0));
-        for (int y0 = 0; y0 < dstH; y0 += 64) {
-            const int y1 = std::min(y0 + 64, dstH);
-            getData(F, IRect(0, y0, srcW, y1), fb.data(), unsigned(srcW * sizeof(float)));
-            const bool go = stripRowsParallel(y0, y1, dstW, progress, [&](int y) {
-                const float* in = fb.data() + size_t(y - y0) * srcW;
-                T* o = tb.data() + size_t(y - y0) * dstW;
-                for (int x = 0; x < dstW; ++x) {
-                    const typename K::Record& q = cols[size_t(x)];
-                    float v = 0.0f;
-                    if (q.nearEdge) {
-                        for (int k = 0; k < K::taps; ++k)
-                            v += in[clampIndex(q.base - K::h + k, srcW)] * q.weights[k];
-                    } else {
-                        const float* t = in + (q.base - K::h);
-                        for (int k = 0; k < K::taps; ++k)
-                            v += t[k] * q.weights[k];
+        for (int s0 = 0; s0 < strips; s0 += batch) {
+            const int s1 = std::min(strips, s0 + batch);
+            Nuvel::parallelFor(s1 - s0, [&](int i) {
+                const int y0 = (s0 + i) * 64, y1 = std::min(y0 + 64, dstH);
+                const int first = rows[size_t(y0)].base - K::h;
+                std::vector<T>& tb = scratchRows<T>(0);
+                std::vector<float>& fb = scratchRows<float>(1);
+                readStrip(*S, first, stripRows<K>(rows, y0, y1, R), srcW, srcH, tb);
+                if (fb.size() < size_t(y1 - y0) * size_t(srcW))
+                    fb.resize(size_t(y1 - y0) * size_t(srcW));
+                for (int y = y0; y < y1; ++y) {
+                    const typename K::Record& w = rows[size_t(y)];
+                    const T* tap[K::taps];
+                    for (int k = 0; k < K::taps; ++k) {
+                        int row = w.base - K::h + k;
+                        if (w.nearEdge)
+                            row = clampIndex(row, srcH);
+                        tap[k] = tb.data() + size_t(row - first) * srcW;
                     }
-                    o[x] = toSample<T>(v, clampFloat);
+                    verticalRow<T, K::taps>(tap, w.weights, fb.data() + size_t(y - y0) * srcW, srcW);
+                }
+                T* strip = out.data() + size_t(i) * stripSize;
+                for (int y = y0; y < y1; ++y) {
+                    const float* in = fb.data() + size_t(y - y0) * srcW;
+                    T* o = strip + size_t(y - y0) * dstW;
+                    int x = 0;
+                    while (x < dstW) {
+                        if (x + 4 <= dstW && interior4[size_t(x)]) {
+                            // Four outputs, each lane with the scalar steps.
+                            const float* t0 = in + (cols[size_t(x)].base - K::h);
+                            const float* t1 = in + (cols[size_t(x) + 1].base - K::h);
+                            const float* t2 = in + (cols[size_t(x) + 2].base - K::h);
+                            const float* t3 = in + (cols[size_t(x) + 3].base - K::h);
+                            Float4 v = {0.0f, 0.0f, 0.0f, 0.0f};
+                            for (int k = 0; k < K::taps; ++k) {
+                                const Float4 a = {t0[k], t1[k], t2[k], t3[k]};
+                                v += a * loadFloat4(colWeights.data() + size_t(k) * size_t(dstW) + size_t(x));
+                            }
+                            for (int j = 0; j < 4; ++j)
+                                o[x + j] = toSample<T>(v[j], clampFloat);
+                            x += 4;
+                            continue;
+                        }
+                        const typename K::Record& q = cols[size_t(x)];
+                        float v = 0.0f;
+                        if (q.nearEdge) {
+                            for (int k = 0; k < K::taps; ++k)
+                                v += in[clampIndex(q.base - K::h + k, srcW)] * q.weights[k];
+                        } else {
+                            const float* t = in + (q.base - K::h);
+                            for (int k = 0; k < K::taps; ++k)
+                                v += t[k] * q.weights[k];
+                        }
+                        o[x] = toSample<T>(v, clampFloat);
+                        ++x;
+                    }
                 }
             });
-            if (!go)
-                return;
-            setData(*D, IRect(0, y0, dstW, y1), tb.data(), unsigned(dstW * sizeof(T)));
+            const int rowsDone = std::min(s1 * 64, dstH) - s0 * 64;
+            for (int r = 0; r < 2 * rowsDone; ++r)
+                if (!progressStepOrStop(progress))
+                    return;
+            Nuvel::parallelFor(s1 - s0, [&](int i) {
+                const int y0 = (s0 + i) * 64, y1 = std::min(y0 + 64, dstH);
+                setData(*D, IRect(0, y0, dstW, y1), out.data() + size_t(i) * stripSize, unsigned(dstW * sizeof(T)));
+            });
         }
     }
 }
 
-// The four-tap kernel in one two-dimensional pass.
+// The four-tap kernel in one two-dimensional pass, strips of 64 rows as
+// pool tasks in batches, counted (one step per row) and written as in
+// twoPass.
 template <class T, class Source>
 void onePass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, int dstH, const ChannelSet& work,
              ProgressData* progress, bool clampFloat)
@@ -168,47 +247,58 @@ void onePass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
     K::table(cols, srcW, dstW);
     K::table(rows, srcH, dstH);
     const int R = int((int64_t(64) * srcH) / dstH + K::extraRows);
-    std::vector<T> tb(size_t(std::min<int64_t>(R, srcH + 2 * K::taps)) * size_t(srcW), T(0));
-    std::vector<T> ob(size_t(64) * size_t(dstW), T(0));
     const ChannelType type = channelTypeOf<T>();
+    const int strips = (dstH + 63) / 64;
+    const int batch = std::min(strips, 2 * ThreadPool::instance().workerCount());
+    const size_t stripSize = size_t(64) * size_t(dstW);
+    std::vector<T> out(size_t(batch) * stripSize);
 
     for (Channel c : work) {
-        for (int y0 = 0; y0 < dstH; y0 += 64) {
-            const int y1 = std::min(y0 + 64, dstH);
-            const int first = rows[size_t(y0)].base - 1;
-            const int n = stripRows<K>(rows, y0, y1, R);
-            const DataChannel* S = Src::readOnly(src, IRect(0, first, srcW, first + n), c);
-            if (!S || S->type() != type)
-                break;
-            readStrip(*S, first, n, srcW, srcH, tb);
-            const bool go = stripRowsParallel(y0, y1, long(dstW) * 4, progress, [&](int y) {
-                const K::Record& wy = rows[size_t(y)];
-                T* o = ob.data() + size_t(y - y0) * dstW;
-                for (int x = 0; x < dstW; ++x) {
-                    const K::Record& wx = cols[size_t(x)];
-                    float v = 0.0f;
-                    if (wx.nearEdge || wy.nearEdge) {
-                        for (int k = 0; k < 4; ++k) {
-                            const T* r = tb.data() + size_t(clampIndex(wy.base - 1 + k, srcH) - first) * srcW;
-                            for (int j = 0; j < 4; ++j)
-                                v += (float(r[clampIndex(wx.base - 1 + j, srcW)]) * wx.weights[j]) * wy.weights[k];
+        const DataChannel* S = Src::readOnly(src, IRect(0, 0, srcW, srcH), c);
+        if (!S || S->type() != type)
+            continue;
+        for (int s0 = 0; s0 < strips; s0 += batch) {
+            const int s1 = std::min(strips, s0 + batch);
+            Nuvel::parallelFor(s1 - s0, [&](int i) {
+                const int y0 = (s0 + i) * 64, y1 = std::min(y0 + 64, dstH);
+                const int first = rows[size_t(y0)].base - 1;
+                std::vector<T>& tb = scratchRows<T>(0);
+                readStrip(*S, first, stripRows<K>(rows, y0, y1, R), srcW, srcH, tb);
+                T* strip = out.data() + size_t(i) * stripSize;
+                for (int y = y0; y < y1; ++y) {
+                    const K::Record& wy = rows[size_t(y)];
+                    T* o = strip + size_t(y - y0) * dstW;
+                    for (int x = 0; x < dstW; ++x) {
+                        const K::Record& wx = cols[size_t(x)];
+                        float v = 0.0f;
+                        if (wx.nearEdge || wy.nearEdge) {
+                            for (int k = 0; k < 4; ++k) {
+                                const T* r = tb.data() + size_t(clampIndex(wy.base - 1 + k, srcH) - first) * srcW;
+                                for (int j = 0; j < 4; ++j)
+                                    v += (float(r[clampIndex(wx.base - 1 + j, srcW)]) * wx.weights[j]) * wy.weights[k];
+                            }
+                        } else {
+                            for (int k = 0; k < 4; ++k) {
+                                const T* r = tb.data() + size_t(wy.base - 1 + k - first) * srcW + (wx.base - 1);
+                                for (int j = 0; j < 4; ++j)
+                                    v += (float(r[j]) * wx.weights[j]) * wy.weights[k];
+                            }
                         }
-                    } else {
-                        for (int k = 0; k < 4; ++k) {
-                            const T* r = tb.data() + size_t(wy.base - 1 + k - first) * srcW + (wx.base - 1);
-                            for (int j = 0; j < 4; ++j)
-                                v += (float(r[j]) * wx.weights[j]) * wy.weights[k];
-                        }
+                        o[x] = toSample<T>(v, clampFloat);
                     }
-                    o[x] = toSample<T>(v, clampFloat);
                 }
             });
-            if (!go)
-                return;
-            DataChannel* D = dst.channelWriteOnly(IRect(0, y0, dstW, y1), c);
+            const int rowsDone = std::min(s1 * 64, dstH) - s0 * 64;
+            for (int r = 0; r < rowsDone; ++r)
+                if (!progressStepOrStop(progress))
+                    return;
+            DataChannel* D = dst.channelWriteOnly(IRect(0, s0 * 64, dstW, std::min(s1 * 64, dstH)), c);
             if (!D || D->type() != type)
                 break;
-            setData(*D, IRect(0, y0, dstW, y1), ob.data(), unsigned(dstW * sizeof(T)));
+            Nuvel::parallelFor(s1 - s0, [&](int i) {
+                const int y0 = (s0 + i) * 64, y1 = std::min(y0 + 64, dstH);
+                setData(*D, IRect(0, y0, dstW, y1), out.data() + size_t(i) * stripSize, unsigned(dstW * sizeof(T)));
+            });
         }
     }
 }

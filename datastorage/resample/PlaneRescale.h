@@ -15,8 +15,11 @@
 // side shrinks by two or more while the other grows, rescaleSumming first
 // reduces a temporary to the boxed size (progress share 0.25) and the kernel
 // goes on from there (0.75). Everything else goes straight to the kernel.
-// Destination rows are processed in strips of 64 rows; memory stays bounded
-// by one strip of source rows and 64 destination rows per channel.
+// Destination rows are processed in strips of 64 rows, each strip a task on
+// the process's worker pool (base/ThreadPool.h), in batches of two strips
+// per worker; memory stays bounded by one batch of destination strips and
+// one strip of source (and float) rows per worker. Results do not depend on
+// the number of workers.
 //
 // Arguments: the destination already has its final size and holds every
 // channel to process with samples of T (unsigned char, unsigned short,
@@ -27,10 +30,11 @@
 // Sizes below 1 on either side do nothing.
 //
 // Progress: optional; each call is one isolated scope. The kernels count one
-// step per destination row and pass; the cancel flag is polled between rows
-// (strips under way are not written) and the call then returns normally,
+// step per destination row and pass once a batch of strips is computed,
+// polling the cancel flag between the steps (a batch whose steps meet the
+// cancel is not written) and the call then returns normally,
 // leaving what was written. Exceptions from the storage propagate after the
-// scope is closed. Runs on the caller's thread.
+// scope is closed. Progress is only ever called on the caller's thread.
 
 #include "datastorage/Channel.h"
 

@@ -1,8 +1,8 @@
+#include "base/ThreadPool.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/ImageAccess.h"
-#include "datastorage/resample/ParallelFor.h"
 #include "datastorage/resample/PlaneRescale.h"
 #include "datastorage/resample/ProgressScope.h"
 #include "datastorage/resample/SampleRounding.h"
@@ -17,6 +17,8 @@ namespace DataStorage {
 using namespace Detail;
 
 namespace {
+
+using Float4 = float __attribute__((vector_size(16)));
 
 // Per-axis splat table: source sample i covers destination [p, p + s) with
 // p = i s; frac is its share inside cell idx, the rest falls into idx + 1.
@@ -64,6 +66,12 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
     std::vector<int> colIdx, rowIdx;
     std::vector<float> colFrac, rowFrac;
     axisTable(srcW, dstW, colIdx, colFrac);
+    // Per column the weights of its four cells: wx, 1 - wx, wx, 1 - wx.
+    std::vector<Float4> colWeights(static_cast<size_t>(srcW));
+    for (int i = 0; i < srcW; ++i) {
+        const float wx = colFrac[size_t(i)], wx1 = 1.0f - wx;
+        colWeights[size_t(i)] = Float4{wx, wx1, wx, wx1};
+    }
     axisTable(srcH, dstH, rowIdx, rowFrac);
     const int tilesAcross = (dstW + 63) / 64, tilesDown = (dstH + 63) / 64;
     progressEstimate(progress, work.count() * tilesAcross * tilesDown);
@@ -136,15 +144,42 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
                             const int f1 = rowsIn ? std::max(std::min(cb, fastEnd), f0) : cb;
                             for (int col = ca; col < f0; ++col)
                                 edge(col);
-                            const int rowBase = stx * 64;
-                            for (int col = f0; col < f1; ++col) {
-                                const float v = float(row[col - rowBase]);
-                                const int ix = colIdx[size_t(col)];
-                                const float wx = colFrac[size_t(col)], wx1 = 1.0f - wx;
-                                A[b0 + ix] += (v * wx) * wy;
-                                A[b0 + ix + 1] += (v * wx1) * wy;
-                                A[b1 + ix] += (v * wx) * wy1;
-                                A[b1 + ix + 1] += (v * wx1) * wy1;
+                            // The four cells a column feeds, (ix, iy),
+                            // (ix + 1, iy), (ix, iy + 1), (ix + 1, iy + 1),
+                            // are the lanes of one register while the
+                            // columns step within a cell: the same
+                            // products and additions in the same order as
+                            // through memory, four at a time.
+                            if (f0 < f1) {
+                                const int rowBase = stx * 64;
+                                const Float4 wyv = {wy, wy, wy1, wy1};
+                                int k = colIdx[size_t(f0)];
+                                Float4 t = {A[b0 + k], A[b0 + k + 1], A[b1 + k], A[b1 + k + 1]};
+                                for (int col = f0; col < f1; ++col) {
+                                    const int ix = colIdx[size_t(col)];
+                                    if (ix == k + 1) {
+                                        // The next cell: the right-hand
+                                        // sums move left in the register.
+                                        A[b0 + k] = t[0];
+                                        A[b1 + k] = t[2];
+                                        k = ix;
+                                        t = Float4{t[1], A[b0 + k + 1], t[3], A[b1 + k + 1]};
+                                    } else if (ix != k) {
+                                        A[b0 + k] = t[0];
+                                        A[b0 + k + 1] = t[1];
+                                        A[b1 + k] = t[2];
+                                        A[b1 + k + 1] = t[3];
+                                        k = ix;
+                                        t = Float4{A[b0 + k], A[b0 + k + 1], A[b1 + k], A[b1 + k + 1]};
+                                    }
+                                    const float v = float(row[col - rowBase]);
+                                    const Float4 vv = {v, v, v, v};
+                                    t += (vv * colWeights[size_t(col)]) * wyv;
+                                }
+                                A[b0 + k] = t[0];
+                                A[b0 + k + 1] = t[1];
+                                A[b1 + k] = t[2];
+                                A[b1 + k + 1] = t[3];
                             }
                             for (int col = f1; col < cb; ++col)
                                 edge(col);
@@ -158,15 +193,18 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
                         o[(y - y0) * 64 + (x - x0)] = toSample<T>(acc[size_t((y - y0) * 64 + (x - x0))] * area,
                                                                   clampFloat);
         };
-        // Tile rows are spread over the cores; steps are counted and the
-        // cancel flag polled on the calling thread after each tile row.
+        // The tiles of a tile row are tasks on the worker pool; steps are
+        // counted and the cancel flag polled on the calling thread after
+        // each tile row.
         for (int ty = 0; ty < tilesDown; ++ty) {
-            parallelFor(tilesAcross, 1, [&](int a, int b) {
-                std::vector<float> acc(64 * 64);
+            Nuvel::parallelFor(tilesAcross, [&](int tx) {
+                thread_local std::vector<float> acc;
+                acc.resize(64 * 64);
                 DataChannel::TileReadOnly in(S, -1);
-                DataChannel::TileReadWrite out(D, -1);
-                for (int tx = a; tx < b; ++tx)
-                    doTile(tx, ty, acc, in, out);
+                // Every sample of the tile inside the channel is written.
+                DataChannel::TileReadWrite out(D, -1, DataChannel::TileReadWrite::Probe,
+                                               DataChannel::TileReadWrite::Overwrite);
+                doTile(tx, ty, acc, in, out);
             });
             if (progress) {
                 for (int tx = 0; tx < tilesAcross; ++tx) {

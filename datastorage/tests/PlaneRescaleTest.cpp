@@ -5,6 +5,8 @@
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/BufferRescale.h"
 #include "datastorage/resample/PlaneRescale.h"
+#include "datastorage/resample/RescaleWeights.h"
+#include "datastorage/resample/SampleRounding.h"
 
 #include "OutsideReference.h"
 #include "ProgressRecorder.h"
@@ -459,8 +461,11 @@ TEST_F(RescaleSummingPlane, MatchesTheObviousSplat)
 {
     // The obvious form: per destination tile, every source sample of its
     // range (source tiles in order) adds its four shares to the cells inside
-    // the tile; the same float operations in the same order.
-    const int sw = 317, sh = 203, dw = 101, dh = 77;
+    // the tile; the same float operations in the same order. Sizes: ratios
+    // near 1 (a cell per column), across tile seams, and large.
+    for (auto sizes : {std::array<int, 4>{317, 203, 101, 77}, std::array<int, 4>{131, 140, 130, 129},
+                       std::array<int, 4>{200, 150, 117, 61}, std::array<int, 4>{700, 90, 129, 20}}) {
+    const int sw = sizes[0], sh = sizes[1], dw = sizes[2], dh = sizes[3];
     auto src = makePlane<float>(sw, sh);
     const std::vector<float> px = picture<float>(sw, sh, 3);
     for (Channel c : {chRed, chGreen, chBlue})
@@ -506,5 +511,62 @@ TEST_F(RescaleSummingPlane, MatchesTheObviousSplat)
                 for (int x = x0; x < x1; ++x)
                     expect[size_t(y) * dw + x] = acc[size_t(y - y0) * 64 + (x - x0)] * (sx * sy);
         }
-    EXPECT_EQ(planeChannel<float>(*dst, chRed), expect);
+    EXPECT_EQ(planeChannel<float>(*dst, chRed), expect) << sw << "x" << sh << " -> " << dw << "x" << dh;
+    }
+}
+
+// ---- Two-pass kernels against the obvious form ----
+
+// The obvious two passes over whole images: every destination row from the
+// five taps of its weight record (vertical, into floats), then every
+// destination sample from five taps of those rows (horizontal), each sum
+// from 0 in tap order, taps clamped into the source near the edges.
+template <class T>
+std::vector<T> obviousBSpline(const std::vector<T>& src, int sw, int sh, int dw, int dh, bool clampFloat)
+{
+    std::vector<ns_BSpline::RescaleWeights> cols, rows;
+    ns_BSpline::calcWeights(cols, sw, dw);
+    ns_BSpline::calcWeights(rows, sh, dh);
+    auto clampTo = [](int i, int n) { return i < 0 ? 0 : i >= n ? n - 1 : i; };
+    std::vector<float> mid(size_t(sw) * dh);
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            float v = 0.0f;
+            for (int k = 0; k < 5; ++k)
+                v += float(src[size_t(clampTo(rows[size_t(y)].base - 2 + k, sh)) * sw + x]) * rows[size_t(y)].weights[k];
+            mid[size_t(y) * sw + x] = v;
+        }
+    std::vector<T> out(size_t(dw) * dh);
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            float v = 0.0f;
+            for (int k = 0; k < 5; ++k)
+                v += mid[size_t(y) * sw + clampTo(cols[size_t(x)].base - 2 + k, sw)] * cols[size_t(x)].weights[k];
+            out[size_t(y) * dw + x] = Nuvel::DataStorage::Detail::toSample<T>(v, clampFloat);
+        }
+    return out;
+}
+
+template <class T>
+void expectBSplineMatchesObvious(const std::array<int, 4>& s)
+{
+    auto src = picturePlane<T>(s[0], s[1], 5);
+    auto dst = makePlane<T>(s[2], s[3]);
+    rescaleBSpline<T, PixelPlane, PixelPlane>(src.get(), dst.get(), nullptr, true);
+    EXPECT_EQ(planeChannel<T>(*dst, chGreen),
+              obviousBSpline(planeChannel<T>(*src, chGreen), s[0], s[1], s[2], s[3], true))
+        << s[0] << "x" << s[1] << " -> " << s[2] << "x" << s[3] << ", sample bytes " << sizeof(T);
+}
+
+TEST_F(KernelRescalePlane, TwoPassMatchesTheObviousFormExactly)
+{
+    // Enlargements, reductions by less than two, mixed; widths around the
+    // four- and eight-column steps and strips of 64 rows.
+    for (auto s : {std::array<int, 4>{61, 47, 150, 90}, std::array<int, 4>{203, 130, 140, 71},
+                   std::array<int, 4>{9, 200, 13, 129}, std::array<int, 4>{130, 70, 131, 200},
+                   std::array<int, 4>{4, 4, 7, 5}}) {
+        expectBSplineMatchesObvious<unsigned char>(s);
+        expectBSplineMatchesObvious<unsigned short>(s);
+        expectBSplineMatchesObvious<float>(s);
+    }
 }

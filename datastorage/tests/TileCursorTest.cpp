@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -260,6 +261,128 @@ TEST_F(TileCursorTest, WideOpaqueSamplesProbeWholeSamples)
     EXPECT_FALSE(c.isMonotone(whole));
     EXPECT_TRUE(c.isMonotone(IRect(0, 0, 64, 64), whole));
     EXPECT_EQ(std::memcmp(whole, sample, 24), 0);
+}
+
+
+// ---- Access: Keep against Overwrite ----
+
+// A tile of u8 samples that is not uniform: sample i is (i * 7 + seed) & 255.
+void writePattern(RW& w, int seed)
+{
+    uint8_t* p = w.samples<uint8_t>();
+    for (int i = 0; i < TileDescriptor::Samples; ++i)
+        p[i] = uint8_t(i * 7 + seed);
+}
+
+bool hasPattern(const void* data, int seed, int columns = 64, int rows = 64)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            if (p[y * 64 + x] != uint8_t((y * 64 + x) * 7 + seed))
+                return false;
+    return true;
+}
+
+struct AccessCase {
+    const char* name;
+    ISize size;     // channel size
+    int index;      // tile opened
+    bool shared;    // the tile is shared with a copy of the channel first
+    RW::Access access;
+    bool keepsSamples; // the cursor shows the former samples
+};
+
+class TileCursorAccessTest : public TileCursorTest, public ::testing::WithParamInterface<AccessCase> {};
+
+TEST_P(TileCursorAccessTest, SharedTilesBecomePrivateAndFormerSamplesAsStated)
+{
+    const AccessCase ac = GetParam();
+    DataChannel c(ac.size, ChannelType_u8);
+    {
+        RW w(&c, ac.index);
+        writePattern(w, 11);
+    }
+    DataChannel copy(c);
+    const TileDescriptor* before = c.pointer_by_number(ac.index);
+    if (!ac.shared)
+        copy = DataChannel();
+    {
+        RW w(&c, ac.index, RW::Probe, ac.access);
+        EXPECT_EQ(w.tile() != before, ac.shared) << ac.name << ": a shared tile is replaced, a private one kept";
+        if (ac.keepsSamples) {
+            EXPECT_TRUE(hasPattern(w.data(), 11)) << ac.name;
+        }
+        writePattern(w, 5); // the caller's promise: every sample
+    }
+    RO r(&c, ac.index);
+    EXPECT_TRUE(hasPattern(r.data(), 5)) << ac.name;
+    if (ac.shared) {
+        RO old(&copy, ac.index);
+        EXPECT_EQ(old.tile(), before) << ac.name;
+        EXPECT_TRUE(hasPattern(old.data(), 11)) << ac.name << ": the other channel keeps its samples";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TileCursorAccessTest,
+    ::testing::Values(AccessCase { "keep, shared interior", ISize(128, 128), 3, true, RW::Keep, true },
+        AccessCase { "overwrite, shared interior", ISize(128, 128), 3, true, RW::Overwrite, false },
+        AccessCase { "overwrite, shared edge tile", ISize(100, 100), 3, true, RW::Overwrite, true },
+        AccessCase { "overwrite, private interior", ISize(128, 128), 0, false, RW::Overwrite, true },
+        AccessCase { "keep, private edge", ISize(100, 100), 1, false, RW::Keep, true }));
+
+TEST_F(TileCursorTest, OverwriteLeavesFreshMemoryUncleared)
+{
+    // Tile memory is handed out last-freed first: a tile written with a
+    // pattern and freed gives its slot to the next tile. Keep clears it (the
+    // channel's zero tile is copied); Overwrite leaves the pattern.
+    for (RW::Access access : {RW::Keep, RW::Overwrite}) {
+        const void* freed;
+        {
+            DataChannel scratch(ISize(64, 64), ChannelType_u8);
+            RW w(&scratch, 0);
+            writePattern(w, 99);
+            freed = w.data();
+        }
+        DataChannel c(ISize(64, 64), ChannelType_u8);
+        RW w(&c, 0, RW::Probe, access);
+        if (w.data() != freed)
+            GTEST_SKIP() << "the allocator did not hand out the freed slot again";
+        if (access == RW::Keep) {
+            const uint8_t* p = w.samples<uint8_t>();
+            EXPECT_TRUE(std::all_of(p, p + TileDescriptor::Samples, [](uint8_t v) { return v == 0; }));
+        } else {
+            EXPECT_TRUE(hasPattern(w.data(), 99)) << "the zero tile was copied";
+        }
+        writePattern(w, 1);
+    }
+}
+
+TEST_F(TileCursorTest, SetDataOverWholeAndPartTilesKeepsTheRestAndTheSharedCopy)
+{
+    // 3 x 2 tiles with an edge column; the rectangle covers tile 1 whole,
+    // parts of tiles 0, 2 (edge), 3, 4 and 5.
+    const int w = 170, h = 128;
+    DataChannel c(ISize(w, h), ChannelType_u8);
+    std::vector<uint8_t> first(size_t(w) * h);
+    for (size_t i = 0; i < first.size(); ++i)
+        first[i] = uint8_t(i * 13 + 1);
+    setData(c, c.rect(), first.data(), unsigned(w));
+    const DataChannel copy(c);
+    const IRect rect(40, 0, 150, 70);
+    std::vector<uint8_t> patch(size_t(rect.width()) * rect.height());
+    for (size_t i = 0; i < patch.size(); ++i)
+        patch[i] = uint8_t(i * 5 + 200);
+    setData(c, rect, patch.data(), unsigned(rect.width()));
+
+    std::vector<uint8_t> expect = first, got(first.size()), old(first.size());
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            expect[size_t(y) * w + x] = patch[size_t(y - rect.top) * rect.width() + (x - rect.left)];
+    getData(c, c.rect(), got.data(), unsigned(w));
+    getData(copy, copy.rect(), old.data(), unsigned(w));
+    EXPECT_EQ(got, expect);
+    EXPECT_EQ(old, first);
 }
 
 } // namespace

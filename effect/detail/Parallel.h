@@ -3,6 +3,8 @@
 // inputs that no other row writes, so results do not depend on the number
 // of threads.
 
+#include "base/ThreadPool.h"
+
 #include <algorithm>
 #include <exception>
 #include <thread>
@@ -11,17 +13,18 @@
 namespace Nuvel {
 namespace Effect {
 
-// Number of worker threads for a loop over `rows` rows: all cores, but at
-// least `minRows` rows per thread.
+// Number of bands for a loop over `rows` rows: one per worker of the
+// process's pool, but at least `minRows` rows per band.
 inline int workerCount(int rows, int minRows = 16)
 {
-    int const cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::max(1, std::min(cores, rows / std::max(1, minRows)));
+    int const workers = ThreadPool::instance().workerCount();
+    return std::max(1, std::min(workers, rows / std::max(1, minRows)));
 }
 
-// Calls body(first, last) on contiguous bands of [0, rows), in parallel.
-// An exception of a band is rethrown on the calling thread after all
-// bands ended.
+// Calls body(first, last) on contiguous bands of [0, rows), in parallel on
+// the process's worker pool (nested calls from a band are safe). An
+// exception of a band is rethrown on the calling thread after all bands
+// ended.
 template <class Body>
 void parallelBands(int rows, Body&& body, int minRows = 16)
 {
@@ -30,32 +33,7 @@ void parallelBands(int rows, Body&& body, int minRows = 16)
         body(0, rows);
         return;
     }
-    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
-    std::vector<std::thread> threads;
-    threads.reserve(std::size_t(n - 1));
-    auto run = [&](int i) {
-        int const first = int((long long)rows * i / n);
-        int const last = int((long long)rows * (i + 1) / n);
-        try {
-            body(first, last);
-        } catch (...) {
-            errors[std::size_t(i)] = std::current_exception();
-        }
-    };
-    try {
-        for (int i = 1; i < n; ++i)
-            threads.emplace_back(run, i);
-    } catch (...) {
-        // No thread to spare: run the remaining bands here.
-        for (int i = int(threads.size()) + 1; i < n; ++i)
-            run(i);
-    }
-    run(0);
-    for (auto& t : threads)
-        t.join();
-    for (auto& e : errors)
-        if (e)
-            std::rethrow_exception(e);
+    parallelForPieces(rows, n, body);
 }
 
 } // namespace Effect

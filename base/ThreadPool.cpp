@@ -1,0 +1,225 @@
+#include "base/ThreadPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace Nuvel {
+
+namespace {
+
+std::atomic<std::uint64_t> g_threadsStarted{0};
+
+// The cores this process may run on (its CPU affinity, so that a run under
+// taskset gets as many workers as it has cores), else the machine's.
+int hardwareWorkers()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+#endif
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// One run() call. Lives on the caller's stack; the caller leaves only when
+// every index has ended and no worker holds the job any more.
+struct Job {
+    void (*fn)(void*, int) = nullptr;
+    void* ctx = nullptr;
+    int count = 0;
+    std::atomic<int> next{0};    // next index to hand out
+    std::atomic<int> left{0};    // indices not yet ended
+    int users = 0;               // workers holding the job (pool mutex)
+    std::mutex errorMutex;
+    std::exception_ptr error;    // of the lowest throwing index
+    int errorIndex = std::numeric_limits<int>::max();
+
+    // Runs indices until none is left to claim.
+    void work()
+    {
+        for (;;) {
+            int const i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= count)
+                return;
+            try {
+                fn(ctx, i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(errorMutex);
+                if (i < errorIndex) {
+                    errorIndex = i;
+                    error = std::current_exception();
+                }
+            }
+            left.fetch_sub(1, std::memory_order_acq_rel);
+        }
+    }
+};
+
+} // namespace
+
+struct ThreadPool::State {
+    std::mutex mutex;
+    std::condition_variable wake;  // workers: a job was posted, or stop
+    std::condition_variable done;  // callers: a worker let go of a job
+    std::deque<Job*> queue;        // jobs with indices possibly unclaimed
+    std::vector<std::thread> threads;
+    int configured = 0;            // 0: the cores
+    int const cores = hardwareWorkers(); // read once, when the pool is made
+    bool stop = false;
+    bool shutDown = false;         // after exit began: everything inline
+
+    int workers() const { return configured > 0 ? configured : cores; }
+
+    void workerLoop()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || !queue.empty(); });
+            if (stop)
+                return;
+            Job* job = queue.front();
+            if (job->next.load(std::memory_order_relaxed) >= job->count) {
+                queue.pop_front();
+                continue;
+            }
+            ++job->users;
+            lock.unlock();
+            job->work();
+            lock.lock();
+            if (--job->users == 0)
+                done.notify_all();
+        }
+    }
+
+    // Starts the missing workers; called with the mutex held.
+    void startWorkers()
+    {
+        if (stop)
+            return;
+        int const wanted = workers() - 1;
+        while (int(threads.size()) < wanted) {
+            try {
+                threads.emplace_back([this] { workerLoop(); });
+            } catch (const std::system_error&) {
+                return; // no thread to spare: the callers do the work
+            }
+            g_threadsStarted.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+
+    // Stops and joins every worker; called without the mutex.
+    void joinWorkers()
+    {
+        std::vector<std::thread> old;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+            old.swap(threads);
+        }
+        wake.notify_all();
+        for (std::thread& t : old)
+            t.join();
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = false;
+    }
+};
+
+// Joins the workers when the process exits; the pool itself is never
+// destroyed, so a static destructor that runs later still finds it and
+// runs its loops on the calling thread.
+struct ThreadPool::ShutdownGuard {
+    State* state;
+    ~ShutdownGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->shutDown = true;
+        }
+        state->joinWorkers();
+    }
+};
+
+ThreadPool::ThreadPool() : m_state(new State) {}
+
+ThreadPool::~ThreadPool() = default;
+
+ThreadPool& ThreadPool::instance()
+{
+    static ThreadPool* pool = new ThreadPool;
+    static ShutdownGuard guard{pool->m_state};
+    (void)guard;
+    return *pool;
+}
+
+int ThreadPool::workerCount() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->workers();
+}
+
+void ThreadPool::setWorkerCount(int n)
+{
+    m_state->joinWorkers();
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->configured = std::max(0, n);
+}
+
+std::uint64_t ThreadPool::threadsStarted()
+{
+    return g_threadsStarted.load(std::memory_order_relaxed);
+}
+
+void ThreadPool::runErased(int count, Fn fn, void* ctx)
+{
+    if (count <= 0)
+        return;
+    Job job;
+    job.fn = fn;
+    job.ctx = ctx;
+    job.count = count;
+    job.left.store(count, std::memory_order_relaxed);
+
+    State& s = *m_state;
+    bool posted = false;
+    if (count > 1) {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.shutDown && s.workers() > 1) {
+            s.startWorkers();
+            if (!s.threads.empty()) {
+                s.queue.push_back(&job);
+                posted = true;
+            }
+        }
+    }
+    if (posted)
+        s.wake.notify_all();
+
+    job.work();
+
+    if (posted) {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        auto it = std::find(s.queue.begin(), s.queue.end(), &job);
+        if (it != s.queue.end())
+            s.queue.erase(it);
+        s.done.wait(lock, [&] {
+            return job.users == 0 && job.left.load(std::memory_order_acquire) == 0;
+        });
+    }
+    if (job.error)
+        std::rethrow_exception(job.error);
+}
+
+} // namespace Nuvel

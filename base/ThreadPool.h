@@ -1,0 +1,105 @@
+#pragma once
+// The process's one pool of worker threads.
+//
+// ThreadPool::instance() holds workerCount() - 1 threads, started together
+// the first time a call needs them and joined at exit; the calling thread
+// is always the remaining worker. run(count, body) calls body(i) once for
+// every i in [0, count) and returns when all calls have ended. Indices are
+// handed out one at a time to whichever worker is free, so many small tasks
+// balance themselves; the caller takes indices too and never sleeps while
+// one of its own indices is still unclaimed.
+//
+// Nesting: a task may call run() again (from a worker or from the caller).
+// The inner call's caller works on the inner indices itself, so it always
+// finishes even when every other worker is busy: no deadlock, whatever the
+// depth. Several threads may call run() at the same time; their jobs are
+// served in the order they were posted.
+//
+// Exceptions: an exception thrown by body(i) is caught on the thread that
+// ran it; the remaining indices still run, and once every index has ended
+// the exception of the lowest throwing index is rethrown on the caller.
+//
+// Worker count: the number of cores the process may run on (its CPU
+// affinity on Linux, else hardware_concurrency(); at least 1) unless set with
+// setWorkerCount(); a count of 1 runs everything on the caller, in index
+// order. Changing the count joins the workers; call it while no job runs
+// and never from inside a task.
+//
+// Cost: posting a job takes one mutex and wakes the sleeping workers; an
+// index costs one atomic increment. Thread creation happens once per
+// process (and again after each setWorkerCount()).
+
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace Nuvel {
+
+class ThreadPool {
+public:
+    static ThreadPool& instance();
+
+    // Threads that share a job's work, the caller included (>= 1).
+    int workerCount() const;
+
+    // Sets the worker count (n <= 0: the cores, as above). Waits for the
+    // present workers to finish their tasks and joins them; the new workers
+    // start when next needed. For tests and benchmarks.
+    void setWorkerCount(int n);
+
+    // Threads the pool has started since the process began.
+    static std::uint64_t threadsStarted();
+
+    // Calls body(i) for every i in [0, count), on up to workerCount()
+    // threads; see the header comment for ordering and exceptions.
+    template <class Body>
+    void run(int count, Body&& body)
+    {
+        using B = std::remove_reference_t<Body>;
+        runErased(count, [](void* ctx, int i) { (*static_cast<B*>(ctx))(i); },
+            const_cast<void*>(static_cast<const void*>(&body)));
+    }
+
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+private:
+    ThreadPool();
+    ~ThreadPool();
+
+    using Fn = void (*)(void*, int);
+    void runErased(int count, Fn fn, void* ctx);
+
+    struct State;
+    struct ShutdownGuard;
+    State* m_state;
+};
+
+// Calls body(i) for every i in [0, count) on the pool's workers.
+template <class Body>
+void parallelFor(int count, Body&& body)
+{
+    ThreadPool::instance().run(count, std::forward<Body>(body));
+}
+
+// Calls body(first, last) on `pieces` contiguous pieces of [0, count): piece
+// p is [count * p / pieces, count * (p + 1) / pieces). Empty pieces are
+// skipped. Which thread runs a piece is not fixed; the split is.
+template <class Body>
+void parallelForPieces(int count, int pieces, Body&& body)
+{
+    if (count <= 0)
+        return;
+    if (pieces <= 1) {
+        body(0, count);
+        return;
+    }
+    ThreadPool::instance().run(pieces, [&](int p) {
+        int const first = int(std::int64_t(count) * p / pieces);
+        int const last = int(std::int64_t(count) * (p + 1) / pieces);
+        if (first < last)
+            body(first, last);
+    });
+}
+
+} // namespace Nuvel

@@ -1,0 +1,203 @@
+#include "base/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Nuvel::ThreadPool;
+
+// Sets the pool's worker count for one test and restores the default.
+class PoolWorkers : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { ThreadPool::instance().setWorkerCount(GetParam()); }
+    void TearDown() override { ThreadPool::instance().setWorkerCount(0); }
+};
+
+TEST_P(PoolWorkers, RunsEveryIndexExactlyOnce)
+{
+    for (int count : {0, 1, 2, 3, 7, 64, 1000}) {
+        std::vector<std::atomic<int>> hits(static_cast<size_t>(count));
+        ThreadPool::instance().run(count, [&](int i) { hits[size_t(i)].fetch_add(1); });
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(hits[size_t(i)].load(), 1) << "count " << count << " index " << i;
+    }
+}
+
+TEST_P(PoolWorkers, NestedRunsFinishAtEveryDepth)
+{
+    // Three levels, each wider than the pool, so that every worker ends up
+    // waiting for an inner job while others are busy.
+    std::atomic<long> sum{0};
+    Nuvel::parallelFor(12, [&](int a) {
+        Nuvel::parallelFor(9, [&](int b) {
+            Nuvel::parallelFor(5, [&](int c) { sum.fetch_add(a * 100 + b * 10 + c + 1); });
+        });
+    });
+    long expected = 0;
+    for (int a = 0; a < 12; ++a)
+        for (int b = 0; b < 9; ++b)
+            for (int c = 0; c < 5; ++c)
+                expected += a * 100 + b * 10 + c + 1;
+    EXPECT_EQ(sum.load(), expected);
+}
+
+TEST_P(PoolWorkers, RethrowsLowestThrowingIndexAfterAllEnded)
+{
+    std::atomic<int> ran{0};
+    try {
+        ThreadPool::instance().run(200, [&](int i) {
+            ran.fetch_add(1);
+            if (i == 150 || i == 37 || i == 90)
+                throw std::runtime_error(std::to_string(i));
+        });
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "37");
+    }
+    EXPECT_EQ(ran.load(), 200);
+
+    // An exception of an inner job reaches the outer caller, and the pool
+    // still works afterwards.
+    EXPECT_THROW(Nuvel::parallelFor(8, [&](int a) {
+        Nuvel::parallelFor(8, [&](int b) {
+            if (a == 5 && b == 3)
+                throw std::logic_error("inner");
+        });
+    }), std::logic_error);
+    std::atomic<int> after{0};
+    Nuvel::parallelFor(100, [&](int) { after.fetch_add(1); });
+    EXPECT_EQ(after.load(), 100);
+}
+
+TEST_P(PoolWorkers, ManySmallJobsStartNoNewThreads)
+{
+    Nuvel::parallelFor(64, [](int) {}); // workers started here, if any
+    std::uint64_t const started = ThreadPool::threadsStarted();
+    long total = 0;
+    for (int job = 0; job < 5000; ++job) {
+        std::atomic<int> sum{0};
+        int const n = 1 + job % 5;
+        Nuvel::parallelFor(n, [&](int i) { sum.fetch_add(i + 1); });
+        ASSERT_EQ(sum.load(), n * (n + 1) / 2) << "job " << job;
+        total += sum.load();
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(ThreadPool::threadsStarted(), started);
+}
+
+TEST_P(PoolWorkers, ConcurrentCallersGetTheirOwnResults)
+{
+    int const callers = 6;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(callers, 0);
+    for (int c = 0; c < callers; ++c)
+        threads.emplace_back([&, c] {
+            for (int round = 0; round < 150; ++round) {
+                int const n = 1 + (round * 7 + c) % 40;
+                std::vector<int> out(size_t(n), -1);
+                Nuvel::parallelFor(n, [&](int i) {
+                    std::atomic<int> inner{0};
+                    Nuvel::parallelFor(3, [&](int k) { inner.fetch_add(k); });
+                    out[size_t(i)] = i * c + inner.load();
+                });
+                for (int i = 0; i < n; ++i)
+                    if (out[size_t(i)] != i * c + 3)
+                        ++failures[size_t(c)];
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int c = 0; c < callers; ++c)
+        EXPECT_EQ(failures[size_t(c)], 0) << "caller " << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PoolWorkers, ::testing::Values(1, 2, 4, 16));
+
+TEST(ThreadPool, OneWorkerRunsOnTheCallerInOrder)
+{
+    ThreadPool::instance().setWorkerCount(1);
+    EXPECT_EQ(ThreadPool::instance().workerCount(), 1);
+    std::vector<int> order;
+    std::set<std::thread::id> ids;
+    Nuvel::parallelFor(50, [&](int i) {
+        order.push_back(i);
+        ids.insert(std::this_thread::get_id());
+    });
+    ThreadPool::instance().setWorkerCount(0);
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(order[size_t(i)], i);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(*ids.begin(), std::this_thread::get_id());
+}
+
+TEST(ThreadPool, TasksRunAtTheSameTime)
+{
+    // Four tasks that each wait until all four have started: only finishes
+    // if four threads work on one job at once.
+    ThreadPool::instance().setWorkerCount(4);
+    std::mutex m;
+    std::condition_variable cv;
+    int arrived = 0;
+    std::atomic<int> timedOut{0};
+    Nuvel::parallelFor(4, [&](int) {
+        std::unique_lock<std::mutex> lock(m);
+        ++arrived;
+        cv.notify_all();
+        if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return arrived == 4; }))
+            timedOut.fetch_add(1);
+    });
+    ThreadPool::instance().setWorkerCount(0);
+    EXPECT_EQ(timedOut.load(), 0);
+    EXPECT_EQ(arrived, 4);
+}
+
+TEST(ThreadPool, DefaultCountIsTheCoresAndThreadsStartOnce)
+{
+    ThreadPool::instance().setWorkerCount(0);
+    EXPECT_GE(ThreadPool::instance().workerCount(), 1);
+    EXPECT_LE(ThreadPool::instance().workerCount(), int(std::max(1u, std::thread::hardware_concurrency())));
+    ThreadPool::instance().setWorkerCount(3);
+    std::uint64_t const before = ThreadPool::threadsStarted();
+    Nuvel::parallelFor(10, [](int) {});
+    Nuvel::parallelFor(10, [](int) {});
+    EXPECT_EQ(ThreadPool::threadsStarted() - before, 2u);
+    ThreadPool::instance().setWorkerCount(0);
+}
+
+TEST(ThreadPool, PiecesSplitTheRangeAsStated)
+{
+    struct Case {
+        int count, pieces;
+    };
+    for (Case c : {Case{0, 4}, Case{1, 4}, Case{3, 8}, Case{10, 1}, Case{10, 3}, Case{1000, 7}, Case{17, 17}}) {
+        std::mutex m;
+        std::vector<std::pair<int, int>> got;
+        Nuvel::parallelForPieces(c.count, c.pieces, [&](int first, int last) {
+            std::lock_guard<std::mutex> lock(m);
+            got.emplace_back(first, last);
+        });
+        std::sort(got.begin(), got.end());
+        std::vector<std::pair<int, int>> want;
+        if (c.count > 0) {
+            int const p = std::max(1, c.pieces);
+            for (int i = 0; i < p; ++i) {
+                int const a = int(std::int64_t(c.count) * i / p), b = int(std::int64_t(c.count) * (i + 1) / p);
+                if (a < b)
+                    want.emplace_back(a, b);
+            }
+        }
+        EXPECT_EQ(got, want) << c.count << " in " << c.pieces;
+    }
+}
+
+} // namespace
