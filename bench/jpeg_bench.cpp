@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -208,35 +209,56 @@ double bareEncodeMs(const std::vector<JSAMPLE>& pixels, int width, int height, i
     return since(start);
 }
 
-// Sums of the iterations' times in milliseconds: ours in this process, the
-// bare library in this process, the outside tool's whole process and, for
-// decoding, ours as a whole process (this program with --load).
+// The iterations' times in milliseconds: ours in this process, the bare
+// library in this process, the outside tool's whole process and, for
+// decoding, ours as a whole process (this program with --load). Reported as
+// means and as minima (the least disturbed run of each on a busy machine),
+// with the ratios of both.
 struct Means {
-    double ours = 0, bare = 0, tool = 0, process = 0;
-    int n = 0;
-    void add(double o, double b, double t, double p = 0)
+    std::vector<double> ours, bare, tool, process;
+    void add(double o, double b, double t, double p = -1)
     {
-        ours += o;
-        bare += b;
-        tool += t;
-        process += p;
-        ++n;
+        ours.push_back(o);
+        bare.push_back(b);
+        tool.push_back(t);
+        if (p >= 0)
+            process.push_back(p);
     }
-    void report(benchmark::State& state, const char* toolName) const
+    static double mean(const std::vector<double>& v)
     {
-        if (n == 0)
+        double sum = 0;
+        for (double x : v)
+            sum += x;
+        return v.empty() ? 0 : sum / double(v.size());
+    }
+    static double least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+    void report(benchmark::State& state, const std::string& toolName) const
+    {
+        if (ours.empty())
             return;
-        state.counters["ours_ms"] = ours / n;
-        state.counters["bare_ms"] = bare / n;
-        state.counters["ours/bare"] = ours / bare;
-        state.counters[std::string(toolName) + "_ms"] = tool / n;
-        state.counters[std::string("ours/") + toolName] = ours / tool;
-        if (process > 0) {
-            state.counters["process_ms"] = process / n;
-            state.counters[std::string("process/") + toolName] = process / tool;
+        auto& c = state.counters;
+        c["ours_ms"] = mean(ours);
+        c["bare_ms"] = mean(bare);
+        c[toolName + "_ms"] = mean(tool);
+        c["ours/bare"] = mean(ours) / mean(bare);
+        c["ours/" + toolName] = mean(ours) / mean(tool);
+        c["min_ours/bare"] = least(ours) / least(bare);
+        c["min_ours/" + toolName] = least(ours) / least(tool);
+        if (!process.empty()) {
+            c["process_ms"] = mean(process);
+            c["process/" + toolName] = mean(process) / mean(tool);
+            c["min_process/" + toolName] = least(process) / least(tool);
         }
     }
 };
+
+// Iterations of every benchmark: JPEG_BENCH_ITERATIONS, else 5.
+int iterations()
+{
+    const char* text = std::getenv("JPEG_BENCH_ITERATIONS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 5;
+}
 
 std::string selfPath()
 {
@@ -389,26 +411,35 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     RegisterImageFormats();
-    // The whole-process figure of ours: one load and out.
-    if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
+    // The whole-process figure of ours: one load and out. With a count,
+    // that many loads, each one's time printed (for profiling).
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--load") == 0) {
         FileFormatManager manager;
         manager.SetSilentMode(true);
-        return loadOnce(manager, QFile::decodeName(argv[2])) ? 0 : 1;
+        const int times = argc == 4 ? std::max(1, std::atoi(argv[3])) : 1;
+        for (int i = 0; i < times; ++i) {
+            const auto start = Clock::now();
+            if (!loadOnce(manager, QFile::decodeName(argv[2])))
+                return 1;
+            if (argc == 4)
+                std::printf("load %d: %.1f ms\n", i + 1, since(start));
+        }
+        return 0;
     }
     for (const Variant& v : variants())
         benchmark::RegisterBenchmark((std::string("BM_JpegDecode/") + v.name).c_str(),
                                      [&v](benchmark::State& s) { decode(s, v); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(5);
+            ->Iterations(iterations());
     benchmark::RegisterBenchmark("BM_JpegEncode/rgb-444", [](benchmark::State& s) { encode(s, false); })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(5);
+        ->Iterations(iterations());
     benchmark::RegisterBenchmark("BM_JpegEncode/grey", [](benchmark::State& s) { encode(s, true); })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(5);
+        ->Iterations(iterations());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

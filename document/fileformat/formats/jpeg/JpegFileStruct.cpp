@@ -523,11 +523,10 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
     bool stoppedEarly = false;
     JDIMENSION stopRow = 0; // with stoppedEarly: the first row not kept
     {
-        // Bands of one tile row: libjpeg decodes the next band while the
-        // previous one goes into the tiles (on a thread of the writer when
-        // there is more than one band).
+        // Bands of one tile row: libjpeg decodes a band into the buffer,
+        // which then goes straight into the tiles.
         constexpr int kBand = BandWriter::kBandRows;
-        BandWriter bands(plane, order, invert, BandWriter::threadsFor(int(order.size()), width, height));
+        BandWriter bands(plane, order, invert);
         JSAMPROW rows[kBand];
         for (int top = 0; top < height && !stoppedEarly; top += kBand) {
             JSAMPLE* band = bands.buffer();
@@ -566,7 +565,6 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
             }
             bands.submit(top, kept);
         }
-        bands.finish();
     }
     if (stoppedEarly) {
         const IRect rest(0, int(stopRow), width, height);

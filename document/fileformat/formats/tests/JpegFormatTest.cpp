@@ -102,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"progressive", {QStringLiteral("-interlace"), QStringLiteral("Plane")}, 3},
                       DecodeCase{"grey", {QStringLiteral("-colorspace"), QStringLiteral("Gray")}, 1},
                       DecodeCase{"cmyk", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 4},
-                      // several bands of tile rows, written while the next
-                      // one decodes, with partial tiles at the right and
-                      // bottom edges or none
+                      // several bands of tile rows, with partial tiles at
+                      // the right and bottom edges (widths that end inside
+                      // a step of 16 pixels) or none
                       DecodeCase{"bands_subsampled",
                                  {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3, 301, 203},
                       DecodeCase{"bands_progressive",
@@ -296,9 +296,8 @@ private:
     int m_left;
 };
 
-// A decode given up in its third band, with bands still being written into
-// the tiles: the load fails as cancelled and the next load of the file is
-// whole and right.
+// A decode given up in its first, third or last band: the load fails as
+// cancelled and the next load of the file is whole and right.
 TEST(JpegFormat, CancelledInsideTheImageStopsCleanly)
 {
     ASSERT_TRUE(toolsPresent({kConvert, kDjpeg}));
