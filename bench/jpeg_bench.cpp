@@ -17,8 +17,11 @@
 // photo (bench/data/coffee.png) scaled to 6000 x 4000 by ImageMagick:
 // baseline and progressive, 4:2:0 and 4:4:4, grey and CMYK, quality 90.
 //
-// Columns: the benchmark's time is ours; the counters give each mean in
-// milliseconds and the ratios ours/tool and ours/bare library.
+// Columns: the benchmark's time is ours (after one untimed load or save);
+// the counters give the means in milliseconds and the ratios ours/tool,
+// ours/bare library and, for decoding, our whole process (`--load FILE`)
+// against the tool's, of the means and of the fastest runs. `--load FILE
+// [N]` alone loads the file N times and prints each load's time.
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/RegisterFormats.h"
