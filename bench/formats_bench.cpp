@@ -1,6 +1,5 @@
-// Decoding a 24-megapixel JPEG and PNG with our readers, and with djpeg and
-// ImageMagick on the same files in the same run.
-#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+// Decoding a 24-megapixel PNG with our reader, and with ImageMagick on the
+// same file in the same run (JPEG: bench_jpeg, bench/jpeg_bench.cpp).
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 
 #include <QCoreApplication>
@@ -64,15 +63,9 @@ void tool(benchmark::State& state, const char* name, const char* program, QStrin
     }
 }
 
-void BM_OurJpeg(benchmark::State& s) { ours<FileFormatJpeg>(s, "24mp.jpg"); }
 void BM_OurPng(benchmark::State& s) { ours<FileFormatPNG>(s, "24mp.png"); }
-void BM_Djpeg(benchmark::State& s) { tool(s, "24mp.jpg", "djpeg", {"-outfile", "/dev/null", "%f"}); }
-void BM_MagickJpeg(benchmark::State& s) { tool(s, "24mp.jpg", "convert", {"%f", "null:"}); }
 void BM_MagickPng(benchmark::State& s) { tool(s, "24mp.png", "convert", {"%f", "null:"}); }
 
-BENCHMARK(BM_OurJpeg)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Djpeg)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MagickJpeg)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OurPng)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MagickPng)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -8,6 +8,7 @@
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/jpeg/JpegBands.h"
 #include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
 
 #include <QBuffer>
@@ -508,7 +509,6 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
     plane = PixelPlane(DataStorage::ChannelSet::standardChannels(cs, withAlpha), DataStorage::ChannelType_u8,
                        ISize(width, height), ProfilePtr());
     const bool invert = cs == DataStorage::csCMYK && m_cinfo.saw_Adobe_marker;
-    const std::size_t rowBytes = std::size_t(width) * order.size();
     const std::size_t pixelBytes = order.size();
     // When the image data ended inside the first scan, the blocks of the
     // later iMCU rows hold no coefficient at all: their rows decode to one
@@ -518,42 +518,60 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
     // that colour instead of being decoded: what libjpeg would give, at no
     // cost per row. Any other row keeps the decode going.
     const JDIMENSION iMcuHeight = JDIMENSION(m_cinfo.max_v_samp_factor * m_cinfo.min_DCT_scaled_size);
-    std::vector<JSAMPLE> padding; // the colour of the uniform rows seen so far
+    std::vector<JSAMPLE> padding; // the colour of the uniform rows seen so far (as decoded)
     JDIMENSION uniformRows = 0;
     bool stoppedEarly = false;
+    JDIMENSION stopRow = 0; // with stoppedEarly: the first row not kept
     {
-        PlaneRowWriter writer(plane, order, 1);
-        while (m_cinfo.output_scanline < m_cinfo.output_height) {
-            JSAMPROW row = writer.row();
-            JDIMENSION got = 0;
-            guarded(m_err, [&] { got = jpeg_read_scanlines(&m_cinfo, &row, 1); });
-            if (got != 1)
-                throw FileFormatError::readError();
-            if (invert)
-                for (std::size_t i = 0; i < rowBytes; ++i)
-                    row[i] = JSAMPLE(255 - row[i]);
-            // in a file of several scans, a later scan may still bring
-            // data for these rows unless the image ended
-            const bool pastData = m_source.endedInScan == 1 && (m_source.endedFinally || !m_multipleScans) &&
-                                  m_cinfo.output_scanline > (m_source.endedAtRow + 2) * iMcuHeight;
-            if (pastData && uniformRow(row, width, pixelBytes, padding)) {
-                ++uniformRows;
-            } else {
-                uniformRows = 0;
-                padding.clear();
+        // Bands of one tile row: libjpeg decodes a band into the buffer,
+        // which then goes straight into the tiles.
+        constexpr int kBand = BandWriter::kBandRows;
+        BandWriter bands(plane, order, invert);
+        JSAMPROW rows[kBand];
+        for (int top = 0; top < height && !stoppedEarly; top += kBand) {
+            JSAMPLE* band = bands.buffer();
+            const int want = std::min(kBand, height - top);
+            for (int i = 0; i < want; ++i)
+                rows[i] = band + std::size_t(i) * bands.stride();
+            int kept = 0;
+            while (kept < want && !stoppedEarly) {
+                // libjpeg hands out at most the rows of one row group a
+                // call, decoding the iMCU row they come from in that call.
+                JDIMENSION got = 0;
+                guarded(m_err, [&] { got = jpeg_read_scanlines(&m_cinfo, rows + kept, JDIMENSION(want - kept)); });
+                if (got == 0)
+                    throw FileFormatError::readError();
+                // in a file of several scans, a later scan may still bring
+                // data for these rows unless the image ended
+                const bool dataEnded =
+                    m_source.endedInScan == 1 && (m_source.endedFinally || !m_multipleScans);
+                for (JDIMENSION i = 0; i < got; ++i) {
+                    const JDIMENSION scanline = JDIMENSION(top + kept) + 1; // rows handed out so far
+                    const bool pastData = dataEnded && scanline > (m_source.endedAtRow + 2) * iMcuHeight;
+                    if (pastData && uniformRow(rows[kept], width, pixelBytes, padding)) {
+                        ++uniformRows;
+                    } else {
+                        uniformRows = 0;
+                        padding.clear();
+                    }
+                    ++kept;
+                    helper.NextStep();
+                    if (uniformRows >= iMcuHeight && scanline < m_cinfo.output_height) {
+                        stoppedEarly = true;
+                        stopRow = scanline;
+                        break;
+                    }
+                }
             }
-            writer.commit();
-            helper.NextStep();
-            if (uniformRows >= iMcuHeight && m_cinfo.output_scanline < m_cinfo.output_height) {
-                stoppedEarly = true;
-                break;
-            }
+            bands.submit(top, kept);
         }
     }
     if (stoppedEarly) {
-        const IRect rest(0, int(m_cinfo.output_scanline), width, height);
-        for (std::size_t c = 0; c < order.size(); ++c)
-            plane.channelReadWrite(order[c])->fillRect(rest, &padding[c]);
+        const IRect rest(0, int(stopRow), width, height);
+        for (std::size_t c = 0; c < order.size(); ++c) {
+            const JSAMPLE value = invert ? JSAMPLE(255 - padding[c]) : padding[c];
+            plane.channelReadWrite(order[c])->fillRect(rest, &value);
+        }
     }
     if (withAlpha) {
         const unsigned char opaque = 255;

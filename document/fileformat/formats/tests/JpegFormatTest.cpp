@@ -39,6 +39,7 @@ struct DecodeCase {
     const char* name;
     QStringList convertArgs; // after the source image
     int components;          // 1 grey, 3 RGB, 4 CMYK
+    int width = 67, height = 45;
 };
 
 class JpegDecode : public ::testing::TestWithParam<DecodeCase> {};
@@ -49,20 +50,23 @@ TEST_P(JpegDecode, EqualsDjpegBitForBit)
     const DecodeCase& c = GetParam();
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)));
-    QStringList args = {QStringLiteral("-size"), QStringLiteral("67x45"), QStringLiteral("plasma:fractal"),
-                        QStringLiteral("-seed"), QStringLiteral("3")};
+    QStringList args = {QStringLiteral("-size"), QStringLiteral("%1x%2").arg(c.width).arg(c.height),
+                        QStringLiteral("plasma:fractal"), QStringLiteral("-seed"), QStringLiteral("3")};
     args << c.convertArgs << path;
     runTool(kConvert, args);
     const Pnm reference = parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), path}));
-    ASSERT_EQ(reference.width, 67);
+    ASSERT_EQ(reference.width, c.width);
 
     PixelPlane plane;
     ProfilePtr profile;
     shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     ASSERT_TRUE(load(path, plane, profile, metadata));
-    ASSERT_EQ(plane.width(), 67);
-    ASSERT_EQ(plane.height(), 45);
+    ASSERT_EQ(plane.width(), c.width);
+    ASSERT_EQ(plane.height(), c.height);
     EXPECT_TRUE(plane.hasChannel(DataStorage::chAlpha));
+    unsigned char alpha = 0;
+    EXPECT_TRUE(plane.channelReadOnly(DataStorage::chAlpha)->isMonotone(&alpha));
+    EXPECT_EQ(alpha, 255);
     EXPECT_EQ(metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("JPEG"));
     if (c.components == 1) {
         ASSERT_TRUE(plane.hasChannel(DataStorage::chGray));
@@ -97,7 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"subsampled", {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3},
                       DecodeCase{"progressive", {QStringLiteral("-interlace"), QStringLiteral("Plane")}, 3},
                       DecodeCase{"grey", {QStringLiteral("-colorspace"), QStringLiteral("Gray")}, 1},
-                      DecodeCase{"cmyk", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 4}),
+                      DecodeCase{"cmyk", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 4},
+                      // several bands of tile rows, with partial tiles at
+                      // the right and bottom edges (widths that end inside
+                      // a step of 16 pixels) or none
+                      DecodeCase{"bands_subsampled",
+                                 {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3, 301, 203},
+                      DecodeCase{"bands_progressive",
+                                 {QStringLiteral("-sampling-factor"), QStringLiteral("1x1"),
+                                  QStringLiteral("-interlace"), QStringLiteral("Plane")}, 3, 130, 257},
+                      DecodeCase{"bands_grey_whole_tiles", {QStringLiteral("-colorspace"), QStringLiteral("Gray")},
+                                 1, 192, 128},
+                      DecodeCase{"bands_cmyk", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 4, 200,
+                                 150}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 PixelPlane testPlane(ColorSpace cs, int w, int h)
@@ -186,6 +202,130 @@ INSTANTIATE_TEST_SUITE_P(Spaces, JpegWrite,
                                            JpegWriteCase{"grey", DataStorage::csGray, 1},
                                            JpegWriteCase{"cmyk", DataStorage::csCMYK, 4}),
                          [](const ::testing::TestParamInfo<JpegWriteCase>& info) { return std::string(info.param.name); });
+
+// The entropy-coded part of a file (from its first quantization table on):
+// what the DCT, quantization and Huffman choices decide, without the
+// application segments before it.
+QByteArray fromFirstTable(const QByteArray& file)
+{
+    const auto byte = [&](int i) { return static_cast<unsigned char>(file[i]); };
+    int pos = 2; // after SOI; every segment up to the tables has a length
+    while (pos + 4 <= file.size() && byte(pos) == 0xFF) {
+        if (byte(pos + 1) == 0xDB)
+            return file.mid(pos);
+        pos += 2 + (byte(pos + 2) << 8 | byte(pos + 3));
+    }
+    return QByteArray();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Our writer's tables and scan are libjpeg's own for our settings (quality,
+// no subsampling, optimized Huffman tables): cjpeg with the same settings
+// writes the same bytes from the same samples, so that the DCT method and
+// the rest stay as the library chooses them.
+TEST(JpegFormat, WritesTheSameScanAsCjpeg)
+{
+    const char* const cjpeg = "/usr/bin/cjpeg";
+    ASSERT_TRUE(toolsPresent({kConvert, cjpeg}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grey" : "rgb");
+        const QString pnm = dir->filePath(grey ? QStringLiteral("in.pgm") : QStringLiteral("in.ppm"));
+        QStringList args = {QStringLiteral("-size"), QStringLiteral("203x150"), QStringLiteral("-seed"),
+                            QStringLiteral("5"), QStringLiteral("plasma:fractal"), QStringLiteral("-depth"),
+                            QStringLiteral("8")};
+        if (grey)
+            args << QStringLiteral("-colorspace") << QStringLiteral("Gray");
+        runTool(kConvert, args << pnm);
+        const Pnm pixels = parsePnm(readAll(pnm));
+        ASSERT_EQ(pixels.width, 203);
+        ASSERT_EQ(pixels.maxValue, 255);
+        const std::vector<Channel> order = grey ? std::vector<Channel>{DataStorage::chGray} : kRgb;
+        PixelPlane plane(DataStorage::ChannelSet::standardChannels(grey ? DataStorage::csGray : DataStorage::csRGB,
+                                                                   false),
+                         DataStorage::ChannelType_u8, ISize(pixels.width, pixels.height), ProfilePtr());
+        {
+            PlaneRowWriter writer(plane, order, 1);
+            const std::size_t rowBytes = std::size_t(pixels.width) * order.size();
+            for (int y = 0; y < pixels.height; ++y) {
+                std::memcpy(writer.row(), pixels.data.constData() + rowBytes * y, rowBytes);
+                writer.commit();
+            }
+        }
+        const QString ours = dir->filePath(QStringLiteral("ours.jpg")), theirs = dir->filePath(QStringLiteral("c.jpg"));
+        FileFormatJpeg format;
+        SaveOptionsPtr options = format.CreateNativeSaveOptions(
+            grey ? DataStorage::csGray : DataStorage::csRGB, DataStorage::ChannelType_u8,
+            Detail::SizeT<int>(pixels.width, pixels.height), BaseCapsFlags(), LostFeaturesFlags());
+        auto* jo = static_cast<FileSaveOptionsJpeg*>(options.get());
+        jo->quality = 90;
+        jo->jpegColorSpace = grey ? 1 : 2;
+        options->plane = plane;
+        {
+            QFile file(ours);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            options->device = &file;
+            ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+        }
+        runTool(cjpeg, {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-sample"),
+                        QStringLiteral("1x1"), QStringLiteral("-optimize"), QStringLiteral("-outfile"), theirs, pnm});
+        const QByteArray a = fromFirstTable(readAll(ours)), b = fromFirstTable(readAll(theirs));
+        ASSERT_FALSE(b.isEmpty());
+        EXPECT_EQ(a.size(), b.size());
+        EXPECT_TRUE(a == b);
+    }
+}
+
+// Progress that asks to cancel once `after` steps were counted.
+class CancelAfter : public DataStorage::ProgressData {
+public:
+    explicit CancelAfter(int after) : m_left(after) {}
+    void incStep() override
+    {
+        if (--m_left <= 0)
+            setCanceled();
+        DataStorage::ProgressData::incStep();
+    }
+
+private:
+    int m_left;
+};
+
+// A decode given up in its first, third or last band: the load fails as
+// cancelled and the next load of the file is whole and right.
+TEST(JpegFormat, CancelledInsideTheImageStopsCleanly)
+{
+    ASSERT_TRUE(toolsPresent({kConvert, kDjpeg}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("c.jpg"));
+    runTool(kConvert, {QStringLiteral("-size"), QStringLiteral("300x400"), QStringLiteral("plasma:fractal"),
+                       QStringLiteral("-seed"), QStringLiteral("9"), path});
+    FileFormatJpeg format;
+    for (const int after : {1, 150, 399}) {
+        SCOPED_TRACE(after);
+        CancelAfter progress(after);
+        QFile file(path);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_FALSE(format.LoadPlane(&file, plane, profile, metadata, nullptr, &progress));
+        EXPECT_TRUE(format.ErrorText().contains(QStringLiteral("Cancel"), Qt::CaseInsensitive))
+            << format.ErrorText().toStdString();
+    }
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(load(path, plane, profile, metadata));
+    const Pnm reference = parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), path}));
+    const auto ours = samples(plane, kRgb, 1);
+    ASSERT_EQ(std::size_t(reference.data.size()), ours.size());
+    EXPECT_EQ(0, std::memcmp(ours.data(), reference.data.constData(), ours.size()));
+}
 
 TEST(JpegFormat, ExifOrientationSixTurnsThePlane)
 {
