@@ -14,6 +14,7 @@
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 #include "document/fileformat/formats/tiff/TiffSaveOptions.h"
+#include "document/fileformat/formats/tiff/fuzz/TiffFuzzBody.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -765,6 +766,219 @@ TEST(TiffSaveOptions, SettingsRoundTripAndRepairs)
     EXPECT_EQ(b->rowsPerStrip, 20u);
     EXPECT_EQ(b->division, idWhole);
     EXPECT_FALSE(settings.value("FileOptions/Tiff/UsedLayers").toBool());
+}
+
+} // namespace
+} // namespace FormatTests
+
+namespace FormatTests {
+namespace {
+
+TEST(TiffFuzzReplay, CorpusAndMalformedInputsRunCleanly)
+{
+    QFileInfoList files =
+        QDir(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/tiff/fuzz/corpus")).entryInfoList(QDir::Files);
+    ASSERT_GE(files.size(), 20);
+    files += QDir(QStringLiteral(CORVANTA_TEST_DATA)).entryInfoList({"tiff-bad-*", "crash-tiff-*"}, QDir::Files);
+    for (const QFileInfo& f : files) {
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.filePath().toStdString();
+        const QByteArray data = file.readAll();
+        TiffFuzz::runOnce(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size()));
+    }
+}
+
+} // namespace
+} // namespace FormatTests
+
+// ---------------------------------------------------------------- panel
+
+#include "document/fileformat/formats/panels/SaveOptionsTiff.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace FormatTests {
+namespace {
+
+struct PanelFixture {
+    PanelFixture(ColorSpace cs, ChannelType type, BaseCapsFlags present, std::uint16_t compression = 1,
+                 bool usedAlpha = true)
+        : format(new FileFormatTiff),
+          options(new FileSaveOptionsTiff(format.get(), cs, type, ISize(1000, 800), present, {}, false))
+    {
+        options->compression = compression;
+        options->SetUsedAlpha(usedAlpha);
+        const bool alphaWritten = (present & bcAlpha) && usedAlpha;
+        options->compressionMask = (options->bitsPerSample == 8 && !alphaWritten) ? 0x1F : 0x0F;
+        panel.reset(new SaveOptionsTiff(options.get()));
+    }
+    template <class W>
+    W* get(const char* name) const
+    {
+        W* w = panel->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    std::unique_ptr<FileFormatTiff> format;
+    SmartPtr<FileSaveOptionsTiff> options;
+    std::unique_ptr<SaveOptionsTiff> panel;
+};
+
+TEST(TiffPanel, LabelShowsColourSpaceDepthAndAlpha)
+{
+    struct {
+        ColorSpace cs;
+        ChannelType type;
+        bool alpha;
+        const char* text;
+    } cases[] = {
+        {DataStorage::csRGB, DataStorage::ChannelType_u8, true, "RGB 8 (Alpha)"},
+        {DataStorage::csGray, DataStorage::ChannelType_u16, false, "Gray 16"},
+        {DataStorage::csCMYK, DataStorage::ChannelType_float, false, "CMYK 32"},
+        {DataStorage::csLab, DataStorage::ChannelType_u8, true, "CIE Lab 8 (Alpha)"},
+        {DataStorage::csIndexed, DataStorage::ChannelType_u8, false, "RGB 8"},
+    };
+    for (const auto& c : cases) {
+        PanelFixture f(c.cs, c.type, c.alpha ? BaseCapsFlags(bcAlpha) : BaseCapsFlags());
+        EXPECT_EQ(f.get<QLabel>("LabelCS")->text().toStdString(), c.text);
+        EXPECT_TRUE(f.get<QGroupBox>("groupBox_7")->isHidden()); // division is the options' own choice
+        EXPECT_TRUE(f.get<QCheckBox>("chLayers")->isHidden());
+    }
+}
+
+TEST(TiffPanel, StoredJpegOnSixteenBitsFallsBackToNone)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u16, {}, 7);
+    EXPECT_FALSE(f.get<QRadioButton>("radioButtonJPEG")->isEnabled());
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonNone")->isChecked());
+    EXPECT_EQ(f.options->compression, 1);
+}
+
+TEST(TiffPanel, StoredJpegOnEightBitsKeepsInterleavedStripsOfSixteen)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, {}, 7);
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonJPEG")->isChecked());
+    EXPECT_TRUE(f.get<QGroupBox>("groupBox_5")->isEnabled());
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonContig")->isChecked());
+    EXPECT_FALSE(f.get<QRadioButton>("radioButtonPlanar")->isEnabled());
+    EXPECT_EQ(f.options->planar, 1);
+    EXPECT_EQ(f.options->rowsPerStrip, 16u);
+    EXPECT_EQ(f.options->minRowsPerStrip, 16u);
+}
+
+TEST(TiffPanel, WritingTransparencyRulesJpegOut)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, BaseCapsFlags(bcAlpha), 7, false);
+    ASSERT_TRUE(f.get<QRadioButton>("radioButtonJPEG")->isChecked());
+    QSignalSpy attention(f.panel.get(), &SaveOptionsTiff::Attention);
+    f.get<QCheckBox>("chAlpha")->click();
+    EXPECT_TRUE(f.options->usedFeatures & bcAlpha);
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonDeflate")->isChecked());
+    EXPECT_EQ(f.options->compression, 8);
+    EXPECT_FALSE(f.get<QRadioButton>("radioButtonJPEG")->isEnabled());
+    EXPECT_FALSE(f.get<QGroupBox>("groupBox_5")->isEnabled());
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonPlanar")->isEnabled());
+    EXPECT_EQ(f.options->minRowsPerStrip, 1u);
+    ASSERT_EQ(attention.size(), 1);
+    EXPECT_FALSE(attention.at(0).at(0).toInt() & lfAlpha);
+    // and off again: JPEG is offered again, the loss is announced
+    f.get<QCheckBox>("chAlpha")->click();
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonJPEG")->isEnabled());
+    ASSERT_EQ(attention.size(), 2);
+    EXPECT_TRUE(attention.at(1).at(0).toInt() & lfAlpha);
+    EXPECT_FALSE(f.get<QCheckBox>("chAlpha")->icon().isNull());
+}
+
+TEST(TiffPanel, SixteenBitTransparencyOffWarnsAndKeepsJpegAway)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u16, BaseCapsFlags(bcAlpha));
+    QSignalSpy attention(f.panel.get(), &SaveOptionsTiff::Attention);
+    QCheckBox* alpha = f.get<QCheckBox>("chAlpha");
+    EXPECT_TRUE(alpha->isEnabled());
+    EXPECT_TRUE(alpha->isChecked());
+    alpha->click();
+    EXPECT_FALSE(alpha->icon().isNull());
+    EXPECT_TRUE(f.options->lostFeatures & lfAlpha);
+    ASSERT_EQ(attention.size(), 1);
+    EXPECT_TRUE(attention.at(0).at(0).toInt() & lfAlpha);
+    EXPECT_FALSE(f.get<QRadioButton>("radioButtonJPEG")->isEnabled());
+}
+
+TEST(TiffPanel, FeatureBoxesAnnounceEveryChange)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, BaseCapsFlags(bcProfile | bcExif));
+    EXPECT_FALSE(f.get<QCheckBox>("chAlpha")->isEnabled()); // the data has no transparency
+    EXPECT_FALSE(f.get<QCheckBox>("chAlpha")->isChecked());
+    EXPECT_TRUE(f.get<QCheckBox>("chAlpha")->icon().isNull());
+    QSignalSpy attention(f.panel.get(), &SaveOptionsTiff::Attention);
+    for (const char* name : {"chProfile", "chExif"}) {
+        QCheckBox* box = f.get<QCheckBox>(name);
+        box->click();
+        EXPECT_FALSE(box->icon().isNull()) << name;
+        box->click();
+        EXPECT_TRUE(box->icon().isNull()) << name;
+    }
+    ASSERT_EQ(attention.size(), 4);
+    EXPECT_TRUE(attention.at(0).at(0).toInt() & lfProfile);
+    EXPECT_FALSE(attention.at(1).at(0).toInt() & lfProfile);
+    EXPECT_TRUE(attention.at(2).at(0).toInt() & lfExif);
+    EXPECT_FALSE(attention.at(3).at(0).toInt() & lfExif);
+    EXPECT_TRUE(f.options->usedFeatures & bcProfile);
+    EXPECT_TRUE(f.options->usedFeatures & bcExif);
+}
+
+TEST(TiffPanel, ControlsWriteTheOptions)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, {});
+    f.get<QSlider>("SliderQ")->setValue(40);
+    EXPECT_EQ(f.get<QSpinBox>("spinBoxQ")->value(), 40);
+    EXPECT_EQ(f.options->quality, 40u);
+    f.get<QSpinBox>("spinBoxQ")->setValue(70);
+    EXPECT_EQ(f.get<QSlider>("SliderQ")->value(), 70);
+    f.get<QRadioButton>("radioButtonMM")->setChecked(true);
+    EXPECT_EQ(f.options->format, 0x4D4D);
+    f.get<QRadioButton>("radioButtonII")->setChecked(true);
+    EXPECT_EQ(f.options->format, 0x4949);
+    f.get<QRadioButton>("radioButtonPlanar")->setChecked(true);
+    EXPECT_EQ(f.options->planar, 2);
+    const struct {
+        const char* button;
+        std::uint16_t compression;
+    } compressions[] = {{"radioButtonLZW", 5}, {"radioButtonPB", 32773}, {"radioButtonDeflate", 8},
+                        {"radioButtonJPEG", 7}, {"radioButtonNone", 1}};
+    for (const auto& c : compressions) {
+        f.get<QRadioButton>(c.button)->setChecked(true);
+        EXPECT_EQ(f.options->compression, c.compression) << c.button;
+    }
+    f.get<QSpinBox>("spinBoxRPS")->setValue(150);
+    EXPECT_EQ(f.options->rowsPerStrip, std::min(150u, f.options->maxRowsPerStrip));
+    f.get<QSpinBox>("spinBoxWd")->setValue(128);
+    EXPECT_EQ(f.options->tileWidth, 128u);
+    f.get<QSpinBox>("spinBoxHg")->setValue(2000); // the spin box stops at 640
+    EXPECT_EQ(f.options->tileHeight, 640u);
+}
+
+} // namespace
+} // namespace FormatTests
+
+namespace FormatTests {
+namespace {
+
+TEST(TiffPanel, RendersIntoTheBuildFolder)
+{
+    // The picture (build folder, tiff-panel.png) is for looking at.
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, BaseCapsFlags(bcAlpha | bcProfile | bcExif));
+    f.panel->resize(f.panel->sizeHint());
+    const QImage image = f.panel->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(image.width(), 200);
+    EXPECT_TRUE(image.save(QStringLiteral(CORVANTA_FORMATS_WORK "/tiff-panel.png")));
 }
 
 } // namespace
