@@ -4,6 +4,9 @@
 #include "host/HostFile.h"
 #include "host/HostSuites.h"
 
+#include "datastorage/PixelExchange.h"
+#include "document/fileformat/formats/tiff/FileFormatTiff.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
@@ -567,47 +570,47 @@ bool isTiff(const QString& path) {
 
 }  // namespace
 
-// CMYK TIFF files (8 or 16 bits, 4 interleaved samples, strips). The editor
-// keeps CMYK samples inverted (0 is full ink), as filters expect.
+// CMYK TIFF files, read by the program's TIFF reader (every layout it takes:
+// 8 to 64 bits, strips or tiles, interleaved or separate planes) into 8 or
+// 16-bit samples. The editor keeps CMYK samples inverted (0 is full ink), as
+// filters expect.
 int HostDocument::loadCmykTiff(const QString& path, QString* error) {
-  TiffHandlers quiet;
-  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
-  if (!tif) return 0;
-  uint16_t photometric = 0, spp = 0, bps = 0, planar = PLANARCONFIG_CONTIG;
-  uint32_t w = 0, h = 0;
-  TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-  if (photometric != PHOTOMETRIC_SEPARATED) {
-    TIFFClose(tif);
-    return 0;  // not CMYK: the general reader takes it
-  }
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-  const auto refuse = [&](const char* why) {
+  namespace FF = Nuvel::Document::FileFormat;
+  namespace DS = Nuvel::DataStorage;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  FF::FileFormatTiff format;
+  FF::ImageInfoStruct info;
+  if (!format.GetImageInfo(&file, info) || info.colorModel != DS::csCMYK)
+    return 0;  // not a CMYK TIFF: the general reader takes it (and reports)
+  const auto refuse = [&](const QString& why) {
     *error = QCoreApplication::translate("corvanta-host", "Cannot read the CMYK image %1: %2").arg(path, why);
-    TIFFClose(tif);
     return -1;
   };
-  if (spp != 4 || (bps != 8 && bps != 16) || planar != PLANARCONFIG_CONTIG || TIFFIsTiled(tif))
-    return refuse("only 8 or 16-bit CMYK in interleaved strips is read");
-  if (w == 0 || h == 0 || w > 30000 || h > 30000) return refuse("the image size is out of range");
-  const tmsize_t line = TIFFScanlineSize(tif);
-  if (line != static_cast<tmsize_t>(w) * 4 * (bps / 8)) return refuse("unexpected row size");
-  std::vector<unsigned char> row(static_cast<size_t>(line));
-  width_ = static_cast<int>(w);
-  height_ = static_cast<int>(h);
+  if (info.width < 1 || info.height < 1 || info.width > 30000 || info.height > 30000)
+    return refuse(QStringLiteral("the image size is out of range"));
+  DS::PixelPlane plane;
+  FF::ProfilePtr profile;
+  Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata;
+  if (!format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr)) return refuse(format.ErrorText());
+  const int w = plane.width(), h = plane.height();
+  const bool deep = plane.colorChannelType() != DS::ChannelType_u8;
+  const DS::Channel order[] = {DS::chCyan, DS::chMagenta, DS::chYellow, DS::chBlack, DS::Channel(-1)};
+  const DS::PixelFormat pf(order, deep ? DS::ChannelType_u16 : DS::ChannelType_u8);
+  const size_t rowSamples = static_cast<size_t>(w) * 4;
+  std::vector<unsigned char> row(rowSamples * (deep ? 2 : 1));
+  width_ = w;
+  height_ = h;
   planes_ = 4;
-  bits_ = bps;
-  imageMode_ = bps == 16 ? plugInModeCMYK64 : plugInModeCMYKColor;
+  bits_ = deep ? 16 : 8;
+  imageMode_ = deep ? plugInModeCMYK64 : plugInModeCMYKColor;
   bytes_.clear();
-  samples_.assign(static_cast<size_t>(w) * h * 4, 0);
-  for (uint32_t y = 0; y < h; ++y) {
-    if (TIFFReadScanline(tif, row.data(), y, 0) != 1) return refuse("a row cannot be read");
-    std::uint16_t* out = &samples_[static_cast<size_t>(y) * w * 4];
-    for (size_t i = 0; i < static_cast<size_t>(w) * 4; ++i) {
-      if (bps == 8) {
+  samples_.assign(rowSamples * h, 0);
+  for (int y = 0; y < h; ++y) {
+    DS::getData(plane, Nuvel::IRect(0, y, w, y + 1), row.data(), static_cast<unsigned>(row.size()), pf);
+    std::uint16_t* out = &samples_[static_cast<size_t>(y) * rowSamples];
+    for (size_t i = 0; i < rowSamples; ++i) {
+      if (!deep) {
         out[i] = static_cast<std::uint16_t>(255 - row[i]);
       } else {
         std::uint16_t v;
@@ -616,7 +619,6 @@ int HostDocument::loadCmykTiff(const QString& path, QString* error) {
       }
     }
   }
-  TIFFClose(tif);
   return 1;
 }
 

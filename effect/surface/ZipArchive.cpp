@@ -2,6 +2,9 @@
 
 #include "datastorage/PixelPlane.h"
 #include "colorstorage/QImageExchange.h"
+#include "document/fileformat/formats/tiff/FileFormatTiff.h"
+
+#include <QBuffer>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -312,7 +315,20 @@ bool cArchive::loadImage(const QString& memberPath, QImage& image) const
     if (!findItem(memberPath, it) || !loadData(it.offset, data))
         return false;
     QImage img;
-    if (!img.loadFromData(data, formatOf(it.type)) || img.width() < 1 || img.height() < 1)
+    if (it.type == 4) {
+        // TIFF members through the program's own reader (every layout).
+        QBuffer buffer(&data);
+        Document::FileFormat::FileFormatTiff tiff;
+        DataStorage::PixelPlane plane;
+        Document::FileFormat::ProfilePtr profile;
+        Document::shared_ptr<Document::MetaData> metadata;
+        if (!tiff.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr) ||
+            !DataStorage::DataStorage2QImage(img, plane, false))
+            return false;
+    } else if (!img.loadFromData(data, formatOf(it.type))) {
+        return false;
+    }
+    if (img.width() < 1 || img.height() < 1)
         return false;
     image = img;
     return true;

@@ -5,6 +5,7 @@
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
+#include "document/fileformat/formats/tiff/FileFormatTiff.h"
 
 namespace Nuvel {
 namespace Document {
@@ -24,6 +25,7 @@ void RegisterImageFormats()
     RegisterFormat(ftJPEG, &make<FileFormatJpeg>);
     RegisterFormat(ftBMP, &make<FileFormatBMP>);
     RegisterFormat(ftHDR, &make<FileFormatHDR>);
+    RegisterFormat(ftTIFF, &make<FileFormatTiff>);
 }
 
 } // namespace FileFormat

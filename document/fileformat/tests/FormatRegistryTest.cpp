@@ -30,12 +30,15 @@ QStringList extensions(const FileFormatManager& m)
     return list;
 }
 
+// The tests register stand-ins in the TIFF and PSD slots: the program's own
+// TIFF format is taken away for each test and registered again after it.
 class Registry : public ::testing::Test {
 protected:
+    void SetUp() override { RegisterFormat(ftTIFF, nullptr); }
     void TearDown() override
     {
-        RegisterFormat(ftTIFF, nullptr);
         RegisterFormat(ftPSD, nullptr);
+        RegisterImageFormats();
     }
 };
 
@@ -102,7 +105,7 @@ TEST_F(Registry, AManagerWithNothingRegisteredSaysWhy)
     struct Restore {
         ~Restore() { RegisterImageFormats(); }
     } restore;
-    for (eFileType type : {ftPNG, ftJPEG, ftBMP, ftHDR})
+    for (eFileType type : {ftPNG, ftJPEG, ftBMP, ftHDR, ftTIFF})
         RegisterFormat(type, nullptr);
     ASSERT_FALSE(AnyFormatRegistered());
 

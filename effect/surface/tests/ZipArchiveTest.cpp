@@ -1,5 +1,7 @@
 #include "effect/surface/ZipArchive.h"
 
+#include "datastorage/PixelPlane.h"
+
 #include <QFile>
 #include <QImage>
 #include <QBuffer>
@@ -299,4 +301,59 @@ TEST_F(ZipFixture, DamagedDirectoryFailsToRead)
     y[y.size() - 22 + 13] = char(0xFF);
     y[y.size() - 22 + 14] = char(0xFF);
     EXPECT_FALSE(a.open(write(y)));
+}
+
+namespace {
+
+// An 8-bit grey TIFF of w x h pixels, value x * 10 + y, in one strip.
+QByteArray tinyTiff(int w, int h)
+{
+    QByteArray b("II*\0", 4);
+    const int entries = 9;
+    const quint32 dataAt = 8 + 2 + 12 * entries + 4;
+    put32(b, 8);
+    put16(b, entries);
+    auto entry = [&](int tag, int type, quint32 value) {
+        put16(b, tag);
+        put16(b, type);
+        put32(b, 1);
+        if (type == 3) {
+            put16(b, int(value));
+            put16(b, 0);
+        } else {
+            put32(b, value);
+        }
+    };
+    entry(256, 4, quint32(w));
+    entry(257, 4, quint32(h));
+    entry(258, 3, 8);
+    entry(259, 3, 1);
+    entry(262, 3, 1);
+    entry(273, 4, dataAt);
+    entry(277, 3, 1);
+    entry(278, 4, quint32(h));
+    entry(279, 4, quint32(w * h));
+    put32(b, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.append(char(x * 10 + y));
+    return b;
+}
+
+} // namespace
+
+TEST_F(ZipFixture, TiffMembersAreReadByTheProgramsReader)
+{
+    std::vector<Member> m = {{"T/", {}, 0, true}, {"T/a.tif", tinyTiff(6, 5)}};
+    cArchive a;
+    ASSERT_TRUE(a.open(write(makeZip(m))));
+    ASSERT_TRUE(a.readDir());
+    QImage img;
+    ASSERT_TRUE(a.loadImage(QStringLiteral("T/a.tif"), img));
+    ASSERT_EQ(img.size(), QSize(6, 5));
+    EXPECT_EQ(qGray(img.pixel(3, 2)), 32);
+    EXPECT_EQ(qGray(img.pixel(5, 4)), 54);
+    Nuvel::DataStorage::PixelPlane plane;
+    ASSERT_TRUE(a.loadImage(QStringLiteral("T/a.tif"), plane));
+    EXPECT_EQ(plane.width(), 6);
 }

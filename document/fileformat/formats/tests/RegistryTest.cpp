@@ -1,5 +1,5 @@
 // The formats this build offers through the manager: the image switch's
-// PNG, BMP and JPEG (TIFF joins when its format lands); the Radiance HDR
+// PNG, BMP, JPEG and TIFF; the Radiance HDR
 // format is built and tested on its own but stays behind its switch.
 
 #include "document/fileformat/FileFormatManager.h"
@@ -19,10 +19,12 @@ TEST(FormatRegistry, OffersTheImageFormatsAndKeepsHdrBehindItsSwitch)
         filters << f->SupportedExtensions();
         EXPECT_EQ(0, f->Priority()) << f->Extension();
     }
-    EXPECT_EQ((QStringList{"png", "bmp", "jpg"}), extensions);
+    EXPECT_EQ((QStringList{"png", "bmp", "jpg", "tif"}), extensions);
     EXPECT_EQ((QStringList{"Portable Network Graphics (*.png)", "Windows Bitmap (*.bmp)",
-                           "Joint Photographic Experts Group (*.jpg *.jpeg)"}),
+                           "Joint Photographic Experts Group (*.jpg *.jpeg)",
+                           "Tagged Image File Format (*.tif *.tiff)"}),
               filters);
+    EXPECT_TRUE(manager.IsSupportedExtension("tiff", FileFormatManager::actionLoad));
     EXPECT_FALSE(manager.IsSupportedExtension("hdr", FileFormatManager::actionLoad));
     EXPECT_FALSE(manager.IsSupportedExtension("jpe", FileFormatManager::actionLoad));
     EXPECT_TRUE(manager.IsSupportedExtension("jpeg", FileFormatManager::actionSave));

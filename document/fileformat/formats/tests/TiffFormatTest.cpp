@@ -1,0 +1,985 @@
+// The TIFF format: every sample layout against planes computed from the
+// stored samples (files by tests/data/make-tiff-cases.py, checked by
+// python3-tifffile), the same files recompressed by tiffcp, 8-bit files
+// against tiff2rgba, malformed files, the writer's files against tiffinfo,
+// exiftool and tiff2rgba and read back, thumbnails and the save options.
+// Outside tools are called by full path; a missing one skips the test with
+// a message (scripts/install-deps.sh installs them all).
+
+#include "Tools.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/PixelExchange.h"
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/FileProfile.h"
+#include "document/fileformat/formats/tiff/FileFormatTiff.h"
+#include "document/fileformat/formats/tiff/TiffSaveOptions.h"
+#include "document/fileformat/formats/tiff/fuzz/TiffFuzzBody.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace FormatTests {
+namespace {
+
+using DataStorage::ChannelSet;
+using DataStorage::PixelFormat;
+
+const char* const kPython = "/usr/bin/python3";
+const char* const kTiffcp = "/usr/bin/tiffcp";
+const char* const kTiff2rgba = "/usr/bin/tiff2rgba";
+const char* const kTiffinfo = "/usr/bin/tiffinfo";
+
+// The tools that are missing, for a skip message; empty when all are there.
+QString missingTools(std::initializer_list<const char*> paths)
+{
+    QStringList missing;
+    for (const char* path : paths) {
+        const QFileInfo info(QString::fromLatin1(path));
+        if (!info.isFile() || !info.isExecutable())
+            missing << QString::fromLatin1(path);
+    }
+    return missing.join(QLatin1String(", "));
+}
+
+bool pythonHas(const char* module)
+{
+    QProcess p;
+    p.start(kPython, {"-c", QStringLiteral("import %1").arg(QLatin1String(module))});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+#define SKIP_WITHOUT(...)                                                                                        \
+    do {                                                                                                         \
+        const QString missing = missingTools({__VA_ARGS__});                                                     \
+        if (!missing.isEmpty())                                                                                  \
+            GTEST_SKIP() << "missing " << missing.toStdString() << ": run scripts/install-deps.sh";             \
+    } while (0)
+
+struct ToolRun {
+    bool ok = false;
+    QByteArray out, err;
+};
+
+ToolRun run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    ToolRun r;
+    r.ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// The layout cases, made once per test program in the build tree.
+const QString& casesDir()
+{
+    // one folder per test program run: ctest runs the cases in parallel
+    static QTemporaryDir holder(QStringLiteral(CORVANTA_FORMATS_WORK "/tiff-cases-XXXXXX"));
+    static const QString dir = [] {
+        const QString path = holder.path();
+        const ToolRun r = run(kPython, {QStringLiteral(CORVANTA_TEST_DATA "/make-tiff-cases.py"), path});
+        if (!r.ok) {
+            ADD_FAILURE() << "make-tiff-cases.py: " << r.err.toStdString();
+            return QString();
+        }
+        return path;
+    }();
+    return dir;
+}
+
+QStringList caseNames()
+{
+    QFile f(casesDir() + "/cases.txt");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    return names;
+}
+
+struct Expect {
+    int width = 0, height = 0, channels = 0;
+    QByteArray type;
+    QByteArray data;
+};
+
+Expect readExpect(const QString& path)
+{
+    Expect e;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return e;
+    const QList<QByteArray> head = f.readLine().trimmed().split(' ');
+    if (head.size() == 4) {
+        e.width = head[0].toInt();
+        e.height = head[1].toInt();
+        e.channels = head[2].toInt();
+        e.type = head[3];
+    }
+    e.data = f.readAll();
+    return e;
+}
+
+// The plane's colour samples, with alpha when `withAlpha`, in channel order,
+// as samples of the plane's own type.
+QByteArray planeSamples(const PixelPlane& plane, bool withAlpha)
+{
+    const PixelFormat pf =
+        plane.pixelFormat(withAlpha ? DataStorage::ChannelFilter(DataStorage::cfColor | DataStorage::cfAlpha)
+                                    : DataStorage::cfColor);
+    const int bytes = DataStorage::sampleSize(plane.channelType(DataStorage::chAlpha));
+    QByteArray out(plane.width() * plane.height() * int(pf.count()) * bytes, '\0');
+    DataStorage::getData(plane, plane.rect(), out.data(), unsigned(plane.width() * int(pf.count()) * bytes), pf);
+    return out;
+}
+
+// Equal samples (floats: the same bits, or both NaN); the first difference.
+::testing::AssertionResult sameSamples(const QByteArray& got, const QByteArray& want, const QByteArray& type)
+{
+    if (got.size() != want.size())
+        return ::testing::AssertionFailure() << "size " << got.size() << " != " << want.size();
+    if (type == "f32") {
+        const int n = got.size() / 4;
+        for (int i = 0; i < n; ++i) {
+            float a, b;
+            std::memcpy(&a, got.constData() + 4 * i, 4);
+            std::memcpy(&b, want.constData() + 4 * i, 4);
+            if (!(a == b || (std::isnan(a) && std::isnan(b))))
+                return ::testing::AssertionFailure() << "sample " << i << ": " << a << " != " << b;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    const int unit = type == "u16" ? 2 : 1;
+    for (int i = 0; i < got.size(); i += unit)
+        if (std::memcmp(got.constData() + i, want.constData() + i, std::size_t(unit)) != 0) {
+            unsigned a = 0, b = 0;
+            std::memcpy(&a, got.constData() + i, std::size_t(unit));
+            std::memcpy(&b, want.constData() + i, std::size_t(unit));
+            return ::testing::AssertionFailure() << "sample " << i / unit << ": " << a << " != " << b;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// Loads a TIFF file through the format object (with a preview when asked).
+bool loadTiff(const QString& path, PixelPlane& plane, QImage* preview = nullptr, QString* error = nullptr,
+              shared_ptr<MetaData>* meta = nullptr)
+{
+    FileFormatTiff format;
+    QFile file(path);
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    const bool ok = format.LoadPlane(&file, plane, profile, metadata, preview, nullptr);
+    if (error)
+        *error = format.ErrorText();
+    if (meta)
+        *meta = metadata;
+    return ok;
+}
+
+// Compares the file's plane with the expectation; `previewToo` also reads
+// it with a preview and checks that the preview is the decimated image.
+void checkCase(const QString& tif, const Expect& e, bool previewToo)
+{
+    PixelPlane plane;
+    QString error;
+    ASSERT_TRUE(loadTiff(tif, plane, nullptr, &error)) << error.toStdString();
+    ASSERT_EQ(plane.width(), e.width);
+    ASSERT_EQ(plane.height(), e.height);
+    const int colours = plane.channelSet(DataStorage::cfColor).count();
+    const bool alpha = e.channels > colours;
+    EXPECT_TRUE(sameSamples(planeSamples(plane, alpha), e.data, e.type));
+    if (!alpha) {
+        // no alpha in the file: the plane's alpha is full
+        const QByteArray all = planeSamples(plane, true);
+        const int bytes = e.type == "u8" ? 1 : e.type == "u16" ? 2 : 4;
+        const int stride = (colours + 1) * bytes;
+        QByteArray full = e.type == "u8" ? QByteArray(1, char(0xFF))
+                          : e.type == "u16" ? QByteArray(2, char(0xFF))
+                                            : QByteArray::fromRawData("\0\0\x80\x3f", 4);
+        for (int i = colours * bytes; i < all.size(); i += stride)
+            ASSERT_EQ(all.mid(i, bytes), full) << "alpha at pixel " << i / stride;
+    }
+    if (previewToo) {
+        PixelPlane full;
+        QImage preview;
+        ASSERT_TRUE(loadTiff(tif, full, &preview, &error)) << error.toStdString();
+        EXPECT_TRUE(sameSamples(planeSamples(full, alpha), e.data, e.type)) << "with a preview";
+        EXPECT_FALSE(preview.isNull());
+    }
+}
+
+TEST(TiffLayouts, EveryLayoutGivesThePlaneOfItsConversionRules)
+{
+    SKIP_WITHOUT(kPython);
+    if (!pythonHas("numpy"))
+        GTEST_SKIP() << "python3-numpy is missing: run scripts/install-deps.sh";
+    const QStringList names = caseNames();
+    ASSERT_GT(names.size(), 40);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        checkCase(casesDir() + "/" + name + ".tif", readExpect(casesDir() + "/" + name + ".expect"), true);
+    }
+}
+
+TEST(TiffLayouts, CompressedCopiesReadTheSame)
+{
+    SKIP_WITHOUT(kPython, kTiffcp);
+    if (!pythonHas("numpy"))
+        GTEST_SKIP() << "python3-numpy is missing: run scripts/install-deps.sh";
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    int compared = 0;
+    for (const QString& name : caseNames()) {
+        // tiffcp 4.5 shifts the planes of this one's copy (tifffile reads
+        // the copy differently from the original)
+        if (name == "rgba16-tiled-planar-be")
+            continue;
+        for (const char* c : {"lzw", "zip", "packbits", "lzw:2"}) {
+            const QString out = dir->filePath(name + "-" + QString(c).replace(':', '-') + ".tif");
+            // tiffcp keeps the layout (strips or tiles, planes); files it
+            // cannot recompress (predictor 2 on packed samples) are left out
+            if (!run(kTiffcp, {"-c", c, casesDir() + "/" + name + ".tif", out}).ok)
+                continue;
+            SCOPED_TRACE((name + " " + c).toStdString());
+            checkCase(out, readExpect(casesDir() + "/" + name + ".expect"), false);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
+// tiff2rgba's RGBA samples of a file (top row first) through tifffile.
+QByteArray rgbaOf(const QString& tif, const QString& work)
+{
+    const QString out = work + "/rgba-" + QFileInfo(tif).fileName();
+    const ToolRun conv = run(kTiff2rgba, {"-c", "none", tif, out});
+    if (!conv.ok) {
+        ADD_FAILURE() << "tiff2rgba " << tif.toStdString() << ": " << conv.err.toStdString();
+        return {};
+    }
+    const ToolRun dump = run(kPython, {"-c", "import sys, tifffile; sys.stdout.buffer.write(tifffile.imread(sys.argv[1], key=0).tobytes())", out});
+    EXPECT_TRUE(dump.ok) << dump.err.toStdString();
+    return dump.out;
+}
+
+// Our 8-bit plane as RGBA (grey repeated), for the comparison with tiff2rgba.
+QByteArray rgbaOf(const PixelPlane& plane)
+{
+    const bool gray = plane.channelSet(DataStorage::cfColor).colorSpace() == DataStorage::csGray;
+    const QByteArray s = planeSamples(plane, true);
+    QByteArray out;
+    const int n = gray ? 2 : 4;
+    for (int i = 0; i < s.size(); i += n) {
+        if (gray)
+            out.append(s[i]).append(s[i]).append(s[i]).append(s[i + 1]);
+        else
+            out.append(s.mid(i, 4));
+    }
+    return out;
+}
+
+TEST(TiffLayouts, EightBitFilesEqualTiff2rgba)
+{
+    SKIP_WITHOUT(kPython, kTiffcp, kTiff2rgba);
+    if (!pythonHas("tifffile"))
+        GTEST_SKIP() << "python3-tifffile is missing: run scripts/install-deps.sh";
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString c = casesDir();
+    // grey, RGB, palette, min-is-white, bilevel, YCbCr JPEG (decoded by the
+    // same libjpeg on both sides)
+    QStringList files = {c + "/gray8.tif", c + "/rgb8.tif", c + "/rgb8-planar.tif", c + "/pal4.tif", c + "/pal1.tif",
+                         c + "/gray1inv.tif", c + "/gray1.tif", c + "/gray4inv.tif", c + "/cmyk8.tif"};
+    const QString jpeg = dir->filePath("ycbcr-jpeg.tif");
+    ASSERT_TRUE(run(kTiffcp, {"-c", "jpeg:90", "-r", "16", c + "/rgb8.tif", jpeg}).ok);
+    files << jpeg;
+    const QString jpegTiled = dir->filePath("ycbcr-jpeg-tiled.tif");
+    ASSERT_TRUE(run(kTiffcp, {"-c", "jpeg", "-t", "-w", "16", "-l", "16", c + "/rgb8.tif", jpegTiled}).ok);
+    files << jpegTiled;
+    for (const QString& f : files) {
+        SCOPED_TRACE(f.toStdString());
+        if (f.endsWith("cmyk8.tif"))
+            continue; // tiff2rgba turns CMYK into RGB; we keep CMYK
+        PixelPlane plane;
+        QString error;
+        ASSERT_TRUE(loadTiff(f, plane, nullptr, &error)) << error.toStdString();
+        const QByteArray want = rgbaOf(f, dir->path());
+        const QByteArray got = rgbaOf(plane);
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_TRUE(sameSamples(got, want, "u8"));
+    }
+}
+
+// ---------------------------------------------------------------- malformed
+
+struct BadCase {
+    const char* file;
+    const char* message;
+};
+
+class TiffMalformed : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(TiffMalformed, IsRefusedWithItsMessage)
+{
+    PixelPlane plane;
+    QString error;
+    EXPECT_FALSE(loadTiff(QStringLiteral(CORVANTA_TEST_DATA "/") + GetParam().file, plane, nullptr, &error));
+    EXPECT_EQ(error.toStdString(), GetParam().message);
+    // a preview load reads the data by the other path: the same refusal
+    QImage preview;
+    EXPECT_FALSE(loadTiff(QStringLiteral(CORVANTA_TEST_DATA "/") + GetParam().file, plane, &preview, &error));
+    EXPECT_EQ(error.toStdString(), GetParam().message);
+}
+
+// Made by `make-tiff-cases.py --malformed tests/data`.
+INSTANTIATE_TEST_SUITE_P(Files, TiffMalformed,
+                         ::testing::Values(BadCase{"tiff-bad-spp.tif", "Unsupported color space!"},
+                                           BadCase{"tiff-bad-extra.tif", "Unsupported color space!"},
+                                           BadCase{"tiff-bad-7bit.tif", "Unsupported color space!"},
+                                           BadCase{"tiff-bad-itulab.tif", "Unsupported color space!"},
+                                           BadCase{"tiff-bad-deflate.tif", "Read error!"},
+                                           BadCase{"tiff-bad-short.tif", "Read error!"}));
+
+TEST(TiffMalformed, PaletteWithoutAUsableMapIsReadAsGrey)
+{
+    // libtiff takes a palette image without a colour map it can use (none,
+    // or one of the wrong count) for grey; the reader never indexes a map.
+    for (const char* name : {"tiff-bad-nomap.tif", "tiff-bad-pal24.tif"}) {
+        PixelPlane plane;
+        QString error;
+        ASSERT_TRUE(loadTiff(QStringLiteral(CORVANTA_TEST_DATA "/") + name, plane, nullptr, &error))
+            << name << ": " << error.toStdString();
+        EXPECT_EQ(plane.channelSet(DataStorage::cfColor).colorSpace(), DataStorage::csGray) << name;
+    }
+}
+
+TEST(TiffMalformed, BigTiffAndOtherNamesAreNotTiff)
+{
+    FileFormatTiff format;
+    QByteArray big("II+\0\x08\0\0\0", 8);
+    big.append(QByteArray(64, '\0'));
+    QBuffer buffer(&big);
+    EXPECT_FALSE(format.CanLoadFile(&buffer));
+    EXPECT_EQ(format.LastErrorKind(), ErrorKind::BadFileFormat);
+
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    QFile src(QStringLiteral(CORVANTA_TEST_DATA "/tiff-bad-spp.tif"));
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    const QByteArray bytes = src.readAll();
+    for (const char* name : {"scan.TIFF", "scanTIF", "scan.tif.bak"}) {
+        QFile f(dir->filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QFile probe(dir->filePath(name));
+        EXPECT_EQ(format.CanLoadFile(&probe), !QByteArray(name).endsWith(".bak")) << name;
+    }
+    // a buffer passes on its content alone
+    QByteArray copy = bytes;
+    QBuffer inMemory(&copy);
+    EXPECT_TRUE(format.CanLoadFile(&inMemory));
+}
+
+TEST(TiffMalformed, EveryTruncationFailsCleanly)
+{
+    // Any prefix of a valid file is refused or read, never crashes (the
+    // sanitizer build checks the reads).
+    SKIP_WITHOUT(kPython, kTiffcp);
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString lzw = dir->filePath("rgba-lzw.tif");
+    ASSERT_TRUE(run(kTiffcp, {"-c", "lzw", casesDir() + "/rgba8-tiled.tif", lzw}).ok);
+    QFile f(lzw);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    FileFormatTiff format;
+    int refused = 0;
+    for (int n = 0; n < bytes.size(); n += 7) {
+        QByteArray cut = bytes.left(n);
+        QBuffer b(&cut);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> meta;
+        if (!format.LoadPlane(&b, plane, profile, meta, nullptr, nullptr))
+            ++refused;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// ---------------------------------------------------------------- writer
+
+// A plane of pseudo-random samples with alpha.
+PixelPlane makePlane(ColorSpace cs, ChannelType type, int w, int h, unsigned seed)
+{
+    PixelPlane plane(ChannelSet::standardChannels(cs, true), type, ISize(w, h), DefaultProfile(cs));
+    const PixelFormat pf = plane.pixelFormat(DataStorage::ChannelFilter(DataStorage::cfColor | DataStorage::cfAlpha));
+    const int n = int(pf.count());
+    std::mt19937 rng(seed);
+    QByteArray data;
+    if (type == DataStorage::ChannelType_float) {
+        std::vector<float> v(std::size_t(w) * h * n);
+        for (auto& x : v)
+            x = float(rng() % 1001) / 1000.0f;
+        data = QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size() * 4));
+    } else if (type == DataStorage::ChannelType_u16) {
+        std::vector<unsigned short> v(std::size_t(w) * h * n);
+        for (auto& x : v)
+            x = static_cast<unsigned short>(rng());
+        data = QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size() * 2));
+    } else {
+        // smooth content, so that JPEG stays close
+        std::vector<unsigned char> v(std::size_t(w) * h * n);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < n; ++c)
+                    v[(std::size_t(y) * w + x) * n + c] = static_cast<unsigned char>((x * 2 + y * 2 + c * 20 + seed) & 0xFF);
+        data = QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
+    }
+    DataStorage::setData(plane, plane.rect(), data.constData(), unsigned(data.size() / h), pf);
+    return plane;
+}
+
+struct WriteCase {
+    const char* name;
+    ColorSpace cs;
+    ChannelType type;
+    std::uint16_t compression;
+    ImageDivision division;
+    std::uint16_t planar;
+    std::uint16_t order;
+    bool alpha;
+};
+
+class TiffWriter : public ::testing::TestWithParam<WriteCase> {};
+
+// Saves through the format object into `path`; the error text when it fails.
+bool saveTiff(const PixelPlane& plane, const QString& path, const WriteCase& c, QString* error,
+              shared_ptr<MetaData> metadata = nullptr)
+{
+    FileFormatTiff format;
+    BaseCapsFlags features(bcProfile | bcExif);
+    if (c.alpha)
+        features |= bcAlpha;
+    SaveOptionsPtr options =
+        format.CreateNativeSaveOptions(c.cs, c.type, ISize(plane.width(), plane.height()), features, {});
+    auto* to = dynamic_cast<FileSaveOptionsTiff*>(options.get());
+    to->compression = c.compression;
+    to->division = c.division;
+    to->planar = c.planar;
+    to->format = c.order;
+    to->rowsPerStrip = 7;
+    to->tileWidth = 32;
+    to->tileHeight = 16;
+    to->quality = 95;
+    options->plane = plane;
+    options->metadata = metadata;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    options->device = &file;
+    const bool ok = format.Save(options, nullptr);
+    if (error)
+        *error = format.ErrorText();
+    return ok;
+}
+
+TEST_P(TiffWriter, FileIsValidAndReadsBackExactly)
+{
+    const WriteCase& c = GetParam();
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QString::fromLatin1(c.name) + ".tif");
+    const PixelPlane plane = makePlane(c.cs, c.type, 45, 37, 7);
+    QString error;
+    ASSERT_TRUE(saveTiff(plane, path, c, &error)) << error.toStdString();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    PixelPlane back;
+    ASSERT_TRUE(loadTiff(path, back, nullptr, &error)) << error.toStdString();
+    ASSERT_EQ(back.width(), plane.width());
+    ASSERT_EQ(back.height(), plane.height());
+    EXPECT_EQ(back.channelSet(DataStorage::cfColor).colorSpace(), c.cs);
+    EXPECT_EQ(back.channelType(DataStorage::chAlpha), c.type);
+    const QByteArray want = planeSamples(plane, c.alpha), got = planeSamples(back, c.alpha);
+    if (c.compression == 7) {
+        // JPEG: close, not exact
+        ASSERT_EQ(got.size(), want.size());
+        int worst = 0;
+        for (int i = 0; i < got.size(); ++i)
+            worst = std::max(worst, std::abs(int(quint8(got[i])) - int(quint8(want[i]))));
+        EXPECT_LE(worst, 12);
+    } else {
+        EXPECT_TRUE(sameSamples(got, want, c.type == DataStorage::ChannelType_u8 ? "u8"
+                                           : c.type == DataStorage::ChannelType_u16 ? "u16" : "f32"));
+    }
+
+    if (missingTools({kTiffinfo}).isEmpty()) {
+        const ToolRun info = run(kTiffinfo, {"-D", path});
+        EXPECT_TRUE(info.ok) << info.err.toStdString();
+        EXPECT_FALSE(info.err.contains("rror")) << info.err.toStdString();
+    }
+    if (missingTools({kExiftool}).isEmpty()) {
+        const ToolRun v = run(kExiftool, {"-validate", "-warning", "-error", "-a", path});
+        EXPECT_TRUE(v.ok) << v.err.toStdString();
+        EXPECT_FALSE(v.out.contains("Error")) << v.out.toStdString();
+    }
+    // tiff2rgba decodes JPEG with the same libjpeg: exact there too
+    if (c.type == DataStorage::ChannelType_u8 && !c.alpha &&
+        (c.cs == DataStorage::csRGB || c.cs == DataStorage::csGray) && missingTools({kTiff2rgba, kPython}).isEmpty() &&
+        pythonHas("tifffile")) {
+        EXPECT_TRUE(sameSamples(rgbaOf(back), rgbaOf(path, dir->path()), "u8")) << "tiff2rgba";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TiffWriter,
+    ::testing::Values(
+        WriteCase{"rgb8_none_whole", DataStorage::csRGB, DataStorage::ChannelType_u8, 1, idWhole, 1, 0x4949, false},
+        WriteCase{"rgb8_lzw_strips", DataStorage::csRGB, DataStorage::ChannelType_u8, 5, idStrips, 1, 0x4949, false},
+        WriteCase{"rgb8_deflate_tiles_mm", DataStorage::csRGB, DataStorage::ChannelType_u8, 8, idTiles, 1, 0x4D4D, false},
+        WriteCase{"rgb8_packbits_planar", DataStorage::csRGB, DataStorage::ChannelType_u8, 32773, idStrips, 2, 0x4949, false},
+        WriteCase{"rgb8_jpeg", DataStorage::csRGB, DataStorage::ChannelType_u8, 7, idStrips, 1, 0x4949, false},
+        WriteCase{"gray8_jpeg_tiles", DataStorage::csGray, DataStorage::ChannelType_u8, 7, idTiles, 1, 0x4949, false},
+        WriteCase{"gray8_lzw", DataStorage::csGray, DataStorage::ChannelType_u8, 5, idWhole, 1, 0x4D4D, false},
+        WriteCase{"rgba8_deflate_planar_tiles", DataStorage::csRGB, DataStorage::ChannelType_u8, 8, idTiles, 2, 0x4949, true},
+        WriteCase{"graya8_none", DataStorage::csGray, DataStorage::ChannelType_u8, 1, idStrips, 1, 0x4949, true},
+        WriteCase{"cmyk8_lzw", DataStorage::csCMYK, DataStorage::ChannelType_u8, 5, idStrips, 1, 0x4949, false},
+        WriteCase{"lab8_none", DataStorage::csLab, DataStorage::ChannelType_u8, 1, idWhole, 1, 0x4949, true},
+        WriteCase{"rgb16_deflate_mm", DataStorage::csRGB, DataStorage::ChannelType_u16, 8, idStrips, 1, 0x4D4D, true},
+        WriteCase{"gray16_none_tiles", DataStorage::csGray, DataStorage::ChannelType_u16, 1, idTiles, 1, 0x4949, false},
+        WriteCase{"cmyk16_packbits_planar", DataStorage::csCMYK, DataStorage::ChannelType_u16, 32773, idWhole, 2, 0x4D4D, true},
+        WriteCase{"lab16_lzw_tiles", DataStorage::csLab, DataStorage::ChannelType_u16, 5, idTiles, 1, 0x4949, false},
+        WriteCase{"rgbf_none", DataStorage::csRGB, DataStorage::ChannelType_float, 1, idStrips, 1, 0x4949, true},
+        WriteCase{"grayf_deflate_tiles_mm", DataStorage::csGray, DataStorage::ChannelType_float, 8, idTiles, 2, 0x4D4D, false},
+        WriteCase{"labf_lzw", DataStorage::csLab, DataStorage::ChannelType_float, 5, idWhole, 1, 0x4949, false}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(TiffWriterFaults, FailedSaveReportsAndLeavesNoFile)
+{
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    QString error;
+    // JPEG cannot hold 16-bit samples: libtiff's refusal ends the save.
+    const PixelPlane plane = makePlane(DataStorage::csRGB, DataStorage::ChannelType_u16, 20, 20, 1);
+    EXPECT_FALSE(saveTiff(plane, dir->filePath("j16.tif"), {"", DataStorage::csRGB, DataStorage::ChannelType_u16, 7,
+                                                           idStrips, 1, 0x4949, false},
+                          &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // Through the manager, which writes a temporary file: the target stays
+    // as it was.
+    const QString target = dir->filePath("keep.tif");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("previous");
+    }
+    FileFormatManager manager;
+    FileFormatBase* format = manager.GetCodec(QStringLiteral("tif"), FileFormatManager::actionSave, 0, true);
+    ASSERT_NE(format, nullptr);
+    SaveOptionsPtr options = format->CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u16,
+                                                             ISize(20, 20), BaseCapsFlags(bcProfile), {});
+    dynamic_cast<FileSaveOptionsTiff*>(options.get())->compression = 7;
+    options->plane = plane;
+    options->fileName = target;
+    EXPECT_FALSE(manager.Save(options, nullptr));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("previous"));
+    EXPECT_EQ(QDir(dir->path()).entryList(QDir::Files).size(), 2); // keep.tif and j16.tif
+}
+
+TEST(TiffWriterFaults, UnsupportedColourSpaceFailsInsteadOfWritingNothing)
+{
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    PixelPlane plane(ChannelSet::standardChannels(DataStorage::csIndexed, false), DataStorage::ChannelType_u8,
+                     ISize(8, 8), ProfilePtr());
+    QString error;
+    EXPECT_FALSE(saveTiff(plane, dir->filePath("x.tif"), {"", DataStorage::csIndexed, DataStorage::ChannelType_u8, 1,
+                                                         idWhole, 1, 0x4949, false},
+                          &error));
+    EXPECT_EQ(error.toStdString(), "Unsupported color space!");
+}
+
+TEST(TiffWriterMetadata, ExifProfileAndTextsSurvive)
+{
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath("meta.tif");
+    PixelPlane plane = makePlane(DataStorage::csRGB, DataStorage::ChannelType_u8, 64, 48, 3);
+    shared_ptr<MetaData> metadata(new MetaData);
+    metadata->rwGetSection("/STD").reset(new MetaDataSection);
+    metadata->rwGetSection("/STD")->SetValue("Author", QStringLiteral("Ada Painter"));
+    metadata->rwGetSection("/STD")->SetValue("XResolution", 300.0);
+    metadata->rwGetSection("/STD")->SetValue("YResolution", 300.0);
+    metadata->rwGetSection("/STD")->SetValue("ResolutionUnit", 2);
+    metadata->rwGetSection("/EXIF").reset(new MetaDataSection);
+    metadata->rwGetSection("/EXIF")->SetValue("ExposureTime", 0.004);
+    QString error;
+    ASSERT_TRUE(saveTiff(plane, path, {"", DataStorage::csRGB, DataStorage::ChannelType_u8, 5, idStrips, 1, 0x4949,
+                                       false},
+                         &error, metadata))
+        << error.toStdString();
+
+    // the profile read back is the one written
+    FileFormatTiff format;
+    QFile file(path);
+    ImageInfoStruct info;
+    ASSERT_TRUE(format.GetImageInfo(&file, info));
+    PixelPlane back;
+    shared_ptr<MetaData> meta;
+    ASSERT_TRUE(loadTiff(path, back, nullptr, &error, &meta)) << error.toStdString();
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->GetSection("/STD")->GetValue("XResolution").toDouble(), 300.0);
+    EXPECT_TRUE(meta->GetSection("/EXIF")) << "EXIF directory read back";
+
+    SKIP_WITHOUT(kExiftool);
+    const ToolRun r = run(kExiftool, {"-s", "-Artist", "-ExifVersion", "-ExposureTime", "-ProfileDescription",
+                                  "-Software", "-ColorSpace", path});
+    EXPECT_TRUE(r.out.contains("Ada Painter")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("ExifVersion")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("ExposureTime")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("ProfileDescription")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("sRGB")) << r.out.toStdString();
+    const ToolRun v = run(kExiftool, {"-validate", "-warning", "-error", "-a", path});
+    EXPECT_FALSE(v.out.contains("Error")) << v.out.toStdString();
+}
+
+// ---------------------------------------------------------------- previews
+
+TEST(TiffThumbnails, SmallestLargeEnoughImageIsDecoded)
+{
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath("big.tif");
+    const PixelPlane plane = makePlane(DataStorage::csRGB, DataStorage::ChannelType_u8, 600, 400, 5);
+    QString error;
+    ASSERT_TRUE(saveTiff(plane, path, {"", DataStorage::csRGB, DataStorage::ChannelType_u8, 8, idStrips, 1, 0x4949,
+                                       false},
+                         &error))
+        << error.toStdString();
+    FileFormatTiff format;
+    QFile file(path);
+    const auto sizes = format.GetThumbnailSizes(&file);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes.front(), Detail::SizeT<int>(600, 400));
+    EXPECT_EQ(sizes.back(), Detail::SizeT<int>(256, 171));
+    QImage small, large;
+    ASSERT_TRUE(format.LoadThumbnail(&file, small, 128, nullptr)) << format.ErrorText().toStdString();
+    EXPECT_EQ(std::max(small.width(), small.height()), 128);
+    ASSERT_TRUE(format.LoadThumbnail(&file, large, 400, nullptr)) << format.ErrorText().toStdString();
+    EXPECT_EQ(std::max(large.width(), large.height()), 400);
+    // a preview with the full load, at most 256 pixels
+    PixelPlane full;
+    QImage preview;
+    ASSERT_TRUE(loadTiff(path, full, &preview, &error)) << error.toStdString();
+    EXPECT_LE(std::max(preview.width(), preview.height()), 256);
+    EXPECT_GT(preview.width(), 0);
+}
+
+// ---------------------------------------------------------------- options
+
+TEST(TiffSaveOptions, BoundsFollowTheImage)
+{
+    FileFormatTiff format;
+    struct {
+        ColorSpace cs;
+        ChannelType type;
+        int width, height;
+        std::uint32_t maxRows;
+        ImageDivision division;
+    } cases[] = {
+        {DataStorage::csRGB, DataStorage::ChannelType_u8, 30000, 10, 279, idWhole},
+        {DataStorage::csRGB, DataStorage::ChannelType_u8, 1000, 4999, 320, idWhole},
+        {DataStorage::csRGB, DataStorage::ChannelType_u8, 1000, 5000, 320, idStrips},
+        {DataStorage::csRGB, DataStorage::ChannelType_float, 30000, 10, 69, idWhole},
+        {DataStorage::csRGB, DataStorage::ChannelType_u8, 8388609, 1, 0, idTiles},
+    };
+    for (const auto& c : cases) {
+        SaveOptionsPtr o = format.CreateNativeSaveOptions(c.cs, c.type, ISize(c.width, c.height), {}, {});
+        const auto* to = dynamic_cast<const FileSaveOptionsTiff*>(o.get());
+        ASSERT_TRUE(to);
+        EXPECT_EQ(to->maxRowsPerStrip, c.maxRows) << c.width;
+        EXPECT_EQ(to->stripsAllowed, c.maxRows != 0);
+        EXPECT_EQ(to->division, c.division) << c.width << "x" << c.height;
+    }
+}
+
+TEST(TiffSaveOptions, SettingsRoundTripAndRepairs)
+{
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    QSettings settings(dir->filePath("s.ini"), QSettings::IniFormat);
+    FileFormatTiff format;
+    struct {
+        const char* key;
+        QVariant stored;
+        std::uint16_t compression, planar, order;
+        std::uint32_t quality;
+    } cases[] = {
+        {"FileOptions/Tiff/Compression", 32946, 8, 1, 0x4949, 100},
+        {"FileOptions/Tiff/Compression", 6, 1, 1, 0x4949, 100},
+        {"FileOptions/Tiff/Quality", 150, 1, 1, 0x4949, 100},
+        {"FileOptions/Tiff/Planar", 3, 1, 1, 0x4949, 100},
+        {"FileOptions/Tiff/Format", 0x4D4D, 1, 1, 0x4D4D, 100},
+        {"FileOptions/Tiff/Format", 0x1234, 1, 1, 0x4949, 100},
+    };
+    for (const auto& c : cases) {
+        settings.clear();
+        settings.setValue(c.key, c.stored);
+        SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                          ISize(100, 100), {}, {});
+        auto* to = dynamic_cast<FileSaveOptionsTiff*>(o.get());
+        to->LoadOptions(&settings);
+        EXPECT_EQ(to->compression, c.compression) << c.key;
+        EXPECT_EQ(to->planar, c.planar) << c.key;
+        EXPECT_EQ(to->format, c.order) << c.key;
+        EXPECT_EQ(to->quality, c.quality) << c.key;
+    }
+    // what one save stores is what the next one starts from; division, tile
+    // size and rows per strip start from the image each time
+    SaveOptionsPtr first = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                          ISize(100, 100), BaseCapsFlags(bcAlpha), {});
+    auto* a = dynamic_cast<FileSaveOptionsTiff*>(first.get());
+    a->compression = 5;
+    a->planar = 2;
+    a->format = 0x4D4D;
+    a->quality = 42;
+    a->tileWidth = 128;
+    a->rowsPerStrip = 99;
+    a->division = idTiles;
+    a->SetUsedAlpha(false);
+    a->SaveOptions(settings);
+    SaveOptionsPtr second = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                           ISize(100, 100), BaseCapsFlags(bcAlpha), {});
+    auto* b = dynamic_cast<FileSaveOptionsTiff*>(second.get());
+    b->LoadOptions(&settings);
+    EXPECT_EQ(b->compression, 5);
+    EXPECT_EQ(b->planar, 2);
+    EXPECT_EQ(b->format, 0x4D4D);
+    EXPECT_EQ(b->quality, 42u);
+    EXPECT_FALSE(b->usedFeatures & bcAlpha);
+    EXPECT_EQ(b->compressionMask, 0x1F); // transparency not written: JPEG allowed
+    EXPECT_EQ(b->tileWidth, 64u);
+    EXPECT_EQ(b->rowsPerStrip, 20u);
+    EXPECT_EQ(b->division, idWhole);
+    EXPECT_FALSE(settings.value("FileOptions/Tiff/UsedLayers").toBool());
+}
+
+} // namespace
+} // namespace FormatTests
+
+namespace FormatTests {
+namespace {
+
+TEST(TiffFuzzReplay, CorpusAndMalformedInputsRunCleanly)
+{
+    QFileInfoList files =
+        QDir(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/tiff/fuzz/corpus")).entryInfoList(QDir::Files);
+    ASSERT_GE(files.size(), 20);
+    files += QDir(QStringLiteral(CORVANTA_TEST_DATA)).entryInfoList({"tiff-bad-*", "crash-tiff-*"}, QDir::Files);
+    for (const QFileInfo& f : files) {
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.filePath().toStdString();
+        const QByteArray data = file.readAll();
+        TiffFuzz::runOnce(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size()));
+    }
+}
+
+} // namespace
+} // namespace FormatTests
+
+// ---------------------------------------------------------------- panel
+
+#include "document/fileformat/formats/panels/SaveOptionsTiff.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace FormatTests {
+namespace {
+
+struct PanelFixture {
+    PanelFixture(ColorSpace cs, ChannelType type, BaseCapsFlags present, std::uint16_t compression = 1,
+                 bool usedAlpha = true)
+        : format(new FileFormatTiff),
+          options(new FileSaveOptionsTiff(format.get(), cs, type, ISize(1000, 800), present, {}, false))
+    {
+        options->compression = compression;
+        options->SetUsedAlpha(usedAlpha);
+        const bool alphaWritten = (present & bcAlpha) && usedAlpha;
+        options->compressionMask = (options->bitsPerSample == 8 && !alphaWritten) ? 0x1F : 0x0F;
+        panel.reset(new SaveOptionsTiff(options.get()));
+    }
+    template <class W>
+    W* get(const char* name) const
+    {
+        W* w = panel->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    std::unique_ptr<FileFormatTiff> format;
+    SmartPtr<FileSaveOptionsTiff> options;
+    std::unique_ptr<SaveOptionsTiff> panel;
+};
+
+TEST(TiffPanel, LabelShowsColourSpaceDepthAndAlpha)
+{
+    struct {
+        ColorSpace cs;
+        ChannelType type;
+        bool alpha;
+        const char* text;
+    } cases[] = {
+        {DataStorage::csRGB, DataStorage::ChannelType_u8, true, "RGB 8 (Alpha)"},
+        {DataStorage::csGray, DataStorage::ChannelType_u16, false, "Gray 16"},
+        {DataStorage::csCMYK, DataStorage::ChannelType_float, false, "CMYK 32"},
+        {DataStorage::csLab, DataStorage::ChannelType_u8, true, "CIE Lab 8 (Alpha)"},
+        {DataStorage::csIndexed, DataStorage::ChannelType_u8, false, "RGB 8"},
+    };
+    for (const auto& c : cases) {
+        PanelFixture f(c.cs, c.type, c.alpha ? BaseCapsFlags(bcAlpha) : BaseCapsFlags());
+        EXPECT_EQ(f.get<QLabel>("LabelCS")->text().toStdString(), c.text);
+        EXPECT_TRUE(f.get<QGroupBox>("groupBox_7")->isHidden()); // division is the options' own choice
+        EXPECT_TRUE(f.get<QCheckBox>("chLayers")->isHidden());
+    }
+}
+
+TEST(TiffPanel, StoredJpegOnSixteenBitsFallsBackToNone)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u16, {}, 7);
+    EXPECT_FALSE(f.get<QRadioButton>("radioButtonJPEG")->isEnabled());
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonNone")->isChecked());
+    EXPECT_EQ(f.options->compression, 1);
+}
+
+TEST(TiffPanel, StoredJpegOnEightBitsKeepsInterleavedStripsOfSixteen)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, {}, 7);
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonJPEG")->isChecked());
+    EXPECT_TRUE(f.get<QGroupBox>("groupBox_5")->isEnabled());
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonContig")->isChecked());
+    EXPECT_FALSE(f.get<QRadioButton>("radioButtonPlanar")->isEnabled());
+    EXPECT_EQ(f.options->planar, 1);
+    EXPECT_EQ(f.options->rowsPerStrip, 16u);
+    EXPECT_EQ(f.options->minRowsPerStrip, 16u);
+}
+
+TEST(TiffPanel, WritingTransparencyRulesJpegOut)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, BaseCapsFlags(bcAlpha), 7, false);
+    ASSERT_TRUE(f.get<QRadioButton>("radioButtonJPEG")->isChecked());
+    QSignalSpy attention(f.panel.get(), &SaveOptionsTiff::Attention);
+    f.get<QCheckBox>("chAlpha")->click();
+    EXPECT_TRUE(f.options->usedFeatures & bcAlpha);
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonDeflate")->isChecked());
+    EXPECT_EQ(f.options->compression, 8);
+    EXPECT_FALSE(f.get<QRadioButton>("radioButtonJPEG")->isEnabled());
+    EXPECT_FALSE(f.get<QGroupBox>("groupBox_5")->isEnabled());
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonPlanar")->isEnabled());
+    EXPECT_EQ(f.options->minRowsPerStrip, 1u);
+    ASSERT_EQ(attention.size(), 1);
+    EXPECT_FALSE(attention.at(0).at(0).toInt() & lfAlpha);
+    // and off again: JPEG is offered again, the loss is announced
+    f.get<QCheckBox>("chAlpha")->click();
+    EXPECT_TRUE(f.get<QRadioButton>("radioButtonJPEG")->isEnabled());
+    ASSERT_EQ(attention.size(), 2);
+    EXPECT_TRUE(attention.at(1).at(0).toInt() & lfAlpha);
+    EXPECT_FALSE(f.get<QCheckBox>("chAlpha")->icon().isNull());
+}
+
+TEST(TiffPanel, SixteenBitTransparencyOffWarnsAndKeepsJpegAway)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u16, BaseCapsFlags(bcAlpha));
+    QSignalSpy attention(f.panel.get(), &SaveOptionsTiff::Attention);
+    QCheckBox* alpha = f.get<QCheckBox>("chAlpha");
+    EXPECT_TRUE(alpha->isEnabled());
+    EXPECT_TRUE(alpha->isChecked());
+    alpha->click();
+    EXPECT_FALSE(alpha->icon().isNull());
+    EXPECT_TRUE(f.options->lostFeatures & lfAlpha);
+    ASSERT_EQ(attention.size(), 1);
+    EXPECT_TRUE(attention.at(0).at(0).toInt() & lfAlpha);
+    EXPECT_FALSE(f.get<QRadioButton>("radioButtonJPEG")->isEnabled());
+}
+
+TEST(TiffPanel, FeatureBoxesAnnounceEveryChange)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, BaseCapsFlags(bcProfile | bcExif));
+    EXPECT_FALSE(f.get<QCheckBox>("chAlpha")->isEnabled()); // the data has no transparency
+    EXPECT_FALSE(f.get<QCheckBox>("chAlpha")->isChecked());
+    EXPECT_TRUE(f.get<QCheckBox>("chAlpha")->icon().isNull());
+    QSignalSpy attention(f.panel.get(), &SaveOptionsTiff::Attention);
+    for (const char* name : {"chProfile", "chExif"}) {
+        QCheckBox* box = f.get<QCheckBox>(name);
+        box->click();
+        EXPECT_FALSE(box->icon().isNull()) << name;
+        box->click();
+        EXPECT_TRUE(box->icon().isNull()) << name;
+    }
+    ASSERT_EQ(attention.size(), 4);
+    EXPECT_TRUE(attention.at(0).at(0).toInt() & lfProfile);
+    EXPECT_FALSE(attention.at(1).at(0).toInt() & lfProfile);
+    EXPECT_TRUE(attention.at(2).at(0).toInt() & lfExif);
+    EXPECT_FALSE(attention.at(3).at(0).toInt() & lfExif);
+    EXPECT_TRUE(f.options->usedFeatures & bcProfile);
+    EXPECT_TRUE(f.options->usedFeatures & bcExif);
+}
+
+TEST(TiffPanel, ControlsWriteTheOptions)
+{
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, {});
+    f.get<QSlider>("SliderQ")->setValue(40);
+    EXPECT_EQ(f.get<QSpinBox>("spinBoxQ")->value(), 40);
+    EXPECT_EQ(f.options->quality, 40u);
+    f.get<QSpinBox>("spinBoxQ")->setValue(70);
+    EXPECT_EQ(f.get<QSlider>("SliderQ")->value(), 70);
+    f.get<QRadioButton>("radioButtonMM")->setChecked(true);
+    EXPECT_EQ(f.options->format, 0x4D4D);
+    f.get<QRadioButton>("radioButtonII")->setChecked(true);
+    EXPECT_EQ(f.options->format, 0x4949);
+    f.get<QRadioButton>("radioButtonPlanar")->setChecked(true);
+    EXPECT_EQ(f.options->planar, 2);
+    const struct {
+        const char* button;
+        std::uint16_t compression;
+    } compressions[] = {{"radioButtonLZW", 5}, {"radioButtonPB", 32773}, {"radioButtonDeflate", 8},
+                        {"radioButtonJPEG", 7}, {"radioButtonNone", 1}};
+    for (const auto& c : compressions) {
+        f.get<QRadioButton>(c.button)->setChecked(true);
+        EXPECT_EQ(f.options->compression, c.compression) << c.button;
+    }
+    f.get<QSpinBox>("spinBoxRPS")->setValue(150);
+    EXPECT_EQ(f.options->rowsPerStrip, std::min(150u, f.options->maxRowsPerStrip));
+    f.get<QSpinBox>("spinBoxWd")->setValue(128);
+    EXPECT_EQ(f.options->tileWidth, 128u);
+    f.get<QSpinBox>("spinBoxHg")->setValue(2000); // the spin box stops at 640
+    EXPECT_EQ(f.options->tileHeight, 640u);
+}
+
+} // namespace
+} // namespace FormatTests
+
+namespace FormatTests {
+namespace {
+
+TEST(TiffPanel, RendersIntoTheBuildFolder)
+{
+    // The picture (build folder, tiff-panel.png) is for looking at.
+    PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, BaseCapsFlags(bcAlpha | bcProfile | bcExif));
+    f.panel->resize(f.panel->sizeHint());
+    const QImage image = f.panel->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(image.width(), 200);
+    EXPECT_TRUE(image.save(QStringLiteral(CORVANTA_FORMATS_WORK "/tiff-panel.png")));
+}
+
+} // namespace
+} // namespace FormatTests

@@ -1,0 +1,361 @@
+// The TIFF structure: libtiff over the device, per-handle message
+// handlers, the directory queries and the row and tile reads.
+
+#include "document/fileformat/formats/tiff/TiffFileStruct.h"
+
+#include "document/fileformat/ReaderLimits.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QSettings>
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileFormat", text);
+}
+
+QIODevice* deviceOf(thandle_t h)
+{
+    return static_cast<TiffFileStruct*>(h)->Device();
+}
+
+tmsize_t readProc(thandle_t h, void* buffer, tmsize_t size)
+{
+    QIODevice* d = deviceOf(h);
+    if (size <= 0)
+        return 0;
+    const qint64 got = d->read(static_cast<char*>(buffer), qint64(size));
+    return got < 0 ? tmsize_t(-1) : tmsize_t(got);
+}
+
+tmsize_t writeProc(thandle_t h, void* buffer, tmsize_t size)
+{
+    QIODevice* d = deviceOf(h);
+    if (size <= 0)
+        return 0;
+    const qint64 put = d->write(static_cast<const char*>(buffer), qint64(size));
+    return put < 0 ? tmsize_t(-1) : tmsize_t(put);
+}
+
+// Positions in 64 bits; a position below 0 or beyond what the device can
+// reach fails (libtiff then reports its own error).
+toff_t seekProc(thandle_t h, toff_t offset, int whence)
+{
+    QIODevice* d = deviceOf(h);
+    long double base = 0;
+    if (whence == SEEK_CUR)
+        base = (long double)d->pos();
+    else if (whence == SEEK_END)
+        base = (long double)d->size();
+    // libtiff passes negative relative offsets as wrapped unsigned values.
+    const long double target = base + (long double)(std::int64_t)offset;
+    if (target < 0 || target > (long double)INT64_MAX)
+        return toff_t(-1);
+    const qint64 pos = qint64(target);
+    if (!d->isWritable() && pos > d->size())
+        return toff_t(-1);
+    if (!d->seek(pos))
+        return toff_t(-1);
+    return toff_t(d->pos());
+}
+
+int closeProc(thandle_t)
+{
+    return 0;
+}
+
+toff_t sizeProc(thandle_t h)
+{
+    const qint64 size = deviceOf(h)->size();
+    return size < 0 ? 0 : toff_t(size);
+}
+
+int mapProc(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void unmapProc(thandle_t, void*, toff_t) {}
+
+} // namespace
+
+int TiffFileStruct::onError(tiff*, void* user, const char* module, const char* fmt, va_list ap)
+{
+    auto* self = static_cast<TiffFileStruct*>(user);
+    char text[1024];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    // The first message since the last clear names the cause.
+    if (self && self->m_error.isEmpty())
+        self->m_error = QString::fromLocal8Bit(text);
+    (void)module;
+    return 1; // handled: libtiff's process-wide handler is not called
+}
+
+int TiffFileStruct::onWarning(tiff*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
+
+TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
+{
+    if (!device)
+        throw FileFormatError(tr("Can not create TiffFileStruct!"));
+    open("rm");
+    if (!m_tif) {
+        // The first directory is damaged: the header alone still gives the
+        // metadata and the other directories.
+        const QString first = m_error;
+        open("rmh");
+        if (!m_tif)
+            throw FileFormatError(first.isEmpty() ? tr("Can not create TiffFileStruct!") : first);
+        m_headerOnly = true;
+        m_error = first;
+    }
+    byteOrder = TIFFIsBigEndian(m_tif) ? 0x4D4D : 0x4949;
+}
+
+TiffFileStruct::TiffFileStruct(QIODevice* device, unsigned short order)
+    : TagsFileStruct(device, order == 0x4D4D ? 0x4D4D : 0x4949)
+{
+    if (!device)
+        throw FileFormatError(tr("Can not create TiffFileStruct!"));
+    m_writing = true;
+    open(order == 0x4D4D ? "wmb" : "wml");
+    if (!m_tif)
+        throw FileFormatError(ErrorKind::WriteError,
+                              m_error.isEmpty() ? tr("Can not create TiffFileStruct!") : m_error);
+}
+
+void TiffFileStruct::open(const char* mode)
+{
+    device->seek(0);
+    m_error.clear();
+    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+    if (!opts)
+        return;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(ReaderLimits::current().maxAllocation));
+    TIFFOpenOptionsSetErrorHandlerExtR(opts, &TiffFileStruct::onError, this);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts, &TiffFileStruct::onWarning, this);
+    m_tif = TIFFClientOpenExt("Tiff", mode, thandle_t(this), readProc, writeProc, seekProc, closeProc, sizeProc,
+                              mapProc, unmapProc, opts);
+    TIFFOpenOptionsFree(opts);
+}
+
+TiffFileStruct::~TiffFileStruct()
+{
+    if (m_tif) {
+        // A structure left by an exception: libtiff still frees its handle
+        // (and, writing, flushes what it holds; the caller discards the file).
+        TIFFClose(m_tif);
+        m_tif = nullptr;
+    }
+}
+
+void TiffFileStruct::Finish()
+{
+    if (!m_tif)
+        return;
+    m_error.clear();
+    bool ok = true;
+    if (m_writing)
+        ok = TIFFFlush(m_tif) == 1;
+    TIFFClose(m_tif);
+    m_tif = nullptr;
+    Require(ok && m_error.isEmpty(), ErrorKind::WriteError, FileFormatError::writeError().message());
+}
+
+void TiffFileStruct::Require(bool ok, ErrorKind kind, const QString& fallback)
+{
+    if (ok)
+        return;
+    const QString text = m_error.isEmpty() ? fallback : m_error;
+    m_error.clear();
+    throw FileFormatError(kind, text);
+}
+
+// ---------------------------------------------------------------- queries
+
+unsigned short TiffFileStruct::GetPhotometric() const
+{
+    std::uint16_t photometric = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_PHOTOMETRIC, &photometric) == 1)
+        return photometric;
+    std::uint16_t extra = 0;
+    std::uint16_t* kinds = nullptr;
+    if (TIFFGetField(m_tif, TIFFTAG_EXTRASAMPLES, &extra, &kinds) != 1)
+        extra = 0;
+    std::uint16_t spp = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_SAMPLESPERPIXEL, &spp) != 1 || spp < 1 || spp > 4)
+        return PHOTOMETRIC_RGB;
+    switch (spp) {
+    case 1: return PHOTOMETRIC_MINISBLACK;
+    case 2: return extra ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB;
+    case 3: return PHOTOMETRIC_RGB;
+    default: return extra ? PHOTOMETRIC_RGB : PHOTOMETRIC_SEPARATED;
+    }
+}
+
+ColorSpace TiffFileStruct::GetColorSpace()
+{
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &compression);
+    switch (GetPhotometric()) {
+    case PHOTOMETRIC_MINISWHITE:
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MASK:
+        return DataStorage::csGray;
+    case PHOTOMETRIC_RGB:
+    case PHOTOMETRIC_PALETTE:
+        return DataStorage::csRGB;
+    case PHOTOMETRIC_SEPARATED:
+        return DataStorage::csCMYK;
+    case PHOTOMETRIC_YCBCR:
+        if (compression == COMPRESSION_OJPEG || compression == COMPRESSION_JPEG) {
+            TIFFSetField(m_tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+            return DataStorage::csRGB;
+        }
+        return DataStorage::csNone;
+    case PHOTOMETRIC_CIELAB:
+        return DataStorage::csLab;
+    default:
+        return DataStorage::csNone;
+    }
+}
+
+unsigned short TiffFileStruct::GetResolution()
+{
+    {
+        QSettings settings;
+        xResolution = yResolution = settings.value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
+    }
+    resolutionUnit = RESUNIT_INCH;
+    std::uint16_t unit = 0;
+    float x = 0, y = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_RESOLUTIONUNIT, &unit) != 1)
+        unit = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_XRESOLUTION, &x) != 1)
+        x = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_YRESOLUTION, &y) != 1)
+        y = 0;
+    if ((unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) && x > 0 && y > 0) {
+        xResolution = x;
+        yResolution = y;
+        resolutionUnit = unit;
+    }
+    return unit;
+}
+
+unsigned TiffFileStruct::Width() const
+{
+    std::uint32_t w = 0, h = 0;
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    if (m_headerOnly || TIFFGetField(m_tif, TIFFTAG_IMAGEWIDTH, &w) != 1 ||
+        TIFFGetField(m_tif, TIFFTAG_IMAGELENGTH, &h) != 1 ||
+        TIFFGetFieldDefaulted(m_tif, TIFFTAG_ORIENTATION, &orientation) != 1)
+        throw FileFormatError::badTiffTag();
+    return orientation >= 5 && orientation <= 8 ? h : w;
+}
+
+unsigned TiffFileStruct::Height() const
+{
+    std::uint32_t w = 0, h = 0;
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    if (m_headerOnly || TIFFGetField(m_tif, TIFFTAG_IMAGEWIDTH, &w) != 1 ||
+        TIFFGetField(m_tif, TIFFTAG_IMAGELENGTH, &h) != 1 ||
+        TIFFGetFieldDefaulted(m_tif, TIFFTAG_ORIENTATION, &orientation) != 1)
+        throw FileFormatError::badTiffTag();
+    return orientation >= 5 && orientation <= 8 ? w : h;
+}
+
+QByteArray TiffFileStruct::ICCProfileBytes() const
+{
+    std::uint32_t count = 0;
+    void* data = nullptr;
+    if (m_headerOnly || TIFFGetField(m_tif, TIFFTAG_ICCPROFILE, &count, &data) != 1 || !data || count == 0)
+        return QByteArray();
+    if (count > ReaderLimits::current().maxProfileBytes)
+        return QByteArray();
+    return QByteArray(static_cast<const char*>(data), int(count));
+}
+
+void TiffFileStruct::AddStdContainer(PContainerNode root) const
+{
+    PContainerNode std = root.TakeContainer("STD");
+    std.AddNode(PDataNode("XResolution", xResolution));
+    std.AddNode(PDataNode("YResolution", yResolution));
+    std.AddNode(PDataNode("ResolutionUnit", int(resolutionUnit)));
+    std.AddNode(PDataNode("Width", Width()));
+    std.AddNode(PDataNode("Height", Height()));
+    root.TakeContainer("TMP").TakeContainer("FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("TIFF")));
+}
+
+// ---------------------------------------------------------------- rows
+
+void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row)
+{
+    std::uint16_t photometric = 0, compression = COMPRESSION_NONE;
+    TIFFGetField(m_tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &compression);
+    if (photometric != PHOTOMETRIC_YCBCR || compression != COMPRESSION_JPEG) {
+        ReadScanline(buffer, row, 0);
+        return;
+    }
+    // JPEG-compressed YCbCr, upsampled to RGB by the codec: whole strips are
+    // decoded once and handed out row by row.
+    const tmsize_t line = TIFFScanlineSize(m_tif);
+    std::uint32_t rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    const std::uint32_t strip = TIFFComputeStrip(m_tif, row, 0);
+    if (!m_stripValid || m_stripIndex != strip) {
+        const tmsize_t size = TIFFStripSize(m_tif);
+        if (size <= 0 || line <= 0)
+            throw FileFormatError::readError();
+        ReaderLimits::current().checkAllocation(std::uint64_t(size), "TIFF strip");
+        m_strip.assign(std::size_t(size), 0);
+        m_stripValid = false;
+        m_error.clear();
+        const tmsize_t got = TIFFReadEncodedStrip(m_tif, strip, m_strip.data(), size);
+        if (got < 0)
+            throw FileFormatError::readError();
+        m_strip.resize(std::size_t(got));
+        m_stripIndex = strip;
+        m_stripValid = true;
+    }
+    const std::uint64_t first = std::uint64_t(strip) * rowsPerStrip;
+    const std::uint64_t at = (std::uint64_t(row) - std::min<std::uint64_t>(first, row)) * std::uint64_t(line);
+    if (at + std::uint64_t(line) > m_strip.size())
+        throw FileFormatError::readError();
+    std::memcpy(buffer, m_strip.data() + at, std::size_t(line));
+    m_stripPos = at + std::uint64_t(line);
+}
+
+void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t sample)
+{
+    m_error.clear();
+    if (TIFFReadScanline(m_tif, buffer, row, sample) < 0)
+        throw FileFormatError::readError();
+}
+
+void TiffFileStruct::ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, std::uint16_t sample)
+{
+    m_error.clear();
+    if (TIFFReadTile(m_tif, buffer, x, y, 0, sample) < 0)
+        throw FileFormatError::readError();
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,159 @@
+#pragma once
+// TiffFileStruct: one open TIFF file, a libtiff handle over the program's
+// own device (a QIODevice, through client procedures), with the queries
+// the reader, writer and preview code ask of the current directory, the
+// conversions of its pixel data into planes and the writing members.
+//
+// Ownership and lifetime: made on the stack by one call of the format
+// object, destroyed before the call returns. The device is neither opened,
+// closed nor deleted here. Destroying a structure opened for writing closes
+// the libtiff handle, which writes the pending directory; a failed write
+// leaves an incomplete file that the caller must discard.
+//
+// Errors: libtiff's error and warning handlers are installed per handle
+// (TIFFClientOpenExt with TIFFOpenOptions); they only record the message.
+// No C++ exception ever passes through libtiff: after a libtiff call fails,
+// the member that made it throws FileFormatError (with libtiff's message
+// where one was recorded, else the framework's own text). libtiff's own
+// single allocations are capped by ReaderLimits::maxAllocation, and every
+// buffer of this structure is sized in 64 bits and checked against the
+// reader limits before it is allocated.
+//
+// One thread at a time; several structures may be used on several threads.
+
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/TagsFileStruct.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+struct tiff;
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+class FileSaveOptionsTiff;
+
+class TiffFileStruct : public TagsFileStruct {
+public:
+    // Opens the device (from position 0) for reading. When libtiff cannot
+    // read the first directory the file is opened header-only, so that the
+    // metadata and other directories stay reachable; reading the first
+    // image then fails with libtiff's message. Throws "Can not create
+    // TiffFileStruct!" (or libtiff's message) when neither open succeeds.
+    explicit TiffFileStruct(QIODevice* device);
+    // Opens a new file for writing: 0x4D4D writes big-endian ("MM"), any
+    // other value little-endian ("II").
+    TiffFileStruct(QIODevice* device, unsigned short byteOrder);
+    ~TiffFileStruct() override;
+    TiffFileStruct(const TiffFileStruct&) = delete;
+    TiffFileStruct& operator=(const TiffFileStruct&) = delete;
+
+    tiff* Handle() const { return m_tif; }
+    // True when the first directory could not be read at open time.
+    bool HeaderOnly() const { return m_headerOnly; }
+
+    // ---- queries on the current directory
+    // The PhotometricInterpretation tag, or a guess from the samples per
+    // pixel and extra samples when it is absent.
+    unsigned short GetPhotometric() const;
+    // Gray, RGB (also palette and JPEG-compressed YCbCr, for which libtiff's
+    // JPEG colour mode is switched to RGB), CMYK, Lab, or csNone.
+    ColorSpace GetColorSpace();
+    // Sets the resolution fields from the file (ResolutionUnit 2 or 3 with
+    // both resolutions > 0), else from the screen resolution per inch; returns
+    // the file's unit (0 when absent).
+    unsigned short GetResolution();
+    // The image size as displayed (orientations 5 to 8 exchange the sides).
+    // Throws "Bad TIFF tag!" when a dimension tag is missing.
+    unsigned Width() const;
+    unsigned Height() const;
+    // The bytes of the ICCProfile tag; empty when absent.
+    QByteArray ICCProfileBytes() const;
+    // The standard facts ("STD": resolution, displayed size; "TMP/FileHints":
+    // "FileFormat" = "TIFF") into a metadata tree.
+    void AddStdContainer(PContainerNode root) const;
+
+    // One row of plane 0 into `buffer` (TIFFScanlineSize bytes), also for
+    // subsampled YCbCr data decoded by the JPEG codec into RGB (through a
+    // strip buffer; the rows of a strip must be asked in increasing order).
+    // Throws "Read error!" when the row cannot be read.
+    void ReadScanline(void* buffer, std::uint32_t row);
+    // One row of one sample plane; throws "Read error!".
+    void ReadScanline(void* buffer, std::uint32_t row, std::uint16_t sample);
+    // One tile (x, y, sample plane); throws "Read error!".
+    void ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, std::uint16_t sample);
+
+    // ---- reading images (TiffRead.cpp)
+    // The current directory into `image` at full size and into `preview`
+    // reduced by the largest of 8, 4, 2 for which a side still reaches
+    // `minSize` (else 1), read once; both then turned by the orientation.
+    void ReadImage(PixelPlane& image, PixelPlane& preview, unsigned minSize, ProgressData* progress);
+    // The current directory into `plane`, reduced by `factor` (1, 2, 4 or
+    // 8), turned by its Orientation tag or else by `defaultOrientation`.
+    void ReadScaledImage(PixelPlane& plane, unsigned factor, unsigned defaultOrientation, ProgressData* progress);
+    // The two-plane (preview null: one-plane) conversion of one sample
+    // layout, chosen by ReadImage and ReadScaledImage.
+    template <class Layout>
+    void Processing(ColorSpace cs, PixelPlane& image, PixelPlane* preview, unsigned factor, ProgressData* progress);
+
+    // ---- previews (TiffPreview.cpp)
+    // The smallest embedded image (of the image list's `kinds`) whose larger
+    // side reaches `minSize`, else the main one, decoded into `plane` with its
+    // profile (directories) or none (JPEG streams). False when none could be
+    // decoded. Leaves the handle on the directory it read.
+    bool LoadThumbnail(PContainerNode root, PixelPlane& plane, unsigned kinds, unsigned minSize,
+                       ProgressData* progress);
+
+    // ---- writing (TiffWrite.cpp)
+    void WriteCommonTags(const shared_ptr<MetaData>& metadata);
+    void WriteIPTC(const shared_ptr<MetaData>& metadata);
+    // IFD0: tags, the profile bytes, the samples, the EXIF directory of
+    // `exif` (none when null), the directory.
+    void WriteImage(const FileSaveOptionsTiff& options, const PixelPlane& plane, bool alpha,
+                    const shared_ptr<MetaData>& exif, const QByteArray& profile, ProgressData* progress);
+    // IFD1: an RGB preview of at most 256 pixels, Deflate, one strip.
+    void WriteThumbnail(const FileSaveOptionsTiff& options, const PixelPlane& plane, bool alpha);
+    // Closes the handle, writing what is pending; throws "Write error!" (or
+    // libtiff's message) when that fails.
+    void Finish();
+
+    double xResolution = 72.0;
+    double yResolution = 72.0;
+    unsigned short resolutionUnit = 2;
+
+    // ---- libtiff errors
+    // Throws FileFormatError of `kind` with the message recorded since the
+    // last call (or `fallback` when libtiff said nothing) unless `ok`.
+    void Require(bool ok, ErrorKind kind, const QString& fallback);
+    void ClearError() { m_error.clear(); }
+    const QString& LastError() const { return m_error; }
+
+private:
+    template <class Save>
+    void SaveProcessing(const PixelPlane& plane, bool alpha, int division, std::uint16_t planar,
+                        std::uint32_t rowsPerStrip, unsigned tileWidth, unsigned tileHeight, ProgressData* progress);
+    unsigned exifBlock(const shared_ptr<MetaData>& metadata);
+    void open(const char* mode);
+    static int onError(tiff*, void* user, const char* module, const char* fmt, va_list ap);
+    static int onWarning(tiff*, void* user, const char* module, const char* fmt, va_list ap);
+
+    tiff* m_tif = nullptr;
+    bool m_headerOnly = false;
+    bool m_writing = false;
+    QString m_error;
+    // The strip buffer of subsampled YCbCr rows.
+    std::uint32_t m_stripIndex = 0;
+    std::uint64_t m_stripPos = 0;
+    std::vector<unsigned char> m_strip;
+    bool m_stripValid = false;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

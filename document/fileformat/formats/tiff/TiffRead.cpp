@@ -1,0 +1,468 @@
+// Reading the pixel data of the current directory into planes: the choice of
+// the sample layout and the one conversion driver that every layout shares
+// (strips or tiles, interleaved or separate planes, palette, alpha from the
+// first extra sample), filling a full plane and an optional decimated one
+// from a single read of the file.
+
+#include "document/fileformat/formats/tiff/TiffFileStruct.h"
+
+#include "datastorage/PixelExchange.h"
+#include "document/fileformat/CameraSensor.h"
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/samples/LoadArray.h"
+
+#include <QCoreApplication>
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileFormat", text);
+}
+
+FileFormatError unsupportedColorSpace()
+{
+    return FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+}
+
+template <class T>
+T fullValue()
+{
+    if (std::is_same<T, float>::value)
+        return T(1);
+    return std::numeric_limits<T>::max();
+}
+
+// A 16-bit colour-map entry as a plane sample.
+template <class T>
+T mapEntry(std::uint16_t entry);
+template <> unsigned char mapEntry<unsigned char>(std::uint16_t e) { return static_cast<unsigned char>(e >> 8); }
+template <> unsigned short mapEntry<unsigned short>(std::uint16_t e) { return e; }
+template <> float mapEntry<float>(std::uint16_t e) { return float(e) / 65535.0f; }
+
+unsigned colourCount(ColorSpace cs)
+{
+    switch (cs) {
+    case DataStorage::csGray: return 1;
+    case DataStorage::csCMYK: return 4;
+    default: return 3;
+    }
+}
+
+// A plane that receives every d-th pixel of every d-th row of the data.
+template <class T>
+struct Sink {
+    PixelPlane* plane = nullptr;
+    unsigned d = 1;
+    unsigned w = 0, h = 0;
+    std::vector<T> row;   // one row of the plane, nc samples a pixel
+    std::vector<T> block; // one decimated tile
+};
+
+template <class T>
+void fillAlpha(PixelPlane& plane)
+{
+    const T full = fullValue<T>();
+    if (DataStorage::DataChannel* a = plane.channelWriteOnly(DataStorage::chAlpha))
+        a->fillRect(plane.rect(), &full);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- driver
+
+template <class Layout>
+void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* preview, unsigned factor,
+                                ProgressData* progress)
+{
+    using T = typename Layout::Sample;
+    const ReaderLimits& limits = ReaderLimits::current();
+
+    std::uint32_t w = 0, h = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_IMAGEWIDTH, &w) != 1 || TIFFGetField(m_tif, TIFFTAG_IMAGELENGTH, &h) != 1)
+        throw FileFormatError::badTiffTag();
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+    limits.checkPixels(w, h, "TIFF image size");
+
+    std::uint16_t spp = 1, planar = PLANARCONFIG_CONTIG, bps = 1, extra = 0;
+    std::uint16_t* extraKinds = nullptr;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    if (TIFFGetField(m_tif, TIFFTAG_EXTRASAMPLES, &extra, &extraKinds) != 1)
+        extra = 0;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_PLANARCONFIG, &planar);
+    const bool separate = planar == PLANARCONFIG_SEPARATE;
+    const bool palette = GetPhotometric() == PHOTOMETRIC_PALETTE;
+    const bool alpha = extra > 0;
+
+    // The samples a pixel must hold: its colours (one index for a palette)
+    // and the alpha; a directory that stores fewer is refused rather than
+    // read past its pixels.
+    const unsigned colours = colourCount(cs);
+    const unsigned stored = (palette ? 1u : colours) + (alpha ? 1u : 0u);
+    if (spp < stored)
+        throw unsupportedColorSpace();
+    const unsigned nc = colours + (alpha ? 1u : 0u);
+
+    std::uint16_t *mapR = nullptr, *mapG = nullptr, *mapB = nullptr;
+    std::uint32_t mapEntries = 0;
+    if (palette) {
+        if (bps > 16)
+            throw unsupportedColorSpace();
+        if (TIFFGetField(m_tif, TIFFTAG_COLORMAP, &mapR, &mapG, &mapB) != 1 || !mapR || !mapG || !mapB)
+            throw FileFormatError::badTiffTag();
+        mapEntries = 1u << bps;
+    }
+
+    // The planes, swapped in before any pixel is read.
+    const DataStorage::ChannelSet channels = DataStorage::ChannelSet::standardChannels(cs, true);
+    const unsigned imageFactor = preview ? 1u : std::max(1u, factor);
+    unsigned previewFactor = 1;
+    if (preview) {
+        previewFactor = 8;
+        while (previewFactor > 1 && w / previewFactor < factor && h / previewFactor < factor)
+            previewFactor /= 2;
+    }
+    Sink<T> sinks[2];
+    unsigned sinkCount = 0;
+    auto addSink = [&](PixelPlane& target, unsigned d) {
+        Sink<T>& s = sinks[sinkCount++];
+        s.plane = &target;
+        s.d = d;
+        s.w = (w + d - 1) / d;
+        s.h = (h + d - 1) / d;
+        PixelPlane fresh(channels, Layout::channelType, ISize(int(s.w), int(s.h)), ProfilePtr());
+        target.swap(fresh);
+    };
+    addSink(image, imageFactor);
+    if (preview)
+        addSink(*preview, previewFactor);
+    const DataStorage::PixelFormat pf =
+        image.pixelFormat(alpha ? DataStorage::ChannelFilter(DataStorage::cfColor | DataStorage::cfAlpha)
+                                : DataStorage::cfColor);
+
+    // Converts stored pixel `p` (sample index of its first sample `i`, step
+    // between samples of one pixel `step`, 0 for separate planes where only
+    // sample `only` is present) into out[0 .. nc).
+    auto paletteColour = [&](T* out, unsigned index) {
+        if (index < mapEntries) {
+            out[0] = mapEntry<T>(mapR[index]);
+            out[1] = mapEntry<T>(mapG[index]);
+            out[2] = mapEntry<T>(mapB[index]);
+        } else {
+            out[0] = out[1] = out[2] = T(0);
+        }
+    };
+
+    auto checkedBuffer = [&](std::uint64_t elements, const char* what) {
+        limits.checkAllocation(mulSaturated(elements, sizeof(T)), what);
+        return std::size_t(elements);
+    };
+
+    if (TIFFIsTiled(m_tif)) {
+        std::uint32_t tw = 0, tl = 0;
+        if (TIFFGetField(m_tif, TIFFTAG_TILEWIDTH, &tw) != 1 || TIFFGetField(m_tif, TIFFTAG_TILELENGTH, &tl) != 1 ||
+            tw == 0 || tl == 0)
+            throw FileFormatError::badTiffTag();
+        const tmsize_t tileBytes = TIFFTileSize(m_tif);
+        if (tileBytes <= 0)
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported tile size!"));
+        limits.checkAllocation(std::uint64_t(tileBytes), "TIFF tile");
+        // Every sample index of a tile must lie within the bytes libtiff
+        // delivers for it.
+        const std::uint64_t perTile = std::uint64_t(tw) * tl * (separate ? 1u : spp);
+        if (perTile > std::uint64_t(std::numeric_limits<unsigned>::max()) ||
+            perTile * bps > std::uint64_t(tileBytes) * 8)
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported tile size!"));
+        Layout raw{std::size_t(tileBytes)};
+        std::vector<T> tile(checkedBuffer(std::uint64_t(tw) * tl * nc, "TIFF tile"), T(0));
+        for (unsigned k = 0; k < sinkCount; ++k)
+            sinks[k].block.assign(checkedBuffer(std::uint64_t((tw + sinks[k].d - 1) / sinks[k].d + 1) *
+                                                    ((tl + sinks[k].d - 1) / sinks[k].d + 1) * nc,
+                                                "TIFF tile"),
+                                  T(0));
+        ProgressHelper helper(progress, int(std::min<std::uint64_t>(
+                                            std::uint64_t((w + tw - 1) / tw) * ((h + tl - 1) / tl), INT32_MAX)));
+        for (std::uint32_t y = 0; y < h; y = (h - y > tl) ? y + tl : h) {
+            for (std::uint32_t x = 0; x < w; x = (w - x > tw) ? x + tw : w) {
+                if (palette) {
+                    ReadTile(raw.Data(), x, y, 0);
+                    for (std::uint32_t r = 0; r < tl; ++r)
+                        for (std::uint32_t c = 0; c < tw; ++c) {
+                            const unsigned i = unsigned((std::uint64_t(r) * tw + c) * (separate ? 1u : spp));
+                            T* out = &tile[(std::size_t(r) * tw + c) * nc];
+                            paletteColour(out, raw.PaletteIndex(i));
+                            if (alpha && !separate)
+                                out[3] = raw.Value(i + 1, 3);
+                        }
+                    if (alpha && separate) {
+                        ReadTile(raw.Data(), x, y, 1);
+                        for (std::uint32_t r = 0; r < tl; ++r)
+                            for (std::uint32_t c = 0; c < tw; ++c)
+                                tile[(std::size_t(r) * tw + c) * nc + 3] =
+                                    raw.Value(unsigned(std::uint64_t(r) * tw + c), 3);
+                    }
+                } else if (!separate) {
+                    ReadTile(raw.Data(), x, y, 0);
+                    for (std::uint32_t r = 0; r < tl; ++r)
+                        for (std::uint32_t c = 0; c < tw; ++c) {
+                            const unsigned i = unsigned((std::uint64_t(r) * tw + c) * spp);
+                            T* out = &tile[(std::size_t(r) * tw + c) * nc];
+                            for (unsigned s = 0; s < nc; ++s)
+                                out[s] = raw.Value(i + s, s);
+                        }
+                } else {
+                    for (unsigned s = 0; s < nc; ++s) {
+                        ReadTile(raw.Data(), x, y, std::uint16_t(s));
+                        for (std::uint32_t r = 0; r < tl; ++r)
+                            for (std::uint32_t c = 0; c < tw; ++c)
+                                tile[(std::size_t(r) * tw + c) * nc + s] =
+                                    raw.Value(unsigned(std::uint64_t(r) * tw + c), s);
+                    }
+                }
+                // Every sink takes the pixels of the tile whose coordinates
+                // are multiples of its factor.
+                for (unsigned k = 0; k < sinkCount; ++k) {
+                    Sink<T>& s = sinks[k];
+                    const std::uint32_t ox0 = (x + s.d - 1) / s.d, oy0 = (y + s.d - 1) / s.d;
+                    const std::uint32_t ox1 = std::min<std::uint64_t>((std::uint64_t(x) + tw + s.d - 1) / s.d, s.w);
+                    const std::uint32_t oy1 = std::min<std::uint64_t>((std::uint64_t(y) + tl + s.d - 1) / s.d, s.h);
+                    if (ox1 <= ox0 || oy1 <= oy0)
+                        continue;
+                    const std::uint32_t bw = ox1 - ox0;
+                    for (std::uint32_t oy = oy0; oy < oy1; ++oy)
+                        for (std::uint32_t ox = ox0; ox < ox1; ++ox) {
+                            const std::size_t from = (std::size_t(oy * s.d - y) * tw + (ox * s.d - x)) * nc;
+                            std::memcpy(&s.block[(std::size_t(oy - oy0) * bw + (ox - ox0)) * nc], &tile[from],
+                                        nc * sizeof(T));
+                        }
+                    DataStorage::setData(*s.plane, IRect(int(ox0), int(oy0), int(ox1), int(oy1)), s.block.data(),
+                                         unsigned(bw * nc * sizeof(T)), pf);
+                }
+                helper.NextStep();
+            }
+        }
+    } else {
+        const tmsize_t lineBytes = TIFFScanlineSize(m_tif);
+        if (lineBytes <= 0)
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+        limits.checkAllocation(std::uint64_t(lineBytes), "TIFF scanline");
+        const std::uint64_t perLine = std::uint64_t(w) * (separate ? 1u : spp);
+        if (perLine > std::uint64_t(std::numeric_limits<unsigned>::max()) ||
+            perLine * bps > std::uint64_t(lineBytes) * 8)
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+        Layout raw{std::size_t(lineBytes)};
+        std::vector<T> row(checkedBuffer(std::uint64_t(w) * nc, "TIFF row"), T(0));
+        for (unsigned k = 0; k < sinkCount; ++k)
+            sinks[k].row.assign(checkedBuffer(std::uint64_t(sinks[k].w) * nc, "TIFF row"), T(0));
+
+        // Hands converted row y to every sink that takes it. When only the
+        // samples [first, first + count) of each pixel are new (separate
+        // planes), the others are read back from the plane first.
+        auto deliver = [&](std::uint32_t y, unsigned first, unsigned count) {
+            for (unsigned k = 0; k < sinkCount; ++k) {
+                Sink<T>& s = sinks[k];
+                if (y % s.d)
+                    continue;
+                const IRect rect(0, int(y / s.d), int(s.w), int(y / s.d) + 1);
+                const unsigned stride = unsigned(s.w * nc * sizeof(T));
+                if (count < nc) {
+                    DataStorage::getData(*s.plane, rect, s.row.data(), stride, pf);
+                    for (std::uint32_t ox = 0; ox < s.w; ++ox)
+                        std::memcpy(&s.row[std::size_t(ox) * nc + first], &row[std::size_t(ox) * s.d * nc + first],
+                                    count * sizeof(T));
+                } else if (s.d == 1) {
+                    DataStorage::setData(*s.plane, rect, row.data(), stride, pf);
+                    continue;
+                } else {
+                    for (std::uint32_t ox = 0; ox < s.w; ++ox)
+                        std::memcpy(&s.row[std::size_t(ox) * nc], &row[std::size_t(ox) * s.d * nc], nc * sizeof(T));
+                }
+                DataStorage::setData(*s.plane, rect, s.row.data(), stride, pf);
+            }
+        };
+        auto wanted = [&](std::uint32_t y) {
+            for (unsigned k = 0; k < sinkCount; ++k)
+                if (y % sinks[k].d == 0)
+                    return true;
+            return false;
+        };
+
+        if (!separate) {
+            ProgressHelper helper(progress, int(h));
+            for (std::uint32_t y = 0; y < h; ++y) {
+                ReadScanline(raw.Data(), y);
+                if (wanted(y)) {
+                    for (std::uint32_t x = 0; x < w; ++x) {
+                        const unsigned i = unsigned(std::uint64_t(x) * spp);
+                        T* out = &row[std::size_t(x) * nc];
+                        if (palette) {
+                            paletteColour(out, raw.PaletteIndex(i));
+                            if (alpha)
+                                out[3] = raw.Value(i + 1, 3);
+                        } else {
+                            for (unsigned s = 0; s < nc; ++s)
+                                out[s] = raw.Value(i + s, s);
+                        }
+                    }
+                    deliver(y, 0, nc);
+                }
+                helper.NextStep();
+            }
+        } else {
+            // One pass per stored plane, from the top each time; the rows of
+            // the planes read before are kept.
+            const unsigned passes = palette ? (alpha ? 2u : 1u) : nc;
+            ProgressHelper helper(progress, int(std::min<std::uint64_t>(std::uint64_t(passes) * h, INT32_MAX)));
+            for (unsigned pass = 0; pass < passes; ++pass) {
+                for (std::uint32_t y = 0; y < h; ++y) {
+                    ReadScanline(raw.Data(), y, std::uint16_t(pass));
+                    if (wanted(y)) {
+                        if (palette && pass == 0) {
+                            for (std::uint32_t x = 0; x < w; ++x)
+                                paletteColour(&row[std::size_t(x) * nc], raw.PaletteIndex(x));
+                            // with alpha the colours first; the alpha pass merges
+                            deliver(y, 0, alpha ? 3u : nc);
+                        } else {
+                            const unsigned s = palette ? 3u : pass;
+                            for (std::uint32_t x = 0; x < w; ++x)
+                                row[std::size_t(x) * nc + s] = raw.Value(x, s);
+                            deliver(y, s, 1);
+                        }
+                    }
+                    helper.NextStep();
+                }
+            }
+        }
+    }
+
+    if (!alpha)
+        for (unsigned k = 0; k < sinkCount; ++k)
+            fillAlpha<T>(*sinks[k].plane);
+}
+
+// ---------------------------------------------------------------- layout choice
+
+namespace {
+
+template <class L>
+struct Tag {
+    using type = L;
+};
+
+// Calls f(Tag<Layout>) for the sample layout of the directory, or throws.
+template <class F>
+void withLayout(unsigned bps, unsigned sampleFormat, unsigned photometric, ColorSpace cs, F&& f)
+{
+    const bool inv = photometric == PHOTOMETRIC_MINISWHITE;
+    const bool lab = cs == DataStorage::csLab;
+    const bool flt = sampleFormat == SAMPLEFORMAT_IEEEFP;
+    switch (bps) {
+    case 1: return inv ? f(Tag<LoadArray1pixelInv>()) : f(Tag<LoadArray1pixel>());
+    case 2: return inv ? f(Tag<LoadArray2pixelInv>()) : f(Tag<LoadArray2pixel>());
+    case 3: return inv ? f(Tag<LoadArray3pixelInv>()) : f(Tag<LoadArray3pixel>());
+    case 4: return inv ? f(Tag<LoadArray4pixelInv>()) : f(Tag<LoadArray4pixel>());
+    case 5: return inv ? f(Tag<LoadArray5pixelInv>()) : f(Tag<LoadArray5pixel>());
+    case 6: return inv ? f(Tag<LoadArray6pixelInv>()) : f(Tag<LoadArray6pixel>());
+    case 8:
+        if (lab)
+            return f(Tag<LoadArray8Lab>());
+        return inv ? f(Tag<LoadArray8Inv>()) : f(Tag<LoadArray8>());
+    case 10: return inv ? f(Tag<LoadArray10pixelInv>()) : f(Tag<LoadArray10pixel>());
+    case 12: return inv ? f(Tag<LoadArray12pixelInv>()) : f(Tag<LoadArray12pixel>());
+    case 14: return inv ? f(Tag<LoadArray14pixelInv>()) : f(Tag<LoadArray14pixel>());
+    case 16:
+        if (flt) {
+            if (lab)
+                throw unsupportedColorSpace();
+            return inv ? f(Tag<LoadArrayFloat16Inv>()) : f(Tag<LoadArrayFloat16>());
+        }
+        if (lab)
+            return f(Tag<LoadArray16Lab>());
+        return inv ? f(Tag<LoadArray16Inv>()) : f(Tag<LoadArray16>());
+    case 24:
+        if (flt)
+            return inv ? f(Tag<LoadArrayFloat24Inv>()) : f(Tag<LoadArrayFloat24>());
+        return inv ? f(Tag<LoadArray24Inv>()) : f(Tag<LoadArray24>());
+    case 32:
+        if (flt)
+            return inv ? f(Tag<LoadArrayFloatInv>()) : f(Tag<LoadArrayFloat>());
+        return inv ? f(Tag<LoadArray32Inv>()) : f(Tag<LoadArray32>());
+    case 64:
+        if (flt)
+            return inv ? f(Tag<LoadArrayDblInv>()) : f(Tag<LoadArrayDbl>());
+        return inv ? f(Tag<LoadArray64Inv>()) : f(Tag<LoadArray64>());
+    default:
+        throw unsupportedColorSpace();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The colour space the directory is read into; refuses old-style JPEG and
+// photometric interpretations without one.
+ColorSpace readableColorSpace(TiffFileStruct& tiff)
+{
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_COMPRESSION, &compression);
+    if (compression == COMPRESSION_OJPEG)
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression: %1").arg("COMPRESSION_OJPEG"));
+    const ColorSpace cs = tiff.GetColorSpace();
+    if (cs == DataStorage::csNone)
+        throw unsupportedColorSpace();
+    return cs;
+}
+
+} // namespace
+
+void TiffFileStruct::ReadImage(PixelPlane& image, PixelPlane& preview, unsigned minSize, ProgressData* progress)
+{
+    if (m_headerOnly)
+        throw FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error);
+    const ColorSpace cs = readableColorSpace(*this);
+    std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, bps = 1, orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_ORIENTATION, &orientation);
+    withLayout(bps, sampleFormat, GetPhotometric(), cs, [&](auto tag) {
+        Processing<typename decltype(tag)::type>(cs, image, &preview, minSize, progress);
+    });
+    CameraSensor::Rotate(image, orientation);
+    CameraSensor::Rotate(preview, orientation);
+}
+
+void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor, unsigned defaultOrientation,
+                                     ProgressData* progress)
+{
+    if (m_headerOnly)
+        throw FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error);
+    const ColorSpace cs = readableColorSpace(*this);
+    std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, bps = 1, orientation = 0;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    if (TIFFGetField(m_tif, TIFFTAG_ORIENTATION, &orientation) != 1)
+        orientation = static_cast<std::uint16_t>(defaultOrientation);
+    withLayout(bps, sampleFormat, GetPhotometric(), cs, [&](auto tag) {
+        Processing<typename decltype(tag)::type>(cs, plane, nullptr, factor, progress);
+    });
+    CameraSensor::Rotate(plane, orientation);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

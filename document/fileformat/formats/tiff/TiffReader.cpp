@@ -1,0 +1,362 @@
+// The TIFF format object: probe, reading entry points over TiffFileStruct,
+// thumbnails from embedded images, transparency masks, the save options.
+
+#include "document/fileformat/formats/tiff/FileFormatTiff.h"
+
+#include "colorstorage/QImageBridge.h"
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelExchange.h"
+#include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/FileProfile.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/jpeg/JpegFileStruct.h"
+#include "document/fileformat/formats/tiff/TiffFileStruct.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QIODevice>
+
+#include <tiffio.h>
+
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileFormat", text);
+}
+
+// The image information of the current directory, with its ICC profile when
+// `profiles`.
+ImageInfoStruct imageInfo(TiffFileStruct& tiff, bool profiles)
+{
+    ImageInfoStruct info;
+    info.width = int(tiff.Width());
+    info.height = int(tiff.Height());
+    std::uint16_t bps = 1, spp = 1, format = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_SAMPLEFORMAT, &format);
+    info.bitsPerSample = bps;
+    info.samplesPerPixel = spp;
+    info.colorModel = int(tiff.GetColorSpace());
+    info.channelType = bps <= 8 ? DataStorage::ChannelType_u8
+                                : (bps <= 16 && format != SAMPLEFORMAT_IEEEFP) ? DataStorage::ChannelType_u16
+                                                                                : DataStorage::ChannelType_float;
+    if (profiles) {
+        const QByteArray icc = tiff.ICCProfileBytes();
+        if (!icc.isEmpty())
+            info.iccProfiles.push_back(icc);
+    }
+    return info;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- identity
+
+bool FileFormatTiff::CanLoadFile(QIODevice* device) const
+{
+    if (!device)
+        return false;
+    if (!device->isOpen() || !device->isReadable()) {
+        if (!device->open(QIODevice::ReadOnly)) {
+            SetError(ErrorKind::Generic, tr("Can not open file"));
+            return false;
+        }
+    }
+    if (device->isSequential()) {
+        SetError(ErrorKind::Generic, tr("File is sequential!"));
+        return false;
+    }
+    if (auto* file = qobject_cast<QFile*>(device)) {
+        const QString name = file->fileName();
+        if (!name.endsWith(QLatin1String("tif"), Qt::CaseInsensitive) &&
+            !name.endsWith(QLatin1String("tiff"), Qt::CaseInsensitive)) {
+            SetBadFileFormat();
+            return false;
+        }
+    }
+    device->seek(0);
+    const QByteArray head = device->peek(4);
+    if (head != QByteArray("II*\0", 4) && head != QByteArray("MM\0*", 4)) {
+        SetBadFileFormat();
+        return false;
+    }
+    return true;
+}
+
+ColorSpace FileFormatTiff::TrueColorSpace(ColorSpace space) const
+{
+    if (space == DataStorage::csGray || space == DataStorage::csCMYK || space == DataStorage::csLab)
+        return space;
+    return DataStorage::csRGB;
+}
+
+ChannelType FileFormatTiff::TrueChannelType(ChannelType type) const
+{
+    if (type == DataStorage::ChannelType_float || type == DataStorage::ChannelType_double)
+        return DataStorage::ChannelType_float;
+    if (type == DataStorage::ChannelType_u16)
+        return DataStorage::ChannelType_u16;
+    return DataStorage::ChannelType_u8;
+}
+
+ChannelSet FileFormatTiff::TrueChannelSet(const ChannelSet& channels) const
+{
+    return ChannelSet::standardChannels(TrueColorSpace(channels.colorSpace()), true);
+}
+
+SaveOptionsPtr FileFormatTiff::CreateNativeSaveOptions(ColorSpace space, ChannelType type,
+                                                       const Detail::SizeT<int>& size, BaseCapsFlags features,
+                                                       LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsTiff(this, space, type, size, features, lost, false));
+}
+
+SaveOptionsPtr FileFormatTiff::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
+                                                 BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsTiff(this, space, type, size, features, lost, true));
+}
+
+// ---------------------------------------------------------------- reading
+
+bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                               shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadPlane", true, [&] {
+        TiffFileStruct tiff(device);
+        PContainerNode tree;
+        tiff.ReadMetaData(tree);
+        tiff.GetResolution();
+        profile = ImageProfile(imageInfo(tiff, true));
+        if (preview) {
+            PixelPlane previewPlane;
+            tiff.ReadImage(plane, previewPlane, TwoMaxThumbnailSize, progress);
+            previewPlane.setProfile(profile);
+            DataStorage::ThumbnailToQImage(*preview, previewPlane, 256);
+        } else {
+            tiff.ReadScaledImage(plane, 1, 1, progress);
+        }
+        if (metadata) {
+            tiff.AddStdContainer(tree);
+            NodeContainerToMetaData(metadata, tree);
+        }
+        CheckMonotone(plane);
+        return true;
+    });
+}
+
+bool FileFormatTiff::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+{
+    if (!metadata || !CanLoadFile(device))
+        return false;
+    return RunEntry("LoadMetaInfo", false, [&] {
+        TiffFileStruct tiff(device);
+        PContainerNode tree;
+        tiff.ReadMetaData(tree);
+        tiff.AddStdContainer(tree);
+        NodeContainerToMetaData(metadata, tree);
+        return true;
+    });
+}
+
+bool FileFormatTiff::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("GetImageInfo", false, [&] {
+        TiffFileStruct tiff(device);
+        info = imageInfo(tiff, false);
+        return true;
+    });
+}
+
+std::list<Detail::SizeT<int>> FileFormatTiff::ReadThumbnailSizes(QIODevice* device) const
+{
+    std::list<Detail::SizeT<int>> sizes;
+    if (!CanLoadFile(device))
+        return sizes;
+    RunEntry("GetThumbnailSizes", false, [&] {
+        TiffFileStruct tiff(device);
+        PContainerNode tree;
+        if (tiff.ReadMetaData(tree))
+            sizes = tiff.GetSizesOfImages(tree, 3);
+        return true;
+    });
+    return sizes;
+}
+
+bool FileFormatTiff::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadThumbnail", false, [&] {
+        TiffFileStruct tiff(device);
+        PContainerNode tree;
+        if (!tiff.ReadMetaData(tree))
+            return false;
+        PixelPlane plane;
+        if (!tiff.LoadThumbnail(tree, plane, 3, size, progress))
+            return false;
+        if (!plane.profile()) {
+            ImageInfoStruct info;
+            info.colorModel = int(plane.channelSet(DataStorage::cfColor).colorSpace());
+            plane.setProfile(ImageProfile(info));
+        }
+        return DataStorage::ThumbnailToQImage(image, plane, int(size));
+    });
+}
+
+bool FileFormatTiff::LoadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const
+{
+    if (!mask || !CanLoadFile(device))
+        return false;
+    // A mask that cannot be read leaves the image without one.
+    return RunEntry("LoadMask", false, [&] {
+        TiffFileStruct tiff(device);
+        PContainerNode tree;
+        tiff.ReadMetaData(tree);
+        const int width = mask->width(), height = mask->height();
+        for (const QByteArray& path : tiff.GetListOfImages(tree, 4)) {
+            const PContainerNode c = tree.FindContainer(path);
+            if (c.IsEmpty())
+                continue;
+            const unsigned photometric =
+                c.HasDataNode("PhotometricInterpretation") ? c.GetDataNode("PhotometricInterpretation").GetUIntValue(0) : 0;
+            if (photometric != PHOTOMETRIC_MASK || !c.HasDataNode("ImageWidth") || !c.HasDataNode("ImageLength"))
+                continue;
+            if (int(c.GetDataNode("ImageWidth").GetUIntValue(0)) != width ||
+                int(c.GetDataNode("ImageLength").GetUIntValue(0)) != height)
+                continue;
+            bool ok = false;
+            const std::uint64_t offset = c.GetAttribute("IFD").toULongLong(&ok);
+            if (!ok || TIFFSetSubDirectory(tiff.Handle(), offset) != 1)
+                continue;
+            PixelPlane read;
+            tiff.ReadScaledImage(read, 1, 1, nullptr);
+            // The size is compared again after the read: the directory's
+            // orientation may have turned it.
+            if (read.width() != width || read.height() != height ||
+                read.channelType(DataStorage::chGray) != mask->type())
+                continue;
+            std::vector<unsigned char> rows(std::size_t(width) * std::size_t(height));
+            const DataStorage::Channel gray[] = {DataStorage::chGray, DataStorage::Channel(-1)};
+            const DataStorage::PixelFormat pf(gray, DataStorage::ChannelType_u8);
+            DataStorage::getData(read, read.rect(), rows.data(), unsigned(width), pf);
+            mask.exclusiveData();
+            DataStorage::setData(*mask.data(), read.rect(), rows.data(), unsigned(width));
+            return true;
+        }
+        return false;
+    });
+}
+
+// ---------------------------------------------------------------- previews
+
+bool TiffFileStruct::LoadThumbnail(PContainerNode root, PixelPlane& plane, unsigned kinds, unsigned minSize,
+                                   ProgressData* progress)
+{
+    const std::list<QByteArray> paths = GetListOfImages(root, kinds);
+    if (paths.empty())
+        return false;
+    unsigned orientation = 1;
+    const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+    if (!ifd0.IsEmpty() && ifd0.HasDataNode("Orientation"))
+        orientation = std::uint16_t(ifd0.GetDataNode("Orientation").GetUIntValue(0));
+    const PContainerNode camera = root.FindContainer("/TMP/MakerNote/CameraInfo");
+    if (!camera.IsEmpty() && camera.HasDataNode("CameraOrientation")) {
+        switch (camera.GetDataNode("CameraOrientation").GetUIntValue(0)) {
+        case 0: orientation = 1; break;
+        case 1: orientation = 6; break;
+        case 2: orientation = 8; break;
+        default: break;
+        }
+    }
+    const ReaderLimits& limits = ReaderLimits::current();
+    // From the smallest listed image towards the main one.
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+        const bool first = std::next(it) == paths.rend();
+        const PContainerNode c = root.FindContainer(*it);
+        if (c.IsEmpty())
+            continue;
+        const bool hasSize = c.HasDataNode("ImageWidth") && c.HasDataNode("ImageLength");
+        const bool hasJpeg = c.HasDataNode("JPEGInterchangeFormat") && c.HasDataNode("JPEGInterchangeFormatLength");
+        // The JPEG stream of a thumbnail, copied within the limits.
+        auto jpegBytes = [&]() -> QByteArray {
+            if (c.HasDataNode("JPEGInterchangeFormatArray"))
+                return c.GetDataNode("JPEGInterchangeFormatArray").GetByteArrayValue(0);
+            const std::uint64_t at = c.GetDataNode("JPEGInterchangeFormat").GetUIntValue(0);
+            const std::uint64_t length = c.GetDataNode("JPEGInterchangeFormatLength").GetUIntValue(0);
+            if (at >= Size() || length == 0)
+                return QByteArray();
+            limits.checkAllocation(length, "TIFF JPEG thumbnail");
+            Seek(at);
+            return Read((long long)length);
+        };
+        unsigned w = 0, h = 0;
+        QByteArray jpeg;
+        if (hasSize) {
+            w = c.GetDataNode("ImageWidth").GetUIntValue(0);
+            h = c.GetDataNode("ImageLength").GetUIntValue(0);
+        } else if (hasJpeg) {
+            jpeg = jpegBytes();
+            if (jpeg.isEmpty())
+                continue;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::ReadOnly);
+            Jpeg::JpegReader reader(&buffer);
+            if (reader.readHeader(false, false) != 1)
+                continue;
+            w = reader.m_cinfo.image_width;
+            h = reader.m_cinfo.image_height;
+        } else {
+            continue;
+        }
+        if (std::max(w, h) < minSize && !first)
+            continue;
+        if (!hasJpeg) {
+            bool ok = false;
+            const std::uint64_t offset = c.GetAttribute("IFD").toULongLong(&ok);
+            if (!ok || TIFFSetSubDirectory(m_tif, offset) != 1)
+                continue;
+            m_headerOnly = false;
+            ReadScaledImage(plane, 1, orientation, progress);
+            ImageInfoStruct info;
+            info.colorModel = int(plane.channelSet(DataStorage::cfColor).colorSpace());
+            const QByteArray icc = ICCProfileBytes();
+            if (!icc.isEmpty())
+                info.iccProfiles.push_back(icc);
+            plane.setProfile(ImageProfile(info));
+            return true;
+        }
+        if (c.HasDataNode("Orientation"))
+            orientation = c.GetDataNode("Orientation").GetUIntValue(0);
+        if (jpeg.isEmpty())
+            jpeg = jpegBytes();
+        if (jpeg.isEmpty())
+            continue;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::ReadOnly);
+        Jpeg::JpegReader reader(&buffer);
+        reader.readHeader(true, false);
+        limits.checkPixels(reader.m_cinfo.image_width, reader.m_cinfo.image_height, "TIFF JPEG thumbnail");
+        reader.readScaledImage(plane, 1, false, orientation, progress);
+        return true;
+    }
+    return false;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
