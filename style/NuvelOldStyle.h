@@ -31,6 +31,24 @@ public:
     // the property is missing).
     virtual QString prefix() const;
 
+    // The old skin's slider metrics (its images read uncached from
+    // prefix()); everything else is the Windows style's.
+    int pixelMetric(PixelMetric metric, QStyleOption const* option = nullptr,
+                    QWidget const* widget = nullptr) const override;
+    int styleHint(StyleHint hint, QStyleOption const* option = nullptr, QWidget const* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, QStyleOption const* option, QSize const& contents,
+                           QWidget const* widget = nullptr) const override;
+    // Horizontal sliders from the five brush images, and the level wedge
+    // (CC_CustomBase + 1): a marker under a rising wedge.
+    void drawComplexControl(ComplexControl control, QStyleOptionComplex const* option, QPainter* painter,
+                            QWidget const* widget = nullptr) const override;
+    // Qt's common geometry (the Windows style's is passed over).
+    QRect subControlRect(ComplexControl control, QStyleOptionComplex const* option, SubControl sub,
+                         QWidget const* widget = nullptr) const override;
+    SubControl hitTestComplexControl(ComplexControl control, QStyleOptionComplex const* option, QPoint const& point,
+                                     QWidget const* widget = nullptr) const override;
+
 protected:
     bool loadPixmap(char const* name, QPixmap& out) const;
 };
