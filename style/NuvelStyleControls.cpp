@@ -47,6 +47,22 @@ void NuvelStyle::drawControl(ControlElement element, QStyleOption const* option,
     case CE_TabBarTabShape:
         drawTabPart(element, option, painter, widget);
         return;
+    case CE_ProgressBar:
+        // The base style's sequence, asked through this style's own
+        // sub-element rectangles (Qt 5's common style would use its own):
+        // groove, contents and label all cover the whole bar.
+        if (auto const* bar = qstyleoption_cast<QStyleOptionProgressBar const*>(option)) {
+            QStyleOptionProgressBar part(*bar);
+            part.rect = subElementRect(SE_ProgressBarGroove, bar, widget);
+            drawControl(CE_ProgressBarGroove, &part, painter, widget);
+            part.rect = subElementRect(SE_ProgressBarContents, bar, widget);
+            drawControl(CE_ProgressBarContents, &part, painter, widget);
+            if (bar->textVisible) {
+                part.rect = subElementRect(SE_ProgressBarLabel, bar, widget);
+                drawControl(CE_ProgressBarLabel, &part, painter, widget);
+            }
+        }
+        return;
     case CE_ProgressBarGroove:
     case CE_ProgressBarContents:
     case CE_ProgressBarLabel:

@@ -539,7 +539,8 @@ QRect NuvelStyle::subElementRect(SubElement element, QStyleOption const* option,
 QRect NuvelStyle::subControlRect(ComplexControl control, QStyleOptionComplex const* option, SubControl sub,
                                  QWidget const* widget) const
 {
-    QRect const r0 = QCommonStyle::subControlRect(control, option, sub, widget);
+    // The level wedge is no control Qt knows: its other parts are empty.
+    QRect const r0 = control == kLevelWedge ? QRect() : QCommonStyle::subControlRect(control, option, sub, widget);
     QRect const rect = option->rect;
     switch (control) {
     case CC_Slider:
@@ -758,6 +759,8 @@ QStyle::SubControl NuvelStyle::hitTestComplexControl(ComplexControl control, QSt
             if (r.isValid() && r.contains(point))
                 return sub;
         }
+        if (control == kLevelWedge)
+            return SC_None;
     }
     return NuvelOldStyle::hitTestComplexControl(control, option, point, widget);
 }

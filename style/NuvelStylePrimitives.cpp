@@ -131,7 +131,7 @@ void NuvelStyle::drawPrimitive(PrimitiveElement element, QStyleOption const* opt
                 painter->drawPixmap(QRect(left + l.width(), bandTop, midWidth, bandHeight), m);
         }
         return;
-    case PE_FrameStatusBar: {
+    case PE_FrameStatusBarItem: {
         DerivedColors const colors(option, widget);
         painter->save();
         painter->setPen(colors.frame);
@@ -400,7 +400,7 @@ void NuvelStyle::drawPrimitive(PrimitiveElement element, QStyleOption const* opt
     case PE_IndicatorArrowRight:
     case PE_IndicatorArrowUp:
     case PE_IndicatorBranch:
-    case PE_IndicatorViewItemCheck:
+    case PE_IndicatorItemViewItemCheck:
     case PE_IndicatorCheckBox:
     case PE_IndicatorDockWidgetResizeHandle:
     case PE_IndicatorHeaderArrow:
@@ -509,7 +509,7 @@ void NuvelStyle::drawIndicator(PrimitiveElement element, QStyleOption const* opt
             painter->setRenderHint(QPainter::Antialiasing, false);
         return;
     }
-    case PE_IndicatorViewItemCheck:
+    case PE_IndicatorItemViewItemCheck:
     case PE_IndicatorCheckBox: {
         if (option->version < 1) {
             NuvelOldStyle::drawPrimitive(element, option, painter, widget);

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <unzip.h>
+#include <zlib.h>
 
 #include <stdexcept>
 
@@ -15,6 +16,44 @@ namespace Style {
 
 // minizip's "match names without regard to letter case".
 static int const kCaseInsensitive = 2;
+
+namespace {
+
+// The traditional PKWARE encryption of zip ("ZipCrypto"), which zip -e
+// writes. Debian's minizip is built without it, so encrypted entries are
+// read raw and decrypted here.
+class ZipCrypto
+{
+public:
+    explicit ZipCrypto(std::string const& password)
+    {
+        for (unsigned char c : password)
+            update(c);
+    }
+    unsigned char decrypt(unsigned char c)
+    {
+        unsigned const temp = (m_keys[2] | 2u) & 0xFFFFu;
+        unsigned char const plain = c ^ static_cast<unsigned char>(((temp * (temp ^ 1u)) >> 8) & 0xFFu);
+        update(plain);
+        return plain;
+    }
+
+private:
+    static uLong crc(uLong value, unsigned char byte)
+    {
+        static z_crc_t const* table = get_crc_table();
+        return table[(value ^ byte) & 0xFF] ^ (value >> 8);
+    }
+    void update(unsigned char c)
+    {
+        m_keys[0] = crc(m_keys[0], c);
+        m_keys[1] = ((m_keys[1] + (m_keys[0] & 0xFF)) * 134775813u + 1u) & 0xFFFFFFFFu;
+        m_keys[2] = crc(m_keys[2], static_cast<unsigned char>((m_keys[1] >> 24) & 0xFF));
+    }
+    uLong m_keys[3] = {305419896u, 591751049u, 878082192u};
+};
+
+} // namespace
 
 class ZipArchive
 {
@@ -39,13 +78,113 @@ public:
         return unzGetCurrentFileInfo64(handle, info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
     }
 
-    // Opens the current entry with the password when there is one. Call
-    // with the mutex held.
-    bool openCurrent()
+    enum class Result { Ok, Missing, TooLarge, Encrypted, Damaged };
+
+    // Reads the whole entry into `out`, checking its recorded size and
+    // checksum. Call with the mutex held. Encrypted entries need the
+    // password (Encrypted when it is missing or wrong).
+    Result read(QByteArray const& entry, QByteArray& out)
     {
-        int const rc = password.empty() ? unzOpenCurrentFile(handle)
-                                        : unzOpenCurrentFilePassword(handle, password.c_str());
-        return rc == UNZ_OK;
+        unz_file_info64 info;
+        if (!locate(entry, &info))
+            return Result::Missing;
+        qint64 const claimed = qint64(info.uncompressed_size);
+        qint64 const packed = qint64(info.compressed_size);
+        if (claimed < 0 || claimed > ZipEngineHandler::kMaxEntryBytes || packed < 0 ||
+            packed > ZipEngineHandler::kMaxEntryBytes + 12)
+            return Result::TooLarge;
+        bool const encrypted = info.flag & 1u;
+        if (!encrypted)
+            return readPlain(claimed, info, out);
+        if (password.empty())
+            return Result::Encrypted;
+        return readEncrypted(claimed, packed, info, out);
+    }
+
+private:
+    Result readPlain(qint64 claimed, unz_file_info64 const&, QByteArray& out)
+    {
+        if (unzOpenCurrentFile(handle) != UNZ_OK)
+            return Result::Damaged;
+        // The recorded size and one byte more: data running past its
+        // recorded size, stopping short or failing its checksum is damage.
+        QByteArray data(int(claimed) + 1, Qt::Uninitialized);
+        qint64 total = 0;
+        bool failed = false;
+        while (total < data.size()) {
+            int const chunk = int(std::min<qint64>(data.size() - total, 1 << 20));
+            int const got = unzReadCurrentFile(handle, data.data() + total, unsigned(chunk));
+            if (got < 0) {
+                failed = true;
+                break;
+            }
+            if (got == 0)
+                break;
+            total += got;
+        }
+        int const closed = unzCloseCurrentFile(handle);
+        if (failed || total != claimed || closed != UNZ_OK)
+            return Result::Damaged;
+        data.truncate(int(claimed));
+        out = data;
+        return Result::Ok;
+    }
+
+    Result readEncrypted(qint64 claimed, qint64 packed, unz_file_info64 const& info, QByteArray& out)
+    {
+        int method = 0, level = 0;
+        if (packed < 12 || unzOpenCurrentFile2(handle, &method, &level, 1) != UNZ_OK)
+            return Result::Damaged;
+        QByteArray raw(int(packed), Qt::Uninitialized);
+        qint64 total = 0;
+        while (total < packed) {
+            int const got = unzReadCurrentFile(handle, raw.data() + total, unsigned(std::min<qint64>(packed - total, 1 << 20)));
+            if (got <= 0)
+                break;
+            total += got;
+        }
+        unzCloseCurrentFile(handle);
+        if (total != packed)
+            return Result::Damaged;
+        ZipCrypto keys(password);
+        unsigned char header[12];
+        for (int i = 0; i < 12; ++i)
+            header[i] = keys.decrypt(static_cast<unsigned char>(raw[i]));
+        // The last header byte checks the password: the checksum's high
+        // byte, or the time's when sizes follow the data.
+        unsigned char const check = (info.flag & 8u) ? static_cast<unsigned char>((info.dosDate >> 8) & 0xFF)
+                                                     : static_cast<unsigned char>((info.crc >> 24) & 0xFF);
+        if (header[11] != check)
+            return Result::Encrypted;
+        QByteArray body(int(packed - 12), Qt::Uninitialized);
+        for (int i = 12; i < packed; ++i)
+            body[i - 12] = char(keys.decrypt(static_cast<unsigned char>(raw[i])));
+        QByteArray data;
+        if (method == 0) {
+            data = body;
+        } else if (method == Z_DEFLATED) {
+            data.resize(int(claimed) + 1);
+            z_stream z{};
+            if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+                return Result::Damaged;
+            z.next_in = reinterpret_cast<Bytef*>(body.data());
+            z.avail_in = uInt(body.size());
+            z.next_out = reinterpret_cast<Bytef*>(data.data());
+            z.avail_out = uInt(data.size());
+            int const rc = inflate(&z, Z_FINISH);
+            qint64 const produced = qint64(z.total_out);
+            inflateEnd(&z);
+            if (rc != Z_STREAM_END)
+                return rc == Z_DATA_ERROR ? Result::Encrypted : Result::Damaged;
+            data.truncate(int(produced));
+        } else {
+            return Result::Damaged;
+        }
+        if (data.size() != claimed ||
+            crc32(0, reinterpret_cast<Bytef const*>(data.constData()), uInt(data.size())) != info.crc)
+            return Result::Encrypted;
+        out = data;
+        return Result::Ok;
     }
 };
 
@@ -88,14 +227,17 @@ ZipEngineHandler::ZipEngineHandler(QString const& spec)
             rc = unzGoToNextFile(archive->handle);
         }
     }
-    unz_file_info64 info;
-    if (!archive->locate(QByteArrayLiteral("Standard.palette"), &info) || !archive->openCurrent())
-        throw std::runtime_error("Not open zip file!");
-    char test[4];
-    int const got = unzReadCurrentFile(archive->handle, test, sizeof test);
-    unzCloseCurrentFile(archive->handle);
-    if (got < 0)
+    // The skin's standard palette must be there and readable: a wrong or
+    // missing password shows here.
+    QByteArray palette;
+    switch (archive->read(QByteArrayLiteral("Standard.palette"), palette)) {
+    case ZipArchive::Result::Ok:
+        break;
+    case ZipArchive::Result::Encrypted:
         throw std::runtime_error("Wrong password!");
+    default:
+        throw std::runtime_error("Not open zip file!");
+    }
     m_archive = std::move(archive);
 }
 
@@ -146,53 +288,19 @@ bool ZipEngine::open(QIODevice::OpenMode mode)
         return false;
     }
     QMutexLocker lock(&m_archive->mutex);
-    unz_file_info64 info;
-    if (!m_archive->locate(m_entry, &info)) {
+    QByteArray data;
+    ZipArchive::Result const result = m_archive->read(m_entry, data);
+    if (result != ZipArchive::Result::Ok) {
+        char const* why = result == ZipArchive::Result::Missing     ? "not found"
+                          : result == ZipArchive::Result::TooLarge  ? "larger than allowed"
+                          : result == ZipArchive::Result::Encrypted ? "encrypted, password missing or wrong"
+                                                                    : "damaged (size or checksum)";
+        qWarning("zip skin %s: entry \"%s\" %s; refused", qPrintable(m_archive->path), m_entry.constData(), why);
         setError(QFile::OpenError, QStringLiteral("File not open!"));
         return false;
     }
-    qint64 const claimed = qint64(info.uncompressed_size);
-    if (claimed < 0 || claimed > ZipEngineHandler::kMaxEntryBytes) {
-        qWarning("zip skin %s: entry \"%s\" claims %llu bytes, more than the %lld allowed; refused",
-                 qPrintable(m_archive->path), m_entry.constData(),
-                 static_cast<unsigned long long>(info.uncompressed_size),
-                 static_cast<long long>(ZipEngineHandler::kMaxEntryBytes));
-        setError(QFile::OpenError, QStringLiteral("File not open!"));
-        return false;
-    }
-    if (!m_archive->openCurrent()) {
-        setError(QFile::OpenError, QStringLiteral("File not open!"));
-        return false;
-    }
-    // Read the recorded size and one byte more: an entry whose data runs
-    // past its recorded size, stops short of it, or fails its checksum is
-    // damaged.
-    QByteArray data(int(claimed) + 1, Qt::Uninitialized);
-    qint64 total = 0;
-    bool failed = false;
-    while (total < data.size()) {
-        int const chunk = int(std::min<qint64>(data.size() - total, 1 << 20));
-        int const got = unzReadCurrentFile(m_archive->handle, data.data() + total, unsigned(chunk));
-        if (got < 0) {
-            failed = true;
-            break;
-        }
-        if (got == 0)
-            break;
-        total += got;
-    }
-    int const closed = unzCloseCurrentFile(m_archive->handle);
-    if (failed || total != claimed || closed != UNZ_OK) {
-        qWarning("zip skin %s: entry \"%s\" could not be read whole (%s); refused", qPrintable(m_archive->path),
-                 m_entry.constData(),
-                 failed ? "read error or wrong password"
-                        : (total != claimed ? "size differs from the recorded one" : "checksum mismatch"));
-        setError(QFile::OpenError, QStringLiteral("File not open!"));
-        return false;
-    }
-    data.truncate(int(claimed));
     m_data = data;
-    m_size = claimed;
+    m_size = data.size();
     m_pos = 0;
     m_open = true;
     return true;

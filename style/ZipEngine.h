@@ -6,7 +6,9 @@
 // Entry names are matched without regard to ASCII letter case.
 //
 // Built on Qt's private file-engine hooks (QAbstractFileEngineHandler,
-// qtbase5-private-dev) and minizip. Threads: any thread may open "$" files
+// qtbase5-private-dev) and minizip; entries encrypted with zip's
+// traditional password scheme are decrypted here (Debian's minizip has no
+// decryption) and checked against their checksum. Threads: any thread may open "$" files
 // at once. The archive keeps one lock; an engine locates its entry again
 // under that lock when it opens, and reads the whole entry into memory
 // before it lets go, so engines never share minizip's current entry. An
