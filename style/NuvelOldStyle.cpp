@@ -23,11 +23,21 @@ QString NuvelOldStyle::prefix() const { return property("ResourcePath").toString
 
 bool NuvelOldStyle::getPixmap(char const* name, QPixmap& out) const { return loadPixmap(name, out); }
 
+namespace {
+NuvelOldStyle::LookupCounts g_counts;  // GUI thread only, as the lookup
+} // namespace
+
+NuvelOldStyle::LookupCounts NuvelOldStyle::lookupCounts() { return g_counts; }
+
+void NuvelOldStyle::resetLookupCounts() { g_counts = LookupCounts(); }
+
 bool NuvelOldStyle::loadPixmap(char const* name, QPixmap& out) const
 {
     QString const key = QString::fromUtf8(name);
+    ++g_counts.lookups;
     if (QPixmapCache::find(key, &out))
         return true;
+    ++g_counts.loads;
     QPixmap loaded;
     // The root through the virtual slot first (a subclass may answer with
     // another root), then the property itself.

@@ -31,6 +31,16 @@ public:
     // the property is missing).
     virtual QString prefix() const;
 
+    // How often getPixmap was asked since the process started (or the last
+    // reset) and how many of those asks read a file: lookups - loads are
+    // pixmap-cache hits. Each image is read once while the cache keeps it.
+    struct LookupCounts {
+        quint64 lookups = 0;
+        quint64 loads = 0;
+    };
+    static LookupCounts lookupCounts();
+    static void resetLookupCounts();
+
     // The old skin's slider metrics (its images read uncached from
     // prefix()); everything else is the Windows style's.
     int pixelMetric(PixelMetric metric, QStyleOption const* option = nullptr,

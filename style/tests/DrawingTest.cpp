@@ -334,6 +334,18 @@ TEST(Gallery, TheSkinsDifferAndEveryImageLoadsOnce)
     QImage const dark = GalleryTest::renderGallery(QStringLiteral("DarkStyle"));
     EXPECT_NE(light, dark);
     EXPECT_EQ(light.size(), dark.size());
+
+    // Painting the same panel again reads no image: every lookup hits the
+    // pixmap cache.
+    std::unique_ptr<QWidget> panel(GalleryTest::buildPanel());
+    panel->setAttribute(Qt::WA_DontShowOnScreen);
+    panel->resize(panel->sizeHint());
+    panel->grab();
+    NuvelOldStyle::resetLookupCounts();
+    panel->grab();
+    NuvelOldStyle::LookupCounts const counts = NuvelOldStyle::lookupCounts();
+    EXPECT_GT(counts.lookups, 100u);
+    EXPECT_EQ(counts.loads, 0u);
     StyleManager::applyStyle(new NuvelStyle);
 }
 
