@@ -91,8 +91,10 @@ void NuvelStyle::polish(QWidget* w)
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         QString const prefix = w->property(nuvelIconProperty).toString();
         if (!prefix.isEmpty()) {
+            // An icon whose skin holds no images counts as none: the button
+            // keeps its own.
             QIcon const icon = iconByPrefix(prefix);
-            if (!icon.isNull()) {
+            if (!icon.isNull() && !icon.availableSizes().isEmpty()) {
                 button->setIcon(icon);
                 if (!shape.isEmpty())
                     button->setIconSize(icon.actualSize(QSize(512, 512), QIcon::Normal, QIcon::Off));

@@ -21,6 +21,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTimerEvent>
+#include <QToolBar>
 
 #include <functional>
 #include <memory>
@@ -545,9 +546,132 @@ TEST_F(Drawing, PolishPreparesWidgets)
     QPushButton named;
     named.setIcon(QIcon(icon));
     qint64 const before = named.icon().cacheKey();
-    named.setProperty(nuvelIconProperty, QStringLiteral("/nowhere/none"));
+    for (char const* prefix : {"/nowhere/none", "std/no_such_icon"}) {
+        named.setProperty(nuvelIconProperty, QLatin1String(prefix));
+        style->polish(&named);
+        EXPECT_EQ(named.icon().cacheKey(), before) << prefix;
+    }
+    // A prefix the skin holds becomes the button's icon.
+    named.setProperty(nuvelIconProperty, QStringLiteral("std/view_list"));
     style->polish(&named);
-    EXPECT_EQ(named.icon().cacheKey(), before);
+    EXPECT_NE(named.icon().cacheKey(), before);
+}
+
+} // namespace
+
+namespace {
+
+int paintedInColumn(QImage const& image, int x, int top, int bottom)
+{
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+        n += qAlpha(image.pixel(x, y)) != 0;
+    return n;
+}
+
+TEST_F(Drawing, TicksGrowFromADotToTheFullLength)
+{
+    int const L = style->pixelMetric(QStyle::PM_SliderLength);
+    int const k = style->pixelMetric(QStyle::PM_SliderThickness);
+    QStyleOptionSlider o;
+    o.state = QStyle::State_Enabled;
+    o.orientation = Qt::Horizontal;
+    o.tickPosition = QSlider::TicksAbove;
+    o.tickInterval = 1;
+    o.rect = QRect(0, 0, 130, k + 12);
+    o.minimum = 0;
+    o.maximum = 10;
+    o.sliderPosition = o.sliderValue = 5;
+    o.subControls = QStyle::SC_SliderTickmarks;
+    QImage const out = paintWith(o.rect.size(), [&](QPainter* p) { style->drawComplexControl(QStyle::CC_Slider, &o, p); });
+    EXPECT_EQ(paintedInColumn(out, L / 2, 0, 11), 1);
+    EXPECT_EQ(paintedInColumn(out, 130 - L + L / 2, 0, 11), 10);
+    // A slider without range has no ticks (and no division by zero).
+    o.maximum = 0;
+    QImage const none = paintWith(o.rect.size(), [&](QPainter* p) { style->drawComplexControl(QStyle::CC_Slider, &o, p); });
+    EXPECT_EQ(none, paintWith(o.rect.size(), [](QPainter*) {}));
+}
+
+TEST_F(Drawing, TriangularTabsOpenIntoThePane)
+{
+    QColor const lineHighlight(85, 85, 85);
+    auto paintTab = [&](QStyle::State state, QStyleOptionTab::TabPosition position) {
+        QStyleOptionTab tab;
+        tab.state = QStyle::State_Enabled | state;
+        tab.shape = QTabBar::TriangularNorth;
+        tab.rect = QRect(0, 0, 60, 24);
+        tab.position = position;
+        tab.selectedPosition = QStyleOptionTab::NotAdjacent;
+        return paintWith(QSize(60, 24), [&](QPainter* p) { style->drawControl(QStyle::CE_TabBarTabShape, &tab, p); });
+    };
+    QImage const before = paintTab(QStyle::State_None, QStyleOptionTab::Beginning);
+    QColor const tabShadow(153, 153, 153);
+    EXPECT_EQ(before.pixelColor(30, 22), lineHighlight);      // pane edge
+    // A tab before the selected one runs its outer edge to the far end.
+    EXPECT_EQ(before.pixelColor(57, 0), tabShadow);
+    EXPECT_EQ(before.pixelColor(59, 0), tabShadow);
+    QImage const selected = paintTab(QStyle::State_Selected, QStyleOptionTab::Middle);
+    EXPECT_NE(selected.pixelColor(30, 22), lineHighlight);    // opens into the pane
+    EXPECT_EQ(selected.pixelColor(50, 0), lineHighlight);     // outer edge up to the cut corner
+    EXPECT_NE(selected.pixelColor(57, 0), lineHighlight);     // the corner's blend
+    EXPECT_EQ(selected.pixelColor(59, 0), tabShadow);         // corner point in tab shadow
+    QImage const last = paintTab(QStyle::State_Selected, QStyleOptionTab::End);
+    EXPECT_EQ(qAlpha(last.pixel(59, 0)), 0);                  // the last tab leaves it alone
+}
+
+TEST_F(Drawing, ToolBarLinesFollowShapeAndArea)
+{
+    QToolBar topBar;
+    topBar.setProperty(nuvelShapeProperty, QLatin1String(nuvelShapeTopBar));
+    QStyleOptionToolBar o;
+    o.rect = QRect(0, 0, 40, 20);
+    o.lineWidth = 1;
+    o.toolBarArea = Qt::TopToolBarArea;
+    o.positionOfLine = QStyleOptionToolBar::End;
+    QImage const empty = paintWith(QSize(40, 20), [](QPainter*) {});
+    EXPECT_EQ(paintWith(QSize(40, 20), [&](QPainter* p) { style->drawControl(QStyle::CE_ToolBar, &o, p, &topBar); }),
+              empty);
+    QImage const lines = paintWith(QSize(40, 20), [&](QPainter* p) { style->drawControl(QStyle::CE_ToolBar, &o, p); });
+    DerivedColors const colors(&o, nullptr);
+    QColor const light = o.palette.color(QPalette::Window).lighter(104);
+    EXPECT_EQ(lines.pixelColor(10, 19).rgb(), light.rgb());
+    EXPECT_EQ(lines.pixelColor(10, 18).rgb(), colors.cornerBlend.rgb());
+    EXPECT_EQ(lines.pixelColor(10, 0).rgb(), light.rgb());
+    EXPECT_EQ(qAlpha(lines.pixel(10, 10)), 0);
+}
+
+TEST_F(Drawing, SplitterHighlightsOnlyWhenEnabledUnderTheMouse)
+{
+    QStyleOption o;
+    o.rect = QRect(0, 0, 6, 60);
+    o.state = QStyle::State_MouseOver | QStyle::State_Horizontal;
+    QImage const disabled = paintWith(o.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_Splitter, &o, p); });
+    EXPECT_EQ(qAlpha(disabled.pixel(0, 0)), 0);
+    o.state |= QStyle::State_Enabled;
+    QImage const hovered = paintWith(o.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_Splitter, &o, p); });
+    EXPECT_EQ(qAlpha(hovered.pixel(0, 0)), 128);
+}
+
+TEST_F(Drawing, MenuSeparatorsLeaveRoomForTheirText)
+{
+    QStyleOptionMenuItem o;
+    o.menuItemType = QStyleOptionMenuItem::Separator;
+    o.rect = QRect(0, 0, 200, 10);
+    DerivedColors const colors(&o, nullptr);
+    auto render = [&]() {
+        return paintWith(o.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_MenuItem, &o, p); });
+    };
+    QImage plain = render();
+    EXPECT_EQ(plain.pixelColor(5, 4), colors.cornerBlend);
+    EXPECT_EQ(plain.pixelColor(194, 4), colors.cornerBlend);  // right - 5
+    EXPECT_NE(plain.pixelColor(195, 4), colors.cornerBlend);
+    EXPECT_NE(plain.pixelColor(4, 4), colors.cornerBlend);
+    o.text = QStringLiteral("Sec");
+    int const w = o.fontMetrics.horizontalAdvance(o.text) + 5;
+    QImage const texted = render();
+    EXPECT_EQ(texted.pixelColor(5 + w, 4), colors.cornerBlend);
+    EXPECT_NE(texted.pixelColor(4 + w, 4), colors.cornerBlend);
+    EXPECT_EQ(texted.pixelColor(194, 4), colors.cornerBlend);
 }
 
 } // namespace
