@@ -33,6 +33,50 @@ QString shapeOf(QWidget const* widget)
 // one in the current paint pass. Tabs of a bar are painted from the first.
 bool tabAfterSelected = false;
 
+// A brush made lighter or darker by `factor`: a colour, every stop of a
+// gradient, or every pixel of a texture (the recoloured texture kept in the
+// pixmap cache under "qbrushtexture-light-KEY-FACTOR" or "...-dark-...").
+QBrush shadedBrush(QBrush const& brush, bool lighter, int factor)
+{
+    auto shade = [&](QColor const& c) { return lighter ? c.lighter(factor) : c.darker(factor); };
+    if (QGradient const* g = brush.gradient()) {
+        QGradientStops stops = g->stops();
+        for (QGradientStop& stop : stops)
+            stop.second = shade(stop.second);
+        QGradient copy = *g;
+        copy.setStops(stops);
+        return QBrush(copy);
+    }
+    if (!brush.texture().isNull()) {
+        QPixmap const texture = brush.texture();
+        QString const key = QStringLiteral("qbrushtexture-%1-%2-%3")
+                                .arg(lighter ? QStringLiteral("light") : QStringLiteral("dark"))
+                                .arg(texture.cacheKey())
+                                .arg(factor);
+        QPixmap shaded;
+        if (noPixmapCache || !QPixmapCache::find(key, &shaded)) {
+            QImage image = texture.toImage().convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    QColor c = shade(QColor(row[x]));
+                    c.setAlpha(qAlpha(row[x]));
+                    row[x] = c.rgba();
+                }
+            }
+            shaded = QPixmap::fromImage(image);
+            if (!noPixmapCache)
+                QPixmapCache::insert(key, shaded);
+        }
+        QBrush out = brush;
+        out.setTexture(shaded);
+        return out;
+    }
+    QBrush out = brush;
+    out.setColor(shade(brush.color()));
+    return out;
+}
+
 QStyle::ControlElement const kLightFrame = QStyle::ControlElement(QStyle::CE_CustomBase + 1);
 
 } // namespace
@@ -766,6 +810,15 @@ void NuvelStyle::drawTabPart(ControlElement element, QStyleOption const* option,
         setBrushAlpha(innerDark, 0.23);
         painter->setPen(QPen(innerDark, 1));
         painter->drawLine(r.right() - 1, r.top() + 2, r.right() - 1, r.bottom());
+        if (selected && enabled) {
+            // The raised tab's inner lines: its fill made lighter along the
+            // top and left, darker along the right.
+            painter->setPen(QPen(shadedBrush(pal.window(), true, 105), 1));
+            painter->drawLine(r.left() + 2, r.top() + 2, r.right() - 2, r.top() + 2);
+            painter->drawLine(r.left() + 2, r.top() + 3, r.left() + 2, r.bottom());
+            painter->setPen(QPen(shadedBrush(pal.window(), false, 105), 1));
+            painter->drawLine(r.right() - 2, r.top() + 3, r.right() - 2, r.bottom());
+        }
         painter->restore();
         return;
     }
