@@ -2,13 +2,16 @@
 """Draws the program's own skin images and icons (standard library only).
 
 Run from anywhere: python3 resources/make_images.py [--skins-only]
-It rewrites resources/skins/{light,dark,old}/skin/*.png and
-resources/icons/*.png; the output is the same on every run.
+It rewrites resources/skins/{light,dark,old}/skin/*.png, the skins'
+std/*.png icon sets (drawn by skin_art.py) and resources/icons/*.png; the
+output is the same on every run.
 """
 import math
 import os
 import struct
 import zlib
+
+import skin_art
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -65,25 +68,6 @@ def rounded_cap(fill, edge, width, height, side):
         colour = mix(fill, edge, t * t)
         return colour + (255,) if inside else (0, 0, 0, 0)
     return px
-
-
-def skin(root, shade, cap=5, bar=18, plate=36):
-    """The images the style measures and preloads, in one colour scheme and
-    size."""
-    light, dark, plate_top, plate_bottom = shade
-    s = os.path.join(root, "skin")
-    write_png(os.path.join(s, "scrollbars-h-slidingbar-left-clicked.png"), cap, 14,
-              rounded_cap(light, dark, cap, 14, "left"))
-    write_png(os.path.join(s, "scrollbars-v-slidingbar-up-clicked.png"), 14, cap,
-              rounded_cap(light, dark, 14, cap, "up"))
-    write_png(os.path.join(s, "palette-progressbar-left.png"), 4, bar,
-              rounded_cap(plate_top, dark, 4, bar, "left"))
-    write_png(os.path.join(s, "palette-progressbar-right.png"), 4, bar,
-              rounded_cap(plate_top, dark, 4, bar, "right"))
-    write_png(os.path.join(s, "palette-progressbar-no-bar.png"), 1, bar,
-              lambda x, y: vertical(plate_top + (255,), plate_bottom + (255,), bar)(x, y))
-    write_png(os.path.join(s, "top-plate-htint.png"), 1, plate,
-              lambda x, y: vertical(plate_top + (255,), plate_bottom + (255,), plate)(x, y))
 
 
 def old_skin(root):
@@ -163,8 +147,10 @@ NUVEL_STROKES = [
 
 def main(with_icons=True):
     skins = os.path.join(HERE, "skins")
-    skin(os.path.join(skins, "light"), ((250, 250, 252), (150, 152, 160), (246, 246, 246), (214, 214, 218)))
-    skin(os.path.join(skins, "dark"), ((120, 128, 140), (40, 43, 48), (74, 80, 90), (47, 51, 56)), cap=6, bar=20, plate=38)
+    # The dark skin's measured images have sizes of their own (cap 6, bar
+    # 20): the style measures the light skin's whatever skin is in force.
+    skin_art.draw_skin(os.path.join(skins, "light"), "light", cap=5, bar=18)
+    skin_art.draw_skin(os.path.join(skins, "dark"), "dark", cap=6, bar=20)
     old_skin(os.path.join(skins, "old"))
     if not with_icons:
         return

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git zip
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev qttools5-dev qttools5-dev-tools
-  qttranslations5-l10n
+  qttranslations5-l10n qtbase5-private-dev
   # libraries
   libboost-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev libmd-dev libxcb1-dev
   # tests and benchmarks

@@ -31,6 +31,34 @@ public:
     // the property is missing).
     virtual QString prefix() const;
 
+    // How often getPixmap was asked since the process started (or the last
+    // reset) and how many of those asks read a file: lookups - loads are
+    // pixmap-cache hits. Each image is read once while the cache keeps it.
+    struct LookupCounts {
+        quint64 lookups = 0;
+        quint64 loads = 0;
+    };
+    static LookupCounts lookupCounts();
+    static void resetLookupCounts();
+
+    // The old skin's slider metrics (its images read uncached from
+    // prefix()); everything else is the Windows style's.
+    int pixelMetric(PixelMetric metric, QStyleOption const* option = nullptr,
+                    QWidget const* widget = nullptr) const override;
+    int styleHint(StyleHint hint, QStyleOption const* option = nullptr, QWidget const* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, QStyleOption const* option, QSize const& contents,
+                           QWidget const* widget = nullptr) const override;
+    // Horizontal sliders from the five brush images, and the level wedge
+    // (CC_CustomBase + 1): a marker under a rising wedge.
+    void drawComplexControl(ComplexControl control, QStyleOptionComplex const* option, QPainter* painter,
+                            QWidget const* widget = nullptr) const override;
+    // Qt's common geometry (the Windows style's is passed over).
+    QRect subControlRect(ComplexControl control, QStyleOptionComplex const* option, SubControl sub,
+                         QWidget const* widget = nullptr) const override;
+    SubControl hitTestComplexControl(ComplexControl control, QStyleOptionComplex const* option, QPoint const& point,
+                                     QWidget const* widget = nullptr) const override;
+
 protected:
     bool loadPixmap(char const* name, QPixmap& out) const;
 };

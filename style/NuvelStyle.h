@@ -4,9 +4,12 @@
 // extended palette of named colours. DarkStyle (":/ExtraStyles/Styles/
 // DarkStyle/") replaces both palettes from its skin files.
 //
-// So far the skin supplies its palettes, its images and the measurements
-// taken from them; everything it does not draw itself is drawn by the
-// Windows style underneath.
+// The skin draws every control it knows from its images (push buttons,
+// check and radio marks, combo and spin boxes, sliders, scroll bars in
+// three sizes, progress bars, tabs, menus, tool buttons, tool bars, dock
+// and window titles, frames); what it leaves alone is drawn by the Windows
+// style underneath, which calls back into the skin for primitives and
+// metrics.
 //
 // The creator hands a style to the application (QApplication::setStyle),
 // which owns it from then on. GUI thread only; a QApplication must exist.
@@ -15,7 +18,13 @@
 #include "style/NuvelOldStyle.h"
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QList>
 #include <QPalette>
+#include <QPointer>
+
+class QProgressBar;
+class QStyleOptionTab;
 
 namespace Nuvel {
 namespace Style {
@@ -71,6 +80,55 @@ public:
 
     bool getPixmap(char const* name, QPixmap& out) const override;
 
+    // Metrics, hints and layout spacing; content sizes and sub-element
+    // rectangles; sub-control geometry and hit testing.
+    int pixelMetric(PixelMetric metric, QStyleOption const* option = nullptr,
+                    QWidget const* widget = nullptr) const override;
+    int styleHint(StyleHint hint, QStyleOption const* option = nullptr, QWidget const* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+    int layoutSpacing(QSizePolicy::ControlType control1, QSizePolicy::ControlType control2,
+                      Qt::Orientation orientation, QStyleOption const* option = nullptr,
+                      QWidget const* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, QStyleOption const* option, QSize const& contents,
+                           QWidget const* widget = nullptr) const override;
+    QRect subElementRect(SubElement element, QStyleOption const* option,
+                         QWidget const* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, QStyleOptionComplex const* option, SubControl sub,
+                         QWidget const* widget = nullptr) const override;
+    SubControl hitTestComplexControl(ComplexControl control, QStyleOptionComplex const* option, QPoint const& point,
+                                     QWidget const* widget = nullptr) const override;
+    // Places a tab's text and icon; `icon` is written only when the tab
+    // has an icon.
+    void tabLayout(QStyleOptionTab const* option, QWidget const* widget, QRect* text, QRect* icon) const;
+
+    // Drawing.
+    void drawPrimitive(PrimitiveElement element, QStyleOption const* option, QPainter* painter,
+                       QWidget const* widget = nullptr) const override;
+    void drawControl(ControlElement element, QStyleOption const* option, QPainter* painter,
+                     QWidget const* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, QStyleOptionComplex const* option, QPainter* painter,
+                            QWidget const* widget = nullptr) const override;
+
+    // Widget preparation: top-bar plates, skin icons, hover tracking, the
+    // 11-pixel font, busy-bar watching. unpolish undoes hover tracking,
+    // background roles and the watching only.
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+    void polish(QApplication* application) override;
+    void unpolish(QApplication* application) override;
+    // Watches progress bars (Show, Hide, Destroy); never consumes an event.
+    bool eventFilter(QObject* object, QEvent* event) override;
+    // Skin icons for the file-dialog buttons; the base style's otherwise.
+    QIcon standardIcon(StandardPixmap icon, QStyleOption const* option = nullptr,
+                       QWidget const* widget = nullptr) const override;
+
+    // The busy-bar animation: the frame number (elapsed ms / 40), the
+    // timer that advances it (0 while none runs) and the bars watched.
+    int animationFrame() const { return m_animationFrame; }
+    int animationTimerId() const { return m_animationTimerId; }
+    int animatedBarCount() const { return m_animatedBars.size(); }
+    void setAnimationFrame(int frame) { m_animationFrame = frame; }
+
     ExtendedPalette const& extendedPalette() const { return m_extended; }
     // Replaces the extended palette whole; nothing is repainted.
     void setExtendedPalette(ExtendedPalette const& palette);
@@ -78,8 +136,34 @@ public:
     // The light skin's colour of `id` (1..56), RGBA; invalid for other ids.
     static QColor defaultColor(Skin::ColorId id);
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
+    // The painters of the control groups, each in its own file.
+    void drawProgressBarPart(ControlElement element, QStyleOption const* option, QPainter* painter) const;
+    void drawScrollBarPart(ControlElement element, QStyleOption const* option, QPainter* painter,
+                           QWidget const* widget) const;
+    void drawMenuPart(ControlElement element, QStyleOption const* option, QPainter* painter,
+                      QWidget const* widget) const;
+    void drawTabPart(ControlElement element, QStyleOption const* option, QPainter* painter,
+                     QWidget const* widget) const;
+    void drawToolBarPart(ControlElement element, QStyleOption const* option, QPainter* painter,
+                         QWidget const* widget) const;
+    void drawIndicator(PrimitiveElement element, QStyleOption const* option, QPainter* painter,
+                       QWidget const* widget) const;
+    void drawToolButton(QStyleOptionComplex const* option, QPainter* painter, QWidget const* widget) const;
+    void drawTitleBar(QStyleOptionComplex const* option, QPainter* painter, QWidget const* widget) const;
+    // The image `name` drawn into `target` (scaled) or nothing when missing.
+    void drawImage(QPainter* painter, QRect const& target, char const* name) const;
+    // The image's size, 0x0 when the skin lacks it.
+    QSize imageSize(char const* name) const;
+
     ExtendedPalette m_extended;
+    QList<QPointer<QObject>> m_animatedBars;  // progress bars shown, in show order
+    int m_animationTimerId = 0;
+    QElapsedTimer m_animationClock;
+    int m_animationFrame = 0;
 };
 
 class DarkStyle : public NuvelStyle
