@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -76,15 +77,25 @@ class StageTimer : public Progress
 public:
     using Clock = std::chrono::steady_clock;
     void setComplexity(double) override {}
+    static double cpuNow()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    }
     void startIsolation() override
     {
-        if (++depth == 2)
+        if (++depth == 2) {
             start = Clock::now();
+            cpuStart = cpuNow();
+        }
     }
     void endIsolation() override
     {
-        if (depth-- == 2)
+        if (depth-- == 2) {
             seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            cpu.push_back(cpuNow() - cpuStart);
+        }
     }
     void setEstimate(int) override {}
     void addStep(int) override {}
@@ -93,7 +104,9 @@ public:
 
     int depth = 0;
     Clock::time_point start;
+    double cpuStart = 0.0;
     std::vector<double> seconds;
+    std::vector<double> cpu; // process CPU seconds of each stage
 };
 
 void reportStages(benchmark::State& state, StageTimer const& t)
@@ -101,8 +114,12 @@ void reportStages(benchmark::State& state, StageTimer const& t)
     // Stages of the default options: median, colour correction, orientation,
     // placement, filling.
     char const* const names[] = {"median_s", "colour_s", "orientation_s", "placement_s", "filling_s"};
-    for (std::size_t i = 0; i < t.seconds.size() && i < 5; ++i)
+    for (std::size_t i = 0; i < t.seconds.size() && i < 5; ++i) {
         state.counters[names[i]] = t.seconds[i];
+        // Cores used: CPU time over wall time.
+        state.counters[std::string(names[i]).replace(std::string(names[i]).size() - 2, 2, "_cores")] =
+            t.seconds[i] > 0.0 ? t.cpu[i] / t.seconds[i] : 0.0;
+    }
 }
 
 void BM_FullRender(benchmark::State& state)

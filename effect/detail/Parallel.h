@@ -58,5 +58,19 @@ void parallelBands(int rows, Body&& body, int minRows = 16)
             std::rethrow_exception(e);
 }
 
+// Calls body(i) for every i of [0, count), spread over the cores as
+// parallelBands spreads rows; for work split into parts by the caller.
+template <class Body>
+void parallelTasks(int count, Body&& body)
+{
+    parallelBands(
+        count,
+        [&](int first, int last) {
+            for (int i = first; i < last; ++i)
+                body(i);
+        },
+        1);
+}
+
 } // namespace Effect
 } // namespace Nuvel
