@@ -4,6 +4,7 @@
 // of threads.
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -11,11 +12,34 @@
 namespace Nuvel {
 namespace Effect {
 
+// Workers the loops below use instead of the cores when above 0: tests set
+// it (ScopedWorkerCount) to compare one thread with several on any machine.
+inline std::atomic<int>& workerOverride()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
+
+// Sets the worker count for its lifetime (not for use while loops run on
+// other threads).
+class ScopedWorkerCount
+{
+public:
+    explicit ScopedWorkerCount(int count) : m_old(workerOverride().exchange(count)) {}
+    ~ScopedWorkerCount() { workerOverride() = m_old; }
+    ScopedWorkerCount(ScopedWorkerCount const&) = delete;
+    ScopedWorkerCount& operator=(ScopedWorkerCount const&) = delete;
+
+private:
+    int m_old;
+};
+
 // Number of worker threads for a loop over `rows` rows: all cores, but at
 // least `minRows` rows per thread.
 inline int workerCount(int rows, int minRows = 16)
 {
-    int const cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    int const set = workerOverride().load(std::memory_order_relaxed);
+    int const cores = set > 0 ? set : int(std::max(1u, std::thread::hardware_concurrency()));
     return std::max(1, std::min(cores, rows / std::max(1, minRows)));
 }
 

@@ -575,35 +575,42 @@ void JitterColor(ColorJitter& j, float* rgb)
 
 void CanvasToRGBA8(float const* canvas, std::uint8_t* out, int w, int h)
 {
-    std::size_t const n = std::size_t(w) * std::size_t(h);
-    for (std::size_t i = 0; i < n; ++i) {
-        float const* c = canvas + 4 * i;
-        std::uint8_t* o = out + 4 * i;
-        float const a = c[3];
-        if (a > 0.0f) {
-            for (int k = 0; k < 3; ++k) {
-                float const v = c[k] * a + (1.0f - a) * 255.0f;
-                // NaN gives white, like an uncovered pixel.
-                int const iv = v >= 0.0f ? (v <= 255.0f ? int(std::round(v)) : 255) : (v < 0.0f ? 0 : 255);
-                o[k] = std::uint8_t(iv);
+    parallelBands(
+        h,
+        [&](int first, int last) {
+            std::size_t const end = std::size_t(last) * std::size_t(w);
+            for (std::size_t i = std::size_t(first) * std::size_t(w); i < end; ++i) {
+                float const* c = canvas + 4 * i;
+                std::uint8_t* o = out + 4 * i;
+                float const a = c[3];
+                if (a > 0.0f) {
+                    for (int k = 0; k < 3; ++k) {
+                        float const v = c[k] * a + (1.0f - a) * 255.0f;
+                        // NaN gives white, like an uncovered pixel.
+                        int const iv
+                            = v >= 0.0f ? (v <= 255.0f ? int(std::round(v)) : 255) : (v < 0.0f ? 0 : 255);
+                        o[k] = std::uint8_t(iv);
+                    }
+                } else {
+                    o[0] = o[1] = o[2] = 255;
+                }
             }
-        } else {
-            o[0] = o[1] = o[2] = 255;
-        }
-    }
+        },
+        64);
 }
 
-StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokeParams const& sp,
-                          float* canvas, StdRand& rng, Progress* progress, double placementWeight,
-                          double fillingWeight, std::function<void()> const& frame, int bands)
+StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokeParams const& sp, float* canvas,
+    StdRand& rng, Progress* progress, double placementWeight, double fillingWeight,
+    std::function<void()> const& frame, int bands)
 {
     int const w = in.w, h = in.h;
     // Capacities: the longest trace and the widest profile of any stroke.
     int const mult = std::max(1, o.widthMultiplier);
     std::size_t const samples = std::size_t(std::floor(float(mult) * sp.lengthScale + 0.5f)) + 2;
-    std::size_t const bristles =
-        std::size_t(std::max(2.0f * std::floor(1.2f * float(mult) * sp.thickness) + 3.0f,
-                             std::floor(2.0f * sp.thickness + 2.0f) + 1.0f)) + 3;
+    std::size_t const bristles
+        = std::size_t(std::max(2.0f * std::floor(1.2f * float(mult) * sp.thickness) + 3.0f,
+              std::floor(2.0f * sp.thickness + 2.0f) + 1.0f))
+        + 3;
     if (bands <= 0)
         bands = workerCount(1 << 20, 1);
     Pending pending(in, canvas, samples, bristles);
