@@ -47,11 +47,17 @@ float const kDotReach = 3.0f;
 // Strokes decided but not painted yet are painted together once they hold
 // this many dots: enough work for every core, little waiting.
 long long const kBatchDots = 1LL << 17;
+// Fewer dots than this are painted on the calling thread: waking the
+// workers would cost more.
+long long const kParallelDots = 1LL << 14;
 
 // Grid of the pending strokes: cells of 16 x 16 pixels list runs of up to
-// kChunk samples whose dots may touch them.
+// kChunk samples whose dots may touch them. A query over a cell listing
+// more than kCrowded runs paints the pending strokes first (the filling
+// pass lays its strokes close together, right where it asks next).
 int const kCellShift = 4;
 int const kChunk = 8;
+std::size_t const kCrowded = 48;
 
 struct Clip
 {
@@ -87,11 +93,13 @@ struct StrokeColours
     std::size_t profile; // bristle 0 in the profile array
 };
 
-// A run of samples [first, last) of one half.
+// A run of samples [first, last) of one half and the box of the pixels its
+// dots can touch.
 struct Entry
 {
     int half;
     int first, last;
+    float x0, y0, x1, y1;
 };
 
 // The dot at offset j of a sample: its centre and the pixel box it may
@@ -220,7 +228,7 @@ public:
                     auto& list = m_cells[std::size_t(cell)];
                     if (list.empty())
                         m_touched.push_back(cell);
-                    list.push_back({index, a, e});
+                    list.push_back({index, a, e, x0, y0, x1, y1});
                 }
         }
         h.box = {std::max(0, int(std::floor(bx0))), std::max(0, int(std::floor(by0))),
@@ -232,6 +240,12 @@ public:
     }
 
     bool full() const { return m_dots >= kBatchDots; }
+
+    // Whether answering a query at (x, y) would go through many runs.
+    bool crowded(int x, int y) const
+    {
+        return m_cells[std::size_t((y >> kCellShift) * m_cellsW + (x >> kCellShift))].size() > kCrowded;
+    }
 
     // The canvas's alpha at (x, y) once every stroke decided so far is
     // painted.
@@ -258,7 +272,7 @@ public:
         Clip const box = m_box;
         bool const rows = (box.y1 - box.y0) >= (box.x1 - box.x0);
         int const span = rows ? box.y1 - box.y0 : box.x1 - box.x0;
-        int const n = std::max(1, std::min(bands, span));
+        int const n = m_dots < kParallelDots ? 1 : std::max(1, std::min(bands, span));
         if (n == 1) {
             paintClip({0, 0, m_in.w, m_in.h});
         } else {
@@ -295,18 +309,23 @@ public:
 private:
     float entryAlpha(Entry const& e, int x, int y, float a) const
     {
+        float const fx = float(x), fy = float(y);
+        if (fx < e.x0 || fx > e.x1 || fy < e.y0 || fy > e.y1)
+            return a;
         Half const& h = m_halves[std::size_t(e.half)];
         StrokeColours const& c = m_strokes[std::size_t(h.stroke)];
         int const* ended = m_ended.data() + h.ended;
         int const last = int(m_bristles) - 2;
         Clip const whole{0, 0, m_in.w, m_in.h};
-        float const fx = float(x), fy = float(y);
         for (int i = e.first; i < e.last; ++i) {
             std::size_t const s = h.base + std::size_t(i);
             float const X0 = X[s], Y0 = Y[s], nx = NX[s], ny = NY[s], hw = HW[s];
             if (std::fabs(fx - X0) > hw + kDotReach || std::fabs(fy - Y0) > hw + kDotReach)
                 continue;
             auto dot = [&](int j) {
+                // A dot touches pixels at most 2.4 from its centre.
+                if (std::fabs(X0 + float(j) * nx - fx) > 2.5f || std::fabs(Y0 + float(j) * ny - fy) > 2.5f)
+                    return;
                 Dot d;
                 if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, whole, d))
                     return;
@@ -651,6 +670,8 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
             for (int c = 0; c < candidates; ++c) {
                 int const x = rng() % w;
                 int const y = rng() % h;
+                if (pending.crowded(x, y))
+                    pending.paint(bands);
                 float const score = 1.0f - pending.alphaAt(x, y);
                 if (score > best) {
                     bx = x;
@@ -699,7 +720,11 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                 // Alpha never falls from 0.98 or more to below it, so the
                 // painted canvas answers most pixels without the pending
                 // strokes.
-                if (!(pending.paintedAlpha(x, y) < 0.98f) || !(pending.alphaAt(x, y) < 0.98f))
+                if (!(pending.paintedAlpha(x, y) < 0.98f))
+                    continue;
+                if (pending.crowded(x, y))
+                    pending.paint(bands);
+                if (!(pending.alphaAt(x, y) < 0.98f))
                     continue;
                 float ref[3] = {in.working[4 * at], in.working[4 * at + 1], in.working[4 * at + 2]};
                 float paint[3] = {ref[0], ref[1], ref[2]};
