@@ -345,9 +345,16 @@ private:
                         a = nA;
                 }
             };
-            for (int j = -1; float(j) >= -hw; --j)
+            // Only dots whose centre lies within 2.5 of the pixel on both
+            // axes can touch it: their offset j lies within 4 of the
+            // pixel's place t along the unit normal. Same order as painted.
+            float const t = (fx - X0) * nx + (fy - Y0) * ny;
+            if (!(std::fabs(t) <= hw + 4.0f))
+                continue; // also a NaN normal, whose dots paint nothing
+            int const lo = int(std::floor(t - 4.0f)), hi = int(std::ceil(t + 4.0f));
+            for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
                 dot(j);
-            for (int j = 0; float(j) <= hw; ++j)
+            for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
                 dot(j);
         }
         return a;
@@ -733,6 +740,11 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                 for (int k = 0; k < entries; ++k)
                     painter.profile[std::size_t(k)] = 0.5f + 0.5f * sp.bristleContrast * rng.signedUnit();
                 painter.LayStroke(paint, ref, x, y, in.dx[at], in.dy[at], sp.lengthScale, nmax2, halfW2);
+                // The next pixels ask for the coverage right where this
+                // stroke lies: answering from pending dots would cost as
+                // much as painting, so it is painted at once (in bands
+                // when it is long).
+                pending.paint(bands);
                 scope.step();
                 StrokeOutcome const r = next(check());
                 if (r != StrokeOutcome::Done)
