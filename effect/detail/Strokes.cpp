@@ -45,8 +45,9 @@ float const kMaxColourDistance = 400.0f; // squared weighted distance of 20
 float const kDotReach = 3.0f;
 
 // Strokes decided but not painted yet are painted together once they hold
-// this many dots: enough work for every core, little waiting.
-long long const kBatchDots = 1LL << 17;
+// this many dots: enough work for every core, few wake-ups of the workers
+// (at 12 megapixels one placement stroke has about 170,000 dots).
+long long const kBatchDots = 1LL << 20;
 // Fewer dots than this are painted on the calling thread: waking the
 // workers would cost more.
 long long const kParallelDots = 1LL << 14;
@@ -57,7 +58,7 @@ long long const kParallelDots = 1LL << 14;
 // pass lays its strokes close together, right where it asks next).
 int const kCellShift = 4;
 int const kChunk = 8;
-std::size_t const kCrowded = 48;
+std::size_t const kCrowded = 256;
 
 struct Clip
 {
@@ -100,6 +101,7 @@ struct Entry
     int half;
     int first, last;
     float x0, y0, x1, y1;
+    int next; // the cell's next entry, -1 at its end
 };
 
 // The dot at offset j of a sample: its centre and the pixel box it may
@@ -225,10 +227,17 @@ public:
             for (int cy = cy0; cy <= cy1; ++cy)
                 for (int cx = cx0; cx <= cx1; ++cx) {
                     int const cell = cy * m_cellsW + cx;
-                    auto& list = m_cells[std::size_t(cell)];
-                    if (list.empty())
+                    Cell& list = m_cells[std::size_t(cell)];
+                    int const at = int(m_entries.size());
+                    m_entries.push_back({index, a, e, x0, y0, x1, y1, -1});
+                    if (list.count == 0) {
                         m_touched.push_back(cell);
-                    list.push_back({index, a, e, x0, y0, x1, y1});
+                        list.head = at;
+                    } else {
+                        m_entries[std::size_t(list.tail)].next = at;
+                    }
+                    list.tail = at;
+                    ++list.count;
                 }
         }
         h.box = {std::max(0, int(std::floor(bx0))), std::max(0, int(std::floor(by0))),
@@ -244,7 +253,7 @@ public:
     // Whether answering a query at (x, y) would go through many runs.
     bool crowded(int x, int y) const
     {
-        return m_cells[std::size_t((y >> kCellShift) * m_cellsW + (x >> kCellShift))].size() > kCrowded;
+        return m_cells[std::size_t((y >> kCellShift) * m_cellsW + (x >> kCellShift))].count > kCrowded;
     }
 
     // The canvas's alpha at (x, y) once every stroke decided so far is
@@ -252,8 +261,9 @@ public:
     float alphaAt(int x, int y) const
     {
         float a = m_canvas[(std::size_t(y) * std::size_t(m_in.w) + std::size_t(x)) * 4 + 3];
-        for (Entry const& e : m_cells[std::size_t((y >> kCellShift) * m_cellsW + (x >> kCellShift))])
-            a = entryAlpha(e, x, y, a);
+        Cell const& cell = m_cells[std::size_t((y >> kCellShift) * m_cellsW + (x >> kCellShift))];
+        for (int i = cell.count ? cell.head : -1; i >= 0; i = m_entries[std::size_t(i)].next)
+            a = entryAlpha(m_entries[std::size_t(i)], x, y, a);
         return a;
     }
 
@@ -292,8 +302,9 @@ public:
             });
         }
         for (int cell : m_touched)
-            m_cells[std::size_t(cell)].clear();
+            m_cells[std::size_t(cell)].count = 0;
         m_touched.clear();
+        m_entries.clear();
         m_halves.clear();
         m_strokes.clear();
         m_profile.clear();
@@ -430,8 +441,16 @@ private:
     float* m_canvas;
     std::size_t m_samples;  // capacity of one trace
     std::size_t m_bristles; // profile and ended-at entries of one stroke
+    // Each cell's entries in the order they were added, linked through
+    // `next`; only the current batch's entries are held.
+    struct Cell
+    {
+        int head = -1, tail = -1;
+        std::size_t count = 0;
+    };
     int m_cellsW, m_cellsH;
-    std::vector<std::vector<Entry>> m_cells;
+    std::vector<Cell> m_cells;
+    std::vector<Entry> m_entries;
     std::vector<int> m_touched;
     std::vector<Half> m_halves;
     std::vector<StrokeColours> m_strokes;
@@ -713,6 +732,7 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
             if (r != StrokeOutcome::Done)
                 return r;
         }
+        pending.paint(bands);
     }
 
     // Filling pass.
