@@ -1,9 +1,10 @@
-// The oil-stroke renderer on a real photograph, scaled to the working sizes
-// of the effect: 2 MP (the default) and 12 MP (the largest), plus the
-// 700 x 700 preview of a rectangle. Reports wall time, the peak resident
-// memory of the render and the time of each stage; for scale, the same
-// photo through ImageMagick's -paint 4 and OpenCV's xphoto.oilPainting
-// (when installed).
+// The oil-stroke renderer on a real photograph scaled to 0.5, 2 (the
+// default working size), 12 and 24 megapixels (enlarged from the photo),
+// plus the 700 x 700 preview of a rectangle. Reports wall time, the peak
+// resident memory of the render and, for each stage, its wall time
+// ("<stage>_s") and the cores it kept busy ("<stage>_cores": process CPU
+// time over wall time); for scale, the same photo through ImageMagick's
+// -paint 4 and OpenCV's xphoto.oilPainting (when installed).
 //
 //   build/bin/bench_effect [--benchmark_filter=...]
 
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -76,15 +78,27 @@ class StageTimer : public Progress
 public:
     using Clock = std::chrono::steady_clock;
     void setComplexity(double) override {}
+    static double cpuNow(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
+    {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    }
     void startIsolation() override
     {
-        if (++depth == 2)
+        if (++depth == 2) {
             start = Clock::now();
+            cpuStart = cpuNow();
+            mainStart = cpuNow(CLOCK_THREAD_CPUTIME_ID);
+        }
     }
     void endIsolation() override
     {
-        if (depth-- == 2)
+        if (depth-- == 2) {
             seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            cpu.push_back(cpuNow() - cpuStart);
+            mainCpu.push_back(cpuNow(CLOCK_THREAD_CPUTIME_ID) - mainStart);
+        }
     }
     void setEstimate(int) override {}
     void addStep(int) override {}
@@ -93,30 +107,51 @@ public:
 
     int depth = 0;
     Clock::time_point start;
+    double cpuStart = 0.0;
+    double mainStart = 0.0;
     std::vector<double> seconds;
+    std::vector<double> cpu;     // process CPU seconds of each stage
+    std::vector<double> mainCpu; // CPU seconds of the calling thread
 };
 
-void reportStages(benchmark::State& state, StageTimer const& t)
+void reportStages(benchmark::State& state, StageTimer const& t, double wall, double cpu)
 {
+    state.counters["all_s"] = wall;
+    state.counters["all_cores"] = wall > 0.0 ? cpu / wall : 0.0;
     // Stages of the default options: median, colour correction, orientation,
     // placement, filling.
     char const* const names[] = {"median_s", "colour_s", "orientation_s", "placement_s", "filling_s"};
-    for (std::size_t i = 0; i < t.seconds.size() && i < 5; ++i)
+    for (std::size_t i = 0; i < t.seconds.size() && i < 5; ++i) {
         state.counters[names[i]] = t.seconds[i];
+        // Cores used: CPU time over wall time.
+        std::string const stem = std::string(names[i]).substr(0, std::string(names[i]).size() - 2);
+        state.counters[stem + "_cores"] = t.seconds[i] > 0.0 ? t.cpu[i] / t.seconds[i] : 0.0;
+        state.counters[stem + "_cpu"] = t.cpu[i];
+        // The cores the stage can keep busy when it has them: the calling
+        // thread takes part in every parallel loop, so its CPU time bounds
+        // the stage's wall time from below (on a loaded machine `_cores`
+        // shows what the stage got, this what it could use).
+        state.counters[stem + "_par"] = t.mainCpu[i] > 0.0 ? t.cpu[i] / t.mainCpu[i] : 0.0;
+    }
 }
 
+// Argument: tenths of a megapixel.
 void BM_FullRender(benchmark::State& state)
 {
-    Picture const p = picture(double(state.range(0)));
+    Picture const p = picture(double(state.range(0)) / 10.0);
     OilstrOption const o; // the default preset
     RenderGeometry const g{p.w, p.h, 0, 0, p.w, p.h};
-    double peak = 0.0;
+    double peak = 0.0, wall = 0.0, cpu = 0.0;
     StageTimer last;
     for (auto _ : state) {
         std::vector<std::uint8_t> frame = p.rgba;
         StageTimer timer;
         resetPeak();
+        auto const start = StageTimer::Clock::now();
+        double const cpuStart = StageTimer::cpuNow();
         renderOil(frame.data(), g, o, nullptr, &timer, nullptr);
+        cpu = StageTimer::cpuNow() - cpuStart;
+        wall = std::chrono::duration<double>(StageTimer::Clock::now() - start).count();
         peak = peakMiB();
         last = timer;
         benchmark::DoNotOptimize(frame.data());
@@ -124,9 +159,17 @@ void BM_FullRender(benchmark::State& state)
     state.counters["width"] = p.w;
     state.counters["height"] = p.h;
     state.counters["peak_MiB"] = peak;
-    reportStages(state, last);
+    state.counters["pixels"] = double(p.w) * double(p.h);
+    reportStages(state, last, wall, cpu);
 }
-BENCHMARK(BM_FullRender)->Arg(2)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FullRender)
+    ->Arg(5)
+    ->Arg(20)
+    ->Arg(120)
+    ->Arg(240)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_Preview700(benchmark::State& state)
 {

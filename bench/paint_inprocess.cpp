@@ -6,7 +6,8 @@
 // Reads the photo (8-bit RGB), scales it to the processing size
 // ("MaxMegaPixels", default 2), paints the oil strokes, the canvas (the
 // preset's, else the library's first texture) and a text signature, scales
-// the painting back and writes it. Prints the time of each step.
+// the painting back and writes it. Prints the wall time of each step, its
+// process CPU time and the cores it kept busy (CPU over wall).
 #include "app/FilterEntry.h"
 #include "app/HostImage.h"
 #include "app/OptionsBlock.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace Nuvel;
@@ -69,6 +71,35 @@ QImage imageOf(PixelPlane const& plane)
     return out;
 }
 
+// Wall and process CPU time since the last call.
+class StepClock
+{
+public:
+    StepClock() { restart(); }
+    void print(char const* step)
+    {
+        double const wall = double(m_wall.elapsed());
+        double const cpu = (cpuNow() - m_cpu) * 1000.0;
+        std::printf("%-9s %6.0f ms  cpu %6.0f ms  %4.1f cores\n", step, wall, cpu, wall > 0.0 ? cpu / wall : 0.0);
+        restart();
+    }
+    void restart()
+    {
+        m_wall.start();
+        m_cpu = cpuNow();
+    }
+
+private:
+    static double cpuNow()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    }
+    QElapsedTimer m_wall;
+    double m_cpu = 0.0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,9 +121,7 @@ int main(int argc, char** argv)
     options.artsign.enabled = true;
     options.artsign.text.text = QString::fromLocal8Bit(argc == 5 ? argv[4] : "Corvanta");
 
-    QElapsedTimer step, total;
-    total.start();
-    step.start();
+    StepClock step, total;
     QImage const photo(QString::fromLocal8Bit(argv[1]));
     if (photo.isNull()) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
@@ -107,24 +136,24 @@ int main(int argc, char** argv)
         plane = scaled;
     }
     toWorkingFormat(plane);
-    std::printf("load      %6lld ms (%d x %d painted at %d x %d)\n", step.restart(), full.width, full.height,
-                size.width, size.height);
+    std::printf("%d x %d painted at %d x %d\n", full.width, full.height, size.width, size.height);
+    step.print("load");
 
     CorvantaFilter filter;
     if (!filter.FilterCore(nullptr, options.oilstr, plane.rect(), plane, plane, nullptr, nullptr, nullptr))
         return 5;
-    std::printf("oil       %6lld ms\n", step.restart());
+    step.print("oil");
     if (!loadCanvasTexture(options.surface) ||
         !SurfaceMakeResult(options.surface, plane.rect(), plane.size(), plane, nullptr))
         return 5;
-    std::printf("canvas    %6lld ms\n", step.restart());
+    step.print("canvas");
     ArtsignOption sign = options.artsign;
     ArtSign signature;
     signature.area = plane.rect();
     signature.signRemakeImage(sign);
     signature.signUpdateDecor(sign, true, true);
     signature.signApplyTo(plane);
-    std::printf("signature %6lld ms\n", step.restart());
+    step.print("signature");
 
     if (plane.size() != full) {
         PixelPlane back(plane.channelSet(cfAll), plane.commonType(), full, plane.profile());
@@ -133,6 +162,7 @@ int main(int argc, char** argv)
     }
     if (!imageOf(plane).save(QString::fromLocal8Bit(argv[2])))
         return 7;
-    std::printf("save      %6lld ms\ntotal     %6lld ms\n", step.restart(), total.elapsed());
+    step.print("save");
+    total.print("total");
     return 0;
 }

@@ -28,48 +28,52 @@ GradientTaps gradientTaps()
 }
 
 void ReduceByThree(MatrixDynamic<float> const& fine, MatrixDynamic<unsigned char> const& mask,
-                   MatrixDynamic<float>& coarse, MatrixDynamic<unsigned char>& coarseMask)
+    MatrixDynamic<float>& coarse, MatrixDynamic<unsigned char>& coarseMask)
 {
     int const w = fine.width, h = fine.height;
     int const cw = (w + 2) / 3, ch = (h + 2) / 3;
     coarse.resize(cw, ch);
     coarseMask.resize(cw, ch);
-    for (int cy = 0; cy < ch; ++cy)
-        for (int cx = 0; cx < cw; ++cx) {
-            float sum = 0.0f;
-            int fixed = 0;
-            int const x1 = std::min(3 * cx + 2, w - 1), y1 = std::min(3 * cy + 2, h - 1);
-            for (int y = 3 * cy; y <= y1; ++y)
-                for (int x = 3 * cx; x <= x1; ++x)
-                    if (!mask(x, y)) {
-                        sum += fine(x, y);
-                        ++fixed;
-                    }
-            coarseMask(cx, cy) = fixed ? 0 : 1;
-            coarse(cx, cy) = fixed ? sum / float(fixed) : 0.0f;
-        }
+    parallelBands(ch, [&](int firstRow, int lastRow) {
+        for (int cy = firstRow; cy < lastRow; ++cy)
+            for (int cx = 0; cx < cw; ++cx) {
+                float sum = 0.0f;
+                int fixed = 0;
+                int const x1 = std::min(3 * cx + 2, w - 1), y1 = std::min(3 * cy + 2, h - 1);
+                for (int y = 3 * cy; y <= y1; ++y)
+                    for (int x = 3 * cx; x <= x1; ++x)
+                        if (!mask(x, y)) {
+                            sum += fine(x, y);
+                            ++fixed;
+                        }
+                coarseMask(cx, cy) = fixed ? 0 : 1;
+                coarse(cx, cy) = fixed ? sum / float(fixed) : 0.0f;
+            }
+    });
 }
 
-void ExpandByThree(MatrixDynamic<float> const& coarse, MatrixDynamic<unsigned char> const& mask,
-                   MatrixDynamic<float>& fine)
+void ExpandByThree(
+    MatrixDynamic<float> const& coarse, MatrixDynamic<unsigned char> const& mask, MatrixDynamic<float>& fine)
 {
     int const w = fine.width, h = fine.height;
     int const cw = coarse.width, ch = coarse.height;
-    for (int y = 0; y < h; ++y) {
-        int const cy = y / 3, oy = y % 3 - 1;
-        int const ny = std::min(std::max(cy + oy, 0), ch - 1);
-        for (int x = 0; x < w; ++x) {
-            if (!mask(x, y))
-                continue;
-            int const cx = x / 3, ox = x % 3 - 1;
-            if (ox == 0 && oy == 0) {
-                fine(x, y) = coarse(cx, cy);
-                continue;
+    parallelBands(h, [&](int firstRow, int lastRow) {
+        for (int y = firstRow; y < lastRow; ++y) {
+            int const cy = y / 3, oy = y % 3 - 1;
+            int const ny = std::min(std::max(cy + oy, 0), ch - 1);
+            for (int x = 0; x < w; ++x) {
+                if (!mask(x, y))
+                    continue;
+                int const cx = x / 3, ox = x % 3 - 1;
+                if (ox == 0 && oy == 0) {
+                    fine(x, y) = coarse(cx, cy);
+                    continue;
+                }
+                int const nx = std::min(std::max(cx + ox, 0), cw - 1);
+                fine(x, y) = (2.0f * coarse(cx, cy) + coarse(nx, ny)) / 3.0f;
             }
-            int const nx = std::min(std::max(cx + ox, 0), cw - 1);
-            fine(x, y) = (2.0f * coarse(cx, cy) + coarse(nx, ny)) / 3.0f;
         }
-    }
+    });
 }
 
 namespace {
@@ -159,7 +163,10 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     std::atomic<bool> cancelled{false};
 
     out.multiplier.allocate(n);
-    PlaneBuffer<float> gx(n), gy(n);
+    // Every plane below is written whole before it is read: the gradients
+    // reuse the luminance's memory and hand theirs on to the directions, so
+    // that fewer fresh pages are cleared.
+    PlaneBuffer<float> gx, gy(n);
     {
         // Luminance.
         PlaneBuffer<float> Y(n);
@@ -200,7 +207,7 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
         grad.step(h);
         if (cancelled)
             return false;
-        Y.release();
+        gx = std::move(Y);
         // Pass 2: derivatives and the flat-place multiplier.
         std::int8_t const flat = std::int8_t(multiplier);
         parallelBands(h, [&](int first, int last) {
@@ -274,8 +281,6 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
         if (cancelled)
             return false;
     }
-    gx.release();
-    gy.release();
 
     // A picture without edges gets a few random diagonal constraints.
     if (edges <= 19) {
@@ -301,32 +306,13 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     {
         MatrixDynamic<float>* comps[3] = {&m11, &m12, &m22};
         CancelOnly cancelOnly(progress);
-        std::exception_ptr errors[3];
-        auto solve = [&](int c) {
-            try {
-                MatrixDynamic<float> coarse;
-                MatrixDynamic<unsigned char> coarseMask;
-                ReduceByThree(*comps[c], mask, coarse, coarseMask);
-                FullMultiGridCycles(coarse, coarseMask, progress ? &cancelOnly : nullptr, 4);
-                ExpandByThree(coarse, mask, *comps[c]);
-            } catch (...) {
-                errors[c] = std::current_exception();
-            }
-        };
-        std::vector<std::thread> threads;
-        try {
-            for (int c = 1; c < 3; ++c)
-                threads.emplace_back(solve, c);
-        } catch (...) {
-            for (int c = int(threads.size()) + 1; c < 3; ++c)
-                solve(c);
-        }
-        solve(0);
-        for (auto& t : threads)
-            t.join();
-        for (auto& e : errors)
-            if (e)
-                std::rethrow_exception(e);
+        parallelTasks(3, [&](int c) {
+            MatrixDynamic<float> coarse;
+            MatrixDynamic<unsigned char> coarseMask;
+            ReduceByThree(*comps[c], mask, coarse, coarseMask);
+            FullMultiGridCycles(coarse, coarseMask, progress ? &cancelOnly : nullptr, 4);
+            ExpandByThree(coarse, mask, *comps[c]);
+        });
         for (int c = 0; c < 3; ++c) {
             ProgressScope solveScope(progress, 0.3, 1);
             solveScope.step();
@@ -336,8 +322,8 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     }
 
     // Direction at right angles to the dominant gradient.
-    out.dx.allocate(n);
-    out.dy.allocate(n);
+    out.dx = std::move(gx);
+    out.dy = std::move(gy);
     parallelBands(h, [&](int first, int last) {
         for (std::size_t i = std::size_t(first) * std::size_t(w); i < std::size_t(last) * std::size_t(w); ++i) {
             // + 0.0f: a negative zero (the line tensor of an axis-parallel

@@ -6,6 +6,7 @@
 #include "base/ThreadPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -13,11 +14,34 @@
 namespace Nuvel {
 namespace Effect {
 
+// Workers the loops below use instead of the cores when above 0: tests set
+// it (ScopedWorkerCount) to compare one thread with several on any machine.
+inline std::atomic<int>& workerOverride()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
+
+// Sets the worker count for its lifetime (not for use while loops run on
+// other threads).
+class ScopedWorkerCount
+{
+public:
+    explicit ScopedWorkerCount(int count) : m_old(workerOverride().exchange(count)) {}
+    ~ScopedWorkerCount() { workerOverride() = m_old; }
+    ScopedWorkerCount(ScopedWorkerCount const&) = delete;
+    ScopedWorkerCount& operator=(ScopedWorkerCount const&) = delete;
+
+private:
+    int m_old;
+};
+
 // Number of bands for a loop over `rows` rows: one per worker of the
-// process's pool, but at least `minRows` rows per band.
+// process's pool (or the override), but at least `minRows` rows per band.
 inline int workerCount(int rows, int minRows = 16)
 {
-    int const workers = ThreadPool::instance().workerCount();
+    int const set = workerOverride().load(std::memory_order_relaxed);
+    int const workers = set > 0 ? set : ThreadPool::instance().workerCount();
     return std::max(1, std::min(workers, rows / std::max(1, minRows)));
 }
 
@@ -34,6 +58,20 @@ void parallelBands(int rows, Body&& body, int minRows = 16)
         return;
     }
     parallelForPieces(rows, n, body);
+}
+
+// Calls body(i) for every i of [0, count), spread over the cores as
+// parallelBands spreads rows; for work split into parts by the caller.
+template <class Body>
+void parallelTasks(int count, Body&& body)
+{
+    parallelBands(
+        count,
+        [&](int first, int last) {
+            for (int i = first; i < last; ++i)
+                body(i);
+        },
+        1);
 }
 
 } // namespace Effect

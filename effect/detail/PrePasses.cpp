@@ -143,8 +143,8 @@ struct MedianWindow
 
 } // namespace
 
-bool medianPass(std::uint8_t const* input, float* working, int w, int h, int r, Progress* progress,
-                double weight)
+bool medianPass(
+    std::uint8_t const* input, float* working, int w, int h, int r, Progress* progress, double weight)
 {
     long long const estimate = 4LL * ((h + 2LL * r) + 2LL * r * h);
     ProgressScope scope(progress, weight, int(std::min<long long>(estimate, 2000000000LL)));
@@ -159,79 +159,101 @@ bool medianPass(std::uint8_t const* input, float* working, int w, int h, int r, 
     int const k = 2 * r + 1;
     int const rank = (k * k + 1) / 2;
     int const pw = w + 2 * r, ph = h + 2 * r;
-    PlaneBuffer<std::uint8_t> padded(std::size_t(pw) * std::size_t(ph));
-    std::atomic<bool> cancelled{false};
+    // The three channels padded with replicated edges, side by side.
+    std::size_t const plane = std::size_t(pw) * std::size_t(ph);
+    PlaneBuffer<std::uint8_t> padded(3 * plane);
+    std::atomic<bool> cancelled { false };
 
-    for (int c = 0; c < 3; ++c) {
-        // Padded channel with replicated edges.
-        parallelBands(ph, [&](int first, int last) {
+    parallelBands(
+        ph,
+        [&](int first, int last) {
             for (int j = first; j < last && !cancelled.load(std::memory_order_relaxed); ++j) {
                 int const sy = std::min(std::max(j - r, 0), h - 1);
-                std::uint8_t const* src = input + std::size_t(sy) * std::size_t(w) * 4 + c;
-                std::uint8_t* dst = padded.data() + std::size_t(j) * std::size_t(pw);
+                std::uint8_t const* src = input + std::size_t(sy) * std::size_t(w) * 4;
+                std::uint8_t* dst[3];
+                for (int c = 0; c < 3; ++c)
+                    dst[c] = padded.data() + std::size_t(c) * plane + std::size_t(j) * std::size_t(pw);
                 for (int i = 0; i < pw; ++i) {
-                    int const sx = std::min(std::max(i - r, 0), w - 1);
-                    dst[i] = src[std::size_t(sx) * 4];
+                    std::uint8_t const* px = src + std::size_t(std::min(std::max(i - r, 0), w - 1)) * 4;
+                    dst[0][i] = px[0];
+                    dst[1][i] = px[1];
+                    dst[2][i] = px[2];
                 }
                 if (isCancelled(progress))
                     cancelled = true;
             }
-        }, 64);
-        scope.step(ph);
-        if (cancelled)
-            return false;
+        },
+        64);
+    scope.step(3 * ph);
+    if (cancelled)
+        return false;
 
-        // Each band sweeps its rows in serpentine order with one window.
-        parallelBands(h, [&](int first, int last) {
+    // Each band sweeps its rows in serpentine order with one window per
+    // channel, the three channels of a row one after the other.
+    parallelBands(
+        h,
+        [&](int first, int last) {
             if (first >= last)
                 return;
-            MedianWindow win;
-            win.reset(rank);
-            std::uint8_t const* pad = padded.data();
-            auto at = [&](int x, int y) { return int(pad[std::size_t(y) * std::size_t(pw) + std::size_t(x)]); };
-            for (int y = first; y < first + k; ++y)
-                for (int x = 0; x < k; ++x)
-                    win.add(at(x, y));
-            int x = 0;
+            MedianWindow wins[3];
+            for (int c = 0; c < 3; ++c) {
+                MedianWindow& win = wins[c];
+                win.reset(rank);
+                std::uint8_t const* pad = padded.data() + std::size_t(c) * plane;
+                for (int y = first; y < first + k; ++y)
+                    for (int x = 0; x < k; ++x)
+                        win.add(int(pad[std::size_t(y) * std::size_t(pw) + std::size_t(x)]));
+            }
+            int x0 = 0;
             for (int y = first; y < last; ++y) {
-                if (y > first) {
-                    // Move down: the top row of the window leaves, a new
-                    // bottom row enters (window columns x .. x + k - 1).
-                    for (int i = x; i < x + k; ++i) {
-                        win.remove(at(i, y - 1));
-                        win.add(at(i, y + k - 1));
-                    }
-                }
                 bool const leftToRight = ((y - first) & 1) == 0;
-                float* out = working + std::size_t(y) * std::size_t(w) * 4 + c;
-                for (int step = 0; step < w; ++step) {
-                    if (step > 0) {
-                        if (leftToRight) {
-                            for (int j = y; j < y + k; ++j) {
-                                win.remove(at(x, j));
-                                win.add(at(x + k, j));
-                            }
-                            ++x;
-                        } else {
-                            for (int j = y; j < y + k; ++j) {
-                                win.remove(at(x + k - 1, j));
-                                win.add(at(x - 1, j));
-                            }
-                            --x;
+                int x = x0;
+                for (int c = 0; c < 3; ++c) {
+                    MedianWindow& win = wins[c];
+                    std::uint8_t const* pad = padded.data() + std::size_t(c) * plane;
+                    auto at = [&](int px, int py) {
+                        return int(pad[std::size_t(py) * std::size_t(pw) + std::size_t(px)]);
+                    };
+                    x = x0;
+                    if (y > first) {
+                        // Move down: the top row of the window leaves, a new
+                        // bottom row enters (window columns x .. x + k - 1).
+                        for (int i = x; i < x + k; ++i) {
+                            win.remove(at(i, y - 1));
+                            win.add(at(i, y + k - 1));
                         }
                     }
-                    out[std::size_t(x) * 4] = float(win.median());
+                    float* out = working + std::size_t(y) * std::size_t(w) * 4 + c;
+                    for (int step = 0; step < w; ++step) {
+                        if (step > 0) {
+                            if (leftToRight) {
+                                for (int j = y; j < y + k; ++j) {
+                                    win.remove(at(x, j));
+                                    win.add(at(x + k, j));
+                                }
+                                ++x;
+                            } else {
+                                for (int j = y; j < y + k; ++j) {
+                                    win.remove(at(x + k - 1, j));
+                                    win.add(at(x - 1, j));
+                                }
+                                --x;
+                            }
+                        }
+                        out[std::size_t(x) * 4] = float(win.median());
+                    }
                 }
+                x0 = x;
                 if (isCancelled(progress)) {
                     cancelled = true;
                     return;
                 }
             }
-        }, 32);
-        scope.step(2 * r * h);
-        if (cancelled)
-            return false;
-    }
+        },
+        32);
+    scope.step(3 * 2 * r * h);
+    if (cancelled)
+        return false;
     return !scope.cancelled();
 }
 

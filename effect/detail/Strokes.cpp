@@ -8,11 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace Nuvel {
@@ -44,85 +39,30 @@ inline int truncToInt(float v, int fallback)
 
 float const kMaxColourDistance = 400.0f; // squared weighted distance of 20
 
-// Half-strokes with at least this many dots are painted in bands on several
-// threads; shorter ones are not worth waking the workers.
-long long const kParallelDots = 2048;
+// A dot of half-width offset j lies within hw of its sample (unit normal)
+// and touches pixels up to 2.4 beyond its centre (truncated box of 1.4):
+// every pixel a sample's dots touch lies within hw + kDotReach of it.
+float const kDotReach = 3.0f;
+
+// Strokes decided but not painted yet are painted together once they hold
+// this many dots: enough work for every core, few wake-ups of the workers
+// (at 12 megapixels one placement stroke has about 170,000 dots).
+long long const kBatchDots = 1LL << 20;
+// Fewer dots than this are painted on the calling thread: waking the
+// workers would cost more.
+long long const kParallelDots = 1LL << 14;
+
+// Grid of the pending strokes: cells of 16 x 16 pixels list runs of up to
+// kChunk samples whose dots may touch them. A query over a cell listing
+// more than kCrowded runs paints the pending strokes first (the filling
+// pass lays its strokes close together, right where it asks next).
+int const kCellShift = 4;
+int const kChunk = 8;
+std::size_t const kCrowded = 256;
 
 struct Clip
 {
     int x0, y0, x1, y1; // [x0, x1) x [y0, y1)
-};
-
-// Persistent workers that run one job on every band and wait for all.
-class BandPool
-{
-public:
-    explicit BandPool(int bands) : m_bands(std::max(1, bands))
-    {
-        for (int i = 1; i < m_bands; ++i)
-            m_threads.emplace_back([this, i] { work(i); });
-    }
-    ~BandPool()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_quit = true;
-            ++m_generation;
-        }
-        m_wake.notify_all();
-        for (auto& t : m_threads)
-            t.join();
-    }
-    BandPool(BandPool const&) = delete;
-    BandPool& operator=(BandPool const&) = delete;
-
-    // Runs job(band, bands) for every band; band 0 on the calling thread.
-    void run(std::function<void(int, int)> const& job)
-    {
-        int const helpers = int(m_threads.size());
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_job = &job;
-            m_pending = helpers;
-            ++m_generation;
-        }
-        m_wake.notify_all();
-        job(0, helpers + 1);
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return m_pending == 0; });
-        m_job = nullptr;
-    }
-
-private:
-    void work(int band)
-    {
-        unsigned long long seen = 0;
-        for (;;) {
-            std::function<void(int, int)> const* job;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_generation != seen; });
-                seen = m_generation;
-                if (m_quit)
-                    return;
-                job = m_job;
-            }
-            (*job)(band, int(m_threads.size()) + 1);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (--m_pending == 0)
-                m_done.notify_one();
-        }
-    }
-
-    int m_bands;
-    std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::function<void(int, int)> const* m_job = nullptr;
-    unsigned long long m_generation = 0;
-    int m_pending = 0;
-    bool m_quit = false;
 };
 
 inline bool closeColour(float const* c, float const* ref)
@@ -131,27 +71,411 @@ inline bool closeColour(float const* c, float const* ref)
     return !(0.299f * dr * dr + 0.587f * dg * dg + 0.114f * db * db > kMaxColourDistance);
 }
 
+inline float const* workAt(StrokeInput const& in, int x, int y)
+{
+    return in.working + (std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 4;
+}
+
+// One half of a stroke: samples [first, count) of its trace, each painted
+// as a cross-section of dots.
+struct Half
+{
+    int stroke;        // index of its stroke's colours and profile
+    int first, count;  // painted samples
+    std::size_t base;  // sample 0 in the sample arrays
+    std::size_t ended; // bristle 0 in the ended-at array
+    Clip box;          // every pixel its dots can touch
+};
+
+struct StrokeColours
+{
+    float paint[3];
+    float ref[3];
+    std::size_t profile; // bristle 0 in the profile array
+};
+
+// A run of samples [first, last) of one half and the box of the pixels its
+// dots can touch.
+struct Entry
+{
+    int half;
+    int first, last;
+    float x0, y0, x1, y1;
+    int next; // the cell's next entry, -1 at its end
+};
+
+// The dot at offset j of a sample: its centre and the pixel box it may
+// paint inside `clip`. False when it paints nothing (outside, or its centre
+// is off the image or too far from the stroke's colour).
+struct Dot
+{
+    float cx, cy;
+    int xa, xb, ya, yb;
+};
+inline bool dotAt(StrokeInput const& in, float X0, float Y0, float nx, float ny, int j, float const* ref,
+                  Clip const& clip, Dot& d)
+{
+    d.cx = X0 + float(j) * nx;
+    d.cy = Y0 + float(j) * ny;
+    d.ya = std::max(clip.y0, std::max(0, truncToInt(d.cy - 1.4f, 0)));
+    d.yb = std::min(clip.y1 - 1, std::min(in.h - 1, truncToInt(d.cy + 1.4f, in.h - 1)));
+    if (d.ya > d.yb)
+        return false;
+    d.xa = std::max(clip.x0, std::max(0, truncToInt(d.cx - 1.4f, 0)));
+    d.xb = std::min(clip.x1 - 1, std::min(in.w - 1, truncToInt(d.cx + 1.4f, in.w - 1)));
+    if (d.xa > d.xb)
+        return false;
+    int const rx = roundToInt(d.cx, -1), ry = roundToInt(d.cy, -1);
+    if (rx < 0 || ry < 0 || rx >= in.w || ry >= in.h)
+        return false;
+    return closeColour(workAt(in, rx, ry), ref);
+}
+
+// Whether the dot covers pixel (px, py) of the box: its squared distance
+// d2 from the centre and its place u across the stroke (bristle k = int(u)
+// still painting at `sample`).
+inline bool dotCovers(Dot const& d, float X0, float Y0, float nx, float ny, float hw, int sample,
+                      int const* endedAt, int last, int px, int py, float& d2, float& u, int& k)
+{
+    float const ddy = float(py) - d.cy;
+    float const ddx = float(px) - d.cx;
+    d2 = ddx * ddx + ddy * ddy;
+    if (d2 > 1.9599999f)
+        return false;
+    float const width = 2.0f * hw + 1.0f;
+    u = (float(px) - X0) * nx + hw + (float(py) - Y0) * ny;
+    if (!(u >= 0.0f && u <= width))
+        return false;
+    k = int(u);
+    return !(k > last || endedAt[std::size_t(k)] <= sample);
+}
+
+// Strokes decided in order whose painting is put off, so that many are
+// painted at once in bands on all cores. The canvas's coverage (alpha) at
+// any pixel, as the strokes decided so far leave it, is answered exactly
+// from the painted canvas and the pending dots over that pixel, in the
+// order one sequential pass would paint them.
+class Pending
+{
+public:
+    Pending(StrokeInput const& in, float* canvas, std::size_t samples, std::size_t bristles)
+        : m_in(in), m_canvas(canvas), m_samples(samples), m_bristles(bristles),
+          m_cellsW(((in.w - 1) >> kCellShift) + 1), m_cellsH(((in.h - 1) >> kCellShift) + 1),
+          m_cells(std::size_t(m_cellsW) * std::size_t(m_cellsH))
+    {
+        m_box = {in.w, in.h, 0, 0};
+    }
+
+    // A new stroke with its colours and bristle profile (`bristles` values).
+    void beginStroke(float const* paint, float const* ref, float const* profile)
+    {
+        StrokeColours c{{paint[0], paint[1], paint[2]}, {ref[0], ref[1], ref[2]}, m_profile.size()};
+        m_profile.insert(m_profile.end(), profile, profile + m_bristles);
+        m_strokes.push_back(c);
+    }
+
+    // Room for one trace; its sample i goes to index base() + i.
+    std::size_t base()
+    {
+        std::size_t const need = m_used + m_samples;
+        if (X.size() < need) {
+            X.resize(need);
+            Y.resize(need);
+            NX.resize(need);
+            NY.resize(need);
+            HW.resize(need);
+        }
+        return m_used;
+    }
+
+    // The half of the last stroke traced at base(), with its widths in HW
+    // and its ended bristles (`bristles` values).
+    void addHalf(int first, int count, int const* endedAt, long long dots)
+    {
+        std::size_t const b = m_used;
+        m_used += std::size_t(std::max(count, 0));
+        if (count - first <= 0)
+            return;
+        Half h{int(m_strokes.size()) - 1, first, count, b, m_ended.size(), {0, 0, 0, 0}};
+        m_ended.insert(m_ended.end(), endedAt, endedAt + m_bristles);
+        int const index = int(m_halves.size());
+        float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+        for (int a = first; a < count; a += kChunk) {
+            int const e = std::min(count, a + kChunk);
+            float x0 = X[b + std::size_t(a)], x1 = x0, y0 = Y[b + std::size_t(a)], y1 = y0, r = 0.0f;
+            for (int i = a; i < e; ++i) {
+                std::size_t const s = b + std::size_t(i);
+                x0 = std::min(x0, X[s]);
+                x1 = std::max(x1, X[s]);
+                y0 = std::min(y0, Y[s]);
+                y1 = std::max(y1, Y[s]);
+                r = std::max(r, HW[s]);
+            }
+            r += kDotReach;
+            x0 -= r, x1 += r, y0 -= r, y1 += r;
+            if (a == first) {
+                bx0 = x0, bx1 = x1, by0 = y0, by1 = y1;
+            } else {
+                bx0 = std::min(bx0, x0), bx1 = std::max(bx1, x1);
+                by0 = std::min(by0, y0), by1 = std::max(by1, y1);
+            }
+            // Sample centres lie on the image, so the boxes are finite.
+            int const cx0 = std::max(0, int(std::floor(x0))) >> kCellShift;
+            int const cx1 = std::min(m_in.w - 1, int(std::ceil(x1))) >> kCellShift;
+            int const cy0 = std::max(0, int(std::floor(y0))) >> kCellShift;
+            int const cy1 = std::min(m_in.h - 1, int(std::ceil(y1))) >> kCellShift;
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    int const cell = cy * m_cellsW + cx;
+                    Cell& list = m_cells[std::size_t(cell)];
+                    int const at = int(m_entries.size());
+                    m_entries.push_back({index, a, e, x0, y0, x1, y1, -1});
+                    if (list.count == 0) {
+                        m_touched.push_back(cell);
+                        list.head = at;
+                    } else {
+                        m_entries[std::size_t(list.tail)].next = at;
+                    }
+                    list.tail = at;
+                    ++list.count;
+                }
+        }
+        h.box = {std::max(0, int(std::floor(bx0))), std::max(0, int(std::floor(by0))),
+                 std::min(m_in.w, int(std::ceil(bx1)) + 1), std::min(m_in.h, int(std::ceil(by1)) + 1)};
+        m_box = {std::min(m_box.x0, h.box.x0), std::min(m_box.y0, h.box.y0), std::max(m_box.x1, h.box.x1),
+                 std::max(m_box.y1, h.box.y1)};
+        m_halves.push_back(h);
+        m_dots += dots;
+    }
+
+    bool full() const { return m_dots >= kBatchDots; }
+
+    // Whether answering a query at (x, y) would go through many runs.
+    bool crowded(int x, int y) const
+    {
+        return m_cells[std::size_t((y >> kCellShift) * m_cellsW + (x >> kCellShift))].count > kCrowded;
+    }
+
+    // The canvas's alpha at (x, y) once every stroke decided so far is
+    // painted.
+    float alphaAt(int x, int y) const
+    {
+        float a = m_canvas[(std::size_t(y) * std::size_t(m_in.w) + std::size_t(x)) * 4 + 3];
+        Cell const& cell = m_cells[std::size_t((y >> kCellShift) * m_cellsW + (x >> kCellShift))];
+        for (int i = cell.count ? cell.head : -1; i >= 0; i = m_entries[std::size_t(i)].next)
+            a = entryAlpha(m_entries[std::size_t(i)], x, y, a);
+        return a;
+    }
+
+    // The painted canvas's alpha at (x, y), without the pending strokes.
+    float paintedAlpha(int x, int y) const
+    {
+        return m_canvas[(std::size_t(y) * std::size_t(m_in.w) + std::size_t(x)) * 4 + 3];
+    }
+
+    // Paints every pending stroke onto the canvas in `bands` bands side by
+    // side (one pass when 1): each pixel sees its dots in stroke order.
+    void paint(int bands)
+    {
+        if (m_halves.empty())
+            return;
+        Clip const box = m_box;
+        bool const rows = (box.y1 - box.y0) >= (box.x1 - box.x0);
+        int const span = rows ? box.y1 - box.y0 : box.x1 - box.x0;
+        int const n = m_dots < kParallelDots ? 1 : std::max(1, std::min(bands, span));
+        if (n == 1) {
+            paintClip({0, 0, m_in.w, m_in.h});
+        } else {
+            parallelTasks(n, [&](int band) {
+                Clip clip{0, 0, m_in.w, m_in.h};
+                int const a = (rows ? box.y0 : box.x0) + int((long long)span * band / n);
+                int const b = (rows ? box.y0 : box.x0) + int((long long)span * (band + 1) / n);
+                if (rows) {
+                    clip.y0 = a;
+                    clip.y1 = b;
+                } else {
+                    clip.x0 = a;
+                    clip.x1 = b;
+                }
+                if (a < b)
+                    paintClip(clip);
+            });
+        }
+        for (int cell : m_touched)
+            m_cells[std::size_t(cell)].count = 0;
+        m_touched.clear();
+        m_entries.clear();
+        m_halves.clear();
+        m_strokes.clear();
+        m_profile.clear();
+        m_ended.clear();
+        m_used = 0;
+        m_dots = 0;
+        m_box = {m_in.w, m_in.h, 0, 0};
+    }
+
+    // Sample arrays of the pending traces (centre, unit normal, half-width).
+    std::vector<float> X, Y, NX, NY, HW;
+
+private:
+    float entryAlpha(Entry const& e, int x, int y, float a) const
+    {
+        float const fx = float(x), fy = float(y);
+        if (fx < e.x0 || fx > e.x1 || fy < e.y0 || fy > e.y1)
+            return a;
+        Half const& h = m_halves[std::size_t(e.half)];
+        StrokeColours const& c = m_strokes[std::size_t(h.stroke)];
+        int const* ended = m_ended.data() + h.ended;
+        int const last = int(m_bristles) - 2;
+        Clip const whole{0, 0, m_in.w, m_in.h};
+        for (int i = e.first; i < e.last; ++i) {
+            std::size_t const s = h.base + std::size_t(i);
+            float const X0 = X[s], Y0 = Y[s], nx = NX[s], ny = NY[s], hw = HW[s];
+            if (std::fabs(fx - X0) > hw + kDotReach || std::fabs(fy - Y0) > hw + kDotReach)
+                continue;
+            auto dot = [&](int j) {
+                // A dot touches pixels at most 2.4 from its centre.
+                if (std::fabs(X0 + float(j) * nx - fx) > 2.5f || std::fabs(Y0 + float(j) * ny - fy) > 2.5f)
+                    return;
+                Dot d;
+                if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, whole, d))
+                    return;
+                if (x < d.xa || x > d.xb || y < d.ya || y > d.yb)
+                    return;
+                float d2, u;
+                int k;
+                if (!dotCovers(d, X0, Y0, nx, ny, hw, i, ended, last, x, y, d2, u, k))
+                    return;
+                float const dist = std::sqrt(d2);
+                if (dist <= 0.4f) {
+                    a = 1.0f;
+                } else {
+                    float const na = 1.0f - (dist - 0.4f);
+                    float const nA = na + a - na * a;
+                    if (nA >= 0.0001f)
+                        a = nA;
+                }
+            };
+            // Only dots whose centre lies within 2.5 of the pixel on both
+            // axes can touch it: their offset j lies within 4 of the
+            // pixel's place t along the unit normal. Same order as painted.
+            float const t = (fx - X0) * nx + (fy - Y0) * ny;
+            if (!(std::fabs(t) <= hw + 4.0f))
+                continue; // also a NaN normal, whose dots paint nothing
+            int const lo = int(std::floor(t - 4.0f)), hi = int(std::ceil(t + 4.0f));
+            for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
+                dot(j);
+            for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
+                dot(j);
+        }
+        return a;
+    }
+
+    void paintClip(Clip const& clip) const
+    {
+        int const last = int(m_bristles) - 2;
+        for (Half const& h : m_halves) {
+            if (h.box.x1 <= clip.x0 || h.box.x0 >= clip.x1 || h.box.y1 <= clip.y0 || h.box.y0 >= clip.y1)
+                continue;
+            StrokeColours const& c = m_strokes[std::size_t(h.stroke)];
+            float const* profile = m_profile.data() + c.profile;
+            int const* ended = m_ended.data() + h.ended;
+            for (int i = h.first; i < h.count; ++i) {
+                std::size_t const s = h.base + std::size_t(i);
+                float const X0 = X[s], Y0 = Y[s], hw = HW[s];
+                float const r = hw + kDotReach;
+                if (X0 + r < float(clip.x0) || X0 - r > float(clip.x1) || Y0 + r < float(clip.y0) ||
+                    Y0 - r > float(clip.y1))
+                    continue;
+                for (int j = -1; float(j) >= -hw; --j)
+                    paintDot(c, profile, ended, last, s, i, j, clip);
+                for (int j = 0; float(j) <= hw; ++j)
+                    paintDot(c, profile, ended, last, s, i, j, clip);
+            }
+        }
+    }
+
+    // One soft dot; only pixels inside the clip rectangle are touched.
+    void paintDot(StrokeColours const& c, float const* profile, int const* ended, int last, std::size_t s, int sample,
+                  int j, Clip const& clip) const
+    {
+        float const X0 = X[s], Y0 = Y[s], nx = NX[s], ny = NY[s], hw = HW[s];
+        Dot d;
+        if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
+            return;
+        for (int py = d.ya; py <= d.yb; ++py) {
+            for (int px = d.xa; px <= d.xb; ++px) {
+                float d2, u;
+                int k;
+                if (!dotCovers(d, X0, Y0, nx, ny, hw, sample, ended, last, px, py, d2, u, k))
+                    continue;
+                float const f = u - float(k);
+                float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
+                float const* wc = workAt(m_in, px, py);
+                float col[3];
+                for (int ch = 0; ch < 3; ++ch)
+                    col[ch] = wc[ch] * pv + c.paint[ch] * (1.0f - pv);
+                float* cv = m_canvas + (std::size_t(py) * std::size_t(m_in.w) + std::size_t(px)) * 4;
+                float const dist = std::sqrt(d2);
+                if (dist <= 0.4f) {
+                    cv[0] = col[0];
+                    cv[1] = col[1];
+                    cv[2] = col[2];
+                    cv[3] = 1.0f;
+                } else {
+                    float const a = dist - 0.4f;
+                    float const na = 1.0f - a;
+                    float const oA = cv[3];
+                    float const nA = na + oA - na * oA;
+                    if (nA >= 0.0001f) {
+                        for (int ch = 0; ch < 3; ++ch)
+                            cv[ch] = (col[ch] * na + cv[ch] * a * oA) / nA;
+                        cv[3] = nA;
+                    }
+                }
+            }
+        }
+    }
+
+    StrokeInput const& m_in;
+    float* m_canvas;
+    std::size_t m_samples;  // capacity of one trace
+    std::size_t m_bristles; // profile and ended-at entries of one stroke
+    // Each cell's entries in the order they were added, linked through
+    // `next`; only the current batch's entries are held.
+    struct Cell
+    {
+        int head = -1, tail = -1;
+        std::size_t count = 0;
+    };
+    int m_cellsW, m_cellsH;
+    std::vector<Cell> m_cells;
+    std::vector<Entry> m_entries;
+    std::vector<int> m_touched;
+    std::vector<Half> m_halves;
+    std::vector<StrokeColours> m_strokes;
+    std::vector<float> m_profile;
+    std::vector<int> m_ended;
+    std::size_t m_used = 0;
+    long long m_dots = 0;
+    Clip m_box;
+};
+
+// Decides the strokes in order (traces, widths, ended bristles: every
+// random draw) and hands them to `pending`.
 struct Painter
 {
     StrokeInput const& in;
     float curvature;
-    float* canvas;
     StdRand& rng;
-    // Per-stroke buffers, sized once per render.
-    std::vector<float> X, Y, NX, NY;
+    Pending& pending;
+    std::size_t samples;
     std::vector<float> profile;
     // Sample index from which each bristle has ended (INT_MAX: never).
     std::vector<int> endedAt;
-    // Half-width of the cross-section at each sample.
-    std::vector<float> HW;
-    BandPool* pool = nullptr;
 
-    float const* work(int x, int y) const
-    {
-        return in.working + (std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 4;
-    }
-
-    int TraceStroke(float const* ref, float x0, float y0, float x1, float y1, int nmax)
+    // Traces into the pending sample arrays from `base`.
+    int TraceStroke(std::size_t base, float const* ref, float x0, float y0, float x1, float y1, int nmax)
     {
         float const dx = x1 - x0, dy = y1 - y0;
         float const D = std::sqrt(dx * dx + dy * dy);
@@ -161,7 +485,11 @@ struct Painter
         double const dt = 1.0 / double(D);
         float const nx = -dy / D, ny = dx / D;
         int count = 0;
-        nmax = std::min(nmax, int(X.size()));
+        nmax = std::min(nmax, int(samples));
+        float* X = pending.X.data() + base;
+        float* Y = pending.Y.data() + base;
+        float* NX = pending.NX.data() + base;
+        float* NY = pending.NY.data() + base;
         for (double t = 0.0; t <= 1.0 && count < nmax; t += dt) {
             float const tf = float(t);
             float const bend = tf * (1.0f - tf) * c;
@@ -178,102 +506,27 @@ struct Painter
                 nnx = -ty / tl;
                 nny = tx / tl;
             }
-            X[std::size_t(count)] = px;
-            Y[std::size_t(count)] = py;
-            NX[std::size_t(count)] = nnx;
-            NY[std::size_t(count)] = nny;
+            X[count] = px;
+            Y[count] = py;
+            NX[count] = nnx;
+            NY[count] = nny;
             int const ix = roundToInt(px, -1), iy = roundToInt(py, -1);
             if (ix < 0 || iy < 0 || ix >= in.w || iy >= in.h)
                 break;
-            if (!closeColour(work(ix, iy), ref))
+            if (!closeColour(workAt(in, ix, iy), ref))
                 break;
             ++count;
         }
         return count;
     }
 
-    // Paints one soft dot; only pixels inside the clip rectangle [x0, x1) x
-    // [y0, y1) are touched, so that bands of the canvas can be painted side
-    // by side with the result of one sequential pass.
-    void PaintDot(float const* paint, float const* ref, int sample, int j, float hw, Clip const& clip)
+    void HalfStroke(std::size_t base, int halfW, int forward, int count)
     {
-        std::size_t const si = std::size_t(sample);
-        float const X0 = X[si], Y0 = Y[si], nx = NX[si], ny = NY[si];
-        float const cx = X0 + float(j) * nx, cy = Y0 + float(j) * ny;
-        int const ya = std::max(clip.y0, std::max(0, truncToInt(cy - 1.4f, 0)));
-        int const yb = std::min(clip.y1 - 1, std::min(in.h - 1, truncToInt(cy + 1.4f, in.h - 1)));
-        if (ya > yb)
-            return;
-        int const xa = std::max(clip.x0, std::max(0, truncToInt(cx - 1.4f, 0)));
-        int const xb = std::min(clip.x1 - 1, std::min(in.w - 1, truncToInt(cx + 1.4f, in.w - 1)));
-        if (xa > xb)
-            return;
-        int const rx = roundToInt(cx, -1), ry = roundToInt(cy, -1);
-        if (rx < 0 || ry < 0 || rx >= in.w || ry >= in.h)
-            return;
-        if (!closeColour(work(rx, ry), ref))
-            return;
-        float const width = 2.0f * hw + 1.0f;
-        int const last = int(profile.size()) - 2;
-        for (int py = ya; py <= yb; ++py) {
-            float const ddy = float(py) - cy;
-            for (int px = xa; px <= xb; ++px) {
-                float const ddx = float(px) - cx;
-                float const d2 = ddx * ddx + ddy * ddy;
-                if (d2 > 1.9599999f)
-                    continue;
-                float const u = (float(px) - X0) * nx + hw + (float(py) - Y0) * ny;
-                if (!(u >= 0.0f && u <= width))
-                    continue;
-                int const k = int(u);
-                if (k > last || endedAt[std::size_t(k)] <= sample)
-                    continue;
-                float const f = u - float(k);
-                float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
-                float const* wc = work(px, py);
-                float col[3];
-                for (int c = 0; c < 3; ++c)
-                    col[c] = wc[c] * pv + paint[c] * (1.0f - pv);
-                float* cv = canvas + (std::size_t(py) * std::size_t(in.w) + std::size_t(px)) * 4;
-                float const dist = std::sqrt(d2);
-                if (dist <= 0.4f) {
-                    cv[0] = col[0];
-                    cv[1] = col[1];
-                    cv[2] = col[2];
-                    cv[3] = 1.0f;
-                } else {
-                    float const a = dist - 0.4f;
-                    float const na = 1.0f - a;
-                    float const oA = cv[3];
-                    float const nA = na + oA - na * oA;
-                    if (nA >= 0.0001f) {
-                        for (int c = 0; c < 3; ++c)
-                            cv[c] = (col[c] * na + cv[c] * a * oA) / nA;
-                        cv[3] = nA;
-                    }
-                }
-            }
-        }
-    }
-
-    // Every dot of samples first..count - 1 inside the clip, in stroke order.
-    void PaintSamples(float const* paint, float const* ref, int first, int count, Clip const& clip)
-    {
-        for (int i = first; i < count; ++i) {
-            float const hw = HW[std::size_t(i)];
-            for (int j = -1; float(j) >= -hw; --j)
-                PaintDot(paint, ref, i, j, hw, clip);
-            for (int j = 0; float(j) <= hw; ++j)
-                PaintDot(paint, ref, i, j, hw, clip);
-        }
-    }
-
-    void PaintHalfStroke(float const* paint, float const* ref, int halfW, int forward, int count)
-    {
-        // First the cross-section widths and the ended bristles (the random
-        // draws, in stroke order), then the dots.
+        // The cross-section widths and the ended bristles (the random
+        // draws, in stroke order).
         std::fill(endedAt.begin(), endedAt.begin() + std::min<std::size_t>(endedAt.size(), std::size_t(2 * halfW + 3)),
                   INT_MAX);
+        float* HW = pending.HW.data() + base;
         long long dots = 0;
         for (int i = forward; i < count; ++i) {
             float const s = float(i) / float(count);
@@ -292,53 +545,24 @@ struct Painter
                 if (s >= 0.93f)
                     hw *= std::min(1.0f, (204.08f * s - 175.51f) * (1.0f - s));
             }
-            HW[std::size_t(i)] = hw;
+            HW[i] = hw;
             dots += 2 * (long long)hw + 1;
         }
-        Clip const whole{0, 0, in.w, in.h};
-        if (!pool || dots < kParallelDots || count - forward < 2) {
-            PaintSamples(paint, ref, forward, count, whole);
-            return;
-        }
-        // Long strokes: bands of the stroke's bounding box, painted side by
-        // side. Every pixel sees its dots in the same order as in one pass.
-        float bx0 = X[std::size_t(forward)], bx1 = bx0, by0 = Y[std::size_t(forward)], by1 = by0;
-        for (int i = forward; i < count; ++i) {
-            bx0 = std::min(bx0, X[std::size_t(i)]);
-            bx1 = std::max(bx1, X[std::size_t(i)]);
-            by0 = std::min(by0, Y[std::size_t(i)]);
-            by1 = std::max(by1, Y[std::size_t(i)]);
-        }
-        float const margin = float(halfW) + 3.0f;
-        int const x0 = std::max(0, truncToInt(bx0 - margin, 0)), x1 = std::min(in.w, truncToInt(bx1 + margin, in.w) + 1);
-        int const y0 = std::max(0, truncToInt(by0 - margin, 0)), y1 = std::min(in.h, truncToInt(by1 + margin, in.h) + 1);
-        bool const rows = (y1 - y0) >= (x1 - x0);
-        int const span = rows ? y1 - y0 : x1 - x0;
-        pool->run([&](int band, int bands) {
-            Clip clip = whole;
-            int const a = (rows ? y0 : x0) + int((long long)span * band / bands);
-            int const b = (rows ? y0 : x0) + int((long long)span * (band + 1) / bands);
-            if (rows) {
-                clip.y0 = a;
-                clip.y1 = b;
-            } else {
-                clip.x0 = a;
-                clip.x1 = b;
-            }
-            if (a < b)
-                PaintSamples(paint, ref, forward, count, clip);
-        });
+        pending.addHalf(forward, count, endedAt.data(), dots);
     }
 
     // Both halves of one stroke from (x, y) with direction (dx, dy).
     void LayStroke(float const* paint, float const* ref, int x, int y, float dx, float dy, float L, int nmax,
                    int halfW)
     {
+        pending.beginStroke(paint, ref, profile.data());
         float const fx = float(x), fy = float(y);
-        int count = TraceStroke(ref, fx, fy, fx + dx * L, fy + dy * L, nmax);
-        PaintHalfStroke(paint, ref, halfW, 1, count);
-        count = TraceStroke(ref, fx, fy, fx - dx * L, fy - dy * L, nmax);
-        PaintHalfStroke(paint, ref, halfW, 0, count);
+        std::size_t base = pending.base();
+        int count = TraceStroke(base, ref, fx, fy, fx + dx * L, fy + dy * L, nmax);
+        HalfStroke(base, halfW, 1, count);
+        base = pending.base();
+        count = TraceStroke(base, ref, fx, fy, fx - dx * L, fy - dy * L, nmax);
+        HalfStroke(base, halfW, 0, count);
     }
 };
 
@@ -396,53 +620,46 @@ void JitterColor(ColorJitter& j, float* rgb)
 
 void CanvasToRGBA8(float const* canvas, std::uint8_t* out, int w, int h)
 {
-    std::size_t const n = std::size_t(w) * std::size_t(h);
-    for (std::size_t i = 0; i < n; ++i) {
-        float const* c = canvas + 4 * i;
-        std::uint8_t* o = out + 4 * i;
-        float const a = c[3];
-        if (a > 0.0f) {
-            for (int k = 0; k < 3; ++k) {
-                float const v = c[k] * a + (1.0f - a) * 255.0f;
-                // NaN gives white, like an uncovered pixel.
-                int const iv = v >= 0.0f ? (v <= 255.0f ? int(std::round(v)) : 255) : (v < 0.0f ? 0 : 255);
-                o[k] = std::uint8_t(iv);
+    parallelBands(
+        h,
+        [&](int first, int last) {
+            std::size_t const end = std::size_t(last) * std::size_t(w);
+            for (std::size_t i = std::size_t(first) * std::size_t(w); i < end; ++i) {
+                float const* c = canvas + 4 * i;
+                std::uint8_t* o = out + 4 * i;
+                float const a = c[3];
+                if (a > 0.0f) {
+                    for (int k = 0; k < 3; ++k) {
+                        float const v = c[k] * a + (1.0f - a) * 255.0f;
+                        // NaN gives white, like an uncovered pixel.
+                        int const iv
+                            = v >= 0.0f ? (v <= 255.0f ? int(std::round(v)) : 255) : (v < 0.0f ? 0 : 255);
+                        o[k] = std::uint8_t(iv);
+                    }
+                } else {
+                    o[0] = o[1] = o[2] = 255;
+                }
             }
-        } else {
-            o[0] = o[1] = o[2] = 255;
-        }
-    }
+        },
+        64);
 }
 
-StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokeParams const& sp,
-                          float* canvas, StdRand& rng, Progress* progress, double placementWeight,
-                          double fillingWeight, std::function<void()> const& frame, bool parallel)
+StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokeParams const& sp, float* canvas,
+    StdRand& rng, Progress* progress, double placementWeight, double fillingWeight,
+    std::function<void()> const& frame, int bands)
 {
     int const w = in.w, h = in.h;
-    Painter painter{in, sp.curvature, canvas, rng, {}, {}, {}, {}, {}, {}, {}, nullptr};
     // Capacities: the longest trace and the widest profile of any stroke.
     int const mult = std::max(1, o.widthMultiplier);
     std::size_t const samples = std::size_t(std::floor(float(mult) * sp.lengthScale + 0.5f)) + 2;
-    std::size_t const bristles =
-        std::size_t(std::max(2.0f * std::floor(1.2f * float(mult) * sp.thickness) + 3.0f,
-                             std::floor(2.0f * sp.thickness + 2.0f) + 1.0f)) + 3;
-    painter.X.resize(samples);
-    painter.Y.resize(samples);
-    painter.NX.resize(samples);
-    painter.NY.resize(samples);
-    painter.profile.resize(bristles);
-    painter.endedAt.resize(bristles);
-    painter.HW.resize(samples);
-    // Workers for long strokes; the stage itself stays on this thread.
-    std::unique_ptr<BandPool> pool;
-    if (parallel && workerCount(h, 1) > 1 && double(sp.thickness) * double(sp.lengthScale) >= 64.0) {
-        try {
-            pool.reset(new BandPool(workerCount(1 << 20, 1)));
-        } catch (std::system_error const&) {
-            pool.reset(); // no threads to spare: paint on this thread
-        }
-    }
-    painter.pool = pool.get();
+    std::size_t const bristles
+        = std::size_t(std::max(2.0f * std::floor(1.2f * float(mult) * sp.thickness) + 3.0f,
+              std::floor(2.0f * sp.thickness + 2.0f) + 1.0f))
+        + 3;
+    if (bands <= 0)
+        bands = workerCount(1 << 20, 1);
+    Pending pending(in, canvas, samples, bristles);
+    Painter painter{in, sp.curvature, rng, pending, samples, std::vector<float>(bristles), std::vector<int>(bristles)};
 
     ColorJitter jitter{o.varying.strokeHue, float(o.varying.strokeSaturation) / 100.0f,
                        float(o.varying.strokeLuminance) / 100.0f};
@@ -461,6 +678,13 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
             frame();
         return StrokeOutcome::Done;
     };
+    // Paints the pending strokes when enough are waiting; a stop leaves the
+    // canvas as the strokes so far paint it.
+    auto next = [&](StrokeOutcome r) {
+        if (r == StrokeOutcome::Stopped || pending.full())
+            pending.paint(bands);
+        return r;
+    };
 
     // Placement pass.
     {
@@ -472,7 +696,9 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
             for (int c = 0; c < candidates; ++c) {
                 int const x = rng() % w;
                 int const y = rng() % h;
-                float const score = 1.0f - canvas[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
+                if (pending.crowded(x, y))
+                    pending.paint(bands);
+                float const score = 1.0f - pending.alphaAt(x, y);
                 if (score > best) {
                     bx = x;
                     by = y;
@@ -502,10 +728,11 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                 painter.LayStroke(paint, ref, bx, by, dx, dy, L, truncToInt(L, 0), halfW);
             }
             scope.step();
-            StrokeOutcome const r = check();
+            StrokeOutcome const r = next(check());
             if (r != StrokeOutcome::Done)
                 return r;
         }
+        pending.paint(bands);
     }
 
     // Filling pass.
@@ -517,7 +744,14 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 std::size_t const at = std::size_t(y) * std::size_t(w) + std::size_t(x);
-                if (!(canvas[4 * at + 3] < 0.98f))
+                // Alpha never falls from 0.98 or more to below it, so the
+                // painted canvas answers most pixels without the pending
+                // strokes.
+                if (!(pending.paintedAlpha(x, y) < 0.98f))
+                    continue;
+                if (pending.crowded(x, y))
+                    pending.paint(bands);
+                if (!(pending.alphaAt(x, y) < 0.98f))
                     continue;
                 float ref[3] = {in.working[4 * at], in.working[4 * at + 1], in.working[4 * at + 2]};
                 float paint[3] = {ref[0], ref[1], ref[2]};
@@ -526,12 +760,18 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                 for (int k = 0; k < entries; ++k)
                     painter.profile[std::size_t(k)] = 0.5f + 0.5f * sp.bristleContrast * rng.signedUnit();
                 painter.LayStroke(paint, ref, x, y, in.dx[at], in.dy[at], sp.lengthScale, nmax2, halfW2);
+                // The next pixels ask for the coverage right where this
+                // stroke lies: answering from pending dots would cost as
+                // much as painting, so it is painted at once (in bands
+                // when it is long).
+                pending.paint(bands);
                 scope.step();
-                StrokeOutcome const r = check();
+                StrokeOutcome const r = next(check());
                 if (r != StrokeOutcome::Done)
                     return r;
             }
     }
+    pending.paint(bands);
     return StrokeOutcome::Done;
 }
 

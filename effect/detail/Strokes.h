@@ -3,9 +3,11 @@
 // direction field on a float canvas, a placement pass at random positions
 // and a filling pass over what is still uncovered.
 //
-// Sequential by nature: every stroke sees the canvas that the earlier ones
-// left (candidate scores, source-over blending). Buffers are allocated once
-// per render; the inner loops allocate nothing.
+// Every stroke sees the canvas that the earlier ones left (candidate
+// scores, the filling test, source-over blending), so strokes are decided
+// one after the other; their painting is put off and done in bands on all
+// cores, each pixel receiving its dots in the sequential order. The canvas
+// is the same to the bit for any number of bands.
 
 #include "effect/OilstrOption.h"
 #include "effect/detail/Progress.h"
@@ -45,12 +47,12 @@ enum class StrokeOutcome { Done, Stopped, Cancelled };
 
 // Paints onto `canvas` (RGBA float, w x h, zeroed by the caller). `frame`
 // is called after each placement iteration and each filling stroke with the
-// chance to show the canvas (the caller limits the rate). With `parallel`,
-// long strokes are painted in bands on all cores: the canvas comes out the
-// same to the bit.
+// chance to show the canvas (the caller limits the rate; the strokes of the
+// last moments may not be painted yet). `bands` is the number of bands the
+// pending strokes are painted in (0: one per core, 1: on this thread).
 StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokeParams const& sp,
                           float* canvas, StdRand& rng, Progress* progress, double placementWeight,
-                          double fillingWeight, std::function<void()> const& frame, bool parallel = true);
+                          double fillingWeight, std::function<void()> const& frame, int bands = 0);
 
 // Canvas over white into 8-bit R, G, B (alpha bytes untouched).
 void CanvasToRGBA8(float const* canvas, std::uint8_t* out, int w, int h);

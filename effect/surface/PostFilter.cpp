@@ -2,15 +2,10 @@
 
 #include "datastorage/DataPyramid.h"
 #include "datastorage/ProgressData.h"
+#include "effect/detail/Parallel.h"
 #include "effect/surface/SurfaceRelief.h"
 
-#include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
-
 #include <algorithm>
-#include <exception>
-#include <mutex>
 
 namespace Nuvel {
 namespace Surface {
@@ -213,7 +208,7 @@ bool SurfacePostFilter::MakeData(Detail::tRegion<int> const& region)
     for (Channel c : ids)
         work_plane.channelReadWrite(c);
 
-    const int threads = threadsOverride > 0 ? threadsOverride : QThread::idealThreadCount();
+    const int threads = threadsOverride > 0 ? threadsOverride : Effect::workerCount(1 << 20, 1);
     const long long area = (long long)work.width() * work.height();
     if (work.isEmpty() || area < 65537 || threads < 2) {
         SurfaceUpdateResult(applied_option, work, normal_plane, *source, work_plane, &progress);
@@ -222,22 +217,11 @@ bool SurfacePostFilter::MakeData(Detail::tRegion<int> const& region)
         shared.setBar(0, 100);
         shared.setFrozen(true);
         const std::vector<Detail::RectT<int>> strips = splitStrips(work, threads);
-        // The first exception of a strip (say, no room in the swap file) is
-        // rethrown here as it was: the thread pool would turn it into
-        // QUnhandledException.
-        std::mutex failureLock;
-        std::exception_ptr failure;
-        QtConcurrent::blockingMap(strips, [&](const Detail::RectT<int>& strip) {
-            try {
-                SurfaceUpdateResult(applied_option, strip, normal_plane, *source, work_plane, &shared);
-            } catch (...) {
-                std::lock_guard<std::mutex> guard(failureLock);
-                if (!failure)
-                    failure = std::current_exception();
-            }
+        // An exception of a strip (say, no room in the swap file) is
+        // rethrown here as it was.
+        Effect::parallelTasks(int(strips.size()), [&](int i) {
+            SurfaceUpdateResult(applied_option, strips[std::size_t(i)], normal_plane, *source, work_plane, &shared);
         });
-        if (failure)
-            std::rethrow_exception(failure);
     }
     copyRegion(work_plane, *result, region);
     result->NotifyChanges();

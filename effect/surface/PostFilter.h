@@ -72,7 +72,7 @@ public:
     DataStorage::PixelPlane normal_plane;
     DataStorage::PixelPlane work_plane;
 
-    // Threads used for the strips; 0: QThread::idealThreadCount(). For tests.
+    // Strips the region is lit in; 0: one per core (workerCount). For tests.
     int threadsOverride = 0;
 };
 

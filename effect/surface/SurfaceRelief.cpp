@@ -1,5 +1,7 @@
 #include "effect/surface/SurfaceRelief.h"
 
+#include "effect/detail/Parallel.h"
+
 #include "datastorage/ChannelSet.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
@@ -13,6 +15,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Nuvel {
@@ -389,18 +392,25 @@ bool SurfaceMakeResult(SurfaceOption const& option, RectT<int> rect, SizeT<int> 
     const Lighting L(option);
     const Area area{rect.left, rect.top, W, H, src.data(), src.data() + size_t(W) * H,
                              src.data() + size_t(2) * W * H, src.data() + size_t(3) * W * H};
-    std::vector<float> vec(size_t(W) * 3);
-    for (int y = 0; y < H; ++y) {
-        reliefVectors(heights.data(), W, H, y, y + 1, vec.data(), vec.data() + W, vec.data() + 2 * W);
-        const size_t o = size_t(y) * W;
-        reliefRow(L, area, rect.left, rect.top + y, W, vec.data(), vec.data() + W, vec.data() + 2 * W,
-                           outBuf.data() + o, outBuf.data() + size_t(W) * H + o,
-                           outBuf.data() + size_t(2) * W * H + o, outBuf.data() + size_t(3) * W * H + o);
-        if (cancelled(progress))
-            return false;
-        if (progress)
-            progress->incStep();
-    }
+    // Rows are lit independently (each reads the source and writes its own
+    // row of the result): bands of rows on all cores.
+    std::atomic<bool> stop{false};
+    Effect::parallelBands(H, [&](int first, int last) {
+        std::vector<float> vec(size_t(W) * 3);
+        for (int y = first; y < last && !stop.load(std::memory_order_relaxed); ++y) {
+            reliefVectors(heights.data(), W, H, y, y + 1, vec.data(), vec.data() + W, vec.data() + 2 * W);
+            const size_t o = size_t(y) * W;
+            reliefRow(L, area, rect.left, rect.top + y, W, vec.data(), vec.data() + W, vec.data() + 2 * W,
+                      outBuf.data() + o, outBuf.data() + size_t(W) * H + o, outBuf.data() + size_t(2) * W * H + o,
+                      outBuf.data() + size_t(3) * W * H + o);
+            if (cancelled(progress))
+                stop = true;
+            else if (progress)
+                progress->incStep();
+        }
+    });
+    if (stop)
+        return false;
     for (int c = 0; c < 4; ++c) {
         DataChannel* ch = plane.channelReadWrite(kColourIds[c]);
         if (!ch)

@@ -321,8 +321,8 @@ TEST(Strokes, BandsPaintLikeOnePass)
     StrokeInput const in{working.data(), dx.data(), dy.data(), mult.data(), w, h};
     std::vector<float> one(working.size(), 0.0f), bands(working.size(), 0.0f);
     StdRand r1(0), r2(0);
-    ASSERT_EQ(strokeStage(in, o, sp, one.data(), r1, nullptr, 0.5, 0.5, {}, false), StrokeOutcome::Done);
-    ASSERT_EQ(strokeStage(in, o, sp, bands.data(), r2, nullptr, 0.5, 0.5, {}, true), StrokeOutcome::Done);
+    ASSERT_EQ(strokeStage(in, o, sp, one.data(), r1, nullptr, 0.5, 0.5, {}, 1), StrokeOutcome::Done);
+    ASSERT_EQ(strokeStage(in, o, sp, bands.data(), r2, nullptr, 0.5, 0.5, {}, 7), StrokeOutcome::Done);
     EXPECT_EQ(std::memcmp(one.data(), bands.data(), one.size() * sizeof(float)), 0);
     EXPECT_EQ(r1(), r2());
 }

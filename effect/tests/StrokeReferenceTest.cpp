@@ -333,11 +333,11 @@ struct Scene
     StrokeInput input() const { return {working.data(), dx.data(), dy.data(), multiplier.data(), w, h}; }
 };
 
-std::vector<float> fastCanvas(Scene const& scene, OilstrOption const& o, StrokeParams const& sp, bool parallel)
+std::vector<float> fastCanvas(Scene const& scene, OilstrOption const& o, StrokeParams const& sp, int bands)
 {
     std::vector<float> canvas(std::size_t(scene.w) * std::size_t(scene.h) * 4, 0.0f);
     StdRand rng(0);
-    StrokeOutcome const r = strokeStage(scene.input(), o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, {}, parallel);
+    StrokeOutcome const r = strokeStage(scene.input(), o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, {}, bands);
     EXPECT_EQ(r, StrokeOutcome::Done);
     return canvas;
 }
@@ -403,10 +403,11 @@ TEST(StrokeReference, CanvasEqualsTheSlowReferenceBitForBit)
             painted = painted || slow.canvas[i] > 0.0f;
         EXPECT_TRUE(painted);
 
-        for (bool parallel : {false, true}) {
-            std::vector<float> const fast = fastCanvas(scene, o, sp, parallel);
+        // One band on this thread, a few bands, and more bands than rows.
+        for (int bands : {1, 3, 8, 100}) {
+            std::vector<float> const fast = fastCanvas(scene, o, sp, bands);
             long long const at = firstDifference(fast, slow.canvas);
-            EXPECT_EQ(at, -1) << (parallel ? "parallel" : "sequential") << ": pixel " << at / 4 << " channel "
+            EXPECT_EQ(at, -1) << bands << " bands: pixel " << at / 4 << " channel "
                               << at % 4 << " is " << (at >= 0 ? fast[std::size_t(at)] : 0.0f) << ", reference "
                               << (at >= 0 ? slow.canvas[std::size_t(at)] : 0.0f);
         }

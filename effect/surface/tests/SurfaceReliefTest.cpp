@@ -1,5 +1,7 @@
 #include "effect/surface/SurfaceRelief.h"
 
+#include "effect/detail/Parallel.h"
+
 #include "datastorage/ChannelSet.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
@@ -188,6 +190,29 @@ INSTANTIATE_TEST_SUITE_P(Table, ReliefLight,
                                            LightCase{-0.55, -0.55, 0.66f, 0.25f, -2}, // sqrt(0.395) = 0.628
                                            LightCase{0.0, 0.0, 0.5f, 0.4f, 51},       // (1 - 0.5) 0.4 255
                                            LightCase{1.0, 1.0, 0.2f, 1.0f, -51}));    // lz = 0
+
+// The whole-image relief lights its rows on all cores: one worker and
+// several give the same bytes, with and without distortion (which reads
+// rows of other bands).
+TEST(ReliefWorkers, OneWorkerAndSeveralGiveTheSameBytes)
+{
+    struct Case { int mode; float distortion; int w, h; };
+    for (const Case c : {Case{0, 0.0f, 131, 97}, Case{1, 12.0f, 131, 97}, Case{2, 30.0f, 64, 150}}) {
+        SCOPED_TRACE(c.mode);
+        const SurfaceOption o = optionWith(c.mode, c.distortion, 1.0f, sampleImage(40, 30, 7));
+        const PixelPlane source = makePlane(c.w, c.h, 3, true);
+        auto lit = [&](int workers) {
+            Nuvel::Effect::ScopedWorkerCount const count(workers);
+            PixelPlane p(source);
+            EXPECT_TRUE(SurfaceMakeResult(o, IRect(0, 0, c.w, c.h), ISize(c.w, c.h), p, nullptr));
+            return pixels(p);
+        };
+        const std::vector<std::uint8_t> one = lit(1);
+        ASSERT_NE(one, pixels(source));
+        for (int n : {2, 3, 8})
+            EXPECT_EQ(lit(n), one) << n << " workers";
+    }
+}
 
 TEST(ReliefDistortion, TransparentPixelWithoutDistortionStaysUnlit)
 {

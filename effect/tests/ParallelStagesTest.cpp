@@ -1,0 +1,167 @@
+// Each stage of the oil-stroke renderer on one thread and on several: the
+// bytes must not depend on the number of workers. The photo is the small
+// golden cat; a large source plane makes the strokes long and wide, so
+// that they cross the borders of every band.
+
+#include "effect/detail/OilRender.h"
+#include "effect/detail/Orientation.h"
+#include "effect/detail/Parallel.h"
+#include "effect/detail/PlaneBuffer.h"
+#include "effect/detail/PrePasses.h"
+#include "effect/detail/Random.h"
+#include "effect/detail/Strokes.h"
+#include "golden/GoldenOil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+using namespace Nuvel::Effect;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Photo
+{
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+Photo cat()
+{
+    QImage const img = Golden::loadPhoto(QStringLiteral("cat")).convertToFormat(QImage::Format_RGBA8888);
+    Photo p;
+    p.w = img.width();
+    p.h = img.height();
+    for (int y = 0; y < p.h; ++y)
+        p.rgba.insert(p.rgba.end(), img.constScanLine(y), img.constScanLine(y) + 4 * p.w);
+    return p;
+}
+
+template <class T>
+void append(Bytes& out, T const* data, std::size_t count)
+{
+    auto const* b = reinterpret_cast<unsigned char const*>(data);
+    out.insert(out.end(), b, b + count * sizeof(T));
+}
+
+// The working plane after the median (radius 3).
+std::vector<float> working(Photo const& p)
+{
+    std::vector<float> out(p.rgba.size(), 0.0f);
+    EXPECT_TRUE(medianPass(p.rgba.data(), out.data(), p.w, p.h, 3, nullptr, 1.0));
+    return out;
+}
+
+// Options and plane size giving long, wide strokes on the small photo.
+OilstrOption longStrokes()
+{
+    OilstrOption o;
+    o.strokeLength = 60;
+    o.thickness = 8;
+    o.curvature = 20;
+    o.varying.strokeHue = 15;
+    return o.clamped();
+}
+int const kPlaneW = 2400, kPlaneH = 1600;
+
+struct Stage
+{
+    char const* name;
+    std::function<Bytes(Photo const&)> run;
+};
+
+std::vector<Stage> stages()
+{
+    return {
+        {"median",
+         [](Photo const& p) {
+             Bytes b;
+             std::vector<float> const w = working(p);
+             append(b, w.data(), w.size());
+             return b;
+         }},
+        {"orientation",
+         [](Photo const& p) {
+             std::vector<float> const w = working(p);
+             OrientationResult field;
+             StdRand fallback(1);
+             EXPECT_TRUE(orientationStage(w.data(), p.w, p.h, 0, 0, nullptr, 3, fallback, nullptr, 1.0, field));
+             Bytes b;
+             append(b, field.dx.data(), field.dx.size());
+             append(b, field.dy.data(), field.dy.size());
+             append(b, field.multiplier.data(), field.multiplier.size());
+             return b;
+         }},
+        {"strokes and canvas conversion",
+         [](Photo const& p) {
+             std::vector<float> const w = working(p);
+             OrientationResult field;
+             StdRand fallback(1);
+             EXPECT_TRUE(orientationStage(w.data(), p.w, p.h, 0, 0, nullptr, 3, fallback, nullptr, 1.0, field));
+             OilstrOption const o = longStrokes();
+             StrokeParams const sp = strokeParams(o, p.w, p.h, kPlaneW, kPlaneH);
+             StrokeInput const in{w.data(), field.dx.data(), field.dy.data(), field.multiplier.data(), p.w, p.h};
+             std::vector<float> canvas(w.size(), 0.0f);
+             StdRand rng(0);
+             EXPECT_EQ(strokeStage(in, o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, {}), StrokeOutcome::Done);
+             Bytes b;
+             append(b, canvas.data(), canvas.size());
+             std::vector<std::uint8_t> rgba(p.rgba.size(), 7);
+             CanvasToRGBA8(canvas.data(), rgba.data(), p.w, p.h);
+             append(b, rgba.data(), rgba.size());
+             int const next = rng();
+             append(b, &next, 1);
+             return b;
+         }},
+        {"whole render of a rectangle of a large plane",
+         [](Photo const& p) {
+             std::vector<std::uint8_t> frame = p.rgba;
+             RenderGeometry const g{p.w, p.h, 300, 200, kPlaneW, kPlaneH};
+             EXPECT_EQ(renderOil(frame.data(), g, longStrokes(), nullptr, nullptr, nullptr), RenderOutcome::Done);
+             return Bytes(frame.begin(), frame.end());
+         }},
+    };
+}
+
+} // namespace
+
+TEST(ParallelStages, OneWorkerAndSeveralGiveTheSameBytes)
+{
+    Photo const p = cat();
+    ASSERT_GT(p.w, 0);
+    for (Stage const& stage : stages()) {
+        SCOPED_TRACE(stage.name);
+        Bytes one;
+        {
+            ScopedWorkerCount const workers(1);
+            one = stage.run(p);
+        }
+        ASSERT_FALSE(one.empty());
+        // Two, an odd count, and more workers than this machine may have.
+        for (int n : {2, 3, 8}) {
+            ScopedWorkerCount const workers(n);
+            Bytes const many = stage.run(p);
+            ASSERT_EQ(many.size(), one.size()) << n << " workers";
+            EXPECT_EQ(std::memcmp(many.data(), one.data(), one.size()), 0) << n << " workers";
+        }
+    }
+}
+
+// The strokes really cross the band borders: on 8 bands the painting of
+// many half-strokes is split between neighbouring bands.
+TEST(ParallelStages, LongStrokesSpanSeveralBands)
+{
+    Photo const p = cat();
+    std::vector<float> const w = working(p);
+    OilstrOption const o = longStrokes();
+    StrokeParams const sp = strokeParams(o, p.w, p.h, kPlaneW, kPlaneH);
+    // Bands of the tallest split are about p.h / 8 rows; a stroke's length
+    // is several times that.
+    EXPECT_GT(sp.lengthScale, 2.0f * float(p.h) / 8.0f);
+    EXPECT_GT(sp.thickness, 2.0f);
+    EXPECT_GT(sp.strokeCount, 100);
+}
