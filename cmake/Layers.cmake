@@ -39,8 +39,8 @@ corvanta_layer(signature FOLDER effect/signature
 # ---- viewport and widgets
 corvanta_layer(gpu FOLDER gpu
   USES colorstorage QT Core Gui)
-corvanta_layer(style FOLDER style
-  USES resources QT Core Gui Widgets)
+corvanta_layer(style FOLDER style TARGETS style style_gallery_lib
+  USES resources QT Core CorePrivate Gui Widgets)
 corvanta_layer(gui FOLDER gui
   USES resources QT Core Gui Widgets)
 
