@@ -218,7 +218,7 @@ QByteArray fromFirstTable(const QByteArray& file)
     return QByteArray();
 }
 
-QByteArray readAll(const QString& path)
+QByteArray jpegFileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -242,7 +242,7 @@ TEST(JpegFormat, WritesTheSameScanAsCjpeg)
         if (grey)
             args << QStringLiteral("-colorspace") << QStringLiteral("Gray");
         runTool(kConvert, args << pnm);
-        const Pnm pixels = parsePnm(readAll(pnm));
+        const Pnm pixels = parsePnm(jpegFileBytes(pnm));
         ASSERT_EQ(pixels.width, 203);
         ASSERT_EQ(pixels.maxValue, 255);
         const std::vector<Channel> order = grey ? std::vector<Channel>{DataStorage::chGray} : kRgb;
@@ -274,7 +274,7 @@ TEST(JpegFormat, WritesTheSameScanAsCjpeg)
         }
         runTool(cjpeg, {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-sample"),
                         QStringLiteral("1x1"), QStringLiteral("-optimize"), QStringLiteral("-outfile"), theirs, pnm});
-        const QByteArray a = fromFirstTable(readAll(ours)), b = fromFirstTable(readAll(theirs));
+        const QByteArray a = fromFirstTable(jpegFileBytes(ours)), b = fromFirstTable(jpegFileBytes(theirs));
         ASSERT_FALSE(b.isEmpty());
         EXPECT_EQ(a.size(), b.size());
         EXPECT_TRUE(a == b);
