@@ -3,6 +3,7 @@
 #include "document/fileformat/formats/png/PngRowSink.h"
 
 #include "datastorage/DataChannel.h"
+#include "datastorage/PixelExchange.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,14 +16,6 @@ namespace {
 
 constexpr int kBand = 64;
 
-template <typename T> void deinterleave(const std::uint8_t* in, std::uint8_t* out, std::size_t n, int count, int index)
-{
-    const T* s = reinterpret_cast<const T*>(in) + index;
-    T* d = reinterpret_cast<T*>(out);
-    for (std::size_t i = 0; i < n; ++i, s += count)
-        d[i] = *s;
-}
-
 } // namespace
 
 PngRowSink::PngRowSink(DataStorage::PixelPlane& plane, std::vector<DataStorage::Channel> channels,
@@ -32,15 +25,14 @@ PngRowSink::PngRowSink(DataStorage::PixelPlane& plane, std::vector<DataStorage::
       m_rowBytes(std::size_t(std::max(0, plane.width())) * m_channels.size() * std::size_t(bytesPerSample))
 {
     m_fill = newBuffer();
-    const std::size_t planar = std::size_t(std::max(0, plane.width())) * std::size_t(m_band) * std::size_t(m_bytes);
+    std::vector<DataStorage::Channel> list = m_channels;
+    list.push_back(DataStorage::Channel(-1));
+    m_format = DataStorage::PixelFormat(list.data(), bytesPerSample == 1 ? DataStorage::ChannelType_u8
+                                                                         : DataStorage::ChannelType_u16);
     m_threaded = std::uint64_t(std::max(0, plane.width())) * std::uint64_t(std::max(0, plane.height())) >=
                  kThreadedPixels;
-    if (!m_threaded)
-        m_planar.resize(planar);
-    if (m_threaded) {
-        m_workerPlanar.resize(planar);
+    if (m_threaded)
         m_worker = std::thread([this] { work(); });
-    }
 }
 
 PngRowSink::~PngRowSink()
@@ -59,26 +51,12 @@ PngRowSink::~PngRowSink()
     }
 }
 
-void PngRowSink::write(const std::uint8_t* interleaved, Band band, std::vector<std::uint8_t>& planar)
+void PngRowSink::write(const std::uint8_t* interleaved, Band band)
 {
-    const int width = m_plane.width();
-    const int count = int(m_channels.size());
-    const IRect rect(0, band.top, width, band.top + band.rows);
-    const std::size_t n = std::size_t(width) * std::size_t(band.rows);
-    for (int c = 0; c < count; ++c) {
-        DataStorage::DataChannel* channel = m_plane.channelReadWrite(m_channels[std::size_t(c)]);
-        if (!channel)
-            continue;
-        if (count == 1) {
-            DataStorage::setData(*channel, rect, interleaved, unsigned(width * m_bytes));
-            continue;
-        }
-        if (m_bytes == 1)
-            deinterleave<std::uint8_t>(interleaved, planar.data(), n, count, c);
-        else
-            deinterleave<std::uint16_t>(interleaved, planar.data(), n, count, c);
-        DataStorage::setData(*channel, rect, planar.data(), unsigned(width * m_bytes));
-    }
+    // Each channel is taken straight from the interleaved rows; whole tiles
+    // are written without a copy of their old samples.
+    const IRect rect(0, band.top, m_plane.width(), band.top + band.rows);
+    DataStorage::setData(m_plane, rect, interleaved, unsigned(m_rowBytes), m_format);
 }
 
 void PngRowSink::work()
@@ -93,7 +71,7 @@ void PngRowSink::work()
         m_busy = true;
         lock.unlock();
         try {
-            write(next.rows.get(), next.band, m_workerPlanar);
+            write(next.rows.get(), next.band);
         } catch (...) {
             lock.lock();
             if (!m_error)
@@ -127,7 +105,7 @@ void PngRowSink::handOver()
     m_top += m_rows;
     m_rows = 0;
     if (!m_threaded) {
-        write(m_fill.get(), band, m_planar);
+        write(m_fill.get(), band);
         return;
     }
     std::unique_lock<std::mutex> lock(m_mutex);

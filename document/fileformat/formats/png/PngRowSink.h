@@ -59,19 +59,19 @@ private:
     // A band buffer, not cleared (every row is filled before it is used).
     using Buffer = std::unique_ptr<std::uint8_t[]>;
     Buffer newBuffer() const { return Buffer(new std::uint8_t[m_rowBytes * std::size_t(m_band)]); }
-    void write(const std::uint8_t* interleaved, Band band, std::vector<std::uint8_t>& planar);
+    void write(const std::uint8_t* interleaved, Band band);
     void work();
     void rethrow();
 
     DataStorage::PixelPlane& m_plane;
     std::vector<DataStorage::Channel> m_channels;
+    DataStorage::PixelFormat m_format; // the rows' samples: m_channels in order
     int m_bytes;
     int m_band;
     std::size_t m_rowBytes;
     int m_rows = 0;
     int m_top = 0;
     Buffer m_fill;                        // the band the caller fills
-    std::vector<std::uint8_t> m_planar;   // one channel of a band (caller's thread)
 
     // The worker's side, under m_mutex.
     bool m_threaded = false;
@@ -85,7 +85,6 @@ private:
     std::deque<Queued> m_queue;                  // bands waiting for the worker, oldest first
     std::vector<Buffer> m_free;                   // band buffers to fill
     std::size_t m_buffers = 1;                    // band buffers made so far
-    std::vector<std::uint8_t> m_workerPlanar;
     bool m_busy = false;                          // the worker writes a band
     bool m_stop = false;
     std::exception_ptr m_error;

@@ -146,7 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
         MakeCase{"rgba8", 6, 8, image("37x23", "plasma:fractal", QStringList{"-seed", "4"} + kPngAlpha)},
         MakeCase{"rgba16", 6, 16, image("37x23", "gradient:red-blue", QStringList{"-depth", "16"} + kPngAlpha)},
         MakeCase{"rgba8Interlaced", 6, 8,
-                 image("37x23", "plasma:fractal", QStringList{"-seed", "4", "-interlace", "PNG"} + kPngAlpha)}),
+                 image("37x23", "plasma:fractal", QStringList{"-seed", "4", "-interlace", "PNG"} + kPngAlpha)},
+        // Over a megapixel, with partial edge tiles: the rows go to the plane
+        // on the decoder's writer thread.
+        MakeCase{"rgba8Large", 6, 8,
+                 image("1100x1000", "gradient:red-blue",
+                       {"(", "-size", "1000x1100", "gradient:white-black", "-rotate", "90", ")", "-alpha", "off",
+                        "-compose", "CopyOpacity", "-composite"})},
+        MakeCase{"gray16Large", 0, 16,
+                 image("1030x1090", "gradient:", {"-colorspace", "Gray", "-depth", "16"})}),
     [](const ::testing::TestParamInfo<MakeCase>& info) { return std::string(info.param.name); });
 
 // ---- writing
