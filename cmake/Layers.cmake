@@ -41,8 +41,8 @@ corvanta_layer(gpu FOLDER gpu
   USES colorstorage QT Core Gui)
 corvanta_layer(style FOLDER style TARGETS style style_gallery_lib
   USES resources QT Core CorePrivate Gui Widgets)
-corvanta_layer(gui FOLDER gui
-  USES resources QT Core Gui Widgets)
+corvanta_layer(gui FOLDER gui TARGETS gui widget_gallery_lib
+  USES style colorstorage resources QT Core Gui Widgets)
 
 # ---- the channel between plug-in and application (no Qt)
 corvanta_layer(RPC FOLDER RPC
