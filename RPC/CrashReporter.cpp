@@ -2,9 +2,9 @@
 
 #include "RPC/Bundle.h"
 #include "RPC/RpcLog.h"
+#include "RPC/RpcProcess.h"
 
 #include <dlfcn.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,19 +45,6 @@ void say(bool error, const char* format, ...) {
   }
 }
 
-// The user's home folder: $HOME, else the user database's entry; empty when
-// neither gives one.
-std::string homeFolder() {
-  if (const char* home = std::getenv("HOME")) return home;
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-    return found->pw_dir;
-  return std::string();
-}
-
 // The folder of the running executable.
 std::string executableFolder() {
   char buffer[PATH_MAX];
@@ -81,7 +68,7 @@ std::string CrashReporter::logsFolder() {
   if (data && data[0] == '/') {
     base = data;
   } else {
-    const std::string home = homeFolder();
+    const std::string home = RPC::UserHomeFolder();
     if (home.empty()) return std::string();
     base = home + "/.local/share";
   }

@@ -193,6 +193,7 @@ bool logNumber(const char* name, long* number) {
 
 int SetupLogFilesIn(const std::string& folder) {
   g_haveThunkLog = g_haveSlaveLog = false;
+  if (folder.empty()) return -1;  // no folder for logs: the writers lose their lines quietly
   CreatePath(folder.c_str());
 
   long run = -1;

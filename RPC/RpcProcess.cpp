@@ -3,6 +3,7 @@
 #include "RPC/RpcLog.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -155,14 +156,30 @@ void bringCurrentProcessToFront() {}
 long createWindow() { return 0; }
 void deleteWindow(long) {}
 
+std::string UserHomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return std::string();
+}
+
 const char* GetLogPath() {
   thread_local std::string path;
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data && data[0] == '/') {
     path = data;
   } else {
-    const char* home = std::getenv("HOME");
-    path = std::string(home ? home : "") + "/.local/share";
+    const std::string home = UserHomeFolder();
+    if (home.empty()) {
+      path.clear();
+      return path.c_str();
+    }
+    path = home + "/.local/share";
   }
   path += "/NUVEL/Logs";
   return path.c_str();

@@ -56,8 +56,12 @@ private:
   void* pool_ = nullptr;
 };
 
-// The logs folder: $XDG_DATA_HOME (or ~/.local/share) + "/NUVEL/Logs".
-// The text stays valid until the next call on the same thread.
+// The user's home folder: $HOME when it is an absolute path, else the user
+// database's entry; empty when neither gives one.
+std::string UserHomeFolder();
+// The logs folder: $XDG_DATA_HOME (or the home folder's .local/share) +
+// "/NUVEL/Logs"; empty when there is no home folder to put it in. The text
+// stays valid until the next call on the same thread.
 const char* GetLogPath();
 // Creates the folder and its missing parents (errors ignored).
 void CreatePath(const char* path);

@@ -33,6 +33,7 @@ bool dumpImageEnabled() {
 
 std::string dumpFileName(bool input) {
   const std::string folder = RPC::GetLogPath();
+  if (folder.empty()) return std::string();  // no home folder: nowhere to dump
   RPC::CreatePath(folder.c_str());
   if (input) g_stamp = static_cast<unsigned long>(std::time(nullptr));
   char name[200];
@@ -45,7 +46,7 @@ void dumpOutputImage(FilterRecord* record) { DumpImage(false, record, dumpFileNa
 
 bool DumpImage(bool input, FilterRecord* record, const std::string& path) {
   std::fprintf(stderr, "DumpImage input=%d to %s \n", input ? 1 : 0, path.c_str());
-  if (!record) return false;
+  if (!record || path.empty()) return false;
   unsigned char saved[kFilterRecordCoreSize];
   std::memcpy(saved, record, sizeof saved);
   bool written = false;

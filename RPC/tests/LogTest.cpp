@@ -239,6 +239,13 @@ TEST_F(LogFixture, UnreadableFolderGivesRunMinusOne) {
   EXPECT_EQ(dir_ + "/file/NuvelRPC_-1.log", GetThunkLogPath());
 }
 
+// No logs folder (no home folder at all): no log files, none at the root.
+TEST_F(LogFixture, NoFolderGivesNoLogs) {
+  EXPECT_EQ(-1, SetupLogFilesIn(""));
+  EXPECT_EQ(nullptr, GetThunkLogPath());
+  EXPECT_EQ(nullptr, GetSlaveLogPath());
+}
+
 TEST_F(LogFixture, BundleInfoValues) {
   std::string bundle = dir_ + "/Corvanta";
   ASSERT_EQ(0, std::system(("mkdir -p '" + bundle + "/Contents/MacOS'").c_str()));

@@ -92,6 +92,32 @@ TEST(Process, LogPathUnderDataHome) {
   if (!old.empty()) ::setenv("XDG_DATA_HOME", old.c_str(), 1);
 }
 
+// Without HOME (or with a relative one) the folder comes from the user
+// database, never from the file system's root or the working folder.
+TEST(Process, LogPathWithoutHome) {
+  const char* oldData = getenv("XDG_DATA_HOME");
+  const std::string data = oldData ? oldData : "";
+  const char* oldHome = getenv("HOME");
+  const std::string home = oldHome ? oldHome : "";
+  ::unsetenv("XDG_DATA_HOME");
+  const std::string fromDatabase = [] {
+    ::unsetenv("HOME");
+    return UserHomeFolder();
+  }();
+  for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+    if (value) ::setenv("HOME", value, 1); else ::unsetenv("HOME");
+    EXPECT_EQ(fromDatabase, UserHomeFolder()) << (value ? value : "(unset)");
+    const std::string path = GetLogPath();
+    if (fromDatabase.empty()) {
+      EXPECT_EQ("", path);
+    } else {
+      EXPECT_EQ(fromDatabase + "/.local/share/NUVEL/Logs", path);
+    }
+  }
+  if (oldHome) ::setenv("HOME", home.c_str(), 1);
+  if (oldData) ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+}
+
 TEST(Process, RuntimeFolderIsPrivate) {
   std::string old = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
   // A folder open to others is refused in favour of our own private one.
