@@ -70,14 +70,75 @@ def rounded_cap(fill, edge, width, height, side):
     return px
 
 
+def old_track(fill, border):
+    """A slider track 11 px high, the same in every column, so that the
+    style can stretch it along the slider without bands: a 5-px groove
+    (rows 3..7) with a border line above and below and a fill that darkens
+    toward its top, transparent above and below."""
+    def px(x, y):
+        if y in (3, 7):
+            return border + (255,)
+        if 4 <= y <= 6:
+            return fill[y - 4] + (255,)
+        return (0, 0, 0, 0)
+    return px
+
+
+def old_track_cap(fill, border, side):
+    """The rounded end of old_track, 2 px wide: its outer column keeps only
+    the border of the groove's three middle rows, softened at the ends."""
+    track = old_track(fill, border)
+
+    def px(x, y):
+        outer = x == 0 if side == "left" else x == 1
+        if not outer:
+            return track(x, y)
+        if 4 <= y <= 6:
+            return border + (255,)
+        if y in (3, 7):
+            return border + (90,)
+        return (0, 0, 0, 0)
+    return px
+
+
+def old_knob(size, top, bottom, edge):
+    """A round knob, 4x4 supersampled: a vertical gradient inside a 1-px
+    edge."""
+    samples = [(i + 0.5) / 4 for i in range(4)]
+    r = size / 2.0
+
+    def px(x, y):
+        acc = [0.0, 0.0, 0.0]
+        covered = 0
+        for sy in samples:
+            for sx in samples:
+                d = math.hypot(x + sx - r, y + sy - r)
+                if d > r:
+                    continue
+                c = edge if d > r - 1 else mix(top, bottom, (y + sy) / size)
+                for i in range(3):
+                    acc[i] += c[i]
+                covered += 1
+        if not covered:
+            return (0, 0, 0, 0)
+        return tuple(a / covered for a in acc) + (255 * covered / len(samples) ** 2,)
+    return px
+
+
 def old_skin(root):
     s = os.path.join(root, "skin")
     grey = ((236, 236, 236), (170, 170, 170))
     blue = ((150, 190, 230), (60, 100, 160))
-    for name, (a, b) in (("slider_brush", grey), ("slider_grey_brush", grey), ("slider_blue_brush", blue)):
-        write_png(os.path.join(s, name + ".png"), 11, 11, rounded_cap(a, b, 11, 11, "up"))
-    write_png(os.path.join(s, "slider_left_brush.png"), 3, 6, rounded_cap(grey[0], grey[1], 3, 6, "left"))
-    write_png(os.path.join(s, "slider_right_brush.png"), 3, 6, rounded_cap(grey[0], grey[1], 3, 6, "right"))
+    # The old slider: two tracks the style stretches along the slider (the
+    # filled part before the knob, the rest after it), their rounded ends
+    # and the knob, all 11 px high.
+    grey_fill, grey_border = ((196, 196, 196), (216, 216, 216), (234, 234, 234)), (128, 128, 128)
+    blue_fill, blue_border = ((86, 128, 188), (112, 156, 214), (146, 186, 232)), (46, 84, 140)
+    write_png(os.path.join(s, "slider_grey_brush.png"), 8, 11, old_track(grey_fill, grey_border))
+    write_png(os.path.join(s, "slider_blue_brush.png"), 8, 11, old_track(blue_fill, blue_border))
+    write_png(os.path.join(s, "slider_left_brush.png"), 2, 11, old_track_cap(blue_fill, blue_border, "left"))
+    write_png(os.path.join(s, "slider_right_brush.png"), 2, 11, old_track_cap(grey_fill, grey_border, "right"))
+    write_png(os.path.join(s, "slider_brush.png"), 11, 11, old_knob(11, (252, 252, 252), (196, 196, 196), (104, 104, 104)))
     write_png(os.path.join(s, "progress_bar_left.png"), 4, 16, rounded_cap(*grey, 4, 16, "left"))
     write_png(os.path.join(s, "progress_bar_right.png"), 4, 16, rounded_cap(*grey, 4, 16, "right"))
     write_png(os.path.join(s, "progress_bar_no_bar.png"), 1, 16,

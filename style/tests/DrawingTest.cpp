@@ -503,6 +503,52 @@ TEST(OldStyle, LevelWedgeAndSlider)
     EXPECT_EQ(old.sizeFromContents(QStyle::CT_Slider, &slider, QSize(80, 3)), QSize(80, brush.height()));
 }
 
+// The old slider stretches its two track images along the slider: every
+// column of the filled part, and of the part after the knob, is the same,
+// so a long slider shows no bands.
+TEST(OldStyle, StretchedTracksShowNoBands)
+{
+    NuvelOldStyle old;
+    QStyleOptionSlider o;
+    o.orientation = Qt::Horizontal;
+    o.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+    o.minimum = 0;
+    o.maximum = 100;
+    o.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    int const thickness = old.pixelMetric(QStyle::PM_SliderThickness, &o);
+    ASSERT_GT(thickness, 0);
+    for (int const width : {60, 300}) {
+        o.rect = QRect(0, 0, width, thickness);
+        o.sliderPosition = o.sliderValue = 50;
+        QImage image(o.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        old.drawComplexControl(QStyle::CC_Slider, &o, &p);
+        p.end();
+        QRect const groove = old.subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove);
+        QRect const handle = old.subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle);
+        int const cap = QPixmap(QStringLiteral(":/OldStyle/skin/slider_left_brush.png")).width();
+        auto sameColumns = [&](int from, int to) {
+            for (int x = from + 1; x <= to; ++x)
+                for (int y = groove.top(); y <= groove.bottom(); ++y)
+                    if (image.pixel(x, y) != image.pixel(from, y))
+                        return false;
+            return true;
+        };
+        int const filledFrom = groove.left() + cap, filledTo = handle.left() - 1;
+        int const restFrom = handle.right() + 1, restTo = groove.right() - 2;
+        ASSERT_LT(filledFrom, filledTo) << width;
+        ASSERT_LT(restFrom, restTo) << width;
+        EXPECT_TRUE(sameColumns(filledFrom, filledTo)) << "filled part, width " << width;
+        EXPECT_TRUE(sameColumns(restFrom, restTo)) << "rest, width " << width;
+        // The two parts are told apart, and the track is not empty.
+        int const mid = groove.top() + groove.height() / 2;
+        EXPECT_NE(image.pixel(filledFrom, mid), image.pixel(restFrom, mid));
+        EXPECT_EQ(qAlpha(image.pixel(filledFrom, mid)), 255);
+        EXPECT_EQ(qAlpha(image.pixel(restFrom, mid)), 255);
+    }
+}
+
 TEST_F(Drawing, BusyBarsAnimateWhileShown)
 {
     QProgressBar first, second;
