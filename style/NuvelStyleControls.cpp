@@ -79,6 +79,185 @@ QBrush shadedBrush(QBrush const& brush, bool lighter, int factor)
 
 QStyle::ControlElement const kLightFrame = QStyle::ControlElement(QStyle::CE_CustomBase + 1);
 
+// A rounded tab (shapes north, south, west, east): a bevelled outline in
+// the palette's Shadow brush at four opacities, drawn in the tab's own
+// frame and mapped to its shape. In that frame u runs along the bar from
+// the tab's start (its left in a left-to-right north or south bar, its top
+// in a west or east bar) to W - 1, and v runs from the outer edge (0) to
+// the pane (H - 1). The last `overlap` rows lie over the pane's own edge
+// (the tab widget leaves that strip of its frame to the tabs): an
+// unselected tab draws the pane's outer and inner edge lines there, a
+// raised tab (the selected or only one) opens into the pane through them.
+// Inner shading is lighter on the top and left sides, darker on the bottom
+// and right, wherever a side lands after the mapping.
+void drawRoundedTab(QStyleOptionTab const* tab, QPainter* painter, int overlap)
+{
+    enum Side { Top, Bottom, Left, Right };
+    QRect const r = tab->rect;
+    QPalette const& pal = tab->palette;
+    bool const vertical = tab->shape == QTabBar::RoundedWest || tab->shape == QTabBar::RoundedEast;
+    bool const rtl = !vertical && tab->direction == Qt::RightToLeft;
+    int const W = vertical ? r.height() : r.width();
+    int const H = vertical ? r.width() : r.height();
+    if (W <= 0 || H <= 0)
+        return;
+
+    bool const selected = tab->state & QStyle::State_Selected;
+    bool const enabled = tab->state & QStyle::State_Enabled;
+    bool const hover = enabled && !selected && (tab->state & QStyle::State_MouseOver);
+    bool const only = tab->position == QStyleOptionTab::OnlyOneTab;
+    bool const first = tab->position == QStyleOptionTab::Beginning || only;
+    bool const last = tab->position == QStyleOptionTab::End || only;
+    bool const previousSelected = tab->selectedPosition == QStyleOptionTab::PreviousIsSelected;
+    bool const nextSelected = tab->selectedPosition == QStyleOptionTab::NextIsSelected;
+    bool const leftCornerWidget = tab->cornerWidgets & QStyleOptionTab::LeftCornerWidget;
+    bool const raised = selected || only;
+    // The first tab of a bar without a left corner widget stands on the
+    // pane's corner.
+    bool const atPaneCorner = first && !leftCornerWidget;
+
+    auto map = [&](int u, int v) {
+        switch (tab->shape) {
+        case QTabBar::RoundedSouth: return QPoint(rtl ? r.right() - u : r.left() + u, r.bottom() - v);
+        case QTabBar::RoundedWest: return QPoint(r.left() + v, r.top() + u);
+        case QTabBar::RoundedEast: return QPoint(r.right() - v, r.top() + u);
+        default: return QPoint(rtl ? r.right() - u : r.left() + u, r.top() + v);
+        }
+    };
+    // The rectangle of tab cells u1..u2 by v1..v2 (inclusive) inside the
+    // tab, null when empty.
+    auto cells = [&](int u1, int v1, int u2, int v2) {
+        u1 = std::max(u1, 0);
+        v1 = std::max(v1, 0);
+        u2 = std::min(u2, W - 1);
+        v2 = std::min(v2, H - 1);
+        if (u1 > u2 || v1 > v2)
+            return QRect();
+        QPoint const a = map(u1, v1), b = map(u2, v2);
+        return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    };
+    auto fill = [&](int u1, int v1, int u2, int v2, QBrush const& brush) {
+        QRect const area = cells(u1, v1, u2, v2);
+        if (!area.isNull())
+            painter->fillRect(area, brush);
+    };
+    Side const outerSide = tab->shape == QTabBar::RoundedSouth ? Bottom
+                           : tab->shape == QTabBar::RoundedWest ? Left
+                           : tab->shape == QTabBar::RoundedEast ? Right
+                                                                : Top;
+    Side const startSide = vertical ? Top : rtl ? Right : Left;
+    Side const endSide = vertical ? Bottom : rtl ? Left : Right;
+    // The pane's edge under the tabs faces the same way as their outer edge.
+    Side const paneSide = outerSide;
+
+    auto shadow = [&](double alpha) {
+        QBrush brush = pal.shadow();
+        setBrushAlpha(brush, alpha);
+        return brush;
+    };
+    QBrush const border = shadow(0.4);
+    QBrush const innerTopLeft = shadow(0.075);
+    QBrush const innerBottomRight = shadow(0.23);
+    QBrush const corner = shadow(0.25);
+    auto inner = [&](Side side) { return side == Top || side == Left ? innerTopLeft : innerBottomRight; };
+    auto shaded = [&](QBrush const& brush, Side side) {
+        return shadedBrush(brush, side == Top || side == Left, 105);
+    };
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+
+    int const P = H - std::max(0, overlap);  // first row over the pane's edge
+    if (raised) {
+        if (enabled) {
+            fill(1, 1, W - 2, H - 1, pal.window());
+            // Where the inner side lines reach the pane the tab opens.
+            fill(1, P + 1, 1, H - 1, pal.window().color());
+            fill(W - 2, P + 1, W - 2, H - 1, pal.window().color());
+        }
+        fill(2, 0, W - 3, 0, border);
+        fill(2, 1, W - 3, 1, inner(outerSide));
+        fill(1, 1, 1, 1, border);
+        fill(W - 2, 1, W - 2, 1, border);
+        fill(0, 1, 0, 1, corner);
+        fill(1, 0, 1, 0, corner);
+        fill(W - 1, 1, W - 1, 1, corner);
+        fill(W - 2, 0, W - 2, 0, corner);
+        // The start side: on the pane's corner it goes on as the pane's
+        // side; elsewhere it meets the pane's edge lines.
+        int const startTo = atPaneCorner ? H - 1 : P;
+        fill(0, 2, 0, startTo, border);
+        fill(1, 2, 1, startTo, inner(startSide));
+        if (!atPaneCorner)
+            fill(0, P + 1, 0, H - 1, inner(paneSide));
+        fill(W - 1, 2, W - 1, P, border);
+        fill(W - 2, 2, W - 2, P, inner(endSide));
+        fill(W - 1, P + 1, W - 1, H - 1, inner(paneSide));
+        if (selected && enabled) {
+            // The raised tab's own bevel, in its fill made lighter and darker.
+            fill(2, 2, W - 3, 2, shaded(pal.window(), outerSide));
+            fill(2, 3, 2, P, shaded(pal.window(), startSide));
+            fill(W - 3, 3, W - 3, P, shaded(pal.window(), endSide));
+        }
+    } else {
+        int const v0 = std::min(3, std::max(0, P - 1));  // outer edge, nearer the pane
+        int const s0 = atPaneCorner ? 1 : 0;               // room for the pane's corner
+        bool const drawStart = !previousSelected;           // else the selected tab's side stands there
+        bool const fullEnd = last;                          // the bar's last tab closes itself
+        bool const groove = !last && !nextSelected;         // a line between two unselected tabs
+        int const uFrom = drawStart ? s0 + 1 : 0;
+        int const uTo = fullEnd ? W - 2 : W - 1;
+        if (enabled) {
+            QRect const body = cells(uFrom, v0 + 1, uTo, P - 1);
+            if (!body.isNull()) {
+                QBrush brush = fitBrushToRect(pal.button(), body);
+                if (!brush.gradient() && brush.texture().isNull()) {
+                    QLinearGradient gradient(map(0, v0 + 1), map(0, P - 1));
+                    gradient.setColorAt(0, pal.color(QPalette::Button).lighter(104));
+                    gradient.setColorAt(1, pal.color(QPalette::Button).darker(110));
+                    brush = QBrush(gradient);
+                }
+                if (hover)
+                    brush = shadedBrush(brush, true, 106);
+                painter->fillRect(body, brush);
+            }
+        }
+        int const edgeFrom = drawStart ? s0 + 2 : 0;
+        fill(edgeFrom, v0, fullEnd ? W - 3 : W - 1, v0, border);
+        fill(edgeFrom, v0 + 1, fullEnd ? W - 3 : groove ? W - 2 : W - 1, v0 + 1, inner(outerSide));
+        if (drawStart) {
+            fill(s0 + 1, v0 + 1, s0 + 1, v0 + 1, border);
+            fill(s0, v0 + 1, s0, v0 + 1, corner);
+            fill(s0 + 1, v0, s0 + 1, v0, corner);
+            fill(s0, v0 + 2, s0, P - 1, border);
+            fill(s0 + 1, v0 + 2, s0 + 1, P - 1, inner(startSide));
+        }
+        if (fullEnd) {
+            fill(W - 2, v0 + 1, W - 2, v0 + 1, border);
+            fill(W - 1, v0 + 1, W - 1, v0 + 1, corner);
+            fill(W - 2, v0, W - 2, v0, corner);
+            fill(W - 1, v0 + 2, W - 1, P - 1, border);
+            fill(W - 2, v0 + 2, W - 2, P - 1, inner(endSide));
+        } else if (groove) {
+            fill(W - 1, v0 + 1, W - 1, P - 1, inner(endSide));
+        }
+        // The pane's outer and inner edge lines under the tab, rounded
+        // into the pane's side below the first tab.
+        if (atPaneCorner) {
+            fill(1, P, 1, P, corner);
+            fill(2, P, W - 1, P, border);
+            fill(0, P + 1, 0, P + 1, corner);
+            fill(1, P + 1, 1, P + 1, border);
+            fill(2, P + 1, W - 1, P + 1, inner(paneSide));
+        } else {
+            fill(0, P, W - 1, P, border);
+            fill(0, P + 1, W - 1, P + 1, inner(paneSide));
+        }
+    }
+    painter->restore();
+}
+
 } // namespace
 
 void NuvelStyle::drawControl(ControlElement element, QStyleOption const* option, QPainter* painter,
@@ -759,67 +938,7 @@ void NuvelStyle::drawTabPart(ControlElement element, QStyleOption const* option,
     QColor const tabBorder = m_extended.getColor(Skin::TabBorder, pal.color(QPalette::Light));
 
     if (!triangular) {
-        // A bevelled tab from the palette's Shadow, Button and Window.
-        painter->save();
-        QRect r = tab->rect;
-        bool const enabled = tab->state & State_Enabled;
-        bool const only = tab->position == QStyleOptionTab::OnlyOneTab;
-        bool const vertical = tab->shape == QTabBar::RoundedWest || tab->shape == QTabBar::RoundedEast;
-        // Unselected tabs sit 3 px nearer the pane.
-        if (!selected && !only) {
-            switch (tab->shape) {
-            case QTabBar::RoundedNorth: r.setTop(r.top() + 3); break;
-            case QTabBar::RoundedSouth: r.setBottom(r.bottom() - 3); break;
-            case QTabBar::RoundedWest: r.setLeft(r.left() + 3); break;
-            default: r.setRight(r.right() - 3); break;
-            }
-        }
-        if (enabled) {
-            if (!selected && !only) {
-                QBrush fill = fitBrushToRect(pal.button(), r);
-                if (!fill.gradient() && fill.texture().isNull()) {
-                    QLinearGradient g(r.topLeft(), vertical ? r.topRight() : r.bottomLeft());
-                    g.setColorAt(0, pal.color(QPalette::Button).lighter(104));
-                    g.setColorAt(1, pal.color(QPalette::Button).darker(110));
-                    fill = QBrush(g);
-                }
-                painter->fillRect(r.adjusted(1, 1, -1, 0), fill);
-            } else {
-                painter->fillRect(r.adjusted(1, 1, -1, 0), pal.window());
-            }
-        }
-        QPen outer = QPen(pal.shadow(), 1);
-        QBrush b = pal.shadow();
-        setBrushAlpha(b, 0.4);
-        outer.setBrush(b);
-        painter->setPen(outer);
-        painter->drawLine(r.left() + 2, r.top(), r.right() - 2, r.top());
-        painter->drawLine(r.left(), r.top() + 2, r.left(), r.bottom());
-        painter->drawLine(r.right(), r.top() + 2, r.right(), r.bottom());
-        QBrush corner = pal.shadow();
-        setBrushAlpha(corner, 0.25);
-        painter->setPen(QPen(corner, 1));
-        painter->drawPoint(r.left() + 1, r.top() + 1);
-        painter->drawPoint(r.right() - 1, r.top() + 1);
-        QBrush inner = pal.shadow();
-        setBrushAlpha(inner, 0.075);
-        painter->setPen(QPen(inner, 1));
-        painter->drawLine(r.left() + 2, r.top() + 1, r.right() - 2, r.top() + 1);
-        painter->drawLine(r.left() + 1, r.top() + 2, r.left() + 1, r.bottom());
-        QBrush innerDark = pal.shadow();
-        setBrushAlpha(innerDark, 0.23);
-        painter->setPen(QPen(innerDark, 1));
-        painter->drawLine(r.right() - 1, r.top() + 2, r.right() - 1, r.bottom());
-        if (selected && enabled) {
-            // The raised tab's inner lines: its fill made lighter along the
-            // top and left, darker along the right.
-            painter->setPen(QPen(shadedBrush(pal.window(), true, 105), 1));
-            painter->drawLine(r.left() + 2, r.top() + 2, r.right() - 2, r.top() + 2);
-            painter->drawLine(r.left() + 2, r.top() + 3, r.left() + 2, r.bottom());
-            painter->setPen(QPen(shadedBrush(pal.window(), false, 105), 1));
-            painter->drawLine(r.right() - 2, r.top() + 3, r.right() - 2, r.bottom());
-        }
-        painter->restore();
+        drawRoundedTab(tab, painter, pixelMetric(PM_TabBarBaseOverlap, option, widget));
         return;
     }
 

@@ -665,6 +665,165 @@ TEST_F(Drawing, TriangularTabsOpenIntoThePane)
     EXPECT_EQ(qAlpha(last.pixel(59, 0)), 0);                  // the last tab leaves it alone
 }
 
+// Rounded tabs in each shape: the outline lies where the shape puts the
+// outer edge and the pane, the inner shading is light on top and left
+// sides and dark on bottom and right ones, an unselected tab stands 3 px
+// nearer the pane and draws the pane's edge lines under itself, and the
+// selected tab opens into the pane. Read in the tab's own frame: u along
+// the bar from the tab's start, v from its outer edge toward the pane.
+struct RoundedTabCase {
+    QTabBar::Shape shape;
+    Qt::LayoutDirection direction;
+    bool outerSideLight;  // the outer edge is a top or left side
+    bool startSideLight;  // the tab's start is a top or left side
+};
+
+class RoundedTabs : public ::testing::TestWithParam<RoundedTabCase>
+{
+protected:
+    void SetUp() override
+    {
+        QPixmapCache::clear();
+        style.reset(new NuvelStyle);
+    }
+    bool vertical() const { return GetParam().shape == QTabBar::RoundedWest || GetParam().shape == QTabBar::RoundedEast; }
+    QSize size() const { return vertical() ? QSize(H, W) : QSize(W, H); }
+    QPoint at(int u, int v) const
+    {
+        bool const mirrored = !vertical() && GetParam().direction == Qt::RightToLeft;
+        int const along = mirrored ? W - 1 - u : u;
+        switch (GetParam().shape) {
+        case QTabBar::RoundedSouth: return QPoint(along, H - 1 - v);
+        case QTabBar::RoundedWest: return QPoint(v, u);
+        case QTabBar::RoundedEast: return QPoint(H - 1 - v, u);
+        default: return QPoint(along, v);
+        }
+    }
+    QImage paint(QStyle::State state, QStyleOptionTab::TabPosition position,
+                 QStyleOptionTab::SelectedPosition selectedPosition = QStyleOptionTab::NotAdjacent,
+                 QStyleOptionTab::CornerWidgets corners = QStyleOptionTab::NoCornerWidgets)
+    {
+        QStyleOptionTab tab;
+        tab.palette.setColor(QPalette::Shadow, Qt::black);
+        tab.palette.setColor(QPalette::Window, QColor(200, 220, 240));
+        tab.palette.setColor(QPalette::Button, QColor(120, 140, 160));
+        tab.state = state;
+        tab.shape = GetParam().shape;
+        tab.direction = GetParam().direction;
+        tab.rect = QRect(QPoint(0, 0), size());
+        tab.position = position;
+        tab.selectedPosition = selectedPosition;
+        tab.cornerWidgets = corners;
+        return paintWith(size(), [&](QPainter* p) { style->drawControl(QStyle::CE_TabBarTabShape, &tab, p); });
+    }
+    int alpha(QImage const& image, int u, int v) const { return qAlpha(image.pixel(at(u, v))); }
+    static int shadowAlpha(double a)
+    {
+        QColor c(Qt::black);
+        c.setAlphaF(a);
+        return c.alpha();
+    }
+
+    static constexpr int W = 60, H = 24;
+    std::unique_ptr<NuvelStyle> style;
+};
+
+TEST_P(RoundedTabs, OutlineFollowsTheShape)
+{
+    RoundedTabCase const c = GetParam();
+    int const border = shadowAlpha(0.4), corner = shadowAlpha(0.25);
+    int const light = shadowAlpha(0.075), dark = shadowAlpha(0.23);
+    int const P = H - style->pixelMetric(QStyle::PM_TabBarBaseOverlap);
+    ASSERT_GE(H - P, 2);
+    int const mid = W / 2;
+
+    // Selected, disabled (no fill): outer edge, its inner line, rounded
+    // corners, side lines down to the pane.
+    QImage const raised = paint(QStyle::State_Selected, QStyleOptionTab::Middle);
+    EXPECT_EQ(alpha(raised, mid, 0), border);
+    EXPECT_EQ(alpha(raised, mid, 1), c.outerSideLight ? light : dark);
+    EXPECT_EQ(alpha(raised, 0, 0), 0);
+    EXPECT_EQ(alpha(raised, 0, 1), corner);
+    EXPECT_EQ(alpha(raised, 1, 1), border);
+    EXPECT_EQ(alpha(raised, 0, P), border);
+    EXPECT_EQ(alpha(raised, 1, P), c.startSideLight ? light : dark);
+    EXPECT_EQ(alpha(raised, W - 2, P), c.startSideLight ? dark : light);
+    EXPECT_EQ(alpha(raised, mid, H - 1), 0);  // no pane edge under it
+
+    // Selected and enabled: filled with Window right down to the pane.
+    QImage const open = paint(QStyle::State_Selected | QStyle::State_Enabled, QStyleOptionTab::Middle);
+    EXPECT_EQ(open.pixelColor(at(mid, H - 1)), QColor(200, 220, 240));
+    EXPECT_EQ(open.pixelColor(at(1, H - 1)), QColor(200, 220, 240));
+    EXPECT_EQ(open.pixelColor(at(W - 2, H - 1)), QColor(200, 220, 240));
+
+    // Unselected: 3 px nearer the pane, over the pane's edge lines.
+    QImage const lower = paint(QStyle::State_None, QStyleOptionTab::Middle);
+    for (int v = 0; v < 3; ++v)
+        EXPECT_EQ(alpha(lower, mid, v), 0) << v;
+    EXPECT_EQ(alpha(lower, mid, 3), border);
+    EXPECT_EQ(alpha(lower, mid, P), border);
+    EXPECT_EQ(alpha(lower, mid, P + 1), c.outerSideLight ? light : dark);
+    EXPECT_EQ(alpha(lower, 0, P - 2), border);  // its start side
+    // Beside the selected tab it leaves that side to the selected one.
+    QImage const after = paint(QStyle::State_None, QStyleOptionTab::Middle, QStyleOptionTab::PreviousIsSelected);
+    EXPECT_EQ(alpha(after, 0, P - 2), 0);
+    EXPECT_EQ(alpha(after, 0, 3), border);  // the outer edge runs to its start
+
+    // The first tab stands on the pane's corner and rounds it, unless a
+    // corner widget comes first.
+    QImage const first = paint(QStyle::State_None, QStyleOptionTab::Beginning);
+    EXPECT_EQ(alpha(first, 0, P), 0);
+    EXPECT_EQ(alpha(first, 1, P), corner);
+    EXPECT_EQ(alpha(first, 0, P + 1), corner);
+    EXPECT_EQ(alpha(first, 1, P + 1), border);
+    EXPECT_EQ(alpha(first, 1, P - 2), border);  // its side one pixel in
+    QImage const behindCorner =
+        paint(QStyle::State_None, QStyleOptionTab::Beginning, QStyleOptionTab::NotAdjacent,
+              QStyleOptionTab::LeftCornerWidget);
+    EXPECT_EQ(alpha(behindCorner, 0, P), border);
+    EXPECT_EQ(alpha(behindCorner, 0, P - 2), border);
+
+    // Enabled unselected tabs are filled from Button, lighter under the
+    // mouse; the fill stops above the pane's edge lines.
+    QImage const normal = paint(QStyle::State_Enabled, QStyleOptionTab::Middle);
+    QImage const hover = paint(QStyle::State_Enabled | QStyle::State_MouseOver, QStyleOptionTab::Middle);
+    EXPECT_EQ(alpha(normal, mid, H / 2), 255);
+    EXPECT_GT(qGray(hover.pixel(at(mid, H / 2))), qGray(normal.pixel(at(mid, H / 2))));
+    EXPECT_EQ(alpha(normal, mid, P), border);
+    // The fill darkens from the outer edge toward the pane.
+    EXPECT_GT(qGray(normal.pixel(at(mid, 5))), qGray(normal.pixel(at(mid, P - 1))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RoundedTabs,
+    ::testing::Values(RoundedTabCase{QTabBar::RoundedNorth, Qt::LeftToRight, true, true},
+                      RoundedTabCase{QTabBar::RoundedNorth, Qt::RightToLeft, true, false},
+                      RoundedTabCase{QTabBar::RoundedSouth, Qt::LeftToRight, false, true},
+                      RoundedTabCase{QTabBar::RoundedSouth, Qt::RightToLeft, false, false},
+                      RoundedTabCase{QTabBar::RoundedWest, Qt::LeftToRight, true, true},
+                      RoundedTabCase{QTabBar::RoundedWest, Qt::RightToLeft, true, true},
+                      RoundedTabCase{QTabBar::RoundedEast, Qt::LeftToRight, false, true}));
+
+// The table of rounded tabs against its goldens (style_gallery writes
+// tabs-light.png and tabs-dark.png).
+TEST(Gallery, TabTableMatchesTheGoldens)
+{
+    for (char const* skin : {"NuvelStyle", "DarkStyle"}) {
+        QString const file =
+            QStringLiteral("tabs-%1.png").arg(QLatin1String(skin) == QLatin1String("NuvelStyle") ? "light" : "dark");
+        QImage const expected = QImage(QStringLiteral(CORVANTA_TEST_DATA "/") + file).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(expected.isNull()) << "missing golden " << qPrintable(file)
+                                        << " (build/bin/style_gallery style/tests/data makes it)";
+        QImage const actual = GalleryTest::renderTabTable(QLatin1String(skin));
+        if (actual != expected) {
+            QString const out = QCoreApplication::applicationDirPath() + QStringLiteral("/actual-") + file;
+            actual.save(out);
+            ADD_FAILURE() << qPrintable(file) << " differs from the golden; actual written to " << qPrintable(out);
+        }
+    }
+    StyleManager::applyStyle(new NuvelStyle);
+}
+
 TEST_F(Drawing, ToolBarLinesFollowShapeAndArea)
 {
     QToolBar topBar;

@@ -226,6 +226,50 @@ protected:
     }
 };
 
+// Rounded tab shapes drawn through the style in the states a tab widget
+// reaches only under the mouse: rows north, south, west, east; columns
+// normal, hover, disabled and disabled selected, each a middle tab.
+class TabStateStrip : public QWidget
+{
+public:
+    TabStateStrip() { setFixedSize(4 * 64 + 8, 2 * 28 + 2 * 64 + 8); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QStyle::State const states[4] = {QStyle::State_Enabled, QStyle::State_Enabled | QStyle::State_MouseOver,
+                                         QStyle::State_None, QStyle::State_Selected};
+        QTabBar::Shape const shapes[4] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
+                                          QTabBar::RoundedEast};
+        int y = 4;
+        for (QTabBar::Shape const shape : shapes) {
+            bool const vertical = shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast;
+            for (int c = 0; c < 4; ++c) {
+                QStyleOptionTab tab;
+                tab.initFrom(this);
+                tab.state = states[c];
+                tab.shape = shape;
+                tab.position = QStyleOptionTab::Middle;
+                tab.rect = vertical ? QRect(4 + c * 64 + 20, y, 24, 56) : QRect(4 + c * 64, y, 56, 24);
+                style()->drawControl(QStyle::CE_TabBarTabShape, &tab, &p, this);
+            }
+            y += vertical ? 64 : 28;
+        }
+    }
+};
+
+QTabWidget* tabWidget(QTabWidget::TabPosition position, int selected, QSize size)
+{
+    auto* tabs = new QTabWidget;
+    tabs->setTabPosition(position);
+    for (char const* text : {"Oil", "Canvas", "Sign"})
+        tabs->addTab(new QLabel(QStringLiteral("page")), QLatin1String(text));
+    tabs->setCurrentIndex(selected);
+    tabs->setFixedSize(size);
+    return tabs;
+}
+
 QToolButton* toolButton(char const* shape, char const* icon, QString const& text, bool checked)
 {
     auto* button = new QToolButton;
@@ -452,6 +496,43 @@ QWidget* buildPanel()
 
     grid->addWidget(new StateStrip, 3, 0, 1, 5);
     return panel;
+}
+
+QImage renderTabTable(QString const& name)
+{
+    StyleManager::applyStyle(StyleManager::createStyle(name));
+    QWidget panel;
+    panel.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* grid = new QGridLayout(&panel);
+    grid->setSpacing(8);
+    // The four shapes, the middle tab selected.
+    grid->addWidget(tabWidget(QTabWidget::North, 1, QSize(200, 80)), 0, 0);
+    grid->addWidget(tabWidget(QTabWidget::South, 1, QSize(200, 80)), 0, 1);
+    grid->addWidget(tabWidget(QTabWidget::West, 1, QSize(120, 170)), 1, 0);
+    grid->addWidget(tabWidget(QTabWidget::East, 1, QSize(120, 170)), 1, 1);
+    // The first and the last tab selected; a left corner widget; right to
+    // left; a single tab; a disabled tab.
+    grid->addWidget(tabWidget(QTabWidget::North, 0, QSize(200, 80)), 2, 0);
+    grid->addWidget(tabWidget(QTabWidget::South, 2, QSize(200, 80)), 2, 1);
+    QTabWidget* corner = tabWidget(QTabWidget::North, 0, QSize(200, 80));
+    auto* cornerButton = new QToolButton;
+    cornerButton->setText(QStringLiteral("+"));
+    corner->setCornerWidget(cornerButton, Qt::TopLeftCorner);
+    grid->addWidget(corner, 3, 0);
+    QTabWidget* rtl = tabWidget(QTabWidget::North, 0, QSize(200, 80));
+    rtl->setLayoutDirection(Qt::RightToLeft);
+    grid->addWidget(rtl, 3, 1);
+    auto* single = new QTabWidget;
+    single->addTab(new QLabel(QStringLiteral("page")), QStringLiteral("Only"));
+    single->setFixedSize(200, 80);
+    grid->addWidget(single, 4, 0);
+    QTabWidget* disabled = tabWidget(QTabWidget::West, 0, QSize(200, 170));
+    disabled->setTabEnabled(2, false);
+    grid->addWidget(disabled, 4, 1, 2, 1);
+    grid->addWidget(new TabStateStrip, 0, 2, 6, 1, Qt::AlignTop);
+    panel.resize(panel.sizeHint());
+    panel.ensurePolished();
+    return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage renderGallery(QString const& name)

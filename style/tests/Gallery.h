@@ -18,6 +18,14 @@ namespace GalleryTest {
 // build and font set: the busy bar's frame is fixed, no timers run.
 QImage renderGallery(QString const& name);
 
+// The rounded tabs in every shape and position the skin draws them in:
+// tab widgets with their tabs north, south, west and east, the first,
+// a middle or the last tab selected, a left corner widget, right to left,
+// a single tab and a disabled tab, and a strip of tab shapes under the
+// mouse and disabled drawn straight through the style. Installs the skin
+// `name` like renderGallery.
+QImage renderTabTable(QString const& name);
+
 // A panel with one of each control, parented to nothing; the caller owns
 // it. Used by the gallery and the benchmark.
 QWidget* buildPanel();

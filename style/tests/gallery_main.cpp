@@ -1,6 +1,7 @@
 // Writes the skin gallery of the light and dark skins as PNG files:
 //   build/bin/style_gallery OUTPUT_FOLDER
-// writes OUTPUT_FOLDER/gallery-light.png and gallery-dark.png (offscreen
+// writes OUTPUT_FOLDER/gallery-light.png and gallery-dark.png, and the
+// table of rounded tabs tabs-light.png and tabs-dark.png (offscreen
 // platform). Run with style/tests/data as the folder to renew the goldens
 // the style tests compare with, after a deliberate change of the drawing.
 #include "Gallery.h"
@@ -27,10 +28,14 @@ int main(int argc, char** argv)
     struct {
         char const* style;
         char const* file;
-    } const skins[] = {{"NuvelStyle", "gallery-light.png"}, {"DarkStyle", "gallery-dark.png"}};
-    for (auto const& skin : skins) {
-        QString const path = out.filePath(QLatin1String(skin.file));
-        if (!GalleryTest::renderGallery(QLatin1String(skin.style)).save(path)) {
+        QImage (*render)(QString const&);
+    } const pictures[] = {{"NuvelStyle", "gallery-light.png", GalleryTest::renderGallery},
+                          {"DarkStyle", "gallery-dark.png", GalleryTest::renderGallery},
+                          {"NuvelStyle", "tabs-light.png", GalleryTest::renderTabTable},
+                          {"DarkStyle", "tabs-dark.png", GalleryTest::renderTabTable}};
+    for (auto const& picture : pictures) {
+        QString const path = out.filePath(QLatin1String(picture.file));
+        if (!picture.render(QLatin1String(picture.style)).save(path)) {
             std::fprintf(stderr, "style_gallery: cannot write %s\n", qPrintable(path));
             return 1;
         }
