@@ -6,6 +6,7 @@
 #include "app/HostImage.h"
 #include "app/HostWidgets.h"
 #include "app/OptionsBlock.h"
+#include "app/SkinSetting.h"
 #include "effect/CorvantaFilterThread.h"
 #include "RPC/RpcLog.h"
 #include "datastorage/SwapFile.h"
@@ -283,6 +284,9 @@ void start(FilterRecord* fr, std::int16_t* result)
             throw "no parameter block";
         ReadScriptParameters(block);
         if (block->wantDialog) {
+            // The editor window puts the user's skin in place before it
+            // builds its form.
+            applyUserStyle();
             // The editor window is not part of this program yet: the call
             // fails as a cancelled window would.
             qCritical("PUI: the editor window is not available; nothing done\n");
