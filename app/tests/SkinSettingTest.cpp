@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 using namespace Nuvel;
 using Nuvel::Style::StyleManager;
@@ -127,7 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // No such skin, or the dark skin's name in other
                       // letter case: the default skin, built anew.
                       StartCase{"NoSuchSkin", true, "NuvelStyle", "Nuvel::Style::NuvelStyle"},
-                      StartCase{"darkstyle", true, "NuvelStyle", "Nuvel::Style::NuvelStyle"}));
+                      StartCase{"darkstyle", true, "NuvelStyle", "Nuvel::Style::NuvelStyle"}),
+    [](::testing::TestParamInfo<StartCase> const& info) {
+        if (!info.param.setting)
+            return std::string("Absent");
+        if (!*info.param.setting)
+            return std::string("Empty");
+        return std::string(info.param.setting);
+    });
 
 TEST_F(SkinSetting, AFolderSkinBringsItsPalette)
 {

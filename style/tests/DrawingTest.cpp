@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace Nuvel::Style;
 
@@ -794,6 +795,13 @@ TEST_P(RoundedTabs, OutlineFollowsTheShape)
     EXPECT_GT(qGray(normal.pixel(at(mid, 5))), qGray(normal.pixel(at(mid, P - 1))));
 }
 
+std::string roundedTabName(::testing::TestParamInfo<RoundedTabCase> const& info)
+{
+    char const* const shapes[] = {"North", "South", "West", "East"};
+    return std::string(shapes[info.param.shape]) +
+           (info.param.direction == Qt::RightToLeft ? "RightToLeft" : "LeftToRight");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RoundedTabs,
     ::testing::Values(RoundedTabCase{QTabBar::RoundedNorth, Qt::LeftToRight, true, true},
@@ -802,7 +810,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundedTabCase{QTabBar::RoundedSouth, Qt::RightToLeft, false, false},
                       RoundedTabCase{QTabBar::RoundedWest, Qt::LeftToRight, true, true},
                       RoundedTabCase{QTabBar::RoundedWest, Qt::RightToLeft, true, true},
-                      RoundedTabCase{QTabBar::RoundedEast, Qt::LeftToRight, false, true}));
+                      RoundedTabCase{QTabBar::RoundedEast, Qt::LeftToRight, false, true}),
+    roundedTabName);
 
 // The table of rounded tabs against its goldens (style_gallery writes
 // tabs-light.png and tabs-dark.png).
