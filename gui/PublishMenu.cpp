@@ -1,0 +1,120 @@
+#include "gui/PublishMenu.h"
+
+#include "style/StyleIcons.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <QWidgetAction>
+
+namespace Nuvel {
+namespace GUI {
+
+namespace {
+struct Service {
+    const char* name;
+    const char* iconPrefix;
+    bool shown;
+};
+const Service kServices[PublishMenu::ServiceCount] = {
+    {"Facebook", ":/style/topbar/facebook", false},
+    {"Twitter", ":/style/topbar/twitter", true},
+    {"Flickr", ":/style/topbar/flickr", true},
+    {"Tumblr", ":/style/topbar/tumblr", false},
+    {"Google+", ":/style/topbar/google", true},
+    {"Dropbox", ":/style/topbar/dropbox", true},
+};
+const char* const kServiceProperty = "Service";
+} // namespace
+
+PublishMenu::PublishMenu(QObject* parent)
+    : QObject(parent)
+{
+}
+
+PublishMenu::~PublishMenu() = default;
+
+QToolButton* PublishMenu::serviceButton(int index) const
+{
+    return index >= 0 && index < ServiceCount ? m_buttons[index] : nullptr;
+}
+
+QToolButton* PublishMenu::addButton(QWidget* container, QLayout* layout, const char* iconPrefix,
+                                    const QString& service)
+{
+    auto* button = new QToolButton(container);
+    button->setProperty(kServiceProperty, service);
+    Nuvel::Style::setStyleIcon(button, iconPrefix, "None");
+    connect(button, &QToolButton::clicked, this, &PublishMenu::OnPublishClicked);
+    if (layout)
+        layout->addWidget(button);
+    return button;
+}
+
+void PublishMenu::MakeMenu(QToolButton* button)
+{
+    if (!button || m_menu)
+        return;
+    m_menu = new QMenu(button);
+    Nuvel::Style::setNuvelShape(m_menu, "ToolType");
+
+    auto* container = new QWidget(m_menu);
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    for (int i = 0; i < ServiceCount; ++i) {
+        m_buttons[i] = addButton(container, layout, kServices[i].iconPrefix, QLatin1String(kServices[i].name));
+        if (!kServices[i].shown)
+            m_buttons[i]->hide();
+    }
+    auto* action = new QWidgetAction(button);
+    action->setDefaultWidget(container);
+    m_menu->addAction(action);
+    button->setMenu(m_menu);
+
+    connect(button, &QToolButton::clicked, this, &PublishMenu::publishMenuExec);
+    Retranslate();
+    // The application object of the program announces language changes;
+    // another application object (a test's, a tool's) has no such signal.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->metaObject()->indexOfSignal("languageChanged(QString)") >= 0)
+        connect(app, SIGNAL(languageChanged(QString)), this, SLOT(Retranslate()));
+}
+
+void PublishMenu::Retranslate()
+{
+    for (int i = 0; i < ServiceCount; ++i)
+        if (m_buttons[i])
+            m_buttons[i]->setToolTip(QCoreApplication::translate("Nuvel::Publish", "Share on %1")
+                                         .arg(QLatin1String(kServices[i].name)));
+}
+
+void PublishMenu::publishMenuExec()
+{
+    auto* button = qobject_cast<QToolButton*>(sender());
+    if (!button || !m_menu)
+        return;
+    const QPoint at = button->mapToGlobal(QPoint(0, button->height() - 1));
+    m_menu->setVisible(true);
+    m_menu->exec(at + QPoint(0, 2));
+}
+
+void PublishMenu::OnPublishClicked()
+{
+    QObject* button = sender();
+    if (!button)
+        return;
+    const QString service = button->property(kServiceProperty).toString();
+    if (m_menu)
+        m_menu->hide();
+    emit ServiceClicked(service);
+}
+
+void PublishMenu::OnServiceClicked()
+{
+}
+
+} // namespace GUI
+} // namespace Nuvel
