@@ -41,8 +41,7 @@ bool ContextUiEvent::eventFilter(QObject* watched, QEvent* event)
             return false;
         // Not when the deactivation comes from a popup of the panel itself.
         QWidget* popup = QApplication::activePopupWidget();
-        QWidget* popupOwner = popup && popup->parentWidget() ? popup->parentWidget()->nativeParentWidget() : nullptr;
-        if (popupOwner == widget)
+        if (popup && popup->nativeParentWidget() == widget)
             return false;
         finish(true);
         return false;

@@ -13,6 +13,7 @@
 #include "gui/DisplayColor.h"
 #include "gui/EvalProgressBar.h"
 #include "gui/GuiUtils.h"
+#include "gui/NVLProgressBarStyle.h"
 #include "gui/NuvelComboBox.h"
 #include "gui/NuvelStyledPushBTab.h"
 #include "gui/NuvelToolButtonStyle.h"
@@ -37,9 +38,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusTipEvent>
 #include <QStyleOptionToolButton>
 #include <QTest>
@@ -48,7 +51,9 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -204,6 +209,61 @@ TEST_P(TabButton, UncheckedButtonIsTheBaselineAndText)
 
 INSTANTIATE_TEST_SUITE_P(Skins, TabButton, ::testing::Values(SkinCase{"NuvelStyle"}, SkinCase{"DarkStyle"}),
                          [](const ::testing::TestParamInfo<SkinCase>& info) { return std::string(info.param.style); });
+
+// The look without the application's own style: the skin's background
+// image and dark grey lines one row higher.
+class WithoutOwnStyle {
+public:
+    WithoutOwnStyle() { NVLProgressBarStyle::usingNuvelStyle = false; }
+    ~WithoutOwnStyle() { NVLProgressBarStyle::usingNuvelStyle = true; }
+};
+
+TEST_F(Skinned, TabButtonWithoutOwnStyle)
+{
+    WithoutOwnStyle old;
+    NuvelStyledPushBTab style;
+    const QRgb grey = QColor(Qt::darkGray).rgb();
+    for (bool checked : {true, false}) {
+        QPushButton button;
+        button.setCheckable(true);
+        button.setChecked(checked);
+        button.setStyle(&style);
+        button.resize(80, 24);
+        const QImage img = grabbed(button);
+        if (checked) {
+            for (QPoint p : {QPoint(1, 0), QPoint(79, 0), QPoint(1, 1), QPoint(1, 22), QPoint(79, 1), QPoint(79, 22),
+                             QPoint(0, 22)})
+                EXPECT_EQ(img.pixel(p), grey) << p.x() << "," << p.y();
+            EXPECT_NE(img.pixel(40, 22), grey);
+        } else {
+            for (int x = 0; x < 80; ++x)
+                EXPECT_EQ(img.pixel(x, 22), grey) << x;
+            EXPECT_NE(img.pixel(40, 0), grey);
+            EXPECT_NE(img.pixel(40, 23), grey);
+        }
+    }
+}
+
+TEST_F(Skinned, ColourButtonWithoutOwnStyle)
+{
+    WithoutOwnStyle old;
+    colorButton button;
+    button.resize(40, 24);
+    button.SetButtonColor(QColor(200, 40, 30));
+    QImage img = grabbed(button);
+    EXPECT_EQ(img.pixel(20, 12), qRgb(200, 40, 30));
+    EXPECT_EQ(img.pixel(20, 0), qRgb(0, 0, 0));
+    // Empty: a grey diagonal cross hatch.
+    button.setEmptyAllowed(true);
+    button.setColor(0);
+    img = grabbed(button);
+    QSet<QRgb> inside;
+    for (int y = 6; y < 18; ++y)
+        for (int x = 6; x < 34; ++x)
+            inside.insert(img.pixel(x, y));
+    EXPECT_TRUE(inside.contains(QColor(Qt::gray).rgb()));
+    EXPECT_EQ(inside.size(), 2);
+}
 
 TEST_F(Skinned, TabStyleLeavesOtherElementsToTheApplicationStyle)
 {
@@ -675,8 +735,9 @@ TEST(GuiUtils, ButtonImagesPreferTheResourcesFolder)
     for (const Case& c : cases) {
         const QPixmap p = Nuvel::GUI::loadPixmapForButton(QLatin1String(c.name));
         EXPECT_EQ(p.isNull(), c.colour == 0) << c.name;
-        if (!p.isNull())
+        if (!p.isNull()) {
             EXPECT_EQ(p.toImage().pixel(3, 3), c.colour) << c.name;
+        }
     }
 }
 
@@ -699,9 +760,11 @@ TEST(GuiUtils, IconByPrefixTakesTheStateImagesThatExist)
     const QIcon single = Nuvel::GUI::iconByPrefix(QStringLiteral("test/single"));
     EXPECT_FALSE(single.isNull());
     EXPECT_EQ(single.availableSizes(QIcon::Normal, QIcon::Off).size(), 1);
-    for (const Case& c : cases)
-        if (c.mode != QIcon::Normal || c.state != QIcon::Off)
+    for (const Case& c : cases) {
+        if (c.mode != QIcon::Normal || c.state != QIcon::Off) {
             EXPECT_TRUE(single.availableSizes(c.mode, c.state).isEmpty()) << c.mode << c.state;
+        }
+    }
     EXPECT_TRUE(Nuvel::GUI::iconByPrefix(QStringLiteral("test/none")).isNull());
 }
 
@@ -785,6 +848,56 @@ TEST_F(Skinned, ColourButtonAndSwatchShowTheScreenProfilesColour)
         swatch.setColor(ColorExchange(QColor::fromRgb(c.srgb)));
         expectNear(swatch.displayColor(), c);
         expectNear(Nuvel::GUI::widgetDisplayColor(c.srgb, nullptr), c);
+    }
+}
+
+// The same against Little CMS run now, on two monitor profiles (one with a
+// plain gamma, one with the L* curve): skipped where transicc is missing.
+TEST_F(Skinned, DisplayColourMatchesTransicc)
+{
+    const QString transicc = QStandardPaths::findExecutable(QStringLiteral("transicc"));
+    if (transicc.isEmpty())
+        GTEST_SKIP() << "transicc (liblcms2-utils) not installed";
+    QByteArray input;
+    for (const DisplayCase& c : kDisplayCases)
+        input += QByteArray::number(qRed(c.srgb)) + ' ' + QByteArray::number(qGreen(c.srgb)) + ' ' +
+                 QByteArray::number(qBlue(c.srgb)) + '\n';
+    for (const char* file : {"compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc"}) {
+        const QString path = QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/") + QLatin1String(file);
+        QProcess run;
+        run.start(transicc, {QStringLiteral("-i"), QStringLiteral("*sRGB"), QStringLiteral("-o"), path,
+                             QStringLiteral("-t"), QStringLiteral("0"), QStringLiteral("-n")});
+        ASSERT_TRUE(run.waitForStarted());
+        run.write(input);
+        run.closeWriteChannel();
+        ASSERT_TRUE(run.waitForFinished(30000));
+        QList<QByteArray> numbers;
+        for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            bool ok = fields.size() == 3;
+            for (const QByteArray& f : fields)
+                if (ok)
+                    f.toDouble(&ok);
+            if (ok)
+                numbers += fields;
+        }
+        ASSERT_EQ(numbers.size(), 3 * int(std::size(kDisplayCases))) << file;
+        ScreenProfile screen(file);
+        for (size_t i = 0; i < std::size(kDisplayCases); ++i) {
+            const DisplayCase c = kDisplayCases[i];
+            int want[3];
+            for (int k = 0; k < 3; ++k)
+                want[k] = std::clamp(qRound(numbers[int(3 * i) + k].toDouble()), 0, 255);
+            colorButton button;
+            button.SetButtonColor(QColor::fromRgb(c.srgb));
+            Nuvel::GUI::ColorWidget swatch;
+            swatch.setColor(ColorExchange(QColor::fromRgb(c.srgb)));
+            for (const QColor& got : {button.displayColor(), swatch.displayColor()}) {
+                EXPECT_NEAR(got.red(), want[0], 1) << file << " " << std::hex << c.srgb;
+                EXPECT_NEAR(got.green(), want[1], 1) << file << " " << std::hex << c.srgb;
+                EXPECT_NEAR(got.blue(), want[2], 1) << file << " " << std::hex << c.srgb;
+            }
+        }
     }
 }
 
@@ -879,8 +992,9 @@ TEST_F(Skinned, RightOrAltClickEmptiesOnlyWhenAllowed)
         QTest::mouseClick(&button, Qt::RightButton);
         EXPECT_EQ(button.GetButtonColor().alpha(), allowed ? 0 : 255) << allowed;
         ASSERT_EQ(values.count(), allowed ? 1 : 0);
-        if (allowed)
+        if (allowed) {
             EXPECT_EQ(values.at(0).at(0).toInt(), 0);
+        }
     }
     // Alt-click empties, and in mode 0 the dialog still opens on release.
     colorButton button;
@@ -1615,6 +1729,35 @@ TEST(ContextUiEvent, HideAcceptsOnceAndDeactivationAlways)
     // A hidden panel's deactivation is ignored.
     filter.eventFilter(&panel, &deactivate);
     EXPECT_EQ(spy.count(), 3);
+}
+
+TEST(ContextUiEvent, PopupOfThePanelItselfDoesNotAccept)
+{
+    QWidget panel;
+    panel.resize(100, 80);
+    // Called directly: the platform's own activation events stay out.
+    Nuvel::GUI::ContextUiEvent filter;
+    QSignalSpy spy(&filter, &Nuvel::GUI::ContextUiEvent::accept);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QMenu own(&panel);
+    own.addAction(QStringLiteral("item"));
+    own.popup(panel.mapToGlobal(QPoint(10, 10)));
+    ASSERT_EQ(QApplication::activePopupWidget(), &own);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    filter.eventFilter(&panel, &deactivate);
+    EXPECT_EQ(spy.count(), 0);
+    own.hide();
+    // Another window's popup: the panel lost the activation.
+    QWidget other;
+    QMenu foreign(&other);
+    foreign.addAction(QStringLiteral("item"));
+    foreign.popup(QPoint(300, 300));
+    ASSERT_EQ(QApplication::activePopupWidget(), &foreign);
+    filter.eventFilter(&panel, &deactivate);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.at(0).at(0).toBool());
+    foreign.hide();
 }
 
 TEST(ContextUiEvent, MovablePanelFollowsTheDrag)
