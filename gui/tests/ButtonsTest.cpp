@@ -1582,6 +1582,30 @@ TEST(CommonText, TableOfTooltipsAndHints)
     Nuvel::GUI::setCommonText(nullptr, Nuvel::GUI::CB_Run);
 }
 
+// Every interface language's catalogue turns each status-tip key into a
+// hint in the rich-text form, and names every button.
+TEST(CommonText, EveryLanguageTranslatesTheHintKeys)
+{
+    for (const char* lang : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral(":/translate/Translations/nuvellib_%1.qm").arg(QLatin1String(lang))))
+            << lang;
+        QCoreApplication::installTranslator(&translator);
+        for (int id = Nuvel::GUI::CB_LoadImage; id <= Nuvel::GUI::CB_Share; ++id) {
+            QToolButton button;
+            Nuvel::GUI::setCommonText(&button, Nuvel::GUI::CommonButton(id));
+            EXPECT_FALSE(button.toolTip().isEmpty()) << lang << " " << id;
+            if (id == Nuvel::GUI::CB_HomePage)
+                continue;
+            EXPECT_TRUE(button.statusTip().startsWith(QStringLiteral("<b><font color=\"#18115A\">") +
+                                                      button.toolTip() + QStringLiteral("</font></b><br><br>")))
+                << lang << " " << id << " " << qPrintable(button.statusTip());
+        }
+        EXPECT_NE(QCoreApplication::translate("EvalProgressBar", "Stop", "progress bar button"), QString()) << lang;
+        QCoreApplication::removeTranslator(&translator);
+    }
+}
+
 TEST(CommonText, WithoutCatalogueTheSourceTextsShow)
 {
     QToolButton button;

@@ -145,4 +145,176 @@
         <translation>Le fichier n'est pas un fichier de contours.</translation>
     </message>
 </context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>Load image from file</source>
+        <translation>Ouvrir une image</translation>
+    </message>
+    <message>
+        <source>Save result image into file</source>
+        <translation>Enregistrer l'image sous</translation>
+    </message>
+    <message>
+        <source>Print result image on printer</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>About the program</source>
+        <translation>À propos du programme</translation>
+    </message>
+    <message>
+        <source>Apply the result to the image</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Lancer</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Traitement par lots</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
+    </message>
+    <message>
+        <source>HINT_LoadImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ouvrir une image&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ouvre un fichier image à peindre.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Enregistrer l'image sous&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enregistre l'image peinte dans un fichier.</translation>
+    </message>
+    <message>
+        <source>HINT_Print</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Imprimer&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Imprime l'image peinte.</translation>
+    </message>
+    <message>
+        <source>HINT_Help</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Aide&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ouvre l'aide du programme.</translation>
+    </message>
+    <message>
+        <source>HINT_Info</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;À propos du programme&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Affiche la version et l'éditeur du programme.</translation>
+    </message>
+    <message>
+        <source>HINT_Apply</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Appliquer&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Applique la peinture à l'image et ferme la fenêtre.</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Préférences&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ouvre les réglages du programme.</translation>
+    </message>
+    <message>
+        <source>HINT_Run</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Lancer&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Peint toute l'image avec les réglages actuels.</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Annuler&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Annule la dernière modification.</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Rétablir&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Rétablit la modification annulée.</translation>
+    </message>
+    <message>
+        <source>BTN_BATCH_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traitement par lots&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Peint toute une série de fichiers image avec les mêmes réglages.</translation>
+    </message>
+    <message>
+        <source>BTN_SHARE_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Partager&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Publie l'image peinte sur un service web.</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>%1 home page...</source>
+        <translation>Aller au site de %1</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Publish</name>
+    <message>
+        <source>Share on %1</source>
+        <translation>Partager sur %1</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>Arrêter</translation>
+    </message>
+</context>
+<context>
+    <name>QuitDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>&amp;Don't apply</source>
+        <translation>&amp;Ne pas appliquer</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Appliquer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Do you want to apply the changes to %1?</source>
+        <translation>Voulez-vous appliquer les modifications à %1 ?</translation>
+    </message>
+    <message>
+        <source>Do you want to apply the changes?</source>
+        <translation>Voulez-vous appliquer les modifications ?</translation>
+    </message>
+    <message>
+        <source>&amp;Don't save</source>
+        <translation>&amp;Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>Voulez-vous enregistrer les modifications ?</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Choisir une couleur</translation>
+    </message>
+</context>
 </TS>

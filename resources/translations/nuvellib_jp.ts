@@ -145,4 +145,176 @@
         <translation>このファイルはアウトラインファイルではありません。</translation>
     </message>
 </context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>Load image from file</source>
+        <translation>画像を開く</translation>
+    </message>
+    <message>
+        <source>Save result image into file</source>
+        <translation>名前を付けて画像を保存</translation>
+    </message>
+    <message>
+        <source>Print result image on printer</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>About the program</source>
+        <translation>プログラムについて</translation>
+    </message>
+    <message>
+        <source>Apply the result to the image</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>実行</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>バッチ処理</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>共有</translation>
+    </message>
+    <message>
+        <source>HINT_LoadImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;画像を開く&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;描く画像ファイルを開きます。</translation>
+    </message>
+    <message>
+        <source>HINT_SaveImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;名前を付けて画像を保存&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;描いた画像をファイルに保存します。</translation>
+    </message>
+    <message>
+        <source>HINT_Print</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;印刷&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;描いた画像を印刷します。</translation>
+    </message>
+    <message>
+        <source>HINT_Help</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ヘルプ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;プログラムのヘルプを開きます。</translation>
+    </message>
+    <message>
+        <source>HINT_Info</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;プログラムについて&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;プログラムのバージョンと製造元を表示します。</translation>
+    </message>
+    <message>
+        <source>HINT_Apply</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;適用&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;絵を画像に適用してウィンドウを閉じます。</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;環境設定&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;プログラムの設定を開きます。</translation>
+    </message>
+    <message>
+        <source>HINT_Run</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;実行&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;現在の設定で画像全体を描きます。</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;元に戻す&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;最後の変更を取り消します。</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;やり直し&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;取り消した変更をもう一度行います。</translation>
+    </message>
+    <message>
+        <source>BTN_BATCH_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;バッチ処理&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;複数の画像ファイルを同じ設定で描きます。</translation>
+    </message>
+    <message>
+        <source>BTN_SHARE_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;共有&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;描いた画像をウェブサービスで公開します。</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>%1 home page...</source>
+        <translation>%1 のホームページへ</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Publish</name>
+    <message>
+        <source>Share on %1</source>
+        <translation>%1 で共有</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>QuitDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>&amp;Don't apply</source>
+        <translation>適用しない(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>適用(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Do you want to apply the changes to %1?</source>
+        <translation>%1 に変更を適用しますか?</translation>
+    </message>
+    <message>
+        <source>Do you want to apply the changes?</source>
+        <translation>変更を適用しますか?</translation>
+    </message>
+    <message>
+        <source>&amp;Don't save</source>
+        <translation>保存しない(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>変更を保存しますか?</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>色の選択</translation>
+    </message>
+</context>
 </TS>

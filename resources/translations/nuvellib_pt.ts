@@ -145,4 +145,176 @@
         <translation>O arquivo não é um arquivo de contornos.</translation>
     </message>
 </context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>Load image from file</source>
+        <translation>Abrir imagem</translation>
+    </message>
+    <message>
+        <source>Save result image into file</source>
+        <translation>Salvar imagem como</translation>
+    </message>
+    <message>
+        <source>Print result image on printer</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>About the program</source>
+        <translation>Sobre o programa</translation>
+    </message>
+    <message>
+        <source>Apply the result to the image</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferências</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Executar</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Refazer</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Processamento em lote</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartilhar</translation>
+    </message>
+    <message>
+        <source>HINT_LoadImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Abrir imagem&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Abre um arquivo de imagem para pintar.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Salvar imagem como&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Salva a imagem pintada em um arquivo.</translation>
+    </message>
+    <message>
+        <source>HINT_Print</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Imprimir&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Imprime a imagem pintada.</translation>
+    </message>
+    <message>
+        <source>HINT_Help</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ajuda&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Abre a ajuda do programa.</translation>
+    </message>
+    <message>
+        <source>HINT_Info</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Sobre o programa&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Mostra a versão e o fabricante do programa.</translation>
+    </message>
+    <message>
+        <source>HINT_Apply</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Aplicar&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Aplica a pintura à imagem e fecha a janela.</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Preferências&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Abre as configurações do programa.</translation>
+    </message>
+    <message>
+        <source>HINT_Run</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Executar&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Pinta a imagem inteira com as configurações atuais.</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Desfazer&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desfaz a última alteração.</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Refazer&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Refaz a alteração desfeita.</translation>
+    </message>
+    <message>
+        <source>BTN_BATCH_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Processamento em lote&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Pinta todo um conjunto de arquivos de imagem com as mesmas configurações.</translation>
+    </message>
+    <message>
+        <source>BTN_SHARE_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Compartilhar&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Publica a imagem pintada em um serviço da web.</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>%1 home page...</source>
+        <translation>Ir para a página de %1</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Publish</name>
+    <message>
+        <source>Share on %1</source>
+        <translation>Compartilhar no %1</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>Parar</translation>
+    </message>
+</context>
+<context>
+    <name>QuitDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>Atenção</translation>
+    </message>
+    <message>
+        <source>&amp;Don't apply</source>
+        <translation>&amp;Não aplicar</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Aplicar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Do you want to apply the changes to %1?</source>
+        <translation>Deseja aplicar as alterações a %1?</translation>
+    </message>
+    <message>
+        <source>Do you want to apply the changes?</source>
+        <translation>Deseja aplicar as alterações?</translation>
+    </message>
+    <message>
+        <source>&amp;Don't save</source>
+        <translation>&amp;Não salvar</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salvar</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>Deseja salvar as alterações?</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Selecionar cor</translation>
+    </message>
+</context>
 </TS>

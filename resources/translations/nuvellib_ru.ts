@@ -145,4 +145,176 @@
         <translation>Файл не является файлом контуров.</translation>
     </message>
 </context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>Load image from file</source>
+        <translation>Открыть изображение</translation>
+    </message>
+    <message>
+        <source>Save result image into file</source>
+        <translation>Сохранить изображение как</translation>
+    </message>
+    <message>
+        <source>Print result image on printer</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>About the program</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Apply the result to the image</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Запуск</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Пакетная обработка</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Поделиться</translation>
+    </message>
+    <message>
+        <source>HINT_LoadImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Открыть изображение&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Открывает файл изображения для рисования.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сохранить изображение как&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Сохраняет нарисованное изображение в файл.</translation>
+    </message>
+    <message>
+        <source>HINT_Print</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Печать&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Печатает нарисованное изображение.</translation>
+    </message>
+    <message>
+        <source>HINT_Help</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Справка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Открывает справку программы.</translation>
+    </message>
+    <message>
+        <source>HINT_Info</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;О программе&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Показывает версию и производителя программы.</translation>
+    </message>
+    <message>
+        <source>HINT_Apply</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Применить&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Применяет картину к изображению и закрывает окно.</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Настройки&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Открывает настройки программы.</translation>
+    </message>
+    <message>
+        <source>HINT_Run</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Запуск&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Рисует всё изображение с текущими настройками.</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Отменить&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Отменяет последнее изменение.</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Повторить&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Повторяет отменённое изменение.</translation>
+    </message>
+    <message>
+        <source>BTN_BATCH_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Пакетная обработка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Рисует целый набор файлов изображений с одними и теми же настройками.</translation>
+    </message>
+    <message>
+        <source>BTN_SHARE_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Поделиться&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Публикует нарисованное изображение в веб-сервисе.</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>%1 home page...</source>
+        <translation>Перейти на сайт %1</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Publish</name>
+    <message>
+        <source>Share on %1</source>
+        <translation>Поделиться в %1</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>Стоп</translation>
+    </message>
+</context>
+<context>
+    <name>QuitDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>&amp;Don't apply</source>
+        <translation>&amp;Не применять</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Применить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Do you want to apply the changes to %1?</source>
+        <translation>Применить изменения к %1?</translation>
+    </message>
+    <message>
+        <source>Do you want to apply the changes?</source>
+        <translation>Применить изменения?</translation>
+    </message>
+    <message>
+        <source>&amp;Don't save</source>
+        <translation>&amp;Не сохранять</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>Сохранить изменения?</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Выбор цвета</translation>
+    </message>
+</context>
 </TS>
