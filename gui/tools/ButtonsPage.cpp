@@ -1,5 +1,5 @@
 // Gallery page: tab buttons, a flat tool button, a combo box, colour buttons
-// and swatches in their states, the share button and the evaluation strip.
+// and swatches in their states, the evaluation strip and a message box.
 #include "WidgetGallery.h"
 
 #include "datastorage/ProgressData.h"
@@ -9,6 +9,7 @@
 #include "gui/NuvelComboBox.h"
 #include "gui/NuvelStyledPushBTab.h"
 #include "gui/NuvelToolButtonStyle.h"
+#include "gui/WarningDlg.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -166,6 +167,14 @@ QWidget* makeButtonsPage()
     strip->showCommitBtn(true);
     strip->setVisible(true);
     layout->addWidget(strip);
+
+    // The message box's contents, embedded instead of a window of its own.
+    auto* message = new WarningDlg(panel);
+    message->setWindowFlags(Qt::Widget);
+    message->buttonBox()->setStandardButtons(WarningDlg::buttonSet2);
+    message->buttonBox()->setCenterButtons(true);
+    message->setMessage(QStringLiteral("The painting has unapplied changes. Apply them to the image?"));
+    layout->addWidget(message);
     return panel;
 }
 
