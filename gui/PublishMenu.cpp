@@ -46,6 +46,8 @@ QToolButton* PublishMenu::addButton(QWidget* container, QLayout* layout, const c
 {
     auto* button = new QToolButton(container);
     button->setProperty(kServiceProperty, service);
+    // The name shows only where the skin has no image for the service.
+    button->setText(service);
     Nuvel::Style::setStyleIcon(button, iconPrefix, "None");
     connect(button, &QToolButton::clicked, this, &PublishMenu::OnPublishClicked);
     if (layout)

@@ -30,7 +30,8 @@ public:
     // when the application object has one.
     void MakeMenu(QToolButton* button);
     // One service button in the container: the "Service" property, the
-    // skin icon of the prefix with the plain shape, and its click reported.
+    // skin icon of the prefix with the plain shape (the service's name as
+    // its text, shown only without an icon), and its click reported.
     QToolButton* addButton(QWidget* container, QLayout* layout, const char* iconPrefix, const QString& service);
 
     QMenu* menu() const { return m_menu; }

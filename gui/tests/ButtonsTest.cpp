@@ -1638,6 +1638,7 @@ TEST_F(Skinned, ShareMenuHoldsTheServicesInOrder)
         EXPECT_EQ(!b->isHidden(), services[i].shown) << services[i].name;
         EXPECT_EQ(b->toolTip(), QStringLiteral("Share on %1").arg(QLatin1String(services[i].name)));
         EXPECT_EQ(b->property("nuvelShape").toString(), QLatin1String("None"));
+        EXPECT_EQ(b->text(), QLatin1String(services[i].name));
     }
     EXPECT_EQ(publish.serviceButton(6), nullptr);
 }
@@ -1671,10 +1672,37 @@ TEST_F(Skinned, ShareButtonPopsTheMenuAndReportsTheService)
     EXPECT_EQ(menuAt.x(), expected.x());
 }
 
+// The program's application object announces language changes; this
+// test program's does too.
+class TestApplication : public QApplication {
+    Q_OBJECT
+public:
+    using QApplication::QApplication;
+signals:
+    void languageChanged(QString language);
+};
+
+TEST_F(Skinned, ShareTooltipsFollowTheApplicationsLanguageSignal)
+{
+    QToolButton share;
+    Nuvel::GUI::PublishMenu publish;
+    publish.MakeMenu(&share);
+    EXPECT_EQ(publish.serviceButton(2)->toolTip(), QLatin1String("Share on Flickr"));
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(":/translate/Translations/nuvellib_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    EXPECT_EQ(publish.serviceButton(2)->toolTip(), QLatin1String("Share on Flickr"));
+    emit static_cast<TestApplication*>(qApp)->languageChanged(QStringLiteral("de"));
+    EXPECT_EQ(publish.serviceButton(2)->toolTip(), QLatin1String("Auf Flickr teilen"));
+    EXPECT_EQ(publish.serviceButton(4)->toolTip(), QLatin1String("Auf Google+ teilen"));
+    QCoreApplication::removeTranslator(&german);
+    emit static_cast<TestApplication*>(qApp)->languageChanged(QStringLiteral("en"));
+    EXPECT_EQ(publish.serviceButton(2)->toolTip(), QLatin1String("Share on Flickr"));
+}
+
 TEST_F(Skinned, ShareTooltipsFollowTheLanguage)
 {
-    // The real application object has no such signal here: MakeMenu connects
-    // nothing, and Retranslate resets the tooltips.
+    // Retranslate resets the tooltips.
     QToolButton share;
     Nuvel::GUI::PublishMenu publish;
     publish.MakeMenu(&share);
@@ -2011,10 +2039,11 @@ TEST(ButtonsGallery, PageMatchesTheGoldens)
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     Q_INIT_RESOURCE(NuvelLib);
     Q_INIT_RESOURCE(buttons);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
 
+#include "ButtonsTest.moc"
