@@ -80,8 +80,11 @@ int askSaveChanges(QWidget* parent, const QString& name)
                                            : quitText("Do you want to apply the changes to %1?").arg(name);
     auto* layout = new QVBoxLayout(&dialog);
     layout->setSpacing(9);
+    // The name is the document's (a file name, say): shown as it is, never
+    // read as rich text.
     auto* label = new QLabel(message, &dialog);
     label->setObjectName(QStringLiteral("messageLabel"));
+    label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
     addAnswerRow(dialog, layout, quitText("&Don't apply"), quitText("&Apply"));
     return answerOf(dialog.exec());

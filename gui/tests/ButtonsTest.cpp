@@ -543,6 +543,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"photo.jpg", "discardButton", 8388608, "Do you want to apply the changes to photo.jpg?"},
                       SaveCase{"photo.jpg", "cancelButton", 4194304, "Do you want to apply the changes to photo.jpg?"}));
 
+TEST_F(Skinned, DocumentNameIsPlainText)
+{
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    auto closer = whenModal([&](QWidget* w) {
+        auto* label = w->findChild<QLabel*>(QStringLiteral("messageLabel"));
+        format = label->textFormat();
+        text = label->text();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    Nuvel::GUI::askSaveChanges(nullptr, QStringLiteral("<img src=\"x.png\"><b>a</b>.png"));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(text, QLatin1String("Do you want to apply the changes to <img src=\"x.png\"><b>a</b>.png?"));
+}
+
 using Documents = std::vector<std::pair<QString, const void*>>;
 
 Documents fiveDocuments(const int* handles)
