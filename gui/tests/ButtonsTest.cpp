@@ -277,6 +277,43 @@ INSTANTIATE_TEST_SUITE_P(
                       IconCase{S::State_MouseOver | S::State_AutoRaise, 50},
                       IconCase{S::State_AutoRaise | S::State_Sunken, 60}));
 
+class ToolButtonPixels : public ::testing::TestWithParam<SkinCase> {
+protected:
+    void SetUp() override { applySkin(GetParam().style); }
+    void TearDown() override { applySkin("NuvelStyle"); }
+};
+
+// A real tool button with the flat style, grabbed: the icon of its state
+// and no panel around it.
+TEST_P(ToolButtonPixels, IconOnlyWithoutPanel)
+{
+    NuvelToolButtonStyle style;
+    struct Case {
+        bool enabled, checked;
+        int red;
+    } const cases[] = {{true, false, 10}, {true, true, 20}, {false, false, 50}, {false, true, 60}};
+    for (const Case& c : cases) {
+        QToolButton button;
+        button.setStyle(&style);
+        button.setIcon(stateIcon());
+        button.setIconSize(QSize(16, 16));
+        button.setCheckable(true);
+        button.setChecked(c.checked);
+        button.setEnabled(c.enabled);
+        button.setAutoRaise(true);
+        button.resize(40, 40);
+        const QImage img = grabbed(button);
+        const QRgb window = button.palette().color(QPalette::Window).rgb();
+        EXPECT_EQ(img.pixel(20, 20), qRgb(c.red, 0, 0)) << c.enabled << c.checked;
+        for (QPoint p : {QPoint(0, 0), QPoint(39, 0), QPoint(0, 39), QPoint(39, 39), QPoint(5, 20), QPoint(34, 20)})
+            EXPECT_EQ(img.pixel(p), window) << p.x() << "," << p.y();
+        button.setStyle(nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, ToolButtonPixels, ::testing::Values(SkinCase{"NuvelStyle"}, SkinCase{"DarkStyle"}),
+                         skinName);
+
 // The drop-down panel of the menu part is drawn only for a raised, sunken
 // or checked state; a disabled auto-raise button away from the mouse is no
 // longer raised.

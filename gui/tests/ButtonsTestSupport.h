@@ -46,6 +46,12 @@ public:
             if (w) {
                 ++m_opened;
                 act(w);
+                // A failed check inside `act` leaves the dialog open: close
+                // it rather than hang the test.
+                QTimer::singleShot(1000, w, [w] {
+                    if (QApplication::activeModalWidget() == w)
+                        w->close();
+                });
             }
         });
         m_timer.start(5);
