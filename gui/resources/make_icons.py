@@ -62,7 +62,8 @@ def bars(size, colour):
 
 
 def main():
-    arrow = (70, 70, 70, 255)
+    # A middle grey that shows on the light and the dark skins alike.
+    arrow = (128, 128, 128, 255)
     for side in ("left", "right", "top", "bottom"):
         write_png(os.path.join(HERE, "png", "expand_to_%s.png" % side), triangle(16, side, arrow), 16, 16)
     skins = {"light": (60, 60, 60, 255), "old": (0, 0, 0, 255), "dark": (220, 220, 220, 255)}
