@@ -482,3 +482,47 @@ TEST(RollupBar, BackgroundsFollowTheState)
 }
 
 } // namespace
+
+namespace {
+
+// Status tips and context menus of the popped-up controls reach the bar's
+// parent; leaving the popup for elsewhere hides it after 350 ms.
+struct Recorder : QObject {
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::StatusTip || e->type() == QEvent::ContextMenu)
+            seen << e->type();
+        return false;
+    }
+    QList<QEvent::Type> seen;
+};
+
+TEST(RollupBar, PopupPassesStatusTipsOnAndHidesAfterLeaving)
+{
+    BarWindow w(Qt::LeftToolBarArea);
+    w.bar->setExpanded(false);
+    w.bar->showPopup();
+    ASSERT_TRUE(w.bar->popupFrame()->isVisible());
+    Recorder recorder;
+    w.window.installEventFilter(&recorder);
+    QStatusTipEvent tip(QStringLiteral("tip"));
+    QApplication::sendEvent(w.bar->popupFrame(), &tip);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(1, 1));
+    QApplication::sendEvent(w.bar->popupFrame(), &menu);
+    EXPECT_EQ(recorder.seen, (QList<QEvent::Type>{QEvent::StatusTip, QEvent::ContextMenu}));
+
+    if (QApplication::activePopupWidget() != w.bar->popupFrame())
+        GTEST_SKIP() << "the platform makes no active popup";
+    QCursor::setPos(w.window.mapToGlobal(QPoint(390, 290)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w.bar->popupFrame(), &leave);
+    EXPECT_TRUE(w.bar->hideTimer().isActive());
+    EXPECT_EQ(w.bar->hideTimer().interval(), 350);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w.bar->popupFrame(), &enter);
+    EXPECT_FALSE(w.bar->hideTimer().isActive());
+    QApplication::sendEvent(w.bar->popupFrame(), &leave);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.bar->popupFrame()->isVisible(), 2000);
+}
+
+} // namespace

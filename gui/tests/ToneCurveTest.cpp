@@ -281,3 +281,48 @@ TEST_P(ToneCurveSkin, DrawsCurveGridAndBackground)
 INSTANTIATE_TEST_SUITE_P(Skins, ToneCurveSkin, ::testing::Values("NuvelStyle", "DarkStyle"));
 
 } // namespace
+
+namespace {
+
+TEST(ToneCurve, CursorShowsWhatAClickWouldDoAndLeaveRestoresIt)
+{
+    Editor e;
+    e.curve.SetPoints({{0, 0}, {0.5f, 0.25f}, {1, 1}});
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    struct Step {
+        int px, py;
+        Qt::CursorShape shape;
+        bool near;
+    };
+    for (Step const s : {Step{128, 64, Qt::SizeAllCursor, true}, Step{100, 52, Qt::CrossCursor, true},
+                         Step{60, 200, Qt::ArrowCursor, false}}) {
+        e.move(s.px, s.py);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), s.shape) << s.px << "," << s.py;
+        EXPECT_EQ(e.curve.isNearCurveFlag(), s.near);
+    }
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&e.curve, &leave);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(ToneCurve, SizeHintFixesTheAreaAndResizeRebuilds)
+{
+    ToneCurve curve;
+    QSignalSpy resized(&curve, &ToneCurve::Resized);
+    curve.setSizeHint(QSize(100, 50));
+    int const fw = curve.frameWidth();
+    EXPECT_EQ(curve.sizeHint(), QSize(100 + 2 * fw, 50 + 2 * fw));
+    EXPECT_EQ(curve.minimumSize(), curve.sizeHint());
+    EXPECT_EQ(curve.maximumSize(), curve.sizeHint());
+    curve.setAttribute(Qt::WA_DontShowOnScreen);
+    curve.show();
+    EXPECT_GE(resized.count(), 1);
+    EXPECT_EQ(curve.curveWidth(), 100);
+    EXPECT_EQ(curve.curveHeight(), 50);
+    ASSERT_EQ(curve.curve().size(), 100u);
+    EXPECT_EQ(curve.curve().front(), 0u);
+    EXPECT_EQ(curve.curve().back(), 49u);
+}
+
+} // namespace
