@@ -74,7 +74,14 @@ NuvelParam::NuvelParam(QWidget* parent) : QFrame(parent), m_ui(new Ui_NuvelParam
     connect(&m_repeatTimer, &QTimer::timeout, this, &NuvelParam::ParamBoxEndEditing);
 }
 
-NuvelParam::~NuvelParam() { delete m_ui; }
+NuvelParam::~NuvelParam()
+{
+    // Closing the frame takes the focus from the spin box, which would end
+    // an edit on a row that is half destroyed.
+    m_ui->ParamBox->disconnect(this);
+    m_ui->ParamSlider->disconnect(this);
+    delete m_ui;
+}
 
 QSpinBox* NuvelParam::spinBox() const { return m_ui->ParamBox; }
 

@@ -82,6 +82,10 @@ Param::Param(QWidget* parent) : QWidget(parent), m_scale(new DrawingScaleBase)
 
 Param::~Param()
 {
+    // Closing the row takes the focus from the spin box, which would end an
+    // edit on a row that is half destroyed.
+    m_spinBox->disconnect(this);
+    m_slider->disconnect(this);
     stopDefferedTimer();
     delete m_scale;
 }
@@ -236,6 +240,10 @@ ParamDbl::ParamDbl(QWidget* parent) : QWidget(parent), m_scale(new DrawingScaleB
 
 ParamDbl::~ParamDbl()
 {
+    // Closing the row takes the focus from the spin box, which would end an
+    // edit on a row that is half destroyed.
+    m_spinBox->disconnect(this);
+    m_slider->disconnect(this);
     stopDefferedTimer();
     delete m_scale;
 }

@@ -74,7 +74,14 @@ PowerParam::PowerParam(QWidget* parent) : QFrame(parent), m_ui(new Ui_PowerParam
     connect(&m_repeatTimer, &QTimer::timeout, this, &PowerParam::ParamBoxEndEditing);
 }
 
-PowerParam::~PowerParam() { delete m_ui; }
+PowerParam::~PowerParam()
+{
+    // Closing the frame takes the focus from the spin box, which would end
+    // an edit on a row that is half destroyed.
+    m_ui->ParamBox->disconnect(this);
+    m_ui->ParamSlider->disconnect(this);
+    delete m_ui;
+}
 
 QSpinBox* PowerParam::spinBox() const { return m_ui->ParamBox; }
 
