@@ -321,7 +321,8 @@ TEST(NuvelSlider, WheelStepsEndTheEditOnce500msAfterTheLast)
     EXPECT_EQ(values.count(), 3);
     EXPECT_EQ(ends.count(), 0);
     ASSERT_TRUE(ends.wait(2000));
-    EXPECT_GE(clock.elapsed() - lastTurn, 490);
+    // Coarse Qt timers may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed() - lastTurn, 475);
     QTest::qWait(100);
     EXPECT_EQ(ends.count(), 1);
     // Keys and programmatic changes end nothing.

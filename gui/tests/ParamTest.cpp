@@ -164,8 +164,9 @@ TEST(Param, DeferredValueComesAfterTheSliderHasRested)
     EXPECT_GE(moves, 15);
     EXPECT_LT(duringMoves, moves / 2);
     // At rest: the value after 4 ticks, and no repeat of it.
-    if (deferred.count() == duringMoves)
+    if (deferred.count() == duringMoves) {
         ASSERT_TRUE(deferred.wait(1000));
+    }
     EXPECT_EQ(deferred.last().at(0).toInt(), f.row.value());
     int const atRest = deferred.count();
     QTest::qWait(300);
