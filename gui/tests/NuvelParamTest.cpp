@@ -4,6 +4,7 @@
 // timer.
 #include "ParamTestSupport.h"
 
+#include "gui/NVLProgressBarStyle.h"
 #include "gui/NuvelParam.h"
 
 #include <gtest/gtest.h>
@@ -404,6 +405,46 @@ TEST(NuvelParam, DestroyingARowWithAnEditInProgressReportsNothing)
     QTest::keyClicks(row->spinBox(), QStringLiteral("5"));
     delete row;
     EXPECT_EQ(reports, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NuvelParam, WheelStepsSettleOnceAfterTheWheelRests)
+{
+    Row f;
+    QSignalSpy interim(&f.row, &NuvelParam::sliderChanged);
+    QSignalSpy settled(&f.row, QOverload<int>::of(&NuvelParam::valueChanged));
+    wheel(f.row.sliderBox(), QPoint(20, 5));
+    wheel(f.row.sliderBox(), QPoint(20, 5));
+    EXPECT_EQ(interim.count(), 2);
+    EXPECT_EQ(settled.count(), 0);
+    ASSERT_TRUE(settled.wait(2000));
+    EXPECT_EQ(settled.count(), 1);
+    EXPECT_EQ(settled.at(0).at(0).toInt(), f.row.intValue());
+    EXPECT_EQ(f.row.intValue(), 2);
+}
+
+// Without the application's own style the hints come from the measured
+// slider length and thickness.
+TEST(NuvelSlider, SizeHintsWithoutTheOwnStyle)
+{
+    NuvelSlider s;
+    s.setOrientation(Qt::Horizontal);
+    QSize const own = s.sizeHint();
+    EXPECT_EQ(own, s.QSlider::sizeHint());
+    NVLProgressBarStyle::usingNuvelStyle = false;
+    int const t = NuvelSlider::sliderThickness(), l = NuvelSlider::sliderLength();
+    EXPECT_EQ(s.sizeHint(), QSize(100, t));
+    EXPECT_EQ(s.minimumSizeHint(), QSize(3 * l, t));
+    s.setOrientation(Qt::Vertical);
+    EXPECT_EQ(s.sizeHint(), QSize(t, 100));
+    EXPECT_EQ(s.minimumSizeHint(), QSize(t, 3 * l));
+    NVLProgressBarStyle::usingNuvelStyle = true;
+    QStyleOptionSlider option;
+    option.initFrom(&s);
+    EXPECT_EQ(l, s.style()->pixelMetric(QStyle::PM_SliderLength, &option, &s));
 }
 
 } // namespace
