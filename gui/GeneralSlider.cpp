@@ -1,11 +1,7 @@
 #include "gui/GeneralSlider.h"
 
+#include "gui/DisplayColor.h"
 #include "gui/ParamMath.h"
-
-#include "cmm/cXForm.h"
-#include "colorstorage/GetProcessingCMM.h"
-#include "colorstorage/ProfileRegistry.h"
-#include "datastorage/PixelFormat.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -17,20 +13,11 @@ namespace GUI {
 
 QColor sliderDisplayColor(QColor const& colour, QWidget const* widget)
 {
-    using DataStorage::PixelFormat;
-    auto* registry = DataStorage::ManagerCMM_Profile();
-    if (!registry)
+    QColor const shown = widgetDisplayColor(colour.rgb(), widget);
+    // Without a conversion the colour stays as it is, alpha included.
+    if (shown.rgb() == colour.rgb())
         return colour;
-    CMM::cProfile::ptr_t const screen = registry->Get(widget);
-    // No source profile: the default RGB profile. Intents -1: the defaults.
-    auto const processing = DataStorage::GetProcessingCMM(PixelFormat::qrgbaFormat(), CMM::cProfile::ptr_t(),
-        PixelFormat::qrgbaFormat(), screen, CMM::icRenderingIntent(-1), CMM::icRenderingIntent(-1),
-        CMM::XFormFlags(CMM::NoDeviceLink));
-    if (!processing)
-        return colour;
-    QRgb pixel = colour.rgba();
-    processing->Do(&pixel, &pixel, 1);
-    return QColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    return shown;
 }
 
 GeneralSlider::GeneralSlider(QWidget* parent) : QSlider(parent)

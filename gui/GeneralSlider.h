@@ -27,9 +27,8 @@ using GradientSliderOption = Nuvel::Style::ExtendedSliderOption;
 
 // `colour` (RGB in the default RGB profile, "*sRGB") as it must be painted on
 // the screen that shows `widget` (the primary screen's when it is not
-// shown): converted through the colour engine into that screen's profile,
-// opaque. Unchanged (alpha included) when the screen's profile is the
-// default one or no conversion exists.
+// shown): widgetDisplayColor (DisplayColor.h), opaque. A colour that needs
+// no conversion is returned as it is, alpha included.
 QColor sliderDisplayColor(QColor const& colour, QWidget const* widget);
 
 class GeneralSlider : public QSlider {
