@@ -13,6 +13,7 @@
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
+#include "document/fileformat/formats/tiff/TiffFileStruct.h"
 #include "document/fileformat/formats/tiff/TiffSaveOptions.h"
 #include "document/fileformat/formats/tiff/fuzz/TiffFuzzBody.h"
 
@@ -229,6 +230,47 @@ TEST(TiffLayouts, EveryLayoutGivesThePlaneOfItsConversionRules)
         SCOPED_TRACE(name.toStdString());
         checkCase(casesDir() + "/" + name + ".tif", readExpect(casesDir() + "/" + name + ".expect"), true);
     }
+}
+
+// The image and its preview from one read: the preview holds every d-th
+// pixel of every d-th row, d the largest of 8, 4, 2 at which a side still
+// reaches the minimum size (else 1).
+TEST(TiffLayouts, PreviewIsEveryNthPixelOfTheSameRead)
+{
+    SKIP_WITHOUT(kPython);
+    if (!pythonHas("numpy"))
+        GTEST_SKIP() << "python3-numpy is missing: run scripts/install-deps.sh";
+    int compared = 0;
+    for (const QString& name : caseNames()) {
+        if (!name.endsWith("-tall"))
+            continue;
+        const Expect e = readExpect(casesDir() + "/" + name + ".expect");
+        const int bytes = e.type == "u8" ? 1 : e.type == "u16" ? 2 : 4;
+        const int pixelBytes = e.channels * bytes;
+        for (unsigned minSize : {16u, 40u, 1000u}) {
+            SCOPED_TRACE((name + " minimum " + QString::number(minSize)).toStdString());
+            unsigned d = 8;
+            while (d > 1 && unsigned(e.width) / d < minSize && unsigned(e.height) / d < minSize)
+                d /= 2;
+            QFile file(casesDir() + "/" + name + ".tif");
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            TiffFileStruct tiff(&file);
+            PixelPlane image, preview;
+            tiff.ReadImage(image, preview, minSize, nullptr);
+            const bool alpha = e.channels > image.channelSet(DataStorage::cfColor).count();
+            EXPECT_TRUE(sameSamples(planeSamples(image, alpha), e.data, e.type));
+            const int pw = int((unsigned(e.width) + d - 1) / d), ph = int((unsigned(e.height) + d - 1) / d);
+            ASSERT_EQ(preview.width(), pw);
+            ASSERT_EQ(preview.height(), ph);
+            QByteArray want;
+            for (int y = 0; y < ph; ++y)
+                for (int x = 0; x < pw; ++x)
+                    want.append(e.data.mid((y * int(d) * e.width + x * int(d)) * pixelBytes, pixelBytes));
+            EXPECT_TRUE(sameSamples(planeSamples(preview, alpha), want, e.type));
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 15);
 }
 
 TEST(TiffLayouts, CompressedCopiesReadTheSame)

@@ -67,8 +67,14 @@ struct Sink {
     PixelPlane* plane = nullptr;
     unsigned d = 1;
     unsigned w = 0, h = 0;
-    std::vector<T> row;   // one row of the plane, nc samples a pixel
     std::vector<T> block; // one decimated tile
+    // Rows of strips are gathered into a band of plane rows one tile high
+    // (starting at a multiple of the tile side) and stored with one setData,
+    // so that the storage receives whole tiles.
+    std::vector<T> band;          // bandRows rows of w pixels, nc samples a pixel
+    std::uint32_t bandRows = 0;   // rows the band holds at most
+    std::uint32_t bandStart = 0;  // plane row of its first row
+    std::uint32_t bandFilled = 0; // rows filled from bandStart; 0: no band open
 };
 
 template <class T>
@@ -266,33 +272,57 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
             throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
         Layout raw{std::size_t(lineBytes)};
         std::vector<T> row(checkedBuffer(std::uint64_t(w) * nc, "TIFF row"), T(0));
-        for (unsigned k = 0; k < sinkCount; ++k)
-            sinks[k].row.assign(checkedBuffer(std::uint64_t(sinks[k].w) * nc, "TIFF row"), T(0));
+        const std::uint32_t side = std::uint32_t(DataStorage::DataChannel::TileSide);
+        for (unsigned k = 0; k < sinkCount; ++k) {
+            Sink<T>& s = sinks[k];
+            s.bandRows = std::min(side, s.h);
+            s.band.assign(checkedBuffer(std::uint64_t(s.w) * s.bandRows * nc, "TIFF band"), T(0));
+        }
 
-        // Hands converted row y to every sink that takes it. When only the
-        // samples [first, first + count) of each pixel are new (separate
-        // planes), the others are read back from the plane first.
+        // Stores the open band of sink s into its plane.
+        auto flush = [&](Sink<T>& s) {
+            if (s.bandFilled == 0)
+                return;
+            const IRect rect(0, int(s.bandStart), int(s.w), int(s.bandStart + s.bandFilled));
+            DataStorage::setData(*s.plane, rect, s.band.data(), unsigned(s.w * nc * sizeof(T)), pf);
+            s.bandFilled = 0;
+        };
+        // Hands converted row y to every sink that takes it. Rows reach a sink
+        // in increasing order. When only the samples [first, first + count)
+        // of each pixel are new (separate planes), the band is first read
+        // back from the plane, which holds the samples of earlier passes.
         auto deliver = [&](std::uint32_t y, unsigned first, unsigned count) {
             for (unsigned k = 0; k < sinkCount; ++k) {
                 Sink<T>& s = sinks[k];
                 if (y % s.d)
                     continue;
-                const IRect rect(0, int(y / s.d), int(s.w), int(y / s.d) + 1);
-                const unsigned stride = unsigned(s.w * nc * sizeof(T));
+                const std::uint32_t oy = y / s.d;
+                if (s.bandFilled == 0 || oy >= s.bandStart + s.bandRows) {
+                    flush(s);
+                    s.bandStart = oy - oy % side;
+                    if (count < nc) {
+                        const std::uint32_t rows = std::min(s.bandRows, s.h - s.bandStart);
+                        DataStorage::getData(*s.plane, IRect(0, int(s.bandStart), int(s.w), int(s.bandStart + rows)),
+                                             s.band.data(), unsigned(s.w * nc * sizeof(T)), pf);
+                    }
+                }
+                s.bandFilled = oy - s.bandStart + 1;
+                T* out = &s.band[std::size_t(oy - s.bandStart) * s.w * nc];
                 if (count < nc) {
-                    DataStorage::getData(*s.plane, rect, s.row.data(), stride, pf);
                     for (std::uint32_t ox = 0; ox < s.w; ++ox)
-                        std::memcpy(&s.row[std::size_t(ox) * nc + first], &row[std::size_t(ox) * s.d * nc + first],
+                        std::memcpy(&out[std::size_t(ox) * nc + first], &row[std::size_t(ox) * s.d * nc + first],
                                     count * sizeof(T));
                 } else if (s.d == 1) {
-                    DataStorage::setData(*s.plane, rect, row.data(), stride, pf);
-                    continue;
+                    std::memcpy(out, row.data(), std::size_t(s.w) * nc * sizeof(T));
                 } else {
                     for (std::uint32_t ox = 0; ox < s.w; ++ox)
-                        std::memcpy(&s.row[std::size_t(ox) * nc], &row[std::size_t(ox) * s.d * nc], nc * sizeof(T));
+                        std::memcpy(&out[std::size_t(ox) * nc], &row[std::size_t(ox) * s.d * nc], nc * sizeof(T));
                 }
-                DataStorage::setData(*s.plane, rect, s.row.data(), stride, pf);
             }
+        };
+        auto flushAll = [&] {
+            for (unsigned k = 0; k < sinkCount; ++k)
+                flush(sinks[k]);
         };
         auto wanted = [&](std::uint32_t y) {
             for (unsigned k = 0; k < sinkCount; ++k)
@@ -322,6 +352,7 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
                 }
                 helper.NextStep();
             }
+            flushAll();
         } else {
             // One pass per stored plane, from the top each time; the rows of
             // the planes read before are kept.
@@ -345,6 +376,7 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
                     }
                     helper.NextStep();
                 }
+                flushAll();
             }
         }
     }

@@ -196,9 +196,9 @@ CASES = []
 
 
 def case(name, bps, photometric, colours, alpha=False, extra_count=0, kind='int', order='<', planar=1,
-         tile=None, palette=False, rows_per_strip=None, special=()):
+         tile=None, palette=False, rows_per_strip=None, special=(), size=(37, 23)):
     rng = np.random.default_rng(zlib.crc32(name.encode()))
-    w, h = 37, 23
+    w, h = size
     stored = (1 if palette else colours) + (1 if alpha else 0) + extra_count
     maxcode = (1 << bps) - 1
     raw = rng.integers(0, maxcode, size=(h, w, stored), dtype=np.uint64, endpoint=True)
@@ -317,6 +317,13 @@ def layout_cases():
     case('gray-u32inv-be', 32, 0, 1, order='>')
     case('gray-u64', 64, 1, 1, special=(1 << 63, (1 << 64) - 1, 0))
     case('gray-u64-be', 64, 1, 1, order='>')
+    # taller than the planes' 64-row tiles: strips gathered into bands of
+    # tiles, separate planes merged band by band, tiles off the tile grid
+    case('rgb8-tall', 8, 2, 3, rows_per_strip=7, size=(70, 150))
+    case('rgba16-planar-tall', 16, 2, 3, alpha=True, planar=2, rows_per_strip=9, size=(70, 150))
+    case('pal4-alpha-planar-tall', 4, 3, 3, palette=True, alpha=True, planar=2, size=(67, 131))
+    case('gray-float32-tall', 32, 1, 1, kind='float', size=(66, 129))
+    case('rgb8-tiled-tall', 8, 2, 3, tile=(48, 32), size=(150, 100))
 
 
 def malformed():
