@@ -306,25 +306,39 @@ void TiffFileStruct::AddStdContainer(PContainerNode root) const
 
 void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row)
 {
+    ReadScanline(buffer, row, 0);
+}
+
+void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t sample)
+{
+    // Strips are decoded whole, once, and handed out row by row: libtiff's
+    // codecs are fastest on whole strips (its Deflate codec uses libdeflate
+    // only then), and JPEG-compressed YCbCr is upsampled to RGB by the codec
+    // only on whole strips. Other strips larger than kMaxStripBuffer are read
+    // row by row through libtiff.
     std::uint16_t photometric = 0, compression = COMPRESSION_NONE;
     TIFFGetField(m_tif, TIFFTAG_PHOTOMETRIC, &photometric);
     TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &compression);
-    if (photometric != PHOTOMETRIC_YCBCR || compression != COMPRESSION_JPEG) {
-        ReadScanline(buffer, row, 0);
+    const bool upsampled = photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG;
+    const tmsize_t line = TIFFScanlineSize(m_tif);
+    const tmsize_t size = TIFFStripSize(m_tif);
+    if (!upsampled && (size <= 0 || std::uint64_t(size) > kMaxStripBuffer)) {
+        m_error.clear();
+        if (TIFFReadScanline(m_tif, buffer, row, sample) < 0)
+            throw FileFormatError::readError();
         return;
     }
-    // JPEG-compressed YCbCr, upsampled to RGB by the codec: whole strips are
-    // decoded once and handed out row by row.
-    const tmsize_t line = TIFFScanlineSize(m_tif);
     std::uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(m_tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    const std::uint32_t strip = TIFFComputeStrip(m_tif, row, 0);
-    if (!m_stripValid || m_stripIndex != strip) {
-        const tmsize_t size = TIFFStripSize(m_tif);
-        if (size <= 0 || line <= 0)
-            throw FileFormatError::readError();
+    if (size <= 0 || line <= 0 || rowsPerStrip == 0)
+        throw FileFormatError::readError();
+    const std::uint32_t strip = TIFFComputeStrip(m_tif, row, sample);
+    if (strip >= TIFFNumberOfStrips(m_tif))
+        throw FileFormatError::readError();
+    const std::uint64_t directory = TIFFCurrentDirOffset(m_tif);
+    if (!m_stripValid || m_stripIndex != strip || m_stripDirectory != directory) {
         ReaderLimits::current().checkAllocation(std::uint64_t(size), "TIFF strip");
-        m_strip.assign(std::size_t(size), 0);
+        m_strip.resize(std::size_t(size));
         m_stripValid = false;
         m_error.clear();
         const tmsize_t got = TIFFReadEncodedStrip(m_tif, strip, m_strip.data(), size);
@@ -332,21 +346,13 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row)
             throw FileFormatError::readError();
         m_strip.resize(std::size_t(got));
         m_stripIndex = strip;
+        m_stripDirectory = directory;
         m_stripValid = true;
     }
-    const std::uint64_t first = std::uint64_t(strip) * rowsPerStrip;
-    const std::uint64_t at = (std::uint64_t(row) - std::min<std::uint64_t>(first, row)) * std::uint64_t(line);
+    const std::uint64_t at = std::uint64_t(row % rowsPerStrip) * std::uint64_t(line);
     if (at + std::uint64_t(line) > m_strip.size())
         throw FileFormatError::readError();
     std::memcpy(buffer, m_strip.data() + at, std::size_t(line));
-    m_stripPos = at + std::uint64_t(line);
-}
-
-void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t sample)
-{
-    m_error.clear();
-    if (TIFFReadScanline(m_tif, buffer, row, sample) < 0)
-        throw FileFormatError::readError();
 }
 
 void TiffFileStruct::ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, std::uint16_t sample)

@@ -80,12 +80,15 @@ public:
     void AddStdContainer(PContainerNode root) const;
 
     // One row of plane 0 into `buffer` (TIFFScanlineSize bytes), also for
-    // subsampled YCbCr data decoded by the JPEG codec into RGB (through a
-    // strip buffer; the rows of a strip must be asked in increasing order).
-    // Throws "Read error!" when the row cannot be read.
+    // subsampled YCbCr data decoded by the JPEG codec into RGB. Strips of up
+    // to kMaxStripBuffer bytes are decoded whole into a buffer kept for the
+    // strip's next rows. Throws "Read error!" when the row cannot be read.
     void ReadScanline(void* buffer, std::uint32_t row);
-    // One row of one sample plane; throws "Read error!".
+    // One row of one sample plane, as above; throws "Read error!".
     void ReadScanline(void* buffer, std::uint32_t row, std::uint16_t sample);
+    // The largest strip (and, for the writer, band of rows) decoded or
+    // encoded at once.
+    static constexpr std::uint64_t kMaxStripBuffer = std::uint64_t(32) << 20;
     // One tile (x, y, sample plane); throws "Read error!".
     void ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, std::uint16_t sample);
 
@@ -147,9 +150,10 @@ private:
     bool m_headerOnly = false;
     bool m_writing = false;
     QString m_error;
-    // The strip buffer of subsampled YCbCr rows.
+    // The decoded strip that rows are handed out from: its index and the
+    // offset of its directory.
     std::uint32_t m_stripIndex = 0;
-    std::uint64_t m_stripPos = 0;
+    std::uint64_t m_stripDirectory = 0;
     std::vector<unsigned char> m_strip;
     bool m_stripValid = false;
 };

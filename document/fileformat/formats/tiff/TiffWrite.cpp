@@ -133,8 +133,12 @@ void TiffFileStruct::SaveProcessing(const PixelPlane& plane, bool alpha, int div
                 DataStorage::getData(plane, IRect(int(x), int(y), int(x + tw), int(y + tl)), pixels.data(),
                                      unsigned(tw * spp * sizeof(T)), pf);
                 if (!separate) {
-                    for (std::size_t i = 0; i < pixels.size(); ++i)
-                        out[i] = Save::Store(pixels[i], unsigned(i % spp));
+                    unsigned channel = 0;
+                    for (std::size_t i = 0; i < pixels.size(); ++i) {
+                        out[i] = Save::Store(pixels[i], channel);
+                        if (++channel == spp)
+                            channel = 0;
+                    }
                     ClearError();
                     Require(TIFFWriteTile(m_tif, out.data(), x, y, 0, 0) >= 0, ErrorKind::WriteError,
                             writeErrorText());
@@ -153,10 +157,49 @@ void TiffFileStruct::SaveProcessing(const PixelPlane& plane, bool alpha, int div
         return;
     }
 
-    if (division == idStrips)
-        set(TIFFTAG_ROWSPERSTRIP, std::max<std::uint32_t>(1, rowsPerStrip));
-    else
-        set(TIFFTAG_ROWSPERSTRIP, h); // the whole image in one strip
+    const std::uint32_t rps = division == idStrips ? std::max<std::uint32_t>(1, rowsPerStrip) : h;
+    set(TIFFTAG_ROWSPERSTRIP, rps); // idWhole: the whole image in one strip
+    const unsigned stored = separate ? 1u : spp; // samples a pixel in one strip
+    // the samples of all channels of one strip's rows
+    const std::uint64_t bandBytes = std::uint64_t(w) * spp * sizeof(T) * std::min(rps, h);
+
+    // Strips whose rows take up to kMaxStripBuffer bytes are converted and
+    // encoded whole, which lets libtiff's codecs work on a whole strip at
+    // once (its Deflate codec uses libdeflate only then); larger ones go row
+    // by row.
+    if (bandBytes <= kMaxStripBuffer) {
+        const std::uint32_t strips = (h + rps - 1) / rps;
+        std::vector<T> pixels(std::size_t(w) * spp * std::min(rps, h));
+        std::vector<T> out(std::size_t(w) * stored * std::min(rps, h));
+        const unsigned stride = unsigned(w * spp * sizeof(T));
+        ProgressHelper helper(progress, int(std::min<std::uint64_t>(std::uint64_t(strips) * (separate ? spp : 1u),
+                                                                    INT32_MAX)));
+        for (unsigned s = 0; s < (separate ? spp : 1u); ++s) {
+            for (std::uint32_t y = 0; y < h; y += rps) {
+                const std::uint32_t rows = std::min(rps, h - y);
+                const std::size_t count = std::size_t(w) * rows; // pixels of this strip
+                DataStorage::getData(plane, IRect(0, int(y), int(w), int(y + rows)), pixels.data(), stride, pf);
+                if (!separate) {
+                    unsigned channel = 0;
+                    for (std::size_t i = 0; i < count * spp; ++i) {
+                        out[i] = Save::Store(pixels[i], channel);
+                        if (++channel == spp)
+                            channel = 0;
+                    }
+                } else {
+                    for (std::size_t p = 0; p < count; ++p)
+                        out[p] = Save::Store(pixels[p * spp + s], s);
+                }
+                ClearError();
+                Require(TIFFWriteEncodedStrip(m_tif, TIFFComputeStrip(m_tif, y, std::uint16_t(s)), out.data(),
+                                              tmsize_t(count * stored * sizeof(T))) >= 0,
+                        ErrorKind::WriteError, writeErrorText());
+                helper.NextStep();
+            }
+        }
+        return;
+    }
+
     std::vector<T> pixels(std::size_t(w) * spp);
     std::vector<T> out(std::size_t(w) * spp);
     const unsigned stride = unsigned(w * spp * sizeof(T));
@@ -164,8 +207,12 @@ void TiffFileStruct::SaveProcessing(const PixelPlane& plane, bool alpha, int div
         ProgressHelper helper(progress, int(h));
         for (std::uint32_t y = 0; y < h; ++y) {
             DataStorage::getData(plane, IRect(0, int(y), int(w), int(y) + 1), pixels.data(), stride, pf);
-            for (std::size_t i = 0; i < pixels.size(); ++i)
-                out[i] = Save::Store(pixels[i], unsigned(i % spp));
+            unsigned channel = 0;
+            for (std::size_t i = 0; i < pixels.size(); ++i) {
+                out[i] = Save::Store(pixels[i], channel);
+                if (++channel == spp)
+                    channel = 0;
+            }
             ClearError();
             Require(TIFFWriteScanline(m_tif, out.data(), y, 0) >= 0, ErrorKind::WriteError, writeErrorText());
             helper.NextStep();
