@@ -77,6 +77,19 @@ struct Sink {
     std::uint32_t bandFilled = 0; // rows filled from bandStart; 0: no band open
 };
 
+// Converts the first n stored samples of `raw`, whose pixels hold exactly
+// nc samples (the plane's channels), into out[0 .. n).
+template <class Layout>
+void convertRun(const Layout& raw, typename Layout::Sample* out, std::size_t n, unsigned nc)
+{
+    unsigned channel = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = raw.Value(unsigned(i), channel);
+        if (++channel == nc)
+            channel = 0;
+    }
+}
+
 template <class T>
 void fillAlpha(PixelPlane& plane)
 {
@@ -223,13 +236,16 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
                     }
                 } else if (!separate) {
                     ReadTile(raw.Data(), x, y, 0);
-                    for (std::uint32_t r = 0; r < tl; ++r)
-                        for (std::uint32_t c = 0; c < tw; ++c) {
-                            const unsigned i = unsigned((std::uint64_t(r) * tw + c) * spp);
-                            T* out = &tile[(std::size_t(r) * tw + c) * nc];
-                            for (unsigned s = 0; s < nc; ++s)
-                                out[s] = raw.Value(i + s, s);
-                        }
+                    if (spp == nc)
+                        convertRun(raw, tile.data(), std::size_t(tw) * tl * nc, nc);
+                    else
+                        for (std::uint32_t r = 0; r < tl; ++r)
+                            for (std::uint32_t c = 0; c < tw; ++c) {
+                                const unsigned i = unsigned((std::uint64_t(r) * tw + c) * spp);
+                                T* out = &tile[(std::size_t(r) * tw + c) * nc];
+                                for (unsigned s = 0; s < nc; ++s)
+                                    out[s] = raw.Value(i + s, s);
+                            }
                 } else {
                     for (unsigned s = 0; s < nc; ++s) {
                         ReadTile(raw.Data(), x, y, std::uint16_t(s));
@@ -249,6 +265,12 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
                     if (ox1 <= ox0 || oy1 <= oy0)
                         continue;
                     const std::uint32_t bw = ox1 - ox0;
+                    if (s.d == 1) {
+                        // the tile's own rows, clipped to the image
+                        DataStorage::setData(*s.plane, IRect(int(ox0), int(oy0), int(ox1), int(oy1)), tile.data(),
+                                             unsigned(std::size_t(tw) * nc * sizeof(T)), pf);
+                        continue;
+                    }
                     for (std::uint32_t oy = oy0; oy < oy1; ++oy)
                         for (std::uint32_t ox = ox0; ox < ox1; ++ox) {
                             const std::size_t from = (std::size_t(oy * s.d - y) * tw + (ox * s.d - x)) * nc;
@@ -335,7 +357,10 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
             ProgressHelper helper(progress, int(h));
             for (std::uint32_t y = 0; y < h; ++y) {
                 ReadScanline(raw.Data(), y);
-                if (wanted(y)) {
+                if (wanted(y) && !palette && spp == nc) {
+                    convertRun(raw, row.data(), std::size_t(w) * nc, nc);
+                    deliver(y, 0, nc);
+                } else if (wanted(y)) {
                     for (std::uint32_t x = 0; x < w; ++x) {
                         const unsigned i = unsigned(std::uint64_t(x) * spp);
                         T* out = &row[std::size_t(x) * nc];
