@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace Nuvel {
@@ -77,11 +78,23 @@ struct Sink {
     std::uint32_t bandFilled = 0; // rows filled from bandStart; 0: no band open
 };
 
+// Layouts whose stored samples are the plane's samples unchanged.
+template <class Layout>
+struct StoredAsIs : std::false_type {};
+template <>
+struct StoredAsIs<LoadArray8> : std::true_type {};
+template <>
+struct StoredAsIs<LoadArray16> : std::true_type {};
+
 // Converts the first n stored samples of `raw`, whose pixels hold exactly
 // nc samples (the plane's channels), into out[0 .. n).
 template <class Layout>
 void convertRun(const Layout& raw, typename Layout::Sample* out, std::size_t n, unsigned nc)
 {
+    if (StoredAsIs<Layout>::value) {
+        std::memcpy(out, raw.Data(), n * sizeof(typename Layout::Sample));
+        return;
+    }
     unsigned channel = 0;
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = raw.Value(unsigned(i), channel);
