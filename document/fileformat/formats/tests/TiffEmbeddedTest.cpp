@@ -14,6 +14,7 @@
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -372,6 +373,45 @@ TEST(TiffMask, LoadedDocumentCarriesTheMask)
         ASSERT_TRUE(layer->Mask());
         EXPECT_EQ(channelBytes(*layer->Mask()), tifffileMask(fixture(c.file), c.page));
     }
+}
+
+// ---------------------------------------------------------------- device reads
+
+// A read-only buffer that counts the reads that reach it.
+class CountingBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    int reads = 0;
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        ++reads;
+        return QBuffer::readData(data, size);
+    }
+};
+
+// A 2.8 KB file (found by fuzz_tiff, where it ran past the time limit) of
+// 37 x 63255 pixels in separate planes of 4-row strips: 47,442 strips, whose
+// offsets, taken from a list too short for them, point again and again at
+// the same bytes. Reading it must not cost a device read per strip.
+TEST(TiffDeviceReads, TinyStripsAreServedFromTheReadWindow)
+{
+    QFile source(QStringLiteral(CORVANTA_TEST_DATA "/crash-tiff-slow-tiny-strips.tif"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    CountingBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    FileFormatTiff format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata;
+    const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+    if (loaded) {
+        EXPECT_EQ(plane.width(), 37);
+        EXPECT_EQ(plane.height(), 63255);
+    }
+    EXPECT_LT(buffer.reads, 1000) << (loaded ? "loaded" : format.ErrorText().toStdString());
 }
 
 } // namespace

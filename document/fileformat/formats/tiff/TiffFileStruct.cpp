@@ -34,10 +34,12 @@ QIODevice* deviceOf(thandle_t h)
 
 tmsize_t readProc(thandle_t h, void* buffer, tmsize_t size)
 {
-    QIODevice* d = deviceOf(h);
+    auto* self = static_cast<TiffFileStruct*>(h);
     if (size <= 0)
         return 0;
-    const qint64 got = d->read(static_cast<char*>(buffer), qint64(size));
+    if (self->Reading())
+        return tmsize_t(self->ReadForLibtiff(buffer, std::int64_t(size)));
+    const qint64 got = self->Device()->read(static_cast<char*>(buffer), qint64(size));
     return got < 0 ? tmsize_t(-1) : tmsize_t(got);
 }
 
@@ -54,19 +56,25 @@ tmsize_t writeProc(thandle_t h, void* buffer, tmsize_t size)
 // reach fails (libtiff then reports its own error).
 toff_t seekProc(thandle_t h, toff_t offset, int whence)
 {
-    QIODevice* d = deviceOf(h);
+    auto* self = static_cast<TiffFileStruct*>(h);
+    QIODevice* d = self->Device();
+    const qint64 size = self->DeviceSize();
     long double base = 0;
     if (whence == SEEK_CUR)
-        base = (long double)d->pos();
+        base = (long double)(self->Reading() ? self->ReadPosition() : d->pos());
     else if (whence == SEEK_END)
-        base = (long double)d->size();
+        base = (long double)size;
     // libtiff passes negative relative offsets as wrapped unsigned values.
     const long double target = base + (long double)(std::int64_t)offset;
     if (target < 0 || target > (long double)INT64_MAX)
         return toff_t(-1);
     const qint64 pos = qint64(target);
-    if (!d->isWritable() && pos > d->size())
+    if (!d->isWritable() && pos > size)
         return toff_t(-1);
+    if (self->Reading()) {
+        self->SetReadPosition(pos);
+        return toff_t(pos);
+    }
     if (!d->seek(pos))
         return toff_t(-1);
     return toff_t(d->pos());
@@ -79,7 +87,7 @@ int closeProc(thandle_t)
 
 toff_t sizeProc(thandle_t h)
 {
-    const qint64 size = deviceOf(h)->size();
+    const qint64 size = static_cast<TiffFileStruct*>(h)->DeviceSize();
     return size < 0 ? 0 : toff_t(size);
 }
 
@@ -143,6 +151,10 @@ void TiffFileStruct::open(const char* mode)
 {
     device->seek(0);
     m_error.clear();
+    m_readSize = mode[0] == 'r' ? device->size() : -1;
+    m_readPos = 0;
+    m_window.clear();
+    m_windowStart = 0;
     TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
     if (!opts)
         return;
@@ -152,6 +164,38 @@ void TiffFileStruct::open(const char* mode)
     m_tif = TIFFClientOpenExt("Tiff", mode, thandle_t(this), readProc, writeProc, seekProc, closeProc, sizeProc,
                               mapProc, unmapProc, opts);
     TIFFOpenOptionsFree(opts);
+}
+
+std::int64_t TiffFileStruct::ReadForLibtiff(void* buffer, std::int64_t size)
+{
+    if (size <= 0)
+        return 0;
+    const qint64 windowEnd = m_windowStart + qint64(m_window.size());
+    if (m_readPos >= m_windowStart && size <= windowEnd - m_readPos) {
+        std::memcpy(buffer, m_window.data() + (m_readPos - m_windowStart), std::size_t(size));
+        m_readPos += size;
+        return size;
+    }
+    if (!device->seek(m_readPos))
+        return -1;
+    if (size >= kReadWindow) {
+        const qint64 got = device->read(static_cast<char*>(buffer), size);
+        if (got > 0)
+            m_readPos += got;
+        return got < 0 ? -1 : got;
+    }
+    m_window.resize(std::size_t(kReadWindow));
+    const qint64 got = device->read(m_window.data(), kReadWindow);
+    if (got < 0) {
+        m_window.clear();
+        return -1;
+    }
+    m_window.resize(std::size_t(got));
+    m_windowStart = m_readPos;
+    const std::int64_t n = std::min<std::int64_t>(size, got);
+    std::memcpy(buffer, m_window.data(), std::size_t(n));
+    m_readPos += n;
+    return n;
 }
 
 TiffFileStruct::~TiffFileStruct()

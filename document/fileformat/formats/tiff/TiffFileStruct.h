@@ -55,6 +55,20 @@ public:
     TiffFileStruct& operator=(const TiffFileStruct&) = delete;
 
     tiff* Handle() const { return m_tif; }
+    // The device's size in bytes: taken once when opened for reading (the
+    // file does not change while it is read), asked each time when writing.
+    qint64 DeviceSize() const { return m_readSize >= 0 ? m_readSize : device->size(); }
+
+    // libtiff's client reads of a structure opened for reading: `size` bytes
+    // at the read position, served from a window of the file kept in memory
+    // (kReadWindow bytes, refilled from the device where a read leaves it;
+    // larger reads go to the device). The number of bytes read, -1 when the
+    // device fails. The device's own position is not the read position.
+    bool Reading() const { return m_readSize >= 0; }
+    std::int64_t ReadForLibtiff(void* buffer, std::int64_t size);
+    qint64 ReadPosition() const { return m_readPos; }
+    void SetReadPosition(qint64 pos) { m_readPos = pos; }
+    static constexpr qint64 kReadWindow = 64 * 1024;
     // True when the first directory could not be read at open time.
     bool HeaderOnly() const { return m_headerOnly; }
 
@@ -149,6 +163,10 @@ private:
     tiff* m_tif = nullptr;
     bool m_headerOnly = false;
     bool m_writing = false;
+    qint64 m_readSize = -1;
+    qint64 m_readPos = 0;
+    qint64 m_windowStart = 0;
+    std::vector<char> m_window;
     QString m_error;
     // The decoded strip that rows are handed out from: its index and the
     // offset of its directory.
