@@ -220,51 +220,57 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
             perTile * bps > std::uint64_t(tileBytes) * 8)
             throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported tile size!"));
         Layout raw{std::size_t(tileBytes)};
-        std::vector<T> tile(checkedBuffer(std::uint64_t(tw) * tl * nc, "TIFF tile"), T(0));
+        // The converted pixels of one tile hold only its part inside the
+        // image (a tile may reach far beyond a small image).
+        const std::uint32_t tileW = std::min(tw, w), tileH = std::min(tl, h);
+        std::vector<T> tile(checkedBuffer(std::uint64_t(tileW) * tileH * nc, "TIFF tile"), T(0));
         for (unsigned k = 0; k < sinkCount; ++k)
-            sinks[k].block.assign(checkedBuffer(std::uint64_t((tw + sinks[k].d - 1) / sinks[k].d + 1) *
-                                                    ((tl + sinks[k].d - 1) / sinks[k].d + 1) * nc,
+            sinks[k].block.assign(checkedBuffer(std::uint64_t((tileW + sinks[k].d - 1) / sinks[k].d + 1) *
+                                                    ((tileH + sinks[k].d - 1) / sinks[k].d + 1) * nc,
                                                 "TIFF tile"),
                                   T(0));
         ProgressHelper helper(progress, int(std::min<std::uint64_t>(
                                             std::uint64_t((w + tw - 1) / tw) * ((h + tl - 1) / tl), INT32_MAX)));
         for (std::uint32_t y = 0; y < h; y = (h - y > tl) ? y + tl : h) {
             for (std::uint32_t x = 0; x < w; x = (w - x > tw) ? x + tw : w) {
+                // the tile's columns and rows inside the image; stored
+                // sample (r, c) is at r * tw + c, converted pixel at r * cw + c
+                const std::uint32_t cw = std::min(tw, w - x), ch = std::min(tl, h - y);
                 if (palette) {
                     ReadTile(raw.Data(), x, y, 0);
-                    for (std::uint32_t r = 0; r < tl; ++r)
-                        for (std::uint32_t c = 0; c < tw; ++c) {
+                    for (std::uint32_t r = 0; r < ch; ++r)
+                        for (std::uint32_t c = 0; c < cw; ++c) {
                             const unsigned i = unsigned((std::uint64_t(r) * tw + c) * (separate ? 1u : spp));
-                            T* out = &tile[(std::size_t(r) * tw + c) * nc];
+                            T* out = &tile[(std::size_t(r) * cw + c) * nc];
                             paletteColour(out, raw.PaletteIndex(i));
                             if (alpha && !separate)
                                 out[3] = raw.Value(i + 1, 3);
                         }
                     if (alpha && separate) {
                         ReadTile(raw.Data(), x, y, 1);
-                        for (std::uint32_t r = 0; r < tl; ++r)
-                            for (std::uint32_t c = 0; c < tw; ++c)
-                                tile[(std::size_t(r) * tw + c) * nc + 3] =
+                        for (std::uint32_t r = 0; r < ch; ++r)
+                            for (std::uint32_t c = 0; c < cw; ++c)
+                                tile[(std::size_t(r) * cw + c) * nc + 3] =
                                     raw.Value(unsigned(std::uint64_t(r) * tw + c), 3);
                     }
                 } else if (!separate) {
                     ReadTile(raw.Data(), x, y, 0);
-                    if (spp == nc)
-                        convertRun(raw, tile.data(), std::size_t(tw) * tl * nc, nc);
+                    if (spp == nc && cw == tw)
+                        convertRun(raw, tile.data(), std::size_t(tw) * ch * nc, nc);
                     else
-                        for (std::uint32_t r = 0; r < tl; ++r)
-                            for (std::uint32_t c = 0; c < tw; ++c) {
+                        for (std::uint32_t r = 0; r < ch; ++r)
+                            for (std::uint32_t c = 0; c < cw; ++c) {
                                 const unsigned i = unsigned((std::uint64_t(r) * tw + c) * spp);
-                                T* out = &tile[(std::size_t(r) * tw + c) * nc];
+                                T* out = &tile[(std::size_t(r) * cw + c) * nc];
                                 for (unsigned s = 0; s < nc; ++s)
                                     out[s] = raw.Value(i + s, s);
                             }
                 } else {
                     for (unsigned s = 0; s < nc; ++s) {
                         ReadTile(raw.Data(), x, y, std::uint16_t(s));
-                        for (std::uint32_t r = 0; r < tl; ++r)
-                            for (std::uint32_t c = 0; c < tw; ++c)
-                                tile[(std::size_t(r) * tw + c) * nc + s] =
+                        for (std::uint32_t r = 0; r < ch; ++r)
+                            for (std::uint32_t c = 0; c < cw; ++c)
+                                tile[(std::size_t(r) * cw + c) * nc + s] =
                                     raw.Value(unsigned(std::uint64_t(r) * tw + c), s);
                     }
                 }
@@ -273,20 +279,19 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
                 for (unsigned k = 0; k < sinkCount; ++k) {
                     Sink<T>& s = sinks[k];
                     const std::uint32_t ox0 = (x + s.d - 1) / s.d, oy0 = (y + s.d - 1) / s.d;
-                    const std::uint32_t ox1 = std::min<std::uint64_t>((std::uint64_t(x) + tw + s.d - 1) / s.d, s.w);
-                    const std::uint32_t oy1 = std::min<std::uint64_t>((std::uint64_t(y) + tl + s.d - 1) / s.d, s.h);
+                    const std::uint32_t ox1 = std::min<std::uint64_t>((std::uint64_t(x) + cw + s.d - 1) / s.d, s.w);
+                    const std::uint32_t oy1 = std::min<std::uint64_t>((std::uint64_t(y) + ch + s.d - 1) / s.d, s.h);
                     if (ox1 <= ox0 || oy1 <= oy0)
                         continue;
                     const std::uint32_t bw = ox1 - ox0;
                     if (s.d == 1) {
-                        // the tile's own rows, clipped to the image
                         DataStorage::setData(*s.plane, IRect(int(ox0), int(oy0), int(ox1), int(oy1)), tile.data(),
-                                             unsigned(std::size_t(tw) * nc * sizeof(T)), pf);
+                                             unsigned(std::size_t(cw) * nc * sizeof(T)), pf);
                         continue;
                     }
                     for (std::uint32_t oy = oy0; oy < oy1; ++oy)
                         for (std::uint32_t ox = ox0; ox < ox1; ++ox) {
-                            const std::size_t from = (std::size_t(oy * s.d - y) * tw + (ox * s.d - x)) * nc;
+                            const std::size_t from = (std::size_t(oy * s.d - y) * cw + (ox * s.d - x)) * nc;
                             std::memcpy(&s.block[(std::size_t(oy - oy0) * bw + (ox - ox0)) * nc], &tile[from],
                                         nc * sizeof(T));
                         }
