@@ -268,19 +268,6 @@ TEST_P(NuvelParamQuiet, KeepsInStepAndEmitsNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, NuvelParamQuiet,
                          ::testing::Values(QuietCase{true, false}, QuietCase{false, true}, QuietCase{true, true}));
 
-// The handle's centre of a slider.
-QPoint handleCentre(QSlider* s)
-{
-    QStyleOptionSlider option;
-    option.initFrom(s);
-    option.orientation = s->orientation();
-    option.minimum = s->minimum();
-    option.maximum = s->maximum();
-    option.sliderPosition = option.sliderValue = s->value();
-    option.singleStep = s->singleStep();
-    option.pageStep = s->pageStep();
-    return s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s).center();
-}
 
 TEST(NuvelParam, DragReportsEveryMoveAndSettlesAtTheRelease)
 {

@@ -76,8 +76,8 @@ TEST(PowerParam, ValuesSurviveTheRoundTripUpToTheFirstDoubling)
     EXPECT_EQ(previous, 1000);
 }
 
-struct Row {
-    Row()
+struct PowerRow {
+    PowerRow()
     {
         row.setRange(0, 1000, 100);
         row.resize(300, 50);
@@ -88,7 +88,7 @@ struct Row {
 
 TEST(PowerParam, ProgrammaticValueIsInterimOnly)
 {
-    Row f;
+    PowerRow f;
     QSignalSpy interim(&f.row, &PowerParam::sliderChanged);
     QSignalSpy settled(&f.row, &PowerParam::valueChanged);
     f.row.setValue(200);
@@ -105,7 +105,7 @@ TEST(PowerParam, ProgrammaticValueIsInterimOnly)
 
 TEST(PowerParam, TypedValueMovesTheSliderAndSettlesOnce)
 {
-    Row f;
+    PowerRow f;
     QSignalSpy interim(&f.row, &PowerParam::sliderChanged);
     QSignalSpy settled(&f.row, &PowerParam::valueChanged);
     QSpinBox* box = f.row.spinBox();
@@ -125,32 +125,20 @@ TEST(PowerParam, TypedValueMovesTheSliderAndSettlesOnce)
     EXPECT_EQ(settled.count(), 1);
 }
 
-QPoint handleCentre(QSlider* s)
-{
-    QStyleOptionSlider option;
-    option.initFrom(s);
-    option.orientation = s->orientation();
-    option.minimum = s->minimum();
-    option.maximum = s->maximum();
-    option.sliderPosition = option.sliderValue = s->value();
-    option.singleStep = s->singleStep();
-    option.pageStep = s->pageStep();
-    return s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s).center();
-}
 
-struct RepeatCase {
+struct PowerRepeatCase {
     int repeat;
     bool settlesAtRest;
 };
 
-class PowerParamRepeat : public ::testing::TestWithParam<RepeatCase> {};
+class PowerParamRepeat : public ::testing::TestWithParam<PowerRepeatCase> {};
 
 // A drag reports every step as interim; with a repeat time above 100 ms the
 // value settles after it has rested that long, and at the release only when
 // it differs from the last value reported.
 TEST_P(PowerParamRepeat, DragSettlesAtRestAndAtRelease)
 {
-    Row f;
+    PowerRow f;
     f.row.setRepeatTime(GetParam().repeat);
     QSlider* s = f.row.sliderBox();
     QSignalSpy interim(&f.row, &PowerParam::sliderChanged);
@@ -176,11 +164,11 @@ TEST_P(PowerParamRepeat, DragSettlesAtRestAndAtRelease)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PowerParamRepeat,
-                         ::testing::Values(RepeatCase{200, true}, RepeatCase{100, false}, RepeatCase{0, false}));
+                         ::testing::Values(PowerRepeatCase{200, true}, PowerRepeatCase{100, false}, PowerRepeatCase{0, false}));
 
 TEST(PowerParam, DisabledRowConsumesTheEndOfAnEdit)
 {
-    Row f;
+    PowerRow f;
     QSignalSpy interim(&f.row, &PowerParam::sliderChanged);
     QSignalSpy settled(&f.row, &PowerParam::valueChanged);
     f.row.setEnabled(false);
@@ -195,7 +183,7 @@ TEST(PowerParam, DisabledRowConsumesTheEndOfAnEdit)
 
 TEST(PowerParam, SetRangeClampsAndMakesTheNextEndReport)
 {
-    Row f;
+    PowerRow f;
     f.row.setValue(500);
     QSignalSpy settled(&f.row, &PowerParam::valueChanged);
     f.row.setRange(10, 400, 100);
