@@ -198,8 +198,8 @@ bool Packs8As257()
 // out, so an extra passes unchanged and a missing one is 255). STANDARD:
 // the colour samples first and in order on both sides, so their positions
 // are constants. Kept small so that its values stay in registers.
-template <int OUT, bool STANDARD>
-void LinkLoop8(const cLinkRun& L, const sRunMap& m, const uint8_t* src, uint8_t* dst, int count)
+template <class E, int OUT, bool STANDARD>
+void LinkLoop8(const E& L, const sRunMap& m, const uint8_t* src, uint8_t* dst, int count)
 {
     const int ei = m.inExtras, eo = m.outExtras;
     const size_t ni = size_t(m.inSamples), no = size_t(m.outSamples);
@@ -238,8 +238,8 @@ void LinkLoop8(const cLinkRun& L, const sRunMap& m, const uint8_t* src, uint8_t*
 // The run for one input and output sample type, Lab output or not, and OUT
 // outputs (0: any count). The last pixel's colour samples and result are
 // kept: a pixel equal to the one before is not evaluated again.
-template <class Rules, class Ti, class To, bool LAB, int OUT>
-void LinkLoop(const cLinkRun& L, const sRunMap& m, const Ti* src, To* dst, int count)
+template <class Rules, class E, class Ti, class To, bool LAB, int OUT>
+void LinkLoop(const E& L, const sRunMap& m, const Ti* src, To* dst, int count)
 {
     typedef typename Rules::template Rule<Ti> RI;
     typedef typename Rules::template Rule<To> RO;
@@ -272,9 +272,9 @@ void LinkLoop(const cLinkRun& L, const sRunMap& m, const Ti* src, To* dst, int c
             for (int s = 0; s < co; ++s)
                 standard = standard && m.out[s] == s;
             if (standard)
-                LinkLoop8<OUT, true>(L, m, src, dst, count);
+                LinkLoop8<E, OUT, true>(L, m, src, dst, count);
             else
-                LinkLoop8<OUT, false>(L, m, src, dst, count);
+                LinkLoop8<E, OUT, false>(L, m, src, dst, count);
             return;
         }
     }
@@ -304,21 +304,28 @@ void LinkLoopOut(const cLinkRun& L, const sRunMap& m, bool lab, const void* in, 
     To* d = static_cast<To*>(out);
     if (lab) {
         if (m.outColours == 3)
-            LinkLoop<Rules, Ti, To, true, 3>(L, m, s, d, count);
+            LinkLoop<Rules, cLinkRun, Ti, To, true, 3>(L, m, s, d, count);
         else
-            LinkLoop<Rules, Ti, To, true, 0>(L, m, s, d, count);
+            LinkLoop<Rules, cLinkRun, Ti, To, true, 0>(L, m, s, d, count);
         return;
     }
     switch (m.outColours) {
-    case 1: LinkLoop<Rules, Ti, To, false, 1>(L, m, s, d, count); break;
-    case 3: LinkLoop<Rules, Ti, To, false, 3>(L, m, s, d, count); break;
-    case 4: LinkLoop<Rules, Ti, To, false, 4>(L, m, s, d, count); break;
-    default: LinkLoop<Rules, Ti, To, false, 0>(L, m, s, d, count); break;
+    case 1: LinkLoop<Rules, cLinkRun, Ti, To, false, 1>(L, m, s, d, count); break;
+    case 3: LinkLoop<Rules, cLinkRun, Ti, To, false, 3>(L, m, s, d, count); break;
+    case 4: LinkLoop<Rules, cLinkRun, Ti, To, false, 4>(L, m, s, d, count); break;
+    default: LinkLoop<Rules, cLinkRun, Ti, To, false, 0>(L, m, s, d, count); break;
     }
 }
 
-template <class Rules, class Ti>
-void LinkLoopIn(const cLinkRun& L, const sRunMap& m, bool lab, uint32_t outBytes,
+// The joined matrix-shaper's run: three colours out, never Lab.
+template <class Rules, class Ti, class To>
+void LinkLoopOut(const cShaperRun& S, const sRunMap& m, bool, const void* in, void* out, int count)
+{
+    LinkLoop<Rules, cShaperRun, Ti, To, false, 3>(S, m, static_cast<const Ti*>(in), static_cast<To*>(out), count);
+}
+
+template <class Rules, class E, class Ti>
+void LinkLoopIn(const E& L, const sRunMap& m, bool lab, uint32_t outBytes,
     const void* in, void* out, int count)
 {
     switch (outBytes) {
@@ -328,11 +335,23 @@ void LinkLoopIn(const cLinkRun& L, const sRunMap& m, bool lab, uint32_t outBytes
     }
 }
 
+template <class Rules, class E>
+void LinkLoopAny(const E& L, const sRunMap& m, bool lab, uint32_t inBytes, uint32_t outBytes,
+    const void* in, void* out, int count)
+{
+    switch (inBytes) {
+    case 1: LinkLoopIn<Rules, E, uint8_t>(L, m, lab, outBytes, in, out, count); break;
+    case 2: LinkLoopIn<Rules, E, uint16_t>(L, m, lab, outBytes, in, out, count); break;
+    default: LinkLoopIn<Rules, E, float>(L, m, lab, outBytes, in, out, count); break;
+    }
+}
+
 template <class Rules>
 bool RunLink(const cXForm& xform, CMM_PF inCode, CMM_PF outCode, const void* in, void* out, int count)
 {
     const cLinkRun* L = xform.LinkRun();
-    if (!L || count <= 0 || PF_Planar(inCode) || PF_Flavor(inCode) || PF_Planar(outCode) || PF_Flavor(outCode))
+    const cShaperRun* S = L ? nullptr : xform.ShaperRun();
+    if ((!L && !S) || count <= 0 || PF_Planar(inCode) || PF_Flavor(inCode) || PF_Planar(outCode) || PF_Flavor(outCode))
         return false;
     const uint32_t ik = LayoutKeyOf(inCode, true), ok = LayoutKeyOf(outCode, false);
     if ((ik & ~uint32_t(Layout_OrderMask)) != 0 || (ok & ~uint32_t(Layout_OrderMask | Layout_Lab)) != 0)
@@ -340,7 +359,7 @@ bool RunLink(const cXForm& xform, CMM_PF inCode, CMM_PF outCode, const void* in,
     const int ci = int(PF_Channels(inCode)), ei = int(PF_Extra(inCode));
     const int co = int(PF_Channels(outCode)), eo = int(PF_Extra(outCode));
     const uint32_t bi = PF_Bytes(inCode), bo = PF_Bytes(outCode);
-    if (ci != 3 || co != L->Outputs() || bi > 2 || bo > 2)
+    if (ci != 3 || co != (L ? L->Outputs() : S->Outputs()) || bi > 2 || bo > 2 || (S && (ok & Layout_Lab)))
         return false;
     sRunMap m;
     m.inSamples = ci + ei;
@@ -353,11 +372,10 @@ bool RunLink(const cXForm& xform, CMM_PF inCode, CMM_PF outCode, const void* in,
     for (int s = 0; s < co + eo; ++s)
         m.out[s] = MemIndex(ok & Layout_OrderMask, s, co + eo);
     const bool lab = (ok & Layout_Lab) != 0;
-    switch (bi) {
-    case 1: LinkLoopIn<Rules, uint8_t>(*L, m, lab, bo, in, out, count); break;
-    case 2: LinkLoopIn<Rules, uint16_t>(*L, m, lab, bo, in, out, count); break;
-    default: LinkLoopIn<Rules, float>(*L, m, lab, bo, in, out, count); break;
-    }
+    if (L)
+        LinkLoopAny<Rules>(*L, m, lab, bi, bo, in, out, count);
+    else
+        LinkLoopAny<Rules>(*S, m, lab, bi, bo, in, out, count);
     return true;
 }
 

@@ -70,6 +70,7 @@ public:
     static cMatrixShaper& BuildNonePCS(const cProfile& in, const cProfile& out, cMatrixShaper& result);
 
 private:
+    friend class cShaperRun;
     static bool TakeSet(const cGammaTable* curves, std::vector<uint16_t> tables[3], cLinearIpol1D& ip);
 
     MtxShaperFlags m_flags;

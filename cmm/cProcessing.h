@@ -7,7 +7,8 @@
 // are built: per pixel the run loop pays one call to unpack, one to the
 // transform and one to pack, on two 16-slot vectors on the stack. Runs
 // through a transform with a link run (cXForm::LinkRun: the precalculated
-// RGB and CMY links) skip those calls: RunLink converts them in one loop,
+// RGB and CMY links) or a shaper run (cXForm::ShaperRun: the joined RGB
+// matrix-shapers) skip those calls: RunLink converts them in one loop,
 // compiled per sample type, to the same bytes.
 //
 // Slot convention: in the input vector the colour samples stand from slot
@@ -149,9 +150,9 @@ typedef tRunInput<EngineSamples> EngineInput;
 typedef tRunOutput<EngineSamples> EngineOutput;
 
 // Converts `count` pixels (more than 0) from the layout of inCode to that
-// of outCode through the transform's run evaluation (cXForm::LinkRun), with
-// the sample rules Rules; the bytes equal those of the run loop's per-pixel
-// path. False, and nothing written, when the transform has no run
+// of outCode through the transform's run evaluation (cXForm::LinkRun or
+// cXForm::ShaperRun), with the sample rules Rules; the bytes equal those of
+// the run loop's per-pixel path. False, and nothing written, when the transform has no run
 // evaluation or the codes are not served by it: three colour samples in,
 // the link's output count out, each side in one of the four orders (the
 // output side also Lab), 8-bit, 16-bit or float samples, extras as the run

@@ -124,6 +124,8 @@ cXForm::cXForm(const cXForm& o)
     , m_previewLUT(o.m_previewLUT)
     , m_link(o.m_link)
     , m_run(o.m_run)
+    , m_shaperRun(o.m_shaperRun)
+    , m_shaperWhiteFix(o.m_shaperWhiteFix)
     , m_gamutCheck(o.m_gamutCheck)
     , m_inShaper(o.m_inShaper)
     , m_outShaper(o.m_outShaper)
@@ -161,6 +163,8 @@ void cXForm::swap(cXForm& o)
     m_previewLUT.swap(o.m_previewLUT);
     m_link.swap(o.m_link);
     swap(m_run, o.m_run);
+    swap(m_shaperRun, o.m_shaperRun);
+    swap(m_shaperWhiteFix, o.m_shaperWhiteFix);
     m_gamutCheck.swap(o.m_gamutCheck);
     m_inShaper.swap(o.m_inShaper);
     m_outShaper.swap(o.m_outShaper);
@@ -246,6 +250,13 @@ void cXForm::Build(const cProfile* input, const cProfile* output, const cProfile
         return;
     }
     TakeConversionRoutines(input, output, proof, lab.get(), m_flags & CompensateBlack);
+    if (m_eval == &cXForm::DoMatrixShaper && ((m_flags & NoDeviceLink) || !(m_flags & ForceGrid))) {
+        // The joined matrix-shaper stays the evaluation; without NoDeviceLink
+        // it takes the white fix the link would have had.
+        m_shaperWhiteFix = !(m_flags & NoDeviceLink) && m_intent != icAbsoluteColorimetric && !(m_flags & NoWhiteFix);
+        m_shaperRun.Set(m_joinedShaper, m_shaperWhiteFix);
+        return;
+    }
     if (m_flags & NoDeviceLink)
         return;
 
@@ -503,7 +514,12 @@ void cXForm::DoNormal(const uint16_t* in, uint16_t* out) const
     (this->*m_fromPCS)(q, out);
 }
 
-void cXForm::DoMatrixShaper(const uint16_t* in, uint16_t* out) const { m_joinedShaper.Eval(in, out); }
+void cXForm::DoMatrixShaper(const uint16_t* in, uint16_t* out) const
+{
+    m_joinedShaper.Eval(in, out);
+    if (m_shaperWhiteFix && in[0] == 0xFFFF && in[1] == 0xFFFF && in[2] == 0xFFFF)
+        out[0] = out[1] = out[2] = 0xFFFF;
+}
 
 void cXForm::DoPrecalc(const uint16_t* in, uint16_t* out) const { m_link.Eval(in, out); }
 

@@ -5,7 +5,10 @@
 // intent, flags and an optional proofing profile; the constructor decides how
 // a pixel travels (the profiles' LUTs, their matrix-shapers, one joined
 // matrix-shaper, or a precalculated device-link LUT) and stores the routine
-// that does it. Evaluation works on 16-bit sample vectors (16 slots), is
+// that does it. Between two RGB matrix-shapers (no proof, no black point
+// compensation, not absolute) the joined matrix-shaper is the evaluation:
+// it is exact where a grid clips inside its cells at the gamut's edge, and
+// as fast; ForceGrid precalculates a grid there as for every other pair. Evaluation works on 16-bit sample vectors (16 slots), is
 // const and may run in many threads at once. A transform without evaluation
 // routine is invalid; refusals are logged at critical level.
 
@@ -15,6 +18,7 @@
 #include "cmm/cLinkRun.h"
 #include "cmm/cMatrixShaper.h"
 #include "cmm/cProfile.h"
+#include "cmm/cShaperRun.h"
 #include "base/RefCounted.h"
 
 #include <QFlags>
@@ -40,6 +44,7 @@ enum eXForm_Flags : uint32_t {
     NoWhiteFix = 512,
     NoGridCurves = 1024,
     GuessDeviceClass = 2048,
+    ForceGrid = 4096,
 };
 Q_DECLARE_FLAGS(XFormFlags, eXForm_Flags)
 Q_DECLARE_OPERATORS_FOR_FLAGS(XFormFlags)
@@ -86,6 +91,10 @@ public:
     // the link has its shape and nothing else (no gamut alarm) takes part
     // in a pixel; null otherwise. Its results equal Eval's to the bit.
     const cLinkRun* LinkRun() const { return m_run.IsUsable() ? &m_run : nullptr; }
+    // The run evaluation of the joined matrix-shaper (cmm/cShaperRun.h),
+    // when that is the transform's evaluation; null otherwise. Its results
+    // equal Eval's to the bit.
+    const cShaperRun* ShaperRun() const { return m_shaperRun.IsUsable() ? &m_shaperRun : nullptr; }
 
     void DoNormal(const uint16_t* in, uint16_t* out) const;
     void DoMatrixShaper(const uint16_t* in, uint16_t* out) const;
@@ -147,6 +156,8 @@ private:
     cLUT m_previewLUT;
     cLUT m_link;
     cLinkRun m_run;
+    cShaperRun m_shaperRun;
+    bool m_shaperWhiteFix = false;
     cLUT m_gamutCheck;
     cMatrixShaper m_inShaper;
     cMatrixShaper m_outShaper;

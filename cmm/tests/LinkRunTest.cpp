@@ -1,7 +1,8 @@
-// The run evaluation of precalculated links (cmm/cLinkRun.h) against the
-// per-pixel path it replaces: the LUT's own evaluation for the arithmetic,
-// and unpack, cXForm::Eval and pack for whole runs in every layout it
-// serves. Both must agree to the bit.
+// The run evaluation of precalculated links (cmm/cLinkRun.h) and of joined
+// matrix-shapers (cmm/cShaperRun.h) against the per-pixel path they
+// replace: the LUT's own evaluation for the arithmetic, and unpack,
+// cXForm::Eval and pack for whole runs in every layout they serve. Both
+// must agree to the bit.
 
 #include "cmm/cLUT.h"
 #include "cmm/cLinkRun.h"
@@ -142,7 +143,7 @@ TEST(LinkRun, RefusesOtherShapes)
     // Transforms: a precalculated RGB link has a run; no link, a gamut
     // alarm or a Lab input (a trilinear grid) has none.
     cProfile::ptr_t srgb = cProfile::Create_sRGB(), rgb = Gamma22RGB(), lab = cProfile::CreateLab(nullptr);
-    cXForm linked(srgb.get(), RGB_8, rgb.get(), RGB_8, icPerceptual, XFormFlags());
+    cXForm linked(srgb.get(), RGB_8, rgb.get(), RGB_8, icPerceptual, ForceGrid);
     EXPECT_NE(linked.LinkRun(), nullptr);
     cXForm plain(srgb.get(), RGB_8, rgb.get(), RGB_8, icPerceptual, NoDeviceLink);
     EXPECT_EQ(plain.LinkRun(), nullptr);
@@ -155,10 +156,73 @@ TEST(LinkRun, RefusesOtherShapes)
     EXPECT_NE(copy.LinkRun(), nullptr);
 }
 
+namespace {
+
+// The top value of every sample of a pixel: device white where the
+// transform has a white fix.
+void SetTop(CMM_PF code, uint8_t* px)
+{
+    const size_t n = PF_PixelSize(code);
+    if (PF_Bytes(code) == 0) {
+        const float one = 1.f;
+        for (size_t s = 0; s < n / 4; ++s)
+            std::memcpy(px + 4 * s, &one, 4);
+    } else {
+        std::memset(px, 0xFF, n);
+    }
+}
+
+// A run of n pixels through x's run loop against unpack, Eval and pack per
+// pixel. The input has runs of equal pixels (the kept last pixel) and
+// pixels of the top value between random ones.
+void ExpectRunEqualsPerPixel(const cXForm& x, CMM_PF inCode, CMM_PF outCode, std::mt19937& rng, int n = 4000)
+{
+    const size_t inSize = PF_PixelSize(inCode), outSize = PF_PixelSize(outCode);
+    std::vector<uint8_t> in(inSize * size_t(n));
+    for (size_t p = 0; p < size_t(n); ++p) {
+        if (p > 0 && rng() % 3 == 0) {
+            std::memcpy(&in[p * inSize], &in[(p - 1) * inSize], inSize);
+            continue;
+        }
+        if (rng() % 40 == 0) {
+            SetTop(inCode, &in[p * inSize]);
+            continue;
+        }
+        if (PF_Bytes(inCode) == 0) {
+            for (size_t s = 0; s < inSize / 4; ++s) {
+                const float f = float(rng() % 1200) / 1000.f - 0.1f;
+                std::memcpy(&in[p * inSize + s * 4], &f, 4);
+            }
+        } else {
+            for (size_t b = 0; b < inSize; ++b)
+                in[p * inSize + b] = uint8_t(rng());
+        }
+    }
+    std::vector<uint8_t> got(outSize * size_t(n), 0xAB), want(outSize * size_t(n), 0xCD);
+    cInternalProcessing(&x, inCode, outCode).Do(in.data(), got.data(), n);
+    // The per-pixel path, as the run loop takes it without a run.
+    Detail::EngineInput unpack(inCode);
+    Detail::EngineOutput pack(outCode);
+    const int ci = int(PF_Channels(inCode)), ei = int(PF_Extra(inCode));
+    const int co = int(PF_Channels(outCode)), eo = int(PF_Extra(outCode));
+    for (int p = 0; p < n; ++p) {
+        uint16_t vin[32] = {}, vout[32] = {};
+        for (int e = ei; e < eo; ++e)
+            vin[3 + e] = 0xFFFF;
+        unpack.unpack(&in[size_t(p) * inSize], vin, ci + ei);
+        x.Eval(vin, vout);
+        for (int e = 0; e < eo; ++e)
+            vout[co + e] = vin[3 + e];
+        pack.pack(vout, &want[size_t(p) * outSize], co + eo);
+    }
+    EXPECT_EQ(0, std::memcmp(got.data(), want.data(), got.size())) << std::hex << inCode << " " << outCode;
+}
+
+} // namespace
+
 // Whole runs through transforms against unpack, Eval and pack per pixel,
 // in every layout the run serves: orders, extras present, added or
-// dropped, 8/16-bit and float, Lab output, one and four outputs. The input
-// has runs of equal pixels (the kept last pixel) between random ones.
+// dropped, 8/16-bit and float, Lab output, one and four outputs.
 TEST(LinkRun, RunsEqualThePerPixelPath)
 {
     cProfile::ptr_t srgb = cProfile::Create_sRGB(), rgb = Gamma22RGB(), lab = cProfile::CreateLab(nullptr);
@@ -190,45 +254,89 @@ TEST(LinkRun, RunsEqualThePerPixelPath)
         { srgb.get(), RGB_8, gray.get(), GrayA_16 },
     };
     std::mt19937 rng(3);
-    const int n = 4000;
     for (const Case& c : cases) {
-        cXForm x(c.in, c.inCode, c.out, c.outCode, icPerceptual, XFormFlags());
+        // ForceGrid: a grid also between the matrix-shapers.
+        cXForm x(c.in, c.inCode, c.out, c.outCode, icPerceptual, ForceGrid);
         ASSERT_TRUE(x.IsValid());
         ASSERT_NE(x.LinkRun(), nullptr) << std::hex << c.inCode << " " << c.outCode;
-        const size_t inSize = PF_PixelSize(c.inCode), outSize = PF_PixelSize(c.outCode);
-        std::vector<uint8_t> in(inSize * n);
-        for (size_t p = 0; p < size_t(n); ++p) {
-            if (p > 0 && rng() % 3 == 0) {
-                std::memcpy(&in[p * inSize], &in[(p - 1) * inSize], inSize);
-                continue;
+        ExpectRunEqualsPerPixel(x, c.inCode, c.outCode, rng);
+    }
+}
+
+// Between two matrix-shapers: the shaper run in every layout it serves,
+// with and without the white fix, against the per-pixel path.
+TEST(ShaperRun, RunsEqualThePerPixelPath)
+{
+    cProfile::ptr_t srgb = cProfile::Create_sRGB(), rgb = Gamma22RGB();
+    const CMM_PF ARGB_8 = PF_Make(6, 3, 1, 1, false, true), ABGR_16 = PF_Make(6, 3, 1, 2, true, false);
+    struct Case {
+        const cProfile* in;
+        CMM_PF inCode;
+        const cProfile* out;
+        CMM_PF outCode;
+        XFormFlags flags;
+    } cases[] = {
+        { srgb.get(), RGB_8, rgb.get(), RGB_8, XFormFlags() },
+        { rgb.get(), RGB_8, srgb.get(), RGB_8, XFormFlags() },
+        { srgb.get(), RGBA_8, rgb.get(), BGRA_8, XFormFlags() },
+        { srgb.get(), RGBA_8, rgb.get(), RGBA_8, XFormFlags() },
+        { srgb.get(), ARGB_8, rgb.get(), RGB_16, XFormFlags() },
+        { srgb.get(), BGR_8, rgb.get(), RGBA_8, XFormFlags() },
+        { rgb.get(), RGB_16, srgb.get(), RGB_8, XFormFlags() },
+        { rgb.get(), ABGR_16, srgb.get(), RGBA_16, XFormFlags() },
+        { rgb.get(), RGB_FLT, srgb.get(), RGBA_FLT, XFormFlags() },
+        { srgb.get(), RGBA_8, rgb.get(), RGBA_8, XFormFlags(NoWhiteFix) },
+        { srgb.get(), RGB_16, rgb.get(), RGB_16, XFormFlags(NoWhiteFix) },
+        { srgb.get(), RGB_8, rgb.get(), RGB_8, XFormFlags(NoDeviceLink) },
+        { srgb.get(), RGB_16, srgb.get(), RGB_16, XFormFlags() },
+    };
+    std::mt19937 rng(5);
+    for (const Case& c : cases) {
+        cXForm x(c.in, c.inCode, c.out, c.outCode, icPerceptual, c.flags);
+        ASSERT_TRUE(x.IsValid());
+        EXPECT_EQ(x.LinkRun(), nullptr);
+        ASSERT_NE(x.ShaperRun(), nullptr) << std::hex << c.inCode << " " << c.outCode;
+        ExpectRunEqualsPerPixel(x, c.inCode, c.outCode, rng);
+    }
+}
+
+// Every 8-bit RGB input through the shaper run's tables against the
+// per-pixel path, for an output with a pure gamma (steep near black) and
+// for sRGB out of a wide gamut (clipping at the edge). Device white stays
+// white with the white fix; without it, within two codes of it in 16 bits.
+TEST(ShaperRun, EveryEightBitInputEqualsEval)
+{
+    cProfile::ptr_t srgb = cProfile::Create_sRGB(), rgb = Gamma22RGB();
+    const cProfile* pairs[][2] = { { srgb.get(), rgb.get() }, { rgb.get(), srgb.get() } };
+    for (const auto& pr : pairs) {
+        cXForm x(pr[0], RGB_8, pr[1], RGB_8, icPerceptual, XFormFlags());
+        ASSERT_NE(x.ShaperRun(), nullptr);
+        std::vector<uint8_t> in(3u << 16), got(in.size());
+        int differ = 0;
+        for (int r = 0; r < 256; ++r) {
+            for (int i = 0; i < 65536; ++i) {
+                in[3 * size_t(i)] = uint8_t(r);
+                in[3 * size_t(i) + 1] = uint8_t(i >> 8);
+                in[3 * size_t(i) + 2] = uint8_t(i);
             }
-            if (PF_Bytes(c.inCode) == 0) {
-                for (size_t s = 0; s < inSize / 4; ++s) {
-                    const float f = float(rng() % 1200) / 1000.f - 0.1f;
-                    std::memcpy(&in[p * inSize + s * 4], &f, 4);
-                }
-            } else {
-                for (size_t b = 0; b < inSize; ++b)
-                    in[p * inSize + b] = uint8_t(rng());
+            cInternalProcessing(&x).Do(in.data(), got.data(), 65536);
+            for (int i = 0; i < 65536; ++i) {
+                uint16_t v[16] = { uint16_t(in[3 * size_t(i)] * 257), uint16_t(in[3 * size_t(i) + 1] * 257),
+                    uint16_t(in[3 * size_t(i) + 2] * 257) };
+                uint16_t o[16] = {};
+                x.Eval(v, o);
+                for (int k = 0; k < 3; ++k)
+                    differ += got[3 * size_t(i) + size_t(k)] != uint8_t((uint32_t(o[k]) + 127) / 257);
             }
         }
-        std::vector<uint8_t> got(outSize * n, 0xAB), want(outSize * n, 0xCD);
-        cInternalProcessing(&x).Do(in.data(), got.data(), n);
-        // The per-pixel path, as the run loop takes it without a run.
-        Detail::EngineInput unpack(c.inCode);
-        Detail::EngineOutput pack(c.outCode);
-        const int ci = int(PF_Channels(c.inCode)), ei = int(PF_Extra(c.inCode));
-        const int co = int(PF_Channels(c.outCode)), eo = int(PF_Extra(c.outCode));
-        for (int p = 0; p < n; ++p) {
-            uint16_t vin[32] = {}, vout[32] = {};
-            for (int e = ei; e < eo; ++e)
-                vin[3 + e] = 0xFFFF;
-            unpack.unpack(&in[size_t(p) * inSize], vin, ci + ei);
-            x.Eval(vin, vout);
-            for (int e = 0; e < eo; ++e)
-                vout[co + e] = vin[3 + e];
-            pack.pack(vout, &want[size_t(p) * outSize], co + eo);
-        }
-        EXPECT_EQ(0, std::memcmp(got.data(), want.data(), got.size())) << std::hex << c.inCode << " " << c.outCode;
+        EXPECT_EQ(differ, 0);
+    }
+    const uint16_t white[16] = { 0xFFFF, 0xFFFF, 0xFFFF };
+    uint16_t fixed[16] = {}, bare[16] = {};
+    cXForm(srgb.get(), RGB_16, rgb.get(), RGB_16, icPerceptual, XFormFlags()).Eval(white, fixed);
+    cXForm(srgb.get(), RGB_16, rgb.get(), RGB_16, icPerceptual, NoWhiteFix).Eval(white, bare);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(fixed[k], 0xFFFF);
+        EXPECT_GE(bare[k], 0xFFFD);
     }
 }

@@ -208,12 +208,19 @@ TEST(Transform, RoutineChoice)
     EXPECT_EQ(joined.Evaluator(), &cXForm::DoMatrixShaper);
     cXForm normal(a.get(), RGB_16, b.get(), RGB_16, icPerceptual, NoDeviceLink | CompensateBlack);
     EXPECT_EQ(normal.Evaluator(), &cXForm::DoNormal);
-    // The link has prelinearisation curves in front of its grid: the LUT's
+    // Between two matrix-shapers the joined matrix-shaper is the default,
+    // with its run and no grid.
+    cXForm shaper(a.get(), RGB_8, b.get(), RGB_8, icPerceptual, XFormFlags());
+    EXPECT_EQ(shaper.Evaluator(), &cXForm::DoMatrixShaper);
+    EXPECT_NE(shaper.ShaperRun(), nullptr);
+    EXPECT_FALSE(shaper.DeviceLink().IsUsable());
+    // A forced grid has prelinearisation curves in front of it: the LUT's
     // own routine runs them; without the curves the bare grid's shortcut.
-    cXForm link(a.get(), RGB_8, b.get(), RGB_8, icPerceptual, XFormFlags());
+    cXForm link(a.get(), RGB_8, b.get(), RGB_8, icPerceptual, ForceGrid);
     EXPECT_EQ(link.Evaluator(), &cXForm::DoPrecalc);
     EXPECT_EQ(link.DeviceLink().Grid().Points(), 33);
-    cXForm bare(a.get(), RGB_8, b.get(), RGB_8, icPerceptual, NoGridCurves);
+    EXPECT_EQ(link.ShaperRun(), nullptr);
+    cXForm bare(a.get(), RGB_8, b.get(), RGB_8, icPerceptual, ForceGrid | NoGridCurves);
     EXPECT_EQ(bare.Evaluator(), &cXForm::DoPrecalcTetra16);
     EXPECT_EQ(ReasonableGridpointsByColorspace(icSigRgbData, FineGrid | CoarseGrid), 49);
     EXPECT_EQ(ReasonableGridpointsByColorspace(icSigCmykData, XFormFlags()), 17);
