@@ -4,10 +4,16 @@
 //   build/bin/bench_cmm --benchmark_min_time=1
 //
 // Paths (the benchmark argument):
-//   0  RGB_8 -> RGB_8     sRGB -> a gamma 2.2 wide RGB (matrix-shapers)
+//   0  RGB_8 -> RGB_8     sRGB -> a gamma 2.2 wide RGB (matrix-shapers:
+//                         ours the joined matrix-shaper's run, Little CMS
+//                         its 8-bit matrix-shaper optimisation)
 //   1  RGB_16 -> CMYK_16  sRGB -> the built-in press profile (LUT)
 //   2  RGB_8 -> Lab_FLT   sRGB -> Lab D50
 //   3  Lab_FLT -> RGB_8   Lab D50 -> sRGB
+//   4  RGB_8 -> CMYK_8    sRGB -> the built-in press profile (both a
+//                         precalculated grid: ours the 8-bit link run)
+//   5  RGB_8 -> RGB_8     path 0's profiles through a precalculated grid
+//                         (ours with ForceGrid; Little CMS as in path 0)
 // Each runs on one thread (CPU time) and on every core (Google Benchmark
 // threads, one buffer of 1 Mpx each, wall time; items_per_second is the
 // sum over the threads).
@@ -70,6 +76,9 @@ Case MakeCase(int which)
     case 0: return { cProfile::Create_sRGB(), WideRGB(), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
     case 1: return { cProfile::Create_sRGB(), cProfile::Create_CMYK(), RGB_16, CMYK_16, TYPE_RGB_16, TYPE_CMYK_16, 6, 8 };
     case 2: return { cProfile::Create_sRGB(), cProfile::CreateLab(nullptr), RGB_8, Lab_FLT, TYPE_RGB_8, TYPE_Lab_FLT, 3, 12 };
+    case 4: return { cProfile::Create_sRGB(), cProfile::Create_CMYK(), RGB_8, CMYK_8, TYPE_RGB_8, TYPE_CMYK_8, 3, 4 };
+    case 5: return { cProfile::Create_sRGB(), WideRGB(), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
+    case 3:
     default:
         return { cProfile::CreateLab(nullptr), cProfile::Create_sRGB(), Lab_FLT, RGB_8, TYPE_Lab_FLT, TYPE_RGB_8, 12, 3 };
     }
@@ -105,10 +114,12 @@ void Run(benchmark::State& state, const cProcessing& p, const Case& c)
     state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
 }
 
+XFormFlags FlagsOf(int which) { return which == 5 ? XFormFlags(ForceGrid) : XFormFlags(); }
+
 void BM_Ours(benchmark::State& state)
 {
     const Case c = MakeCase(int(state.range(0)));
-    cXForm::ptr_t x(new cXForm(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, XFormFlags()));
+    cXForm::ptr_t x(new cXForm(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, FlagsOf(int(state.range(0)))));
     cInternalProcessing p(x.get());
     Run(state, p, c);
 }
@@ -116,7 +127,7 @@ void BM_Ours(benchmark::State& state)
 void BM_OursStorage(benchmark::State& state)
 {
     const Case c = MakeCase(int(state.range(0)));
-    cXForm::ptr_t x(new cXForm(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, XFormFlags()));
+    cXForm::ptr_t x(new cXForm(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, FlagsOf(int(state.range(0)))));
     const Nuvel::SmartPtr<cProcessing> p = Nuvel::DataStorage::GetXFormProcessing(x.get());
     Run(state, *p, c);
 }
@@ -142,7 +153,7 @@ void BM_BuildTransform(benchmark::State& state)
 {
     const Case c = MakeCase(int(state.range(0)));
     for (auto _ : state) {
-        cXForm x(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, XFormFlags());
+        cXForm x(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, FlagsOf(int(state.range(0))));
         benchmark::DoNotOptimize(x.IsValid());
     }
 }
@@ -151,13 +162,13 @@ void BM_BuildTransform(benchmark::State& state)
 // not count) and on every core (wall time, the sum of the threads' pixels).
 void OneThread(benchmark::internal::Benchmark* b)
 {
-    b->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+    b->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 }
 
 void AllCores(benchmark::internal::Benchmark* b)
 {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    b->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(cores);
+    b->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(cores);
 }
 
 } // namespace
@@ -168,6 +179,6 @@ BENCHMARK(BM_LittleCMS)->Apply(OneThread);
 BENCHMARK(BM_Ours)->Apply(AllCores);
 BENCHMARK(BM_OursStorage)->Apply(AllCores);
 BENCHMARK(BM_LittleCMS)->Apply(AllCores);
-BENCHMARK(BM_BuildTransform)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTransform)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

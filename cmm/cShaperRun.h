@@ -19,7 +19,7 @@
 //
 // The interface mirrors cLinkRun's (Axis, Axis8, Interpolate,
 // Interpolate8), so that the run loops serve both. Const use is
-// thread-safe; Set and Clear are not. Cost: 3 KiB of input tables and 64
+// thread-safe; Set and Clear are not. Cost: 24 KiB of input tables and 64
 // KiB a distinct output curve (one table when the three curves are equal).
 
 #include "cmm/cGammaTable.h"
@@ -34,11 +34,18 @@ class cMatrixShaper;
 
 class cShaperRun {
 public:
-    // One channel's input: its linear value as a plain integer in 16.16
-    // storage (0..65536 for 0..1), and whether the sample was at the top.
+    // Four 32-bit lanes (GCC vector extension: SSE2 registers on x86-64).
+    typedef int32_t I32x4 __attribute__((vector_size(16)));
+
+    // One channel's input, as its share of the matrix product: the three
+    // products m[i][c] * v of the channel's linear value v (a plain integer
+    // in 16.16 storage, 0..65536 for 0..1) split into p = 65536 hi + lo
+    // with 0 <= lo < 65536, so that the three channels' sums stay in 32
+    // bits and give the 64-bit sum's rounding exactly. Lane 3 of hi is 1
+    // when the sample was at the top, 0 otherwise.
     struct sAxis {
-        int32_t v;
-        int32_t top;
+        I32x4 hi;
+        I32x4 lo;
     };
 
     // Takes the joined shaper's matrix and curves; false (and unusable)
@@ -52,9 +59,16 @@ public:
     // The input of channel c (0..2) for a 16-bit engine value.
     sAxis Axis(int c, uint16_t v) const
     {
+        const int32_t x = m_inCurves ? m_inIpol.Eval016To1516(v, m_inCurve[c].data()).v
+                                     : int32_t(v) + (int32_t(v) + 32767) / 65535;
         sAxis a;
-        a.v = m_inCurves ? m_inIpol.Eval016To1516(v, m_inCurve[c].data()).v : int32_t(v) + (int32_t(v) + 32767) / 65535;
-        a.top = v == 0xFFFF;
+        for (int i = 0; i < 3; ++i) {
+            const int64_t p = m_m[i][c] * x;
+            a.hi[i] = int32_t(p >> 16);
+            a.lo[i] = int32_t(p & 0xFFFF);
+        }
+        a.hi[3] = v == 0xFFFF;
+        a.lo[3] = 0;
         return a;
     }
     // The input of channel c for the 8-bit sample s, taken as s * 257.
@@ -64,11 +78,10 @@ public:
     // is left as it is).
     [[gnu::always_inline]] inline void Interpolate(const sAxis& x, const sAxis& y, const sAxis& z, uint16_t* out) const
     {
-        uint16_t o[3];
-        Mix(x, y, z, o);
+        const I32x4 o = Mix(x, y, z);
         for (int i = 0; i < 3; ++i)
-            out[i] = m_outCurves ? m_outIpol.Eval016(o[i], m_outCurve[i].data()) : o[i];
-        if (m_whiteFix && (x.top & y.top & z.top))
+            out[i] = m_outCurves ? m_outIpol.Eval016(uint16_t(o[i]), m_outCurve[i].data()) : uint16_t(o[i]);
+        if (m_whiteFix && o[3] == 3)
             out[0] = out[1] = out[2] = 0xFFFF;
     }
 
@@ -76,24 +89,26 @@ public:
     // three bytes of the result (the fourth byte is zero).
     [[gnu::always_inline]] inline uint32_t Interpolate8(const sAxis& x, const sAxis& y, const sAxis& z) const
     {
-        uint16_t o[3];
-        Mix(x, y, z, o);
+        const I32x4 o = Mix(x, y, z);
         const uint32_t r = uint32_t(m_out8[0][o[0]]) | (uint32_t(m_out8[1][o[1]]) << 8)
             | (uint32_t(m_out8[2][o[2]]) << 16);
-        return (m_whiteFix && (x.top & y.top & z.top)) ? 0xFFFFFFu : r;
+        return (m_whiteFix && o[3] == 3) ? 0xFFFFFFu : r;
     }
 
 private:
-    // The matrix on the linear values (rounded 16.16 products summed in 64
-    // bits) and the clip to 0..65535 of cMatrixShaper.
-    [[gnu::always_inline]] inline void Mix(const sAxis& x, const sAxis& y, const sAxis& z, uint16_t* o) const
+    // The matrix on the linear values, (sum of products + 0x8000) >> 16,
+    // and cMatrixShaper's clip to 0..65535, in lanes 0..2; lane 3 counts
+    // the channels at the top.
+    [[gnu::always_inline]] static inline I32x4 Mix(const sAxis& x, const sAxis& y, const sAxis& z)
     {
-        for (int i = 0; i < 3; ++i) {
-            const int64_t s = m_m[i][0] * x.v + m_m[i][1] * y.v + m_m[i][2] * z.v;
-            const int32_t v = int32_t((s + 0x8000) >> 16);
-            const int32_t r = v - ((v + 32767) >> 16);
-            o[i] = uint16_t(r < 0 ? 0 : (r > 65535 ? 65535 : r));
-        }
+        const I32x4 lo = x.lo + y.lo + z.lo + 0x8000;
+        const I32x4 v = x.hi + y.hi + z.hi + (lo >> 16);
+        I32x4 r = v - ((v + 32767) >> 16);
+        r = r < 0 ? I32x4{} : r;
+        r = r > 65535 ? I32x4{ 65535, 65535, 65535, 65535 } : r;
+        // Lane 3 held no product: keep the count of tops.
+        r[3] = v[3];
+        return r;
     }
 
     bool m_usable = false;
