@@ -77,8 +77,7 @@ std::vector<T>& scratchRows(int slot)
 }
 
 // Four samples of a row as floats (one SSE register; vector extensions keep
-// it portable).
-using Float4 = float __attribute__((vector_size(16)));
+// it portable; Float4 is SampleRounding.h's).
 using U8x4 = unsigned char __attribute__((vector_size(4)));
 using U16x4 = unsigned short __attribute__((vector_size(8)));
 template <class V>
@@ -97,38 +96,74 @@ inline Float4 loadFloat4(const float* p)
     return v;
 }
 
-// One row of the vertical pass: o[x] = sum over k of tap[k][x] * w[k],
-// summed from 0 in tap order; four columns at a time, each lane with the
-// scalar form's single-precision steps.
-template <class T, int Taps>
-void verticalRow(const T* const* tap, const float* w, float* o, int n)
+// Columns of four rows: a[r] holds four columns of row r; afterwards a[j]
+// holds column j's four rows.
+inline void transpose4(Float4 a[4])
+{
+    using I4 = int __attribute__((vector_size(16)));
+    const Float4 t0 = __builtin_shuffle(a[0], a[1], I4{0, 4, 1, 5});
+    const Float4 t1 = __builtin_shuffle(a[0], a[1], I4{2, 6, 3, 7});
+    const Float4 t2 = __builtin_shuffle(a[2], a[3], I4{0, 4, 1, 5});
+    const Float4 t3 = __builtin_shuffle(a[2], a[3], I4{2, 6, 3, 7});
+    a[0] = __builtin_shuffle(t0, t2, I4{0, 1, 4, 5});
+    a[1] = __builtin_shuffle(t0, t2, I4{2, 3, 6, 7});
+    a[2] = __builtin_shuffle(t1, t3, I4{0, 1, 4, 5});
+    a[3] = __builtin_shuffle(t1, t3, I4{2, 3, 6, 7});
+}
+
+// The vertical pass of four destination rows at once: row r's value at
+// column x is the sum over k of tap[r][k][x] * w[r][k], summed from 0 in
+// tap order (each lane with the scalar form's single-precision steps), and
+// is stored at o[4 x + r], so that the horizontal pass reads the four rows
+// of a source column as one vector.
+template <int Taps>
+void verticalRows4(const float* (&tap)[4][Taps], const float* const* w, float* o, int n)
 {
     int x = 0;
-    for (; x + 8 <= n; x += 8) {
-        Float4 a = {0.0f, 0.0f, 0.0f, 0.0f}, b = a;
-        for (int k = 0; k < Taps; ++k) {
-            a += loadFloat4(tap[k] + x) * w[k];
-            b += loadFloat4(tap[k] + x + 4) * w[k];
+    for (; x + 4 <= n; x += 4) {
+        Float4 a[4];
+        for (int r = 0; r < 4; ++r) {
+            Float4 v = {0.0f, 0.0f, 0.0f, 0.0f};
+            for (int k = 0; k < Taps; ++k)
+                v += loadFloat4(tap[r][k] + x) * w[r][k];
+            a[r] = v;
         }
-        std::memcpy(o + x, &a, sizeof a);
-        std::memcpy(o + x + 4, &b, sizeof b);
+        transpose4(a);
+        std::memcpy(o + 4 * size_t(x), a, sizeof a);
     }
-    for (; x < n; ++x) {
-        float v = 0.0f;
-        for (int k = 0; k < Taps; ++k)
-            v += float(tap[k][x]) * w[k];
-        o[x] = v;
-    }
+    for (; x < n; ++x)
+        for (int r = 0; r < 4; ++r) {
+            float v = 0.0f;
+            for (int k = 0; k < Taps; ++k)
+                v += tap[r][k][x] * w[r][k];
+            o[4 * size_t(x) + size_t(r)] = v;
+        }
 }
+
+// The source rows of a strip as floats (the vertical pass reads each one
+// for several destination rows); float sources are used as they are.
+template <class T>
+const float* stripAsFloat(const std::vector<T>& tb, size_t n, std::vector<float>& sb)
+{
+    if (sb.size() < n)
+        sb.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        sb[i] = float(tb[i]);
+    return sb.data();
+}
+inline const float* stripAsFloat(const std::vector<float>& tb, size_t, std::vector<float>&) { return tb.data(); }
 
 // Vertical then horizontal pass. Each strip of 64 destination rows is one
 // task on the worker pool: its source rows, the vertical pass into float
 // rows and the horizontal pass into the strip's samples, all in the task's
-// own buffers. Strips run in batches of two per worker; after a batch the
-// caller counts its steps (two per row) and polls the cancel flag, and only
-// then are the batch's strips written, so a cancelled batch leaves the
-// destination as it was. Memory: one batch of destination strips, plus one
-// strip of source and float rows per worker.
+// own buffers. Both passes work on four destination rows at once (the
+// float rows interleaved by four), with every sum taking the same
+// single-precision steps in the same order as one row at a time. Strips
+// run in batches of two per worker; after a batch the caller counts its
+// steps (two per row) and polls the cancel flag, and only then are the
+// batch's strips written, so a cancelled batch leaves the destination as it
+// was. Memory: one batch of destination strips, plus one strip of source
+// and float rows per worker.
 template <class T, class K, class Source>
 void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, int dstH, const ChannelSet& work,
              ProgressData* progress, bool clampFloat)
@@ -143,21 +178,6 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
     const int batch = std::min(strips, 2 * ThreadPool::instance().workerCount());
     const size_t stripSize = size_t(64) * size_t(dstW);
     std::vector<T> out(size_t(batch) * stripSize);
-    // The horizontal pass's weights tap by tap (tap k of column x at
-    // k * dstW + x), and whether columns x .. x + 3 all lie away from the
-    // edges.
-    std::vector<float> colWeights(size_t(K::taps) * size_t(dstW));
-    std::vector<char> interior4(size_t(dstW), 0);
-    for (int x = 0; x < dstW; ++x) {
-        for (int k = 0; k < K::taps; ++k)
-            colWeights[size_t(k) * size_t(dstW) + size_t(x)] = cols[size_t(x)].weights[k];
-        if (x + 4 <= dstW) {
-            bool inside = true;
-            for (int j = 0; j < 4; ++j)
-                inside = inside && !cols[size_t(x + j)].nearEdge;
-            interior4[size_t(x)] = inside;
-        }
-    }
 
     for (Channel c : work) {
         const DataChannel* S = Src::readOnly(src, c);
@@ -169,56 +189,49 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
             Nuvel::parallelFor(s1 - s0, [&](int i) {
                 const int y0 = (s0 + i) * 64, y1 = std::min(y0 + 64, dstH);
                 const int first = rows[size_t(y0)].base - K::h;
+                const int n = stripRows<K>(rows, y0, y1, R);
                 std::vector<T>& tb = scratchRows<T>(0);
                 std::vector<float>& fb = scratchRows<float>(1);
-                readStrip(*S, first, stripRows<K>(rows, y0, y1, R), srcW, srcH, tb);
-                if (fb.size() < size_t(y1 - y0) * size_t(srcW))
-                    fb.resize(size_t(y1 - y0) * size_t(srcW));
-                for (int y = y0; y < y1; ++y) {
-                    const typename K::Record& w = rows[size_t(y)];
-                    const T* tap[K::taps];
-                    for (int k = 0; k < K::taps; ++k) {
-                        int row = w.base - K::h + k;
-                        if (w.nearEdge)
-                            row = clampIndex(row, srcH);
-                        tap[k] = tb.data() + size_t(row - first) * srcW;
-                    }
-                    verticalRow<T, K::taps>(tap, w.weights, fb.data() + size_t(y - y0) * srcW, srcW);
-                }
+                thread_local std::vector<float> sb;
+                readStrip(*S, first, n, srcW, srcH, tb);
+                const float* in = stripAsFloat(tb, size_t(n) * size_t(srcW), sb);
+                if (fb.size() < size_t(4) * size_t(srcW))
+                    fb.resize(size_t(4) * size_t(srcW));
                 T* strip = out.data() + size_t(i) * stripSize;
-                for (int y = y0; y < y1; ++y) {
-                    const float* in = fb.data() + size_t(y - y0) * srcW;
-                    T* o = strip + size_t(y - y0) * dstW;
-                    int x = 0;
-                    while (x < dstW) {
-                        if (x + 4 <= dstW && interior4[size_t(x)]) {
-                            // Four outputs, each lane with the scalar steps.
-                            const float* t0 = in + (cols[size_t(x)].base - K::h);
-                            const float* t1 = in + (cols[size_t(x) + 1].base - K::h);
-                            const float* t2 = in + (cols[size_t(x) + 2].base - K::h);
-                            const float* t3 = in + (cols[size_t(x) + 3].base - K::h);
-                            Float4 v = {0.0f, 0.0f, 0.0f, 0.0f};
-                            for (int k = 0; k < K::taps; ++k) {
-                                const Float4 a = {t0[k], t1[k], t2[k], t3[k]};
-                                v += a * loadFloat4(colWeights.data() + size_t(k) * size_t(dstW) + size_t(x));
-                            }
-                            for (int j = 0; j < 4; ++j)
-                                o[x + j] = toSample<T>(v[j], clampFloat);
-                            x += 4;
-                            continue;
+                for (int g = y0; g < y1; g += 4) {
+                    // Rows past the strip's end repeat its last row and are
+                    // not stored.
+                    const float* tap[4][K::taps];
+                    const float* w[4];
+                    for (int r = 0; r < 4; ++r) {
+                        const typename K::Record& q = rows[size_t(std::min(g + r, y1 - 1))];
+                        for (int k = 0; k < K::taps; ++k) {
+                            int row = q.base - K::h + k;
+                            if (q.nearEdge)
+                                row = clampIndex(row, srcH);
+                            tap[r][k] = in + size_t(row - first) * srcW;
                         }
+                        w[r] = q.weights;
+                    }
+                    verticalRows4<K::taps>(tap, w, fb.data(), srcW);
+                    const int nr = std::min(4, y1 - g);
+                    T* o = strip + size_t(g - y0) * dstW;
+                    const float* f = fb.data();
+                    for (int x = 0; x < dstW; ++x) {
                         const typename K::Record& q = cols[size_t(x)];
-                        float v = 0.0f;
+                        Float4 v = {0.0f, 0.0f, 0.0f, 0.0f};
                         if (q.nearEdge) {
                             for (int k = 0; k < K::taps; ++k)
-                                v += in[clampIndex(q.base - K::h + k, srcW)] * q.weights[k];
+                                v += loadFloat4(f + 4 * size_t(clampIndex(q.base - K::h + k, srcW))) * q.weights[k];
                         } else {
-                            const float* t = in + (q.base - K::h);
+                            const float* t = f + 4 * size_t(q.base - K::h);
                             for (int k = 0; k < K::taps; ++k)
-                                v += t[k] * q.weights[k];
+                                v += loadFloat4(t + 4 * k) * q.weights[k];
                         }
-                        o[x] = toSample<T>(v, clampFloat);
-                        ++x;
+                        T s4[4];
+                        toSamples4(v, clampFloat, s4);
+                        for (int r = 0; r < nr; ++r)
+                            o[size_t(r) * dstW + size_t(x)] = s4[r];
                     }
                 }
             });

@@ -17,6 +17,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
@@ -568,5 +570,37 @@ TEST_F(KernelRescalePlane, TwoPassMatchesTheObviousFormExactly)
         expectBSplineMatchesObvious<unsigned char>(s);
         expectBSplineMatchesObvious<unsigned short>(s);
         expectBSplineMatchesObvious<float>(s);
+    }
+}
+
+// The rescalers convert four sums at once: the same samples as one at a
+// time, at the rounding halves, the clamps, beyond int32 and for NaN.
+TEST(SampleRoundingFour, EqualsOneAtATime)
+{
+    using Nuvel::DataStorage::Detail::Float4;
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, -0.0f, 0.49999997f, 0.5f, -0.5f, -0.50000006f, 1.5f, 2.5f, 127.49999f, 254.5f,
+                            255.49998f, 255.5f, 256.0f, -1.0f, -300.0f, 32767.5f, 32768.5f, 65534.5f, 65535.49f,
+                            65535.5f, 70000.0f, 2147483520.0f, 2147483648.0f, -2147483648.0f, -3e9f, 1e30f, inf,
+                            -inf, nan, -nan, 0.75f, 1.0f, 1.25f, -0.25f};
+    const size_t n = sizeof values / sizeof values[0];
+    for (size_t i = 0; i + 4 <= n + 3; ++i) {
+        Float4 v;
+        for (int j = 0; j < 4; ++j)
+            v[j] = values[(i + size_t(j)) % n];
+        for (bool clamp : {false, true}) {
+            unsigned char b[4];
+            unsigned short w[4];
+            float f[4];
+            Nuvel::DataStorage::Detail::toSamples4(v, clamp, b);
+            Nuvel::DataStorage::Detail::toSamples4(v, clamp, w);
+            Nuvel::DataStorage::Detail::toSamples4(v, clamp, f);
+            for (int j = 0; j < 4; ++j) {
+                EXPECT_EQ(b[j], Nuvel::DataStorage::Detail::toSample<unsigned char>(v[j], clamp)) << v[j];
+                EXPECT_EQ(w[j], Nuvel::DataStorage::Detail::toSample<unsigned short>(v[j], clamp)) << v[j];
+                const float g = Nuvel::DataStorage::Detail::toSample<float>(v[j], clamp);
+                EXPECT_EQ(std::memcmp(&f[j], &g, 4), 0) << v[j];
+            }
+        }
     }
 }
