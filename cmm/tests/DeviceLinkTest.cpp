@@ -187,8 +187,9 @@ TEST_P(PrecalculatedLink, MatchesExactLittleCMS)
 // the colour difference (2.6 to 1.8). The joined matrix-shaper, the default
 // between these matrix/TRC profiles, clips each pixel itself: one code at
 // most everywhere, with a lower mean than Little CMS's own 8-bit transform
-// of the same pair (measured over a grid of step 3: 0.0154, 0.0128, 0.0106
-// and 0.0055 for the four pairs below, ours 0.0063, 0.0084, 0.0156, 0.0040).
+// of the same pair (measured over every red and green and blue in steps of
+// 3: Little CMS 0.0152, 0.0129, 0.0105 and 0.0056 for the four pairs
+// below, ours 0.0070, 0.0081, 0.0065 and 0.0037; worst 1 code for both).
 INSTANTIATE_TEST_SUITE_P(Link, PrecalculatedLink,
     ::testing::Values(
         // 1, 0.022, 1.07
