@@ -76,6 +76,11 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
     const int tilesAcross = (dstW + 63) / 64, tilesDown = (dstH + 63) / 64;
     progressEstimate(progress, work.count() * tilesAcross * tilesDown);
     const float sx = float(dstW) / float(srcW), sy = float(dstH) / float(srcH);
+    // Columns between two source rows summed at once: three cells' worth and
+    // more (a cell takes at most `perCell` columns), so that the leading row
+    // has stored every cell the trailing row reads.
+    const int perCell = (srcW + dstW - 1) / dstW + 1;
+    const int lag = 3 * perCell + 3;
     const float area = sx * sy;
 
     for (Channel c : work) {
@@ -112,77 +117,142 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
                         const T* tile = in.samples<T>();
                         const int ra = std::max(sy0, sty * 64), rb = std::min(sy1, sty * 64 + 64);
                         const int ca = std::max(sx0, stx * 64), cb = std::min(sx1, stx * 64 + 64);
-                        for (int r = ra; r < rb; ++r) {
+                        // One source row of this block: its cells' rows and
+                        // weights, and which of its cells lie in the tile part.
+                        struct RowInfo {
+                            const T* row;
+                            float wy, wy1;
+                            bool rowsIn, topIn, bottomIn;
+                            int b0, b1; // accumulator indices of cells (0, iy) and (0, iy + 1)
+                        };
+                        auto rowInfo = [&](int r) {
                             const int iy = rowIdx[size_t(r)];
-                            const float wy = rowFrac[size_t(r)], wy1 = 1.0f - wy;
-                            const T* row = tile + (r & 63) * 64;
-                            const bool rowsIn = iy >= y0 && iy + 1 < y1;
-                            const bool topIn = iy >= y0 && iy < y1, bottomIn = iy + 1 >= y0 && iy + 1 < y1;
-                            // Accumulator indices of cells (ix, iy) and (ix, iy + 1).
-                            float* A = acc.data();
-                            const int b0 = (iy - y0) * 64 - x0, b1 = b0 + 64;
-                            // One column's four contributions, each only
-                            // where its cell lies in the tile part.
-                            auto edge = [&](int col) {
-                                const float v = float(row[col & 63]);
-                                const int ix = colIdx[size_t(col)];
-                                const float wx = colFrac[size_t(col)], wx1 = 1.0f - wx;
-                                const bool leftIn = ix >= x0 && ix < x1, rightIn = ix + 1 >= x0 && ix + 1 < x1;
-                                if (topIn && leftIn)
-                                    A[b0 + ix] += (v * wx) * wy;
-                                if (topIn && rightIn)
-                                    A[b0 + ix + 1] += (v * wx1) * wy;
-                                if (bottomIn && leftIn)
-                                    A[b1 + ix] += (v * wx) * wy1;
-                                if (bottomIn && rightIn)
-                                    A[b1 + ix + 1] += (v * wx1) * wy1;
-                            };
-                            // Columns whose two cells both lie in the part
-                            // (a contiguous run: the indices never decrease)
-                            // take the unchecked form.
-                            const int f0 = rowsIn ? std::min(std::max(ca, fastFirst), cb) : cb;
-                            const int f1 = rowsIn ? std::max(std::min(cb, fastEnd), f0) : cb;
-                            for (int col = ca; col < f0; ++col)
-                                edge(col);
-                            // The four cells a column feeds, (ix, iy),
-                            // (ix + 1, iy), (ix, iy + 1), (ix + 1, iy + 1),
-                            // are the lanes of one register while the
-                            // columns step within a cell: the same
-                            // products and additions in the same order as
-                            // through memory, four at a time.
-                            if (f0 < f1) {
-                                const int rowBase = stx * 64;
-                                const Float4 wyv = {wy, wy, wy1, wy1};
-                                int k = colIdx[size_t(f0)];
-                                Float4 t = {A[b0 + k], A[b0 + k + 1], A[b1 + k], A[b1 + k + 1]};
-                                for (int col = f0; col < f1; ++col) {
-                                    const int ix = colIdx[size_t(col)];
-                                    if (ix == k + 1) {
-                                        // The next cell: the right-hand
-                                        // sums move left in the register.
-                                        A[b0 + k] = t[0];
-                                        A[b1 + k] = t[2];
-                                        k = ix;
-                                        t = Float4{t[1], A[b0 + k + 1], t[3], A[b1 + k + 1]};
-                                    } else if (ix != k) {
-                                        A[b0 + k] = t[0];
-                                        A[b0 + k + 1] = t[1];
-                                        A[b1 + k] = t[2];
-                                        A[b1 + k + 1] = t[3];
-                                        k = ix;
-                                        t = Float4{A[b0 + k], A[b0 + k + 1], A[b1 + k], A[b1 + k + 1]};
-                                    }
-                                    const float v = float(row[col - rowBase]);
-                                    const Float4 vv = {v, v, v, v};
-                                    t += (vv * colWeights[size_t(col)]) * wyv;
-                                }
-                                A[b0 + k] = t[0];
-                                A[b0 + k + 1] = t[1];
-                                A[b1 + k] = t[2];
-                                A[b1 + k + 1] = t[3];
+                            RowInfo ri;
+                            ri.row = tile + (r & 63) * 64;
+                            ri.wy = rowFrac[size_t(r)];
+                            ri.wy1 = 1.0f - ri.wy;
+                            ri.rowsIn = iy >= y0 && iy + 1 < y1;
+                            ri.topIn = iy >= y0 && iy < y1;
+                            ri.bottomIn = iy + 1 >= y0 && iy + 1 < y1;
+                            ri.b0 = (iy - y0) * 64 - x0;
+                            ri.b1 = ri.b0 + 64;
+                            return ri;
+                        };
+                        float* A = acc.data();
+                        // One column's four contributions, each only where
+                        // its cell lies in the tile part.
+                        auto edge = [&](const RowInfo& ri, int col) {
+                            const float v = float(ri.row[col & 63]);
+                            const int ix = colIdx[size_t(col)];
+                            const float wx = colFrac[size_t(col)], wx1 = 1.0f - wx;
+                            const bool leftIn = ix >= x0 && ix < x1, rightIn = ix + 1 >= x0 && ix + 1 < x1;
+                            if (ri.topIn && leftIn)
+                                A[ri.b0 + ix] += (v * wx) * ri.wy;
+                            if (ri.topIn && rightIn)
+                                A[ri.b0 + ix + 1] += (v * wx1) * ri.wy;
+                            if (ri.bottomIn && leftIn)
+                                A[ri.b1 + ix] += (v * wx) * ri.wy1;
+                            if (ri.bottomIn && rightIn)
+                                A[ri.b1 + ix + 1] += (v * wx1) * ri.wy1;
+                        };
+                        // Columns whose two cells both lie in the part (a
+                        // contiguous run: the indices never decrease) take
+                        // the unchecked form: the four cells a column feeds,
+                        // (ix, iy), (ix + 1, iy), (ix, iy + 1), (ix + 1,
+                        // iy + 1), are the lanes of one register while the
+                        // columns step within a cell; the same products and
+                        // additions in the same order as through memory.
+                        const int rowBase = stx * 64;
+                        struct Run {
+                            const RowInfo* ri;
+                            Float4 wyv, t;
+                            int k;
+                        };
+                        auto runStart = [&](Run& s, const RowInfo& ri, int col) {
+                            s.ri = &ri;
+                            s.wyv = Float4{ri.wy, ri.wy, ri.wy1, ri.wy1};
+                            s.k = colIdx[size_t(col)];
+                            s.t = Float4{A[ri.b0 + s.k], A[ri.b0 + s.k + 1], A[ri.b1 + s.k], A[ri.b1 + s.k + 1]};
+                        };
+                        auto runStep = [&](Run& s, int col) __attribute__((always_inline)) {
+                            const int b0 = s.ri->b0, b1 = s.ri->b1;
+                            const int ix = colIdx[size_t(col)];
+                            if (ix == s.k + 1) {
+                                // The next cell: the right-hand sums move
+                                // left in the register.
+                                A[b0 + s.k] = s.t[0];
+                                A[b1 + s.k] = s.t[2];
+                                s.k = ix;
+                                s.t = Float4{s.t[1], A[b0 + s.k + 1], s.t[3], A[b1 + s.k + 1]};
+                            } else if (ix != s.k) {
+                                A[b0 + s.k] = s.t[0];
+                                A[b0 + s.k + 1] = s.t[1];
+                                A[b1 + s.k] = s.t[2];
+                                A[b1 + s.k + 1] = s.t[3];
+                                s.k = ix;
+                                s.t = Float4{A[b0 + s.k], A[b0 + s.k + 1], A[b1 + s.k], A[b1 + s.k + 1]};
                             }
-                            for (int col = f1; col < cb; ++col)
-                                edge(col);
+                            const float v = float(s.ri->row[col - rowBase]);
+                            const Float4 vv = {v, v, v, v};
+                            s.t += (vv * colWeights[size_t(col)]) * s.wyv;
+                        };
+                        auto runFinish = [&](Run& s) {
+                            A[s.ri->b0 + s.k] = s.t[0];
+                            A[s.ri->b0 + s.k + 1] = s.t[1];
+                            A[s.ri->b1 + s.k] = s.t[2];
+                            A[s.ri->b1 + s.k + 1] = s.t[3];
+                        };
+                        // The run of the rows' fast columns, for rows whose
+                        // cells all lie in the part (the same for each).
+                        const int f0 = std::min(std::max(ca, fastFirst), cb);
+                        const int f1 = std::max(std::min(cb, fastEnd), f0);
+                        for (int r = ra; r < rb;) {
+                            const RowInfo ri = rowInfo(r);
+                            const RowInfo rn = r + 1 < rb ? rowInfo(r + 1) : ri;
+                            if (ri.rowsIn && r + 1 < rb && rn.rowsIn && f1 - f0 >= 2 * lag) {
+                                // Two rows at once, the second `lag` columns
+                                // behind: by then the first has stored every
+                                // cell the second reads, so each cell still
+                                // takes row r's contributions (all columns)
+                                // before row r + 1's, and the two chains of
+                                // additions overlap.
+                                Run a, b;
+                                for (int col = ca; col < f0; ++col)
+                                    edge(ri, col);
+                                runStart(a, ri, f0);
+                                for (int col = f0; col < f0 + lag; ++col)
+                                    runStep(a, col);
+                                for (int col = ca; col < f0; ++col)
+                                    edge(rn, col);
+                                runStart(b, rn, f0);
+                                for (int col = f0 + lag; col < f1; ++col) {
+                                    runStep(a, col);
+                                    runStep(b, col - lag);
+                                }
+                                runFinish(a);
+                                for (int col = f1; col < cb; ++col)
+                                    edge(ri, col);
+                                for (int col = f1 - lag; col < f1; ++col)
+                                    runStep(b, col);
+                                runFinish(b);
+                                for (int col = f1; col < cb; ++col)
+                                    edge(rn, col);
+                                r += 2;
+                                continue;
+                            }
+                            const int g0 = ri.rowsIn ? f0 : cb, g1 = ri.rowsIn ? f1 : cb;
+                            for (int col = ca; col < g0; ++col)
+                                edge(ri, col);
+                            if (g0 < g1) {
+                                Run a;
+                                runStart(a, ri, g0);
+                                for (int col = g0; col < g1; ++col)
+                                    runStep(a, col);
+                                runFinish(a);
+                            }
+                            for (int col = g1; col < cb; ++col)
+                                edge(ri, col);
+                            ++r;
                         }
                     }
                 }
