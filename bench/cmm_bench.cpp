@@ -14,6 +14,10 @@
 //                         precalculated grid: ours the 8-bit link run)
 //   5  RGB_8 -> RGB_8     path 0's profiles through a precalculated grid
 //                         (ours with ForceGrid; Little CMS as in path 0)
+//   6  RGB_16 -> RGB_16   path 0's profiles in 16 bits (ours the joined
+//                         matrix-shaper's run; Little CMS its 16-bit
+//                         optimisation, a grid)
+//   7  RGB_16 -> RGB_16   path 6 through our grid forced with ForceGrid
 // Each runs on one thread (CPU time) and on every core (Google Benchmark
 // threads, one buffer of 1 Mpx each, wall time; items_per_second is the
 // sum over the threads).
@@ -78,6 +82,8 @@ Case MakeCase(int which)
     case 2: return { cProfile::Create_sRGB(), cProfile::CreateLab(nullptr), RGB_8, Lab_FLT, TYPE_RGB_8, TYPE_Lab_FLT, 3, 12 };
     case 4: return { cProfile::Create_sRGB(), cProfile::Create_CMYK(), RGB_8, CMYK_8, TYPE_RGB_8, TYPE_CMYK_8, 3, 4 };
     case 5: return { cProfile::Create_sRGB(), WideRGB(), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
+    case 6:
+    case 7: return { cProfile::Create_sRGB(), WideRGB(), RGB_16, RGB_16, TYPE_RGB_16, TYPE_RGB_16, 6, 6 };
     case 3:
     default:
         return { cProfile::CreateLab(nullptr), cProfile::Create_sRGB(), Lab_FLT, RGB_8, TYPE_Lab_FLT, TYPE_RGB_8, 12, 3 };
@@ -114,7 +120,7 @@ void Run(benchmark::State& state, const cProcessing& p, const Case& c)
     state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
 }
 
-XFormFlags FlagsOf(int which) { return which == 5 ? XFormFlags(ForceGrid) : XFormFlags(); }
+XFormFlags FlagsOf(int which) { return which == 5 || which == 7 ? XFormFlags(ForceGrid) : XFormFlags(); }
 
 void BM_Ours(benchmark::State& state)
 {
@@ -162,13 +168,13 @@ void BM_BuildTransform(benchmark::State& state)
 // not count) and on every core (wall time, the sum of the threads' pixels).
 void OneThread(benchmark::internal::Benchmark* b)
 {
-    b->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+    b->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 }
 
 void AllCores(benchmark::internal::Benchmark* b)
 {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    b->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(cores);
+    b->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(cores);
 }
 
 } // namespace
@@ -179,6 +185,6 @@ BENCHMARK(BM_LittleCMS)->Apply(OneThread);
 BENCHMARK(BM_Ours)->Apply(AllCores);
 BENCHMARK(BM_OursStorage)->Apply(AllCores);
 BENCHMARK(BM_LittleCMS)->Apply(AllCores);
-BENCHMARK(BM_BuildTransform)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTransform)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -15,8 +15,12 @@ void cShaperRun::Clear()
     for (int c = 0; c < 3; ++c) {
         m_inCurve[c].clear();
         m_outCurve[c].clear();
+        m_in16[c] = nullptr;
+        m_out16[c] = nullptr;
         m_out8[c] = nullptr;
     }
+    m_in16Tables.clear();
+    m_out16Tables.clear();
     m_out8Tables.clear();
 }
 
@@ -28,7 +32,8 @@ cShaperRun& cShaperRun::operator=(const cShaperRun& o)
     m_whiteFix = o.m_whiteFix;
     m_inCurves = o.m_inCurves;
     m_outCurves = o.m_outCurves;
-    std::memcpy(m_m, o.m_m, sizeof m_m);
+    std::memcpy(m_mHi, o.m_mHi, sizeof m_mHi);
+    std::memcpy(m_mLo, o.m_mLo, sizeof m_mLo);
     m_inIpol = o.m_inIpol;
     m_outIpol = o.m_outIpol;
     for (int c = 0; c < 3; ++c) {
@@ -36,10 +41,15 @@ cShaperRun& cShaperRun::operator=(const cShaperRun& o)
         m_outCurve[c] = o.m_outCurve[c];
     }
     std::memcpy(m_axis8, o.m_axis8, sizeof m_axis8);
+    m_in16Tables = o.m_in16Tables;
+    m_out16Tables = o.m_out16Tables;
     m_out8Tables = o.m_out8Tables;
-    // The output tables point into this object's own copy.
-    for (int c = 0; c < 3; ++c)
+    // The tables' pointers point into this object's own copies.
+    for (int c = 0; c < 3; ++c) {
+        m_in16[c] = o.m_in16[c] ? m_in16Tables.data() + (o.m_in16[c] - o.m_in16Tables.data()) : nullptr;
+        m_out16[c] = o.m_out16[c] ? m_out16Tables.data() + (o.m_out16[c] - o.m_out16Tables.data()) : nullptr;
         m_out8[c] = o.m_out8[c] ? m_out8Tables.data() + (o.m_out8[c] - o.m_out8Tables.data()) : nullptr;
+    }
     return *this;
 }
 
@@ -53,8 +63,10 @@ bool cShaperRun::Set(const cMatrixShaper& s, bool whiteFix)
     // gives the same values ((65536 v + 0x8000) >> 16 = v).
     const mat33fixed_t m = (f & MtxShaper_HasMatrix) ? s.m_matrix : mat33fixed_t();
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            m_m[i][j] = m.m[i][j].v;
+        for (int j = 0; j < 3; ++j) {
+            m_mHi[j][i] = m.m[i][j].v >> 16;
+            m_mLo[j][i] = uint32_t(m.m[i][j].v) & 0xFFFFu;
+        }
     m_inCurves = (f & MtxShaper_HasInputShaper) != 0;
     m_outCurves = (f & MtxShaper_HasShaper) != 0;
     if (m_inCurves) {
@@ -67,26 +79,45 @@ bool cShaperRun::Set(const cMatrixShaper& s, bool whiteFix)
         for (int c = 0; c < 3; ++c)
             m_outCurve[c] = s.m_shaper[c];
     }
+    // One table of every 16-bit input per distinct input curve.
+    const bool inShared = !m_inCurves || (m_inCurve[1] == m_inCurve[0] && m_inCurve[2] == m_inCurve[0]);
+    const int inTables = inShared ? 1 : 3;
+    m_in16Tables.assign(size_t(inTables) << 16, 0);
+    for (int c = 0; c < inTables; ++c) {
+        int32_t* t = m_in16Tables.data() + (size_t(c) << 16);
+        for (uint32_t v = 0; v < 65536; ++v)
+            t[v] = m_inCurves ? m_inIpol.Eval016To1516(uint16_t(v), m_inCurve[c].data()).v
+                              : int32_t(v) + (int32_t(v) + 32767) / 65535;
+    }
+    for (int c = 0; c < 3; ++c)
+        m_in16[c] = m_in16Tables.data() + (size_t(inShared ? 0 : c) << 16);
     for (int c = 0; c < 3; ++c)
         for (int v = 0; v < 256; ++v)
             m_axis8[c][v] = Axis(c, uint16_t(v * 257));
-    // One 64 KiB table per distinct output curve.
-    int table[3] = { 0, 1, 2 };
-    int tables = 3;
-    if (!m_outCurves || (m_outCurve[1] == m_outCurve[0] && m_outCurve[2] == m_outCurve[0])) {
-        table[1] = table[2] = 0;
-        tables = 1;
-    }
-    m_out8Tables.assign(size_t(tables) << 16, 0);
-    for (int c = 0; c < tables; ++c) {
-        uint8_t* t = m_out8Tables.data() + (size_t(c) << 16);
+    // One 16-bit and one 8-bit table of every clipped linear value per
+    // distinct output curve.
+    const bool outShared = !m_outCurves || (m_outCurve[1] == m_outCurve[0] && m_outCurve[2] == m_outCurve[0]);
+    const int outTables = outShared ? 1 : 3;
+    m_out16Tables.assign(size_t(outTables) << 16, 0);
+    m_out8Tables.assign(size_t(outTables) << 16, 0);
+    for (int c = 0; c < outTables; ++c) {
+        uint16_t* t16 = m_out16Tables.data() + (size_t(c) << 16);
+        uint8_t* t8 = m_out8Tables.data() + (size_t(c) << 16);
         for (uint32_t v = 0; v < 65536; ++v) {
             const uint32_t o = m_outCurves ? m_outIpol.Eval016(uint16_t(v), m_outCurve[c].data()) : v;
-            t[v] = uint8_t((o + 127) / 257);
+            t16[v] = uint16_t(o);
+            t8[v] = uint8_t((o + 127) / 257);
         }
     }
-    for (int c = 0; c < 3; ++c)
-        m_out8[c] = m_out8Tables.data() + (size_t(table[c]) << 16);
+    for (int c = 0; c < 3; ++c) {
+        m_out16[c] = m_out16Tables.data() + (size_t(outShared ? 0 : c) << 16);
+        m_out8[c] = m_out8Tables.data() + (size_t(outShared ? 0 : c) << 16);
+    }
+    // The curves live on in the tables only.
+    for (int c = 0; c < 3; ++c) {
+        std::vector<uint16_t>().swap(m_inCurve[c]);
+        std::vector<uint16_t>().swap(m_outCurve[c]);
+    }
     m_whiteFix = whiteFix;
     m_usable = true;
     return true;

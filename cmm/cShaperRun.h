@@ -8,9 +8,9 @@
 // inside its cells at the gamut's edge. A cShaperRun computes the same
 // values as the matrix-shaper, to the bit, with its inner steps inline:
 // the input side of each channel is tabulated for the 256 values of 8-bit
-// samples (taken as s * 257) and computed for wider samples, the output
-// side of 8-bit results is one table lookup per channel (the 16-bit result
-// v packed as (v + 127) / 257).
+// samples (taken as s * 257) and for the 65536 values of 16-bit ones, and
+// the output side is one table lookup per channel (for 8-bit results the
+// 16-bit result v packed as (v + 127) / 257).
 //
 // White fix: when set, an input of device white (0xFFFF in all three
 // channels) gives device white exactly, as the precalculated links do
@@ -19,8 +19,9 @@
 //
 // The interface mirrors cLinkRun's (Axis, Axis8, Interpolate,
 // Interpolate8), so that the run loops serve both. Const use is
-// thread-safe; Set and Clear are not. Cost: 24 KiB of input tables and 64
-// KiB a distinct output curve (one table when the three curves are equal).
+// thread-safe; Set and Clear are not. Cost: 24 KiB of 8-bit input tables,
+// 256 KiB a distinct input curve and 192 KiB a distinct output curve (one
+// table each when the three curves are equal, as they mostly are).
 
 #include "cmm/cGammaTable.h"
 
@@ -36,6 +37,7 @@ class cShaperRun {
 public:
     // Four 32-bit lanes (GCC vector extension: SSE2 registers on x86-64).
     typedef int32_t I32x4 __attribute__((vector_size(16)));
+    typedef uint32_t U32x4 __attribute__((vector_size(16)));
 
     // One channel's input, as its share of the matrix product: the three
     // products m[i][c] * v of the channel's linear value v (a plain integer
@@ -59,16 +61,16 @@ public:
     // The input of channel c (0..2) for a 16-bit engine value.
     sAxis Axis(int c, uint16_t v) const
     {
-        const int32_t x = m_inCurves ? m_inIpol.Eval016To1516(v, m_inCurve[c].data()).v
-                                     : int32_t(v) + (int32_t(v) + 32767) / 65535;
+        // With m = 65536 mh + ml (0 <= ml < 65536) and 0 <= x <= 65536:
+        // m x = 65536 (mh x + (ml x >> 16)) + (ml x & 0xFFFF), where ml x
+        // fits in 32 unsigned bits.
+        const int32_t x = m_in16[c][v];
+        const U32x4 xu = U32x4{} + uint32_t(x);
+        const U32x4 l = m_mLo[c] * xu;
         sAxis a;
-        for (int i = 0; i < 3; ++i) {
-            const int64_t p = m_m[i][c] * x;
-            a.hi[i] = int32_t(p >> 16);
-            a.lo[i] = int32_t(p & 0xFFFF);
-        }
+        a.hi = m_mHi[c] * (I32x4{} + x) + I32x4(l >> 16);
+        a.lo = I32x4(l & 0xFFFFu);
         a.hi[3] = v == 0xFFFF;
-        a.lo[3] = 0;
         return a;
     }
     // The input of channel c for the 8-bit sample s, taken as s * 257.
@@ -80,7 +82,7 @@ public:
     {
         const I32x4 o = Mix(x, y, z);
         for (int i = 0; i < 3; ++i)
-            out[i] = m_outCurves ? m_outIpol.Eval016(uint16_t(o[i]), m_outCurve[i].data()) : uint16_t(o[i]);
+            out[i] = m_out16[i][o[i]];
         if (m_whiteFix && o[3] == 3)
             out[0] = out[1] = out[2] = 0xFFFF;
     }
@@ -115,13 +117,23 @@ private:
     bool m_whiteFix = false;
     bool m_inCurves = false;
     bool m_outCurves = false;
-    int64_t m_m[3][3] = {};
+    // Column c of the matrix split as m = 65536 hi + lo, lane i for row i
+    // (lane 3 zero).
+    I32x4 m_mHi[3] = {};
+    U32x4 m_mLo[3] = {};
     cLinearIpol1D m_inIpol;
     cLinearIpol1D m_outIpol;
     std::vector<uint16_t> m_inCurve[3];
     std::vector<uint16_t> m_outCurve[3];
     sAxis m_axis8[3][256] = {};
-    // The 8-bit output tables; m_out8[c] points into m_out8Tables.
+    // The linear value of every 16-bit input, per distinct input curve;
+    // m_in16[c] points into m_in16Tables.
+    std::vector<int32_t> m_in16Tables;
+    const int32_t* m_in16[3] = {};
+    // The 16-bit and 8-bit outputs of every clipped linear value, per
+    // distinct output curve; m_out16[c] and m_out8[c] point into the tables.
+    std::vector<uint16_t> m_out16Tables;
+    const uint16_t* m_out16[3] = {};
     std::vector<uint8_t> m_out8Tables;
     const uint8_t* m_out8[3] = {};
 
