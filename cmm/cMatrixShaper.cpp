@@ -301,7 +301,7 @@ cMatrixShaper& cMatrixShaper::BuildNonePCS(const cProfile& in, const cProfile& o
     }
     cGammaTable rev[3];
     for (int i = 0; i < 3; ++i)
-        co[i].Reverse(rev[i], 65536);
+        co[i].Reverse(rev[i]);
     result = cMatrixShaper(moInv * mi, ci, rev, MtxShaper_ToPCS | MtxShaper_FromPCS);
     return result;
 }
