@@ -28,8 +28,8 @@ namespace {
 
 using DataStorage::DataChannel;
 
-const char* const kPython = "/usr/bin/python3";
-const char* const kCjpeg = "/usr/bin/cjpeg";
+const char* const kEmbeddedPython = "/usr/bin/python3";
+const char* const kEmbeddedCjpeg = "/usr/bin/cjpeg";
 
 // The files of make-tiff-embedded.py, made once per test program.
 const QString& embeddedDir()
@@ -37,7 +37,7 @@ const QString& embeddedDir()
     static QTemporaryDir holder(QStringLiteral(CORVANTA_FORMATS_WORK "/tiff-embedded-XXXXXX"));
     static const QString dir = [] {
         bool ok = false;
-        runTool(kPython, {QStringLiteral(CORVANTA_TEST_DATA "/make-tiff-embedded.py"), holder.path()}, &ok);
+        runTool(kEmbeddedPython, {QStringLiteral(CORVANTA_TEST_DATA "/make-tiff-embedded.py"), holder.path()}, &ok);
         return ok ? holder.path() : QString();
     }();
     return dir;
@@ -45,7 +45,7 @@ const QString& embeddedDir()
 
 #define NEED_FIXTURES()                                                                                          \
     do {                                                                                                         \
-        if (!toolsPresent({kPython, kCjpeg}))                                                                    \
+        if (!toolsPresent({kEmbeddedPython, kEmbeddedCjpeg}))                                                                    \
             return;                                                                                              \
         ASSERT_FALSE(embeddedDir().isEmpty()) << "make-tiff-embedded.py failed";                                 \
     } while (0)
@@ -283,7 +283,7 @@ QByteArray tifffileMask(const QString& path, int page)
 {
     bool ok = false;
     const QByteArray out =
-        runTool(kPython, {"-c",
+        runTool(kEmbeddedPython, {"-c",
                           "import sys, tifffile\n"
                           "a = tifffile.TiffFile(sys.argv[1]).pages[int(sys.argv[2])].asarray()\n"
                           "sys.stdout.buffer.write((a.astype('uint8') * 255).tobytes())\n",
@@ -304,7 +304,7 @@ QByteArray channelBytes(const DataChannel& channel)
 bool pythonHasTifffile()
 {
     QProcess p;
-    p.start(kPython, {"-c", "import tifffile"});
+    p.start(kEmbeddedPython, {"-c", "import tifffile"});
     const bool ok = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!ok)
         ADD_FAILURE() << "python3-tifffile is missing: run scripts/install-deps.sh";
