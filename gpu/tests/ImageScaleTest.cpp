@@ -7,10 +7,11 @@
 #include <cmath>
 #include <limits>
 
+// Named, not anonymous: the test files of a folder may share one unit.
+namespace image_scale_tests {
+
 using Nuvel::ImageScale;
 using Nuvel::IRect;
-
-namespace {
 
 TEST(ImageScale, LadderAndLimits)
 {
@@ -170,4 +171,4 @@ TEST(ImageScale, FitTable)
     }
 }
 
-} // namespace
+} // namespace image_scale_tests
