@@ -133,12 +133,14 @@ TEST_P(LoadStages, CountTheirWeightsInTheCallersStage)
         EXPECT_GE(progress.dones[i], progress.dones[i - 1] - 1e-12);
     // The conversion's step completes the load; without it the load ends
     // within the weights of the stages that ran.
-    if (c.converted)
+    if (c.converted) {
         EXPECT_NEAR(progress.dones.back(), 1.0, 1e-9);
-    else
+    } else {
         EXPECT_LE(progress.dones.back(), w.read + w.scale + 1e-9);
-    if (!c.scaled)
+    }
+    if (!c.scaled) {
         EXPECT_EQ(progress.dones.size(), c.converted ? 2u : 1u);
+    }
     // The result: the processing size, the working format.
     EXPECT_EQ(plane.width() < 200, c.scaled);
     EXPECT_EQ(plane.commonType(), int(DataStorage::ChannelType_u8));

@@ -67,8 +67,9 @@ TEST_P(FormatToCode, Code)
     ConversionMessages m;
     EXPECT_EQ(PixelFormat2CMM_PF(GetParam().format), GetParam().code) << std::hex << GetParam().code;
     EXPECT_EQ(!g_critical.isEmpty(), GetParam().logged);
-    if (GetParam().logged)
+    if (GetParam().logged) {
         EXPECT_EQ(g_critical.value(0), QStringLiteral("Not identical pixel type in Nuvel pixel format not supported\n"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, FormatToCode,
