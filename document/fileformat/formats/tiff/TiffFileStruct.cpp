@@ -15,6 +15,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace Nuvel {
 namespace Document {
@@ -302,26 +303,35 @@ unsigned short TiffFileStruct::GetResolution()
     return unit;
 }
 
-unsigned TiffFileStruct::Width() const
+namespace {
+
+// The directory's width and height as shown, that is after its orientation
+// (orientations 5 to 8 turn the picture by a quarter).
+std::pair<std::uint32_t, std::uint32_t> orientedSize(TIFF* tif)
 {
     std::uint32_t w = 0, h = 0;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
-    if (m_headerOnly || TIFFGetField(m_tif, TIFFTAG_IMAGEWIDTH, &w) != 1 ||
-        TIFFGetField(m_tif, TIFFTAG_IMAGELENGTH, &h) != 1 ||
-        TIFFGetFieldDefaulted(m_tif, TIFFTAG_ORIENTATION, &orientation) != 1)
+    if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) != 1 || TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) != 1 ||
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) != 1)
         throw FileFormatError::badTiffTag();
-    return orientation >= 5 && orientation <= 8 ? h : w;
+    const bool turned = orientation >= 5 && orientation <= 8;
+    return turned ? std::make_pair(h, w) : std::make_pair(w, h);
+}
+
+} // namespace
+
+unsigned TiffFileStruct::Width() const
+{
+    if (m_headerOnly)
+        throw FileFormatError::badTiffTag();
+    return orientedSize(m_tif).first;
 }
 
 unsigned TiffFileStruct::Height() const
 {
-    std::uint32_t w = 0, h = 0;
-    std::uint16_t orientation = ORIENTATION_TOPLEFT;
-    if (m_headerOnly || TIFFGetField(m_tif, TIFFTAG_IMAGEWIDTH, &w) != 1 ||
-        TIFFGetField(m_tif, TIFFTAG_IMAGELENGTH, &h) != 1 ||
-        TIFFGetFieldDefaulted(m_tif, TIFFTAG_ORIENTATION, &orientation) != 1)
+    if (m_headerOnly)
         throw FileFormatError::badTiffTag();
-    return orientation >= 5 && orientation <= 8 ? w : h;
+    return orientedSize(m_tif).second;
 }
 
 QByteArray TiffFileStruct::ICCProfileBytes() const
