@@ -1,6 +1,7 @@
 #include "gui/NuvelParam.h"
 
 #include "gui/ParamMath.h"
+#include "gui/ParamRowForm.h"
 
 #include <QBoxLayout>
 #include <QCursor>
@@ -11,49 +12,11 @@
 #include <algorithm>
 #include <climits>
 
-// The row's widgets; they are children of the frame, this record only
-// points at them.
-class Ui_NuvelParamClass {
+class Ui_NuvelParamClass : public ParamRowForm<NuvelSlider> {
 public:
-    QVBoxLayout* vboxLayout;
-    QHBoxLayout* hboxLayout;
-    QLabel* label;
-    QSpinBox* ParamBox;
-    NuvelSlider* ParamSlider;
-
     void setupUi(QFrame* frame)
     {
-        if (frame->objectName().isEmpty())
-            frame->setObjectName(QStringLiteral("NuvelParamClass"));
-        frame->resize(248, 38);
-        frame->setWindowTitle(QStringLiteral("NuvelParam"));
-        vboxLayout = new QVBoxLayout(frame);
-        vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
-        vboxLayout->setSpacing(1);
-        vboxLayout->setContentsMargins(0, 0, 0, 0);
-        hboxLayout = new QHBoxLayout();
-        hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
-        hboxLayout->setSpacing(4);
-        label = new QLabel(frame);
-        label->setObjectName(QStringLiteral("label"));
-        label->setText(QStringLiteral("TextLabel"));
-        hboxLayout->addWidget(label);
-        ParamBox = new QSpinBox(frame);
-        ParamBox->setObjectName(QStringLiteral("ParamBox"));
-        QSizePolicy boxPolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        boxPolicy.setHeightForWidth(ParamBox->sizePolicy().hasHeightForWidth());
-        ParamBox->setSizePolicy(boxPolicy);
-        hboxLayout->addWidget(ParamBox);
-        vboxLayout->addLayout(hboxLayout);
-        ParamSlider = new NuvelSlider(frame);
-        ParamSlider->setObjectName(QStringLiteral("ParamSlider"));
-        QSizePolicy sliderPolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        sliderPolicy.setHeightForWidth(ParamSlider->sizePolicy().hasHeightForWidth());
-        ParamSlider->setSizePolicy(sliderPolicy);
-        ParamSlider->setFocusPolicy(Qt::NoFocus);
-        ParamSlider->setOrientation(Qt::Horizontal);
-        vboxLayout->addWidget(ParamSlider);
-        label->setBuddy(ParamBox);
+        ParamRowForm::setupUi(frame, QStringLiteral("NuvelParamClass"), QStringLiteral("NuvelParam"), 1);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "gui/PowerParam.h"
 
 #include "gui/ParamMath.h"
+#include "gui/ParamRowForm.h"
 
 #include <QBoxLayout>
 #include <QCursor>
@@ -11,47 +12,11 @@
 #include <algorithm>
 #include <climits>
 
-class Ui_PowerParamClass {
+class Ui_PowerParamClass : public ParamRowForm<QSlider> {
 public:
-    QVBoxLayout* vboxLayout;
-    QHBoxLayout* hboxLayout;
-    QLabel* label;
-    QSpinBox* ParamBox;
-    QSlider* ParamSlider;
-
     void setupUi(QFrame* frame)
     {
-        if (frame->objectName().isEmpty())
-            frame->setObjectName(QStringLiteral("PowerParamClass"));
-        frame->resize(248, 38);
-        frame->setWindowTitle(QStringLiteral("PowerParam"));
-        vboxLayout = new QVBoxLayout(frame);
-        vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
-        vboxLayout->setSpacing(0);
-        vboxLayout->setContentsMargins(0, 0, 0, 0);
-        hboxLayout = new QHBoxLayout();
-        hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
-        hboxLayout->setSpacing(4);
-        label = new QLabel(frame);
-        label->setObjectName(QStringLiteral("label"));
-        label->setText(QStringLiteral("TextLabel"));
-        hboxLayout->addWidget(label);
-        ParamBox = new QSpinBox(frame);
-        ParamBox->setObjectName(QStringLiteral("ParamBox"));
-        QSizePolicy boxPolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        boxPolicy.setHeightForWidth(ParamBox->sizePolicy().hasHeightForWidth());
-        ParamBox->setSizePolicy(boxPolicy);
-        hboxLayout->addWidget(ParamBox);
-        vboxLayout->addLayout(hboxLayout);
-        ParamSlider = new QSlider(frame);
-        ParamSlider->setObjectName(QStringLiteral("ParamSlider"));
-        QSizePolicy sliderPolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        sliderPolicy.setHeightForWidth(ParamSlider->sizePolicy().hasHeightForWidth());
-        ParamSlider->setSizePolicy(sliderPolicy);
-        ParamSlider->setFocusPolicy(Qt::NoFocus);
-        ParamSlider->setOrientation(Qt::Horizontal);
-        vboxLayout->addWidget(ParamSlider);
-        label->setBuddy(ParamBox);
+        ParamRowForm::setupUi(frame, QStringLiteral("PowerParamClass"), QStringLiteral("PowerParam"), 0);
     }
 };
 
