@@ -1,5 +1,6 @@
 #include "app/NuvelImage.h"
 
+#include "app/PanelResources.h"
 #include "colorstorage/QImageExchange.h"
 #include "datastorage/PixelPlane.h"
 #include "document/fileformat/FileFormatManager.h"
@@ -17,6 +18,12 @@ static void registerPanelImages()
 
 namespace Nuvel {
 namespace GUI {
+
+void initPanelResources()
+{
+    static bool const registered = (registerPanelImages(), true);
+    (void)registered;
+}
 
 namespace {
 
@@ -72,8 +79,7 @@ bool splitUrl(QString const& url, QString& scheme, QString& rest)
 NuvelImage::NuvelImage(QWidget* parent)
     : QFrame(parent)
 {
-    static bool const registered = (registerPanelImages(), true);
-    (void)registered;
+    initPanelResources();
     m_defaultPath = kDefaultPath;
     QImageReader reader(m_defaultPath);
     QImage image = reader.read();
