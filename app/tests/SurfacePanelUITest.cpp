@@ -20,8 +20,14 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
+
+static void loadCatalogues()
+{
+    Q_INIT_RESOURCE(translations);
+}
 
 #include <memory>
 
@@ -556,6 +562,40 @@ TEST_F(CanvasPanel, SettingsKeepTheTextureAndTheDialogPath)
     EXPECT_EQ(settings.value(QStringLiteral("textureDlgFile")).toString(), red);
     SurfacePanelUI again;
     EXPECT_EQ(again.form()->faceTexture->fileName(), red);
+}
+
+TEST_F(CanvasPanel, CataloguesGiveTheDisplayTexts)
+{
+    loadCatalogues();
+    struct {
+        char const* language;
+        char const* embossing;
+        char const* library;
+        char const* folder;
+        char const* loadTip;
+    } const cases[] = {
+        {"en", "Embossing", "Library", "Canvas", "Load your texture"},
+        {"de", "Pr\u00e4gung", "Bibliothek", "Leinw\u00e4nde", "Eigene Struktur laden"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.language);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral(":/translate/Translations/corvanta_%1.qm").arg(QLatin1String(c.language))));
+        QCoreApplication::installTranslator(&translator);
+        panel->Retranslate();
+        browser->Retranslate();
+        EXPECT_EQ(ui()->faceDiff->getText(), QString::fromUtf8(c.embossing));
+        EXPECT_EQ(browser->form()->labelFrameLibrary->text(), QString::fromUtf8(c.library));
+        EXPECT_EQ(browser->form()->btnLibLoad->toolTip(), QString::fromUtf8(c.loadTip));
+        QModelIndex const folder = browser->archive().getTreeIndexByPath(QStringLiteral("3-Surface"));
+        EXPECT_EQ(folder.data(Qt::DisplayRole).toString(), QString::fromUtf8(c.folder));
+        // Status tips are keys whose translations are the hints.
+        QString const hint = QCoreApplication::translate("SurfacePanelUIClass", "page_Face Scale Hint");
+        EXPECT_TRUE(hint.startsWith(QStringLiteral("<b><font color=\"#18115A\">"))) << hint.toStdString();
+        QCoreApplication::removeTranslator(&translator);
+    }
+    panel->Retranslate();
+    EXPECT_EQ(ui()->faceDiff->getText(), QStringLiteral("Embossment"));
 }
 
 // Records the passes of recalcResult and, in the first, lets three more
