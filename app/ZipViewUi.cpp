@@ -92,7 +92,7 @@ bool ZipViewUi::openArchive(QString const& path)
     ui->libList->setModel(nullptr);
     ui->libTree->setModel(nullptr);
     ui->libList->setItemDelegate(nullptr);
-    ui->libTree->setStyle(QApplication::style());
+    ui->libTree->setStyle(nullptr);
     if (!zlib_.open(path) || !zlib_.readDir())
         return false;
     ui->libTree->setStyle(zlib_.tree_style());

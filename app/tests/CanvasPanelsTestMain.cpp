@@ -1,11 +1,14 @@
 // The tests of the image well, the light-direction widget, the texture
 // library browser and the canvas panel run under the offscreen platform
-// with one application object and the image formats registered.
+// with one application object and the image formats registered; the
+// panels' settings go to a temporary folder unless a test chooses another.
 #include "document/fileformat/formats/RegisterFormats.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -14,6 +17,8 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     Nuvel::Document::FileFormat::RegisterImageFormats();
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
