@@ -95,6 +95,9 @@ bool ZipViewUi::openArchive(QString const& path)
     ui->libTree->setStyle(nullptr);
     if (!zlib_.open(path) || !zlib_.readDir())
         return false;
+    // The tree takes the skin's preparation (its small font) before the
+    // folder style replaces the skin for it.
+    ui->libTree->ensurePolished();
     ui->libTree->setStyle(zlib_.tree_style());
     ui->libTree->setModel(zlib_.tree_model());
     ui->libTree->setColumnWidth(0, 300);

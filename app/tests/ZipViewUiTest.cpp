@@ -11,6 +11,7 @@
 #include "effect/surface/ZipArchive.h"
 #include "style/StyleManager.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -114,6 +115,7 @@ TEST_F(BundledLibrary, FallbacksOfSetCurrentFrameAndGetFrame)
         SCOPED_TRACE(testing::Message() << c.folder << " / " << c.member);
         EXPECT_TRUE(browser.setCurrentFrame(QString::fromUtf8(c.folder), QString::fromUtf8(c.member)));
         EXPECT_EQ(memberOf(ui()->libList->currentIndex()), QString::fromUtf8(c.selected));
+        EXPECT_TRUE(ui()->libList->selectionModel()->isSelected(ui()->libList->currentIndex()));
         QImage image;
         QString name;
         ASSERT_EQ(browser.getFrame(QString::fromUtf8(c.folder), QString::fromUtf8(c.member), image, name), c.found);
@@ -121,6 +123,20 @@ TEST_F(BundledLibrary, FallbacksOfSetCurrentFrameAndGetFrame)
             continue;
         EXPECT_EQ(name, QString::fromUtf8(c.selected));
         EXPECT_EQ(image.size(), QSize(256, 256));
+    }
+}
+
+TEST_F(BundledLibrary, TheChosenItemIsScrolledIntoView)
+{
+    browser.ensurePolished();
+    browser.resize(256, 452);
+    browser.layout()->activate();
+    for (char const* member : {"3-Surface/012.jpg", "3-Surface/001.jpg", "3-Surface/014.jpg"}) {
+        SCOPED_TRACE(member);
+        ASSERT_TRUE(browser.setCurrentFrame(QStringLiteral("3-Surface"), QString::fromUtf8(member)));
+        QRect const item = ui()->libList->visualRect(ui()->libList->currentIndex());
+        EXPECT_TRUE(ui()->libList->viewport()->rect().contains(item.center()))
+            << item.x() << "," << item.y();
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QSettings>
 #include <QStackedWidget>
@@ -79,10 +80,14 @@ QWidget* makeTextureBrowserPage()
 {
     prepare();
     auto* browser = new GUI::ZipViewUi;
-    browser->resize(235, 452);
-    browser->openArchive(Surface::defaultLibraryPath());
-    browser->setCurrentFrame(QStringLiteral("3-Surface"), QStringLiteral("3-Surface/002.jpg"));
     browser->setMinimumSize(235, 452);
+    browser->openArchive(Surface::defaultLibraryPath());
+    // Laid out at the size it is drawn at, so that the grid scrolls to the
+    // chosen item in its final columns.
+    browser->ensurePolished();
+    browser->resize(browser->sizeHint());
+    browser->layout()->activate();
+    browser->setCurrentFrame(QStringLiteral("3-Surface"), QStringLiteral("3-Surface/004.jpg"));
     return browser;
 }
 
