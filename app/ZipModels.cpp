@@ -54,6 +54,7 @@ bool addFolders(QStandardItemModel* model, std::vector<Surface::cFolder> const& 
 cListModel::cListModel(Surface::cArchive const* archive, QObject* parent)
     : QAbstractListModel(parent)
     , m_archive(archive)
+    , m_manager(new Document::FileFormat::FileFormatManager())
 {
 }
 
@@ -159,11 +160,10 @@ bool cListModel::loadItem(qint64 offset, int type, bool thumb, QImage* image) co
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::ReadOnly))
         return false;
-    Document::FileFormat::FileFormatManager manager;
     QImage out;
     bool loaded = false;
     try {
-        loaded = manager.LoadThumbnail(&buffer, QString::fromLatin1(extensionOf(type)), out, 100, nullptr);
+        loaded = m_manager->LoadThumbnail(&buffer, QString::fromLatin1(extensionOf(type)), out, 100, nullptr);
     } catch (...) {
         loaded = false;
     }

@@ -30,6 +30,11 @@
 class QStandardItemModel;
 
 namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+class FileFormatManager;
+}
+}
 namespace ZipViewer {
 
 class cListDelegate;
@@ -65,6 +70,8 @@ private:
     Surface::s_item const* itemAt(int row) const;
 
     Surface::cArchive const* m_archive;
+    // Decodes the thumbnails; made once with the model.
+    std::unique_ptr<Document::FileFormat::FileFormatManager> m_manager;
     int m_list = -1;
     QPersistentModelIndex m_folder;
 };
