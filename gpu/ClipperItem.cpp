@@ -140,6 +140,13 @@ void ClipperItem::CalcLocalBounds()
         localBounds_ |= s->LocalBounds();
 }
 
+void ClipperItem::setBounds(const RectT<double>& bounds)
+{
+    localBounds_ = bounds;
+    screenBounds_ = bounds;
+    flags_ &= ~uint32_t(FlagBoundsStale | FlagCoordsStale);
+}
+
 RectT<double> ClipperItem::ScreenBounds() const
 {
     if (flags_ & FlagBoundsStale) {

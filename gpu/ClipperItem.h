@@ -114,6 +114,10 @@ signals:
     void Invalidate();
 
 protected:
+    // Sets local and screen bounds at once (for items whose mask is not
+    // made of clip shapes); clears the stale bits.
+    void setBounds(const Detail::RectT<double>& bounds);
+
     mutable uint32_t flags_ = 0x0C;
 
 private:

@@ -29,6 +29,7 @@ class DataPyramid;
 namespace GPU {
 
 class FastViewport;
+class ViewTransform;
 
 typedef Detail::PointT<float> FPoint;
 
@@ -50,6 +51,17 @@ public:
     virtual void Draw_RectOverlay(const FPoint* corners, const QColor& colour) = 0;
     // A triangle fan from the centre through the arc points.
     virtual void Draw_PieOverlay(const FPoint& centre, const FPoint* arc, int count, const QColor& colour) = 0;
+
+    // Clip masks in the depth buffer. Draw_Clipper_Beg starts a mask (with
+    // reset, the depth buffer is cleared to depth first: 1 for a keep-inside
+    // mask, 0 for a cut-out one); shapes drawn until Draw_Clipper_End form
+    // the mask; later drawing passes only where the mask lets it.
+    // Clipper_Stop ends clipping. Draw_Clipper fills the rectangles of a
+    // region into the mask being built.
+    virtual void Draw_Clipper_Beg(bool reset, float depth) = 0;
+    virtual void Draw_Clipper_End() = 0;
+    virtual void Clipper_Stop() = 0;
+    virtual void Draw_Clipper(const Detail::tRegion<int>& region) = 0;
 };
 
 // Texture filters of the image tiles.
@@ -94,6 +106,8 @@ struct ViewportHooks {
     DPoint (*image2Viewport)(const FastViewport* viewport, const DPoint& point) = nullptr;
     // A new texture grid for an image shape.
     std::unique_ptr<ImageTiles> (*makeImageTiles)() = nullptr;
+    // The view transform of a viewport (zoom, origin, visible image area).
+    const ViewTransform* (*viewTransform)(const FastViewport* viewport) = nullptr;
 };
 
 const ViewportHooks& viewportHooks();

@@ -82,6 +82,10 @@ struct Recorder : OverlayPrimitives {
         v.insert(v.end(), arc, arc + n);
         calls.push_back({"pie", v, false, c, 0});
     }
+    void Draw_Clipper_Beg(bool, float) override {}
+    void Draw_Clipper_End() override {}
+    void Clipper_Stop() override {}
+    void Draw_Clipper(const Detail::tRegion<int>&) override {}
 };
 
 // Builds, maps and paints a decoration in one go.

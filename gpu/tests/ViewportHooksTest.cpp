@@ -62,6 +62,10 @@ struct CountingPrimitives : OverlayPrimitives {
     void Draw_LineContrast(const FPoint*, int, bool, DataView::LineStyle, double) override {}
     void Draw_RectOverlay(const FPoint*, const QColor&) override { ++rects; }
     void Draw_PieOverlay(const FPoint&, const FPoint*, int, const QColor&) override {}
+    void Draw_Clipper_Beg(bool, float) override {}
+    void Draw_Clipper_End() override {}
+    void Clipper_Stop() override {}
+    void Draw_Clipper(const Detail::tRegion<int>&) override {}
 };
 CountingPrimitives* g_primitives = nullptr;
 
