@@ -579,6 +579,7 @@ void cShapeImage::assign(const Source& source, const RectT<int>& rect, const Poi
             pyramid_.swap(empty);
             bounds_ = DRect();
             markPixels();
+            outline_.MarkFullDirty();
         }
         return;
     }
@@ -592,6 +593,7 @@ void cShapeImage::assign(const Source& source, const RectT<int>& rect, const Poi
         pyramid_.swap(empty);
         bounds_ = DRect();
         markPixels();
+        outline_.MarkFullDirty();
         return;
     }
     if (drawEffect != DataView::DrawEffectAnts) {
@@ -607,9 +609,16 @@ void cShapeImage::assign(const Source& source, const RectT<int>& rect, const Poi
         if (update) {
             DataPyramid empty;
             pyramid_.swap(empty);
+            outline_.MarkFullDirty();
         }
-        if (part != whole)
+        if (part == whole) {
+            outline_.Init(&source);
+        } else {
+            DataPyramid mask;
+            copyPart(mask, source, part, false);
+            outline_.Init(&mask);
             bounds_ = DRect(0, 0, part.width(), part.height());
+        }
     }
     bounds_ = DRect(bounds_.left - offset.x, bounds_.top - offset.y, bounds_.right - offset.x,
                     bounds_.bottom - offset.y);
@@ -629,7 +638,7 @@ void cShapeImage::HitTest(const Point& p, Decoration::eHitTestType, std::vector<
         ids.push_back(id);
 }
 
-bool cShapeImage::CalcScreenCoord(FastViewport* viewport, tRegion<int>&, const RectT<int>& viewRect)
+bool cShapeImage::CalcScreenCoord(FastViewport* viewport, tRegion<int>& dirty, const RectT<int>& viewRect)
 {
     if (!visible)
         return false;
@@ -668,7 +677,10 @@ bool cShapeImage::CalcScreenCoord(FastViewport* viewport, tRegion<int>&, const R
     if (isEmpty(vis))
         return false;
     if (drawEffect == DataView::DrawEffectAnts) {
-        // The outline of the marching ants is the selection outline's.
+        const RectT<int> whole(int(std::floor(vis.left)), int(std::floor(vis.top)), int(std::ceil(vis.right)),
+                               int(std::ceil(vis.bottom)));
+        outline_.Transform(whole, viewRect, T);
+        outline_.AddDirtyBackground(dirty, viewRect);
         pending_ = false;
         return false;
     }
@@ -706,14 +718,21 @@ bool cShapeImage::CalcScreenCoord(FastViewport* viewport, tRegion<int>&, const R
     plan.magFilter = (owner->IsMagnificationFiltering() || (pyramid_.isSmooth() & 0x2)) ? TEX_FILTER_LINEAR
                                                                                          : TEX_FILTER_POINT;
     plan_ = plan;
-    const bool dirty = tiles ? tiles->UpdateTextures(plan) : false;
+    const bool filling = tiles ? tiles->UpdateTextures(plan) : false;
     pending_ = false;
-    return dirty;
+    return filling;
 }
 
-void cShapeImage::PaintGPU(FastViewport* viewport, OverlayPrimitives*, const tRegion<int>& region)
+void cShapeImage::PaintGPU(FastViewport* viewport, OverlayPrimitives* primitives, const tRegion<int>& region)
 {
-    if (!visible || pending_ || drawEffect == DataView::DrawEffectAnts || !tiles_)
+    if (!visible || pending_)
+        return;
+    if (drawEffect == DataView::DrawEffectAnts) {
+        if (primitives)
+            outline_.Paint(*primitives, region);
+        return;
+    }
+    if (!tiles_)
         return;
     tiles_->Paint(viewport, drawEffect, opacity, region);
 }

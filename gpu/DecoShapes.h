@@ -15,6 +15,7 @@
 
 #include "datastorage/DataPyramid.h"
 #include "gpu/Decoration.h"
+#include "gpu/SelectionOutline.h"
 #include "gpu/ViewportHooks.h"
 
 #include <QColor>
@@ -200,9 +201,9 @@ private:
 // the texture side through the viewport hooks. Stays pending, and unpainted,
 // until a screen computation succeeds. A rectangle other than the whole
 // source is clipped to it; an empty one, or one outside the source, shows
-// nothing. The marching-ants form (effect 8)
-// keeps no pixels; its outline belongs to the selection outline and is not
-// drawn here.
+// nothing. The marching-ants form (effect 8) keeps no pixels: its mask is
+// vectorised into a selection outline (SelectionOutline.h), drawn in white
+// with the ants line.
 class cShapeImage final : public cDecoShape {
 public:
     cShapeImage(Decoration* owner, int id, bool visible, const DataStorage::DataPyramid& source,
@@ -232,6 +233,8 @@ public:
     const ImageTilePlan& Plan() const { return plan_; }
     // The transaction under which the pixels were last marked for upload.
     uint32_t Transaction() const { return transaction_; }
+    // The outline of the marching-ants form.
+    const cVectorSelection& Outline() const { return outline_; }
 
     // The next value of the process-wide counter, skipping 0.
     static uint32_t NextTransactionId();
@@ -247,6 +250,7 @@ private:
     std::unique_ptr<ImageTiles> tiles_;
     ImageTilePlan plan_;
     uint32_t transaction_ = 0;
+    cVectorSelection outline_;
 };
 
 } // namespace GPU
