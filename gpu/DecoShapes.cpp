@@ -732,9 +732,61 @@ void cShapeImage::PaintGPU(FastViewport* viewport, OverlayPrimitives* primitives
             outline_.Paint(*primitives, region);
         return;
     }
-    if (!tiles_)
+    if (!tiles_ || !tiles_->CanPaint())
         return;
-    tiles_->Paint(viewport, drawEffect, opacity, region);
+    TilePasses* passes = viewportHooks().tilePasses ? viewportHooks().tilePasses(viewport) : nullptr;
+    if (!passes)
+        return;
+    typedef void (TilePasses::*TileOp)(const FPoint*, const FPoint&, const ISize&, const cTexture2D*);
+    typedef void (TilePasses::*EndOp)();
+    TilePasses& p = *passes;
+    bool begun;
+    TileOp tile;
+    EndOp end;
+    switch (drawEffect) {
+    case DataView::DrawEffectProtected:
+        begun = p.Draw_Protected_Beg(opacity);
+        tile = &TilePasses::Draw_Protected;
+        end = &TilePasses::Draw_Protected_End;
+        break;
+    case DataView::DrawEffectOverlay:
+    case DataView::DrawEffectOverlayTop:
+        begun = p.Draw_Overlay_Beg(opacity, tiles_->TextureFormat());
+        tile = &TilePasses::Draw_Overlay;
+        end = &TilePasses::Draw_Overlay_End;
+        break;
+    case DataView::DrawEffectDirect:
+        begun = p.Draw_Direct_Beg();
+        tile = &TilePasses::Draw_Direct;
+        end = &TilePasses::Draw_Direct_End;
+        break;
+    case DataView::DrawEffectMap3:
+        begun = p.Draw_Direct3Map_Beg();
+        tile = &TilePasses::Draw_Direct3Map;
+        end = &TilePasses::Draw_Direct3Map_End;
+        break;
+    case DataView::DrawEffectMask:
+    case DataView::DrawEffectInvMask:
+        begun = p.Draw_Mask_Beg(drawEffect == DataView::DrawEffectInvMask);
+        tile = &TilePasses::Draw_Mask;
+        end = &TilePasses::Draw_Mask_End;
+        break;
+    case DataView::DrawEffectContrast:
+        begun = p.Draw_Contrast_Beg();
+        tile = &TilePasses::Draw_Contrast;
+        end = &TilePasses::Draw_Contrast_End;
+        break;
+    default:
+        return; // the base effect draws nothing here
+    }
+    if (!begun)
+        return;
+    std::vector<TileNode> nodes;
+    FPoint anchor;
+    tiles_->PaintedNodes(region, nodes, anchor);
+    for (const TileNode& n : nodes)
+        (p.*tile)(n.quad, anchor, n.used, n.texture);
+    (p.*end)();
 }
 
 bool cShapeImage::MarkFullDirty()

@@ -15,12 +15,14 @@
 #include "base/Point.h"
 #include "base/Rect.h"
 #include "base/Region.h"
+#include "base/Size.h"
 #include "gpu/DrawTypes.h"
 
 #include <QColor>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Nuvel {
 namespace DataStorage {
@@ -30,6 +32,7 @@ namespace GPU {
 
 class FastViewport;
 class ViewTransform;
+class cTexture2D;
 
 typedef Detail::PointT<float> FPoint;
 
@@ -78,6 +81,14 @@ struct ImageTilePlan {
     int magFilter = TEX_FILTER_POINT;
 };
 
+// One texture tile to draw: its screen quad (top-left, top-right,
+// bottom-right, bottom-left), the used part of its texture and the texture.
+struct TileNode {
+    FPoint quad[4];
+    Detail::SizeT<int> used;
+    const cTexture2D* texture = nullptr;
+};
+
 // The texture side of an image shape (a texture grid over its pyramid).
 class ImageTiles {
 public:
@@ -92,9 +103,56 @@ public:
     virtual bool DirectCopy() const = 0;
     virtual bool IsResourcesGPU() const = 0;
     virtual void CleanupGPU(FastViewport* viewport) = 0;
-    // Paints the nodes that meet the region with the effect's primitives.
-    virtual void Paint(FastViewport* viewport, DataView::DrawEffect effect, float opacity,
-                       const Detail::tRegion<int>& region) = 0;
+    // The grid has a valid cache and a non-empty node range.
+    virtual bool CanPaint() const = 0;
+    // The texture format of the grid's tiles (passed to the overlay pass).
+    virtual int TextureFormat() const = 0;
+    // The nodes to draw for a region: those whose screen rectangle meets it,
+    // that are filled and whose texture holds an object; each is marked
+    // painted. anchor receives the screen position of the grid's first node.
+    virtual void PaintedNodes(const Detail::tRegion<int>& region, std::vector<TileNode>& nodes,
+                              FPoint& anchor) = 0;
+};
+
+// The tile passes of a viewport. A draw item calls one pass's begin, its
+// tile operation for every tile, then its end; a begin that returns false
+// draws nothing and its end is not called. anchor fixes pattern textures
+// to the screen position of the item's first tile.
+class TilePasses {
+public:
+    virtual ~TilePasses() = default;
+    virtual bool Draw_MainPlane_Beg() = 0;
+    virtual bool Draw_Protected_Beg(float opacity) = 0;
+    virtual bool Draw_Overlay_Beg(float opacity, int textureFormat) = 0;
+    virtual bool Draw_Direct_Beg() = 0;
+    virtual bool Draw_Direct3Map_Beg() = 0;
+    virtual bool Draw_Mask_Beg(bool useValue) = 0;
+    virtual bool Draw_Ants_Beg() = 0;
+    virtual bool Draw_Contrast_Beg() = 0;
+    virtual void Draw_MainPlane(const FPoint* quad, const FPoint& anchor, const ISize& used,
+                                const cTexture2D* texture) = 0;
+    virtual void Draw_Protected(const FPoint* quad, const FPoint& anchor, const ISize& used,
+                                const cTexture2D* texture) = 0;
+    virtual void Draw_Overlay(const FPoint* quad, const FPoint& anchor, const ISize& used,
+                              const cTexture2D* texture) = 0;
+    virtual void Draw_Direct(const FPoint* quad, const FPoint& anchor, const ISize& used,
+                             const cTexture2D* texture) = 0;
+    virtual void Draw_Direct3Map(const FPoint* quad, const FPoint& anchor, const ISize& used,
+                                 const cTexture2D* texture) = 0;
+    virtual void Draw_Mask(const FPoint* quad, const FPoint& anchor, const ISize& used,
+                           const cTexture2D* texture) = 0;
+    virtual void Draw_Ants(const FPoint* quad, const FPoint& anchor, const ISize& used,
+                           const cTexture2D* texture) = 0;
+    virtual void Draw_Contrast(const FPoint* quad, const FPoint& anchor, const ISize& used,
+                               const cTexture2D* texture) = 0;
+    virtual void Draw_MainPlane_End() = 0;
+    virtual void Draw_Protected_End() = 0;
+    virtual void Draw_Overlay_End() = 0;
+    virtual void Draw_Direct_End() = 0;
+    virtual void Draw_Direct3Map_End() = 0;
+    virtual void Draw_Mask_End() = 0;
+    virtual void Draw_Ants_End() = 0;
+    virtual void Draw_Contrast_End() = 0;
 };
 
 struct ViewportHooks {
@@ -108,6 +166,8 @@ struct ViewportHooks {
     std::unique_ptr<ImageTiles> (*makeImageTiles)() = nullptr;
     // The view transform of a viewport (zoom, origin, visible image area).
     const ViewTransform* (*viewTransform)(const FastViewport* viewport) = nullptr;
+    // The tile passes of a viewport.
+    TilePasses* (*tilePasses)(FastViewport* viewport) = nullptr;
 };
 
 const ViewportHooks& viewportHooks();

@@ -308,3 +308,130 @@ TEST(ClipItemDrawing, MaskShapesAreFilledInBlackInCreationOrder)
     EXPECT_FLOAT_EQ(calls[1].points[0].x, 81); // centre 80.5 rounded
     EXPECT_FLOAT_EQ(calls[1].points[1].x, 90.5f); // arc points unrounded
 }
+
+// ------------------------------------------------------------------ image tiles
+
+namespace {
+
+// A texture grid with two filled nodes; counts the node requests.
+struct TwoNodeGrid : ImageTiles {
+    static bool canPaint;
+    static int nodeRequests;
+    bool InitCache(FastViewport*, const DataStorage::DataPyramid&) override { return true; }
+    bool UpdateTextures(const ImageTilePlan&) override { return false; }
+    void MarkFullDirty(uint32_t) override { }
+    bool DirectCopy() const override { return false; }
+    bool IsResourcesGPU() const override { return true; }
+    void CleanupGPU(FastViewport*) override { }
+    bool CanPaint() const override { return canPaint; }
+    int TextureFormat() const override { return 7; }
+    void PaintedNodes(const Detail::tRegion<int>&, std::vector<TileNode>& nodes, FPoint& anchor) override
+    {
+        ++nodeRequests;
+        TileNode a { { { 0, 0 }, { 128, 0 }, { 128, 128 }, { 0, 128 } }, { 128, 128 }, fakeTexture(1) };
+        TileNode b { { { 128, 0 }, { 200, 0 }, { 200, 128 }, { 128, 128 } }, { 72, 128 }, fakeTexture(2) };
+        nodes = { a, b };
+        anchor = FPoint(0, 0);
+    }
+    // Distinct texture addresses; never dereferenced.
+    static const cTexture2D* fakeTexture(int i) { return reinterpret_cast<const cTexture2D*>(&texSlots[i]); }
+    static char texSlots[3];
+};
+bool TwoNodeGrid::canPaint = true;
+int TwoNodeGrid::nodeRequests = 0;
+char TwoNodeGrid::texSlots[3];
+
+struct ImagePassCase {
+    DataView::DrawEffect effect;
+    std::string pass; // "" for nothing drawn
+    float opacity; // expected at the begin
+    int format;
+    bool useValue;
+};
+
+std::ostream& operator<<(std::ostream& os, const ImagePassCase& c)
+{
+    return os << "effect " << c.effect;
+}
+
+class ImagePasses : public ::testing::TestWithParam<ImagePassCase>
+{
+protected:
+    // A 200 x 100 RGBA image shape drawn with the effect at opacity 0.5.
+    void draw(RecordingHooks& hooks, DataView::DrawEffect effect)
+    {
+        ViewportHooks h = viewportHooks();
+        h.makeImageTiles = []() -> std::unique_ptr<ImageTiles> { return std::make_unique<TwoNodeGrid>(); };
+        setViewportHooks(h);
+        using namespace DataStorage;
+        const PixelPlane plane(ChannelSet(4, chRed, chGreen, chBlue, chAlpha), ChannelType_u8,
+            ISize(200, 100), PixelPlane::ProfilePtr());
+        Decoration d;
+        d.BeginConstruct(effect, 0.5f, true, Decoration::PriorityTitle);
+        d.DrawImage(plane, DrawIRect(0, 0, 200, 100), DrawPt(0, 0), true, 0);
+        d.EndConstruct();
+        d.SetConnected(true);
+        drawPass(d);
+        (void)hooks;
+    }
+};
+
+} // namespace
+
+TEST_P(ImagePasses, EffectChoosesThePass)
+{
+    const ImagePassCase& k = GetParam();
+    RecordingHooks hooks;
+    TwoNodeGrid::canPaint = true;
+    draw(hooks, k.effect);
+    if (k.pass.empty()) {
+        EXPECT_TRUE(hooks.tiles.calls.empty());
+        return;
+    }
+    ASSERT_EQ(
+        hooks.tiles.names(), (std::vector<std::string> { k.pass + "_Beg", k.pass, k.pass, k.pass + "_End" }));
+    const auto& c = hooks.tiles.calls;
+    EXPECT_FLOAT_EQ(c[0].opacity, k.opacity);
+    EXPECT_EQ(c[0].format, k.format);
+    EXPECT_EQ(c[0].useValue, k.useValue);
+    // Each tile with its quad, the grid's anchor, its used size and texture.
+    EXPECT_EQ(c[2].texture, TwoNodeGrid::fakeTexture(2));
+    EXPECT_EQ(c[2].used, ISize(72, 128));
+    EXPECT_FLOAT_EQ(c[2].quad[1].x, 200);
+    EXPECT_FLOAT_EQ(c[2].anchor.x, 0);
+    EXPECT_TRUE(hooks.recorder.calls.empty()); // no vector primitives
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImagePasses,
+    ::testing::Values(ImagePassCase { DataView::DrawEffectBase, "", 0, 0, false },
+        ImagePassCase { DataView::DrawEffectProtected, "Protected", 0.5f, 0, false },
+        ImagePassCase { DataView::DrawEffectOverlay, "Overlay", 0.5f, 7, false },
+        ImagePassCase { DataView::DrawEffectDirect, "Direct", 0, 0, false },
+        ImagePassCase { DataView::DrawEffectMap3, "Direct3Map", 0, 0, false },
+        ImagePassCase { DataView::DrawEffectMask, "Mask", 0, 0, false },
+        ImagePassCase { DataView::DrawEffectInvMask, "Mask", 0, 0, true },
+        ImagePassCase { DataView::DrawEffectOverlayTop, "Overlay", 0.5f, 7, false },
+        ImagePassCase { DataView::DrawEffectContrast, "Contrast", 0, 0, false }),
+    [](const ::testing::TestParamInfo<ImagePassCase>& info) {
+        return "Effect" + std::to_string(info.param.effect);
+    });
+
+TEST_F(ImagePasses, RefusedBeginDrawsNoTileAndMarksNoNode)
+{
+    RecordingHooks hooks;
+    TwoNodeGrid::canPaint = true;
+    TwoNodeGrid::nodeRequests = 0;
+    hooks.tiles.refuse = true;
+    draw(hooks, DataView::DrawEffectOverlay);
+    EXPECT_EQ(hooks.tiles.names(), std::vector<std::string> { "Overlay_Beg" });
+    EXPECT_EQ(TwoNodeGrid::nodeRequests, 0);
+}
+
+TEST_F(ImagePasses, GridWithoutCacheOrNodesDrawsNothing)
+{
+    RecordingHooks hooks;
+    TwoNodeGrid::canPaint = false;
+    draw(hooks, DataView::DrawEffectOverlay);
+    EXPECT_TRUE(hooks.tiles.calls.empty());
+    TwoNodeGrid::canPaint = true;
+}

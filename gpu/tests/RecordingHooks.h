@@ -125,6 +125,121 @@ private:
     }
 };
 
+// Records the tile passes: every begin, tile and end, with its arguments.
+class TileRecorder : public TilePasses
+{
+public:
+    struct Call {
+        std::string what;
+        float opacity = 0;
+        int format = 0;
+        bool useValue = false;
+        std::vector<FPoint> quad;
+        FPoint anchor;
+        Detail::SizeT<int> used;
+        const cTexture2D* texture = nullptr;
+    };
+    std::vector<Call> calls;
+    bool refuse = false; // begins answer false
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const Call& c : calls)
+            out.push_back(c.what);
+        return out;
+    }
+
+    bool Draw_MainPlane_Beg() override { return begin("MainPlane_Beg"); }
+    bool Draw_Protected_Beg(float opacity) override { return begin("Protected_Beg", opacity); }
+    bool Draw_Overlay_Beg(float opacity, int format) override
+    {
+        return begin("Overlay_Beg", opacity, format);
+    }
+    bool Draw_Direct_Beg() override { return begin("Direct_Beg"); }
+    bool Draw_Direct3Map_Beg() override { return begin("Direct3Map_Beg"); }
+    bool Draw_Mask_Beg(bool useValue) override { return begin("Mask_Beg", 0, 0, useValue); }
+    bool Draw_Ants_Beg() override { return begin("Ants_Beg"); }
+    bool Draw_Contrast_Beg() override { return begin("Contrast_Beg"); }
+    void Draw_MainPlane(
+        const FPoint* q, const FPoint& a, const Detail::SizeT<int>& u, const cTexture2D* t) override
+    {
+        tile("MainPlane", q, a, u, t);
+    }
+    void Draw_Protected(
+        const FPoint* q, const FPoint& a, const Detail::SizeT<int>& u, const cTexture2D* t) override
+    {
+        tile("Protected", q, a, u, t);
+    }
+    void Draw_Overlay(
+        const FPoint* q, const FPoint& a, const Detail::SizeT<int>& u, const cTexture2D* t) override
+    {
+        tile("Overlay", q, a, u, t);
+    }
+    void Draw_Direct(
+        const FPoint* q, const FPoint& a, const Detail::SizeT<int>& u, const cTexture2D* t) override
+    {
+        tile("Direct", q, a, u, t);
+    }
+    void Draw_Direct3Map(
+        const FPoint* q, const FPoint& a, const Detail::SizeT<int>& u, const cTexture2D* t) override
+    {
+        tile("Direct3Map", q, a, u, t);
+    }
+    void Draw_Mask(
+        const FPoint* q, const FPoint& a, const Detail::SizeT<int>& u, const cTexture2D* t) override
+    {
+        tile("Mask", q, a, u, t);
+    }
+    void Draw_Ants(
+        const FPoint* q, const FPoint& a, const Detail::SizeT<int>& u, const cTexture2D* t) override
+    {
+        tile("Ants", q, a, u, t);
+    }
+    void Draw_Contrast(
+        const FPoint* q, const FPoint& a, const Detail::SizeT<int>& u, const cTexture2D* t) override
+    {
+        tile("Contrast", q, a, u, t);
+    }
+    void Draw_MainPlane_End() override { end("MainPlane_End"); }
+    void Draw_Protected_End() override { end("Protected_End"); }
+    void Draw_Overlay_End() override { end("Overlay_End"); }
+    void Draw_Direct_End() override { end("Direct_End"); }
+    void Draw_Direct3Map_End() override { end("Direct3Map_End"); }
+    void Draw_Mask_End() override { end("Mask_End"); }
+    void Draw_Ants_End() override { end("Ants_End"); }
+    void Draw_Contrast_End() override { end("Contrast_End"); }
+
+private:
+    bool begin(const char* what, float opacity = 0, int format = 0, bool useValue = false)
+    {
+        Call c;
+        c.what = what;
+        c.opacity = opacity;
+        c.format = format;
+        c.useValue = useValue;
+        calls.push_back(c);
+        return !refuse;
+    }
+    void tile(
+        const char* what, const FPoint* q, const FPoint& a, const Detail::SizeT<int>& u, const cTexture2D* t)
+    {
+        Call c;
+        c.what = what;
+        c.quad.assign(q, q + 4);
+        c.anchor = a;
+        c.used = u;
+        c.texture = t;
+        calls.push_back(c);
+    }
+    void end(const char* what)
+    {
+        Call c;
+        c.what = what;
+        calls.push_back(c);
+    }
+};
+
 // Installs hooks that hand out the recorder and the view for the test's
 // lifetime; restores the previous hooks afterwards. One at a time.
 class RecordingHooks
@@ -137,6 +252,7 @@ public:
         ViewportHooks h = saved_;
         h.primitives = [](FastViewport*) -> OverlayPrimitives* { return &current()->recorder; };
         h.viewTransform = [](const FastViewport*) -> const ViewTransform* { return &current()->view; };
+        h.tilePasses = [](FastViewport*) -> TilePasses* { return &current()->tiles; };
         setViewportHooks(h);
     }
     ~RecordingHooks()
@@ -157,6 +273,7 @@ public:
     }
 
     DrawRecorder recorder;
+    TileRecorder tiles;
     ViewTransform view;
 
 private:

@@ -47,11 +47,44 @@ struct FakeTiles : ImageTiles {
     bool DirectCopy() const override { return g_log->directCopy; }
     bool IsResourcesGPU() const override { return true; }
     void CleanupGPU(FastViewport*) override { ++g_log->cleanups; }
-    void Paint(FastViewport*, DataView::DrawEffect effect, float, const Detail::tRegion<int>&) override
+    bool CanPaint() const override { return true; }
+    int TextureFormat() const override { return 7; }
+    void PaintedNodes(const Detail::tRegion<int>&, std::vector<TileNode>&, FPoint&) override {}
+};
+
+// The tile passes: the effect of every pass begun.
+struct PassLog : TilePasses {
+    bool Draw_MainPlane_Beg() override { return log(DataView::DrawEffectBase); }
+    bool Draw_Protected_Beg(float) override { return log(DataView::DrawEffectProtected); }
+    bool Draw_Overlay_Beg(float, int) override { return log(DataView::DrawEffectOverlay); }
+    bool Draw_Direct_Beg() override { return log(DataView::DrawEffectDirect); }
+    bool Draw_Direct3Map_Beg() override { return log(DataView::DrawEffectMap3); }
+    bool Draw_Mask_Beg(bool) override { return log(DataView::DrawEffectMask); }
+    bool Draw_Ants_Beg() override { return log(DataView::DrawEffectAnts); }
+    bool Draw_Contrast_Beg() override { return log(DataView::DrawEffectContrast); }
+    void Draw_MainPlane(const FPoint*, const FPoint&, const ISize&, const cTexture2D*) override {}
+    void Draw_Protected(const FPoint*, const FPoint&, const ISize&, const cTexture2D*) override {}
+    void Draw_Overlay(const FPoint*, const FPoint&, const ISize&, const cTexture2D*) override {}
+    void Draw_Direct(const FPoint*, const FPoint&, const ISize&, const cTexture2D*) override {}
+    void Draw_Direct3Map(const FPoint*, const FPoint&, const ISize&, const cTexture2D*) override {}
+    void Draw_Mask(const FPoint*, const FPoint&, const ISize&, const cTexture2D*) override {}
+    void Draw_Ants(const FPoint*, const FPoint&, const ISize&, const cTexture2D*) override {}
+    void Draw_Contrast(const FPoint*, const FPoint&, const ISize&, const cTexture2D*) override {}
+    void Draw_MainPlane_End() override {}
+    void Draw_Protected_End() override {}
+    void Draw_Overlay_End() override {}
+    void Draw_Direct_End() override {}
+    void Draw_Direct3Map_End() override {}
+    void Draw_Mask_End() override {}
+    void Draw_Ants_End() override {}
+    void Draw_Contrast_End() override {}
+    static bool log(DataView::DrawEffect effect)
     {
         g_log->painted.push_back(effect);
+        return true;
     }
 };
+PassLog g_passes;
 
 struct CountingPrimitives : OverlayPrimitives {
     int lines = 0, rects = 0;
@@ -79,6 +112,7 @@ protected:
         ViewportHooks h;
         h.primitives = [](FastViewport*) -> OverlayPrimitives* { return g_primitives; };
         h.makeImageTiles = []() -> std::unique_ptr<ImageTiles> { return std::make_unique<FakeTiles>(); };
+        h.tilePasses = [](FastViewport*) -> TilePasses* { return &g_passes; };
         setViewportHooks(h);
     }
     void TearDown() override
