@@ -179,18 +179,32 @@ int Vectorizer::PolylineSegments(std::vector<sSegment>& segments, std::vector<sP
     if (n == 0)
         return 0;
     polylines.reserve(std::max<size_t>(3, n / 2));
-    std::vector<sPolyPoint> table;
+    // Segment ends ordered as fnPolyPointLess orders (end position, segment
+    // index): y and x packed into one key whose unsigned order is their
+    // signed order (sign bit flipped). code is 2 x segment + end (0 for
+    // (x1, y1), 1 for (x2, y2)); endAt[code] is the end's place in the
+    // table, so the ends meeting at a segment's far end are found next to
+    // it without searching.
+    struct End {
+        uint64_t key;
+        uint32_t code;
+    };
+    auto keyOf = [](int x, int y) {
+        return (uint64_t(uint32_t(y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(x) ^ 0x80000000u);
+    };
+    std::vector<End> table;
     table.reserve(2 * n);
     for (size_t i = 0; i < n; ++i) {
         sSegment& s = segments[i];
         s.flags &= ~uint32_t(Visited);
-        table.push_back(sPolyPoint{s.x1, s.y1, uint32_t(i)});
-        table.push_back(sPolyPoint{s.x2, s.y2, uint32_t(i)});
+        table.push_back(End{keyOf(s.x1, s.y1), uint32_t(2 * i)});
+        table.push_back(End{keyOf(s.x2, s.y2), uint32_t(2 * i + 1)});
     }
-    std::sort(table.begin(), table.end(), fnPolyPointLess);
-    auto atPosition = [&table](int x, int y) {
-        return std::lower_bound(table.begin(), table.end(), sPolyPoint{x, y, 0}, fnPolyPointLess);
-    };
+    std::sort(table.begin(), table.end(),
+              [](const End& a, const End& b) { return a.key != b.key ? a.key < b.key : a.code < b.code; });
+    std::vector<uint32_t> endAt(2 * n);
+    for (size_t k = 0; k < table.size(); ++k)
+        endAt[table[k].code] = uint32_t(k);
 
     int count = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -204,12 +218,19 @@ int Vectorizer::PolylineSegments(std::vector<sSegment>& segments, std::vector<sP
         polylines.push_back(sPolyPoint{first.x1, first.y1, last});
         ++count;
         int px = first.x2, py = first.y2;
+        size_t at = endAt[2 * i + 1]; // the table entry of (px, py)
         for (;;) {
+            // The first unvisited segment among the ends at (px, py).
+            const uint64_t key = table[at].key;
+            while (at > 0 && table[at - 1].key == key)
+                --at;
             sSegment* next = nullptr;
-            for (auto it = atPosition(px, py); it != table.end() && it->x == px && it->y == py; ++it) {
-                sSegment& s = segments[it->flags];
+            uint32_t nextCode = 0;
+            for (; at < table.size() && table[at].key == key; ++at) {
+                sSegment& s = segments[table[at].code >> 1];
                 if (!(s.flags & Visited)) {
                     next = &s;
+                    nextCode = table[at].code;
                     break;
                 }
             }
@@ -220,13 +241,16 @@ int Vectorizer::PolylineSegments(std::vector<sSegment>& segments, std::vector<sP
             next->flags |= Visited;
             last = next->flags & ~uint32_t(Visited);
             polylines.push_back(sPolyPoint{px, py, last});
-            if (next->x1 == px && next->y1 == py) {
+            // Leave through the segment's other end.
+            const uint32_t other = nextCode ^ 1u;
+            if (other & 1u) {
                 px = next->x2;
                 py = next->y2;
             } else {
                 px = next->x1;
                 py = next->y1;
             }
+            at = endAt[other];
         }
         // Edges whose covered side is above or left move onto the covered
         // samples.
