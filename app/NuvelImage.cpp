@@ -1,0 +1,215 @@
+#include "app/NuvelImage.h"
+
+#include "colorstorage/QImageExchange.h"
+#include "datastorage/PixelPlane.h"
+#include "document/fileformat/FileFormatManager.h"
+#include "gui/WarningDlg.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+static void registerPanelImages()
+{
+    Q_INIT_RESOURCE(panels);
+}
+
+namespace Nuvel {
+namespace GUI {
+
+namespace {
+
+QString const kDefaultPath = QStringLiteral(":/images/nuvel-logo.png");
+QString const kUrlKey = QStringLiteral("Url");
+
+QString osfileUrl(QString const& path) { return QStringLiteral("osfile://%1").arg(path); }
+
+// v + 0.5 (v - 0.5 when negative) in single precision, truncated toward zero.
+int roundHalfAway(float v) { return int(v < 0.0f ? v - 0.5f : v + 0.5f); }
+
+// A file through the image file framework, rendered as the formats give it
+// (no forced 32-bit form). False when it cannot be read.
+bool loadThroughFormats(QString const& path, QImage& image, bool withDialog, QWidget* parent,
+                        QString& loadedPath)
+{
+    Document::FileFormat::FileFormatManager manager;
+    DataStorage::PixelPlane plane;
+    Document::shared_ptr<Document::MetaData> metadata;
+    bool loaded = false;
+    try {
+        if (withDialog) {
+            loaded = manager.LoadPlaneWithDialog(parent, path, plane, metadata, nullptr, nullptr);
+            loadedPath = manager.LastLoadedPath();
+        } else {
+            loaded = manager.LoadPlane(path, plane, metadata, nullptr, nullptr);
+            loadedPath = path;
+        }
+    } catch (...) {
+        loaded = false;
+    }
+    if (!loaded)
+        return false;
+    QImage out;
+    if (!DataStorage::DataStorage2QImage(out, plane, false) || out.isNull())
+        return false;
+    image = out;
+    return true;
+}
+
+} // namespace
+
+bool splitUrl(QString const& url, QString& scheme, QString& rest)
+{
+    QStringList const parts = url.split(QStringLiteral("://"), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (parts.size() != 2)
+        return false;
+    scheme = parts.at(0);
+    rest = parts.at(1);
+    return true;
+}
+
+NuvelImage::NuvelImage(QWidget* parent)
+    : QFrame(parent)
+{
+    static bool const registered = (registerPanelImages(), true);
+    (void)registered;
+    m_defaultPath = kDefaultPath;
+    QImageReader reader(m_defaultPath);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        m_defaultPath.clear();
+        return;
+    }
+    m_fileName = m_defaultPath;
+    m_url = osfileUrl(m_defaultPath);
+    image.setText(kUrlKey, m_url);
+    m_default = image;
+    m_image = m_default;
+    scaleImg();
+}
+
+NuvelImage::~NuvelImage() = default;
+
+bool NuvelImage::myClicked(QString path)
+{
+    QImage image;
+    if (path.isEmpty()) {
+        QString scheme;
+        QString rest;
+        QString const start = splitUrl(m_url, scheme, rest) && scheme == QLatin1String("osfile") ? rest : m_fileName;
+        QString loadedPath;
+        if (!loadThroughFormats(start, image, true, this, loadedPath))
+            return false;
+        path = loadedPath;
+    } else if (path.startsWith(QLatin1String(":/"), Qt::CaseSensitive) &&
+               path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        QImageReader reader(path);
+        image = reader.read();
+        if (image.isNull())
+            return false;
+    } else {
+        QString loadedPath;
+        if (!loadThroughFormats(path, image, false, this, loadedPath))
+            return false;
+    }
+    takeLoaded(image, path);
+    return true;
+}
+
+void NuvelImage::takeLoaded(QImage const& image, QString const& path)
+{
+    m_image = image;
+    m_fileName = path;
+    m_url = osfileUrl(path);
+    m_image.setText(kUrlKey, m_url);
+    scaleImg();
+    update();
+    emit imageChanged();
+}
+
+void NuvelImage::setImage(QImage const& image, QString const& url)
+{
+    m_image = image;
+    if (!url.isEmpty()) {
+        m_url = url;
+        m_image.setText(kUrlKey, url);
+    } else {
+        m_url = m_image.text(kUrlKey);
+    }
+    scaleImg();
+    update();
+    emit imageChanged();
+}
+
+void NuvelImage::scaleImg()
+{
+    if (m_image.isNull()) {
+        m_shown = m_image;
+        return;
+    }
+    int const margin = frameShape() != QFrame::NoFrame ? 2 * frameWidth() + 4 : 0;
+    int const availW = width() - margin;
+    int const availH = height() - margin;
+    if (m_image.width() > availW || m_image.height() > availH) {
+        float const aspect = float(m_image.width()) / float(m_image.height());
+        QSize size;
+        if (m_image.width() > m_image.height())
+            size = QSize(availW, roundHalfAway(float(availW) / aspect));
+        else
+            size = QSize(roundHalfAway(float(availH) * aspect), availH);
+        m_shown = m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        m_shown = m_image;
+    }
+}
+
+void NuvelImage::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    scaleImg();
+}
+
+void NuvelImage::mousePressEvent(QMouseEvent* event)
+{
+    bool const resetPress = (event->buttons() & Qt::RightButton) ||
+                            ((event->buttons() & Qt::LeftButton) && (event->modifiers() & Qt::ControlModifier));
+    if (!resetPress) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    if (m_image.isNull() || m_image == m_default)
+        return;
+    int const answer = WarningDlg::MsgBox(
+        this, QCoreApplication::translate("Quorbel", "Texture will be clean, you certain?"), tr("Warning"));
+    if (answer != QDialogButtonBox::Yes)
+        return;
+    m_image = m_default;
+    m_fileName = m_defaultPath;
+    m_url = osfileUrl(m_defaultPath);
+    scaleImg();
+    update();
+    emit imageChanged();
+}
+
+void NuvelImage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    (void)event;
+    if (m_external)
+        emit mouseDblClickEvent();
+    else
+        myClicked(QString());
+}
+
+void NuvelImage::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (m_shown.isNull())
+        return;
+    QPainter painter(this);
+    painter.setOpacity(isEnabled() ? 1.0 : 0.4);
+    painter.drawImage(QPoint((width() - m_shown.width()) / 2, (height() - m_shown.height()) / 2), m_shown);
+}
+
+} // namespace GUI
+} // namespace Nuvel

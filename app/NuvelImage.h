@@ -1,0 +1,88 @@
+#pragma once
+// The image well: a small frame that shows one image scaled down to fit
+// (never enlarged, centred) and lets the user replace it. A double-click
+// opens the image file framework's open dialog (or, with `external` set,
+// only reports the double-click so that the owner decides); a right-click,
+// or Control with the left button, puts back the built-in image
+// ":/images/nuvel-logo.png" after a Yes/No question.
+//
+// Every image the well takes carries its URL as the image text "Url": an
+// image loaded from a file has "osfile://" followed by the path; an image
+// handed over with setImage keeps the URL given with it. Owners read
+// image(), url() and fileName() and learn of every change through
+// imageChanged(). GUI thread only.
+
+#include <QFrame>
+#include <QImage>
+#include <QString>
+
+namespace Nuvel {
+namespace GUI {
+
+class NuvelImage : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit NuvelImage(QWidget* parent = nullptr);
+    ~NuvelImage() override;
+
+    // Loads a new current image and returns true when one was loaded.
+    // Empty `path`: the open dialog, starting at the file of an "osfile"
+    // URL, else at fileName(); false when the user cancels. A path of the
+    // form ":/...png" is read from the program's resources; any other path
+    // through the file formats. On failure nothing changes and nothing is
+    // emitted.
+    bool myClicked(QString path);
+    // Makes `image` the current image. A non-empty `url` becomes url() and
+    // the image's "Url" text; an empty one takes the image's own "Url"
+    // text (empty without one). fileName() is left alone. Emits
+    // imageChanged().
+    void setImage(QImage const& image, QString const& url);
+
+    QString const& url() const { return m_url; }
+    QString const& fileName() const { return m_fileName; }
+    QImage const& image() const { return m_image; }
+    // What is painted: image() fitted to the widget.
+    QImage const& shownImage() const { return m_shown; }
+    // The built-in image's resource path; empty when it could not be read.
+    QString const& defaultPath() const { return m_defaultPath; }
+
+    // Where the open dialog starts when the URL is not an "osfile" one.
+    void setFileName(QString const& fileName) { m_fileName = fileName; }
+    bool external() const { return m_external; }
+    void setExternal(bool external) { m_external = external; }
+
+    // Refits the shown image to the current image and the widget size.
+    void scaleImg();
+
+signals:
+    // A double-click while `external` is set.
+    void mouseDblClickEvent();
+    // The current image changed (load, setImage or reset).
+    void imageChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The current image after a successful load of `path`.
+    void takeLoaded(QImage const& image, QString const& path);
+
+    QImage m_shown;
+    QImage m_image;
+    QImage m_default;
+    QString m_url;
+    QString m_fileName;
+    QString m_defaultPath;
+    bool m_external = false;
+};
+
+// `url` split at "://" (empty parts kept): true with the two parts when
+// there are exactly two.
+bool splitUrl(QString const& url, QString& scheme, QString& rest);
+
+} // namespace GUI
+} // namespace Nuvel
