@@ -61,4 +61,78 @@
         <translation>Copyright %1 %2. Tous droits réservés.</translation>
     </message>
 </context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>Simplicity</source>
+        <translation>Simplicité</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Max Stroke Length</source>
+        <translation>Longueur max. du trait</translation>
+    </message>
+    <message>
+        <source>Stroke Thickness</source>
+        <translation>Épaisseur du trait</translation>
+    </message>
+    <message>
+        <source>Stroke Intensity</source>
+        <translation>Intensité du trait</translation>
+    </message>
+    <message>
+        <source>Stroke Curvature</source>
+        <translation>Courbure du trait</translation>
+    </message>
+    <message>
+        <source>Stroke Width Multiplier</source>
+        <translation>Traits larges en fond</translation>
+    </message>
+    <message>
+        <source>Limiting of Randomize</source>
+        <translation>Traits aléatoires</translation>
+    </message>
+    <message>
+        <source>oilSimplicity TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Simplicité&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the simplification of the image. The higher the value of the parameter, the rougher the brush strokes are, and the more details disappear. Higher values make the result look like a painting, lower values keep it closer to the original photo.</translation>
+    </message>
+    <message>
+        <source>oilSaturation TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturation&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets toning the image with brighter colors. At the value = 0 the original colors are used.</translation>
+    </message>
+    <message>
+        <source>oilStrokeLengthMax TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Longueur max. du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the maximum length that a stroke can have.</translation>
+    </message>
+    <message>
+        <source>oilStrokeThickness TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Épaisseur du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the width of the brush strokes.</translation>
+    </message>
+    <message>
+        <source>oilStrokeIntensity TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensité du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adds volume and relief to the brush strokes making them more distinct and perceptible, accentuated and expressive.</translation>
+    </message>
+    <message>
+        <source>oilStrokeCurvature TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Courbure du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter changes the stroke form - straight or curved. The complexity and curvature of the strokes depend on the parameter value. The shorter the strokes are, the more they can bend.</translation>
+    </message>
+    <message>
+        <source>oilStrokeWidthMult TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traits larges en fond&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets you increase the width of the brush strokes in uniform areas, that helps to get more realistic results on backgrounds and close-up portraits.</translation>
+    </message>
+    <message>
+        <source>oilLimitingRandom TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traits aléatoires&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+</context>
 </TS>

@@ -61,4 +61,78 @@
         <translation>Copyright %1 %2. Tutti i diritti riservati.</translation>
     </message>
 </context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>Simplicity</source>
+        <translation>Semplicità</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturazione</translation>
+    </message>
+    <message>
+        <source>Max Stroke Length</source>
+        <translation>Lunghezza max del tratto</translation>
+    </message>
+    <message>
+        <source>Stroke Thickness</source>
+        <translation>Spessore del tratto</translation>
+    </message>
+    <message>
+        <source>Stroke Intensity</source>
+        <translation>Intensità del tratto</translation>
+    </message>
+    <message>
+        <source>Stroke Curvature</source>
+        <translation>Curvatura del tratto</translation>
+    </message>
+    <message>
+        <source>Stroke Width Multiplier</source>
+        <translation>Tratti larghi di sfondo</translation>
+    </message>
+    <message>
+        <source>Limiting of Randomize</source>
+        <translation>Tratti casuali</translation>
+    </message>
+    <message>
+        <source>oilSimplicity TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Semplicità&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the simplification of the image. The higher the value of the parameter, the rougher the brush strokes are, and the more details disappear. Higher values make the result look like a painting, lower values keep it closer to the original photo.</translation>
+    </message>
+    <message>
+        <source>oilSaturation TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturazione&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets toning the image with brighter colors. At the value = 0 the original colors are used.</translation>
+    </message>
+    <message>
+        <source>oilStrokeLengthMax TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Lunghezza max del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the maximum length that a stroke can have.</translation>
+    </message>
+    <message>
+        <source>oilStrokeThickness TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Spessore del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the width of the brush strokes.</translation>
+    </message>
+    <message>
+        <source>oilStrokeIntensity TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensità del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adds volume and relief to the brush strokes making them more distinct and perceptible, accentuated and expressive.</translation>
+    </message>
+    <message>
+        <source>oilStrokeCurvature TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Curvatura del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter changes the stroke form - straight or curved. The complexity and curvature of the strokes depend on the parameter value. The shorter the strokes are, the more they can bend.</translation>
+    </message>
+    <message>
+        <source>oilStrokeWidthMult TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tratti larghi di sfondo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets you increase the width of the brush strokes in uniform areas, that helps to get more realistic results on backgrounds and close-up portraits.</translation>
+    </message>
+    <message>
+        <source>oilLimitingRandom TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tratti casuali&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturazione</translation>
+    </message>
+</context>
 </TS>
