@@ -1,7 +1,8 @@
 // The panel tests run under the offscreen platform with one editor
 // application object, whose settings and data folders are in a temporary
-// folder.
+// folder, and the image formats registered.
 #include "app/NuvelApplication.h"
+#include "document/fileformat/formats/RegisterFormats.h"
 #include "effect/XPresetReader.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path() + QStringLiteral("/config"));
     NuvelApplication app(argc, argv);
     Nuvel::Effect::initEffectResources();
+    Nuvel::Document::FileFormat::RegisterImageFormats();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
