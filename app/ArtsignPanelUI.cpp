@@ -16,6 +16,12 @@ using Nuvel::Signature::ArtsignOption;
 using Nuvel::Signature::ColorToStr;
 using Nuvel::Signature::StrToColor;
 
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void registerSignImages()
+{
+    Q_INIT_RESOURCE(sign);
+}
+
 namespace {
 
 constexpr unsigned long kSap = fourCC("kSap");
@@ -71,6 +77,7 @@ ArtsignPanelUI::ArtsignPanelUI(QWidget* parent)
     : QFrame(parent, Qt::WindowFlags())
     , ui(new Ui_ArtsignPanelUIClass)
 {
+    registerSignImages();
     ui->setupUi(this);
     ui->signFontUnderline->setVisible(false);
     decor.create(sign);

@@ -53,7 +53,7 @@ corvanta_layer(plugin FOLDER plugin TARGETS plugin CorvantaPlugin
 # ---- the application
 corvanta_layer(glue FOLDER RPC/glue
   USES RPC colorstorage QT Core)
-corvanta_layer(app FOLDER app TARGETS app Corvanta
+corvanta_layer(app FOLDER app TARGETS app Corvanta app_gallery_lib
   USES glue surface signature gpu gui style QT Core Gui Widgets)
 
 # ---- the stand-in image editor (a test harness)

@@ -164,6 +164,27 @@ TEST(SignPanelForm, BuildsTheTreeWithRangesAndStartState)
         EXPECT_EQ(f.moveButton(n)->property("nuvelIcon").toString(), QStringLiteral("png/arrow_%1").arg(n));
     }
     EXPECT_EQ(checkedButtons(panel), (std::set<int>{8, 9}));
+    // Every skin has the icons, with a checked look.
+    for (char const* skin : {":/style/", ":/OldStyle/", ":/ExtraStyles/Styles/DarkStyle/"})
+        for (char const* icon : {"png/arrow_1", "png/arrow_5", "png/arrow_9", "texttab/bold", "texttab/italic",
+                                 "texttab/underline"}) {
+            QString const prefix = QLatin1String(skin) + QLatin1String(icon);
+            EXPECT_FALSE(QImage(prefix + QStringLiteral("-normal.png")).isNull()) << prefix.toStdString();
+            EXPECT_FALSE(QImage(prefix + QStringLiteral("-checked.png")).isNull()) << prefix.toStdString();
+        }
+    // English captions and rich-text hints.
+    auto* app = qobject_cast<NuvelApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    app->switchLanguage(QStringLiteral("en"));
+    EXPECT_EQ(f.signImgScale->getText(), QStringLiteral("Scale"));
+    EXPECT_EQ(f.signFontSize->getText(), QStringLiteral("Size"));
+    EXPECT_TRUE(f.signLocalBox->statusTip().contains(QStringLiteral("#18115A")));
+    EXPECT_TRUE(f.signLocalBox->statusTip().contains(QStringLiteral("Use the arrows")));
+    app->switchLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(f.signImgScale->getText(), QStringLiteral("Échelle"));
+    EXPECT_EQ(f.signBoxImage->title(), QStringLiteral("Image"));
+    EXPECT_EQ(f.signImgGray->text(), QStringLiteral("Niveaux de gris"));
+    app->switchLanguage(QStringLiteral("en"));
     // Fresh: a text signature at the bottom's right end.
     ArtsignOption o;
     panel.fromScreenTo(o);
