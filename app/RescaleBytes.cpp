@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Nuvel {
 
@@ -38,10 +39,12 @@ inline std::uint8_t toByte(float v)
 
 // Averages boxes of fx x fy pixels (cut at the right and bottom edges) of
 // the first `nb` bytes of each source pixel into a buffer of rw x rh pixels
-// with nb bytes each.
+// with nb bytes each (NB = 0: nb at run time).
+template <int NB>
 void boxReduce(std::vector<std::uint8_t>& out, int& rw, int& rh, std::uint8_t const* src, int srcW, int srcH,
-               int srcS, int nb, int fx, int fy)
+               int srcS, int nbRuntime, int fx, int fy)
 {
+    int const nb = NB > 0 ? NB : nbRuntime;
     rw = (srcW + fx - 1) / fx;
     rh = (srcH + fy - 1) / fy;
     out.assign(std::size_t(rw) * std::size_t(rh) * std::size_t(nb), 0);
@@ -51,12 +54,13 @@ void boxReduce(std::vector<std::uint8_t>& out, int& rw, int& rh, std::uint8_t co
         int const y0 = by * fy;
         int const y1 = std::min(y0 + fy, srcH);
         for (int y = y0; y < y1; ++y) {
-            std::uint8_t const* row = src + std::size_t(y) * std::size_t(srcW) * std::size_t(srcS);
-            for (int x = 0; x < srcW; ++x) {
-                std::uint32_t* s = &sums[std::size_t(x / fx) * std::size_t(nb)];
-                std::uint8_t const* p = row + std::size_t(x) * std::size_t(srcS);
-                for (int c = 0; c < nb; ++c)
-                    s[c] += p[c];
+            std::uint8_t const* p = src + std::size_t(y) * std::size_t(srcW) * std::size_t(srcS);
+            for (int bx = 0; bx < rw; ++bx) {
+                std::uint32_t* s = &sums[std::size_t(bx) * std::size_t(nb)];
+                int const w = std::min(fx, srcW - bx * fx);
+                for (int k = 0; k < w; ++k, p += srcS)
+                    for (int c = 0; c < nb; ++c)
+                        s[c] += p[c];
             }
         }
         std::uint8_t* o = &out[std::size_t(by) * std::size_t(rw) * std::size_t(nb)];
@@ -78,14 +82,31 @@ void cubicPass(std::uint8_t* dst, int dstW, int dstH, int dstS, std::uint8_t con
     int const nb = NB > 0 ? NB : nbRuntime;
     std::vector<RescaleWeights> const wx = rescaleWeights(dstW, inW);
     std::vector<RescaleWeights> const wy = rescaleWeights(dstH, inH);
+    // The span of taps with a weight other than 0 (taps of weight 0 add
+    // exactly nothing: a whole factor puts every sample at f = 0, one tap
+    // of four on each axis).
+    auto span = [](RescaleWeights const& t) {
+        int first = 0, last = 3;
+        while (first < 3 && t.w[first] == 0.0f)
+            ++first;
+        while (last > first && t.w[last] == 0.0f)
+            --last;
+        return std::pair<int, int>(first, last + 1);
+    };
+    std::vector<std::pair<int, int>> spanX(wx.size());
+    for (std::size_t i = 0; i < wx.size(); ++i)
+        spanX[i] = span(wx[i]);
     std::size_t const inRow = std::size_t(inW) * std::size_t(inS);
     for (int y = 0; y < dstH; ++y) {
         RescaleWeights const& ry = wy[std::size_t(y)];
+        auto const [j0, j1] = span(ry);
         std::uint8_t* out = dst + std::size_t(y) * std::size_t(dstW) * std::size_t(dstS);
         for (int x = 0; x < dstW; ++x, out += dstS) {
             RescaleWeights const& rx = wx[std::size_t(x)];
+            auto const [k0, k1] = spanX[std::size_t(x)];
             float acc[16] = {};
-            if (!ry.edge && !rx.edge) {
+            if (!ry.edge && !rx.edge && j1 - j0 == 4 && k1 - k0 == 4) {
+                // All sixteen taps: fixed loops the compiler unrolls.
                 std::uint8_t const* p0 = in + std::size_t(ry.base - 1) * inRow + std::size_t(rx.base - 1) * std::size_t(inS);
                 for (int j = 0; j < 4; ++j) {
                     std::uint8_t const* p = p0 + std::size_t(j) * inRow;
@@ -93,10 +114,18 @@ void cubicPass(std::uint8_t* dst, int dstW, int dstH, int dstS, std::uint8_t con
                         for (int c = 0; c < nb; ++c)
                             acc[c] += float(p[c]) * rx.w[k] * ry.w[j];
                 }
+            } else if (!ry.edge && !rx.edge) {
+                std::uint8_t const* p0 = in + std::size_t(ry.base - 1) * inRow + std::size_t(rx.base - 1) * std::size_t(inS);
+                for (int j = j0; j < j1; ++j) {
+                    std::uint8_t const* p = p0 + std::size_t(j) * inRow + std::size_t(k0) * std::size_t(inS);
+                    for (int k = k0; k < k1; ++k, p += inS)
+                        for (int c = 0; c < nb; ++c)
+                            acc[c] += float(p[c]) * rx.w[k] * ry.w[j];
+                }
             } else {
-                for (int j = 0; j < 4; ++j) {
+                for (int j = j0; j < j1; ++j) {
                     int const sy = std::clamp(ry.base + j - 1, 0, inH - 1);
-                    for (int k = 0; k < 4; ++k) {
+                    for (int k = k0; k < k1; ++k) {
                         int const sx = std::clamp(rx.base + k - 1, 0, inW - 1);
                         std::uint8_t const* p = in + std::size_t(sy) * inRow + std::size_t(sx) * std::size_t(inS);
                         for (int c = 0; c < nb; ++c)
@@ -146,7 +175,11 @@ void rescaleBytes2(std::uint8_t* dst, int dstW, int dstH, int dstS, std::uint8_t
         int const fx = std::max(1, static_cast<int>(std::floor(float(srcW) / float(dstW))));
         int const fy = std::max(1, static_cast<int>(std::floor(float(srcH) / float(dstH))));
         if (fx > 1 || fy > 1) {
-            boxReduce(reduced, inW, inH, src, srcW, srcH, srcS, nb, fx, fy);
+            switch (nb) {
+            case 3: boxReduce<3>(reduced, inW, inH, src, srcW, srcH, srcS, nb, fx, fy); break;
+            case 4: boxReduce<4>(reduced, inW, inH, src, srcW, srcH, srcS, nb, fx, fy); break;
+            default: boxReduce<0>(reduced, inW, inH, src, srcW, srcH, srcS, nb, fx, fy); break;
+            }
             in = reduced.data();
             inS = nb;
         }
