@@ -554,11 +554,13 @@ void ArtsignPanelUI::toScreenFrom(ArtsignOption const& o)
         ui->signFontFamily->setCurrentIndex(
             ui->signFontFamily->findText(o.font.family, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
-    if (ui->signFontBold->isEnabled()) {
+    // Bold and italic only while their buttons are not switched off
+    // themselves; an unchecked text box greys them without that.
+    if (!ui->signFontBold->testAttribute(Qt::WA_ForceDisabled)) {
         QSignalBlocker const a(ui->signFontBold);
         ui->signFontBold->setChecked(o.font.bold);
     }
-    if (ui->signFontItalic->isEnabled()) {
+    if (!ui->signFontItalic->testAttribute(Qt::WA_ForceDisabled)) {
         QSignalBlocker const a(ui->signFontItalic);
         ui->signFontItalic->setChecked(o.font.italic);
     }

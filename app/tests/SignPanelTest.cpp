@@ -514,6 +514,20 @@ TEST(SignPanelConversions, PresetEdgeCases)
     EXPECT_EQ(o.text.outlineColor, QColor(255, 255, 255));
     EXPECT_EQ(o.text.glowSize, 5);
 
+    // A picture signature's font styles are kept for the text: the text
+    // box is unchecked while they are shown.
+    BasePreset picture = on;
+    picture.set(code("kSUI"), true);
+    picture.set(code("kSBo"), true);
+    picture.set(code("kSIt"), true);
+    panel.toScreenFrom(picture);
+    EXPECT_FALSE(panel.form()->signBoxText->isChecked());
+    ArtsignOption styles;
+    panel.fromScreenTo(styles);
+    EXPECT_TRUE(styles.useImage);
+    EXPECT_TRUE(styles.font.bold);
+    EXPECT_TRUE(styles.font.italic);
+
     // A family the system lacks: no current item, an empty family.
     BasePreset unknown = on;
     unknown.set(code("kSFa"), QStringLiteral("No Such Family 12345"));
@@ -562,6 +576,48 @@ TEST(SignPanelConversions, EveryShippedPresetRoundTrips)
         EXPECT_EQ(shown.side * 10 + shown.alignment,
                   p.get(fourCC("kSAS"), 20) * 10 + p.get(fourCC("kSAT"), 2));
     }
+}
+
+TEST(SignPanelPostFilter, DisconnectClearsBothOptionSets)
+{
+    ArtsignPostFilter filter;
+    PixelPlane source(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true), DataStorage::ChannelType_u8,
+                      ISize(8, 8), PixelPlane::ProfilePtr());
+    DataPyramid result;
+    filter.ConnectData(source, result);
+    EXPECT_TRUE(filter.connected);
+    filter.option = optionAt(30, 1, true);
+    filter.option.text.text = QStringLiteral("Anna");
+    filter.applied_option = filter.option;
+    filter.DisconnectData();
+    EXPECT_FALSE(filter.connected);
+    EXPECT_EQ(filter.source, nullptr);
+    EXPECT_EQ(filter.result, nullptr);
+    for (ArtsignOption const* o : {&filter.option, &filter.applied_option}) {
+        EXPECT_FALSE(o->enabled);
+        EXPECT_FALSE(o->useImage);
+        EXPECT_EQ(o->opacity, 0);
+        EXPECT_EQ(o->side, 0);
+        EXPECT_EQ(o->alignment, 0);
+        EXPECT_TRUE(o->text.text.isEmpty());
+    }
+}
+
+TEST(SignPanelFont, ChoosingAFamilyAnnouncesItOnlyForARealItem)
+{
+    ArtsignPanelUI panel;
+    panel.toScreenFrom(optionAt(20, 2, false));
+    QSignalSpy changed(&panel, SIGNAL(valueChanged()));
+    NuvelComboBox* box = panel.form()->signFontFamily;
+    emit box->activated(-1);
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_GT(box->count(), 1);
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_EQ(changed.count(), 1);
+    ArtsignOption o;
+    panel.fromScreenTo(o);
+    EXPECT_EQ(o.font.family, box->itemText(1));
 }
 
 TEST(SignPanelSettings, ThePictureFileIsKeptBetweenSessions)
