@@ -82,6 +82,8 @@ public:
     DataStorage::PixelPlane& decor() { return decor_; }
     int rotation() const { return rotation_; }
     int opacity() const { return opacity_; }
+    // The kind of the last render: a picture (true) or a text.
+    bool usesImage() const { return useImage_; }
     Detail::RectT<int> sourceRect() const { return sourceRect_; }
     Detail::RectT<int> targetRect() const { return targetRect_; }
 

@@ -184,4 +184,195 @@
         <translation>La imagen se sustituirá por la predeterminada. ¿Está seguro?</translation>
     </message>
 </context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>Simplicity</source>
+        <translation>Simplicidad</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturación</translation>
+    </message>
+    <message>
+        <source>Max Stroke Length</source>
+        <translation>Longitud máx. del trazo</translation>
+    </message>
+    <message>
+        <source>Stroke Thickness</source>
+        <translation>Grosor del trazo</translation>
+    </message>
+    <message>
+        <source>Stroke Intensity</source>
+        <translation>Intensidad del trazo</translation>
+    </message>
+    <message>
+        <source>Stroke Curvature</source>
+        <translation>Curvatura del trazo</translation>
+    </message>
+    <message>
+        <source>Stroke Width Multiplier</source>
+        <translation>Trazos anchos de fondo</translation>
+    </message>
+    <message>
+        <source>Limiting of Randomize</source>
+        <translation>Trazos aleatorios</translation>
+    </message>
+    <message>
+        <source>oilSimplicity TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Simplicidad&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the simplification of the image. The higher the value of the parameter, the rougher the brush strokes are, and the more details disappear. Higher values make the result look like a painting, lower values keep it closer to the original photo.</translation>
+    </message>
+    <message>
+        <source>oilSaturation TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturación&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets toning the image with brighter colors. At the value = 0 the original colors are used.</translation>
+    </message>
+    <message>
+        <source>oilStrokeLengthMax TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Longitud máx. del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the maximum length that a stroke can have.</translation>
+    </message>
+    <message>
+        <source>oilStrokeThickness TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grosor del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the width of the brush strokes.</translation>
+    </message>
+    <message>
+        <source>oilStrokeIntensity TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidad del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adds volume and relief to the brush strokes making them more distinct and perceptible, accentuated and expressive.</translation>
+    </message>
+    <message>
+        <source>oilStrokeCurvature TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Curvatura del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter changes the stroke form - straight or curved. The complexity and curvature of the strokes depend on the parameter value. The shorter the strokes are, the more they can bend.</translation>
+    </message>
+    <message>
+        <source>oilStrokeWidthMult TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Trazos anchos de fondo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets you increase the width of the brush strokes in uniform areas, that helps to get more realistic results on backgrounds and close-up portraits.</translation>
+    </message>
+    <message>
+        <source>oilLimitingRandom TEXT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Trazos aleatorios&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturación</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Outline</source>
+        <translation>Contorno</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Fuente</translation>
+    </message>
+    <message>
+        <source>Italic Style</source>
+        <translation>Cursiva</translation>
+    </message>
+    <message>
+        <source>Bold Style</source>
+        <translation>Negrita</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Subrayado</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <comment>Font</comment>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Stretch, %</source>
+        <translation>Estiramiento, %</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Image Scale</source>
+        <comment>Font</comment>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>Grayscale</source>
+        <translation>Escala de grises</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidad</translation>
+    </message>
+    <message>
+        <source>HINT_signColorBox</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Text&lt;/b&gt; check-box and type into the field.</translation>
+    </message>
+    <message>
+        <source>HINT_signTextBody</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Type the words of the signature here; they appear on the painting as soon as you leave the field.</translation>
+    </message>
+    <message>
+        <source>HINT_signColorText</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;To change the color of the text, click on the plate and select a new color from the dialog.</translation>
+    </message>
+    <message>
+        <source>HINT_signColorOutline</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Outline Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;You can change the color of the outer glow in the dialog that opens with a click on the plate. &lt;br&gt;Right-click to clear the color plate.</translation>
+    </message>
+    <message>
+        <source>HINT_signFontBox</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+    </message>
+    <message>
+        <source>HINT_signFontName</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+    </message>
+    <message>
+        <source>HINT_signFontItalic</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Italic Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the italic formatting.</translation>
+    </message>
+    <message>
+        <source>HINT_signFontBold</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Bold Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the bold formatting.</translation>
+    </message>
+    <message>
+        <source>HINT_signFontUnderline</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Underline&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>HINT_signFontSize</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Size&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the size of the characters.</translation>
+    </message>
+    <message>
+        <source>HINT_signFontStretch</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stretch&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows tightening or stretching the text by changing the interval between characters.</translation>
+    </message>
+    <message>
+        <source>HINT_signImageBox</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Image&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Image&lt;/b&gt; check-box.  Double-click on the square box with a sample and load your picture.</translation>
+    </message>
+    <message>
+        <source>HINT_signImgScale</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Scale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows you resize the inserted image.</translation>
+    </message>
+    <message>
+        <source>HINT_signImgGrayscale</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grayscale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Activate the check box to turn the inserted image in black and white.</translation>
+    </message>
+    <message>
+        <source>HINT_signOpacity</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacity&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter defines the transparency of the text/image.</translation>
+    </message>
+    <message>
+        <source>HINT_signLocationBox</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+    </message>
+</context>
 </TS>
