@@ -16,6 +16,7 @@
 #include "base/Rect.h"
 #include "base/Region.h"
 #include "gpu/DrawTypes.h"
+#include "gpu/TextureFormat.h"
 
 #include <QColor>
 
@@ -51,9 +52,6 @@ public:
     // A triangle fan from the centre through the arc points.
     virtual void Draw_PieOverlay(const FPoint& centre, const FPoint* arc, int count, const QColor& colour) = 0;
 };
-
-// Texture filters of the image tiles.
-enum { TEX_FILTER_POINT = 0, TEX_FILTER_LINEAR = 1 };
 
 // What an image shape asks of its texture grid in one screen computation.
 struct ImageTilePlan {
