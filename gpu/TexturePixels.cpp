@@ -50,19 +50,14 @@ void ConvertTexture(uint8_t* dst, eTexFormat dstFormat, int dstPitch, const uint
                     putWord(dst + 4 * x, (uint32_t(src[2 * x + 1]) << 24) + uint32_t(src[2 * x]) * 0x010101u);
             return;
         case TEX_X8R8G8B8:
-            for (int y = 0; y < size.height; ++y, dst += dstPitch, src += srcPitch) {
-                if (dst == src) {
-                    for (int x = 0; x < w; ++x)
-                        dst[4 * x + 3] = 255;
-                } else {
-                    for (int x = 0; x < w; ++x) {
-                        dst[4 * x] = src[4 * x];
-                        dst[4 * x + 1] = src[4 * x + 1];
-                        dst[4 * x + 2] = src[4 * x + 2];
-                        dst[4 * x + 3] = 255;
-                    }
+            // The alpha byte of each word set; colour bytes keep their values
+            // (in place they are rewritten unchanged).
+            for (int y = 0; y < size.height; ++y, dst += dstPitch, src += srcPitch)
+                for (int x = 0; x < w; ++x) {
+                    uint32_t v;
+                    std::memcpy(&v, src + 4 * x, 4);
+                    putWord(dst + 4 * x, v | 0xFF000000u);
                 }
-            }
             return;
         default:
             unsupportedConversion(srcFormat, dstFormat);
@@ -82,33 +77,61 @@ void ConvertTexture(uint8_t* dst, eTexFormat dstFormat, int dstPitch, const uint
 
 // ---- mipmaps ----
 
+namespace {
+
+// The 2 x 2 means of one level, with the texel size as a compile-time
+// constant so that the channel loop unrolls.
+template <int Bpp>
+void mipBlocks(uint8_t* dst, int dstPitch, const uint8_t* src, int w, int h)
+{
+    const int srcPitch = w * Bpp;
+    for (int y = 0; y < h / 2; ++y) {
+        const uint8_t* s0 = src + size_t(2 * y) * size_t(srcPitch);
+        const uint8_t* s1 = s0 + srcPitch;
+        uint8_t* d = dst + size_t(y) * size_t(dstPitch);
+        for (int x = 0; x < w / 2; ++x, s0 += 2 * Bpp, s1 += 2 * Bpp, d += Bpp)
+            for (int c = 0; c < Bpp; ++c)
+                d[c] = uint8_t((s0[c] + s0[Bpp + c] + s1[c] + s1[Bpp + c]) >> 2);
+    }
+}
+
+// Pairs of one row or one column (packed alike), halves rounded up; the
+// texels of a column go one per destination row.
+template <int Bpp>
+void mipPairs(uint8_t* dst, int dstStep, const uint8_t* src, int n)
+{
+    for (int i = 0; i < n; ++i, dst += dstStep, src += 2 * Bpp)
+        for (int c = 0; c < Bpp; ++c)
+            dst[c] = uint8_t((src[c] + src[Bpp + c] + 1) >> 1);
+}
+
+template <int Bpp>
+void mipLevel(uint8_t* dst, int dstPitch, const uint8_t* src, int w, int h)
+{
+    if (h == 1)
+        mipPairs<Bpp>(dst, Bpp, src, w / 2);
+    else if (w == 1)
+        mipPairs<Bpp>(dst, dstPitch, src, h / 2);
+    else
+        mipBlocks<Bpp>(dst, dstPitch, src, w, h);
+}
+
+} // namespace
+
 void GenMipMap(uint8_t* dst, int dstPitch, const uint8_t* src, const Detail::SizeT<int>& size, eTexFormat format)
 {
-    const int bpp = TexPixelSize(format);
-    const int w = size.width;
-    const int h = size.height;
-    if (h == 1 || w == 1) {
-        // One row (or one column, which is packed the same way): pairs of
-        // texels, halves rounded up. A column's texels go one per row.
-        const int n = (h == 1 ? w : h) / 2;
-        for (int i = 0; i < n; ++i) {
-            uint8_t* d = h == 1 ? dst + i * bpp : dst + i * dstPitch;
-            const uint8_t* s = src + 2 * i * bpp;
-            for (int c = 0; c < bpp; ++c)
-                d[c] = uint8_t((s[c] + s[bpp + c] + 1) / 2);
-        }
-        return;
-    }
-    const int srcPitch = w * bpp;
-    for (int y = 0; y < h / 2; ++y) {
-        const uint8_t* s0 = src + 2 * y * srcPitch;
-        const uint8_t* s1 = s0 + srcPitch;
-        uint8_t* d = dst + y * dstPitch;
-        for (int x = 0; x < w / 2; ++x)
-            for (int c = 0; c < bpp; ++c) {
-                const int i = 2 * x * bpp + c;
-                d[x * bpp + c] = uint8_t((s0[i] + s0[i + bpp] + s1[i] + s1[i + bpp]) / 4);
-            }
+    switch (TexPixelSize(format)) {
+    case 1:
+        mipLevel<1>(dst, dstPitch, src, size.width, size.height);
+        break;
+    case 2:
+        mipLevel<2>(dst, dstPitch, src, size.width, size.height);
+        break;
+    case 4:
+        mipLevel<4>(dst, dstPitch, src, size.width, size.height);
+        break;
+    default:
+        break;
     }
 }
 
