@@ -18,8 +18,13 @@
 // builds a new one whose initialisation runs again.
 //
 // Rendering happens only inside Qt's paint of the widget: UpdateGPU
-// repaints at once, Invalidate schedules a repaint. GUI thread only:
-// MakeCurrentGPU refuses other threads.
+// renders a frame at once and schedules the window's composition (which
+// paints once more; a subclass with nothing dirty presents the kept frame),
+// Invalidate schedules a repaint. GUI thread only: MakeCurrentGPU refuses
+// other threads.
+//
+// Without any OpenGL, Qt cannot create the widget's context and the widget
+// paints nothing at all; the error page needs a working context.
 
 #include "gpu/GLCaps.h"
 
@@ -39,7 +44,8 @@ public:
     explicit GPUWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~GPUWidget() override;
 
-    // Renders one frame now (nothing with updates disabled or no context).
+    // Renders one frame now (nothing with updates disabled, no context or
+    // while hidden).
     virtual void UpdateGPU();
     // Whether the driver's capabilities suffice; on false the capability
     // record's error text is what the widget shows.
