@@ -34,6 +34,7 @@
 #include "app/StartUp.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "effect/signature/ArtSign.h"
+#include "gpu/GLCaps.h"
 #include "RPC/CrashReporter.h"
 
 #include <QCoreApplication>
@@ -213,6 +214,7 @@ int main(int argc, char** argv)
     NuvelLogger::SetLogFileName(appLogPath.c_str());
     NuvelLogger::install();
     RPC::setShowStringHandler(show_string_to_user);
+    GPU::OGL::SetDefaultSurfaceFormat(); // before the application object
     Host::setApplicationFactory([] { return static_cast<QApplication*>(new NuvelApplication); });
 
     {

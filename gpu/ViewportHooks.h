@@ -17,6 +17,7 @@
 #include "base/Region.h"
 #include "base/Size.h"
 #include "gpu/DrawTypes.h"
+#include "gpu/TextureFormat.h"
 
 #include <QColor>
 
@@ -66,9 +67,6 @@ public:
     virtual void Clipper_Stop() = 0;
     virtual void Draw_Clipper(const Detail::tRegion<int>& region) = 0;
 };
-
-// Texture filters of the image tiles.
-enum { TEX_FILTER_POINT = 0, TEX_FILTER_LINEAR = 1 };
 
 // What an image shape asks of its texture grid in one screen computation.
 struct ImageTilePlan {

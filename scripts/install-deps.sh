@@ -12,7 +12,7 @@ PACKAGES=(
   # libraries
   libboost-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev libmd-dev libxcb1-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri mesa-utils libgl-dev
   # the font the signature goldens are drawn with
   fonts-dejavu-core
   # references that tests compare against (never linked into the product)
