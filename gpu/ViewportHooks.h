@@ -34,6 +34,8 @@ namespace GPU {
 class FastViewport;
 class ViewTransform;
 class cTexture2D;
+class ImageItemGrid;
+class ImageItemViewport;
 
 typedef Detail::PointT<float> FPoint;
 
@@ -166,6 +168,11 @@ struct ViewportHooks {
     const ViewTransform* (*viewTransform)(const FastViewport* viewport) = nullptr;
     // The tile passes of a viewport.
     TilePasses* (*tilePasses)(FastViewport* viewport) = nullptr;
+    // The view and drawing passes of a viewport for its image draw items
+    // (VirtualImageHost.h).
+    ImageItemViewport* (*imageItemViewport)(FastViewport* viewport) = nullptr;
+    // A new texture grid for an image draw item.
+    std::unique_ptr<ImageItemGrid> (*makeImageItemGrid)() = nullptr;
 };
 
 const ViewportHooks& viewportHooks();
