@@ -173,6 +173,9 @@ struct ViewportHooks {
     ImageItemViewport* (*imageItemViewport)(FastViewport* viewport) = nullptr;
     // A new texture grid for an image draw item.
     std::unique_ptr<ImageItemGrid> (*makeImageItemGrid)() = nullptr;
+    // The current skin's colour of a palette element name, or the fallback
+    // (the application installs the skin's lookup; unset: the fallback).
+    QColor (*skinColor)(const char* paletteName, const QColor& fallback) = nullptr;
 };
 
 const ViewportHooks& viewportHooks();
