@@ -72,6 +72,7 @@ struct ManagedCase {
     ChannelType type;
     const QString* profile;
     eTexFormat format;
+    std::vector<Channel> shown = {}; // empty: every channel; others enter the transform as 0
 };
 
 void PrintTo(const ManagedCase& c, std::ostream* os) { *os << c.name; }
@@ -106,7 +107,7 @@ TEST_P(ManagedTexels, MatchTransicc)
         pyramid->channelReadWrite(c.channels[ci])->fillRect(Detail::RectT<int>(64, 64, 128, 100), raw);
     }
     DisplayCacheHolder holder;
-    ASSERT_TRUE(holder.InitCache(pyramid.get(), channelSet(c.channels), monitor));
+    ASSERT_TRUE(holder.InitCache(pyramid.get(), channelSet(c.shown.empty() ? c.channels : c.shown), monitor));
     const sCacheEntry& e = *holder.Entry();
     ASSERT_EQ(e.texFormat, c.format);
     ASSERT_EQ(e.mode, sCacheEntry::ModeConvertedCopy);
@@ -133,7 +134,8 @@ TEST_P(ManagedTexels, MatchTransicc)
         const bool uniform = p.x >= 64 && p.x < 128 && p.y >= 64;
         QStringList v;
         for (int ci = 0; ci < colours; ++ci) {
-            const double s = uniform ? sampleAt(c.type, ci, 3, 4) : sampleAt(c.type, ci, p.x, p.y);
+            const bool hidden = !c.shown.empty() && indexIn(c.shown, c.channels[size_t(ci)]) == int(c.shown.size());
+            const double s = hidden ? 0.0 : uniform ? sampleAt(c.type, ci, 3, 4) : sampleAt(c.type, ci, p.x, p.y);
             const double unit = c.type == ChannelType_u8 ? s / 255 : c.type == ChannelType_u16 ? s / 65535 : s;
             v << QString::number(cmyk ? unit * 100 : unit * 255, 'f', 6);
         }
@@ -170,7 +172,11 @@ INSTANTIATE_TEST_SUITE_P(DisplayCache, ManagedTexels,
         ManagedCase { "RGBfloat", { chRed, chGreen, chBlue }, ChannelType_float, &kSRGB, TEX_X8R8G8B8 },
         ManagedCase { "CMYK8", { chCyan, chMagenta, chYellow, chBlack }, ChannelType_u8, &kCMYK, TEX_X8R8G8B8 },
         ManagedCase { "CMYKA16", { chCyan, chMagenta, chYellow, chBlack, chAlpha }, ChannelType_u16, &kCMYK,
-            TEX_A8R8G8B8 }),
+            TEX_A8R8G8B8 },
+        ManagedCase { "RGB8BlueOff", { chRed, chGreen, chBlue }, ChannelType_u8, &kSRGB, TEX_X8R8G8B8,
+            { chRed, chGreen } },
+        ManagedCase { "CMYK8BlackOff", { chCyan, chMagenta, chYellow, chBlack }, ChannelType_u8, &kCMYK,
+            TEX_X8R8G8B8, { chCyan, chMagenta, chYellow } }),
     [](const ::testing::TestParamInfo<ManagedCase>& i) { return std::string(i.param.name); });
 
 // An indexed image converts its palette, not its pixels, and keeps red
