@@ -28,10 +28,10 @@ using namespace Nuvel::GPU::CacheTest;
 
 namespace {
 
-const QString kData = QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/");
-const QString kSRGB = kData + QStringLiteral("sRGB.icc");
-const QString kMonitor = kData + QStringLiteral("compatibleWithAdobeRGB1998.icc");
-const QString kCMYK = QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc");
+const QString kProfileDir = QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/");
+const QString kSRGBProfile = kProfileDir + QStringLiteral("sRGB.icc");
+const QString kMonitorProfile = kProfileDir + QStringLiteral("compatibleWithAdobeRGB1998.icc");
+const QString kCMYKProfile = QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc");
 
 // transicc's answers (0..255 RGB) for input lines, perceptual intent.
 std::vector<std::array<double, 3>> transicc(const QString& in, const QString& out, const QStringList& lines)
@@ -87,7 +87,7 @@ TEST_P(ManagedTexels, MatchTransicc)
     REQUIRE_TRANSICC();
     const ManagedCase& c = GetParam();
     const auto source = loadProfile(*c.profile);
-    const auto monitor = loadProfile(kMonitor);
+    const auto monitor = loadProfile(kMonitorProfile);
     ASSERT_TRUE(source && monitor);
     const ISize size(130, 100);
     auto pyramid = makePyramid(c.channels, c.type, size, source);
@@ -141,7 +141,7 @@ TEST_P(ManagedTexels, MatchTransicc)
         }
         lines << v.join(QLatin1Char(' '));
     }
-    const auto want = transicc(*c.profile, kMonitor, lines);
+    const auto want = transicc(*c.profile, kMonitorProfile, lines);
     ASSERT_EQ(want.size(), probes.size());
     const bool alpha = c.format == TEX_A8R8G8B8;
     int worst = 0;
@@ -167,15 +167,15 @@ TEST_P(ManagedTexels, MatchTransicc)
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayCache, ManagedTexels,
-    ::testing::Values(ManagedCase { "RGB8", { chRed, chGreen, chBlue }, ChannelType_u8, &kSRGB, TEX_X8R8G8B8 },
-        ManagedCase { "RGBA16", { chRed, chGreen, chBlue, chAlpha }, ChannelType_u16, &kSRGB, TEX_A8R8G8B8 },
-        ManagedCase { "RGBfloat", { chRed, chGreen, chBlue }, ChannelType_float, &kSRGB, TEX_X8R8G8B8 },
-        ManagedCase { "CMYK8", { chCyan, chMagenta, chYellow, chBlack }, ChannelType_u8, &kCMYK, TEX_X8R8G8B8 },
-        ManagedCase { "CMYKA16", { chCyan, chMagenta, chYellow, chBlack, chAlpha }, ChannelType_u16, &kCMYK,
+    ::testing::Values(ManagedCase { "RGB8", { chRed, chGreen, chBlue }, ChannelType_u8, &kSRGBProfile, TEX_X8R8G8B8 },
+        ManagedCase { "RGBA16", { chRed, chGreen, chBlue, chAlpha }, ChannelType_u16, &kSRGBProfile, TEX_A8R8G8B8 },
+        ManagedCase { "RGBfloat", { chRed, chGreen, chBlue }, ChannelType_float, &kSRGBProfile, TEX_X8R8G8B8 },
+        ManagedCase { "CMYK8", { chCyan, chMagenta, chYellow, chBlack }, ChannelType_u8, &kCMYKProfile, TEX_X8R8G8B8 },
+        ManagedCase { "CMYKA16", { chCyan, chMagenta, chYellow, chBlack, chAlpha }, ChannelType_u16, &kCMYKProfile,
             TEX_A8R8G8B8 },
-        ManagedCase { "RGB8BlueOff", { chRed, chGreen, chBlue }, ChannelType_u8, &kSRGB, TEX_X8R8G8B8,
+        ManagedCase { "RGB8BlueOff", { chRed, chGreen, chBlue }, ChannelType_u8, &kSRGBProfile, TEX_X8R8G8B8,
             { chRed, chGreen } },
-        ManagedCase { "CMYK8BlackOff", { chCyan, chMagenta, chYellow, chBlack }, ChannelType_u8, &kCMYK,
+        ManagedCase { "CMYK8BlackOff", { chCyan, chMagenta, chYellow, chBlack }, ChannelType_u8, &kCMYKProfile,
             TEX_X8R8G8B8, { chCyan, chMagenta, chYellow } }),
     [](const ::testing::TestParamInfo<ManagedCase>& i) { return std::string(i.param.name); });
 
@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(DisplayCache, ManagedTexels,
 TEST(DisplayCacheColour, IndexedPaletteMatchesTransicc)
 {
     REQUIRE_TRANSICC();
-    const auto source = loadProfile(kSRGB);
-    const auto monitor = loadProfile(kMonitor);
+    const auto source = loadProfile(kSRGBProfile);
+    const auto monitor = loadProfile(kMonitorProfile);
     auto pyramid = makeIndexedPyramid(ISize(40, 40), source);
     DisplayCacheHolder holder;
     ASSERT_TRUE(holder.InitCache(pyramid.get(), channelSet({ chIndexed }), monitor));
@@ -199,7 +199,7 @@ TEST(DisplayCacheColour, IndexedPaletteMatchesTransicc)
         const uint32_t c = pyramid->palette()->colors[i];
         lines << QStringLiteral("%1 %2 %3").arg((c >> 16) & 255).arg((c >> 8) & 255).arg(c & 255);
     }
-    const auto want = transicc(kSRGB, kMonitor, lines);
+    const auto want = transicc(kSRGBProfile, kMonitorProfile, lines);
     ASSERT_EQ(want.size(), 256u);
     for (int y = 0; y < 40; y += 3)
         for (int x = 0; x < 40; x += 3) {
@@ -215,7 +215,7 @@ TEST(DisplayCacheColour, IndexedPaletteMatchesTransicc)
 // An image in the monitor's own profile is read directly, in B, G, R, A.
 TEST(DisplayCacheColour, SameProfileIsReadDirectly)
 {
-    const auto monitor = loadProfile(kMonitor);
+    const auto monitor = loadProfile(kMonitorProfile);
     auto pyramid = makePyramid({ chRed, chGreen, chBlue, chAlpha }, ChannelType_u8, ISize(20, 20), monitor);
     DisplayCacheHolder holder;
     ASSERT_TRUE(holder.InitCache(pyramid.get(), channelSet({ chRed, chGreen, chBlue }), monitor));
@@ -236,8 +236,8 @@ TEST(DisplayCacheColour, SameProfileIsReadDirectly)
 // again.
 TEST(DisplayCacheColour, ConvertedCopyInvalidatesOnlyChangedTiles)
 {
-    const auto source = loadProfile(kSRGB);
-    const auto monitor = loadProfile(kMonitor);
+    const auto source = loadProfile(kSRGBProfile);
+    const auto monitor = loadProfile(kMonitorProfile);
     const std::vector<Channel> rgb = { chRed, chGreen, chBlue };
     auto pyramid = makePyramid(rgb, ChannelType_u8, ISize(200, 100), source);
     pyramid->NotifyChanges(); // the writes that made it are no change to take over
@@ -279,8 +279,8 @@ TEST(DisplayCacheColour, ConvertedCopyInvalidatesOnlyChangedTiles)
 // marked out of date instead of being rebuilt.
 TEST(DisplayCacheColour, NewStampKeepsTheCopyAndConvertsAgain)
 {
-    const auto source = loadProfile(kSRGB);
-    const auto monitor = loadProfile(kMonitor);
+    const auto source = loadProfile(kSRGBProfile);
+    const auto monitor = loadProfile(kMonitorProfile);
     const std::vector<Channel> rgb = { chRed, chGreen, chBlue };
     auto pyramid = makePyramid(rgb, ChannelType_u8, ISize(70, 70), source);
     DisplayCacheHolder holder;
@@ -299,8 +299,8 @@ TEST(DisplayCacheColour, NewStampKeepsTheCopyAndConvertsAgain)
 // each other's conversion.
 TEST(DisplayCacheColour, ScreensWithOtherProfilesDoNotShare)
 {
-    const auto source = loadProfile(kSRGB);
-    const auto monitor = loadProfile(kMonitor);
+    const auto source = loadProfile(kSRGBProfile);
+    const auto monitor = loadProfile(kMonitorProfile);
     const auto other = ManagerCMM_Profile()->Get(QStringLiteral("*SCREEN0"));
     ASSERT_TRUE(other);
     auto pyramid = makePyramid({ chRed, chGreen, chBlue }, ChannelType_u8, ISize(16, 16), source);
@@ -317,8 +317,8 @@ TEST(DisplayCacheColour, ScreensWithOtherProfilesDoNotShare)
 TEST(DisplayCacheColour, TextureKernels)
 {
     EXPECT_FALSE(GetXFormForTextures(nullptr));
-    const auto monitor = loadProfile(kMonitor);
-    const auto srgb = loadProfile(kSRGB);
+    const auto monitor = loadProfile(kMonitorProfile);
+    const auto srgb = loadProfile(kSRGBProfile);
     for (CMM_PF in : { CMM::RGB_8, CMM::RGBA_16, CMM::RGB_FLT }) {
         const bool extra = CMM::PF_Extra(in) > 0;
         const CMM::cXForm::ptr_t x = ManagerCMM_XForm()->Get(srgb, in, monitor, extra ? CMM::BGRA_8 : CMM::BGR_8,

@@ -82,31 +82,31 @@ TEST_P(TexelLayout, WritesEachChannelAtItsByte)
     EXPECT_EQ(bad, 0);
 }
 
-const std::vector<Channel> kRGB = { chRed, chGreen, chBlue };
-const std::vector<Channel> kRGBA = { chRed, chGreen, chBlue, chAlpha };
-const std::vector<Channel> kCMYK = { chCyan, chMagenta, chYellow, chBlack };
+const std::vector<Channel> kRGBIds = { chRed, chGreen, chBlue };
+const std::vector<Channel> kRGBAIds = { chRed, chGreen, chBlue, chAlpha };
+const std::vector<Channel> kCMYKIds = { chCyan, chMagenta, chYellow, chBlack };
 
 INSTANTIATE_TEST_SUITE_P(DisplayCache, TexelLayout,
     ::testing::Values(
-        LayoutCase{ "RGB8", kRGB, ChannelType_u8, kRGB, TEX_X8R8G8B8, { chBlue, chGreen, chRed, Untouched }, true },
-        LayoutCase{ "RGBA8", kRGBA, ChannelType_u8, kRGBA, TEX_A8R8G8B8, { chBlue, chGreen, chRed, chAlpha }, true },
-        LayoutCase{ "RGB16", kRGB, ChannelType_u16, kRGB, TEX_X8R8G8B8, { chBlue, chGreen, chRed, Untouched },
+        LayoutCase{ "RGB8", kRGBIds, ChannelType_u8, kRGBIds, TEX_X8R8G8B8, { chBlue, chGreen, chRed, Untouched }, true },
+        LayoutCase{ "RGBA8", kRGBAIds, ChannelType_u8, kRGBAIds, TEX_A8R8G8B8, { chBlue, chGreen, chRed, chAlpha }, true },
+        LayoutCase{ "RGB16", kRGBIds, ChannelType_u16, kRGBIds, TEX_X8R8G8B8, { chBlue, chGreen, chRed, Untouched },
             true },
-        LayoutCase{ "RGBAfloat", kRGBA, ChannelType_float, kRGBA, TEX_A8R8G8B8, { chBlue, chGreen, chRed, chAlpha },
+        LayoutCase{ "RGBAfloat", kRGBAIds, ChannelType_float, kRGBAIds, TEX_A8R8G8B8, { chBlue, chGreen, chRed, chAlpha },
             true },
-        LayoutCase{ "RGB8RedOff", kRGB, ChannelType_u8, { chGreen, chBlue }, TEX_X8R8G8B8,
+        LayoutCase{ "RGB8RedOff", kRGBIds, ChannelType_u8, { chGreen, chBlue }, TEX_X8R8G8B8,
             { chBlue, chGreen, ZeroByte, Untouched }, true },
-        LayoutCase{ "RGBA16GreenAndBlueOff", kRGBA, ChannelType_u16, { chRed, chAlpha }, TEX_A8L8, { chRed, chAlpha },
+        LayoutCase{ "RGBA16GreenAndBlueOff", kRGBAIds, ChannelType_u16, { chRed, chAlpha }, TEX_A8L8, { chRed, chAlpha },
             true },
-        LayoutCase{ "RGBA8BlueOff", kRGBA, ChannelType_u8, { chRed, chGreen, chAlpha }, TEX_A8R8G8B8,
+        LayoutCase{ "RGBA8BlueOff", kRGBAIds, ChannelType_u8, { chRed, chGreen, chAlpha }, TEX_A8R8G8B8,
             { ZeroByte, chGreen, chRed, chAlpha }, true },
-        LayoutCase{ "RGB8GreenAlone", kRGB, ChannelType_u8, { chGreen }, TEX_L8, { chGreen }, true },
+        LayoutCase{ "RGB8GreenAlone", kRGBIds, ChannelType_u8, { chGreen }, TEX_L8, { chGreen }, true },
         LayoutCase{ "Gray8", { chGray }, ChannelType_u8, { chGray }, TEX_L8, { chGray }, true },
         LayoutCase{ "GrayA16", { chGray, chAlpha }, ChannelType_u16, { chGray }, TEX_A8L8, { chGray, chAlpha },
             true },
         LayoutCase{ "GrayShownAsRed", { chGray }, ChannelType_u8, { chRed }, TEX_L8, { chGray }, true },
-        LayoutCase{ "CMYK8CyanAlone", kCMYK, ChannelType_u8, { chCyan }, TEX_L8, { chCyan }, true },
-        LayoutCase{ "CMYK16BlackAlone", kCMYK, ChannelType_u16, { chBlack }, TEX_L8, { chBlack }, true },
+        LayoutCase{ "CMYK8CyanAlone", kCMYKIds, ChannelType_u8, { chCyan }, TEX_L8, { chCyan }, true },
+        LayoutCase{ "CMYK16BlackAlone", kCMYKIds, ChannelType_u16, { chBlack }, TEX_L8, { chBlack }, true },
         LayoutCase{ "CMYKAfloatMagentaAlone", { chCyan, chMagenta, chYellow, chBlack, chAlpha }, ChannelType_float,
             { chMagenta }, TEX_A8L8, { chMagenta, chAlpha }, true },
         LayoutCase{ "AlphaAlone", { chAlpha }, ChannelType_u8, {}, TEX_A8, { chAlpha }, true },
@@ -134,7 +134,7 @@ TEST(DisplayCache, UniformTilesOfInksAreInverted)
 {
     const ISize size(128, 64);
     for (ChannelType type : { ChannelType_u8, ChannelType_u16, ChannelType_float }) {
-        DataPyramid pyramid(channelSet(kCMYK), type, size, nullptr);
+        DataPyramid pyramid(channelSet(kCMYKIds), type, size, nullptr);
         // Tile 0: 30 % yellow ink; tile 1 stays 0 ink.
         const double ink = 0.3;
         uint8_t raw[8] = {};
@@ -167,7 +167,7 @@ TEST(DisplayCache, UniformTilesOfInksAreInverted)
 TEST(DisplayCache, SixteenBitInkRoundingAllValues)
 {
     const ISize size(256, 256);
-    DataPyramid pyramid(channelSet(kCMYK), ChannelType_u16, size, nullptr);
+    DataPyramid pyramid(channelSet(kCMYKIds), ChannelType_u16, size, nullptr);
     std::vector<uint16_t> k(65536);
     for (int i = 0; i < 65536; ++i)
         k[size_t(i)] = uint16_t(i);
@@ -189,8 +189,8 @@ TEST(DisplayCache, SixteenBitInkRoundingAllValues)
 // Coarser levels are read from the pyramid's own reduced levels.
 TEST(DisplayCache, ReadsTheRequestedLevel)
 {
-    auto pyramid = makePyramid(kRGB, ChannelType_u8, ISize(300, 200), nullptr);
-    sCacheEntry::ptr_t entry(new sCacheEntry(pyramid.get(), channelSet(kRGB), nullptr));
+    auto pyramid = makePyramid(kRGBIds, ChannelType_u8, ISize(300, 200), nullptr);
+    sCacheEntry::ptr_t entry(new sCacheEntry(pyramid.get(), channelSet(kRGBIds), nullptr));
     ASSERT_GE(pyramid->levels.size(), 3u);
     const PyramidLevel& lv = pyramid->levels[2];
     std::vector<uint8_t> want(size_t(lv.width()) * lv.height() * 4, 0xEE), got(want.size(), 0xEE);
@@ -225,7 +225,7 @@ TEST(DisplayCache, UnsupportedChannelSets)
 TEST(DisplayCacheSharing, SingleChannelViewsReadTheirOwnChannel)
 {
     const int before = CacheEntryCount();
-    auto pyramid = makePyramid(kRGB, ChannelType_u8, ISize(64, 64), nullptr);
+    auto pyramid = makePyramid(kRGBIds, ChannelType_u8, ISize(64, 64), nullptr);
     DisplayCacheHolder red, green, red2;
     ASSERT_TRUE(red.InitCache(pyramid.get(), channelSet({ chRed }), nullptr));
     ASSERT_TRUE(green.InitCache(pyramid.get(), channelSet({ chGreen }), nullptr));
@@ -256,11 +256,11 @@ TEST(DisplayCacheSharing, SingleChannelViewsReadTheirOwnChannel)
 // shared entry up again.
 TEST(DisplayCacheSharing, SetUpAgainOnlyWhenMarked)
 {
-    auto pyramid = makePyramid(kRGB, ChannelType_u8, ISize(64, 64), nullptr);
+    auto pyramid = makePyramid(kRGBIds, ChannelType_u8, ISize(64, 64), nullptr);
     DisplayCacheHolder a, b;
-    ASSERT_TRUE(a.InitCache(pyramid.get(), channelSet(kRGB), nullptr));
+    ASSERT_TRUE(a.InitCache(pyramid.get(), channelSet(kRGBIds), nullptr));
     EXPECT_FALSE(a.IsMarkedInvalid());
-    ASSERT_TRUE(b.InitCache(pyramid.get(), channelSet(kRGB), nullptr));
+    ASSERT_TRUE(b.InitCache(pyramid.get(), channelSet(kRGBIds), nullptr));
     ASSERT_EQ(a.Entry(), b.Entry());
     EXPECT_EQ(a.Entry()->stamp, 0);
     // Not marked: a different request changes nothing.
@@ -268,14 +268,14 @@ TEST(DisplayCacheSharing, SetUpAgainOnlyWhenMarked)
     EXPECT_EQ(a.Entry(), b.Entry());
     a.MarkInvalid(42);
     EXPECT_TRUE(a.IsMarkedInvalid());
-    ASSERT_TRUE(a.InitCache(pyramid.get(), channelSet(kRGB), nullptr));
+    ASSERT_TRUE(a.InitCache(pyramid.get(), channelSet(kRGBIds), nullptr));
     EXPECT_EQ(a.Entry()->stamp, 42);
     EXPECT_TRUE(a.DirectCopy() == false); // RGB carries its codes even without a transform
     EXPECT_EQ(a.Entry()->sourceCode, CMM::RGB_8);
     EXPECT_EQ(a.Entry()->targetCode, CMM::BGR_8);
     // A holder that brings stamp 0 takes the entry as it is.
     b.MarkInvalid(0);
-    ASSERT_TRUE(b.InitCache(pyramid.get(), channelSet(kRGB), nullptr));
+    ASSERT_TRUE(b.InitCache(pyramid.get(), channelSet(kRGBIds), nullptr));
     EXPECT_EQ(b.Entry()->stamp, 42);
 }
 
@@ -283,11 +283,11 @@ TEST(DisplayCacheSharing, SetUpAgainOnlyWhenMarked)
 // to convert in direct mode.
 TEST(DisplayCacheInvalidation, DirectModeReadsCurrentPixels)
 {
-    auto pyramid = makePyramid(kRGB, ChannelType_u8, ISize(64, 64), nullptr);
+    auto pyramid = makePyramid(kRGBIds, ChannelType_u8, ISize(64, 64), nullptr);
     DisplayCacheHolder h;
-    ASSERT_TRUE(h.InitCache(pyramid.get(), channelSet(kRGB), nullptr));
+    ASSERT_TRUE(h.InitCache(pyramid.get(), channelSet(kRGBIds), nullptr));
     const uint8_t px[3] = { 1, 2, 3 };
-    PixelFormat f(channelSet(kRGB), ChannelType_u8);
+    PixelFormat f(channelSet(kRGBIds), ChannelType_u8);
     fill(*pyramid, Detail::RectT<int>(5, 5, 6, 6), px, f);
     QObject::connect(pyramid.get(), &DataPyramid::Updated, [&](int s) { EXPECT_TRUE(h.MarkPartialDirty(s)); });
     pyramid->NotifyChanges();
