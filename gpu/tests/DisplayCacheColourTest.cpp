@@ -32,6 +32,7 @@ const QString kProfileDir = QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/
 const QString kSRGBProfile = kProfileDir + QStringLiteral("sRGB.icc");
 const QString kMonitorProfile = kProfileDir + QStringLiteral("compatibleWithAdobeRGB1998.icc");
 const QString kCMYKProfile = QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc");
+const QString kLabProfile = QStringLiteral("*Lab");
 
 // transicc's answers (0..255 RGB) for input lines, perceptual intent.
 std::vector<std::array<double, 3>> transicc(const QString& in, const QString& out, const QStringList& lines)
@@ -86,7 +87,9 @@ TEST_P(ManagedTexels, MatchTransicc)
 {
     REQUIRE_TRANSICC();
     const ManagedCase& c = GetParam();
-    const auto source = loadProfile(*c.profile);
+    // "*Lab": the registry's built-in Lab (D50), transicc's own "*Lab".
+    const auto source = c.profile->startsWith(QLatin1Char('*')) ? ManagerCMM_Profile()->Get(*c.profile)
+                                                                : loadProfile(*c.profile);
     const auto monitor = loadProfile(kMonitorProfile);
     ASSERT_TRUE(source && monitor);
     const ISize size(130, 100);
@@ -128,6 +131,7 @@ TEST_P(ManagedTexels, MatchTransicc)
     probes.push_back({ 64, 64 });
     probes.push_back({ 129, 99 });
     const bool cmyk = c.channels[0] == chCyan;
+    const bool lab = c.channels[0] == chL;
     const int colours = cmyk ? 4 : 3;
     QStringList lines;
     for (const Probe& p : probes) {
@@ -137,6 +141,14 @@ TEST_P(ManagedTexels, MatchTransicc)
             const bool hidden = !c.shown.empty() && indexIn(c.shown, c.channels[size_t(ci)]) == int(c.shown.size());
             const double s = hidden ? 0.0 : uniform ? sampleAt(c.type, ci, 3, 4) : sampleAt(c.type, ci, p.x, p.y);
             const double unit = c.type == ChannelType_u8 ? s / 255 : c.type == ChannelType_u16 ? s / 65535 : s;
+            if (lab) {
+                // 8-bit Lab: L x 255 / 100, a + 128, b + 128; hidden: L 50, a = b = 0.
+                if (hidden)
+                    v << QString::number(ci == 0 ? 50.0 : 0.0, 'f', 6);
+                else
+                    v << QString::number(ci == 0 ? s * 100 / 255 : s - 128, 'f', 6);
+                continue;
+            }
             v << QString::number(cmyk ? unit * 100 : unit * 255, 'f', 6);
         }
         lines << v.join(QLatin1Char(' '));
@@ -144,15 +156,27 @@ TEST_P(ManagedTexels, MatchTransicc)
     const auto want = transicc(*c.profile, kMonitorProfile, lines);
     ASSERT_EQ(want.size(), probes.size());
     const bool alpha = c.format == TEX_A8R8G8B8;
-    int worst = 0;
+    int worst = 0, compared = 0, beyond2 = 0;
     for (size_t i = 0; i < probes.size(); ++i) {
         const uint32_t t = texels[size_t(probes[i].y * size.width + probes[i].x)];
         const int got[3] = { int((t >> 16) & 255), int((t >> 8) & 255), int(t & 255) };
+        // Most Lab samples of the pattern lie outside the monitor's gamut,
+        // where the two engines clip differently: Lab is compared in gamut.
+        bool inGamut = true;
+        for (int k = 0; k < 3; ++k)
+            inGamut = inGamut && want[i][size_t(k)] > 0.5 && want[i][size_t(k)] < 254.5;
+        if (lab && !inGamut)
+            continue;
+        ++compared;
         for (int k = 0; k < 3; ++k) {
             const int d = int(std::lround(std::abs(got[k] - want[i][size_t(k)])));
             worst = std::max(worst, d);
-            EXPECT_LE(std::abs(got[k] - want[i][size_t(k)]), 2.0)
+            // Lab input goes through the engine's interpolation grid, which
+            // transicc's float evaluation does not: 6 levels (5 seen), and
+            // at most one component in six beyond 2.
+            EXPECT_LE(std::abs(got[k] - want[i][size_t(k)]), lab ? 6.0 : 2.0)
                 << "pixel (" << probes[i].x << ", " << probes[i].y << ") component " << k;
+            beyond2 += std::abs(got[k] - want[i][size_t(k)]) > 2.0;
         }
         if (alpha) {
             const bool uniform = probes[i].x >= 64 && probes[i].x < 128 && probes[i].y >= 64;
@@ -163,6 +187,8 @@ TEST_P(ManagedTexels, MatchTransicc)
             EXPECT_EQ(t >> 24, 0xDEu) << "the ignored byte is left alone";
         }
     }
+    EXPECT_GE(compared, 10);
+    EXPECT_LE(beyond2 * 2, compared) << beyond2 << " components beyond 2 levels";
     RecordProperty("worst", worst);
 }
 
@@ -173,6 +199,10 @@ INSTANTIATE_TEST_SUITE_P(DisplayCache, ManagedTexels,
         ManagedCase { "CMYK8", { chCyan, chMagenta, chYellow, chBlack }, ChannelType_u8, &kCMYKProfile, TEX_X8R8G8B8 },
         ManagedCase { "CMYKA16", { chCyan, chMagenta, chYellow, chBlack, chAlpha }, ChannelType_u16, &kCMYKProfile,
             TEX_A8R8G8B8 },
+        ManagedCase { "Lab8", { chL, chA, chB }, ChannelType_u8, &kLabProfile, TEX_X8R8G8B8 },
+        ManagedCase { "Lab8LightnessOff", { chL, chA, chB }, ChannelType_u8, &kLabProfile, TEX_X8R8G8B8, { chA, chB } },
+        ManagedCase { "LabA8YellowBlueOff", { chL, chA, chB, chAlpha }, ChannelType_u8, &kLabProfile, TEX_A8R8G8B8,
+            { chL, chA, chAlpha } },
         ManagedCase { "RGB8BlueOff", { chRed, chGreen, chBlue }, ChannelType_u8, &kSRGBProfile, TEX_X8R8G8B8,
             { chRed, chGreen } },
         ManagedCase { "CMYK8BlackOff", { chCyan, chMagenta, chYellow, chBlack }, ChannelType_u8, &kCMYKProfile,
