@@ -44,6 +44,10 @@ corvanta_layer(style FOLDER style TARGETS style style_gallery_lib
 corvanta_layer(gui FOLDER gui TARGETS gui widget_gallery_lib
   USES style colorstorage resources QT Core Gui Widgets)
 
+# ---- the image window's tools and drawing aids
+corvanta_layer(imagewindow FOLDER imagewindow
+  USES gpu QT Core Gui Widgets)
+
 # ---- the channel between plug-in and application (no Qt)
 corvanta_layer(RPC FOLDER RPC
   USES platform params)
