@@ -1,6 +1,7 @@
 #include "TestWindow.h"
 
 #include <QMouseEvent>
+#include <QTabletEvent>
 
 #include <gtest/gtest.h>
 
@@ -216,4 +217,41 @@ TEST(AbstractTool, ToolModeIsLimitedByTheAssistantsMode)
     window.assistant->SetSnapEnabled(false);
     EXPECT_FALSE(tool.CanSnap());
     tool.OnDisconnectImageWindow();
+}
+
+TEST(TabletInfo, TakesTheEventsFieldsInSinglePrecision)
+{
+    QTabletEvent e(QEvent::TabletPress, QPointF(1, 2), QPointF(1, 2), QTabletEvent::Stylus, QTabletEvent::Eraser,
+                   0.3, 10, -20, 0.25, 45.5, 7, Qt::NoModifier, 42, Qt::LeftButton, Qt::LeftButton);
+    const TabletInfo t = TabletInfo::FromEvent(e);
+    EXPECT_EQ(t.z, 7);
+    EXPECT_EQ(t.pressure, 0.3f);
+    EXPECT_EQ(t.tangentialPressure, 0.25f);
+    EXPECT_EQ(t.xTilt, 10);
+    EXPECT_EQ(t.yTilt, -20);
+    EXPECT_EQ(t.rotation, 45.5f);
+    EXPECT_EQ(t.device, int(QTabletEvent::Stylus));
+    EXPECT_EQ(t.pointerType, int(QTabletEvent::Eraser));
+    Tablet2MouseCache cache;
+    cache.Store(e, 100);
+    EXPECT_EQ(cache.slot(Tablet2MouseCache::SlotPress).state, uint32_t(Tablet2MouseCache::StateFresh));
+    EXPECT_EQ(cache.slot(Tablet2MouseCache::SlotPress).info.z, 7);
+}
+
+TEST(AbstractFilter, ConnectsAndSeesTheMasterViewport)
+{
+    struct Filter : AbstractFilter {
+    } filter;
+    TestWindow window(ISize(100, 100), ISize(100, 100));
+    EXPECT_EQ(filter.ImageWindowViewport(), nullptr);
+    EXPECT_EQ(filter.SupportedViewports(), 1);
+    filter.OnConnectImageWindow(&window);
+    EXPECT_EQ(filter.ImageWindowViewport(), window.master.get());
+    EXPECT_EQ(window.master->remembered, 1);
+    bool handled = false;
+    filter.OnKeyPress(Qt::Key_A, Qt::NoModifier, false, handled, 0);
+    EXPECT_FALSE(handled);
+    filter.OnDisconnectImageWindow();
+    EXPECT_EQ(window.master->restored, 1);
+    EXPECT_EQ(filter.Window(), nullptr);
 }

@@ -232,3 +232,48 @@ TEST(OriginTool, SnapsToGuidesAndShowsTheCrosshair)
     EXPECT_EQ(a.GetOrigin(), Detail::PointT<int>(50, 100));
     EXPECT_FALSE(a.SnapHighlight().IsVisible());
 }
+
+TEST(RulerPicture, SplitAlongTheRulerShowsTwoScalesWithAGap)
+{
+    // Two 200-pixel views side by side; the second scale starts at 203.
+    TestWindow window(ISize(200, 150), ISize(200, 150), 1.0, true);
+    window.splitMode = SplitModeSplit;
+    window.splitDirection = SplitLeftRight;
+    window.swapped = true; // master first
+    Assistant& a = *window.assistant;
+    RulersScheme s;
+    a.GetSchemeRulers(s);
+    s.background = QColor(0, 0, 255);
+    a.SetSchemeRulers(s);
+    a.SetRulersEnabled(true);
+    window.resize(520, 200);
+    Detail::RectT<int> area(0, 0, 520, 200);
+    a.SetRulersGeometry(area);
+    window.show();
+    const QImage img = grabRuler(a.HorizontalRuler());
+    // First scale's majors at 1, 51, 101, 151; the second's at 204, 254.
+    for (int x : {1, 51, 151, 204, 254})
+        EXPECT_TRUE(columnHasDark(img, x, 0, 2)) << x;
+    // The gap over the splitter is background.
+    for (int x : {201, 202, 203})
+        EXPECT_EQ(img.pixel(x, 1) & 0xFFFFFF, 0x0000FFu) << x;
+    // The vertical ruler runs across the split: one scale only.
+    const QImage vimg = grabRuler(a.VerticalRuler());
+    EXPECT_LT(qGray(vimg.pixel(1, 51)), 100);
+}
+
+TEST(RulerPicture, PercentCountsTenthsOfTheImage)
+{
+    TestWindow window(ISize(500, 100), ISize(500, 100));
+    Assistant& a = *window.assistant;
+    a.SetRulersUnits(RulerUnits::Percent);
+    a.SetRulersEnabled(true);
+    window.show();
+    const QImage img = grabRuler(a.HorizontalRuler());
+    // 5 pixels per percent, labels every 10 percent = 50 pixels, mid ticks
+    // every 25 pixels.
+    for (int x : {1, 51, 101})
+        EXPECT_TRUE(columnHasDark(img, x, 0, 2)) << x;
+    EXPECT_TRUE(columnHasDark(img, 26, img.height() - 4, img.height() - 2));
+    EXPECT_FALSE(columnHasDark(img, 26, 0, img.height() - 5));
+}
