@@ -41,7 +41,9 @@ RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOpti
         Progress* p;
     } renderScope(progress);
 
-    PlaneBuffer<float> working(n * 4);
+    // The working image: R, G, B floats (its values are not whole numbers
+    // once corrected or warped); the canvas: R, G, B and coverage.
+    PlaneBuffer<float> working(n * 3);
     PlaneBuffer<float> canvas(n * 4);
 
     if (!medianPass(frame, working.data(), w, h, r, progress, weights[0]))

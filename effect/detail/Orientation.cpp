@@ -172,7 +172,7 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
         PlaneBuffer<float> Y(n);
         parallelBands(h, [&](int first, int last) {
             for (std::size_t i = std::size_t(first) * std::size_t(w); i < std::size_t(last) * std::size_t(w); ++i) {
-                float const* p = working + 4 * i;
+                float const* p = working + 3 * i;
                 Y[i] = 0.587f * p[1] + 0.299f * p[0] + 0.114f * p[2];
             }
         });

@@ -36,7 +36,7 @@ struct GradientTaps
 };
 GradientTaps gradientTaps();
 
-// The stage. `working` is the float RGBA working image (w x h); the lines are
+// The stage. `working` is the float RGB working image (w x h); the lines are
 // in source-plane coordinates and (left, top) is the rectangle's origin.
 // `fallback` draws the random fixed cells of a picture without edges.
 // Returns false when cancelled. `weight` is the stage's share of the render.

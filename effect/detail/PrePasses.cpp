@@ -150,9 +150,9 @@ bool medianPass(
     ProgressScope scope(progress, weight, int(std::min<long long>(estimate, 2000000000LL)));
     if (r <= 0) {
         for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i) {
-            working[4 * i + 0] = float(input[4 * i + 0]);
-            working[4 * i + 1] = float(input[4 * i + 1]);
-            working[4 * i + 2] = float(input[4 * i + 2]);
+            working[3 * i + 0] = float(input[4 * i + 0]);
+            working[3 * i + 1] = float(input[4 * i + 1]);
+            working[3 * i + 2] = float(input[4 * i + 2]);
         }
         return !scope.cancelled();
     }
@@ -223,7 +223,7 @@ bool medianPass(
                             win.add(at(i, y + k - 1));
                         }
                     }
-                    float* out = working + std::size_t(y) * std::size_t(w) * 4 + c;
+                    float* out = working + std::size_t(y) * std::size_t(w) * 3 + c;
                     for (int step = 0; step < w; ++step) {
                         if (step > 0) {
                             if (leftToRight) {
@@ -240,7 +240,7 @@ bool medianPass(
                                 --x;
                             }
                         }
-                        out[std::size_t(x) * 4] = float(win.median());
+                        out[std::size_t(x) * 3] = float(win.median());
                     }
                 }
                 x0 = x;
@@ -277,8 +277,8 @@ bool colourCorrectionPass(float* working, int w, int h, OilstrOption const& o, P
 
     parallelBands(h, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
-            float* p = working + std::size_t(y) * std::size_t(w) * 4;
-            for (int x = 0; x < w; ++x, p += 4) {
+            float* p = working + std::size_t(y) * std::size_t(w) * 3;
+            for (int x = 0; x < w; ++x, p += 3) {
                 float r = p[0], g = p[1], b = p[2];
                 if (satAdj != 0.0f || hueShift != 0) {
                     Hsv c = RgbToHsv(r, g, b);
@@ -347,7 +347,7 @@ bool deformationPass(float* working, int w, int h, int left, int top, int W, int
 
     // The three channels are warped with the same displacement, each from
     // its own unwarped copy: one copy of the whole image serves them all.
-    PlaneBuffer<float> copy(std::size_t(w) * std::size_t(h) * 4);
+    PlaneBuffer<float> copy(std::size_t(w) * std::size_t(h) * 3);
     std::copy(working, working + copy.size(), copy.data());
     scope.step(3);
     if (scope.cancelled())
@@ -357,7 +357,7 @@ bool deformationPass(float* working, int w, int h, int left, int top, int W, int
     parallelBands(h, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             float const gy = float(top + y) / cellY + 1.0f;
-            float* out = working + std::size_t(y) * std::size_t(w) * 4;
+            float* out = working + std::size_t(y) * std::size_t(w) * 3;
             for (int x = 0; x < w; ++x) {
                 float const gx = float(left + x) / cellX + 1.0f;
                 float sx = float(x) + LagrangeSample(g1.data(), n, gx, gy);
@@ -369,12 +369,12 @@ bool deformationPass(float* working, int w, int h, int left, int top, int W, int
                 int const ix = int(std::floor(sx));
                 int const iy = int(std::floor(sy));
                 float const fx = sx - float(ix), fy = sy - float(iy);
-                float const* p00 = copy.data() + (std::size_t(iy) * std::size_t(w) + std::size_t(ix)) * 4;
-                float const* p10 = p00 + 4;
-                float const* p01 = p00 + std::size_t(w) * 4;
-                float const* p11 = p01 + 4;
+                float const* p00 = copy.data() + (std::size_t(iy) * std::size_t(w) + std::size_t(ix)) * 3;
+                float const* p10 = p00 + 3;
+                float const* p01 = p00 + std::size_t(w) * 3;
+                float const* p11 = p01 + 3;
                 for (int c = 0; c < 3; ++c)
-                    out[4 * x + c] = (1.0f - fx) * (1.0f - fy) * p00[c] + fx * (1.0f - fy) * p10[c] +
+                    out[3 * x + c] = (1.0f - fx) * (1.0f - fy) * p00[c] + fx * (1.0f - fy) * p10[c] +
                                      (1.0f - fx) * fy * p01[c] + fx * fy * p11[c];
             }
             if (isCancelled(progress)) {

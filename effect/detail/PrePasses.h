@@ -3,8 +3,8 @@
 // correction, prior deformation, and the HSV conversions that the stroke
 // colour variation shares.
 //
-// Images are w x h interleaved RGBA: 8-bit for the input copy, float for the
-// working image (R, G, B nominally 0..255; the alpha slot is not written).
+// Images are w x h interleaved: RGBA 8-bit for the input copy, RGB float
+// (three floats a pixel, nominally 0..255) for the working image.
 // Every pass runs on all cores; the results do not depend on the number of
 // threads. A pass returns false when it saw the cancel request.
 

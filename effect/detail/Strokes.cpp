@@ -73,7 +73,7 @@ inline bool closeColour(float const* c, float const* ref)
 
 inline float const* workAt(StrokeInput const& in, int x, int y)
 {
-    return in.working + (std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 4;
+    return in.working + (std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 3;
 }
 
 // One half of a stroke: samples [first, count) of its trace, each painted
@@ -711,7 +711,7 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
             }
             if (taken || best > 0.0f) {
                 std::size_t const at = std::size_t(by) * std::size_t(w) + std::size_t(bx);
-                float ref[3] = {in.working[4 * at], in.working[4 * at + 1], in.working[4 * at + 2]};
+                float ref[3] = {in.working[3 * at], in.working[3 * at + 1], in.working[3 * at + 2]};
                 float paint[3] = {ref[0], ref[1], ref[2]};
                 if (jitterOn)
                     JitterColor(jitter, paint);
@@ -753,7 +753,7 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                     pending.paint(bands);
                 if (!(pending.alphaAt(x, y) < 0.98f))
                     continue;
-                float ref[3] = {in.working[4 * at], in.working[4 * at + 1], in.working[4 * at + 2]};
+                float ref[3] = {in.working[3 * at], in.working[3 * at + 1], in.working[3 * at + 2]};
                 float paint[3] = {ref[0], ref[1], ref[2]};
                 if (jitterOn)
                     JitterColor(jitter, paint);

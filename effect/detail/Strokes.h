@@ -35,7 +35,7 @@ StrokeParams strokeParams(OilstrOption const& o, int w, int h, int W, int H);
 
 struct StrokeInput
 {
-    float const* working;            // RGBA float, w x h
+    float const* working;            // RGB float, w x h
     float const* dx;                 // direction field
     float const* dy;
     std::int8_t const* multiplier;   // stroke multiplier map

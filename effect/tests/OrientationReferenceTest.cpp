@@ -56,7 +56,7 @@ SlowOrientation slowOrientation(float const* working, int w, int h, int left, in
     Grid Y(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float const* p = working + 4 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
+            float const* p = working + 3 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
             Y(x, y) = 0.587f * p[1] + 0.299f * p[0] + 0.114f * p[2];
         }
     // Smoothed along x (A) and along y (B), then differentiated along the
@@ -205,10 +205,10 @@ std::vector<float> referencePicture(int w, int h, unsigned seed, bool flat)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> noise(-3.0f, 3.0f);
-    std::vector<float> img(std::size_t(w) * std::size_t(h) * 4, 255.0f);
+    std::vector<float> img(std::size_t(w) * std::size_t(h) * 3, 255.0f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float* p = img.data() + 4 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
+            float* p = img.data() + 3 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
             float v = 60.0f + 100.0f * float(x) / float(std::max(1, w)) + 40.0f * float(y) / float(std::max(1, h));
             if (!flat) {
                 if ((x - w / 3) * (x - w / 3) + (y - h / 2) * (y - h / 2) < (h / 3) * (h / 3))

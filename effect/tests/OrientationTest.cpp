@@ -68,7 +68,7 @@ MatrixDynamic<double> directSolve(MatrixDynamic<float> const& u, MatrixDynamic<u
 // A flat grey picture: no edges at all.
 std::vector<float> flatImage(int w, int h, float v = 128.0f)
 {
-    std::vector<float> img(std::size_t(w) * std::size_t(h) * 4, v);
+    std::vector<float> img(std::size_t(w) * std::size_t(h) * 3, v);
     return img;
 }
 
@@ -80,7 +80,7 @@ std::vector<float> blockImage(int w, int h)
     for (int y = 0; y < 12; ++y)
         for (int x = w - 12; x < w; ++x)
             for (int c = 0; c < 3; ++c)
-                img[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(c)] = 250.0f;
+                img[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 + std::size_t(c)] = 250.0f;
     return img;
 }
 
@@ -233,11 +233,11 @@ TEST(Orientation, StrokesRunAlongEdges)
 {
     // Left half dark, right half bright: a vertical edge at x = 30.
     int const w = 60, h = 50;
-    std::vector<float> img(std::size_t(w) * h * 4);
+    std::vector<float> img(std::size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c)
-                img[(std::size_t(y) * w + std::size_t(x)) * 4 + std::size_t(c)] = x < 30 ? 40.0f : 220.0f;
+                img[(std::size_t(y) * w + std::size_t(x)) * 3 + std::size_t(c)] = x < 30 ? 40.0f : 220.0f;
     StdRand fallback(1);
     OrientationResult r;
     ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, nullptr, 4, fallback, nullptr, 1.0, r));

@@ -159,15 +159,15 @@ TEST(Strokes, JitterOnlyRaises)
 TEST(Strokes, FillingCoversEveryPixel)
 {
     int const w = 40, h = 30;
-    std::vector<float> working(std::size_t(w) * h * 4);
+    std::vector<float> working(std::size_t(w) * h * 3);
     for (std::size_t i = 0; i < std::size_t(w) * h; ++i) {
-        working[4 * i] = float((i * 37) % 256);
-        working[4 * i + 1] = float((i * 11) % 256);
-        working[4 * i + 2] = 90;
+        working[3 * i] = float((i * 37) % 256);
+        working[3 * i + 1] = float((i * 11) % 256);
+        working[3 * i + 2] = 90;
     }
     std::vector<float> dx(std::size_t(w) * h, 1.0f), dy(std::size_t(w) * h, 0.0f);
     std::vector<std::int8_t> mult(std::size_t(w) * h, 1);
-    std::vector<float> canvas(working.size(), 0.0f);
+    std::vector<float> canvas(std::size_t(w) * h * 4, 0.0f);
     OilstrOption o;
     o.intensity = 3; // bristleContrast 0
     StrokeParams const sp = strokeParams(o, w, h, 500, 500);
@@ -302,9 +302,11 @@ TEST(Strokes, BandsPaintLikeOnePass)
 {
     int const w = 160, h = 120;
     auto const pic = testPicture(w, h);
-    std::vector<float> working(pic.size());
-    for (std::size_t i = 0; i < pic.size(); ++i)
-        working[i] = float(pic[i]);
+    // The RGBA picture's colours as the RGB working image.
+    std::vector<float> working(pic.size() / 4 * 3);
+    for (std::size_t i = 0; i < pic.size() / 4; ++i)
+        for (std::size_t c = 0; c < 3; ++c)
+            working[3 * i + c] = float(pic[4 * i + c]);
     std::vector<float> dx(std::size_t(w) * h), dy(dx.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -319,7 +321,7 @@ TEST(Strokes, BandsPaintLikeOnePass)
     // A large source plane: thick, long strokes over this rectangle.
     StrokeParams const sp = strokeParams(o, w, h, 4000, 3000);
     StrokeInput const in{working.data(), dx.data(), dy.data(), mult.data(), w, h};
-    std::vector<float> one(working.size(), 0.0f), bands(working.size(), 0.0f);
+    std::vector<float> one(pic.size(), 0.0f), bands(pic.size(), 0.0f);
     StdRand r1(0), r2(0);
     ASSERT_EQ(strokeStage(in, o, sp, one.data(), r1, nullptr, 0.5, 0.5, {}, 1), StrokeOutcome::Done);
     ASSERT_EQ(strokeStage(in, o, sp, bands.data(), r2, nullptr, 0.5, 0.5, {}, 7), StrokeOutcome::Done);
