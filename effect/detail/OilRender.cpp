@@ -73,7 +73,7 @@ RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOpti
         showFrame();
 
     StdRand rng(0);
-    StrokeInput const in{working.data(), field.dx.data(), field.dy.data(), field.multiplier.data(), w, h};
+    StrokeInput const in{working.data(), field.theta.data(), field.multiplier.data(), w, h};
     std::function<void()> frameCheck;
     if (live)
         frameCheck = [&]() {

@@ -1,5 +1,6 @@
 #include "effect/detail/Strokes.h"
 
+#include "effect/detail/Orientation.h"
 #include "effect/detail/PrePasses.h"
 #include "effect/detail/Random.h"
 
@@ -715,7 +716,7 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                 float paint[3] = {ref[0], ref[1], ref[2]};
                 if (jitterOn)
                     JitterColor(jitter, paint);
-                float const dx = in.dx[at], dy = in.dy[at];
+                float const dx = directionX(in.theta[at]), dy = directionY(in.theta[at]);
                 int const m = in.multiplier[at];
                 int const halfW = std::max(0, truncToInt((1.0f + 0.2f * rng.signedUnit()) * float(m) * sp.thickness, 0));
                 int const entries = std::min(2 * halfW + 3, int(painter.profile.size()));
@@ -759,7 +760,8 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                     JitterColor(jitter, paint);
                 for (int k = 0; k < entries; ++k)
                     painter.profile[std::size_t(k)] = 0.5f + 0.5f * sp.bristleContrast * rng.signedUnit();
-                painter.LayStroke(paint, ref, x, y, in.dx[at], in.dy[at], sp.lengthScale, nmax2, halfW2);
+                painter.LayStroke(paint, ref, x, y, directionX(in.theta[at]), directionY(in.theta[at]), sp.lengthScale,
+                                  nmax2, halfW2);
                 // The next pixels ask for the coverage right where this
                 // stroke lies: answering from pending dots would cost as
                 // much as painting, so it is painted at once (in bands

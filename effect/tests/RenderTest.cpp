@@ -165,14 +165,14 @@ TEST(Strokes, FillingCoversEveryPixel)
         working[3 * i + 1] = float((i * 11) % 256);
         working[3 * i + 2] = 90;
     }
-    std::vector<float> dx(std::size_t(w) * h, 1.0f), dy(std::size_t(w) * h, 0.0f);
+    std::vector<float> theta(std::size_t(w) * h, 1.5707964f); // to the right
     std::vector<std::int8_t> mult(std::size_t(w) * h, 1);
     std::vector<float> canvas(std::size_t(w) * h * 4, 0.0f);
     OilstrOption o;
     o.intensity = 3; // bristleContrast 0
     StrokeParams const sp = strokeParams(o, w, h, 500, 500);
     StdRand rng(0);
-    StrokeInput const in{working.data(), dx.data(), dy.data(), mult.data(), w, h};
+    StrokeInput const in{working.data(), theta.data(), mult.data(), w, h};
     ASSERT_EQ(strokeStage(in, o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, {}), StrokeOutcome::Done);
     for (std::size_t i = 0; i < std::size_t(w) * h; ++i)
         ASSERT_GE(canvas[4 * i + 3], 0.98f) << i;
@@ -307,20 +307,17 @@ TEST(Strokes, BandsPaintLikeOnePass)
     for (std::size_t i = 0; i < pic.size() / 4; ++i)
         for (std::size_t c = 0; c < 3; ++c)
             working[3 * i + c] = float(pic[4 * i + c]);
-    std::vector<float> dx(std::size_t(w) * h), dy(dx.size());
+    std::vector<float> theta(std::size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float const a = 0.03f * float(x) + 0.05f * float(y);
-            dx[std::size_t(y) * w + std::size_t(x)] = std::cos(a);
-            dy[std::size_t(y) * w + std::size_t(x)] = std::sin(a);
-        }
-    std::vector<std::int8_t> mult(dx.size(), 2);
+        for (int x = 0; x < w; ++x)
+            theta[std::size_t(y) * w + std::size_t(x)] = 0.03f * float(x) + 0.05f * float(y);
+    std::vector<std::int8_t> mult(theta.size(), 2);
     OilstrOption o;
     o.strokeLength = 40;
     o.varying.strokeHue = 20;
     // A large source plane: thick, long strokes over this rectangle.
     StrokeParams const sp = strokeParams(o, w, h, 4000, 3000);
-    StrokeInput const in{working.data(), dx.data(), dy.data(), mult.data(), w, h};
+    StrokeInput const in{working.data(), theta.data(), mult.data(), w, h};
     std::vector<float> one(pic.size(), 0.0f), bands(pic.size(), 0.0f);
     StdRand r1(0), r2(0);
     ASSERT_EQ(strokeStage(in, o, sp, one.data(), r1, nullptr, 0.5, 0.5, {}, 1), StrokeOutcome::Done);
