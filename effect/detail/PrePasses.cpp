@@ -353,7 +353,10 @@ bool deformationPass(float* working, int w, int h, int left, int top, int W, int
     if (scope.cancelled())
         return false;
     std::atomic<bool> cancelled{false};
-    float const maxX = float(w) - 1.01f, maxY = float(h) - 1.01f;
+    // A single column (row) has nowhere to move across: positions are held
+    // at 0 and the neighbour across is the pixel itself.
+    float const maxX = w > 1 ? float(w) - 1.01f : 0.0f, maxY = h > 1 ? float(h) - 1.01f : 0.0f;
+    std::size_t const acrossX = w > 1 ? 3 : 0, acrossY = h > 1 ? std::size_t(w) * 3 : 0;
     parallelBands(h, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             float const gy = float(top + y) / cellY + 1.0f;
@@ -370,9 +373,9 @@ bool deformationPass(float* working, int w, int h, int left, int top, int W, int
                 int const iy = int(std::floor(sy));
                 float const fx = sx - float(ix), fy = sy - float(iy);
                 float const* p00 = copy.data() + (std::size_t(iy) * std::size_t(w) + std::size_t(ix)) * 3;
-                float const* p10 = p00 + 3;
-                float const* p01 = p00 + std::size_t(w) * 3;
-                float const* p11 = p01 + 3;
+                float const* p10 = p00 + acrossX;
+                float const* p01 = p00 + acrossY;
+                float const* p11 = p01 + acrossX;
                 for (int c = 0; c < 3; ++c)
                     out[3 * x + c] = (1.0f - fx) * (1.0f - fy) * p00[c] + fx * (1.0f - fy) * p10[c] +
                                      (1.0f - fx) * fy * p01[c] + fx * fy * p11[c];

@@ -220,3 +220,28 @@ TEST(Deformation, SameSeedSameWarpAndRectanglesAgree)
                             whole[(std::size_t(y + top) * W + std::size_t(x + left)) * 3 + std::size_t(k)], 1e-3)
                     << x << "," << y;
 }
+
+// A rectangle one pixel wide or high is warped along its length only; no
+// sample is read outside it.
+TEST(Deformation, OnePixelWideOrHighStaysInside)
+{
+    OilstrOption o;
+    o.varying.deformAmount = 100;
+    o.varying.deformDetail = 4;
+    struct Size { int w, h; };
+    for (Size const s : {Size{1, 1}, Size{1, 40}, Size{40, 1}}) {
+        std::vector<float> img(std::size_t(s.w) * std::size_t(s.h) * 3);
+        for (std::size_t i = 0; i < img.size(); ++i)
+            img[i] = float(10 + (i * 7) % 200);
+        std::vector<float> out = img;
+        ASSERT_TRUE(deformationPass(out.data(), s.w, s.h, 0, 0, 400, 300, o, nullptr, 1.0));
+        for (float v : out) {
+            ASSERT_TRUE(std::isfinite(v)) << s.w << "x" << s.h;
+            EXPECT_GE(v, 10.0f - 1e-3f) << s.w << "x" << s.h;
+            EXPECT_LE(v, 209.0f + 1e-3f) << s.w << "x" << s.h;
+        }
+        if (s.w * s.h > 1) {
+            EXPECT_NE(out, img) << s.w << "x" << s.h; // still warped along its length
+        }
+    }
+}
