@@ -13,8 +13,15 @@
 namespace Nuvel {
 namespace Effect {
 
-RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOption const& options,
-                        LineList const* lines, Progress* progress, FrameSink* live)
+namespace {
+
+// Rows of the painting handed out at a time.
+int const kOutputRows = 64;
+
+// The render: input rows from `input`; the painting into `frame` when
+// there is one (live frames go there too), else through `out`.
+RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out, RenderGeometry const& g,
+                     OilstrOption const& options, LineList const* lines, Progress* progress, FrameSink* live)
 {
     // Values outside their ranges would divide by zero or overflow the
     // per-stroke buffers.
@@ -42,11 +49,13 @@ RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOpti
     } renderScope(progress);
 
     // The working image: R, G, B floats (its values are not whole numbers
-    // once corrected or warped); the canvas: R, G, B and coverage.
+    // once corrected or warped); the canvas: R, G, B and coverage. Both
+    // come from untouched pages: the canvas costs memory as the strokes
+    // reach it.
     PlaneBuffer<float> working(n * 3);
     PlaneBuffer<float> canvas(n * 4);
 
-    if (!medianPass(frame, working.data(), w, h, r, progress, weights[0]))
+    if (!medianPass(input, working.data(), w, h, r, progress, weights[0]))
         return RenderOutcome::Cancelled;
     if (correct && !colourCorrectionPass(working.data(), w, h, o, progress, weights[1]))
         return RenderOutcome::Cancelled;
@@ -83,11 +92,47 @@ RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOpti
     StrokeOutcome const s = strokeStage(in, o, sp, canvas.data(), rng, progress, weights[4], weights[5], frameCheck);
     if (s == StrokeOutcome::Cancelled)
         return RenderOutcome::Cancelled;
+    RenderOutcome const outcome = s == StrokeOutcome::Stopped ? RenderOutcome::Stopped : RenderOutcome::Done;
 
-    CanvasToRGBA8(canvas.data(), frame, w, h);
+    if (frame) {
+        CanvasToRGBA8(canvas.data(), frame, w, h);
+        return isCancelled(progress) ? RenderOutcome::Cancelled : outcome;
+    }
     if (isCancelled(progress))
         return RenderOutcome::Cancelled;
-    return s == StrokeOutcome::Stopped ? RenderOutcome::Stopped : RenderOutcome::Done;
+    // Only the canvas is needed from here on.
+    working.release();
+    field.theta.release();
+    field.multiplier.release();
+    PlaneBuffer<std::uint8_t> band(std::size_t(std::min(kOutputRows, h)) * std::size_t(w) * 4);
+    for (int y0 = 0; y0 < h; y0 += kOutputRows) {
+        int const count = std::min(kOutputRows, h - y0);
+        CanvasToRGBA8(canvas.data() + std::size_t(y0) * std::size_t(w) * 4, band.data(), w, count);
+        out->write(y0, count, band.data());
+    }
+    return outcome;
+}
+
+} // namespace
+
+RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOption const& options,
+                        LineList const* lines, Progress* progress, FrameSink* live)
+{
+    int const w = g.width;
+    RowSource const input = [frame, w](int first, int, std::uint8_t*) {
+        return frame + std::size_t(first) * std::size_t(w) * 4;
+    };
+    return render(input, frame, nullptr, g, options, lines, progress, live);
+}
+
+RenderOutcome renderOil(FrameRows& rows, RenderGeometry const& g, OilstrOption const& options,
+                        LineList const* lines, Progress* progress)
+{
+    RowSource const input = [&rows](int first, int count, std::uint8_t* scratch) {
+        rows.read(first, count, scratch);
+        return static_cast<std::uint8_t const*>(scratch);
+    };
+    return render(input, nullptr, &rows, g, options, lines, progress, nullptr);
 }
 
 } // namespace Effect

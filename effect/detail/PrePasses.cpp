@@ -146,13 +146,30 @@ struct MedianWindow
 bool medianPass(
     std::uint8_t const* input, float* working, int w, int h, int r, Progress* progress, double weight)
 {
+    RowSource const rows = [input, w](int first, int, std::uint8_t*) {
+        return input + std::size_t(first) * std::size_t(w) * 4;
+    };
+    return medianPass(rows, working, w, h, r, progress, weight);
+}
+
+bool medianPass(RowSource const& input, float* working, int w, int h, int r, Progress* progress, double weight)
+{
     long long const estimate = 4LL * ((h + 2LL * r) + 2LL * r * h);
     ProgressScope scope(progress, weight, int(std::min<long long>(estimate, 2000000000LL)));
+    // The input is taken in bands of this many rows.
+    int const bandRows = 128;
+    PlaneBuffer<std::uint8_t> scratch(std::size_t(std::min(bandRows, h)) * std::size_t(w) * 4);
     if (r <= 0) {
-        for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i) {
-            working[3 * i + 0] = float(input[4 * i + 0]);
-            working[3 * i + 1] = float(input[4 * i + 1]);
-            working[3 * i + 2] = float(input[4 * i + 2]);
+        for (int y0 = 0; y0 < h; y0 += bandRows) {
+            int const count = std::min(bandRows, h - y0);
+            std::uint8_t const* band = input(y0, count, scratch.data());
+            std::size_t const n = std::size_t(count) * std::size_t(w);
+            float* out = working + std::size_t(y0) * std::size_t(w) * 3;
+            for (std::size_t i = 0; i < n; ++i) {
+                out[3 * i + 0] = float(band[4 * i + 0]);
+                out[3 * i + 1] = float(band[4 * i + 1]);
+                out[3 * i + 2] = float(band[4 * i + 2]);
+            }
         }
         return !scope.cancelled();
     }
@@ -164,26 +181,37 @@ bool medianPass(
     PlaneBuffer<std::uint8_t> padded(3 * plane);
     std::atomic<bool> cancelled { false };
 
-    parallelBands(
-        ph,
-        [&](int first, int last) {
-            for (int j = first; j < last && !cancelled.load(std::memory_order_relaxed); ++j) {
-                int const sy = std::min(std::max(j - r, 0), h - 1);
-                std::uint8_t const* src = input + std::size_t(sy) * std::size_t(w) * 4;
-                std::uint8_t* dst[3];
-                for (int c = 0; c < 3; ++c)
-                    dst[c] = padded.data() + std::size_t(c) * plane + std::size_t(j) * std::size_t(pw);
-                for (int i = 0; i < pw; ++i) {
-                    std::uint8_t const* px = src + std::size_t(std::min(std::max(i - r, 0), w - 1)) * 4;
-                    dst[0][i] = px[0];
-                    dst[1][i] = px[1];
-                    dst[2][i] = px[2];
+    for (int y0 = 0; y0 < h && !cancelled; y0 += bandRows) {
+        int const count = std::min(bandRows, h - y0);
+        std::uint8_t const* band = input(y0, count, scratch.data());
+        parallelBands(
+            count,
+            [&](int first, int last) {
+                for (int b = first; b < last; ++b) {
+                    int const sy = y0 + b;
+                    std::uint8_t const* src = band + std::size_t(b) * std::size_t(w) * 4;
+                    // Padded row sy + r, and the replicated rows above the
+                    // first and below the last.
+                    int const j0 = sy == 0 ? 0 : sy + r;
+                    int const j1 = sy == h - 1 ? ph : sy + r + 1;
+                    for (int j = j0; j < j1; ++j) {
+                        std::uint8_t* dst[3];
+                        for (int c = 0; c < 3; ++c)
+                            dst[c] = padded.data() + std::size_t(c) * plane + std::size_t(j) * std::size_t(pw);
+                        for (int i = 0; i < pw; ++i) {
+                            std::uint8_t const* px = src + std::size_t(std::min(std::max(i - r, 0), w - 1)) * 4;
+                            dst[0][i] = px[0];
+                            dst[1][i] = px[1];
+                            dst[2][i] = px[2];
+                        }
+                    }
                 }
-                if (isCancelled(progress))
-                    cancelled = true;
-            }
-        },
-        64);
+            },
+            32);
+        if (isCancelled(progress))
+            cancelled = true;
+    }
+    scratch.release();
     scope.step(3 * ph);
     if (cancelled)
         return false;

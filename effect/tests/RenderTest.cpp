@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Nuvel::Effect;
@@ -281,6 +282,116 @@ TEST(Render, StopKeepsThePartialPainting)
     }
     EXPECT_GT(white, w * h / 2); // one stroke covers little; the rest is white
     EXPECT_LT(white, w * h);
+}
+
+// Rows in from a picture, rows out into another, with a record of the
+// calls.
+class PictureRows : public FrameRows
+{
+public:
+    PictureRows(std::vector<std::uint8_t> const& input, int w)
+        : input(input), output(input.size(), 0), w(w)
+    {
+    }
+    void read(int first, int count, std::uint8_t* rgba) override
+    {
+        reads.push_back({first, count});
+        std::copy(input.begin() + std::ptrdiff_t(first) * w * 4,
+                  input.begin() + std::ptrdiff_t(first + count) * w * 4, rgba);
+    }
+    void write(int first, int count, std::uint8_t* rgba) override
+    {
+        writes.push_back({first, count});
+        for (std::size_t i = 0; i < std::size_t(count) * std::size_t(w); ++i)
+            for (std::size_t c = 0; c < 3; ++c)
+                output[(std::size_t(first) * std::size_t(w) + i) * 4 + c] = rgba[4 * i + c];
+    }
+    // The calls' rows cover [0, h) once each, in order.
+    static bool coverInOrder(std::vector<std::pair<int, int>> const& calls, int h)
+    {
+        int next = 0;
+        for (auto const& c : calls) {
+            if (c.first != next || c.second <= 0)
+                return false;
+            next += c.second;
+        }
+        return next == h;
+    }
+
+    std::vector<std::uint8_t> const& input;
+    std::vector<std::uint8_t> output; // R, G, B written; alpha left 0
+    int w;
+    std::vector<std::pair<int, int>> reads, writes;
+};
+
+// The render through rows paints the bytes of the render of a whole frame,
+// on pictures taller than the bands it reads and writes.
+TEST(Render, RowsPaintLikeTheFrame)
+{
+    struct Case
+    {
+        char const* what;
+        int w, h, planeW, planeH;
+        int region, saturation, deform;
+    };
+    Case const cases[] = {
+        {"default options", 70, 300, 700, 3000, 3, 15, 0},
+        {"no median (radius 0), no colour correction", 40, 200, 300, 200, 1, 0, 0},
+        {"warped, one row", 90, 1, 900, 10, 3, 15, 30},
+        {"a band's height and one more", 33, 129, 330, 1290, 2, 40, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto const input = testPicture(c.w, c.h);
+        OilstrOption o;
+        o.region = c.region;
+        o.saturation = c.saturation;
+        o.varying.deformAmount = c.deform;
+        RenderGeometry const g{c.w, c.h, 0, 0, c.planeW, c.planeH};
+        LineList const lines{{5, 5, 60, float(c.h - 5)}};
+        auto frame = input;
+        ASSERT_EQ(renderOil(frame.data(), g, o, &lines, nullptr, nullptr), RenderOutcome::Done);
+        PictureRows rows(input, c.w);
+        ASSERT_EQ(renderOil(rows, g, o, &lines, nullptr), RenderOutcome::Done);
+        EXPECT_TRUE(PictureRows::coverInOrder(rows.reads, c.h));
+        EXPECT_TRUE(PictureRows::coverInOrder(rows.writes, c.h));
+        for (std::size_t i = 0; i < frame.size(); i += 4)
+            for (std::size_t k = 0; k < 3; ++k)
+                ASSERT_EQ(rows.output[i + k], frame[i + k]) << "pixel " << i / 4 << " channel " << k;
+    }
+}
+
+// A cancelled render through rows writes nothing; a stopped one writes the
+// partial painting of the frame's render.
+TEST(Render, RowsCancelledWriteNothingStoppedWriteThePartialPainting)
+{
+    int const w = 60, h = 150;
+    auto const input = testPicture(w, h);
+    RenderGeometry const g{w, h, 0, 0, 600, 1500};
+    ScriptedProgress full;
+    PictureRows done(input, w);
+    ASSERT_EQ(renderOil(done, g, OilstrOption(), nullptr, &full), RenderOutcome::Done);
+    for (long long after : {1LL, full.steps / 4, full.steps / 2, full.steps - 2}) {
+        PictureRows rows(input, w);
+        ScriptedProgress progress;
+        progress.cancelAfter = after;
+        EXPECT_EQ(renderOil(rows, g, OilstrOption(), nullptr, &progress), RenderOutcome::Cancelled) << after;
+        EXPECT_TRUE(rows.writes.empty()) << after;
+        EXPECT_EQ(progress.depth, 0) << after;
+    }
+
+    auto frame = input;
+    ScriptedProgress frameProgress;
+    frameProgress.stopAfter = 1;
+    ASSERT_EQ(renderOil(frame.data(), g, OilstrOption(), nullptr, &frameProgress, nullptr), RenderOutcome::Stopped);
+    PictureRows rows(input, w);
+    ScriptedProgress progress;
+    progress.stopAfter = 1;
+    ASSERT_EQ(renderOil(rows, g, OilstrOption(), nullptr, &progress), RenderOutcome::Stopped);
+    EXPECT_TRUE(PictureRows::coverInOrder(rows.writes, h));
+    for (std::size_t i = 0; i < frame.size(); i += 4)
+        for (std::size_t k = 0; k < 3; ++k)
+            ASSERT_EQ(rows.output[i + k], frame[i + k]) << "pixel " << i / 4;
 }
 
 TEST(Strokes, CanvasRoundingIsHalfAwayFromZero)
