@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include <malloc.h>
+
 namespace Nuvel {
 namespace Effect {
 
@@ -70,6 +72,10 @@ RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out
     if (!orientationStage(working.data(), w, h, g.left, g.top, lines, o.widthMultiplier, fallback, progress,
                           weights[3], field))
         return RenderOutcome::Cancelled;
+    // The stages so far freed megabytes of scratch (the orientation's
+    // matrices and strips, on every worker) that the C library keeps in its
+    // per-thread heaps: hand it back before the canvas fills up.
+    ::malloc_trim(0);
 
     using Clock = std::chrono::steady_clock;
     auto lastFrame = Clock::now();
