@@ -61,13 +61,9 @@ void writeChannel(DataStorage::DataChannel& channel, IRect const& rect, std::uin
     DataStorage::setData(channel, rect, samples.data(), unsigned(w * size));
 }
 
-void readFrame(PixelPlane const& plane, IRect const& rect, std::uint8_t* frame)
+// The plane's alpha (255 without one) into the frame's alpha bytes.
+void readAlpha(PixelPlane const& plane, IRect const& rect, std::uint8_t* frame)
 {
-    DataStorage::Channel ids[3];
-    bool const colour = colourChannels(plane, ids);
-    for (int c = 0; c < 3; ++c)
-        if (colour)
-            readChannel(*plane.channelReadOnly(ids[c]), rect, frame, c);
     if (plane.hasChannel(DataStorage::chAlpha)) {
         readChannel(*plane.channelReadOnly(DataStorage::chAlpha), rect, frame, 3);
     } else {
@@ -75,6 +71,16 @@ void readFrame(PixelPlane const& plane, IRect const& rect, std::uint8_t* frame)
         for (std::size_t i = 0; i < n; ++i)
             frame[4 * i + 3] = 255;
     }
+}
+
+void readFrame(PixelPlane const& plane, IRect const& rect, std::uint8_t* frame)
+{
+    DataStorage::Channel ids[3];
+    bool const colour = colourChannels(plane, ids);
+    for (int c = 0; c < 3; ++c)
+        if (colour)
+            readChannel(*plane.channelReadOnly(ids[c]), rect, frame, c);
+    readAlpha(plane, rect, frame);
 }
 
 // Writes R, G, B (gray: their luminance) and, when asked, alpha.
@@ -147,6 +153,64 @@ private:
     bool m_connected = false;
 };
 
+// The destination of a painting of `rect` of `source` into another plane:
+// `destination` itself when it has the rectangle's size and colour
+// channels, else a new plane like the source's. Alpha is written too.
+void prepareDestination(PixelPlane const& source, int w, int h, PixelPlane& destination)
+{
+    DataStorage::Channel ids[3];
+    if (destination.width() != w || destination.height() != h || !colourChannels(destination, ids))
+        destination = PixelPlane(source.channelSet(DataStorage::ChannelFilter(DataStorage::cfColor |
+                                                                              DataStorage::cfAlpha)),
+                                 source.commonType() ? source.commonType() : DataStorage::ChannelType_u8,
+                                 ISize(w, h), source.profile());
+}
+
+// The render's rows from the source plane and into the destination, band
+// by band: no whole 8-bit frame of the rectangle is held. The destination
+// is touched only once the painting is written.
+class PlaneRows final : public Effect::FrameRows
+{
+public:
+    PlaneRows(PixelPlane const& source, IRect const& rect, PixelPlane& destination)
+        : m_source(source), m_rect(rect), m_destination(destination), m_inPlace(&destination == &source)
+    {
+    }
+
+    void read(int first, int count, std::uint8_t* rgba) override
+    {
+        readFrame(m_source, band(first, count), rgba);
+    }
+
+    void write(int first, int count, std::uint8_t* rgba) override
+    {
+        if (m_inPlace) {
+            writeFrame(m_destination, band(first, count), rgba, false);
+            return;
+        }
+        if (!m_prepared) {
+            prepareDestination(m_source, m_rect.width(), m_rect.height(), m_destination);
+            m_prepared = true;
+        }
+        readAlpha(m_source, band(first, count), rgba);
+        writeFrame(m_destination, IRect(0, first, m_rect.width(), first + count), rgba, true);
+    }
+
+private:
+    // Rows [first, first + count) of the rectangle, in the source's
+    // coordinates.
+    IRect band(int first, int count) const
+    {
+        return IRect(m_rect.left, m_rect.top + first, m_rect.right, m_rect.top + first + count);
+    }
+
+    PixelPlane const& m_source;
+    IRect const m_rect;
+    PixelPlane& m_destination;
+    bool const m_inPlace;
+    bool m_prepared = false;
+};
+
 } // namespace
 
 bool CorvantaFilter::FilterCore(DataUtils* document, OilstrOption const& options, IRect const& requested,
@@ -169,17 +233,24 @@ bool CorvantaFilter::FilterCore(DataUtils* document, OilstrOption const& options
         return true;
     }
 
-    Effect::PlaneBuffer<std::uint8_t> frame(std::size_t(w) * std::size_t(h) * 4);
-    readFrame(source, rect, frame.data());
-
     Effect::ProgressAdapter adapter(progress);
     Effect::RenderGeometry const geometry{w, h, rect.left, rect.top, source.width(), source.height()};
+    if (!live) {
+        // Rows straight from the source and into the destination.
+        PlaneRows rows(source, rect, destination);
+        if (Effect::renderOil(rows, geometry, options, lines, progress ? &adapter : nullptr) ==
+            Effect::RenderOutcome::Cancelled)
+            return false;
+        return !(progress && progress->canceled());
+    }
+
+    // Live frames need the whole frame.
+    Effect::PlaneBuffer<std::uint8_t> frame(std::size_t(w) * std::size_t(h) * 4);
+    readFrame(source, rect, frame.data());
     Effect::RenderOutcome outcome;
-    if (live) {
+    {
         LiveView view(document, live);
         outcome = Effect::renderOil(frame.data(), geometry, options, lines, progress ? &adapter : nullptr, &view);
-    } else {
-        outcome = Effect::renderOil(frame.data(), geometry, options, lines, progress ? &adapter : nullptr, nullptr);
     }
     if (outcome == Effect::RenderOutcome::Cancelled)
         return false;
@@ -187,11 +258,7 @@ bool CorvantaFilter::FilterCore(DataUtils* document, OilstrOption const& options
     if (&destination == &source) {
         writeFrame(destination, rect, frame.data(), false);
     } else {
-        if (destination.width() != w || destination.height() != h || !colourChannels(destination, ids))
-            destination = PixelPlane(source.channelSet(DataStorage::ChannelFilter(DataStorage::cfColor |
-                                                                                  DataStorage::cfAlpha)),
-                                     source.commonType() ? source.commonType() : DataStorage::ChannelType_u8,
-                                     ISize(w, h), source.profile());
+        prepareDestination(source, w, h, destination);
         writeFrame(destination, IRect(0, 0, w, h), frame.data(), true);
     }
     return !(progress && progress->canceled());

@@ -7,7 +7,8 @@
 // thread) and uses all cores for the row-parallel stages. Deterministic: the
 // same source, rectangle, options and lines give the same painting.
 // Cancel and stop requests come through the progress object. Memory: about
-// 66 bytes per pixel of the rectangle at the peak; std::bad_alloc
+// 33 bytes per pixel of the rectangle at the peak besides the planes (37
+// with live frames, which need the whole 8-bit frame); std::bad_alloc
 // propagates with every buffer released.
 
 #include "datastorage/DataPyramid.h"

@@ -10,11 +10,20 @@
 #include <cmath>
 #include <vector>
 
+#include <malloc.h>
+
 namespace Nuvel {
 namespace Effect {
 
-RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOption const& options,
-                        LineList const* lines, Progress* progress, FrameSink* live)
+namespace {
+
+// Rows of the painting handed out at a time.
+int const kOutputRows = 64;
+
+// The render: input rows from `input`; the painting into `frame` when
+// there is one (live frames go there too), else through `out`.
+RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out, RenderGeometry const& g,
+                     OilstrOption const& options, LineList const* lines, Progress* progress, FrameSink* live)
 {
     // Values outside their ranges would divide by zero or overflow the
     // per-stroke buffers.
@@ -41,10 +50,14 @@ RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOpti
         Progress* p;
     } renderScope(progress);
 
-    PlaneBuffer<float> working(n * 4);
+    // The working image: R, G, B floats (its values are not whole numbers
+    // once corrected or warped); the canvas: R, G, B and coverage. Both
+    // come from untouched pages: the canvas costs memory as the strokes
+    // reach it.
+    PlaneBuffer<float> working(n * 3);
     PlaneBuffer<float> canvas(n * 4);
 
-    if (!medianPass(frame, working.data(), w, h, r, progress, weights[0]))
+    if (!medianPass(input, working.data(), w, h, r, progress, weights[0]))
         return RenderOutcome::Cancelled;
     if (correct && !colourCorrectionPass(working.data(), w, h, o, progress, weights[1]))
         return RenderOutcome::Cancelled;
@@ -59,6 +72,10 @@ RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOpti
     if (!orientationStage(working.data(), w, h, g.left, g.top, lines, o.widthMultiplier, fallback, progress,
                           weights[3], field))
         return RenderOutcome::Cancelled;
+    // The stages so far freed megabytes of scratch (the orientation's
+    // matrices and strips, on every worker) that the C library keeps in its
+    // per-thread heaps: hand it back before the canvas fills up.
+    ::malloc_trim(0);
 
     using Clock = std::chrono::steady_clock;
     auto lastFrame = Clock::now();
@@ -71,7 +88,7 @@ RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOpti
         showFrame();
 
     StdRand rng(0);
-    StrokeInput const in{working.data(), field.dx.data(), field.dy.data(), field.multiplier.data(), w, h};
+    StrokeInput const in{working.data(), field.theta.data(), field.multiplier.data(), w, h};
     std::function<void()> frameCheck;
     if (live)
         frameCheck = [&]() {
@@ -81,11 +98,47 @@ RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOpti
     StrokeOutcome const s = strokeStage(in, o, sp, canvas.data(), rng, progress, weights[4], weights[5], frameCheck);
     if (s == StrokeOutcome::Cancelled)
         return RenderOutcome::Cancelled;
+    RenderOutcome const outcome = s == StrokeOutcome::Stopped ? RenderOutcome::Stopped : RenderOutcome::Done;
 
-    CanvasToRGBA8(canvas.data(), frame, w, h);
+    if (frame) {
+        CanvasToRGBA8(canvas.data(), frame, w, h);
+        return isCancelled(progress) ? RenderOutcome::Cancelled : outcome;
+    }
     if (isCancelled(progress))
         return RenderOutcome::Cancelled;
-    return s == StrokeOutcome::Stopped ? RenderOutcome::Stopped : RenderOutcome::Done;
+    // Only the canvas is needed from here on.
+    working.release();
+    field.theta.release();
+    field.multiplier.release();
+    PlaneBuffer<std::uint8_t> band(std::size_t(std::min(kOutputRows, h)) * std::size_t(w) * 4);
+    for (int y0 = 0; y0 < h; y0 += kOutputRows) {
+        int const count = std::min(kOutputRows, h - y0);
+        CanvasToRGBA8(canvas.data() + std::size_t(y0) * std::size_t(w) * 4, band.data(), w, count);
+        out->write(y0, count, band.data());
+    }
+    return outcome;
+}
+
+} // namespace
+
+RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOption const& options,
+                        LineList const* lines, Progress* progress, FrameSink* live)
+{
+    int const w = g.width;
+    RowSource const input = [frame, w](int first, int, std::uint8_t*) {
+        return frame + std::size_t(first) * std::size_t(w) * 4;
+    };
+    return render(input, frame, nullptr, g, options, lines, progress, live);
+}
+
+RenderOutcome renderOil(FrameRows& rows, RenderGeometry const& g, OilstrOption const& options,
+                        LineList const* lines, Progress* progress)
+{
+    RowSource const input = [&rows](int first, int count, std::uint8_t* scratch) {
+        rows.read(first, count, scratch);
+        return static_cast<std::uint8_t const*>(scratch);
+    };
+    return render(input, nullptr, &rows, g, options, lines, progress, nullptr);
 }
 
 } // namespace Effect

@@ -45,5 +45,26 @@ enum class RenderOutcome { Done, Stopped, Cancelled };
 RenderOutcome renderOil(std::uint8_t* frame, RenderGeometry const& g, OilstrOption const& options,
                         LineList const* lines, Progress* progress, FrameSink* live);
 
+// The rectangle's rows in and out, for a render that holds no whole 8-bit
+// frame: the input is read once into the median's own copy, the painting
+// handed out in bands once the strokes are done.
+class FrameRows
+{
+public:
+    virtual ~FrameRows() = default;
+    // Rows [first, first + count) of the input, RGBA 8-bit, w pixels a row.
+    virtual void read(int first, int count, std::uint8_t* rgba) = 0;
+    // Rows [first, first + count) of the painting: R, G, B of each pixel
+    // (the alpha bytes are unspecified). Called in row order, after the
+    // last read; the buffer may be changed.
+    virtual void write(int first, int count, std::uint8_t* rgba) = 0;
+};
+
+// The same render (the same bytes) through `rows`, without live frames.
+// Nothing is written when it is cancelled; a cancel that comes while the
+// painting is being written does not stop the writing.
+RenderOutcome renderOil(FrameRows& rows, RenderGeometry const& g, OilstrOption const& options,
+                        LineList const* lines, Progress* progress);
+
 } // namespace Effect
 } // namespace Nuvel

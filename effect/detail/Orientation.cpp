@@ -78,6 +78,10 @@ void ExpandByThree(
 
 namespace {
 
+// Rows a strip of the gradient pass paints (its scratch holds about five
+// times as many rows of floats).
+int const kStripRows = 32;
+
 // Stamps one line's tensor into 5 x 5 windows along it.
 void stampLine(LineT<float> const& line, int w, int h, int left, int top, float maxT,
                MatrixDynamic<float>& m11, MatrixDynamic<float>& m12, MatrixDynamic<float>& m22,
@@ -163,110 +167,98 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     std::atomic<bool> cancelled{false};
 
     out.multiplier.allocate(n);
-    // Every plane below is written whole before it is read: the gradients
-    // reuse the luminance's memory and hand theirs on to the directions, so
-    // that fewer fresh pages are cleared.
-    PlaneBuffer<float> gx, gy(n);
-    {
-        // Luminance.
-        PlaneBuffer<float> Y(n);
-        parallelBands(h, [&](int first, int last) {
-            for (std::size_t i = std::size_t(first) * std::size_t(w); i < std::size_t(last) * std::size_t(w); ++i) {
-                float const* p = working + 4 * i;
-                Y[i] = 0.587f * p[1] + 0.299f * p[0] + 0.114f * p[2];
-            }
-        });
-        if (isCancelled(progress))
-            return false;
-
-        ProgressScope grad(progress, 0.06, 2 * h);
-        PlaneBuffer<float> A(n), B(n);
-        // Pass 1: smoothing along each axis.
-        parallelBands(h, [&](int first, int last) {
-            for (int y = first; y < last; ++y) {
-                float const* yr = Y.data() + std::size_t(y) * std::size_t(w);
-                float* ar = A.data() + std::size_t(y) * std::size_t(w);
-                float* br = B.data() + std::size_t(y) * std::size_t(w);
-                for (int x = 0; x < w; ++x) {
-                    float a = taps.g[0] * yr[x];
-                    float b = taps.g[0] * yr[x];
-                    for (int k = 1; k <= K; ++k) {
-                        a += taps.g[k] * (yr[std::min(x + k, w - 1)] + yr[std::max(x - k, 0)]);
-                        b += taps.g[k] * (Y[std::size_t(std::min(y + k, h - 1)) * std::size_t(w) + std::size_t(x)] +
-                                          Y[std::size_t(std::max(y - k, 0)) * std::size_t(w) + std::size_t(x)]);
-                    }
-                    ar[x] = a;
-                    br[x] = b;
-                }
-                if (isCancelled(progress)) {
-                    cancelled = true;
-                    return;
-                }
-            }
-        });
-        grad.step(h);
-        if (cancelled)
-            return false;
-        gx = std::move(Y);
-        // Pass 2: derivatives and the flat-place multiplier.
-        std::int8_t const flat = std::int8_t(multiplier);
-        parallelBands(h, [&](int first, int last) {
-            for (int y = first; y < last; ++y) {
-                float const* ar = A.data() + std::size_t(y) * std::size_t(w);
-                for (int x = 0; x < w; ++x) {
-                    float dx = 0.0f, dy = 0.0f;
-                    for (int k = 1; k <= K; ++k) {
-                        dx += taps.d[k] * (ar[std::max(x - k, 0)] - ar[std::min(x + k, w - 1)]);
-                        dy += taps.d[k] * (B[std::size_t(std::max(y - k, 0)) * std::size_t(w) + std::size_t(x)] -
-                                           B[std::size_t(std::min(y + k, h - 1)) * std::size_t(w) + std::size_t(x)]);
-                    }
-                    std::size_t const i = std::size_t(y) * std::size_t(w) + std::size_t(x);
-                    gx[i] = dx;
-                    gy[i] = dy;
-                    out.multiplier[i] = dx * dx + dy * dy < 5.76f ? flat : std::int8_t(1);
-                }
-                if (isCancelled(progress)) {
-                    cancelled = true;
-                    return;
-                }
-            }
-        });
-        grad.step(h);
-        if (cancelled)
-            return false;
-    }
-
-    // Edge constraints.
     MatrixDynamic<float> m11(w, h), m12(w, h), m22(w, h);
     MatrixDynamic<unsigned char> mask(w, h);
     mask.fill(1);
     long long edges = 0;
     float maxT = 0.0f;
     {
-        ProgressScope edge(progress, 0.04, h);
+        // Luminance, its smoothing along each axis, the derivatives, the
+        // flat-place multiplier and the edge constraints, strip by strip:
+        // a strip computes the luminance and the smoothed rows its taps and
+        // its 3 x 3 tensor windows reach, so that no whole-image plane of
+        // them is held (a worker's scratch is about 160 rows).
+        ProgressScope grad(progress, 0.1, h);
         std::mutex merge;
+        std::int8_t const flat = std::int8_t(multiplier);
         parallelBands(h, [&](int first, int last) {
+            std::vector<float> Y, A(std::size_t(w), 0.0f), B, GX, GY;
             long long bandEdges = 0;
             float bandMax = 0.0f;
-            for (int y = first; y < last; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    std::size_t const i = std::size_t(y) * std::size_t(w) + std::size_t(x);
-                    if (!(gx[i] * gx[i] + gy[i] * gy[i] > 225.0f))
-                        continue;
-                    ++bandEdges;
-                    mask(x, y) = 0;
-                    float s11 = 0.0f, s12 = 0.0f, s22 = 0.0f;
-                    for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, h - 1); ++yy)
-                        for (int xx = std::max(x - 1, 0); xx <= std::min(x + 1, w - 1); ++xx) {
-                            std::size_t const j = std::size_t(yy) * std::size_t(w) + std::size_t(xx);
-                            s11 += gx[j] * gx[j];
-                            s12 += gx[j] * gy[j];
-                            s22 += gy[j] * gy[j];
+            for (int s0 = first; s0 < last; s0 += kStripRows) {
+                int const s1 = std::min(last, s0 + kStripRows);
+                // Rows [g0, g1) of the gradients, [b0, b1) of the vertical
+                // smoothing, [y0, y1) of the luminance.
+                int const g0 = std::max(s0 - 1, 0), g1 = std::min(s1 + 1, h);
+                int const b0 = std::max(g0 - K, 0), b1 = std::min(g1 + K, h);
+                int const y0 = std::max(b0 - K, 0), y1 = std::min(b1 + K, h);
+                Y.resize(std::size_t(y1 - y0) * std::size_t(w));
+                B.resize(std::size_t(b1 - b0) * std::size_t(w));
+                GX.resize(std::size_t(g1 - g0) * std::size_t(w));
+                GY.resize(GX.size());
+                auto yRow = [&](int y) { return Y.data() + std::size_t(y - y0) * std::size_t(w); };
+                auto bRow = [&](int y) { return B.data() + std::size_t(y - b0) * std::size_t(w); };
+                for (int y = y0; y < y1; ++y) {
+                    float const* p = working + std::size_t(y) * std::size_t(w) * 3;
+                    float* yr = yRow(y);
+                    for (int x = 0; x < w; ++x, p += 3)
+                        yr[x] = 0.587f * p[1] + 0.299f * p[0] + 0.114f * p[2];
+                }
+                for (int y = b0; y < b1; ++y) {
+                    float const* yr = yRow(y);
+                    float* br = bRow(y);
+                    for (int x = 0; x < w; ++x) {
+                        float b = taps.g[0] * yr[x];
+                        for (int k = 1; k <= K; ++k)
+                            b += taps.g[k] * (yRow(std::min(y + k, h - 1))[x] + yRow(std::max(y - k, 0))[x]);
+                        br[x] = b;
+                    }
+                }
+                for (int y = g0; y < g1; ++y) {
+                    float const* yr = yRow(y);
+                    for (int x = 0; x < w; ++x) {
+                        float a = taps.g[0] * yr[x];
+                        for (int k = 1; k <= K; ++k)
+                            a += taps.g[k] * (yr[std::min(x + k, w - 1)] + yr[std::max(x - k, 0)]);
+                        A[std::size_t(x)] = a;
+                    }
+                    float* gxr = GX.data() + std::size_t(y - g0) * std::size_t(w);
+                    float* gyr = GY.data() + std::size_t(y - g0) * std::size_t(w);
+                    for (int x = 0; x < w; ++x) {
+                        float dx = 0.0f, dy = 0.0f;
+                        for (int k = 1; k <= K; ++k) {
+                            dx += taps.d[k] * (A[std::size_t(std::max(x - k, 0))] - A[std::size_t(std::min(x + k, w - 1))]);
+                            dy += taps.d[k] * (bRow(std::max(y - k, 0))[x] - bRow(std::min(y + k, h - 1))[x]);
                         }
-                    m11(x, y) = s11;
-                    m12(x, y) = s12;
-                    m22(x, y) = s22;
-                    bandMax = std::max(bandMax, std::max(s11, std::max(std::fabs(s12), s22)));
+                        gxr[x] = dx;
+                        gyr[x] = dy;
+                    }
+                }
+                for (int y = s0; y < s1; ++y) {
+                    float const* gxr = GX.data() + std::size_t(y - g0) * std::size_t(w);
+                    float const* gyr = GY.data() + std::size_t(y - g0) * std::size_t(w);
+                    std::int8_t* mr = out.multiplier.data() + std::size_t(y) * std::size_t(w);
+                    for (int x = 0; x < w; ++x) {
+                        mr[x] = gxr[x] * gxr[x] + gyr[x] * gyr[x] < 5.76f ? flat : std::int8_t(1);
+                        if (!(gxr[x] * gxr[x] + gyr[x] * gyr[x] > 225.0f))
+                            continue;
+                        ++bandEdges;
+                        mask(x, y) = 0;
+                        float s11 = 0.0f, s12 = 0.0f, s22 = 0.0f;
+                        for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, h - 1); ++yy) {
+                            float const* gxw = GX.data() + std::size_t(yy - g0) * std::size_t(w);
+                            float const* gyw = GY.data() + std::size_t(yy - g0) * std::size_t(w);
+                            for (int xx = std::max(x - 1, 0); xx <= std::min(x + 1, w - 1); ++xx) {
+                                s11 += gxw[xx] * gxw[xx];
+                                s12 += gxw[xx] * gyw[xx];
+                                s22 += gyw[xx] * gyw[xx];
+                            }
+                        }
+                        m11(x, y) = s11;
+                        m12(x, y) = s12;
+                        m22(x, y) = s22;
+                        bandMax = std::max(bandMax, std::max(s11, std::max(std::fabs(s12), s22)));
+                    }
                 }
                 if (isCancelled(progress)) {
                     cancelled = true;
@@ -277,7 +269,7 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
             edges += bandEdges;
             maxT = std::max(maxT, bandMax);
         });
-        edge.step(h);
+        grad.step(h);
         if (cancelled)
             return false;
     }
@@ -321,18 +313,15 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
             return false;
     }
 
-    // Direction at right angles to the dominant gradient.
-    out.dx = std::move(gx);
-    out.dy = std::move(gy);
+    // Direction at right angles to the dominant gradient, as its angle.
+    out.theta.allocate(n);
     parallelBands(h, [&](int first, int last) {
         for (std::size_t i = std::size_t(first) * std::size_t(w); i < std::size_t(last) * std::size_t(w); ++i) {
             // + 0.0f: a negative zero (the line tensor of an axis-parallel
             // line) must not flip the direction's sign.
             float const a = 2.0f * m12[i] + 0.0f;
             float const b = m11[i] - m22[i];
-            float const theta = float(0.5 * std::atan2(double(a), double(b)));
-            out.dx[i] = float(std::sin(double(theta)));
-            out.dy[i] = float(-std::cos(double(theta)));
+            out.theta[i] = float(0.5 * std::atan2(double(a), double(b)));
         }
     });
     return true;

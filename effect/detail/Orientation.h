@@ -13,6 +13,7 @@
 #include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/Progress.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -21,10 +22,17 @@ namespace Effect {
 
 class StdRand;
 
+// The unit stroke direction (dx, dy) of the angle `theta` (radians).
+inline float directionX(float theta) { return float(std::sin(double(theta))); }
+inline float directionY(float theta) { return float(-std::cos(double(theta))); }
+
 struct OrientationResult
 {
-    PlaneBuffer<float> dx, dy;          // unit direction per pixel
+    PlaneBuffer<float> theta;            // stroke direction per pixel, as an angle
     PlaneBuffer<std::int8_t> multiplier; // stroke multiplier per pixel
+
+    float dx(std::size_t i) const { return directionX(theta[i]); }
+    float dy(std::size_t i) const { return directionY(theta[i]); }
 };
 
 // Filter taps of the gradient: smoothing G[k] and derivative D[k].
@@ -36,7 +44,7 @@ struct GradientTaps
 };
 GradientTaps gradientTaps();
 
-// The stage. `working` is the float RGBA working image (w x h); the lines are
+// The stage. `working` is the float RGB working image (w x h); the lines are
 // in source-plane coordinates and (left, top) is the rectangle's origin.
 // `fallback` draws the random fixed cells of a picture without edges.
 // Returns false when cancelled. `weight` is the stage's share of the render.

@@ -146,13 +146,30 @@ struct MedianWindow
 bool medianPass(
     std::uint8_t const* input, float* working, int w, int h, int r, Progress* progress, double weight)
 {
+    RowSource const rows = [input, w](int first, int, std::uint8_t*) {
+        return input + std::size_t(first) * std::size_t(w) * 4;
+    };
+    return medianPass(rows, working, w, h, r, progress, weight);
+}
+
+bool medianPass(RowSource const& input, float* working, int w, int h, int r, Progress* progress, double weight)
+{
     long long const estimate = 4LL * ((h + 2LL * r) + 2LL * r * h);
     ProgressScope scope(progress, weight, int(std::min<long long>(estimate, 2000000000LL)));
+    // The input is taken in bands of this many rows.
+    int const bandRows = 128;
+    PlaneBuffer<std::uint8_t> scratch(std::size_t(std::min(bandRows, h)) * std::size_t(w) * 4);
     if (r <= 0) {
-        for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i) {
-            working[4 * i + 0] = float(input[4 * i + 0]);
-            working[4 * i + 1] = float(input[4 * i + 1]);
-            working[4 * i + 2] = float(input[4 * i + 2]);
+        for (int y0 = 0; y0 < h; y0 += bandRows) {
+            int const count = std::min(bandRows, h - y0);
+            std::uint8_t const* band = input(y0, count, scratch.data());
+            std::size_t const n = std::size_t(count) * std::size_t(w);
+            float* out = working + std::size_t(y0) * std::size_t(w) * 3;
+            for (std::size_t i = 0; i < n; ++i) {
+                out[3 * i + 0] = float(band[4 * i + 0]);
+                out[3 * i + 1] = float(band[4 * i + 1]);
+                out[3 * i + 2] = float(band[4 * i + 2]);
+            }
         }
         return !scope.cancelled();
     }
@@ -164,26 +181,37 @@ bool medianPass(
     PlaneBuffer<std::uint8_t> padded(3 * plane);
     std::atomic<bool> cancelled { false };
 
-    parallelBands(
-        ph,
-        [&](int first, int last) {
-            for (int j = first; j < last && !cancelled.load(std::memory_order_relaxed); ++j) {
-                int const sy = std::min(std::max(j - r, 0), h - 1);
-                std::uint8_t const* src = input + std::size_t(sy) * std::size_t(w) * 4;
-                std::uint8_t* dst[3];
-                for (int c = 0; c < 3; ++c)
-                    dst[c] = padded.data() + std::size_t(c) * plane + std::size_t(j) * std::size_t(pw);
-                for (int i = 0; i < pw; ++i) {
-                    std::uint8_t const* px = src + std::size_t(std::min(std::max(i - r, 0), w - 1)) * 4;
-                    dst[0][i] = px[0];
-                    dst[1][i] = px[1];
-                    dst[2][i] = px[2];
+    for (int y0 = 0; y0 < h && !cancelled; y0 += bandRows) {
+        int const count = std::min(bandRows, h - y0);
+        std::uint8_t const* band = input(y0, count, scratch.data());
+        parallelBands(
+            count,
+            [&](int first, int last) {
+                for (int b = first; b < last; ++b) {
+                    int const sy = y0 + b;
+                    std::uint8_t const* src = band + std::size_t(b) * std::size_t(w) * 4;
+                    // Padded row sy + r, and the replicated rows above the
+                    // first and below the last.
+                    int const j0 = sy == 0 ? 0 : sy + r;
+                    int const j1 = sy == h - 1 ? ph : sy + r + 1;
+                    for (int j = j0; j < j1; ++j) {
+                        std::uint8_t* dst[3];
+                        for (int c = 0; c < 3; ++c)
+                            dst[c] = padded.data() + std::size_t(c) * plane + std::size_t(j) * std::size_t(pw);
+                        for (int i = 0; i < pw; ++i) {
+                            std::uint8_t const* px = src + std::size_t(std::min(std::max(i - r, 0), w - 1)) * 4;
+                            dst[0][i] = px[0];
+                            dst[1][i] = px[1];
+                            dst[2][i] = px[2];
+                        }
+                    }
                 }
-                if (isCancelled(progress))
-                    cancelled = true;
-            }
-        },
-        64);
+            },
+            32);
+        if (isCancelled(progress))
+            cancelled = true;
+    }
+    scratch.release();
     scope.step(3 * ph);
     if (cancelled)
         return false;
@@ -223,7 +251,7 @@ bool medianPass(
                             win.add(at(i, y + k - 1));
                         }
                     }
-                    float* out = working + std::size_t(y) * std::size_t(w) * 4 + c;
+                    float* out = working + std::size_t(y) * std::size_t(w) * 3 + c;
                     for (int step = 0; step < w; ++step) {
                         if (step > 0) {
                             if (leftToRight) {
@@ -240,7 +268,7 @@ bool medianPass(
                                 --x;
                             }
                         }
-                        out[std::size_t(x) * 4] = float(win.median());
+                        out[std::size_t(x) * 3] = float(win.median());
                     }
                 }
                 x0 = x;
@@ -277,8 +305,8 @@ bool colourCorrectionPass(float* working, int w, int h, OilstrOption const& o, P
 
     parallelBands(h, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
-            float* p = working + std::size_t(y) * std::size_t(w) * 4;
-            for (int x = 0; x < w; ++x, p += 4) {
+            float* p = working + std::size_t(y) * std::size_t(w) * 3;
+            for (int x = 0; x < w; ++x, p += 3) {
                 float r = p[0], g = p[1], b = p[2];
                 if (satAdj != 0.0f || hueShift != 0) {
                     Hsv c = RgbToHsv(r, g, b);
@@ -347,17 +375,20 @@ bool deformationPass(float* working, int w, int h, int left, int top, int W, int
 
     // The three channels are warped with the same displacement, each from
     // its own unwarped copy: one copy of the whole image serves them all.
-    PlaneBuffer<float> copy(std::size_t(w) * std::size_t(h) * 4);
+    PlaneBuffer<float> copy(std::size_t(w) * std::size_t(h) * 3);
     std::copy(working, working + copy.size(), copy.data());
     scope.step(3);
     if (scope.cancelled())
         return false;
     std::atomic<bool> cancelled{false};
-    float const maxX = float(w) - 1.01f, maxY = float(h) - 1.01f;
+    // A single column (row) has nowhere to move across: positions are held
+    // at 0 and the neighbour across is the pixel itself.
+    float const maxX = w > 1 ? float(w) - 1.01f : 0.0f, maxY = h > 1 ? float(h) - 1.01f : 0.0f;
+    std::size_t const acrossX = w > 1 ? 3 : 0, acrossY = h > 1 ? std::size_t(w) * 3 : 0;
     parallelBands(h, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             float const gy = float(top + y) / cellY + 1.0f;
-            float* out = working + std::size_t(y) * std::size_t(w) * 4;
+            float* out = working + std::size_t(y) * std::size_t(w) * 3;
             for (int x = 0; x < w; ++x) {
                 float const gx = float(left + x) / cellX + 1.0f;
                 float sx = float(x) + LagrangeSample(g1.data(), n, gx, gy);
@@ -369,12 +400,12 @@ bool deformationPass(float* working, int w, int h, int left, int top, int W, int
                 int const ix = int(std::floor(sx));
                 int const iy = int(std::floor(sy));
                 float const fx = sx - float(ix), fy = sy - float(iy);
-                float const* p00 = copy.data() + (std::size_t(iy) * std::size_t(w) + std::size_t(ix)) * 4;
-                float const* p10 = p00 + 4;
-                float const* p01 = p00 + std::size_t(w) * 4;
-                float const* p11 = p01 + 4;
+                float const* p00 = copy.data() + (std::size_t(iy) * std::size_t(w) + std::size_t(ix)) * 3;
+                float const* p10 = p00 + acrossX;
+                float const* p01 = p00 + acrossY;
+                float const* p11 = p01 + acrossX;
                 for (int c = 0; c < 3; ++c)
-                    out[4 * x + c] = (1.0f - fx) * (1.0f - fy) * p00[c] + fx * (1.0f - fy) * p10[c] +
+                    out[3 * x + c] = (1.0f - fx) * (1.0f - fy) * p00[c] + fx * (1.0f - fy) * p10[c] +
                                      (1.0f - fx) * fy * p01[c] + fx * fy * p11[c];
             }
             if (isCancelled(progress)) {

@@ -3,14 +3,15 @@
 // correction, prior deformation, and the HSV conversions that the stroke
 // colour variation shares.
 //
-// Images are w x h interleaved RGBA: 8-bit for the input copy, float for the
-// working image (R, G, B nominally 0..255; the alpha slot is not written).
+// Images are w x h interleaved: RGBA 8-bit for the input copy, RGB float
+// (three floats a pixel, nominally 0..255) for the working image.
 // Every pass runs on all cores; the results do not depend on the number of
 // threads. A pass returns false when it saw the cancel request.
 
 #include "effect/detail/Progress.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace Nuvel {
 namespace Effect {
@@ -30,9 +31,17 @@ void HsvToRgb(float h, float s, float v, float& r, float& g, float& b);
 // Cubic Lagrange interpolation of an n x n grid at grid position (gx, gy).
 float LagrangeSample(float const* grid, int n, float gx, float gy);
 
+// Rows [first, first + count) of an RGBA 8-bit image w pixels wide: a
+// pointer to them, either into the image itself or into `scratch` (room
+// for `count` rows) once filled. Called on the calling thread, in row order.
+using RowSource = std::function<std::uint8_t const*(int first, int count, std::uint8_t* scratch)>;
+
 // Median of the (2r + 1)^2 window of each colour channel, edges replicated,
-// into the working image. Opens its own scope of `weight`.
+// into the working image. Opens its own scope of `weight`. The input is
+// read once, in bands of rows, into the filter's own padded copy.
 bool medianPass(std::uint8_t const* input, float* working, int w, int h, int r, Progress* progress,
+                double weight);
+bool medianPass(RowSource const& input, float* working, int w, int h, int r, Progress* progress,
                 double weight);
 
 // Hue shift, saturation and luminance corrections (run only when one of the

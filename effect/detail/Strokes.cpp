@@ -1,5 +1,6 @@
 #include "effect/detail/Strokes.h"
 
+#include "effect/detail/Orientation.h"
 #include "effect/detail/PrePasses.h"
 #include "effect/detail/Random.h"
 
@@ -73,7 +74,7 @@ inline bool closeColour(float const* c, float const* ref)
 
 inline float const* workAt(StrokeInput const& in, int x, int y)
 {
-    return in.working + (std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 4;
+    return in.working + (std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 3;
 }
 
 // One half of a stroke: samples [first, count) of its trace, each painted
@@ -711,11 +712,11 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
             }
             if (taken || best > 0.0f) {
                 std::size_t const at = std::size_t(by) * std::size_t(w) + std::size_t(bx);
-                float ref[3] = {in.working[4 * at], in.working[4 * at + 1], in.working[4 * at + 2]};
+                float ref[3] = {in.working[3 * at], in.working[3 * at + 1], in.working[3 * at + 2]};
                 float paint[3] = {ref[0], ref[1], ref[2]};
                 if (jitterOn)
                     JitterColor(jitter, paint);
-                float const dx = in.dx[at], dy = in.dy[at];
+                float const dx = directionX(in.theta[at]), dy = directionY(in.theta[at]);
                 int const m = in.multiplier[at];
                 int const halfW = std::max(0, truncToInt((1.0f + 0.2f * rng.signedUnit()) * float(m) * sp.thickness, 0));
                 int const entries = std::min(2 * halfW + 3, int(painter.profile.size()));
@@ -753,13 +754,14 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                     pending.paint(bands);
                 if (!(pending.alphaAt(x, y) < 0.98f))
                     continue;
-                float ref[3] = {in.working[4 * at], in.working[4 * at + 1], in.working[4 * at + 2]};
+                float ref[3] = {in.working[3 * at], in.working[3 * at + 1], in.working[3 * at + 2]};
                 float paint[3] = {ref[0], ref[1], ref[2]};
                 if (jitterOn)
                     JitterColor(jitter, paint);
                 for (int k = 0; k < entries; ++k)
                     painter.profile[std::size_t(k)] = 0.5f + 0.5f * sp.bristleContrast * rng.signedUnit();
-                painter.LayStroke(paint, ref, x, y, in.dx[at], in.dy[at], sp.lengthScale, nmax2, halfW2);
+                painter.LayStroke(paint, ref, x, y, directionX(in.theta[at]), directionY(in.theta[at]), sp.lengthScale,
+                                  nmax2, halfW2);
                 // The next pixels ask for the coverage right where this
                 // stroke lies: answering from pending dots would cost as
                 // much as painting, so it is painted at once (in bands

@@ -35,9 +35,8 @@ StrokeParams strokeParams(OilstrOption const& o, int w, int h, int W, int H);
 
 struct StrokeInput
 {
-    float const* working;            // RGBA float, w x h
-    float const* dx;                 // direction field
-    float const* dy;
+    float const* working;            // RGB float, w x h
+    float const* theta;              // direction field: angles (directionX/Y)
     std::int8_t const* multiplier;   // stroke multiplier map
     int w;
     int h;

@@ -56,7 +56,7 @@ SlowOrientation slowOrientation(float const* working, int w, int h, int left, in
     Grid Y(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float const* p = working + 4 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
+            float const* p = working + 3 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
             Y(x, y) = 0.587f * p[1] + 0.299f * p[0] + 0.114f * p[2];
         }
     // Smoothed along x (A) and along y (B), then differentiated along the
@@ -205,10 +205,10 @@ std::vector<float> referencePicture(int w, int h, unsigned seed, bool flat)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> noise(-3.0f, 3.0f);
-    std::vector<float> img(std::size_t(w) * std::size_t(h) * 4, 255.0f);
+    std::vector<float> img(std::size_t(w) * std::size_t(h) * 3, 255.0f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float* p = img.data() + 4 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
+            float* p = img.data() + 3 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
             float v = 60.0f + 100.0f * float(x) / float(std::max(1, w)) + 40.0f * float(y) / float(std::max(1, h));
             if (!flat) {
                 if ((x - w / 3) * (x - w / 3) + (y - h / 2) * (y - h / 2) < (h / 3) * (h / 3))
@@ -250,6 +250,9 @@ TEST(OrientationReference, DirectionsAndMultipliersEqualTheSlowReference)
         {"one column", 1, 40, 0, 0, 3, false, {}},
         {"smaller than a coarse block", 2, 2, 0, 0, 5, false, {}},
         {"taps wider than the picture", 9, 7, 0, 0, 3, false, {{0.0f, 0.0f, 8.0f, 6.0f}}},
+        // Taller than several strips of the gradient pass: edges and a line
+        // across the rows where one strip ends and the next begins.
+        {"tall, across strips", 23, 150, 0, 0, 3, false, {{2.0f, 20.0f, 20.0f, 140.0f}}},
     };
     unsigned seed = 7;
     for (Row const& r : rows) {
@@ -265,10 +268,10 @@ TEST(OrientationReference, DirectionsAndMultipliersEqualTheSlowReference)
         for (int y = 0; y < r.h; ++y)
             for (int x = 0; x < r.w; ++x) {
                 std::size_t const i = std::size_t(y) * std::size_t(r.w) + std::size_t(x);
-                bool const same = sameBits(fast.dx[i], slow.dx.v[i]) && sameBits(fast.dy[i], slow.dy.v[i]) &&
+                bool const same = sameBits(fast.dx(i), slow.dx.v[i]) && sameBits(fast.dy(i), slow.dy.v[i]) &&
                                   fast.multiplier[i] == slow.multiplier[i];
                 if (!same && ++wrong <= 3)
-                    ADD_FAILURE() << "at " << x << "," << y << ": (" << fast.dx[i] << ", " << fast.dy[i] << ") x"
+                    ADD_FAILURE() << "at " << x << "," << y << ": (" << fast.dx(i) << ", " << fast.dy(i) << ") x"
                                   << int(fast.multiplier[i]) << ", reference (" << slow.dx.v[i] << ", "
                                   << slow.dy.v[i] << ") x" << int(slow.multiplier[i]);
             }

@@ -68,7 +68,7 @@ MatrixDynamic<double> directSolve(MatrixDynamic<float> const& u, MatrixDynamic<u
 // A flat grey picture: no edges at all.
 std::vector<float> flatImage(int w, int h, float v = 128.0f)
 {
-    std::vector<float> img(std::size_t(w) * std::size_t(h) * 4, v);
+    std::vector<float> img(std::size_t(w) * std::size_t(h) * 3, v);
     return img;
 }
 
@@ -80,7 +80,7 @@ std::vector<float> blockImage(int w, int h)
     for (int y = 0; y < 12; ++y)
         for (int x = w - 12; x < w; ++x)
             for (int c = 0; c < 3; ++c)
-                img[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(c)] = 250.0f;
+                img[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 + std::size_t(c)] = 250.0f;
     return img;
 }
 
@@ -200,7 +200,7 @@ TEST_P(LineSteering, StrokesFollowTheLine)
             float const py = c.y1 + t * (c.y2 - c.y1) + off * (c.x2 - c.x1) / len;
             std::size_t const i = std::size_t(int(py)) * std::size_t(w) + std::size_t(int(px));
             // |cos| of the angle between field and line: no orientation sign.
-            float const along = std::fabs(r.dx[i] * c.dx + r.dy[i] * c.dy);
+            float const along = std::fabs(r.dx(i) * c.dx + r.dy(i) * c.dy);
             EXPECT_GT(along, 0.97f) << "t " << t << " offset " << off;
             ++checked;
         }
@@ -224,8 +224,8 @@ TEST(Orientation, ExactDirectionsOnTheStamps)
         OrientationResult r;
         ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, &lines, 1, fallback, nullptr, 1.0, r));
         std::size_t const i = 20 * std::size_t(w) + 20;
-        EXPECT_NEAR(r.dx[i], c.dx, 1e-6);
-        EXPECT_NEAR(r.dy[i], c.dy, 1e-6);
+        EXPECT_NEAR(r.dx(i), c.dx, 1e-6);
+        EXPECT_NEAR(r.dy(i), c.dy, 1e-6);
     }
 }
 
@@ -233,18 +233,18 @@ TEST(Orientation, StrokesRunAlongEdges)
 {
     // Left half dark, right half bright: a vertical edge at x = 30.
     int const w = 60, h = 50;
-    std::vector<float> img(std::size_t(w) * h * 4);
+    std::vector<float> img(std::size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c)
-                img[(std::size_t(y) * w + std::size_t(x)) * 4 + std::size_t(c)] = x < 30 ? 40.0f : 220.0f;
+                img[(std::size_t(y) * w + std::size_t(x)) * 3 + std::size_t(c)] = x < 30 ? 40.0f : 220.0f;
     StdRand fallback(1);
     OrientationResult r;
     ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, nullptr, 4, fallback, nullptr, 1.0, r));
     for (int y = 5; y < h - 5; ++y)
         for (int x : {10, 29, 30, 50}) {
             std::size_t const i = std::size_t(y) * w + std::size_t(x);
-            EXPECT_GT(std::fabs(r.dy[i]), 0.99f) << x << "," << y;
+            EXPECT_GT(std::fabs(r.dy(i)), 0.99f) << x << "," << y;
         }
     EXPECT_EQ(r.multiplier[10 * std::size_t(w) + 30], 1); // on the edge
     EXPECT_EQ(r.multiplier[10 * std::size_t(w) + 5], 4);  // flat
@@ -257,9 +257,9 @@ TEST(Orientation, WithoutEdgesTheFallbackGivesTheDiagonal)
     StdRand fallback(1);
     OrientationResult r;
     ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, nullptr, 2, fallback, nullptr, 1.0, r));
-    for (std::size_t i = 0; i < r.dx.size(); ++i) {
-        ASSERT_NEAR(r.dx[i], -0.70710678f, 1e-4);
-        ASSERT_NEAR(r.dy[i], -0.70710678f, 1e-4);
+    for (std::size_t i = 0; i < r.theta.size(); ++i) {
+        ASSERT_NEAR(r.dx(i), -0.70710678f, 1e-4);
+        ASSERT_NEAR(r.dy(i), -0.70710678f, 1e-4);
     }
 }
 
@@ -274,8 +274,8 @@ TEST(Orientation, LinesOnAPictureWithoutEdgesFixZeroTensors)
     OrientationResult r;
     ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, &lines, 1, fallback, nullptr, 1.0, r));
     std::size_t const i = 20 * std::size_t(w) + 20;
-    EXPECT_NEAR(r.dx[i], 0.0f, 1e-6);
-    EXPECT_NEAR(r.dy[i], -1.0f, 1e-6);
+    EXPECT_NEAR(r.dx(i), 0.0f, 1e-6);
+    EXPECT_NEAR(r.dy(i), -1.0f, 1e-6);
 }
 
 TEST(Orientation, HostileLinesNeitherHangNorStamp)
@@ -293,9 +293,9 @@ TEST(Orientation, HostileLinesNeitherHangNorStamp)
     OrientationResult r;
     ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, &lines, 1, fallback, nullptr, 1.0, r));
     std::size_t const i = 20 * std::size_t(w) + 25;
-    EXPECT_NEAR(std::fabs(r.dx[i]), 1.0f, 1e-5); // the huge line still steers
-    for (std::size_t k = 0; k < r.dx.size(); ++k)
-        ASSERT_TRUE(std::isfinite(r.dx[k]) && std::isfinite(r.dy[k]));
+    EXPECT_NEAR(std::fabs(r.dx(i)), 1.0f, 1e-5); // the huge line still steers
+    for (std::size_t k = 0; k < r.theta.size(); ++k)
+        ASSERT_TRUE(std::isfinite(r.dx(k)) && std::isfinite(r.dy(k)));
 }
 
 TEST(Multigrid, ProgressObjectCountsAndCancels)

@@ -51,7 +51,7 @@ void append(Bytes& out, T const* data, std::size_t count)
 // The working plane after the median (radius 3).
 std::vector<float> working(Photo const& p)
 {
-    std::vector<float> out(p.rgba.size(), 0.0f);
+    std::vector<float> out(p.rgba.size() / 4 * 3, 0.0f);
     EXPECT_TRUE(medianPass(p.rgba.data(), out.data(), p.w, p.h, 3, nullptr, 1.0));
     return out;
 }
@@ -91,8 +91,7 @@ std::vector<Stage> stages()
              StdRand fallback(1);
              EXPECT_TRUE(orientationStage(w.data(), p.w, p.h, 0, 0, nullptr, 3, fallback, nullptr, 1.0, field));
              Bytes b;
-             append(b, field.dx.data(), field.dx.size());
-             append(b, field.dy.data(), field.dy.size());
+             append(b, field.theta.data(), field.theta.size());
              append(b, field.multiplier.data(), field.multiplier.size());
              return b;
          }},
@@ -104,8 +103,8 @@ std::vector<Stage> stages()
              EXPECT_TRUE(orientationStage(w.data(), p.w, p.h, 0, 0, nullptr, 3, fallback, nullptr, 1.0, field));
              OilstrOption const o = longStrokes();
              StrokeParams const sp = strokeParams(o, p.w, p.h, kPlaneW, kPlaneH);
-             StrokeInput const in{w.data(), field.dx.data(), field.dy.data(), field.multiplier.data(), p.w, p.h};
-             std::vector<float> canvas(w.size(), 0.0f);
+             StrokeInput const in{w.data(), field.theta.data(), field.multiplier.data(), p.w, p.h};
+             std::vector<float> canvas(p.rgba.size(), 0.0f);
              StdRand rng(0);
              EXPECT_EQ(strokeStage(in, o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, {}), StrokeOutcome::Done);
              Bytes b;

@@ -59,12 +59,12 @@ TEST_P(MedianTest, AgreesWithSortedWindow)
 {
     MedianCase const c = GetParam();
     auto const img = randomImage(c.w, c.h, unsigned(c.w * 31 + c.h + c.r));
-    std::vector<float> working(img.size(), -1.0f);
+    std::vector<float> working(img.size() / 4 * 3, -1.0f);
     ASSERT_TRUE(medianPass(img.data(), working.data(), c.w, c.h, c.r, nullptr, 1.0));
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x)
             for (int ch = 0; ch < 3; ++ch)
-                ASSERT_EQ(working[(std::size_t(y) * std::size_t(c.w) + std::size_t(x)) * 4 + std::size_t(ch)],
+                ASSERT_EQ(working[(std::size_t(y) * std::size_t(c.w) + std::size_t(x)) * 3 + std::size_t(ch)],
                           slowMedian(img.data(), c.w, c.h, x, y, ch, c.r))
                     << x << "," << y << " channel " << ch;
 }
@@ -85,11 +85,11 @@ TEST(Median, BitExactWithOpenCV)
             loadRgba(QStringLiteral(CORVANTA_SOURCE_DIR "/effect/tests/data/median_k%1.png").arg(k), ew, eh);
         ASSERT_EQ(ew, w);
         ASSERT_EQ(eh, h);
-        std::vector<float> working(input.size());
+        std::vector<float> working(input.size() / 4 * 3);
         ASSERT_TRUE(medianPass(input.data(), working.data(), w, h, k / 2, nullptr, 1.0));
         int differing = 0;
-        for (std::size_t i = 0; i < input.size(); ++i)
-            if (i % 4 != 3 && working[i] != float(expected[i]))
+        for (std::size_t i = 0; i < working.size(); ++i)
+            if (working[i] != float(expected[i / 3 * 4 + i % 3]))
                 ++differing;
         EXPECT_EQ(differing, 0) << "window " << k;
     }
@@ -130,9 +130,9 @@ TEST(ColourCorrection, DocumentedCases)
         o.varying.imageHue = c.hue;
         o.varying.imageSaturation = c.sat;
         o.varying.imageLuminance = c.lum;
-        std::vector<float> img(10 * 10 * 4);
+        std::vector<float> img(10 * 10 * 3);
         for (std::size_t i = 0; i < 100; ++i)
-            std::copy(c.in, c.in + 3, img.begin() + std::ptrdiff_t(i) * 4);
+            std::copy(c.in, c.in + 3, img.begin() + std::ptrdiff_t(i) * 3);
         ASSERT_TRUE(colourCorrectionPass(img.data(), 10, 10, o, nullptr, 1.0));
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(img[std::size_t(k)], c.out[k], 1e-3) << c.hue << " " << k;
@@ -145,17 +145,17 @@ TEST(ColourCorrection, NegativeSaturationLeavesRangeButStaysFinite)
     o.saturation = 0;
     o.varying.imageSaturation = -100; // satAdj -1
     o.varying.imageLuminance = -60;
-    std::vector<float> img(10 * 10 * 4);
+    std::vector<float> img(10 * 10 * 3);
     for (std::size_t i = 0; i < 100; ++i) {
-        img[4 * i] = 250; // low saturations turn negative
-        img[4 * i + 1] = 200.0f + float(i % 10);
-        img[4 * i + 2] = 190;
+        img[3 * i] = 250; // low saturations turn negative
+        img[3 * i + 1] = 200.0f + float(i % 10);
+        img[3 * i + 2] = 190;
     }
     ASSERT_TRUE(colourCorrectionPass(img.data(), 10, 10, o, nullptr, 1.0));
     bool outside = false;
     for (std::size_t i = 0; i < 100; ++i)
         for (int k = 0; k < 3; ++k) {
-            float const v = img[4 * i + std::size_t(k)];
+            float const v = img[3 * i + std::size_t(k)];
             ASSERT_TRUE(std::isfinite(v)) << i << " " << k;
             outside = outside || v < 0.0f || v > 255.0f;
         }
@@ -178,11 +178,11 @@ TEST(Deformation, LagrangeIsExactOnCubics)
 TEST(Deformation, SameSeedSameWarpAndRectanglesAgree)
 {
     int const W = 90, H = 70;
-    std::vector<float> full(std::size_t(W) * H * 4);
+    std::vector<float> full(std::size_t(W) * H * 3);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             for (int c = 0; c < 3; ++c)
-                full[(std::size_t(y) * W + std::size_t(x)) * 4 + std::size_t(c)] =
+                full[(std::size_t(y) * W + std::size_t(x)) * 3 + std::size_t(c)] =
                     float((x * 7 + y * 3 + c * 50) % 256);
     OilstrOption o;
     o.varying.deformAmount = 100;
@@ -206,17 +206,42 @@ TEST(Deformation, SameSeedSameWarpAndRectanglesAgree)
     std::vector<float> whole = full;
     ASSERT_TRUE(deformationPass(whole.data(), W, H, 0, 0, W, H, o, nullptr, 1.0));
     int const left = 20, top = 15, w = 40, h = 30;
-    std::vector<float> rect(std::size_t(w) * h * 4);
+    std::vector<float> rect(std::size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            for (int k = 0; k < 4; ++k)
-                rect[(std::size_t(y) * w + std::size_t(x)) * 4 + std::size_t(k)] =
-                    full[(std::size_t(y + top) * W + std::size_t(x + left)) * 4 + std::size_t(k)];
+            for (int k = 0; k < 3; ++k)
+                rect[(std::size_t(y) * w + std::size_t(x)) * 3 + std::size_t(k)] =
+                    full[(std::size_t(y + top) * W + std::size_t(x + left)) * 3 + std::size_t(k)];
     ASSERT_TRUE(deformationPass(rect.data(), w, h, left, top, W, H, o, nullptr, 1.0));
     for (int y = 5; y < h - 5; ++y)
         for (int x = 5; x < w - 5; ++x)
             for (int k = 0; k < 3; ++k)
-                ASSERT_NEAR(rect[(std::size_t(y) * w + std::size_t(x)) * 4 + std::size_t(k)],
-                            whole[(std::size_t(y + top) * W + std::size_t(x + left)) * 4 + std::size_t(k)], 1e-3)
+                ASSERT_NEAR(rect[(std::size_t(y) * w + std::size_t(x)) * 3 + std::size_t(k)],
+                            whole[(std::size_t(y + top) * W + std::size_t(x + left)) * 3 + std::size_t(k)], 1e-3)
                     << x << "," << y;
+}
+
+// A rectangle one pixel wide or high is warped along its length only; no
+// sample is read outside it.
+TEST(Deformation, OnePixelWideOrHighStaysInside)
+{
+    OilstrOption o;
+    o.varying.deformAmount = 100;
+    o.varying.deformDetail = 4;
+    struct Size { int w, h; };
+    for (Size const s : {Size{1, 1}, Size{1, 40}, Size{40, 1}}) {
+        std::vector<float> img(std::size_t(s.w) * std::size_t(s.h) * 3);
+        for (std::size_t i = 0; i < img.size(); ++i)
+            img[i] = float(10 + (i * 7) % 200);
+        std::vector<float> out = img;
+        ASSERT_TRUE(deformationPass(out.data(), s.w, s.h, 0, 0, 400, 300, o, nullptr, 1.0));
+        for (float v : out) {
+            ASSERT_TRUE(std::isfinite(v)) << s.w << "x" << s.h;
+            EXPECT_GE(v, 10.0f - 1e-3f) << s.w << "x" << s.h;
+            EXPECT_LE(v, 209.0f + 1e-3f) << s.w << "x" << s.h;
+        }
+        if (s.w * s.h > 1) {
+            EXPECT_NE(out, img) << s.w << "x" << s.h; // still warped along its length
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Nuvel::Effect;
@@ -159,20 +160,20 @@ TEST(Strokes, JitterOnlyRaises)
 TEST(Strokes, FillingCoversEveryPixel)
 {
     int const w = 40, h = 30;
-    std::vector<float> working(std::size_t(w) * h * 4);
+    std::vector<float> working(std::size_t(w) * h * 3);
     for (std::size_t i = 0; i < std::size_t(w) * h; ++i) {
-        working[4 * i] = float((i * 37) % 256);
-        working[4 * i + 1] = float((i * 11) % 256);
-        working[4 * i + 2] = 90;
+        working[3 * i] = float((i * 37) % 256);
+        working[3 * i + 1] = float((i * 11) % 256);
+        working[3 * i + 2] = 90;
     }
-    std::vector<float> dx(std::size_t(w) * h, 1.0f), dy(std::size_t(w) * h, 0.0f);
+    std::vector<float> theta(std::size_t(w) * h, 1.5707964f); // to the right
     std::vector<std::int8_t> mult(std::size_t(w) * h, 1);
-    std::vector<float> canvas(working.size(), 0.0f);
+    std::vector<float> canvas(std::size_t(w) * h * 4, 0.0f);
     OilstrOption o;
     o.intensity = 3; // bristleContrast 0
     StrokeParams const sp = strokeParams(o, w, h, 500, 500);
     StdRand rng(0);
-    StrokeInput const in{working.data(), dx.data(), dy.data(), mult.data(), w, h};
+    StrokeInput const in{working.data(), theta.data(), mult.data(), w, h};
     ASSERT_EQ(strokeStage(in, o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, {}), StrokeOutcome::Done);
     for (std::size_t i = 0; i < std::size_t(w) * h; ++i)
         ASSERT_GE(canvas[4 * i + 3], 0.98f) << i;
@@ -283,6 +284,116 @@ TEST(Render, StopKeepsThePartialPainting)
     EXPECT_LT(white, w * h);
 }
 
+// Rows in from a picture, rows out into another, with a record of the
+// calls.
+class PictureRows : public FrameRows
+{
+public:
+    PictureRows(std::vector<std::uint8_t> const& input, int w)
+        : input(input), output(input.size(), 0), w(w)
+    {
+    }
+    void read(int first, int count, std::uint8_t* rgba) override
+    {
+        reads.push_back({first, count});
+        std::copy(input.begin() + std::ptrdiff_t(first) * w * 4,
+                  input.begin() + std::ptrdiff_t(first + count) * w * 4, rgba);
+    }
+    void write(int first, int count, std::uint8_t* rgba) override
+    {
+        writes.push_back({first, count});
+        for (std::size_t i = 0; i < std::size_t(count) * std::size_t(w); ++i)
+            for (std::size_t c = 0; c < 3; ++c)
+                output[(std::size_t(first) * std::size_t(w) + i) * 4 + c] = rgba[4 * i + c];
+    }
+    // The calls' rows cover [0, h) once each, in order.
+    static bool coverInOrder(std::vector<std::pair<int, int>> const& calls, int h)
+    {
+        int next = 0;
+        for (auto const& c : calls) {
+            if (c.first != next || c.second <= 0)
+                return false;
+            next += c.second;
+        }
+        return next == h;
+    }
+
+    std::vector<std::uint8_t> const& input;
+    std::vector<std::uint8_t> output; // R, G, B written; alpha left 0
+    int w;
+    std::vector<std::pair<int, int>> reads, writes;
+};
+
+// The render through rows paints the bytes of the render of a whole frame,
+// on pictures taller than the bands it reads and writes.
+TEST(Render, RowsPaintLikeTheFrame)
+{
+    struct Case
+    {
+        char const* what;
+        int w, h, planeW, planeH;
+        int region, saturation, deform;
+    };
+    Case const cases[] = {
+        {"default options", 70, 300, 700, 3000, 3, 15, 0},
+        {"no median (radius 0), no colour correction", 40, 200, 300, 200, 1, 0, 0},
+        {"warped, one row", 90, 1, 900, 10, 3, 15, 30},
+        {"a band's height and one more", 33, 129, 330, 1290, 2, 40, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto const input = testPicture(c.w, c.h);
+        OilstrOption o;
+        o.region = c.region;
+        o.saturation = c.saturation;
+        o.varying.deformAmount = c.deform;
+        RenderGeometry const g{c.w, c.h, 0, 0, c.planeW, c.planeH};
+        LineList const lines{{5, 5, 60, float(c.h - 5)}};
+        auto frame = input;
+        ASSERT_EQ(renderOil(frame.data(), g, o, &lines, nullptr, nullptr), RenderOutcome::Done);
+        PictureRows rows(input, c.w);
+        ASSERT_EQ(renderOil(rows, g, o, &lines, nullptr), RenderOutcome::Done);
+        EXPECT_TRUE(PictureRows::coverInOrder(rows.reads, c.h));
+        EXPECT_TRUE(PictureRows::coverInOrder(rows.writes, c.h));
+        for (std::size_t i = 0; i < frame.size(); i += 4)
+            for (std::size_t k = 0; k < 3; ++k)
+                ASSERT_EQ(rows.output[i + k], frame[i + k]) << "pixel " << i / 4 << " channel " << k;
+    }
+}
+
+// A cancelled render through rows writes nothing; a stopped one writes the
+// partial painting of the frame's render.
+TEST(Render, RowsCancelledWriteNothingStoppedWriteThePartialPainting)
+{
+    int const w = 60, h = 150;
+    auto const input = testPicture(w, h);
+    RenderGeometry const g{w, h, 0, 0, 600, 1500};
+    ScriptedProgress full;
+    PictureRows done(input, w);
+    ASSERT_EQ(renderOil(done, g, OilstrOption(), nullptr, &full), RenderOutcome::Done);
+    for (long long after : {1LL, full.steps / 4, full.steps / 2, full.steps - 2}) {
+        PictureRows rows(input, w);
+        ScriptedProgress progress;
+        progress.cancelAfter = after;
+        EXPECT_EQ(renderOil(rows, g, OilstrOption(), nullptr, &progress), RenderOutcome::Cancelled) << after;
+        EXPECT_TRUE(rows.writes.empty()) << after;
+        EXPECT_EQ(progress.depth, 0) << after;
+    }
+
+    auto frame = input;
+    ScriptedProgress frameProgress;
+    frameProgress.stopAfter = 1;
+    ASSERT_EQ(renderOil(frame.data(), g, OilstrOption(), nullptr, &frameProgress, nullptr), RenderOutcome::Stopped);
+    PictureRows rows(input, w);
+    ScriptedProgress progress;
+    progress.stopAfter = 1;
+    ASSERT_EQ(renderOil(rows, g, OilstrOption(), nullptr, &progress), RenderOutcome::Stopped);
+    EXPECT_TRUE(PictureRows::coverInOrder(rows.writes, h));
+    for (std::size_t i = 0; i < frame.size(); i += 4)
+        for (std::size_t k = 0; k < 3; ++k)
+            ASSERT_EQ(rows.output[i + k], frame[i + k]) << "pixel " << i / 4;
+}
+
 TEST(Strokes, CanvasRoundingIsHalfAwayFromZero)
 {
     // 0.5 steps and the float just below them.
@@ -302,24 +413,23 @@ TEST(Strokes, BandsPaintLikeOnePass)
 {
     int const w = 160, h = 120;
     auto const pic = testPicture(w, h);
-    std::vector<float> working(pic.size());
-    for (std::size_t i = 0; i < pic.size(); ++i)
-        working[i] = float(pic[i]);
-    std::vector<float> dx(std::size_t(w) * h), dy(dx.size());
+    // The RGBA picture's colours as the RGB working image.
+    std::vector<float> working(pic.size() / 4 * 3);
+    for (std::size_t i = 0; i < pic.size() / 4; ++i)
+        for (std::size_t c = 0; c < 3; ++c)
+            working[3 * i + c] = float(pic[4 * i + c]);
+    std::vector<float> theta(std::size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float const a = 0.03f * float(x) + 0.05f * float(y);
-            dx[std::size_t(y) * w + std::size_t(x)] = std::cos(a);
-            dy[std::size_t(y) * w + std::size_t(x)] = std::sin(a);
-        }
-    std::vector<std::int8_t> mult(dx.size(), 2);
+        for (int x = 0; x < w; ++x)
+            theta[std::size_t(y) * w + std::size_t(x)] = 0.03f * float(x) + 0.05f * float(y);
+    std::vector<std::int8_t> mult(theta.size(), 2);
     OilstrOption o;
     o.strokeLength = 40;
     o.varying.strokeHue = 20;
     // A large source plane: thick, long strokes over this rectangle.
     StrokeParams const sp = strokeParams(o, w, h, 4000, 3000);
-    StrokeInput const in{working.data(), dx.data(), dy.data(), mult.data(), w, h};
-    std::vector<float> one(working.size(), 0.0f), bands(working.size(), 0.0f);
+    StrokeInput const in{working.data(), theta.data(), mult.data(), w, h};
+    std::vector<float> one(pic.size(), 0.0f), bands(pic.size(), 0.0f);
     StdRand r1(0), r2(0);
     ASSERT_EQ(strokeStage(in, o, sp, one.data(), r1, nullptr, 0.5, 0.5, {}, 1), StrokeOutcome::Done);
     ASSERT_EQ(strokeStage(in, o, sp, bands.data(), r2, nullptr, 0.5, 0.5, {}, 7), StrokeOutcome::Done);

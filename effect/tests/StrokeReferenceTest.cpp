@@ -134,13 +134,13 @@ private:
     void colourAt(int x, int y, float* rgb) const
     {
         for (int c = 0; c < 3; ++c)
-            rgb[c] = in.working[4 * index(x, y) + std::size_t(c)];
+            rgb[c] = in.working[3 * index(x, y) + std::size_t(c)];
     }
     // The working image's colour at (x, y) is within the stroke's colour
     // distance of `ref`.
     bool closeTo(int x, int y, float const* ref) const
     {
-        float const* p = in.working + 4 * index(x, y);
+        float const* p = in.working + 3 * index(x, y);
         float const dr = p[0] - ref[0], dg = p[1] - ref[1], db = p[2] - ref[2];
         return 0.299f * dr * dr + 0.587f * dg * dg + 0.114f * db * db <= 400.0f;
     }
@@ -151,7 +151,8 @@ private:
     void stroke(StdRand& rng, float const* paint, float const* ref, int x, int y, float L, int nmax, int halfW)
     {
         std::size_t const at = index(x, y);
-        float const dx = in.dx[at], dy = in.dy[at];
+        // The direction of the angle: (sin, -cos).
+        float const dx = float(std::sin(double(in.theta[at]))), dy = float(-std::cos(double(in.theta[at])));
         float const fx = float(x), fy = float(y);
         std::vector<Sample> line = trace(ref, fx, fy, fx + dx * L, fy + dy * L, nmax);
         half(rng, paint, ref, halfW, true, line);
@@ -257,7 +258,7 @@ private:
                     continue;
                 float const f = u - float(k);
                 float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
-                float const* photo = in.working + 4 * index(px, py);
+                float const* photo = in.working + 3 * index(px, py);
                 float col[3];
                 for (int c = 0; c < 3; ++c)
                     col[c] = photo[c] * pv + paint[c] * (1.0f - pv);
@@ -297,16 +298,15 @@ private:
 struct Scene
 {
     int w, h;
-    std::vector<float> working, dx, dy;
+    std::vector<float> working, theta;
     std::vector<std::int8_t> multiplier;
 
     Scene(int w_, int h_, int widthMultiplier, unsigned seed) : w(w_), h(h_)
     {
         std::mt19937 rng(seed);
         std::size_t const n = std::size_t(w) * std::size_t(h);
-        working.assign(4 * n, 0.0f);
-        dx.assign(n, 0.0f);
-        dy.assign(n, 0.0f);
+        working.assign(3 * n, 0.0f);
+        theta.assign(n, 0.0f);
         multiplier.assign(n, 1);
         float patch[4][3];
         for (auto& p : patch)
@@ -318,19 +318,20 @@ struct Scene
                 std::size_t const i = std::size_t(y) * std::size_t(w) + std::size_t(x);
                 int const which = (x * 3 / std::max(1, w)) % 2 + 2 * ((y * 2 / std::max(1, h)) % 2);
                 for (int c = 0; c < 3; ++c)
-                    working[4 * i + std::size_t(c)] = std::min(255.0f, std::max(0.0f, patch[which][c] + noise(rng)));
-                working[4 * i + 3] = 255.0f;
+                    working[3 * i + std::size_t(c)] = std::min(255.0f, std::max(0.0f, patch[which][c] + noise(rng)));
                 float const angle = 0.15f * float(x) + 0.1f * float(y);
                 switch ((x / 5 + y / 4) % 4) {
-                case 0: dx[i] = std::cos(angle); dy[i] = std::sin(angle); break;
-                case 1: dx[i] = 1.0f; dy[i] = 0.0f; break;
-                case 2: dx[i] = 0.0f; dy[i] = -1.0f; break;
-                default: dx[i] = -0.70710677f; dy[i] = 0.70710677f; break;
+                // Directions (sin, -cos) of the angle: along `angle`, right,
+                // up, down to the left.
+                case 0: theta[i] = angle + 1.5707964f; break;
+                case 1: theta[i] = 1.5707964f; break;
+                case 2: theta[i] = 0.0f; break;
+                default: theta[i] = -2.3561945f; break;
                 }
                 multiplier[i] = std::int8_t(rng() % 2 ? widthMultiplier : 1);
             }
     }
-    StrokeInput input() const { return {working.data(), dx.data(), dy.data(), multiplier.data(), w, h}; }
+    StrokeInput input() const { return {working.data(), theta.data(), multiplier.data(), w, h}; }
 };
 
 std::vector<float> fastCanvas(Scene const& scene, OilstrOption const& o, StrokeParams const& sp, int bands)
