@@ -21,9 +21,10 @@
 #include <string>
 #include <vector>
 
-using namespace Nuvel;
+namespace Nuvel {
+namespace GPU {
+
 using namespace Nuvel::DataStorage;
-using namespace Nuvel::GPU;
 using namespace Nuvel::GPU::CacheTest;
 
 namespace {
@@ -362,3 +363,6 @@ TEST(DisplayCacheColour, TextureKernels)
 }
 
 } // namespace
+
+} // namespace GPU
+} // namespace Nuvel

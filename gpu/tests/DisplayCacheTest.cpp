@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-using namespace Nuvel;
+namespace Nuvel {
+namespace GPU {
+
 using namespace Nuvel::DataStorage;
-using namespace Nuvel::GPU;
 using namespace Nuvel::GPU::CacheTest;
 
 namespace {
@@ -299,3 +300,6 @@ TEST(DisplayCacheInvalidation, DirectModeReadsCurrentPixels)
 }
 
 } // namespace
+
+} // namespace GPU
+} // namespace Nuvel

@@ -73,7 +73,7 @@ TEST(GLDisplayMode, CheckDepthStencilCorrectsAndSaysSo)
         mode.stencilBits = c.stencil;
         CriticalLog log;
         CheckDepthStencil(mode);
-        SCOPED_TRACE(testing::Message() << c.colorBits << " bits, depth " << c.depth << ", stencil " << c.stencil);
+        SCOPED_TRACE(::testing::Message() << c.colorBits << " bits, depth " << c.depth << ", stencil " << c.stencil);
         EXPECT_EQ(mode.depthBits, c.wantDepth);
         EXPECT_EQ(mode.stencilBits, c.wantStencil);
         if (c.message)
@@ -136,7 +136,7 @@ TEST(GLExtensions, ProbesOfListedExtensionsWithoutEntryPointsNeedNoContext)
 
 // ---- the current-context stack (contexts without a native context) ----
 
-class GLContextStack : public testing::Test {
+class GLContextStack : public ::testing::Test {
 protected:
     void TearDown() override
     {

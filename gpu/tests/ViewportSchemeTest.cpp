@@ -15,9 +15,10 @@
 #include <cmath>
 #include <vector>
 
-using namespace Nuvel;
+namespace Nuvel {
+namespace GPU {
+
 using namespace Nuvel::DataView;
-using namespace Nuvel::GPU;
 
 namespace {
 
@@ -327,3 +328,6 @@ TEST_F(TitleTest, AlignmentTableWithoutRebuild)
 }
 
 } // namespace
+
+} // namespace GPU
+} // namespace Nuvel

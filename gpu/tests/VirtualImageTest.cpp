@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-using namespace Nuvel;
+namespace Nuvel {
+namespace GPU {
+
 using namespace Nuvel::DataStorage;
-using namespace Nuvel::GPU;
 
 namespace {
 
@@ -448,3 +449,6 @@ TEST(TransformRect2AABB, RoundsCornersAwayFromZero)
 }
 
 } // namespace
+
+} // namespace GPU
+} // namespace Nuvel
