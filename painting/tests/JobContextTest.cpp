@@ -48,6 +48,7 @@ public:
     std::atomic<bool> report{false};
     std::atomic<bool> inEval{false};
     std::atomic<bool> gaveUp{false};
+    bool workerIdle() const { return worker() && worker()->idle; }
 
     // When hold is set, an evaluation waits for release() (or disabling).
     std::atomic<bool> hold{false};
@@ -190,8 +191,9 @@ TEST_F(JobContextTest, StressHandOverFromManyThreads)
     EXPECT_GT(c.fills, 0);
 }
 
-// Enabling right after a hand-over made while disabled: the worker may be
-// between its failed pick-up and its wait. The enabling must wake it.
+// Enabling right after a hand-over made while disabled: the worker, woken
+// by the hand-over, is about to find nothing to do (it is disabled) and go
+// back to sleep. Enabling it just then must still wake it.
 TEST_F(JobContextTest, EnablingNeverLosesTheWakeUp)
 {
     SumContext c;
@@ -199,7 +201,11 @@ TEST_F(JobContextTest, EnablingNeverLosesTheWakeUp)
     const int rounds = 3000;
     for (int i = 1; i <= rounds; ++i) {
         c.SetEnableJobContext(false);
+        ASSERT_TRUE(waitFor([&] { return c.workerIdle(); }));
         c.FillJobData(&i);
+        // Enable the moment the worker has left its wait.
+        for (int spin = 0; spin < 1000000 && c.workerIdle(); ++spin) {
+        }
         c.SetEnableJobContext(true);
         ASSERT_TRUE(waitFor([&] { return c.evaluated == i; }, 5000)) << "job " << i << " was never evaluated";
     }
