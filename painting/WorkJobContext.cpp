@@ -33,10 +33,10 @@ void WorkThread::StartThread(QThread::Priority priority)
 
 void WorkThread::StopThread()
 {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     stop = true;
     enabled = false;
-    wakeup_.wakeAll();
+    wakeup_.notify_all();
 }
 
 void WorkThread::Wake(bool setPending, bool locked)
@@ -44,13 +44,13 @@ void WorkThread::Wake(bool setPending, bool locked)
     if (locked) {
         if (setPending)
             pending = true;
-        wakeup_.wakeAll();
+        wakeup_.notify_all();
         return;
     }
-    QMutexLocker lock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     if (setPending)
         pending = true;
-    wakeup_.wakeAll();
+    wakeup_.notify_all();
 }
 
 void WorkThread::SetEnable(bool enable, bool locked)
@@ -59,14 +59,14 @@ void WorkThread::SetEnable(bool enable, bool locked)
         enabled = enable;
         if (enable)
             pending = true;
-        wakeup_.wakeAll();
+        wakeup_.notify_all();
         return;
     }
-    QMutexLocker lock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     enabled = enable;
     if (enable)
         pending = true;
-    wakeup_.wakeAll();
+    wakeup_.notify_all();
 }
 
 void WorkThread::SendSignalToGUI(int code, const void* data)
@@ -80,26 +80,24 @@ void WorkThread::run()
         if (stop)
             return;
         busy = false;
-        mutex_.lock();
+        std::unique_lock<std::mutex> lock(mutex_);
         if (enabled && owner_->PrepareJobData()) {
             busy = true;
             pending = false;
-            mutex_.unlock();
+            lock.unlock();
             if (enabled) {
                 owner_->progress_.reset();
                 owner_->EvalJob();
             }
             continue;
         }
-        if (stop) {
-            mutex_.unlock();
+        if (stop)
             return;
-        }
         idle = true;
         pending = false;
-        wakeup_.wait(&mutex_);
+        // One wait per wake-up, no predicate: the loop looks again anyway.
+        wakeup_.wait(lock);
         idle = false;
-        mutex_.unlock();
     }
 }
 
@@ -137,7 +135,7 @@ void WorkJobContext::FillJobData(const void* data)
 {
     if (!thread_ || filling_.load())
         return;
-    QMutexLocker lock(thread_->Mutex());
+    std::lock_guard<std::mutex> lock(*thread_->Mutex());
     filling_ = true;
     DoFillJobData(data);
     filling_ = false;
@@ -168,7 +166,7 @@ bool WorkJobContext::JobInProcessing() const
     return thread_->busy;
 }
 
-QMutex* WorkJobContext::JobMutex()
+std::mutex* WorkJobContext::JobMutex()
 {
     return thread_ ? thread_->Mutex() : nullptr;
 }

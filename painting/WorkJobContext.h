@@ -18,11 +18,11 @@
 // the worker's blocking reports reach the GUI thread while it waits.
 #include "datastorage/ProgressData.h"
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class QObject;
 
@@ -49,7 +49,7 @@ public:
     void SetEnable(bool enabled, bool locked = false);
     void SendSignalToGUI(int code, const void* data);
 
-    QMutex* Mutex() { return &mutex_; }
+    std::mutex* Mutex() { return &mutex_; }
 
     std::atomic<bool> stop{false};
     std::atomic<bool> idle{false};
@@ -65,8 +65,10 @@ protected:
 
 private:
     WorkJobContext* owner_;
-    QMutex mutex_;
-    QWaitCondition wakeup_;
+    // Standard rather than Qt primitives, so that ThreadSanitizer sees the
+    // hand-over's synchronisation.
+    std::mutex mutex_;
+    std::condition_variable wakeup_;
 };
 
 class WorkJobContext {
@@ -95,7 +97,7 @@ public:
     bool IsEnabledJobContext() const;
     // Whether a job is pending or being evaluated.
     bool JobInProcessing() const;
-    QMutex* JobMutex();
+    std::mutex* JobMutex();
     // Waits (polling, delivering non-user events) until no job is pending or
     // running; returns at once in the worker thread or without a worker.
     void WaitEndProcessing();
