@@ -76,6 +76,11 @@ void WorkThread::SendSignalToGUI(int code, const void* data)
 
 void WorkThread::run()
 {
+    struct Finish {
+        std::atomic<bool>& flag;
+        ~Finish() { flag.store(true, std::memory_order_release); }
+    } finish{finished};
+    finished.store(false, std::memory_order_relaxed);
     for (;;) {
         if (stop)
             return;
@@ -105,8 +110,10 @@ WorkJobContext::~WorkJobContext()
 {
     if (thread_ && thread_->isRunning())
         StopJobContext();
-    if (thread_)
+    if (thread_) {
         thread_->wait();
+        (void)thread_->finished.load(std::memory_order_acquire);
+    }
     delete thread_;
 }
 
@@ -204,6 +211,8 @@ void WorkJobContext::StopJobContext()
     QPointer<WorkThread> guard(thread_);
     while (guard && guard->isRunning())
         pollEvents();
+    if (guard)
+        (void)guard->finished.load(std::memory_order_acquire);
 }
 
 } // namespace Document

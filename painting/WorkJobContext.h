@@ -56,6 +56,9 @@ public:
     std::atomic<bool> pending{false};
     std::atomic<bool> enabled{false};
     std::atomic<bool> busy{false};
+    // Set (release) as run() returns; read (acquire) by the GUI side once
+    // the thread has ended, so that the end is ordered with what the worker did.
+    std::atomic<bool> finished{false};
 
 signals:
     void SignalToGUI(int code, const void* data);
