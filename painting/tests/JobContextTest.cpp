@@ -310,6 +310,10 @@ TEST_F(JobContextTest, IdleWorkerIsNotProcessingAndDestroysAfterFinish)
 // A context enabled from inside its own hand-over (the mutex is held) must
 // not deadlock.
 class SelfEnablingContext : public SumContext {
+public:
+    // Stop before this class's part goes (see WorkJobContext's destructor).
+    ~SelfEnablingContext() override { StopJobContext(); }
+
 protected:
     void DoFillJobData(const void* data) override
     {
