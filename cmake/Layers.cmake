@@ -36,6 +36,10 @@ corvanta_layer(surface FOLDER effect/surface
 corvanta_layer(signature FOLDER effect/signature
   USES effect QT Core Gui)
 
+# ---- the painting tools (brushes, their job threads, undo)
+corvanta_layer(painting FOLDER painting
+  USES effect QT Core Gui)
+
 # ---- viewport and widgets
 corvanta_layer(gpu FOLDER gpu
   USES colorstorage QT Core Gui Widgets)

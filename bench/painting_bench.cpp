@@ -1,0 +1,132 @@
+// Painting tools: building brush-tip masks and capturing a stroke's region
+// for undo, each beside an outside reference doing comparable work in the
+// same run.
+//
+//   build-release/bin/bench_painting --benchmark_min_time=0.5
+//
+// Tip masks (radius 10, 50, 200, soft round tip, hardness 50): ours against
+// OpenCV drawing a filled anti-aliased ellipse of that radius into a 16-bit
+// image of the same side (a hard rasterised tip, no falloff; only a
+// reference for the order of magnitude) when OpenCV is there.
+// Region undo on a 12-megapixel RGBA image (4000 x 3000): push of a dab's
+// square region (side 2r + 4) plus undo and redo, against memcpy of the
+// same rows out of and back into a flat buffer three times.
+#include "painting/BrushUndoRedo.h"
+#include "painting/MaskBuild.h"
+
+#include "datastorage/PixelExchange.h"
+#include "datastorage/PixelFormat.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#ifdef CORVANTA_BENCH_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+using Nuvel::BrushUndoRedo;
+using Nuvel::IRect;
+using Nuvel::ISize;
+using Nuvel::DataStorage::PixelFormat;
+using Nuvel::DataStorage::PixelPlane;
+
+void BM_TipMask(benchmark::State& state)
+{
+    const float r = float(state.range(0));
+    Nuvel::Document::Tool::MaskBuild m;
+    for (auto _ : state) {
+        m.buildMaskForBrush(r / 2.0f, r);
+        benchmark::DoNotOptimize(m.data.data());
+    }
+    state.counters["masks/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TipMask)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+#ifdef CORVANTA_BENCH_OPENCV
+void BM_TipMask_OpenCVEllipseAA(benchmark::State& state)
+{
+    const int r = int(state.range(0));
+    const int s = 2 * r + 4;
+    cv::Mat m(s, s, CV_16UC1);
+    for (auto _ : state) {
+        m.setTo(0);
+        cv::ellipse(m, cv::Point(s / 2, s / 2), cv::Size(r, r), 0, 0, 360, cv::Scalar(65535), cv::FILLED,
+            cv::LINE_AA);
+        benchmark::DoNotOptimize(m.data);
+    }
+    state.counters["masks/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TipMask_OpenCVEllipseAA)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+#endif
+
+const int kW = 4000, kH = 3000;
+
+PixelPlane& bigImage()
+{
+    static PixelPlane* p = [] {
+        auto* plane = new PixelPlane(PixelFormat::qrgbaFormat(), ISize(kW, kH), PixelPlane::ProfilePtr());
+        std::vector<uint8_t> row(size_t(kW) * 4);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW * 4; ++x)
+                row[size_t(x)] = uint8_t(x * 7 + y * 13);
+            Nuvel::DataStorage::setData(*plane, IRect(0, y, kW, y + 1), row.data(), kW * 4, PixelFormat::qrgbaFormat());
+        }
+        return plane;
+    }();
+    return *p;
+}
+
+void BM_RegionUndo(benchmark::State& state)
+{
+    const int r = int(state.range(0));
+    PixelPlane& image = bigImage();
+    BrushUndoRedo store;
+    const int side = 2 * r + 4;
+    int x = 100, y = 100;
+    for (auto _ : state) {
+        const IRect dab(x, y, x + side, y + side);
+        store.push(image, BrushUndoRedo::Region(dab));
+        BrushUndoRedo::Region changed;
+        store.undo(image, changed);
+        store.redo(image, changed);
+        store.clear();
+        x = (x + 37) % (kW - side);
+        y = (y + 23) % (kH - side);
+    }
+    state.counters["dabs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RegionUndo)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_RegionUndo_Memcpy(benchmark::State& state)
+{
+    const int r = int(state.range(0));
+    const int side = 2 * r + 4;
+    std::vector<uint8_t> image(size_t(kW) * kH * 4, 1);
+    std::vector<uint8_t> saved(size_t(side) * side * 4), temp(saved.size());
+    int x = 100, y = 100;
+    for (auto _ : state) {
+        // push (image to saved), undo (image to temp, saved to image), redo.
+        for (int pass = 0; pass < 3; ++pass) {
+            auto& out = pass == 0 ? saved : temp;
+            for (int j = 0; j < side; ++j)
+                std::memcpy(&out[size_t(j) * side * 4], &image[(size_t(y + j) * kW + size_t(x)) * 4], size_t(side) * 4);
+            if (pass > 0)
+                for (int j = 0; j < side; ++j)
+                    std::memcpy(&image[(size_t(y + j) * kW + size_t(x)) * 4], &saved[size_t(j) * side * 4], size_t(side) * 4);
+            saved.swap(temp);
+        }
+        benchmark::DoNotOptimize(image.data());
+        x = (x + 37) % (kW - side);
+        y = (y + 23) % (kH - side);
+    }
+    state.counters["dabs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RegionUndo_Memcpy)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
