@@ -52,6 +52,10 @@ corvanta_layer(gui FOLDER gui TARGETS gui widget_gallery_lib
 corvanta_layer(imagewindow FOLDER imagewindow
   USES gpu QT Core Gui Widgets)
 
+# ---- the program's own file dialog
+corvanta_layer(filedialog FOLDER filedialog
+  USES fileformat QT Core Gui Widgets)
+
 # ---- the channel between plug-in and application (no Qt)
 corvanta_layer(RPC FOLDER RPC
   USES platform params)
