@@ -145,6 +145,7 @@ void FastViewport::SetChessboard(const QColor& first, const QColor& second, int 
     chessFirst_ = first;
     chessSecond_ = second;
     chessCell_ = std::max(1, cell);
+    chessDirty_ = true;
     RepaintAll();
 }
 
@@ -237,6 +238,7 @@ void FastViewport::OnInitializeGPU(bool reinitialise)
 {
     GPUWidget::OnInitializeGPU(reinitialise);
     baseTexture_ = 0;
+    chessTexture_ = 0;
     baseDirty_ = true;
     fullRepaint_ = true;
 }
@@ -248,6 +250,10 @@ void FastViewport::OnCleanupGPU(bool keep)
     if (baseTexture_) {
         glDeleteTextures(1, &baseTexture_);
         baseTexture_ = 0;
+    }
+    if (chessTexture_) {
+        glDeleteTextures(1, &chessTexture_);
+        chessTexture_ = 0;
     }
     baseDirty_ = true;
     GPUWidget::OnCleanupGPU(keep);
@@ -302,28 +308,44 @@ void FastViewport::drawBase(const RectT<int>& imageRect)
     const RectT<double> full = imageScreenRect();
     const double ax = std::floor(full.left + 0.5), ay = std::floor(full.top + 0.5);
     const int cell = chessCell_;
-    // Chessboard: every cell of the visible part as a flat quad.
-    const int cx0 = int(std::floor((imageRect.left - ax) / cell));
-    const int cy0 = int(std::floor((imageRect.top - ay) / cell));
-    const int cx1 = int(std::ceil((imageRect.right - ax) / cell));
-    const int cy1 = int(std::ceil((imageRect.bottom - ay) / cell));
-    glDisable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
-    for (int cy = cy0; cy < cy1; ++cy) {
-        for (int cx = cx0; cx < cx1; ++cx) {
-            const QColor& c = ((cx + cy) & 1) ? chessSecond_ : chessFirst_;
-            glColor3ub(GLubyte(c.red()), GLubyte(c.green()), GLubyte(c.blue()));
-            const double x0 = std::max<double>(imageRect.left, ax + cx * cell);
-            const double y0 = std::max<double>(imageRect.top, ay + cy * cell);
-            const double x1 = std::min<double>(imageRect.right, ax + (cx + 1) * cell);
-            const double y1 = std::min<double>(imageRect.bottom, ay + (cy + 1) * cell);
-            glVertex2d(x0, y0);
-            glVertex2d(x1, y0);
-            glVertex2d(x1, y1);
-            glVertex2d(x0, y1);
+    // Chessboard: a 2 x 2 texture of the two colours repeated every two
+    // cells, nearest sampling, fixed to the image's corner.
+    if (!chessTexture_ || chessDirty_) {
+        if (!chessTexture_)
+            glGenTextures(1, &chessTexture_);
+        const QColor cells[4] = {chessFirst_, chessSecond_, chessSecond_, chessFirst_};
+        GLubyte texels[16];
+        for (int i = 0; i < 4; ++i) {
+            texels[4 * i] = GLubyte(cells[i].red());
+            texels[4 * i + 1] = GLubyte(cells[i].green());
+            texels[4 * i + 2] = GLubyte(cells[i].blue());
+            texels[4 * i + 3] = 255;
         }
+        glBindTexture(GL_TEXTURE_2D, chessTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        chessDirty_ = false;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, chessTexture_);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const double period = 2.0 * cell;
+    const double qx[2] = {double(imageRect.left), double(imageRect.right)};
+    const double qy[2] = {double(imageRect.top), double(imageRect.bottom)};
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int k : {0, 1, 2, 3}) {
+        const double x = qx[k & 1], y = qy[k >> 1];
+        glTexCoord2d((x - ax) / period, (y - ay) / period);
+        glVertex2d(x, y);
     }
     glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
     uploadBaseImage();
     if (!baseTexture_)
         return;

@@ -161,6 +161,8 @@ private:
     bool baseDirty_ = false;
     bool linear_ = false;
     unsigned baseTexture_ = 0;
+    unsigned chessTexture_ = 0;
+    bool chessDirty_ = true;
     std::vector<Decoration*> decorations_;
     QColor background_{136, 136, 136};
     QColor chessFirst_{214, 214, 214};
