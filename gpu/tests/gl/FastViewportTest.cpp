@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -359,6 +360,54 @@ TEST(ViewportTables, RepaintRequestsCoalesce)
     EXPECT_GE(v.AnimationTicks(), ticks + 1);
     EXPECT_EQ(v.RepaintInterval(), 0);
     EXPECT_GE(v.FramesDrawn() + (v.LastFrameKind() == FastViewport::FrameKind::Presented ? 1 : 0), frames);
+}
+
+} // namespace
+
+namespace {
+
+// A photo at zoom 0.75 in a larger view with a stroke-direction line, a
+// dashed area, a pie and an ants rectangle over it. The frame is written to
+// the file named by CORVANTA_VIEWPORT_SHOT when that is set (gpu/README.md).
+TEST(ViewportPhoto, DecorationsOverAPhoto)
+{
+    const QImage photo(QStringLiteral(CORVANTA_SOURCE_DIR "/bench/data/coffee.png"));
+    ASSERT_FALSE(photo.isNull());
+    FastViewport v;
+    showViewport(v, 560, 400);
+    v.SetBaseImage(photo);
+    v.View().SetImagePivotZoom(DPoint(300, 200), 0.75, false);
+    Decoration deco;
+    deco.BeginConstruct(DataView::DrawEffectOverlay, 1.0f, true, Decoration::PriorityGuides);
+    deco.SetLineColor(QColor(255, 220, 0));
+    deco.SetLineWidth(3);
+    deco.DrawLine(60, 330, 250, 120, true, 1);
+    deco.SetLineWidth(1);
+    deco.SetLineColor(QColor(0, 255, 255));
+    deco.SetLineStyle(0x20F0F);
+    deco.DrawArea(300, 80, 480, 200, false, true, 2);
+    deco.SetLineStyle(0x1FFFF);
+    deco.SetLineColor(QColor(255, 0, 0, 128));
+    deco.DrawPie(Decoration::Point(420, 300), 40, 1.0, 0, 1.5 * M_PI, true, true, 3);
+    deco.SetDrawEffect(DataView::DrawEffectAnts);
+    deco.DrawArea(100, 90, 200, 160, false, true, 4);
+    deco.EndConstruct();
+    v.ConnectDecoration(&deco);
+    const QImage frame = v.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    if (const char* shot = std::getenv("CORVANTA_VIEWPORT_SHOT"))
+        frame.save(QString::fromLocal8Bit(shot));
+    // The dashed area's top edge: cyan dashes of 8 and photo between.
+    int cyan = 0;
+    for (int x = 300; x < 480; ++x)
+        cyan += frame.pixel(x, 80) == qRgb(0, 255, 255);
+    EXPECT_NEAR(cyan, 90, 8);
+    // The half-transparent pie over the photo: red raised, not replaced.
+    const DPoint ip = v.View().Viewport2Image(DPoint(430.5, 290.5));
+    const QRgb under = photo.pixel(int(ip.x), int(ip.y));
+    const QRgb p = frame.pixel(430, 290);
+    EXPECT_NEAR(qRed(p), (255 + qRed(under)) / 2, 2);
+    EXPECT_NEAR(qGreen(p), qGreen(under) / 2, 2);
+    v.DisconnectDecoration(&deco);
 }
 
 } // namespace
