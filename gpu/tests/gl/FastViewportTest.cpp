@@ -1,0 +1,413 @@
+// The image viewport on the driver: frames of synthetic images at exact and
+// fractional zooms against a reference computed from the view transform's
+// mapping and the chessboard rule, the frame line, decorations at known
+// pixels (stipple, pies, areas, ants), partial redraw, the connection
+// signals, and the line-style, ants-shift and repaint-coalescing tables.
+#include "gpu/Decoration.h"
+#include "gpu/FastViewport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+using namespace Nuvel;
+using namespace Nuvel::GPU;
+
+namespace {
+
+void showViewport(FastViewport& v, int w, int h)
+{
+    v.resize(w, h);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    ASSERT_TRUE(v.IsValidGPU());
+}
+
+// Synthetic images: straight alpha.
+QImage makeImage(const char* kind, int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    const std::string k(kind);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            QRgb c;
+            if (k == "ramp")
+                c = qRgb((x * 255) / (w - 1), (y * 255) / (h - 1), ((x + y) * 7) & 255);
+            else if (k == "checker")
+                c = ((x + y) & 1) ? qRgb(250, 10, 10) : qRgb(10, 10, 250);
+            else if (k == "alpha")
+                c = qRgba(200, 40, 90, (x * 255) / (w - 1));
+            else // grey
+                c = qRgb((x * 3 + y) & 255, (x * 3 + y) & 255, (x * 3 + y) & 255);
+            img.setPixel(x, y, c);
+        }
+    return img;
+}
+
+QRgb chessAt(int x, int y, int ax, int ay)
+{
+    const int cx = int(std::floor((x - ax) / 8.0)), cy = int(std::floor((y - ay) / 8.0));
+    return ((cx + cy) & 1) ? qRgb(255, 255, 255) : qRgb(214, 214, 214);
+}
+
+QRgb over(QRgb src, QRgb dst)
+{
+    const double a = qAlpha(src) / 255.0;
+    auto ch = [a](int s, int d) { return int(std::lround(s * a + d * (1 - a))); };
+    return qRgb(ch(qRed(src), qRed(dst)), ch(qGreen(src), qGreen(dst)), ch(qBlue(src), qBlue(dst)));
+}
+
+bool near(QRgb a, QRgb b, int tol)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tol && std::abs(qGreen(a) - qGreen(b)) <= tol &&
+           std::abs(qBlue(a) - qBlue(b)) <= tol;
+}
+
+// Image pixel candidates for a screen pixel centre: the texel holding the
+// mapped point (both sides when it falls on a texel edge).
+std::set<int> texels(double u, int extent)
+{
+    std::set<int> s;
+    for (double d : {-1e-3, 1e-3}) {
+        const int t = int(std::floor(u + d));
+        s.insert(std::min(std::max(t, 0), extent - 1));
+    }
+    return s;
+}
+
+struct FrameCase {
+    const char* image;
+    double zoom;
+};
+
+class ViewportFrames : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(ViewportFrames, MatchTheReferenceComposite)
+{
+    const FrameCase c = GetParam();
+    const int iw = 96, ih = 64;
+    FastViewport v;
+    showViewport(v, 200, 160);
+    const QImage img = makeImage(c.image, iw, ih);
+    v.SetBaseImage(img);
+    v.View().SetImagePivotZoom(DPoint(iw / 2.0, ih / 2.0), c.zoom, false);
+    const QImage frame = v.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), QSize(200, 160));
+    const DPoint tl = v.View().Image2Viewport(DPoint(0, 0));
+    const DPoint br = v.View().Image2Viewport(DPoint(iw, ih));
+    const int x0 = std::max(0, int(std::lround(tl.x))), y0 = std::max(0, int(std::lround(tl.y)));
+    const int x1 = std::min(200, int(std::lround(br.x))), y1 = std::min(160, int(std::lround(br.y)));
+    const int ax = int(std::floor(tl.x + 0.5)), ay = int(std::floor(tl.y + 0.5));
+    ASSERT_LT(x0, x1);
+    int bad = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const DPoint p = v.View().Viewport2Image(DPoint(x + 0.5, y + 0.5));
+            bool ok = false;
+            for (int ty : texels(p.y, ih))
+                for (int tx : texels(p.x, iw))
+                    ok = ok || near(frame.pixel(x, y), over(img.pixel(tx, ty), chessAt(x, y, ax, ay)), 1);
+            if (!ok && ++bad <= 3)
+                ADD_FAILURE() << c.image << " zoom " << c.zoom << " at " << x << "," << y << ": "
+                              << std::hex << frame.pixel(x, y);
+        }
+    EXPECT_EQ(bad, 0);
+    // The frame line lies one pixel outside the image where the image
+    // leaves room; the background beyond it.
+    if (x0 >= 2 && y0 >= 2) {
+        EXPECT_EQ(frame.pixel(x0 - 1, (y0 + y1) / 2) & 0xFFFFFF, 0u);
+        EXPECT_EQ(frame.pixel((x0 + x1) / 2, y0 - 1) & 0xFFFFFF, 0u);
+        EXPECT_EQ(frame.pixel(x1, (y0 + y1) / 2) & 0xFFFFFF, 0u);
+        EXPECT_EQ(frame.pixel((x0 + x1) / 2, y1) & 0xFFFFFF, 0u);
+        EXPECT_EQ(frame.pixel(x0 - 2, y0 - 2), qRgb(136, 136, 136));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, ViewportFrames,
+                         ::testing::Values(FrameCase{"ramp", 1}, FrameCase{"ramp", 2}, FrameCase{"ramp", 0.25},
+                                           FrameCase{"ramp", 3.7}, FrameCase{"checker", 1},
+                                           FrameCase{"checker", 2}, FrameCase{"checker", 3.7},
+                                           FrameCase{"alpha", 1}, FrameCase{"alpha", 2}, FrameCase{"alpha", 0.25},
+                                           FrameCase{"grey", 1}, FrameCase{"grey", 3.7}));
+
+// A decoration built by a function, connected to a viewport without image.
+struct DecoratedView {
+    FastViewport view;
+    Decoration deco;
+    QImage frame;
+    explicit DecoratedView(const std::function<void(Decoration&)>& build)
+    {
+        deco.BeginConstruct(DataView::DrawEffectOverlay, 1.0f, true, Decoration::PriorityGuides);
+        build(deco);
+        deco.EndConstruct();
+    }
+    ~DecoratedView() { view.DisconnectDecoration(&deco); }
+    void show()
+    {
+        showViewport(view, 200, 160);
+        view.ConnectDecoration(&deco);
+        frame = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+const QRgb kGrey = qRgb(136, 136, 136);
+
+TEST(ViewportDecorations, StippledLineDrawsDashesOfTheFactor)
+{
+    DecoratedView d([](Decoration& deco) {
+        deco.SetLineColor(Qt::red);
+        deco.SetLineStyle(0x30F0F); // 4 on, 4 off, factor 3: 12-pixel dashes
+        deco.DrawLine(10, 20, 100, 20, true, 1);
+        deco.SetLineStyle(0x1FFFF);
+        deco.DrawLine(10, 40, 100, 40, true, 2);
+        deco.SetLineStyle(0x50000); // pattern 0: nothing
+        deco.DrawLine(10, 60, 100, 60, true, 3);
+    });
+    d.show();
+    int on = 0, off = 0;
+    for (int x = 10; x < 100; ++x) {
+        const QRgb p = d.frame.pixel(x, 20);
+        on += p == qRgb(255, 0, 0);
+        off += p == kGrey;
+        EXPECT_EQ(d.frame.pixel(x, 40), qRgb(255, 0, 0)) << x;
+        EXPECT_EQ(d.frame.pixel(x, 60), kGrey) << x;
+    }
+    EXPECT_NEAR(on, 45, 4);
+    EXPECT_NEAR(off, 45, 4);
+    // Dashes of 12: the middle of the first dash is on, of the first gap off.
+    EXPECT_EQ(d.frame.pixel(16, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(d.frame.pixel(28, 20), kGrey);
+    EXPECT_EQ(d.frame.pixel(40, 20), qRgb(255, 0, 0));
+}
+
+TEST(ViewportDecorations, PieAndAreaFillTheirPixels)
+{
+    DecoratedView d([](Decoration& deco) {
+        deco.SetLineColor(QColor(0, 200, 0));
+        deco.DrawPie(Decoration::Point(60, 80), 20, 1.0, 0, 2 * M_PI, true, true, 1);
+        deco.SetLineColor(QColor(0, 0, 255));
+        deco.DrawArea(120, 30, 139, 49, true, true, 2);
+    });
+    d.show();
+    EXPECT_EQ(d.frame.pixel(60, 80), qRgb(0, 200, 0));
+    EXPECT_EQ(d.frame.pixel(60 + 17, 80), qRgb(0, 200, 0));
+    EXPECT_EQ(d.frame.pixel(60 + 23, 80), kGrey);
+    EXPECT_EQ(d.frame.pixel(60, 80 - 23), kGrey);
+    // The area covers (120, 30) to (139, 49) inclusive.
+    EXPECT_EQ(d.frame.pixel(120, 30), qRgb(0, 0, 255));
+    EXPECT_EQ(d.frame.pixel(139, 49), qRgb(0, 0, 255));
+    EXPECT_EQ(d.frame.pixel(140, 40), kGrey);
+    EXPECT_EQ(d.frame.pixel(130, 50), kGrey);
+    EXPECT_EQ(d.frame.pixel(119, 40), kGrey);
+}
+
+TEST(ViewportDecorations, AntsAlternateAndMoveWithTheTicks)
+{
+    DecoratedView d([](Decoration& deco) {
+        deco.SetDrawEffect(DataView::DrawEffectAnts);
+        deco.DrawLine(10, 20, 170, 20, true, 1);
+    });
+    d.show();
+    int black = 0, white = 0;
+    for (int x = 12; x < 168; ++x) {
+        black += d.frame.pixel(x, 20) == qRgb(0, 0, 0);
+        white += d.frame.pixel(x, 20) == qRgb(255, 255, 255);
+    }
+    EXPECT_NEAR(black, 78, 6);
+    EXPECT_NEAR(white, 78, 6);
+    // The shape asks for animation: the repaint timer runs at 32 ms.
+    EXPECT_EQ(d.view.RepaintInterval(), 32);
+    const uint64_t t0 = d.view.AnimationTicks();
+    QTest::qWait(300);
+    EXPECT_GE(d.view.AnimationTicks(), t0 + 4);
+}
+
+TEST(ViewportPartialRedraw, OnlyTheDirtyRectanglesAreDrawn)
+{
+    FastViewport v;
+    showViewport(v, 128, 96);
+    v.SetBaseImage(makeImage("ramp", 128, 96)); // covers the view: not framed
+    v.grabFramebuffer();
+    EXPECT_EQ(v.LastFrameKind(), FastViewport::FrameKind::Full);
+    // Nothing changed: the last frame is shown again.
+    v.grabFramebuffer();
+    EXPECT_EQ(v.LastFrameKind(), FastViewport::FrameKind::Presented);
+    // Mark the whole kept frame magenta behind the viewport's back.
+    v.makeCurrent();
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    v.doneCurrent();
+    Decoration deco;
+    deco.BeginConstruct(DataView::DrawEffectOverlay, 1.0f, true, Decoration::PriorityGuides);
+    deco.SetLineColor(Qt::yellow);
+    deco.DrawArea(40, 40, 49, 49, true, true, 1);
+    deco.EndConstruct();
+    v.ConnectDecoration(&deco);
+    const QImage frame = v.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(v.LastFrameKind(), FastViewport::FrameKind::Partial);
+    const Detail::RectT<int> box = v.LastDirtyRegion().BoundsBox();
+    EXPECT_LE(box.left, 40);
+    EXPECT_GE(box.right, 50);
+    EXPECT_LT(box.width(), 40);
+    const QImage img = makeImage("ramp", 128, 96);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const QRgb p = frame.pixel(x, y);
+            if (!v.LastDirtyRegion().contains(IPoint(x, y)))
+                ASSERT_EQ(p, qRgb(255, 0, 255)) << x << "," << y;
+            else if (x >= 40 && x < 50 && y >= 40 && y < 50)
+                ASSERT_EQ(p, qRgb(255, 255, 0)) << x << "," << y;
+            else
+                ASSERT_TRUE(near(p, img.pixel(x, y), 1)) << x << "," << y;
+        }
+    v.DisconnectDecoration(&deco);
+}
+
+TEST(ViewportConnections, SignalsAndOrder)
+{
+    FastViewport v;
+    QSignalSpy connected(&v, &FastViewport::DecorationConnected);
+    QSignalSpy disconnected(&v, &FastViewport::DecorationDisconnected);
+    QSignalSpy base(&v, &FastViewport::BaseImageChanged);
+    QSignalSpy zoomed(&v, &FastViewport::ImageZoomChanged);
+    Decoration a, b;
+    EXPECT_TRUE(v.ConnectDecoration(&a));
+    EXPECT_FALSE(v.ConnectDecoration(&a));
+    EXPECT_TRUE(v.ConnectDecoration(&b));
+    EXPECT_EQ(v.DecorationCount(), 2);
+    ASSERT_EQ(connected.count(), 2);
+    EXPECT_EQ(connected.at(1).at(0).value<QObject*>(), &b);
+    EXPECT_TRUE(v.DisconnectDecoration(&a));
+    EXPECT_FALSE(v.DisconnectDecoration(&a));
+    EXPECT_EQ(disconnected.count(), 1);
+    EXPECT_TRUE(v.DisconnectDecoration(&b));
+    EXPECT_EQ(v.DecorationCount(), 0);
+    v.resize(100, 100);
+    v.SetBaseImage(makeImage("grey", 50, 40));
+    ASSERT_EQ(base.count(), 1);
+    EXPECT_EQ(base.at(0).at(0).toSize(), QSize(50, 40));
+    v.View().SetViewSize(ISize(100, 100));
+    v.View().SetImageZoom(2.0, true);
+    ASSERT_GE(zoomed.count(), 1);
+    EXPECT_DOUBLE_EQ(zoomed.last().at(0).toDouble(), 2.0);
+    // The hooks map through this viewport's transform.
+    const DPoint p = viewportHooks().image2Viewport(&v, DPoint(10, 10));
+    EXPECT_EQ(p, v.View().Image2Viewport(DPoint(10, 10)));
+    EXPECT_DOUBLE_EQ(viewportHooks().imageZoom(&v), 2.0);
+    EXPECT_EQ(viewportHooks().primitives(&v), static_cast<OverlayPrimitives*>(&v));
+}
+
+TEST(ViewportTables, LineStyleDecoding)
+{
+    struct Row {
+        uint32_t style;
+        LineStipple::Kind kind;
+        int factor;
+        uint16_t pattern;
+    } rows[] = {
+        {0x1FFFF, LineStipple::Solid, 1, 0xFFFF}, {0x0FFFF, LineStipple::Solid, 1, 0xFFFF},
+        {0x30F0F, LineStipple::Stippled, 3, 0x0F0F}, {0x00F0F, LineStipple::Stippled, 1, 0x0F0F},
+        {0x50000, LineStipple::None, 5, 0}, {0xFF00AAAA, LineStipple::Stippled, 1, 0xAAAA},
+        {0x7F0001, LineStipple::Stippled, 127, 1},
+    };
+    for (const Row& r : rows) {
+        const LineStipple s = DecodeLineStyle(r.style);
+        EXPECT_EQ(s.kind, r.kind) << std::hex << r.style;
+        EXPECT_EQ(s.factor, r.factor) << std::hex << r.style;
+        EXPECT_EQ(s.pattern, r.pattern) << std::hex << r.style;
+    }
+}
+
+TEST(ViewportTables, AntsShiftOneWidthEveryFourSeconds)
+{
+    struct Row {
+        uint64_t ticks;
+        double shift;
+    } rows[] = {{0, 0.0}, {1, -0.008}, {31, -0.248}, {125, 0.0}, {62, -0.496}, {124, -0.992}, {250, 0.0}};
+    for (const Row& r : rows)
+        EXPECT_NEAR(AntsShift(r.ticks), r.shift, 1e-12) << r.ticks;
+}
+
+TEST(ViewportTables, RepaintRequestsCoalesce)
+{
+    FastViewport v;
+    showViewport(v, 64, 64);
+    v.activateWindow();
+    QTest::qWaitForWindowActive(&v);
+    v.grabFramebuffer();
+    if (!QApplication::activeWindow())
+        GTEST_SKIP() << "no active window under this X server";
+    v.Repaint(200);
+    EXPECT_EQ(v.RepaintInterval(), 200);
+    v.Repaint(150); // 2 x 150 >= 200: the running timer stays
+    EXPECT_EQ(v.RepaintInterval(), 200);
+    v.Repaint(60); // sooner: the timer restarts with the shorter interval
+    EXPECT_EQ(v.RepaintInterval(), 60);
+    const int frames = v.FramesDrawn();
+    const uint64_t ticks = v.AnimationTicks();
+    QTest::qWait(400);
+    // One frame after the interval, then (no further requests) no timer.
+    EXPECT_GE(v.AnimationTicks(), ticks + 1);
+    EXPECT_EQ(v.RepaintInterval(), 0);
+    EXPECT_GE(v.FramesDrawn() + (v.LastFrameKind() == FastViewport::FrameKind::Presented ? 1 : 0), frames);
+}
+
+} // namespace
+
+namespace {
+
+// A photo at zoom 0.75 in a larger view with a stroke-direction line, a
+// dashed area, a pie and an ants rectangle over it. The frame is written to
+// the file named by CORVANTA_VIEWPORT_SHOT when that is set (gpu/README.md).
+TEST(ViewportPhoto, DecorationsOverAPhoto)
+{
+    const QImage photo(QStringLiteral(CORVANTA_SOURCE_DIR "/bench/data/coffee.png"));
+    ASSERT_FALSE(photo.isNull());
+    FastViewport v;
+    showViewport(v, 560, 400);
+    v.SetBaseImage(photo);
+    v.View().SetImagePivotZoom(DPoint(300, 200), 0.75, false);
+    Decoration deco;
+    deco.BeginConstruct(DataView::DrawEffectOverlay, 1.0f, true, Decoration::PriorityGuides);
+    deco.SetLineColor(QColor(255, 220, 0));
+    deco.SetLineWidth(3);
+    deco.DrawLine(60, 330, 250, 120, true, 1);
+    deco.SetLineWidth(1);
+    deco.SetLineColor(QColor(0, 255, 255));
+    deco.SetLineStyle(0x20F0F);
+    deco.DrawArea(300, 80, 480, 200, false, true, 2);
+    deco.SetLineStyle(0x1FFFF);
+    deco.SetLineColor(QColor(255, 0, 0, 128));
+    deco.DrawPie(Decoration::Point(420, 300), 40, 1.0, 0, 1.5 * M_PI, true, true, 3);
+    deco.SetDrawEffect(DataView::DrawEffectAnts);
+    deco.DrawArea(100, 90, 200, 160, false, true, 4);
+    deco.EndConstruct();
+    v.ConnectDecoration(&deco);
+    const QImage frame = v.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    if (const char* shot = std::getenv("CORVANTA_VIEWPORT_SHOT"))
+        frame.save(QString::fromLocal8Bit(shot));
+    // The dashed area's top edge: cyan dashes of 8 and photo between.
+    int cyan = 0;
+    for (int x = 300; x < 480; ++x)
+        cyan += frame.pixel(x, 80) == qRgb(0, 255, 255);
+    EXPECT_NEAR(cyan, 90, 8);
+    // The half-transparent pie over the photo: red raised, not replaced.
+    const DPoint ip = v.View().Viewport2Image(DPoint(430.5, 290.5));
+    const QRgb under = photo.pixel(int(ip.x), int(ip.y));
+    const QRgb p = frame.pixel(430, 290);
+    EXPECT_NEAR(qRed(p), (255 + qRed(under)) / 2, 2);
+    EXPECT_NEAR(qGreen(p), qGreen(under) / 2, 2);
+    v.DisconnectDecoration(&deco);
+}
+
+} // namespace
