@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace Nuvel {
 namespace GPU {
@@ -476,6 +477,61 @@ void cTextureGrid::CleanupGPU()
             node.texture->Release();
     }
     dirty_ = CountDirty();
+}
+
+bool cGridImageTiles::InitCache(FastViewport* viewport, const DataStorage::DataPyramid& pyramid)
+{
+    CMM::cProfile::ptr_t screen;
+    if (viewport && viewportHooks().imageItemViewport) {
+        if (ImageItemViewport* view = viewportHooks().imageItemViewport(viewport))
+            screen = view->ScreenProfile();
+    }
+    const DataStorage::ChannelSet channels =
+        pyramid.levels.empty() ? DataStorage::ChannelSet() : pyramid.levels.front().channelSet(DataStorage::cfColor | DataStorage::cfAlpha);
+    return grid_.InitCache(&pyramid, channels, screen);
+}
+
+bool cGridImageTiles::UpdateTextures(const ImageTilePlan& plan)
+{
+    return grid_.UpdateTextures(plan.nodeRange, plan.level, plan.scale, plan.transform, plan.minFilter,
+               plan.magFilter, false) > 0;
+}
+
+void cGridImageTiles::MarkFullDirty(uint32_t transaction)
+{
+    grid_.MarkFullDirty(static_cast<int>(transaction));
+}
+
+bool cGridImageTiles::CanPaint() const
+{
+    return grid_.IsValidCache() && !grid_.NodeRange().isEmpty();
+}
+
+void cGridImageTiles::PaintedNodes(const Detail::tRegion<int>& region, std::vector<TileNode>& nodes, FPoint& anchor)
+{
+    if (grid_.NodeCount() > 0)
+        anchor = grid_.NodeAt(0)->corners[0];
+    for (int i = 0; i < grid_.NodeCount(); ++i) {
+        sGridNode& node = *grid_.NodeAt(i);
+        if (!(node.flags & sGridNode::Filled) || !grid_.HasTextureObject(node) || !region.intersects(node.screenBounds))
+            continue;
+        node.flags |= sGridNode::Painted;
+        TileNode tile;
+        std::copy(std::begin(node.corners), std::end(node.corners), std::begin(tile.quad));
+        tile.used = node.extent;
+        tile.texture = node.texture;
+        nodes.push_back(tile);
+    }
+}
+
+std::unique_ptr<ImageItemGrid> MakeTextureGrid()
+{
+    return std::make_unique<cTextureGrid>();
+}
+
+std::unique_ptr<ImageTiles> MakeGridImageTiles()
+{
+    return std::make_unique<cGridImageTiles>();
 }
 
 } // namespace GPU

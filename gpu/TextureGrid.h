@@ -13,6 +13,7 @@
 // in microseconds of a monotonic clock. GUI thread only; filling nodes and
 // dropping texture objects need the owning GPU widget's context current.
 #include "gpu/DisplayCache.h"
+#include "gpu/ViewportHooks.h"
 #include "gpu/VirtualImageHost.h"
 
 #include <cstdint>
@@ -124,6 +125,33 @@ private:
     DisplayCacheHolder cache_;
     Clock clock_ = nullptr;
 };
+
+// The texture side of an image shape: a texture grid over the shape's
+// pyramid (its colour and extra channels, the viewport's screen profile
+// when the viewport tells it through imageItemViewport).
+class cGridImageTiles : public ImageTiles {
+public:
+    bool InitCache(FastViewport* viewport, const DataStorage::DataPyramid& pyramid) override;
+    // Fills without the uniform-texel test; true while nodes are dirty.
+    bool UpdateTextures(const ImageTilePlan& plan) override;
+    void MarkFullDirty(uint32_t transaction) override;
+    bool DirectCopy() const override { return grid_.DirectCopy(); }
+    bool IsResourcesGPU() const override { return grid_.IsResourcesGPU(); }
+    void CleanupGPU(FastViewport* viewport) override { grid_.CleanupGPU(); }
+    bool CanPaint() const override;
+    int TextureFormat() const override { return grid_.TextureFmt(); }
+    void PaintedNodes(const Detail::tRegion<int>& region, std::vector<TileNode>& nodes, FPoint& anchor) override;
+
+    cTextureGrid& Grid() { return grid_; }
+
+private:
+    cTextureGrid grid_;
+};
+
+// The grids that the viewport installs in its hooks (makeImageItemGrid,
+// makeImageTiles).
+std::unique_ptr<ImageItemGrid> MakeTextureGrid();
+std::unique_ptr<ImageTiles> MakeGridImageTiles();
 
 } // namespace GPU
 } // namespace Nuvel

@@ -202,3 +202,38 @@ TEST_F(TextureGridGL, CleanupDropsObjectsAndDirtiesEveryNode)
     EXPECT_EQ(update(GridGLRect(0, 0, 2, 2)), 0);
     EXPECT_TRUE(grid.IsResourcesGPU());
 }
+
+TEST_F(TextureGridGL, ImageShapeTilesHandOutFilledNodesMeetingTheRegion)
+{
+    auto pyramid = CacheTest::makePyramid({chRed, chGreen, chBlue}, ChannelType_u8, ISize(300, 130), nullptr);
+    cGridImageTiles tiles;
+    ASSERT_TRUE(tiles.InitCache(nullptr, *pyramid));
+    ImageTilePlan plan;
+    plan.level = 0;
+    plan.visible = GridGLRect(0, 0, 300, 130);
+    plan.nodeRange = GridGLRect(0, 0, 3, 2);
+    plan.scale = DPoint(2, 2);
+    plan.transform = DAffineTransform(2, 0, 0, 2, 5, 7);
+    EXPECT_FALSE(tiles.UpdateTextures(plan));
+    EXPECT_TRUE(tiles.CanPaint());
+    EXPECT_EQ(tiles.TextureFormat(), tiles.Grid().TextureFmt());
+
+    // Screen x 5..261 is column 0, 261..517 column 1; y 7..263 row 0.
+    std::vector<TileNode> nodes;
+    FPoint anchor;
+    tiles.PaintedNodes(Detail::tRegion<int>(GridGLRect(300, 10, 310, 20)), nodes, anchor);
+    EXPECT_EQ(anchor, FPoint(5, 7));
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].quad[0], FPoint(261, 7));
+    EXPECT_EQ(nodes[0].quad[2], FPoint(517, 263));
+    EXPECT_EQ(nodes[0].used, ISize(128, 128));
+    EXPECT_EQ(nodes[0].texture, tiles.Grid().Node(1, 0)->texture);
+    EXPECT_TRUE(tiles.Grid().Node(1, 0)->flags & sGridNode::Painted);
+    EXPECT_FALSE(tiles.Grid().Node(0, 0)->flags & sGridNode::Painted);
+
+    // Unpainted nodes still ask for their area; a painted one does not.
+    Detail::tRegion<int> background;
+    tiles.Grid().AddDirtyBackground(background, GridGLRect(0, 0, 2000, 2000));
+    EXPECT_FALSE(background.intersects(GridGLRect(300, 10, 310, 20)));
+    EXPECT_TRUE(background.intersects(GridGLRect(10, 10, 20, 20)));
+}
