@@ -154,30 +154,35 @@ void BM_Grid_PlainTexSubImage(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(texels.size()));
 }
 
-// The budget a first fill of 2048 x 2048 RGB8 (256 nodes) measures: the
-// nodes this machine fills in one thirtieth of a second (-1: the whole
-// fill took less than that, so none was measured).
+// The budget a first fill measures: the nodes this machine fills in one
+// thirtieth of a second (-1: the whole fill took less than that, so none
+// was measured). RGB8 over 4096 x 4096 (1024 nodes), CMYK8 (converted
+// through the default profile) over 2048 x 2048 (256 nodes).
 void BM_Grid_MeasuredBudget(benchmark::State& state)
 {
-    auto pyramid = makeSource(kSources[0], 2048);
+    const Source& s = kSources[state.range(0)];
+    const int side = state.range(0) == 0 ? 4096 : 2048;
+    auto pyramid = makeSource(s, side);
     int budget = -1;
     for (auto _ : state) {
         cTextureGrid grid;
-        grid.InitCache(pyramid.get(), channelsOf(kSources[0]), nullptr);
-        grid.UpdateTextures(IRect(0, 0, 16, 16), 0, DPoint(1, 1), DAffineTransform(), TEX_FILTER_POINT,
-            TEX_FILTER_POINT, false);
+        grid.InitCache(pyramid.get(), channelsOf(s), nullptr);
+        grid.UpdateTextures(IRect(0, 0, side / 128, side / 128), 0, DPoint(1, 1), DAffineTransform(),
+            TEX_FILTER_POINT, TEX_FILTER_POINT, false);
         glFinish();
         budget = grid.Budget();
         grid.CleanupGPU();
+        grid.ResetCacheEntry(); // the next grid converts afresh
     }
     state.counters["budget"] = budget;
+    state.SetLabel(s.name);
 }
 
 } // namespace
 
 BENCHMARK(BM_Grid_RefillNodes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Grid_PlainTexSubImage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Grid_MeasuredBudget)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Grid_MeasuredBudget)->Arg(0)->Arg(3)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
