@@ -16,6 +16,7 @@
 #include "gui/NuvelToolButtonStyle.h"
 #include "gui/PublishMenu.h"
 #include "gui/WarningDlg.h"
+#include "gui/tests/GalleryGolden.h"
 #include "gui/tools/WidgetGallery.h"
 #include "style/Skin.h"
 #include "style/StyleManager.h"
@@ -454,24 +455,9 @@ TEST_F(Skinned, EvalBarExtraButtons)
 
 TEST(ButtonsGallery, PageMatchesTheGoldens)
 {
-    const WidgetGallery::Page* page = nullptr;
-    for (const auto& p : WidgetGallery::pages())
-        if (!qstrcmp(p.name, "buttons"))
-            page = &p;
-    ASSERT_NE(page, nullptr);
-    for (auto skin : {std::make_pair("NuvelStyle", "light"), std::make_pair("DarkStyle", "dark")}) {
-        const QImage got =
-            WidgetGallery::renderPage(*page, QLatin1String(skin.first)).convertToFormat(QImage::Format_ARGB32);
-        const QString golden =
-            QStringLiteral(CORVANTA_TEST_DATA "/widgets-buttons-%1.png").arg(QLatin1String(skin.second));
-        const QImage want = QImage(golden).convertToFormat(QImage::Format_ARGB32);
-        ASSERT_FALSE(want.isNull()) << qPrintable(golden);
-        if (got != want) {
-            const QString out = QStringLiteral("widgets-buttons-%1-actual.png").arg(QLatin1String(skin.second));
-            got.save(out);
-            ADD_FAILURE() << "differs from " << qPrintable(golden) << "; written " << qPrintable(out);
-        }
-    }
+    for (GalleryGolden::Case const& c : {GalleryGolden::Case{"buttons", "NuvelStyle", "light"},
+                                         GalleryGolden::Case{"buttons", "DarkStyle", "dark"}})
+        GalleryGolden::expectPageMatches(c, QStringLiteral(CORVANTA_TEST_DATA));
     applySkin("NuvelStyle");
 }
 
