@@ -1,6 +1,10 @@
 #include "gpu/FastViewport.h"
 
 #include "gpu/Decoration.h"
+#include "gpu/Texture.h"
+#include "gpu/TextureGrid.h"
+#include "gpu/VirtualImage.h"
+#include "datastorage/DataPyramid.h"
 
 #include <QApplication>
 #include <QTimerEvent>
@@ -49,6 +53,9 @@ void FastViewport::InstallHooks()
     hooks.imageZoom = [](const FastViewport* v) { return v ? v->View().ImageZoom() : 1.0; };
     hooks.image2Viewport = [](const FastViewport* v, const DPoint& p) { return v ? v->View().Image2Viewport(p) : p; };
     hooks.viewTransform = [](const FastViewport* v) -> const ViewTransform* { return v ? &v->View() : nullptr; };
+    hooks.imageItemViewport = [](FastViewport* v) -> ImageItemViewport* { return v; };
+    hooks.makeImageItemGrid = &MakeTextureGrid;
+    hooks.makeImageTiles = &MakeGridImageTiles;
     setViewportHooks(hooks);
 }
 
@@ -62,6 +69,7 @@ FastViewport::FastViewport(QWidget* parent) : GPUWidget(parent)
 
 FastViewport::~FastViewport()
 {
+    images_.clear();
     for (Decoration* d : decorations_) {
         disconnect(d, nullptr, this, nullptr);
         d->SetConnected(false);
@@ -80,6 +88,120 @@ void FastViewport::SetBaseImage(const QImage& image)
         view_.SetBaseImage(ISize(baseImage_.width(), baseImage_.height()), true);
     emit BaseImageChanged(baseImage_.size());
     RepaintAll();
+}
+
+const DataStorage::DataPyramid* FastViewport::basePyramid() const
+{
+    for (const auto& item : images_)
+        if (item->DrawEffect() == DataView::DrawEffectBase) {
+            auto* p = static_cast<const DataStorage::DataPyramid*>(item->Object());
+            if (p && !p->levels.empty())
+                return p;
+        }
+    return nullptr;
+}
+
+VirtualImage* FastViewport::ConnectImage(DataStorage::DataPyramid* pyramid, DataView::DrawEffect effect, float opacity)
+{
+    if (!pyramid)
+        return nullptr;
+    for (const auto& item : images_)
+        if (item->Object() == pyramid)
+            return item.get();
+    images_.push_back(std::make_unique<VirtualImage>(this, pyramid, DPoint(0, 0), effect, opacity));
+    if (const DataStorage::DataPyramid* base = basePyramid())
+        if (base == pyramid)
+            view_.SetBaseImage(ISize(base->levels[0].width(), base->levels[0].height()), true);
+    RepaintAll();
+    return images_.back().get();
+}
+
+bool FastViewport::DisconnectImage(DataStorage::DataPyramid* pyramid)
+{
+    for (auto it = images_.begin(); it != images_.end(); ++it) {
+        if ((*it)->Object() != pyramid)
+            continue;
+        const bool wasBase = basePyramid() == pyramid;
+        if (context())
+            makeCurrent();
+        (*it)->CleanupGPU(this);
+        images_.erase(it);
+        if (wasBase) {
+            if (const DataStorage::DataPyramid* base = basePyramid())
+                view_.SetBaseImage(ISize(base->levels[0].width(), base->levels[0].height()), true);
+            else if (!baseImage_.isNull())
+                view_.SetBaseImage(ISize(baseImage_.width(), baseImage_.height()), true);
+            else
+                view_.ClearBaseImage();
+        }
+        RepaintAll();
+        return true;
+    }
+    return false;
+}
+
+Detail::RectT<double> FastViewport::ImageViewRect(const DataStorage::DataPyramid*, bool clip) const
+{
+    const int W = int(std::lround(width() * devicePixelRatioF()));
+    const int H = int(std::lround(height() * devicePixelRatioF()));
+    const DPoint a = view_.Viewport2Image(DPoint(0, 0));
+    const DPoint b = view_.Viewport2Image(DPoint(W, H));
+    RectT<double> r(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    if (clip) {
+        const ISize s = view_.BaseImageSize();
+        r = RectT<double>(std::max(r.left, 0.0), std::max(r.top, 0.0), std::min(r.right, double(s.width)),
+                          std::min(r.bottom, double(s.height)));
+        if (r.right <= r.left || r.bottom <= r.top)
+            return RectT<double>();
+    }
+    return r;
+}
+
+DPoint FastViewport::ImageScale() const
+{
+    const double z = view_.ImageZoom();
+    return DPoint(z, z);
+}
+
+DPoint FastViewport::Image2Viewport(const DPoint& point, const DataStorage::DataPyramid*) const
+{
+    return view_.Image2Viewport(point);
+}
+
+// The main plane: straight-alpha texels blended over what is drawn (the
+// chessboard), texture coordinates over the node's used extent.
+bool FastViewport::Draw_MainPlane_Beg()
+{
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 1);
+    return true;
+}
+
+void FastViewport::Draw_MainPlane(const FPoint* corners, const FPoint&, const ISize& extent, cTexture2D* texture)
+{
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0)
+        return;
+    texture->Bind();
+    const float u = float(extent.width) / float(texture->Width());
+    const float v = float(extent.height) / float(texture->Height());
+    const float tc[4][2] = {{0, 0}, {u, 0}, {u, v}, {0, v}};
+    glBegin(GL_QUADS);
+    for (int k = 0; k < 4; ++k) {
+        glTexCoord2f(tc[k][0], tc[k][1]);
+        glVertex2f(corners[k].x, corners[k].y);
+    }
+    glEnd();
+}
+
+void FastViewport::Draw_MainPlane_End()
+{
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
 }
 
 void FastViewport::SetLinearFiltering(bool linear)
@@ -245,6 +367,8 @@ void FastViewport::OnInitializeGPU(bool reinitialise)
 
 void FastViewport::OnCleanupGPU(bool keep)
 {
+    for (const auto& item : images_)
+        item->CleanupGPU(this);
     for (Decoration* d : decorations_)
         d->CleanupGPU(this);
     if (baseTexture_) {
@@ -269,7 +393,8 @@ void FastViewport::OnResizeGPU(int width, int height)
 RectT<double> FastViewport::imageScreenRect() const
 {
     const DPoint a = view_.Image2Viewport(DPoint(0, 0));
-    const DPoint b = view_.Image2Viewport(DPoint(baseImage_.width(), baseImage_.height()));
+    const ISize s = view_.BaseImageSize();
+    const DPoint b = view_.Image2Viewport(DPoint(s.width, s.height));
     return RectT<double>(a.x, a.y, b.x, b.y);
 }
 
@@ -303,9 +428,8 @@ void FastViewport::uploadBaseImage()
 
 // The chessboard cell at viewport pixel (x, y) is the first colour when the
 // cell indices counted from the image's top-left corner add up even.
-void FastViewport::drawBase(const RectT<int>& imageRect)
+void FastViewport::drawChessboard(const RectT<int>& imageRect, const RectT<double>& full)
 {
-    const RectT<double> full = imageScreenRect();
     const double ax = std::floor(full.left + 0.5), ay = std::floor(full.top + 0.5);
     const int cell = chessCell_;
     // Chessboard: a 2 x 2 texture of the two colours repeated every two
@@ -346,6 +470,15 @@ void FastViewport::drawBase(const RectT<int>& imageRect)
     glEnd();
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
+}
+
+void FastViewport::drawBase(const RectT<int>& imageRect)
+{
+    const RectT<double> full = imageScreenRect();
+    drawChessboard(imageRect, full);
+    // A connected base pyramid is drawn by its draw item instead.
+    if (basePyramid())
+        return;
     uploadBaseImage();
     if (!baseTexture_)
         return;
@@ -393,7 +526,7 @@ void FastViewport::OnPaintGPU()
     // An animation tick redraws the whole view (the ants move everywhere).
     if (tickPending_)
         fullRepaint_ = true;
-    const bool hasImage = !I.isEmpty() && !baseImage_.isNull();
+    const bool hasImage = !I.isEmpty() && (!baseImage_.isNull() || basePyramid());
     const bool framed = I.width() < W || I.height() < H;
     bool clearBackground = true, wholeView = true;
     if (hasImage && objectName() != QLatin1String("NavigatorViewport")) {
@@ -406,6 +539,9 @@ void FastViewport::OnPaintGPU()
     tRegion<int> dirty;
     if (clearBackground && wholeView)
         dirty.Include(V);
+    int itemAnts = 0;
+    for (const auto& item : images_)
+        item->AddDirtyBackgroundGPU(this, dirty, V, tickPending_, itemAnts);
     for (Decoration* d : decorations_)
         FillDrawItems(overlays, d, this, dirty, V, tickPending_, animationRequests_);
     if (dirty.isEmpty()) {
@@ -462,6 +598,11 @@ void FastViewport::OnPaintGPU()
             glScissor(I.left, H - I.bottom, I.width(), I.height());
         }
         drawBase(I);
+    }
+    for (const auto& item : images_)
+        if (item->CanPaintGPU(dirty))
+            item->PaintGPU(this, dirty);
+    if (hasImage) {
         if (framed)
             glDisable(GL_SCISSOR_TEST);
     }

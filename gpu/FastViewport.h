@@ -26,6 +26,7 @@
 #include "gpu/GPUWidget.h"
 #include "gpu/ViewTransform.h"
 #include "gpu/ViewportHooks.h"
+#include "gpu/VirtualImageHost.h"
 
 #include <QBasicTimer>
 #include <QColor>
@@ -34,12 +35,14 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Nuvel {
 namespace GPU {
 
 class Decoration;
+class VirtualImage;
 
 // How a line style is drawn: nothing, solid, or a stipple of `pattern`
 // repeated `factor` times per bit.
@@ -56,7 +59,7 @@ LineStipple DecodeLineStyle(DataView::LineStyle style);
 // count of 32-ms animation ticks: one width every 4 seconds.
 double AntsShift(uint64_t ticks);
 
-class FastViewport : public GPUWidget, public OverlayPrimitives {
+class FastViewport : public GPUWidget, public OverlayPrimitives, public ImageItemViewport {
     Q_OBJECT
 
 public:
@@ -75,6 +78,18 @@ public:
     bool ConnectDecoration(Decoration* decoration);
     bool DisconnectDecoration(Decoration* decoration);
     int DecorationCount() const { return int(decorations_.size()); }
+
+    // Image sources: pyramids drawn under the decorations in connection
+    // order, each through its own draw item and texture grid (not owned: a
+    // pyramid must be disconnected before it is destroyed). The first
+    // connected source with the main draw effect is the base image: the view
+    // transform takes the size of its full-resolution level, and the QImage
+    // base image is not drawn while it is connected. Connecting a pyramid
+    // twice returns its existing item; null when pyramid is null.
+    VirtualImage* ConnectImage(DataStorage::DataPyramid* pyramid,
+        DataView::DrawEffect effect = DataView::DrawEffectBase, float opacity = 1.f);
+    bool DisconnectImage(DataStorage::DataPyramid* pyramid);
+    int ImageCount() const { return int(images_.size()); }
 
     ViewTransform& View() { return view_; }
     const ViewTransform& View() const { return view_; }
@@ -114,6 +129,34 @@ public:
     void Draw_Clipper_End() override;
     void Clipper_Stop() override;
     void Draw_Clipper(const Detail::tRegion<int>& region) override;
+
+    // ImageItemViewport: the view of a source and the per-node passes.
+    Detail::RectT<double> ImageViewRect(const DataStorage::DataPyramid* src, bool clip) const override;
+    DPoint ImageScale() const override;
+    DPoint Image2Viewport(const DPoint& point, const DataStorage::DataPyramid* src) const override;
+    CMM::cProfile::ptr_t ScreenProfile() const override { return screenProfile_; }
+    void SetScreenProfile(const CMM::cProfile::ptr_t& profile) { screenProfile_ = profile; }
+    bool Draw_MainPlane_Beg() override;
+    void Draw_MainPlane(const FPoint* corners, const FPoint& origin, const ISize& extent, cTexture2D* texture) override;
+    void Draw_MainPlane_End() override;
+    bool Draw_Protected_Beg(float) override { return false; }
+    void Draw_Protected(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
+    void Draw_Protected_End() override {}
+    bool Draw_Overlay_Beg(float, eTexFormat) override { return false; }
+    void Draw_Overlay(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
+    void Draw_Overlay_End() override {}
+    bool Draw_Direct_Beg() override { return false; }
+    void Draw_Direct(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
+    void Draw_Direct_End() override {}
+    bool Draw_Direct3Map_Beg() override { return false; }
+    void Draw_Direct3Map(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
+    void Draw_Direct3Map_End() override {}
+    bool Draw_Mask_Beg(bool) override { return false; }
+    void Draw_Mask(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
+    void Draw_Mask_End() override {}
+    bool Draw_Contrast_Beg() override { return false; }
+    void Draw_Contrast(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
+    void Draw_Contrast_End() override {}
 
     // Installs the viewport side of gpu/ViewportHooks.h (primitives, zoom,
     // image-to-viewport mapping, view transform); other hooks are kept.
@@ -155,7 +198,12 @@ private:
     void endColour();
     void drawLines(const FPoint* points, int count, bool connected);
 
+    const DataStorage::DataPyramid* basePyramid() const;
+    void drawChessboard(const Detail::RectT<int>& imageRect, const Detail::RectT<double>& full);
+
     ViewTransform view_;
+    std::vector<std::unique_ptr<VirtualImage>> images_;
+    CMM::cProfile::ptr_t screenProfile_;
     ViewObserver observer_;
     QImage baseImage_;
     bool baseDirty_ = false;
