@@ -180,29 +180,102 @@ bool FastViewport::Draw_MainPlane_Beg()
     return true;
 }
 
-void FastViewport::Draw_MainPlane(const FPoint* corners, const FPoint&, const ISize& extent, cTexture2D* texture)
+void FastViewport::drawTile(const FPoint* corners, const ISize& extent, cTexture2D* texture)
 {
-    if (!texture || texture->Width() <= 0 || texture->Height() <= 0)
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0 || !texture->TextureName())
         return;
     texture->Bind();
     const float u = float(extent.width) / float(texture->Width());
     const float v = float(extent.height) / float(texture->Height());
+    // Strip order: top-left, top-right, bottom-left, bottom-right.
+    const int order[4] = {0, 1, 3, 2};
     const float tc[4][2] = {{0, 0}, {u, 0}, {u, v}, {0, v}};
-    glBegin(GL_QUADS);
-    for (int k = 0; k < 4; ++k) {
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int k : order) {
         glTexCoord2f(tc[k][0], tc[k][1]);
         glVertex2f(corners[k].x, corners[k].y);
     }
     glEnd();
 }
 
-void FastViewport::Draw_MainPlane_End()
+void FastViewport::endTilePass()
 {
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ZERO);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_ALPHA_TEST);
+    glColor4f(1, 1, 1, 1);
 }
+
+void FastViewport::Draw_MainPlane(const FPoint* corners, const FPoint&, const ISize& extent, cTexture2D* texture)
+{
+    drawTile(corners, extent, texture);
+}
+
+void FastViewport::Draw_MainPlane_End() { endTilePass(); }
+
+bool FastViewport::Draw_Overlay_Beg(float opacity, eTexFormat format)
+{
+    opacity = std::min(opacity, 1.0f);
+    if (!(opacity >= 0.00001f))
+        return false;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const GLfloat constant[4] = {1.f, 1.f, 1.f, opacity};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    if (opacity > 0.99999f) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+    } else if (HasTextureAlpha(format)) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_CONSTANT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+    } else {
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_CONSTANT);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    return true;
+}
+
+void FastViewport::Draw_Overlay(const FPoint* corners, const FPoint&, const ISize& extent, cTexture2D* texture)
+{
+    drawTile(corners, extent, texture);
+}
+
+void FastViewport::Draw_Overlay_End() { endTilePass(); }
+
+bool FastViewport::Draw_Direct_Beg()
+{
+    glEnable(GL_TEXTURE_2D);
+    const GLfloat white[4] = {1.f, 1.f, 1.f, 1.f};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, white);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    return true;
+}
+
+void FastViewport::Draw_Direct(const FPoint* corners, const FPoint&, const ISize& extent, cTexture2D* texture)
+{
+    drawTile(corners, extent, texture);
+}
+
+void FastViewport::Draw_Direct_End() { endTilePass(); }
 
 void FastViewport::SetLinearFiltering(bool linear)
 {

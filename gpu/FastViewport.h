@@ -142,12 +142,16 @@ public:
     bool Draw_Protected_Beg(float) override { return false; }
     void Draw_Protected(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
     void Draw_Protected_End() override {}
-    bool Draw_Overlay_Beg(float, eTexFormat) override { return false; }
-    void Draw_Overlay(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
-    void Draw_Overlay_End() override {}
-    bool Draw_Direct_Beg() override { return false; }
-    void Draw_Direct(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
-    void Draw_Direct_End() override {}
+    // Overlay: the source blended over what lies below, its alpha times the
+    // opacity (capped at 1; below 0.00001 nothing is drawn); a format without
+    // alpha gets the opacity as its alpha.
+    bool Draw_Overlay_Beg(float opacity, eTexFormat format) override;
+    void Draw_Overlay(const FPoint* corners, const FPoint& origin, const ISize& extent, cTexture2D* texture) override;
+    void Draw_Overlay_End() override;
+    // Direct: the texture's value (its alpha) as an opaque grey.
+    bool Draw_Direct_Beg() override;
+    void Draw_Direct(const FPoint* corners, const FPoint& origin, const ISize& extent, cTexture2D* texture) override;
+    void Draw_Direct_End() override;
     bool Draw_Direct3Map_Beg() override { return false; }
     void Draw_Direct3Map(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
     void Draw_Direct3Map_End() override {}
@@ -199,6 +203,10 @@ private:
     void drawLines(const FPoint* points, int count, bool connected);
 
     const DataStorage::DataPyramid* basePyramid() const;
+    // Binds the tile and draws its quad with texture coordinates over the
+    // used extent.
+    void drawTile(const FPoint* corners, const ISize& extent, cTexture2D* texture);
+    void endTilePass();
     void drawChessboard(const Detail::RectT<int>& imageRect, const Detail::RectT<double>& full);
 
     ViewTransform view_;

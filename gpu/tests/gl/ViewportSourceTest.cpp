@@ -264,4 +264,79 @@ TEST(ViewportSources, BaseSourceDecidesTheImageSize)
     EXPECT_EQ(v.ConnectImage(nullptr), nullptr);
 }
 
+// A viewport of 240 x 160 showing a base ramp of 200 x 100 at zoom 1.
+struct SourceView {
+    std::unique_ptr<DataPyramid> base = makeSourcePyramid("ramp", ChannelType_u8, 200, 100);
+    FastViewport view;
+    SourceView()
+    {
+        view.resize(240, 160);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.ConnectImage(base.get());
+        view.View().SetImagePivotZoom(DPoint(100, 50), 1, false);
+    }
+    IPoint origin() const
+    {
+        const DPoint tl = view.View().Image2Viewport(DPoint(0, 0));
+        return IPoint(int(std::lround(tl.x)), int(std::lround(tl.y)));
+    }
+};
+
+// The overlay pass blends the source with its alpha times the opacity over
+// the base; an opacity below 0.00001 draws nothing; above 1 counts as 1.
+TEST(ViewportSourcePasses, OverlayBlendsWithOpacity)
+{
+    const double opacities[] = {1.0, 0.5, 0.3, 2.0, 0.0};
+    for (double o : opacities) {
+        SourceView s;
+        auto top = makeSourcePyramid("alpha", ChannelType_u8, 200, 100);
+        ASSERT_NE(s.view.ConnectImage(top.get(), DataView::DrawEffectOverlay, float(o)), nullptr);
+        const QImage frame = settledFrame(s.view);
+        const IPoint at = s.origin();
+        const double eff = std::min(o, 1.0);
+        int bad = 0;
+        for (int y = 0; y < 100; y += 7)
+            for (int x = 0; x < 200; x += 3) {
+                uint8_t b[4], t[4];
+                sourcePixel("ramp", x, y, 200, 100, b);
+                sourcePixel("alpha", x, y, 200, 100, t);
+                t[3] = uint8_t(std::lround(t[3] * eff));
+                const QRgb want = blendOver(t, qRgb(b[0], b[1], b[2]));
+                const QRgb got = frame.pixel(at.x + x, at.y + y);
+                if (!closeTo(got, want, 2) && ++bad <= 3)
+                    ADD_FAILURE() << "opacity " << o << " at " << x << "," << y << ": " << std::hex << got
+                                  << " want " << want;
+            }
+        EXPECT_EQ(bad, 0) << "opacity " << o;
+        s.view.DisconnectImage(top.get());
+    }
+}
+
+// The direct pass shows a one-channel source's value as an opaque grey.
+TEST(ViewportSourcePasses, DirectShowsTheValueAsGrey)
+{
+    SourceView s;
+    DataPyramid mask(ChannelType_u8, ISize(200, 100));
+    std::vector<uint8_t> values(200 * 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            values[size_t(y) * 200 + x] = uint8_t((x * 3 + y) & 255);
+    setData(mask, Detail::RectT<int>(0, 0, 200, 100), values.data(), 200, formatOf({chAlpha}, ChannelType_u8));
+    mask.setSmooth(0);
+    ASSERT_NE(s.view.ConnectImage(&mask, DataView::DrawEffectDirect), nullptr);
+    const QImage frame = settledFrame(s.view);
+    const IPoint at = s.origin();
+    int bad = 0;
+    for (int y = 0; y < 100; y += 3)
+        for (int x = 0; x < 200; x += 2) {
+            const int g = values[size_t(y) * 200 + x];
+            const QRgb got = frame.pixel(at.x + x, at.y + y);
+            if (!closeTo(got, qRgb(g, g, g), 1) && ++bad <= 3)
+                ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << got << " want grey " << std::dec << g;
+        }
+    EXPECT_EQ(bad, 0);
+    s.view.DisconnectImage(&mask);
+}
+
 } // namespace
