@@ -277,6 +277,43 @@ void FastViewport::Draw_Direct(const FPoint* corners, const FPoint&, const ISize
 
 void FastViewport::Draw_Direct_End() { endTilePass(); }
 
+bool FastViewport::Draw_Direct3Map_Beg()
+{
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    return true;
+}
+
+void FastViewport::Draw_Direct3Map(const FPoint* corners, const FPoint&, const ISize& extent, cTexture2D* texture)
+{
+    struct Layer {
+        GLfloat colour[4];
+        GLenum test;
+        GLfloat ref;
+    };
+    const Layer layers[3] = {{{128 / 255.f, 128 / 255.f, 128 / 255.f, 1.f}, GL_ALWAYS, 0.f},
+                             {{0.f, 0.f, 0.f, 1.f}, GL_EQUAL, 0.f},
+                             {{1.f, 1.f, 1.f, 1.f}, GL_EQUAL, 1.f}};
+    for (const Layer& layer : layers) {
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, layer.colour);
+        glAlphaFunc(layer.test, layer.ref);
+        drawTile(corners, extent, texture);
+    }
+}
+
+void FastViewport::Draw_Direct3Map_End()
+{
+    glAlphaFunc(GL_GREATER, 0.0f);
+    endTilePass();
+}
+
 void FastViewport::SetLinearFiltering(bool linear)
 {
     if (linear_ == linear)

@@ -152,9 +152,11 @@ public:
     bool Draw_Direct_Beg() override;
     void Draw_Direct(const FPoint* corners, const FPoint& origin, const ISize& extent, cTexture2D* texture) override;
     void Draw_Direct_End() override;
-    bool Draw_Direct3Map_Beg() override { return false; }
-    void Draw_Direct3Map(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
-    void Draw_Direct3Map_End() override {}
+    // Three-value map: value 0 black, the full value white, any other value
+    // Qt's dark grey (128, 128, 128).
+    bool Draw_Direct3Map_Beg() override;
+    void Draw_Direct3Map(const FPoint* corners, const FPoint& origin, const ISize& extent, cTexture2D* texture) override;
+    void Draw_Direct3Map_End() override;
     bool Draw_Mask_Beg(bool) override { return false; }
     void Draw_Mask(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
     void Draw_Mask_End() override {}

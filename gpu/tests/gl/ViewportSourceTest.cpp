@@ -339,4 +339,28 @@ TEST(ViewportSourcePasses, DirectShowsTheValueAsGrey)
     s.view.DisconnectImage(&mask);
 }
 
+// The three-value map: 0 black, 255 white, anything else dark grey.
+TEST(ViewportSourcePasses, ThreeValueMapOfAMask)
+{
+    SourceView s;
+    DataPyramid mask(ChannelType_u8, ISize(200, 100));
+    const uint8_t bands[4] = {0, 1, 128, 255}; // 50-pixel columns
+    std::vector<uint8_t> values(200 * 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            values[size_t(y) * 200 + x] = bands[x / 50];
+    setData(mask, Detail::RectT<int>(0, 0, 200, 100), values.data(), 200, formatOf({chAlpha}, ChannelType_u8));
+    mask.setSmooth(0);
+    ASSERT_NE(s.view.ConnectImage(&mask, DataView::DrawEffectMap3), nullptr);
+    const QImage frame = settledFrame(s.view);
+    const IPoint at = s.origin();
+    const QRgb want[4] = {qRgb(0, 0, 0), qRgb(128, 128, 128), qRgb(128, 128, 128), qRgb(255, 255, 255)};
+    for (int band = 0; band < 4; ++band)
+        for (int y : {0, 50, 99})
+            for (int x : {band * 50, band * 50 + 25, band * 50 + 49})
+                EXPECT_EQ(frame.pixel(at.x + x, at.y + y), want[band]) << "value " << int(bands[band]) << " at " << x
+                                                                       << "," << y;
+    s.view.DisconnectImage(&mask);
+}
+
 } // namespace
