@@ -308,6 +308,47 @@ void FastViewport::Draw_Direct3Map(const FPoint* corners, const FPoint&, const I
     }
 }
 
+void FastViewport::SetMaskColour(const QColor& colour)
+{
+    maskColour_ = colour;
+    RepaintAll();
+}
+
+bool FastViewport::Draw_Mask_Beg(bool useValue)
+{
+    if (!(maskColour_.alphaF() >= 0.00001))
+        return false;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const GLfloat constant[4] = {GLfloat(maskColour_.redF()), GLfloat(maskColour_.greenF()),
+                                 GLfloat(maskColour_.blueF()), GLfloat(maskColour_.alphaF())};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, useValue ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+    return true;
+}
+
+void FastViewport::Draw_Mask(const FPoint* corners, const FPoint&, const ISize& extent, cTexture2D* texture)
+{
+    drawTile(corners, extent, texture);
+}
+
+void FastViewport::Draw_Mask_End()
+{
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    endTilePass();
+}
+
 void FastViewport::Draw_Direct3Map_End()
 {
     glAlphaFunc(GL_GREATER, 0.0f);

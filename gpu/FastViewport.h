@@ -157,9 +157,14 @@ public:
     bool Draw_Direct3Map_Beg() override;
     void Draw_Direct3Map(const FPoint* corners, const FPoint& origin, const ISize& extent, cTexture2D* texture) override;
     void Draw_Direct3Map_End() override;
-    bool Draw_Mask_Beg(bool) override { return false; }
-    void Draw_Mask(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
-    void Draw_Mask_End() override {}
+    // Mask: the mask colour blended with its alpha times the value
+    // (useValue) or one minus the value. A mask colour with alpha below
+    // 0.00001 draws nothing.
+    bool Draw_Mask_Beg(bool useValue) override;
+    void Draw_Mask(const FPoint* corners, const FPoint& origin, const ISize& extent, cTexture2D* texture) override;
+    void Draw_Mask_End() override;
+    void SetMaskColour(const QColor& colour);
+    QColor MaskColour() const { return maskColour_; }
     bool Draw_Contrast_Beg() override { return false; }
     void Draw_Contrast(const FPoint*, const FPoint&, const ISize&, cTexture2D*) override {}
     void Draw_Contrast_End() override {}
@@ -226,6 +231,7 @@ private:
     QColor chessFirst_{214, 214, 214};
     QColor chessSecond_{255, 255, 255};
     int chessCell_ = 8;
+    QColor maskColour_{255, 0, 0, 128};
 
     bool fullRepaint_ = true;
     float clipDepth_ = 0.f; // z of mask vertices while a mask is built

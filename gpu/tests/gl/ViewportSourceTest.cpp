@@ -363,4 +363,48 @@ TEST(ViewportSourcePasses, ThreeValueMapOfAMask)
     s.view.DisconnectImage(&mask);
 }
 
+// Effect 5 tints where the mask is empty, 6 where it is set, with the
+// mask colour's alpha times the (inverted) value; a transparent mask colour
+// draws no tint.
+TEST(ViewportSourcePasses, MaskTintsByValue)
+{
+    struct Case { DataView::DrawEffect effect; QColor colour; bool inverted; } cases[] = {
+        {DataView::DrawEffectMask, QColor(255, 0, 0, 128), false},
+        {DataView::DrawEffectInvMask, QColor(255, 0, 0, 128), true},
+        {DataView::DrawEffectInvMask, QColor(0, 0, 255, 255), true},
+        {DataView::DrawEffectMask, QColor(0, 255, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        SourceView s;
+        s.view.SetMaskColour(c.colour);
+        DataPyramid mask(ChannelType_u8, ISize(200, 100));
+        std::vector<uint8_t> values(200 * 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                values[size_t(y) * 200 + x] = uint8_t(std::min(255, x * 2));
+        setData(mask, Detail::RectT<int>(0, 0, 200, 100), values.data(), 200, formatOf({chAlpha}, ChannelType_u8));
+        mask.setSmooth(0);
+        ASSERT_NE(s.view.ConnectImage(&mask, c.effect), nullptr);
+        const QImage frame = settledFrame(s.view);
+        const IPoint at = s.origin();
+        int bad = 0;
+        for (int y = 0; y < 100; y += 9)
+            for (int x = 0; x < 200; x += 3) {
+                uint8_t b[4];
+                sourcePixel("ramp", x, y, 200, 100, b);
+                const int v = values[size_t(y) * 200 + x];
+                const double weight = c.inverted ? v / 255.0 : 1.0 - v / 255.0;
+                const uint8_t tint[4] = {uint8_t(c.colour.red()), uint8_t(c.colour.green()), uint8_t(c.colour.blue()),
+                                         uint8_t(std::lround(c.colour.alpha() * weight))};
+                const QRgb want = blendOver(tint, qRgb(b[0], b[1], b[2]));
+                const QRgb got = frame.pixel(at.x + x, at.y + y);
+                if (!closeTo(got, want, 2) && ++bad <= 3)
+                    ADD_FAILURE() << "effect " << int(c.effect) << " at " << x << "," << y << ": " << std::hex << got
+                                  << " want " << want;
+            }
+        EXPECT_EQ(bad, 0) << "effect " << int(c.effect);
+        s.view.DisconnectImage(&mask);
+    }
+}
+
 } // namespace
