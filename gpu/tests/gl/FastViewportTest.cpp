@@ -343,7 +343,7 @@ TEST(ViewportTables, RepaintRequestsCoalesce)
     FastViewport v;
     showViewport(v, 64, 64);
     v.activateWindow();
-    QTest::qWaitForWindowActive(&v);
+    (void)QTest::qWaitForWindowActive(&v); // checked through activeWindow() below
     v.grabFramebuffer();
     if (!QApplication::activeWindow())
         GTEST_SKIP() << "no active window under this X server";
