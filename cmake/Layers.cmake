@@ -50,7 +50,7 @@ corvanta_layer(gui FOLDER gui TARGETS gui widget_gallery_lib
 
 # ---- the image window's tools and drawing aids
 corvanta_layer(imagewindow FOLDER imagewindow
-  USES gpu QT Core Gui Widgets)
+  USES gpu gui QT Core Gui Widgets)
 
 # ---- the program's own file dialog
 corvanta_layer(filedialog FOLDER filedialog

@@ -198,6 +198,7 @@ public:
     virtual void OnKeyRelease(unsigned int, Qt::KeyboardModifiers, bool, bool&, unsigned long) {}
 
     ImageWindow* Window() const { return m_window; }
+    Navigator* GetNavigator() const { return m_navigator; }
     ViewSurface* ImageWindowViewport() const;
     ViewSurface* NavigatorViewport() const;
 

@@ -317,4 +317,42 @@
         <translation>Farbe wählen</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::DataView::Navigator</name>
+    <message>
+        <source>Fit image</source>
+        <translation>Bild einpassen</translation>
+    </message>
+    <message>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;b&gt;&lt;span style="color:#18115A"&gt;Navigator&lt;/span&gt;&lt;/b&gt;&lt;/p&gt;&lt;p&gt;&lt;/p&gt;&lt;p&gt;Hier können Sie im Bild navigieren und es skalieren. Der Rahmen zeigt den Teil des Bildes, der gerade im Bildfenster sichtbar ist.&lt;/p&gt;&lt;p&gt;Ziehen Sie den Rahmen, um andere Teile des Bildes sichtbar zu machen.&lt;/p&gt;&lt;p&gt;Mit dem Schieberegler oder den Schaltflächen &lt;b&gt;+&lt;/b&gt; und &lt;b&gt;-&lt;/b&gt; skalieren Sie das Bild.&lt;/p&gt;&lt;p&gt;Das Aufklappmenü zeigt einige häufig verwendete Faktoren.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
+    <message>
+        <source>Scaling</source>
+        <translation>Skalierung</translation>
+    </message>
+    <message>
+        <source>Reduce Scale</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Increase Scale</source>
+        <translation>Vergrößern</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>After</source>
+        <translation>Nachher</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+</context>
 </TS>

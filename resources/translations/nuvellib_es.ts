@@ -317,4 +317,42 @@
         <translation>Seleccionar color</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::DataView::Navigator</name>
+    <message>
+        <source>Fit image</source>
+        <translation>Ajustar imagen</translation>
+    </message>
+    <message>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;b&gt;&lt;span style="color:#18115A"&gt;Navegador&lt;/span&gt;&lt;/b&gt;&lt;/p&gt;&lt;p&gt;&lt;/p&gt;&lt;p&gt;Aquí puede desplazarse por la imagen y escalarla. El marco muestra la parte de la imagen que ahora es visible en la ventana de imagen.&lt;/p&gt;&lt;p&gt;Arrastre el marco para ver otras partes de la imagen.&lt;/p&gt;&lt;p&gt;Escale la imagen con el deslizador o con los botones &lt;b&gt;+&lt;/b&gt; y &lt;b&gt;-&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;El menú desplegable muestra algunos factores de uso frecuente.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navegador</translation>
+    </message>
+    <message>
+        <source>Scaling</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>Reduce Scale</source>
+        <translation>Reducir escala</translation>
+    </message>
+    <message>
+        <source>Increase Scale</source>
+        <translation>Aumentar escala</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>After</source>
+        <translation>Después</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Antes</translation>
+    </message>
+</context>
 </TS>

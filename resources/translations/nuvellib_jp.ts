@@ -317,4 +317,42 @@
         <translation>色の選択</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::DataView::Navigator</name>
+    <message>
+        <source>Fit image</source>
+        <translation>画像に合わせる</translation>
+    </message>
+    <message>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;b&gt;&lt;span style="color:#18115A"&gt;ナビゲーター&lt;/span&gt;&lt;/b&gt;&lt;/p&gt;&lt;p&gt;&lt;/p&gt;&lt;p&gt;ここで画像を移動したり拡大・縮小したりできます。枠は画像ウィンドウに現在表示されている部分を示します。&lt;/p&gt;&lt;p&gt;枠をドラッグすると画像の別の部分が表示されます。&lt;/p&gt;&lt;p&gt;スライダーまたは &lt;b&gt;+&lt;/b&gt; と &lt;b&gt;-&lt;/b&gt; ボタンで画像を拡大・縮小します。&lt;/p&gt;&lt;p&gt;ドロップダウンメニューにはよく使う倍率があります。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>ナビゲーター</translation>
+    </message>
+    <message>
+        <source>Scaling</source>
+        <translation>拡大率</translation>
+    </message>
+    <message>
+        <source>Reduce Scale</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Increase Scale</source>
+        <translation>拡大</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>After</source>
+        <translation>処理後</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>処理前</translation>
+    </message>
+</context>
 </TS>

@@ -317,4 +317,42 @@
         <translation>Выбор цвета</translation>
     </message>
 </context>
+<context>
+    <name>Nuvel::DataView::Navigator</name>
+    <message>
+        <source>Fit image</source>
+        <translation>Вписать</translation>
+    </message>
+    <message>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;b&gt;&lt;span style="color:#18115A"&gt;Навигатор&lt;/span&gt;&lt;/b&gt;&lt;/p&gt;&lt;p&gt;&lt;/p&gt;&lt;p&gt;Здесь можно перемещаться по изображению и менять масштаб. Рамка показывает часть изображения, видимую сейчас в окне изображения.&lt;/p&gt;&lt;p&gt;Перетащите рамку, чтобы увидеть другие части изображения.&lt;/p&gt;&lt;p&gt;Масштаб меняется ползунком или кнопками &lt;b&gt;+&lt;/b&gt; и &lt;b&gt;-&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;В раскрывающемся меню есть часто используемые коэффициенты.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Навигатор</translation>
+    </message>
+    <message>
+        <source>Scaling</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>Reduce Scale</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Increase Scale</source>
+        <translation>Увеличить</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>After</source>
+        <translation>После</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>До</translation>
+    </message>
+</context>
 </TS>

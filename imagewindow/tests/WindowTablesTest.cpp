@@ -1,0 +1,157 @@
+// The arithmetic of the image window without a display: scroll-bar units,
+// splitter placement and drag, fit zooms, unit pivots and the navigator's
+// zoom texts.
+#include "imagewindow/ImageWindowLayout.h"
+#include "imagewindow/ImageWindowWidget.h"
+#include "imagewindow/MultiViewport.h"
+#include "imagewindow/NavigatorPanel.h"
+
+#include <gtest/gtest.h>
+
+using namespace Nuvel;
+using namespace Nuvel::DataView;
+
+namespace {
+
+struct ScrollCase {
+    const char* name;
+    ISize view;
+    double virtW, virtH;
+    DPoint origin;
+    DPoint scale;
+    bool outer;
+    ScrollBarAxis x, y;
+};
+
+class ScrollBarUnits : public ::testing::TestWithParam<ScrollCase> {};
+
+TEST_P(ScrollBarUnits, RangesPositionsAndSteps)
+{
+    const ScrollCase& c = GetParam();
+    const ScrollBarSetup s =
+        ComputeScrollBars(c.view, Detail::SizeT<double>(c.virtW, c.virtH), c.origin, c.scale, c.outer);
+    for (const auto& pair : {std::make_pair(s.x, c.x), std::make_pair(s.y, c.y)}) {
+        EXPECT_EQ(pair.first.minimum, pair.second.minimum) << c.name;
+        EXPECT_EQ(pair.first.maximum, pair.second.maximum) << c.name;
+        EXPECT_EQ(pair.first.value, pair.second.value) << c.name;
+        EXPECT_EQ(pair.first.page, pair.second.page) << c.name;
+        EXPECT_EQ(pair.first.step, pair.second.step) << c.name;
+    }
+}
+
+// Hundredths of a viewport pixel: a 400 x 300 view over a 1000 x 500 image
+// at zoom 1 scrolled so that image point (0, 0) lies at (-250, -100); the same with outer bounds (half a view
+// of margin on each axis the image overflows); a small image with outer
+// bounds has no margins; a zoom of 0.004 still steps by 1; a fractional
+// virtual size and origin are rounded half away from zero.
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScrollBarUnits,
+    ::testing::Values(
+        ScrollCase{"plain", ISize(400, 300), 1000, 500, DPoint(-250, -100), DPoint(1, 1), false,
+                   {0, 60000, 25000, 40000, 100}, {0, 20000, 10000, 30000, 100}},
+        ScrollCase{"outer", ISize(400, 300), 1000, 500, DPoint(-250, -100), DPoint(1, 1), true,
+                   {-20000, 80000, 25000, 40000, 100}, {-15000, 35000, 10000, 30000, 100}},
+        ScrollCase{"small outer", ISize(400, 300), 200, 100, DPoint(-100, -100), DPoint(1, 1), true,
+                   {0, -20000, 10000, 40000, 100}, {0, -20000, 10000, 30000, 100}},
+        ScrollCase{"tiny zoom", ISize(100, 100), 40, 40, DPoint(0, 0), DPoint(0.004, 0.004), false,
+                   {0, -6000, 0, 10000, 1}, {0, -6000, 0, 10000, 1}},
+        ScrollCase{"rounding", ISize(10, 10), 20.125, 20.124, DPoint(-0.125, 0.125), DPoint(2.375, 0.5), false,
+                   {0, 1013, 13, 1000, 238}, {0, 1012, -13, 1000, 50}}),
+    [](const ::testing::TestParamInfo<ScrollCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ')
+                ch = '_';
+        return n;
+    });
+
+TEST(SplitPlacement, LeftRightShareOfTheSlave)
+{
+    // 1003 pixels across, unswapped, the master's factor 0.75: the slave on
+    // the left gets 1 - 0.75 of the 1000 pixels besides the splitter.
+    const IRect area(0, 10, 1003, 410);
+    const unsigned arr = ImageWindowLayout::Arrangement(SplitLeftRight, false);
+    const SplitPlacement p = ImageWindowLayout::PlaceSplit(arr, area, 1.0 - 0.75);
+    EXPECT_EQ(p.first, IRect(0, 10, 250, 410));
+    EXPECT_EQ(p.splitter, IRect(250, 10, 253, 410));
+    EXPECT_EQ(p.second, IRect(253, 10, 1003, 410));
+    EXPECT_EQ(p.combined.width, 1000);
+    EXPECT_EQ(p.combined.height, 400);
+}
+
+TEST(SplitPlacement, TopBottomRoundsHalfAwayFromZero)
+{
+    const IRect area(5, 0, 105, 104); // 101 pixels besides the splitter
+    const SplitPlacement p =
+        ImageWindowLayout::PlaceSplit(ImageWindowLayout::Arrangement(SplitTopBottom, true), area, 0.5);
+    EXPECT_EQ(p.part, 51); // 50.5 rounds up
+    EXPECT_EQ(p.first, IRect(5, 0, 105, 51));
+    EXPECT_EQ(p.splitter, IRect(5, 51, 105, 54));
+    EXPECT_EQ(p.second, IRect(5, 54, 105, 104));
+    EXPECT_EQ(p.combined.height, 101);
+}
+
+struct DivideCase {
+    unsigned arrangement;
+    int pointer;
+    double expected;
+};
+
+class SplitterDrag : public ::testing::TestWithParam<DivideCase> {};
+
+TEST_P(SplitterDrag, MasterShareClampedToTenPercent)
+{
+    const DivideCase& c = GetParam();
+    const IRect area(0, 0, 1003, 1003);
+    const IPoint grab(1, 1);
+    const IPoint p = c.arrangement < 2 ? IPoint(c.pointer, 500) : IPoint(500, c.pointer);
+    EXPECT_NEAR(ImageWindowLayout::CalcDivide(c.arrangement, area, grab, p), c.expected, 1e-12);
+}
+
+// Unswapped the slave is first, so the master's share is 1 - v; swapped it
+// is v. Dragging to the left edge stops at a share of 0.1 for the left
+// viewport, past the right edge at 0.9.
+INSTANTIATE_TEST_SUITE_P(Table, SplitterDrag,
+                         ::testing::Values(DivideCase{0, 251, 0.75}, DivideCase{1, 251, 0.25},
+                                           DivideCase{2, 751, 0.25}, DivideCase{3, 751, 0.75},
+                                           DivideCase{0, -40, 0.9}, DivideCase{1, -40, 0.1},
+                                           DivideCase{0, 5000, 0.1}, DivideCase{3, 5000, 0.9}));
+
+TEST(SplitterDrag, ClampOfFactors)
+{
+    EXPECT_DOUBLE_EQ(ImageWindowLayout::ClampDivide(0.05), 0.1);
+    EXPECT_DOUBLE_EQ(ImageWindowLayout::ClampDivide(0.95), 0.9);
+    EXPECT_DOUBLE_EQ(ImageWindowLayout::ClampDivide(0.5), 0.5);
+}
+
+TEST(FitZoom, ClampedRoundsUnclampedTruncates)
+{
+    EXPECT_DOUBLE_EQ(MultiViewport::FitZoom(0.1234567, true), 0.123);
+    EXPECT_DOUBLE_EQ(MultiViewport::FitZoom(0.1234567, false), 0.123456);
+    EXPECT_DOUBLE_EQ(MultiViewport::FitZoom(40.0, true), 16.0);
+    EXPECT_DOUBLE_EQ(MultiViewport::FitZoom(40.0, false), 40.0);
+    EXPECT_DOUBLE_EQ(MultiViewport::FitZoom(0.01, true), 0.05);
+    EXPECT_DOUBLE_EQ(MultiViewport::FitZoom(0.8, true), 0.8);
+    EXPECT_DOUBLE_EQ(MultiViewport::FitZoom(0.3125, true), 0.313); // half away from zero
+}
+
+TEST(UnitPivot, LocalPivotMovesByTheAreaCentreOffset)
+{
+    // A 300-pixel viewport whose combined area starts 200 pixels to its left
+    // (500 wide): the area's centre lies 100 pixels left of the viewport's.
+    const DPoint u = MultiViewport::LocalPivot2Unit(ISize(300, 200), IRect(-200, 0, 300, 200), DPoint(50, 60),
+                                                    DPoint(2, 2));
+    EXPECT_DOUBLE_EQ(u.x, 0.0);
+    EXPECT_DOUBLE_EQ(u.y, 60.0);
+}
+
+TEST(NavigatorZoomText, CanonicalForm)
+{
+    const std::pair<double, const char*> table[] = {
+        {1.0, "100%"}, {0.333, "33.3%"}, {16.0, "1600%"}, {0.05, "5%"}, {1.5, "150%"}, {0.3333333, "33.3%"},
+        {0.0125, "1.3%"}};
+    for (const auto& c : table)
+        EXPECT_EQ(NavigatorPanel::ZoomText(c.first).toStdString(), c.second) << c.first;
+}
+
+} // namespace
