@@ -113,6 +113,13 @@ ImageWindowLayout::~ImageWindowLayout()
             tab->setStyle(nullptr);
 }
 
+int ImageWindowLayout::tabHeight() const
+{
+    // The height hint within the button's fixed height.
+    const QPushButton* tab = m_tabs[0];
+    return qBound(tab->minimumHeight(), tab->sizeHint().height(), tab->maximumHeight());
+}
+
 void ImageWindowLayout::setTabBold(int index, bool bold)
 {
     QPushButton* tab = m_tabs[index];
@@ -177,7 +184,7 @@ void ImageWindowLayout::setGeometry(const QRect& r)
     const bool own = NVLProgressBarStyle::usingNuvelStyle;
 
     if (mode == SplitModeTabbed) {
-        const int h = m_tabs[0]->sizeHint().height();
+        const int h = tabHeight();
         const int mid = L + (R - L) / 2;
         QPushButton* first = m_multi->SplitSwapped() ? m_tabs[0] : m_tabs[1];
         QPushButton* second = first == m_tabs[0] ? m_tabs[1] : m_tabs[0];
@@ -256,7 +263,7 @@ QSize ImageWindowLayout::sizeHint() const
 {
     const bool tabbed = m_multi->SplitMode() == SplitModeTabbed;
     int w = m_vScroll->sizeHint().width() + (tabbed ? 2 * m_tabs[0]->sizeHint().width() : 0) + 131;
-    int h = m_infoBar->sizeHint().height() + (tabbed ? m_tabs[0]->sizeHint().height() + 1 : 0) +
+    int h = m_infoBar->sizeHint().height() + (tabbed ? tabHeight() + 1 : 0) +
             (m_addon ? m_addon->sizeHint().height() : 0) + 131;
     if (m_assistant && m_assistant->IsRulersEnabled()) {
         w += m_assistant->RulerSize();

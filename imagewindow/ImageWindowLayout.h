@@ -15,6 +15,7 @@
 #include "imagewindow/ImageWindowPort.h"
 
 #include <QLayout>
+#include <QLine>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -146,8 +147,8 @@ public:
     QLine TopLine() const { return m_topLine; }
 
 private:
-    QWidget* window() const { return m_window; }
     void setTabBold(int index, bool bold);
+    int tabHeight() const;
     void placeViewport(GPU::FastViewport* v, const IRect& r);
 
     QWidget* m_window;

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QPaintEvent>
 #include <QCursor>
 #include <QPushButton>
 #include <QScrollBar>
@@ -59,8 +61,12 @@ ImageWindowWidget::ImageWindowWidget(QWidget* parent) : QFrame(parent), m_tablet
     m_tabGroup->addButton(m_layout->TabButton(0), 0);
     m_tabGroup->addButton(m_layout->TabButton(1), 1);
     m_layout->RetranslateTabs();
+#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0)
+    connect(m_tabGroup, &QButtonGroup::idClicked, this, [this](int id) { onTabClicked(id, true); });
+#else
     connect(m_tabGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
             [this](int id) { onTabClicked(id, true); });
+#endif
 
     UpdateScrolls();
     for (QScrollBar* bar : {m_layout->HorizontalScrollBar(), m_layout->VerticalScrollBar()}) {
@@ -871,6 +877,8 @@ bool ImageWindowWidget::event(QEvent* event)
         }
         break;
     case QEvent::Paint:
+        if (!m_layout)
+            break;
         m_layout->OnPaint(static_cast<QPaintEvent*>(event));
         return true;
     default:

@@ -400,10 +400,10 @@ void MultiViewport::SetImageScale(const DPt& scale, bool clamp)
 double MultiViewport::FitZoom(double z, bool clamp)
 {
     if (clamp) {
-        if (z < ImageScale::MaxZoomOut().zoom())
-            return ImageScale::MaxZoomOut().zoom();
-        if (z > ImageScale::MaxZoomIn().zoom())
-            return ImageScale::MaxZoomIn().zoom();
+        if (z < Nuvel::ImageScale::MaxZoomOut().zoom())
+            return Nuvel::ImageScale::MaxZoomOut().zoom();
+        if (z > Nuvel::ImageScale::MaxZoomIn().zoom())
+            return Nuvel::ImageScale::MaxZoomIn().zoom();
         return roundHalfAway(z * 1000.0) / 1000.0;
     }
     return std::trunc(z * 1e6) / 1e6;

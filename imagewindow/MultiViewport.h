@@ -146,19 +146,21 @@ signals:
     void EffectSchemeChanged(int scheme);
 
 public slots:
-    void Reset_() { Reset(); }
     void Fit2Viewport() { Fit2Viewport(false); }
     void SetImagePivot(const DPoint& pivot) { SetImagePivot(pivot, true); }
     void SetImageZoom(double zoom) { SetImageZoom(zoom, true); }
     void EmitDefferedUpdate(bool longer);
     void Repaint() { Repaint(0); }
+    // A scheme of the master changed (the viewport reports none itself, so
+    // the window calls this): 0 background colour, 1 transparency, 2
+    // protected area, 3 mask colour, 4 marching ants.
+    void OnEffectSchemeChanged(int scheme);
 
 protected slots:
     void OnSetBaseImage();
     void OnImageZoomed(double zoom);
     void OnViewportMoved(const QPointF& pivot);
     void OnViewportSized(const ISize& size, QObject* viewport);
-    void OnEffectSchemeChanged(int scheme);
     void OnSyncSyncViewportsTimer();
 
 protected:

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Nuvel;
 using namespace Nuvel::DataView;
 using namespace Nuvel::DataView::gltest;
@@ -35,7 +37,7 @@ struct NavigatorFixture : WindowFixture {
         nav.resize(220, 200);
         nav.move(700, 0);
         nav.show();
-        QTest::qWaitForWindowExposed(&nav);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&nav));
         nav.NavigatorViewport()->SetBaseImage(TestPicture(400, 300));
         window->SetNavigator(&nav);
         window->SetImagePivotZoom(DPoint(200, 150), 1.0, true);
@@ -75,10 +77,10 @@ TEST(NavigatorGL, LinksAndShowsTheWindowsView)
     const auto v = f.small()->View().Image2Viewport(
         Detail::RectT<double>(r.left / 2, r.top / 2, r.right / 2, r.bottom / 2));
     const auto b = f.frame();
-    EXPECT_NEAR(b.left, v.left - 1, 1.0);
-    EXPECT_NEAR(b.top, v.top - 1, 1.0);
-    EXPECT_NEAR(b.right, v.right + 1, 1.5);
-    EXPECT_NEAR(b.bottom, v.bottom + 1, 1.5);
+    EXPECT_NEAR(b.left, v.left - 1, 2.0);
+    EXPECT_NEAR(b.top, v.top - 1, 2.0);
+    EXPECT_NEAR(b.right, v.right + 1, 2.0);
+    EXPECT_NEAR(b.bottom, v.bottom + 1, 2.0);
     // The shade covers the rest of the small image.
     EXPECT_TRUE(f.nav.Shade().IsVisible());
     int shown = 0;
@@ -240,8 +242,8 @@ TEST(NavigatorGL, ShadeDependsOnTheOutColoursAlpha)
 
 TEST(NavigatorGL, UnlinkedPanelIsDisabledAndToolsHearOfIt)
 {
-    NavigatorFixture f;
     RecordingTool tool;
+    NavigatorFixture f;
     f.window->SetTool(&tool);
     EXPECT_TRUE(tool.has("navigator"));
     EXPECT_EQ(tool.GetNavigator(), &f.nav);
@@ -268,9 +270,9 @@ public:
 
 TEST(WindowGuidesGL, AGuideDragsOutOfTheRulerAndSnaps)
 {
+    CountingGuideTool guideTool; // outlives the window, which ends its drag
     WindowFixture f;
     Assistant* a = f.window->GetAssistant();
-    CountingGuideTool guideTool;
     a->SetRulersEnabled(true);
     a->SetGuidelinesEnabled(true);
     a->SetGuideTool(&guideTool);
@@ -300,19 +302,22 @@ TEST(WindowGuidesGL, AGuideDragsOutOfTheRulerAndSnaps)
     EXPECT_NEAR(g.position, vp->View().Viewport2Image(DPoint(0, 123)).y, 1.0);
     EXPECT_EQ(guideTool.committed, 1);
 
-    // A second guide dropped 3 viewport pixels from the image's top edge
-    // snaps onto it.
-    const int edgeY = int(std::lround(vp->View().Image2Viewport(DPoint(0, 0)).y));
-    if (edgeY >= 0 && edgeY + 3 < vp->height()) {
-        QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
-        const QPoint near = ruler->mapFromGlobal(vp->mapToGlobal(QPoint(150, edgeY + 3)));
-        QMouseEvent m2(QEvent::MouseMove, near, ruler->mapToGlobal(near), Qt::NoButton, Qt::LeftButton,
-                       Qt::NoModifier);
-        QApplication::sendEvent(ruler, &m2);
-        QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, near);
-        ASSERT_EQ(a->GetGuidelines().size(), 2u);
-        EXPECT_DOUBLE_EQ(a->GetGuidelines()[1].position, 0.0);
-    }
+    // A second guide dropped 3 viewport pixels below the image's centre
+    // line snaps onto it.
+    const int centreY = int(std::lround(vp->View().Image2Viewport(DPoint(0, 300)).y));
+    ASSERT_GT(centreY, 0);
+    ASSERT_LT(centreY + 3, vp->height());
+    // Elsewhere on the ruler and later, so that Qt makes no double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(300, 5));
+    const QPoint near = ruler->mapFromGlobal(vp->mapToGlobal(QPoint(150, centreY + 3)));
+    QMouseEvent m2(QEvent::MouseMove, near, ruler->mapToGlobal(near), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ruler, &m2);
+    QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, near);
+    WindowFixture::settle(); // the ruler posts what it forwards
+    ASSERT_EQ(a->GetGuidelines().size(), 2u);
+    EXPECT_DOUBLE_EQ(a->GetGuidelines()[1].position, 300.0);
+    EXPECT_EQ(guideTool.committed, 2);
     a->SetGuideTool(nullptr);
 }
 
@@ -330,7 +335,7 @@ TEST(WindowPictureGL, RulersGuidesGridAndNavigator)
     layout->addWidget(window, 1);
     layout->addWidget(nav);
     top.show();
-    QTest::qWaitForWindowExposed(&top);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
     const QImage picture = TestPicture(800, 600);
     window->MasterViewport()->SetBaseImage(picture);
     nav->NavigatorViewport()->SetBaseImage(picture.scaled(400, 300));

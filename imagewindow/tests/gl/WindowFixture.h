@@ -146,7 +146,7 @@ struct WindowFixture {
         window.reset(new ImageWindowWidget);
         window->resize(w, h);
         window->show();
-        QTest::qWaitForWindowExposed(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         master()->SetBaseImage(TestPicture(picture.width(), picture.height()));
         QCoreApplication::processEvents();
     }
