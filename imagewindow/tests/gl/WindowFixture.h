@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
