@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace Nuvel;
 using namespace Nuvel::DataView;
 
@@ -22,6 +24,8 @@ struct ScrollCase {
     bool outer;
     ScrollBarAxis x, y;
 };
+
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
 
 class ScrollBarUnits : public ::testing::TestWithParam<ScrollCase> {};
 
@@ -96,6 +100,11 @@ struct DivideCase {
     int pointer;
     double expected;
 };
+
+void PrintTo(const DivideCase& c, std::ostream* os)
+{
+    *os << "arrangement " << c.arrangement << " pointer " << c.pointer;
+}
 
 class SplitterDrag : public ::testing::TestWithParam<DivideCase> {};
 

@@ -4,10 +4,14 @@
 #include "WindowFixture.h"
 
 #include "gpu/ImageScale.h"
+#include "gpu/NativeWindowWidget.h"
 #include "imagewindow/ImageWindowLayout.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabletEvent>
@@ -489,6 +493,126 @@ TEST(ImageWindowGL, TabbedModeShowsOneViewAndPressToCompare)
     QTest::mouseRelease(f.master(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_EQ(w.TabSwitchState(), 0);
     EXPECT_EQ(w.SplitTabbedIndex(), SplitIndexSlave);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageWindowGL, PopupMenuHidesTheToolCursorAndClosingShowsIt)
+{
+    RecordingTool tool;
+    WindowFixture f;
+    f.window->SetTool(&tool);
+    QCursor::setPos(f.master()->mapToGlobal(QPoint(100, 100)));
+    WindowFixture::settle();
+    tool.log.clear();
+    QMenu menu;
+    menu.addAction(QStringLiteral("one"));
+    menu.popup(f.master()->mapToGlobal(QPoint(300, 300)));
+    WindowFixture::settle();
+    EXPECT_EQ(f.window->PopupCount(), 1);
+    EXPECT_TRUE(tool.has("cursor 2"));
+    menu.hide();
+    WindowFixture::settle();
+    EXPECT_EQ(f.window->PopupCount(), 0);
+    if (f.master()->rect().contains(f.master()->mapFromGlobal(QCursor::pos())))
+        EXPECT_TRUE(tool.has("cursor 1"));
+    f.window->SetTool(nullptr);
+}
+
+TEST(ImageWindowGL, LeavingDuringALeftDragReportsTheLeaveAfterTheRelease)
+{
+    RecordingTool tool;
+    tool.consume = false;
+    WindowFixture f;
+    f.window->SetTool(&tool);
+    GPU::FastViewport* vp = f.master();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    tool.log.clear();
+    QEvent leave(QEvent::Leave);
+    f.window->eventFilter(vp, &leave);
+    EXPECT_EQ(tool.count("leave"), 0); // held back during the drag
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-20, 40), QPointF(vp->mapToGlobal(QPoint(-20, 40))),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    f.window->eventFilter(vp, &release);
+    ASSERT_EQ(tool.log.size(), 2u);
+    EXPECT_EQ(tool.log[0], "release -20,40 b0 m0");
+    EXPECT_EQ(tool.log[1], "leave");
+    f.window->SetTool(nullptr);
+}
+
+TEST(ImageWindowGL, MiddlePressOnTheSplitterIsSwallowed)
+{
+    WindowFixture f;
+    f.window->SetSplitMode(SplitModeSplit, SplitLeftRight);
+    WindowFixture::settle();
+    QFrame* line = f.window->Layout()->SplitterLine();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 5), QPointF(line->mapToGlobal(QPoint(1, 5))),
+                      Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+    EXPECT_TRUE(f.window->eventFilter(line, &press));
+    EXPECT_FALSE(f.window->Layout()->IsDraggingSplitter());
+    EXPECT_DOUBLE_EQ(f.multi()->DivideFactor(), 0.5);
+    // Outside the split mode the line's events are not the window's.
+    f.window->SetSplitMode(SplitModeSideBySide, SplitLeftRight);
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(1, 5), QPointF(line->mapToGlobal(QPoint(1, 5))),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(f.window->eventFilter(line, &left));
+}
+
+TEST(ImageWindowGL, ProgressWidgetShowsAfterItsDelayOverTheView)
+{
+    WindowFixture f;
+    QLabel progress(QStringLiteral("Working"));
+    f.window->SetProgressWidget(&progress, 50);
+    EXPECT_EQ(f.window->ProgressWidget(), &progress);
+    EXPECT_FALSE(progress.isVisible());
+    WindowFixture::settle(120);
+    EXPECT_TRUE(progress.isVisible());
+    NativeWindowWidget* holder = f.window->Layout()->ProgressHolder();
+    ASSERT_NE(holder, nullptr);
+    const IRect area = f.window->Layout()->Area();
+    EXPECT_EQ(holder->geometry().topLeft(), QPoint(area.left, area.top));
+    EXPECT_EQ(holder->width(), area.width());
+    EXPECT_GE(holder->height(), 24);
+    f.window->SetProgressWidget(nullptr, 0);
+    EXPECT_EQ(f.window->ProgressWidget(), nullptr);
+    EXPECT_FALSE(progress.isVisible());
+
+    // A widget that sits in another widget's layout is refused.
+    QWidget other;
+    auto* layout = new QVBoxLayout(&other);
+    auto* inLayout = new QLabel(QStringLiteral("busy"));
+    layout->addWidget(inLayout);
+    f.window->SetProgressWidget(inLayout, 0);
+    EXPECT_EQ(f.window->ProgressWidget(), nullptr);
+}
+
+TEST(ImageWindowGL, AddonStripTakesTheBottom)
+{
+    WindowFixture f;
+    auto* addon = new QLabel(QStringLiteral("addon"));
+    addon->setFixedHeight(30);
+    f.window->SetAddonWidget(addon);
+    WindowFixture::settle();
+    EXPECT_EQ(addon->parentWidget(), f.window.get());
+    EXPECT_TRUE(addon->isVisible());
+    EXPECT_EQ(addon->geometry().bottom(), f.window->height() - 1);
+    EXPECT_LT(f.window->Layout()->HorizontalScrollBar()->geometry().bottom(), addon->geometry().top());
+    EXPECT_EQ(f.window->AddonWidget(), addon);
+}
+
+TEST(ImageWindowGL, ColoursGoToBothViewports)
+{
+    WindowFixture f;
+    f.window->SetSplitMode(SplitModeSideBySide, SplitLeftRight);
+    f.window->SetBgrColor(QColor(10, 20, 30));
+    f.window->SetSchemeMaskColor(QColor(0, 0, 255, 100));
+    EXPECT_EQ(f.master()->BackgroundColour(), QColor(10, 20, 30));
+    EXPECT_EQ(f.window->SlaveViewport()->BackgroundColour(), QColor(10, 20, 30));
+    EXPECT_EQ(f.window->SlaveViewport()->MaskColour(), QColor(0, 0, 255, 100));
+    EXPECT_EQ(f.window->BgrColor(), QColor(10, 20, 30));
+    EXPECT_EQ(f.window->SchemeMaskColor(), QColor(0, 0, 255, 100));
 }
 
 } // namespace
