@@ -239,7 +239,11 @@ TEST(ImageWindowGL, SpaceDuringALeftDragNeedsTheToolsConsent)
     // The hand continues the drag as a pan from where it began.
     EXPECT_EQ(hand.count("press"), 1);
     QTest::keyRelease(vp, Qt::Key_Space);
+    EXPECT_FALSE(f.window->IsLocalToolActive());
+    // The drag is the tool's again: its release is delivered.
+    tool.log.clear();
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    EXPECT_TRUE(tool.has("release 40,40 b0 m0"));
     f.window->SetTool(nullptr);
 }
 
