@@ -495,3 +495,64 @@ TEST(TransformTool, WithoutAPlacementTheToolIgnoresThePointer)
     EXPECT_EQ(tool.Scale(), DPoint(0, 0));
     tool.OnDisconnectImageWindow();
 }
+
+TEST(TransformTool, ShiftDuringACornerDragKeepsTheAspectAtOnce)
+{
+    FrameFixture f;
+    f.hover(QPoint(300, 225));
+    pressAt(f.view(), QPoint(300, 225));
+    moveTo(f.view(), QPoint(380, 250));
+    EXPECT_NEAR(f.tool.Scale().y, 0.5 * 350 / 300, 1e-9);
+    // The keys re-apply the gesture where the pointer is.
+    QCursor::setPos(f.view()->mapToGlobal(QPoint(380, 250)));
+    ASSERT_EQ(f.view()->mapFromGlobal(QCursor::pos()), QPoint(380, 250));
+    keyDown(f.view(), Qt::Key_Shift);
+    EXPECT_TRUE(f.window.lastHandled);
+    EXPECT_NEAR(f.tool.Scale().x, 0.7, 1e-9);
+    EXPECT_NEAR(f.tool.Scale().y, 0.7, 1e-9);
+    keyUp(f.view(), Qt::Key_Shift);
+    EXPECT_FALSE(f.tool.KeepsAspect());
+    EXPECT_NEAR(f.tool.Scale().y, 0.5 * 350 / 300, 1e-9);
+    releaseAt(f.view(), QPoint(380, 250));
+}
+
+TEST(TransformTool, AltDuringAScaleDragGoesOnAboutTheCentre)
+{
+    FrameFixture f;
+    f.hover(QPoint(300, 225));
+    pressAt(f.view(), QPoint(300, 225));
+    moveTo(f.view(), QPoint(350, 260));
+    EXPECT_EQ(f.tool.TransPivot(), DPoint(0, 0));
+    EXPECT_NEAR(f.tool.Scale().x, 0.625, 1e-9);
+    QCursor::setPos(f.view()->mapToGlobal(QPoint(350, 260)));
+    // Qt reports the state after the key went down: Alt held.
+    keyDown(f.view(), Qt::Key_Alt);
+    EXPECT_TRUE(f.window.lastHandled);
+    EXPECT_EQ(f.tool.TransPivot(), DPoint(200, 150));
+    // Nothing jumps: the placement is the one before the key.
+    EXPECT_NEAR(f.tool.Translation().x, 225, 1e-9);
+    EXPECT_NEAR(f.tool.Translation().y, 167.5, 1e-9);
+    moveTo(f.view(), QPoint(375, 285), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_NEAR(f.tool.Scale().x, 0.75, 1e-9);
+    EXPECT_NEAR(f.tool.Scale().y, 117.5 / 150, 1e-9);
+    const auto b = f.imageBounds();
+    EXPECT_NEAR(b.left, 75, 1e-6);
+    EXPECT_NEAR(b.top, 50, 1e-6);
+    // Letting Alt go restarts the gesture about the opposite corner.
+    QCursor::setPos(f.view()->mapToGlobal(QPoint(375, 285)));
+    keyUp(f.view(), Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(f.tool.TransPivot(), DPoint(0, 0));
+    EXPECT_NEAR(f.tool.Translation().x, 75, 1e-9);
+    releaseAt(f.view(), QPoint(375, 285));
+    EXPECT_FALSE(f.tool.IsDragging());
+}
+
+TEST(TransformTool, KeysOtherThanTheModifiersAreLeftAlone)
+{
+    FrameFixture f;
+    keyDown(f.view(), Qt::Key_A);
+    EXPECT_FALSE(f.window.lastHandled);
+    keyDown(f.view(), Qt::Key_Control, Qt::ControlModifier, true);
+    EXPECT_FALSE(f.window.lastHandled);
+    EXPECT_FALSE(f.tool.IsCropMode());
+}
