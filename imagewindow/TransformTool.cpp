@@ -228,8 +228,8 @@ void TransformTool::setTransform(const ISize& size, const DPoint& position, doub
     const DPoint pts[8] = {DPoint(0, 0),     DPoint(W / 2, 0), DPoint(W, 0),     DPoint(0, H / 2),
                            DPoint(W, H / 2), DPoint(0, H),     DPoint(W / 2, H), DPoint(W, H)};
     std::copy(pts, pts + 8, handlePoints);
-    const ISize shade = boundsSize();
-    updateArea(shieldDecoration, kShadeId, 0, 0, shade.width - 1, shade.height - 1, true);
+    shadeSize = boundsSize();
+    updateArea(shieldDecoration, kShadeId, 0, 0, shadeSize.width - 1, shadeSize.height - 1, true);
     updateArea(frameDecoration, kFrameId, 0, 0, W - 1, H - 1, false);
     updateArea(navigatorFrame, kFrameId, 0, 0, W - 1, H - 1, false);
     if (ViewSurface* v = ImageWindowMasterViewport()) {
@@ -337,6 +337,12 @@ void TransformTool::updateHandles(ViewSurface*, const GPU::Decoration* frame, GP
 
 void TransformTool::updateShield(ViewSurface* v)
 {
+    // The shade covers the image the frame lies on.
+    const ISize image = v->ImageSize();
+    if (image != shadeSize && image.width > 0 && image.height > 0) {
+        shadeSize = image;
+        updateArea(shieldDecoration, kShadeId, 0, 0, image.width - 1, image.height - 1, true);
+    }
     const DAffineTransform toView = v->Transform().Image2ViewportTransform();
     shieldDecoration.SetTransform(toView);
     shieldClipper.BeginConstruct(false);

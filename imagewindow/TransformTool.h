@@ -181,6 +181,9 @@ private:
     QCursor cropCursor;
     bool cropMode = false;
     DPoint cropStart;
+    // Size of the shade's area (the image's, or the source's before the
+    // tool meets an image).
+    ISize shadeSize;
 };
 
 } // namespace DataView

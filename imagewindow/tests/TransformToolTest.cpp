@@ -556,3 +556,23 @@ TEST(TransformTool, KeysOtherThanTheModifiersAreLeftAlone)
     EXPECT_FALSE(f.window.lastHandled);
     EXPECT_FALSE(f.tool.IsCropMode());
 }
+
+TEST(TransformTool, ShadeCoversTheImageAndSparesTheFrame)
+{
+    // A 200 x 100 source placed before the tool meets the 400 x 300 image.
+    TestWindow window(ISize(400, 300), ISize(400, 300));
+    TransformTool tool;
+    tool.setTransform(ISize(200, 100), DPoint(0.5, 1.5), 0, DPoint(1, 1));
+    window.currentTool = &tool;
+    tool.OnConnectImageWindow(&window);
+    EXPECT_EQ(tool.ShieldDecoration().ScreenBounds(), Detail::RectT<double>(0, 0, 400, 300));
+    EXPECT_FALSE(tool.ShieldClipper().IsKeepInside());
+    EXPECT_EQ(tool.FrameDecoration().ScreenBounds(), Detail::RectT<double>(0, 100, 200, 200));
+    EXPECT_TRUE(window.master->IsDecorationConnected(&tool.ShieldDecoration()));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(window.master->IsDecorationConnected(&tool.HandleDecoration(i)));
+    const size_t others = window.master->decorations.size() - 10;
+    tool.OnDisconnectImageWindow();
+    EXPECT_EQ(window.master->decorations.size(), others) << "the shade, the frame and the handles leave";
+    EXPECT_FALSE(window.master->IsDecorationConnected(&tool.FrameDecoration()));
+}
