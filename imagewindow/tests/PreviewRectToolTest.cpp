@@ -247,16 +247,18 @@ TEST(PreviewRectTool, AutoScrollStepsTowardTheHiddenPartOnly)
         moveTo(f.view(), c.to);
         EXPECT_EQ(f.tool.ScrollStep(), c.step);
         EXPECT_EQ(f.tool.IsScrolling(), c.step != IPoint(0, 0));
-        if (f.tool.IsScrolling())
+        if (f.tool.IsScrolling()) {
             EXPECT_EQ(f.tool.ScrollInterval(), 25);
+        }
         // One tick moves the view by the step and the rectangle with it.
         const DPoint origin = f.t().Origin();
         const IRect rect = f.tool.EffectRect();
         f.tool.defferedScroll();
         EXPECT_EQ(f.t().Origin().x - origin.x, c.step.x);
         EXPECT_EQ(f.t().Origin().y - origin.y, c.step.y);
-        if (c.moves)
+        if (c.moves) {
             EXPECT_NE(f.tool.EffectRect(), rect);
+        }
         releaseAt(f.view(), c.to);
         EXPECT_FALSE(f.tool.IsScrolling());
     }

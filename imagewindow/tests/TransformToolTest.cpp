@@ -215,8 +215,9 @@ TEST(TransformTool, MoveStopsAtTheImageEdges)
         // It touches the edges it was pushed against.
         const bool right = c.to.x() > 200, down = c.to.y() > 150;
         EXPECT_NEAR(right ? b.right : b.left, right ? 400 : 0, 1e-4);
-        if (c.to.y() != 150)
+        if (c.to.y() != 150) {
             EXPECT_NEAR(down ? b.bottom : b.top, down ? 300 : 0, 1e-4);
+        }
         EXPECT_EQ(f.zoomSpy.count(), 0);
         EXPECT_FALSE(f.tool.IsDragging());
     }
@@ -436,8 +437,9 @@ TEST(TransformTool, AutoScrollStepIsSixViewportPixels)
         const bool room = f.imageBounds().right < 400 - 1e-3;
         f.tool.checkBorder();
         EXPECT_NEAR(f.window.master->transform.Origin().x - origin.x, c.step * c.zoom, 0.5);
-        if (room)
+        if (room) {
             EXPECT_GT(f.tool.Translation().x, translation.x) << "the frame follows the scrolled pointer";
+        }
         releaseAt(f.view(), QPoint(152, inside.y()));
         EXPECT_FALSE(f.tool.IsScrolling());
     }

@@ -207,8 +207,9 @@ TEST(ZoomTool, CursorAtTheLadderEnds)
             c.expected == 0 ? f.tool.ZoomNoneCursor() : c.expected == 1 ? f.tool.ZoomInCursor() : f.tool.ZoomOutCursor();
         EXPECT_TRUE(sameCursor(f.view()->cursor(), want));
         dragAlong(f.view(), {QPoint(100, 100)});
-        if (c.expected == 0)
+        if (c.expected == 0) {
             EXPECT_DOUBLE_EQ(f.t().ImageZoom(), c.zoom);
+        }
     }
 }
 
