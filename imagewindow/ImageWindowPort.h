@@ -19,10 +19,16 @@
 #include "base/Size.h"
 #include "gpu/DrawTypes.h"
 #include "gpu/ViewTransform.h"
+#include "gpu/ViewportScheme.h"
+
+#include <QColor>
 
 class QWidget;
 
 namespace Nuvel {
+namespace DataStorage {
+class DataPyramid;
+}
 namespace GPU {
 class Decoration;
 }
@@ -57,6 +63,18 @@ public:
     virtual void RememberCursor() = 0;
     virtual void RestoreCursor() = 0;
 
+    // Image sources drawn under the decorations (a tool's mask); the
+    // viewport does not own them. The defaults keep none.
+    virtual bool ConnectImageSource(DataStorage::DataPyramid*, DrawEffect, float) { return false; }
+    virtual void DisconnectImageSource(DataStorage::DataPyramid*) {}
+    virtual bool IsImageSourceConnected(const DataStorage::DataPyramid*) const { return false; }
+    virtual void SetImageSourceVisible(DataStorage::DataPyramid*, bool) {}
+    // The colour mask sources are drawn in, and the marching-ants stripes.
+    virtual QColor MaskColor() const { return QColor(255, 0, 0, 128); }
+    virtual void SetMaskColor(const QColor&) {}
+    virtual SpecialScheme AntsScheme() const { return SpecialScheme(Qt::white, Qt::black, 4); }
+    virtual void SetAntsScheme(const SpecialScheme&) {}
+
     // Convenience over the transform.
     double ImageZoom() const { return Transform().ImageZoom(); }
     ISize ViewSize() const { return Transform().ViewSize(); }
@@ -71,6 +89,9 @@ public:
     virtual ~Navigator() = default;
     // The navigator's own viewport; null when none.
     virtual ViewSurface* NavigatorView() const = 0;
+    // Main image size over the image size the navigator shows, per axis;
+    // (1, 1) when they are equal or there is no image.
+    virtual DPoint SizeRatio() const { return DPoint(1, 1); }
 };
 
 class ImageWindow {
@@ -106,6 +127,58 @@ public:
     virtual void SetLocalTool(int state) = 0;
     // The layout places viewports, rulers and corner again.
     virtual void InvalidateLayout() = 0;
+
+    // View state of the window. The defaults read the active viewport and
+    // give the values of a window without one: no base image, zoom 1,
+    // pivot (0, 0), empty rectangles, mapping by the identity.
+    virtual bool BaseImageExist() const
+    {
+        const ViewSurface* v = ActiveViewport();
+        return v && v->ImageSize().width > 0 && v->ImageSize().height > 0;
+    }
+    virtual IRect BaseImageRect() const
+    {
+        const ViewSurface* v = ActiveViewport();
+        return v ? IRect(v->ImageSize()) : IRect();
+    }
+    virtual DPoint ImageScale() const
+    {
+        const ViewSurface* v = ActiveViewport();
+        return v ? v->Transform().ImageScale() : DPoint(1, 1);
+    }
+    virtual double ImageZoom() const { return ImageScale().x; }
+    virtual DPoint ImagePivot() const
+    {
+        const ViewSurface* v = ActiveViewport();
+        return v ? v->Transform().Pivot() : DPoint();
+    }
+    // The image area seen in the active viewport, clipped to the base image
+    // with clip.
+    virtual Detail::RectT<double> ImageViewRect(bool clip) const
+    {
+        const ViewSurface* v = ActiveViewport();
+        if (!v)
+            return Detail::RectT<double>();
+        return clip ? v->Transform().ImageViewRect(DPoint(), v->ImageSize()) : v->Transform().ImageViewRect();
+    }
+    virtual DPoint Image2Viewport(const DPoint& p) const
+    {
+        const ViewSurface* v = ActiveViewport();
+        return v ? v->Image2Viewport(p) : p;
+    }
+    virtual DPoint Viewport2Image(const DPoint& p) const
+    {
+        const ViewSurface* v = ActiveViewport();
+        return v ? v->Viewport2Image(p) : p;
+    }
+
+    // View commands of the window; the defaults do nothing.
+    virtual void SetImagePivot(const DPoint&, bool /*onlyIfChanged*/) {}
+    virtual void SetImagePivotZoom(const DPoint&, double, bool /*clamp*/) {}
+    virtual void FitRect2Viewport(const IRect&, bool /*clamp*/) {}
+    // Asks for the deferred update of the tools after a view change: after
+    // 100 ms with longer, else 30 ms.
+    virtual void EmitDefferedUpdate(bool /*longer*/) {}
 };
 
 } // namespace DataView

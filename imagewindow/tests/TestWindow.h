@@ -1,7 +1,8 @@
 #pragma once
 // A small image window for the tests: one or two viewports over plain view
 // transforms, each with a widget that hands its input to the local tool
-// (or the current tool) the way the image window does.
+// (or the current tool) the way the image window does. View commands act
+// on the master viewport; deferred updates, fits and pans are counted.
 
 #include "imagewindow/AbstractTool.h"
 #include "imagewindow/Assistant.h"
@@ -29,6 +30,9 @@ public:
         transform.SetViewSize(view);
         transform.SetBaseImage(image, true);
         transform.SetImagePivotZoom(pivot, zoom, false);
+        // At zoom 1 the call above only pans, and a pan that leaves the
+        // origin where it is would leave the pivot unset.
+        transform.SetImagePivot(pivot, false);
     }
     const GPU::ViewTransform& Transform() const override { return transform; }
     QWidget* Widget() const override { return widget; }
@@ -49,8 +53,48 @@ public:
     }
     void RememberCursor() override { ++remembered; }
     void RestoreCursor() override { ++restored; }
+    bool ConnectImageSource(DataStorage::DataPyramid* p, DrawEffect effect, float opacity) override
+    {
+        if (IsImageSourceConnected(p))
+            return false;
+        sources.push_back(Source{p, effect, opacity, true});
+        return true;
+    }
+    void DisconnectImageSource(DataStorage::DataPyramid* p) override
+    {
+        sources.erase(std::remove_if(sources.begin(), sources.end(), [p](const Source& s) { return s.pyramid == p; }),
+                      sources.end());
+    }
+    bool IsImageSourceConnected(const DataStorage::DataPyramid* p) const override { return source(p) != nullptr; }
+    void SetImageSourceVisible(DataStorage::DataPyramid* p, bool visible) override
+    {
+        for (Source& s : sources)
+            if (s.pyramid == p)
+                s.visible = visible;
+    }
+    QColor MaskColor() const override { return maskColor; }
+    void SetMaskColor(const QColor& c) override { maskColor = c; }
+    SpecialScheme AntsScheme() const override { return antsScheme; }
+    void SetAntsScheme(const SpecialScheme& s) override { antsScheme = s; }
+
+    struct Source {
+        DataStorage::DataPyramid* pyramid;
+        DrawEffect effect;
+        float opacity;
+        bool visible;
+    };
+    const Source* source(const DataStorage::DataPyramid* p) const
+    {
+        for (const Source& s : sources)
+            if (s.pyramid == p)
+                return &s;
+        return nullptr;
+    }
 
     GPU::ViewTransform transform;
+    std::vector<Source> sources;
+    QColor maskColor = QColor(255, 0, 0, 128);
+    SpecialScheme antsScheme = SpecialScheme(Qt::white, Qt::black, 4);
     QWidget* widget;
     Detail::RectT<double> ants;
     std::vector<GPU::Decoration*> decorations;
@@ -111,6 +155,22 @@ public:
             t->OnDisconnectImageWindow();
         }
     }
+    void SetImagePivot(const DPoint& pivot, bool onlyIfChanged) override
+    {
+        ++pans;
+        master->transform.SetImagePivot(pivot, onlyIfChanged);
+    }
+    void SetImagePivotZoom(const DPoint& pivot, double zoom, bool clamp) override
+    {
+        master->transform.SetImagePivotZoom(pivot, zoom, clamp);
+    }
+    void FitRect2Viewport(const IRect& rect, bool clamp) override
+    {
+        fitted.push_back(rect);
+        master->transform.FitRect2Viewport(rect, clamp);
+    }
+    void EmitDefferedUpdate(bool longer) override { deferred.push_back(longer); }
+
     void InvalidateLayout() override
     {
         ++layoutInvalidations;
@@ -130,11 +190,14 @@ public:
         const unsigned long now = MonotonicMs();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove: {
             auto* m = static_cast<QMouseEvent*>(event);
             const Detail::PointT<int> pos(m->pos().x(), m->pos().y());
-            if (event->type() == QEvent::MouseButtonPress)
+            if (event->type() == QEvent::MouseButtonDblClick)
+                tool->OnMouseDblClick(pos, m->buttons(), m->modifiers(), m->button(), handled, now, nullptr);
+            else if (event->type() == QEvent::MouseButtonPress)
                 tool->OnMousePress(pos, m->buttons(), m->modifiers(), m->button(), handled, now, nullptr);
             else if (event->type() == QEvent::MouseButtonRelease)
                 tool->OnMouseRelease(pos, m->buttons(), m->modifiers(), m->button(), handled, now, nullptr);
@@ -160,6 +223,7 @@ public:
         default:
             break;
         }
+        lastHandled = handled;
         return handled;
     }
 
@@ -172,6 +236,24 @@ public:
     eSplitDirection splitDirection = SplitLeftRight;
     bool swapped = false;
     int layoutInvalidations = 0;
+    int pans = 0;
+    bool lastHandled = false; // what the tool said of the last event it got
+    std::vector<IRect> fitted;
+    std::vector<bool> deferred;
+};
+
+// A navigator with its own viewport showing the whole image at a zoom.
+class TestNavigator : public Navigator {
+public:
+    TestNavigator(QWidget* parent, ISize view, ISize image, double zoom, DPoint ratio = DPoint(1, 1))
+        : view(parent, view, image, zoom, DPoint(view.width / 2.0 / zoom, view.height / 2.0 / zoom)), ratio(ratio)
+    {
+    }
+    ViewSurface* NavigatorView() const override { return const_cast<TestViewport*>(&view); }
+    DPoint SizeRatio() const override { return ratio; }
+
+    TestViewport view;
+    DPoint ratio;
 };
 
 // The lines (pairs of points) of one line shape of a decoration.
