@@ -32,6 +32,11 @@ using namespace Nuvel::Effect;
 namespace {
 
 constexpr int kW = 160, kH = 120;
+// The render's picture: grey with noise of 3 levels, too weak to count as
+// edges, so that the lines and the block alone steer the strokes, which
+// show by the noise they carry along; strokes of length 40.
+constexpr int kNoise = 3;
+constexpr int kStrokeLength = 40;
 constexpr double kPiDirection = 3.14159265358979323846;
 
 // Draws a polyline with the tool through mouse events on a kW x kH image
@@ -66,18 +71,19 @@ LineList drawWithTheTool(const std::vector<QPoint>& points)
 }
 
 // Grey with one bright block in the top right corner (its edges give the
-// line constraints their strength) and, for rendering, a little seeded
-// noise so that strokes show.
+// line constraints their strength) and, for rendering, seeded noise of
+// `noise` levels that the strokes smear along their way.
 std::vector<float> workingPicture(int noise)
 {
-    std::mt19937 g(7);
+    std::mt19937 g(11);
     std::vector<float> img(size_t(kW) * kH * 3);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const bool block = y < 12 && x >= kW - 12;
-            const float n = noise ? float(int(g() % unsigned(2 * noise + 1)) - noise) : 0.0f;
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
+                const float n = noise ? float(int(g() % unsigned(2 * noise + 1)) - noise) : 0.0f;
                 img[(size_t(y) * kW + size_t(x)) * 3 + size_t(c)] = block ? 250.0f : 128.0f + n;
+            }
         }
     return img;
 }
@@ -115,38 +121,47 @@ OrientationResult orientationWith(const LineList* lines)
     return r;
 }
 
-// The mean stroke direction (radians, 0..pi, image axes) in a band of
-// `band` pixels around a segment, from the structure tensor of the
-// painting's luminance: strokes run across the strongest gradients.
+// The stroke direction (radians, 0..pi, image axes) in a band of `band`
+// pixels around the middle of a segment: the direction in which the
+// painting's luminance changes least over 4 pixels (strokes keep their
+// colour along their way), searched in steps of 2 degrees.
 double strokeAngleNear(const std::vector<uint8_t>& rgba, float x1, float y1, float x2, float y2, float band)
 {
-    auto lum = [&](int x, int y) {
-        const uint8_t* p = rgba.data() + (size_t(y) * kW + size_t(x)) * 4;
-        return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    auto lum = [&](double x, double y) {
+        const int ix = std::min(kW - 2, std::max(0, int(x))), iy = std::min(kH - 2, std::max(0, int(y)));
+        const double tx = std::min(1.0, std::max(0.0, x - ix)), ty = std::min(1.0, std::max(0.0, y - iy));
+        auto at = [&](int px, int py) {
+            const uint8_t* p = rgba.data() + (size_t(py) * kW + size_t(px)) * 4;
+            return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        };
+        return (at(ix, iy) * (1 - tx) + at(ix + 1, iy) * tx) * (1 - ty) +
+               (at(ix, iy + 1) * (1 - tx) + at(ix + 1, iy + 1) * tx) * ty;
     };
     const double len = std::hypot(x2 - x1, y2 - y1);
-    double jxx = 0, jxy = 0, jyy = 0;
-    for (int y = 1; y < kH - 1; ++y)
-        for (int x = 1; x < kW - 1; ++x) {
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = 6; y < kH - 6; ++y)
+        for (int x = 6; x < kW - 6; ++x) {
             const double t = ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1)) / (len * len);
-            if (t < 0.15 || t > 0.85)
-                continue;
             const double d = std::fabs((x - x1) * (y2 - y1) - (y - y1) * (x2 - x1)) / len;
-            if (d > band)
-                continue;
-            const double gx = (lum(x + 1, y) - lum(x - 1, y)) / 2;
-            const double gy = (lum(x, y + 1) - lum(x, y - 1)) / 2;
-            jxx += gx * gx;
-            jxy += gx * gy;
-            jyy += gy * gy;
+            if (t >= 0.15 && t <= 0.85 && d <= band)
+                pixels.emplace_back(x, y);
         }
-    const double gradient = 0.5 * std::atan2(2 * jxy, jxx - jyy);
-    double stroke = gradient + kPiDirection / 2;
-    while (stroke < 0)
-        stroke += kPiDirection;
-    while (stroke >= kPiDirection)
-        stroke -= kPiDirection;
-    return stroke;
+    double best = 0, bestDiff = 1e300;
+    for (int deg = 0; deg < 180; deg += 2) {
+        const double a = deg * kPiDirection / 180.0;
+        const double ux = 4 * std::cos(a), uy = 4 * std::sin(a);
+        double diff = 0;
+        for (const auto& p : pixels) {
+            const double v = lum(p.first, p.second);
+            const double f = lum(p.first + ux, p.second + uy) - v, b = lum(p.first - ux, p.second - uy) - v;
+            diff += f * f + b * b;
+        }
+        if (diff < bestDiff) {
+            bestDiff = diff;
+            best = a;
+        }
+    }
+    return best;
 }
 
 // The smaller angle between two undirected directions, in degrees.
@@ -158,7 +173,7 @@ double angleBetween(double a, double b)
 
 std::vector<uint8_t> renderWithLines(const LineList* lines)
 {
-    const auto picture = workingPicture(30);
+    const auto picture = workingPicture(kNoise);
     std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
     for (size_t i = 0; i < size_t(kW) * kH; ++i) {
         for (int c = 0; c < 3; ++c)
@@ -174,7 +189,9 @@ std::vector<uint8_t> renderWithLines(const LineList* lines)
     PixelPlane plane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, ISize(kW, kH), PixelPlane::ProfilePtr());
     setData(plane, IRect(0, 0, kW, kH), rgba.data(), unsigned(kW * 4), f);
     CorvantaFilter filter;
-    EXPECT_TRUE(filter.FilterCore(nullptr, OilstrOption(), IRect(0, 0, kW, kH), plane, plane, lines, nullptr, nullptr));
+    OilstrOption o;
+    o.strokeLength = kStrokeLength;
+    EXPECT_TRUE(filter.FilterCore(nullptr, o, IRect(0, 0, kW, kH), plane, plane, lines, nullptr, nullptr));
     getData(plane, IRect(0, 0, kW, kH), rgba.data(), unsigned(kW * 4), f);
     return rgba;
 }
@@ -207,9 +224,12 @@ TEST_P(LineToolDirection, FieldAndStrokesFollowADrawnLine)
     const double lineAngle = std::fmod(std::atan2(double(y2 - y1), double(x2 - x1)) + kPiDirection, kPiDirection);
     const auto painted = renderWithLines(&lines);
     const double near = strokeAngleNear(painted, x1, y1, x2, y2, 6);
-    EXPECT_LT(angleBetween(near, lineAngle), 15.0) << "stroke angle " << near * 180 / kPiDirection;
+    EXPECT_LT(angleBetween(near, lineAngle), 10.0) << "stroke angle " << near * 180 / kPiDirection;
+    // Without the line the strokes there run another way.
     const auto plain = renderWithLines(nullptr);
     const double plainNear = strokeAngleNear(plain, x1, y1, x2, y2, 6);
+    EXPECT_GT(angleBetween(plainNear, lineAngle), angleBetween(near, lineAngle) + 10.0)
+        << "stroke angle without the line " << plainNear * 180 / kPiDirection;
     RecordProperty("strokeAngleWithLine", std::to_string(near * 180 / kPiDirection));
     RecordProperty("strokeAngleWithoutLine", std::to_string(plainNear * 180 / kPiDirection));
 

@@ -367,7 +367,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineClipCase{"EndOutside", Seg(100, 50, 300, 50), {{100, 50}, {200, 50}}},
                       LineClipCase{"StartOutside", Seg(-100, 50, 100, 50), {{0, 50}, {100, 50}}},
                       LineClipCase{"Across", Seg(100, -50, 100, 150), {{100, 0}, {100, 100}}},
-                      LineClipCase{"DiagonalAcross", Seg(-10, -10, 110, 110), {{0, 0}, {100, 100}}},
+                      // Crossings in the order y = 0, y = h, x = 0, x = w.
+                      LineClipCase{"DiagonalAcross", Seg(-10, 10, 90, 110), {{80, 100}, {0, 20}}},
+                      // Through a corner it crosses three borders: not drawn.
+                      LineClipCase{"ThroughTheCorner", Seg(-10, -10, 110, 110), {}},
                       LineClipCase{"WhollyOutside", Seg(250, 10, 300, 60), {}},
                       LineClipCase{"ZeroLength", Seg(30, 30, 30, 30), {}}),
     [](const ::testing::TestParamInfo<LineClipCase>& i) { return std::string(i.param.name); });
