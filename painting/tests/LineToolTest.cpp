@@ -10,6 +10,7 @@
 #include "painting/LineTool.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -516,6 +517,11 @@ TEST_P(LineToolPopup, RightClickOpensTheSizePopup)
     EXPECT_EQ(param->intValue(), 60);
     param->setIntValue(140); // the slider moves: the size follows at once
     EXPECT_EQ(f.tool.brushSize, 140);
+    // A picture of the popup to look at: $TMPDIR/painting-linetool/.
+    const QString dir = QDir(qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"))).filePath("painting-linetool");
+    QDir().mkpath(dir);
+    popup->grab().save(dir + QStringLiteral("/size-popup.png"));
+    EXPECT_GE(popup->width(), 200);
     QPointer<QWidget> guard(popup);
     QTest::keyClick(popup, Qt::Key(c.key));
     QApplication::processEvents();
