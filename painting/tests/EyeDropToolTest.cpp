@@ -58,11 +58,12 @@ Pixel patternPixel(int x, int y)
 // view pixel), the eyedropper as the window's current tool; reported
 // colours are collected.
 struct EyeDropFixture {
-    explicit EyeDropFixture(int w = 64, int h = 48, const CMM::cProfile::ptr_t& profile = CMM::cProfile::ptr_t())
+    explicit EyeDropFixture(int w = 64, int h = 48, const CMM::cProfile::ptr_t& profile = CMM::cProfile::ptr_t(),
+                            ChannelType type = ChannelType_u8)
         : width(w)
         , height(h)
         , pixels(size_t(w) * size_t(h))
-        , image(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, ISize(w, h), profile)
+        , image(ChannelSet::standardChannels(csRGB, true), type, ISize(w, h), profile)
         , window(ISize(w, h), ISize(w, h))
     {
         for (int y = 0; y < h; ++y)
@@ -469,6 +470,66 @@ TEST(EyeDropRing, SquaresAndNeighboursAroundAPoint)
         const Pixel p = patternPixel(60 + offsets[k][0], 60 + offsets[k][1]);
         expectColour(ringColour(f.tool.NeighbourColor(k)), p[0], p[1], p[2]);
     }
+}
+
+// 16-bit and float images give the colours of the same picture in 8 bits.
+class EyeDropTypes : public ::testing::TestWithParam<ChannelType> {};
+
+TEST_P(EyeDropTypes, SampleTypesGiveTheSameColours)
+{
+    EyeDropFixture ref;
+    EyeDropFixture f(64, 48, CMM::cProfile::ptr_t(), GetParam());
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            ref.at(x, y)[3] = f.at(x, y)[3] = uint8_t((x + y) % 5 == 0 ? 0 : 255);
+    ref.store();
+    f.store();
+    for (EyeDropFixture* g : {&ref, &f}) {
+        g->choose("s5");
+        g->click(21, 17);
+        g->tool.MakeCursor(EyeDropTool::IPt(30, 20));
+    }
+    ASSERT_EQ(f.reported.size(), 1u);
+    ASSERT_EQ(ref.reported.size(), 1u);
+    const QColor a = f.reported[0], b = ref.reported[0];
+    expectColour(a, b.red(), b.green(), b.blue(), b.alpha(), 1);
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const QColor rb = ringColour(ref.tool.BoxColor(k)), rn = ringColour(ref.tool.NeighbourColor(k));
+        expectColour(ringColour(f.tool.BoxColor(k)), rb.red(), rb.green(), rb.blue(), rb.alpha(), 1);
+        expectColour(ringColour(f.tool.NeighbourColor(k)), rn.red(), rn.green(), rn.blue(), rn.alpha(), 1);
+    }
+    // The neighbour (0, -1) at (30, 19) is opaque, (1, -1) at (31, 19) not.
+    EXPECT_EQ(ringColour(f.tool.NeighbourColor(0)).alpha(), 255);
+    EXPECT_EQ(ringColour(f.tool.NeighbourColor(1)).alpha(), 0); // (31, 19) is
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EyeDropTypes, ::testing::Values(ChannelType_u16, ChannelType_float));
+
+TEST(EyeDropColour, GreyImageReportsItsGrey)
+{
+    DataPyramid grey(ChannelSet::standardChannels(csGray, false), ChannelType_u8, ISize(16, 16),
+                     CMM::cProfile::ptr_t());
+    std::vector<uint8_t> values(256);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = uint8_t(i);
+    PixelFormat f;
+    f.addChannel(chGray, ChannelType_u8);
+    f.buildTables();
+    setData(grey, IRect(0, 0, 16, 16), values.data(), 16, f);
+    grey.NotifyChanges();
+    TestWindow window(ISize(16, 16), ISize(16, 16));
+    EyeDropTool tool;
+    tool.pyramid = &grey;
+    window.currentTool = &tool;
+    tool.OnConnectImageWindow(&window);
+    std::vector<QColor> got;
+    QObject::connect(&tool, &EyeDropTool::colorSelected, [&got](QColor c) { got.push_back(c); });
+    QTest::mouseClick(window.master->widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 7));
+    tool.OnDisconnectImageWindow();
+    ASSERT_EQ(got.size(), 1u);
+    // The pixel (5, 7) holds 7 x 16 + 5; an image without alpha counts as opaque.
+    expectColour(got[0], 117, 117, 117, 255, 1);
 }
 
 TEST(EyeDropRing, FarOutsideEveryColourIsTransparentButThePicked)
