@@ -421,7 +421,9 @@ TEST(EyeDropMenu, EnglishTextsComeFromTheCatalogue)
     EXPECT_EQ(texts.last(), QStringLiteral("Show Color Ring"));
     EXPECT_EQ(texts.first(), QStringLiteral("Point Sample"));
     EXPECT_EQ(size, QStringLiteral("Size, px"));
-    EXPECT_TRUE(hint.startsWith(QStringLiteral("<b><font color=\"#18115A\">Size </font></b><br><br>")))
+    // A rich-text hint: the bold title in #18115A, two line breaks, a sentence.
+    EXPECT_TRUE(hint.startsWith(QStringLiteral("<b><font color=\"#18115A\">Size"))) << hint.toStdString();
+    EXPECT_TRUE(hint.endsWith(QStringLiteral("</font></b><br><br>The maximum width of a line drawn with the brush.")))
         << hint.toStdString();
 }
 
