@@ -404,6 +404,49 @@ TEST(EyeDropMenu, ChoicesSetTheSizeAndTheRing)
     EXPECT_FALSE(f.tool.RingDecoration().IsVisible());
 }
 
+// The menu opens from a right click over the image and from the menu key
+// or Shift+F10 while the pointer is over the view; not with a modifier on
+// the click or with the pointer away from the view.
+struct EyeMenuCase {
+    const char* name;
+    bool key;          // keyboard, else a right click at (10, 10)
+    int keyCode;
+    Qt::KeyboardModifiers modifiers;
+    bool pointerOver;  // the pointer lies over the view
+    bool opens;
+};
+
+class EyeDropMenuOpen : public ::testing::TestWithParam<EyeMenuCase> {};
+
+TEST_P(EyeDropMenuOpen, OpensWhereItShould)
+{
+    const EyeMenuCase& c = GetParam();
+    EyeDropFixture f;
+    QCursor::setPos(f.view()->mapToGlobal(c.pointerOver ? QPoint(10, 10) : QPoint(-40, -40)));
+    bool opened = false;
+    if (c.key)
+        QTest::keyClick(f.view(), Qt::Key(c.keyCode), c.modifiers);
+    else
+        QTest::mouseClick(f.view(), Qt::RightButton, c.modifiers, QPoint(10, 10));
+    QTimer::singleShot(50, [&] {
+        opened = f.tool.ParamMenu().isVisible();
+        f.tool.ParamMenu().close();
+    });
+    QTest::qWait(150);
+    EXPECT_EQ(opened, c.opens);
+    EXPECT_TRUE(f.reported.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EyeDropMenuOpen,
+    ::testing::Values(EyeMenuCase{"RightClick", false, 0, Qt::NoModifier, true, true},
+                      EyeMenuCase{"RightClickWithShift", false, 0, Qt::ShiftModifier, true, false},
+                      EyeMenuCase{"MenuKey", true, Qt::Key_Menu, Qt::NoModifier, true, true},
+                      EyeMenuCase{"ShiftF10", true, Qt::Key_F10, Qt::ShiftModifier, true, true},
+                      EyeMenuCase{"F10Alone", true, Qt::Key_F10, Qt::NoModifier, true, false},
+                      EyeMenuCase{"MenuKeyAway", true, Qt::Key_Menu, Qt::NoModifier, false, false}),
+    [](const ::testing::TestParamInfo<EyeMenuCase>& i) { return std::string(i.param.name); });
+
 TEST(EyeDropMenu, EnglishTextsComeFromTheCatalogue)
 {
     Q_INIT_RESOURCE(translations);
