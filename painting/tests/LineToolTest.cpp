@@ -421,6 +421,14 @@ TEST(LineToolShape, DecorationsUseTheContrastEffectAtCursorPriority)
         EXPECT_EQ(cross->Points()[i].y, expected[i].y);
     }
     EXPECT_TRUE(f.window.master->IsDecorationConnected(&cursor));
+    // Taking another decoration keeps its transform.
+    GPU::Decoration other;
+    other.SetTransform(DAffineTransform(3, 0, 0, 3, 7, 9));
+    f.tool.createLineShape(&other);
+    EXPECT_EQ(other.Transform().m[0], 3.0);
+    EXPECT_EQ(other.Transform().m[7], 9.0);
+    EXPECT_NE(other.FindShape(GPU::cDecoShape::KindLines, 1), nullptr);
+    f.tool.createLineShape(&f.lineDeco);
 }
 
 // ---- the cursor
