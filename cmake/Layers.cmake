@@ -10,7 +10,7 @@
 corvanta_layer(platform FOLDER platform)
 corvanta_layer(base FOLDER base QT Core Gui)
 corvanta_layer(params FOLDER params)
-corvanta_layer(resources FOLDER resources TARGETS translations icons skins QT Core)
+corvanta_layer(resources FOLDER resources TARGETS translations icons skins cursors QT Core)
 
 # ---- storage and colour
 corvanta_layer(cmm FOLDER cmm
@@ -36,10 +36,6 @@ corvanta_layer(surface FOLDER effect/surface
 corvanta_layer(signature FOLDER effect/signature
   USES effect QT Core Gui)
 
-# ---- the painting tools (brushes, their job threads, undo)
-corvanta_layer(painting FOLDER painting
-  USES effect QT Core Gui)
-
 # ---- viewport and widgets
 corvanta_layer(gpu FOLDER gpu
   USES colorstorage QT Core Gui Widgets)
@@ -51,6 +47,11 @@ corvanta_layer(gui FOLDER gui TARGETS gui widget_gallery_lib
 # ---- the image window's tools and drawing aids
 corvanta_layer(imagewindow FOLDER imagewindow
   USES gpu gui QT Core Gui Widgets)
+
+# ---- the painting tools (brushes, their job threads, undo, the line tool
+# and the eyedropper over the image window)
+corvanta_layer(painting FOLDER painting
+  USES effect imagewindow gui QT Core Gui Widgets)
 
 # ---- the program's own file dialog
 corvanta_layer(filedialog FOLDER filedialog

@@ -66,6 +66,13 @@ public:
     Channel extraChannel() const { return m_extra; }
     const CMM::cProfile::ptr_t& profile() const { return m_profile; }
     const float* values() const { return m_values; }
+    // Sets one float of values() as it is (no conversion); an index outside
+    // 0..4 does nothing.
+    void setValue(int index, float value)
+    {
+        if (index >= 0 && index < 5)
+            m_values[index] = value;
+    }
 
     // The layout of values(): the standard channels of the space and alpha,
     // 32-bit float; for colour space 0 the extra channel alone.

@@ -375,4 +375,43 @@
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
     </message>
 </context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Brush size, px</source>
+        <translation>Size, px</translation>
+    </message>
+    <message>
+        <source>BRUSH_SIZE_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Size &lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The maximum width of a line drawn with the brush.</translation>
+    </message>
+    <message>
+        <source>Point Sample</source>
+        <translation>Point Sample</translation>
+    </message>
+    <message>
+        <source>3 x 3 Average</source>
+        <translation>3 x 3 Average</translation>
+    </message>
+    <message>
+        <source>5 x 5 Average</source>
+        <translation>5 x 5 Average</translation>
+    </message>
+    <message>
+        <source>11 x 11 Average</source>
+        <translation>11 x 11 Average</translation>
+    </message>
+    <message>
+        <source>31 x 31 Average</source>
+        <translation>31 x 31 Average</translation>
+    </message>
+    <message>
+        <source>51 x 51 Average</source>
+        <translation>51 x 51 Average</translation>
+    </message>
+    <message>
+        <source>Show Sampling Ring</source>
+        <translation>Show Color Ring</translation>
+    </message>
+</context>
 </TS>

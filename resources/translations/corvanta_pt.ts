@@ -375,4 +375,43 @@
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
     </message>
 </context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Brush size, px</source>
+        <translation>Tamanho, px</translation>
+    </message>
+    <message>
+        <source>BRUSH_SIZE_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tamanho &lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A largura máxima de uma linha traçada com o pincel.</translation>
+    </message>
+    <message>
+        <source>Point Sample</source>
+        <translation>Amostra de ponto</translation>
+    </message>
+    <message>
+        <source>3 x 3 Average</source>
+        <translation>Média 3 x 3</translation>
+    </message>
+    <message>
+        <source>5 x 5 Average</source>
+        <translation>Média 5 x 5</translation>
+    </message>
+    <message>
+        <source>11 x 11 Average</source>
+        <translation>Média 11 x 11</translation>
+    </message>
+    <message>
+        <source>31 x 31 Average</source>
+        <translation>Média 31 x 31</translation>
+    </message>
+    <message>
+        <source>51 x 51 Average</source>
+        <translation>Média 51 x 51</translation>
+    </message>
+    <message>
+        <source>Show Sampling Ring</source>
+        <translation>Mostrar anel de cores</translation>
+    </message>
+</context>
 </TS>
