@@ -355,4 +355,28 @@
         <translation>Prima</translation>
     </message>
 </context>
+<context>
+    <name>NuvelFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Dimensione</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>Match OS X Finder</comment>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Data modifica</translation>
+    </message>
+    <message>
+        <source>Image Properties</source>
+        <translation>Proprietà immagine</translation>
+    </message>
+</context>
 </TS>

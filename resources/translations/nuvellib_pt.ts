@@ -355,4 +355,28 @@
         <translation>Antes</translation>
     </message>
 </context>
+<context>
+    <name>NuvelFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>Match OS X Finder</comment>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Data de modificação</translation>
+    </message>
+    <message>
+        <source>Image Properties</source>
+        <translation>Propriedades da imagem</translation>
+    </message>
+</context>
 </TS>

@@ -355,4 +355,28 @@
         <translation>До</translation>
     </message>
 </context>
+<context>
+    <name>NuvelFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>Match OS X Finder</comment>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Дата изменения</translation>
+    </message>
+    <message>
+        <source>Image Properties</source>
+        <translation>Свойства изображения</translation>
+    </message>
+</context>
 </TS>

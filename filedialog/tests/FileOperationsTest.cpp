@@ -1,0 +1,272 @@
+#include "filedialog/Completer.h"
+#include "filedialog/FileSystemModel.h"
+#include "filedialog/Trash.h"
+
+#include "FileDialogTestSupport.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace Nuvel::Document::FileFormat;
+using namespace FileDialogTest;
+
+namespace {
+
+// A trash of its own for each test (XDG_DATA_HOME), restored afterwards.
+class TrashHomeOps {
+public:
+    TrashHomeOps() : saved_(qgetenv("XDG_DATA_HOME")), had_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home_.path()));
+    }
+    ~TrashHomeOps()
+    {
+        if (had_)
+            qputenv("XDG_DATA_HOME", saved_);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+    QString trash() const { return home_.path() + "/Trash"; }
+
+private:
+    QTemporaryDir home_;
+    QByteArray saved_;
+    bool had_;
+};
+
+QString ReadTextOps(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(FileOperations, RenameRefusesWhatItMustAndKeepsTheRow)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    for (const char* n : {"a", "b", "c"})
+        WriteBytes(d + "/" + n, 1);
+    NuvelFileSystemModel model;
+    const QModelIndex root = ShowFolder(model, d, 3);
+    const QModelIndex b = model.index(d + "/b");
+
+    // Read-only (the default): nothing is editable.
+    EXPECT_FALSE(model.setData(b, "x", Qt::EditRole));
+    model.setReadOnly(false);
+
+    struct Case {
+        int column;
+        int role;
+        const char* name;
+        bool result;
+    };
+    const Case refused[] = {
+        {0, Qt::EditRole, "b", true},           // the same name: nothing to do
+        {0, Qt::EditRole, "", false},
+        {0, Qt::EditRole, "x/y", false},
+        {0, Qt::EditRole, "c", false},          // exists: never replaced
+        {0, Qt::EditRole, "..", false},
+        {1, Qt::EditRole, "x", false},
+        {0, Qt::DisplayRole, "x", false},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(model.setData(b.sibling(b.row(), c.column), QString::fromUtf8(c.name), c.role), c.result)
+            << c.column << " " << c.role << " '" << c.name << "'";
+        EXPECT_TRUE(QFileInfo::exists(d + "/b"));
+        EXPECT_EQ(ReadTextOps(d + "/c"), "x");
+    }
+    EXPECT_EQ(QDir(d).entryList(QDir::Files), QStringList({"a", "b", "c"}));
+
+    QSignalSpy renamed(&model, &NuvelFileSystemModel::fileRenamed);
+    ASSERT_TRUE(model.setData(b, "zz", Qt::EditRole));
+    EXPECT_FALSE(QFileInfo::exists(d + "/b"));
+    EXPECT_TRUE(QFileInfo::exists(d + "/zz"));
+    ASSERT_EQ(renamed.count(), 1);
+    EXPECT_EQ(renamed.at(0).at(0).toString(), d);
+    EXPECT_EQ(renamed.at(0).at(1).toString(), "b");
+    EXPECT_EQ(renamed.at(0).at(2).toString(), "zz");
+    // The item keeps its row until a forced sort.
+    EXPECT_EQ(RowNames(model, root), QStringList({"a", "zz", "c"}));
+    EXPECT_EQ(model.filePath(model.index(1, 0, root)), d + "/zz");
+    Settle();
+    EXPECT_EQ(RowNames(model, root), QStringList({"a", "zz", "c"}));
+    model.setFilter(model.filter() | QDir::Hidden);
+    ASSERT_TRUE(WaitUntil([&] { return RowNames(model, root) == QStringList({"a", "c", "zz"}); }));
+}
+
+TEST(FileOperations, RenameLooksForTheShownName)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WriteBytes(d + "/a", 1);
+    NuvelFileSystemModel model;
+    model.setReadOnly(false);
+    ShowFolder(model, d, 1);
+    const QModelIndex a = model.index(d + "/a");
+    // The file went behind the model's back: the rename fails, nothing else.
+    ASSERT_TRUE(QFile::rename(d + "/a", d + "/moved"));
+    EXPECT_FALSE(model.setData(a, "b", Qt::EditRole));
+    EXPECT_FALSE(QFileInfo::exists(d + "/b"));
+    EXPECT_TRUE(QFileInfo::exists(d + "/moved"));
+}
+
+TEST(FileOperations, NewFolderIsShownAtOnceOrRefused)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(QDir(d).mkdir("old"));
+    WriteBytes(d + "/file", 1);
+    NuvelFileSystemModel model;
+    const QModelIndex root = ShowFolder(model, d, 2);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    EXPECT_FALSE(model.mkdir(QModelIndex(), "top").isValid());
+    for (const char* bad : {"old", "file", "", "x/y", ".."})
+        EXPECT_FALSE(model.mkdir(root, QString::fromUtf8(bad)).isValid()) << bad;
+    EXPECT_FALSE(QFileInfo::exists(d + "/x"));
+    EXPECT_EQ(inserted.count(), 0);
+
+    const QModelIndex made = model.mkdir(root, "New Folder");
+    ASSERT_TRUE(made.isValid());
+    EXPECT_TRUE(QFileInfo(d + "/New Folder").isDir());
+    EXPECT_EQ(made.row(), 2);
+    EXPECT_EQ(model.data(made).toString(), "New Folder");
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 2);
+}
+
+TEST(FileOperations, RmdirRemovesOnlyEmptyFolders)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(QDir(d).mkpath("empty"));
+    ASSERT_TRUE(QDir(d).mkpath("full"));
+    WriteBytes(d + "/full/f", 1);
+    NuvelFileSystemModel model;
+    ShowFolder(model, d, 2);
+    EXPECT_TRUE(model.rmdir(model.index(d + "/empty")));
+    EXPECT_FALSE(QFileInfo::exists(d + "/empty"));
+    EXPECT_FALSE(model.rmdir(model.index(d + "/full")));
+    EXPECT_TRUE(QFileInfo::exists(d + "/full/f"));
+}
+
+TEST(FileOperations, RemoveMovesToTheTrashWithItsInfo)
+{
+    TrashHomeOps home;
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WriteBytes(d + "/photo one.jpg", 4);
+    ASSERT_TRUE(QDir(d).mkpath("tree/sub"));
+    WriteBytes(d + "/tree/sub/.hidden", 1);
+    WriteBytes(d + "/tree/f", 1);
+    NuvelFileSystemModel model;
+    const QModelIndex root = ShowFolder(model, d, 2);
+
+    ASSERT_TRUE(model.remove(model.index(d + "/photo one.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(d + "/photo one.jpg"));
+    EXPECT_EQ(ReadTextOps(home.trash() + "/files/photo one.jpg"), "xxxx");
+    const QString info = ReadTextOps(home.trash() + "/info/photo one.jpg.trashinfo");
+    EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=" + QString::fromLatin1(QUrl::toPercentEncoding(d + "/photo one.jpg", "/")) + "\nDeletionDate="))
+        << info.toStdString();
+
+    ASSERT_TRUE(model.remove(model.index(d + "/tree")));
+    EXPECT_FALSE(QFileInfo::exists(d + "/tree"));
+    EXPECT_TRUE(QFileInfo::exists(home.trash() + "/files/tree/sub/.hidden"));
+    // The watcher's listing takes the rows away.
+    ASSERT_TRUE(WaitUntil([&] { return model.rowCount(root) == 0; }));
+
+    // The same name again gets a free one.
+    WriteBytes(d + "/photo one.jpg", 2);
+    QString second;
+    ASSERT_TRUE(MoveToTrash(d + "/photo one.jpg", &second));
+    EXPECT_EQ(second, home.trash() + "/files/photo one.2.jpg");
+    EXPECT_TRUE(QFileInfo::exists(home.trash() + "/info/photo one.2.jpg.trashinfo"));
+
+    EXPECT_FALSE(model.remove(QModelIndex()));
+    EXPECT_FALSE(MoveToTrash(d + "/missing"));
+    EXPECT_FALSE(QFileInfo::exists(home.trash() + "/info/missing.trashinfo"));
+}
+
+TEST(FileOperations, RemovingALinkToAFolderMovesTheLinkOnly)
+{
+    TrashHomeOps home;
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(QDir(d).mkpath("target/inner"));
+    WriteBytes(d + "/target/inner/keep", 1);
+    ASSERT_TRUE(QFile::link(d + "/target", d + "/link"));
+    NuvelFileSystemModel model;
+    ShowFolder(model, d, 2);
+    ASSERT_TRUE(model.remove(model.index(d + "/link")));
+    EXPECT_FALSE(QFileInfo(d + "/link").isSymLink());
+    EXPECT_TRUE(QFileInfo(home.trash() + "/files/link").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(d + "/target/inner/keep"));
+}
+
+TEST(FileOperations, DragDataHasOneUrlPerRow)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WriteBytes(d + "/a b", 1);
+    WriteBytes(d + "/c", 1);
+    NuvelFileSystemModel model;
+    const QModelIndex root = ShowFolder(model, d, 2);
+    EXPECT_EQ(model.mimeTypes(), QStringList({"text/uri-list"}));
+    QModelIndexList row;
+    for (int c = 0; c < 4; ++c)
+        row.append(model.index(0, c, root));
+    row.append(model.index(1, 0, root));
+    std::unique_ptr<QMimeData> data(model.mimeData(row));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->urls(), QList<QUrl>({QUrl::fromLocalFile(d + "/a b"), QUrl::fromLocalFile(d + "/c")}));
+}
+
+TEST(PathCompleter, ListsTheShownFolderAndFollowsTheRootPath)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(QDir(d).mkpath("one/two"));
+    for (const char* n : {"apple.png", "apricot.jpg", "banana.png"})
+        WriteBytes(d + "/" + n, 1);
+    WriteBytes(d + "/one/inner.txt", 1);
+
+    NuvelFileSystemModel model;
+    ShowFolder(model, d, 4);
+    CompleterModel list(nullptr, &model);
+    EXPECT_EQ(list.RootPath(), d);
+    EXPECT_EQ(list.rowCount(), 4);
+    EXPECT_EQ(list.rowCount(list.index(2, 0)), 4);
+    EXPECT_EQ(list.columnCount(list.index(1, 0)), 1);
+    EXPECT_FALSE(list.parent(list.index(1, 0)).isValid());
+    EXPECT_EQ(list.data(list.index(0, 0)).toString(), "apple.png");
+    EXPECT_EQ(list.data(list.index(2, 0), 37).toString(), "banana.png");
+    EXPECT_FALSE(list.data(list.index(4, 0)).isValid());
+
+    NuvelCompleter completer(&list, nullptr);
+    completer.setCompletionRole(37);
+    EXPECT_EQ(completer.splitPath("one/two/x"), QStringList({"one/two/x"}));
+    EXPECT_EQ(completer.pathFromIndex(list.index(1, 0)), "apricot.jpg");
+    EXPECT_EQ(completer.pathFromIndex(QModelIndex()), QString());
+    completer.setCompletionPrefix("ap");
+    QStringList found;
+    for (int i = 0; completer.setCurrentRow(i); ++i)
+        found.append(completer.currentCompletion());
+    EXPECT_EQ(found, QStringList({"apple.png", "apricot.jpg"}));
+
+    // Same path again: the index is left alone; a new folder re-targets it.
+    const QModelIndex before = list.RootIndex();
+    model.setRootPath(d);
+    EXPECT_EQ(list.RootIndex(), before);
+    ShowFolder(model, d + "/one", 2);
+    EXPECT_EQ(list.RootPath(), d + "/one");
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.data(list.index(0, 0), 37).toString(), "inner.txt");
+}

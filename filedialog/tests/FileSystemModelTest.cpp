@@ -1,0 +1,493 @@
+#include "filedialog/FileSystemModel.h"
+
+#include "FileDialogTestSupport.h"
+
+#include <QFont>
+#include <QLocale>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <iostream>
+#include <sys/stat.h>
+
+using namespace Nuvel::Document::FileFormat;
+using namespace FileDialogTest;
+
+namespace {
+
+using Node = NuvelFileSystemModel::NuvelFileSystemNode;
+using Folder = NuvelFileSystemModel::NuvelFolderNode;
+
+Folder* FolderOf(NuvelFileSystemModel& model, const QString& path)
+{
+    Node* n = model.node(path);
+    return n && n->IsDir() ? static_cast<Folder*>(n) : nullptr;
+}
+
+// Makes the nodes of `names` in `dir` in this order (a path lookup adds
+// them), so that the order a stable sort keeps is known.
+void LookUpInOrder(NuvelFileSystemModel& model, const QString& dir, const QStringList& names)
+{
+    for (const QString& name : names)
+        model.index(dir + QLatin1Char('/') + name);
+}
+
+// Folders too, which QFile does not open.
+void SetModified(const QString& path, const QDateTime& when)
+{
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time_t(when.toSecsSinceEpoch());
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
+
+} // namespace
+
+TEST(FileSystemModel, EqualFilesMatchesTheExtensionIgnoringCaseOnlyOnCaseSensitiveSystems)
+{
+    struct Case {
+        const char* name;
+        const char* other;
+        bool caseSensitive;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"IMG_01.JPG", "IMG_01.jpg", true, true},
+        {"a.jpg", "a.JPG", true, true},
+        {"A.jpg", "a.jpg", true, false},       // the base keeps its case
+        {"b.Tar.GZ", "B.tar.gz", true, false},
+        {"b.tar.GZ", "b.tar.gz", true, true},
+        {"b.tar.gz", "b.tar", true, false},
+        {"abc", "ABC", true, false},           // no extension: exact
+        {"abc", "abc", true, true},
+        {".Profile", ".profile", true, false}, // the only dot leads: exact
+        {"a.b.c", "a.bxc", true, false},       // same length, fewer dots
+        {"abc", "ABC", false, true},
+        {"A.JPG", "a.jpg", false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EqualFiles(QString::fromUtf8(c.name), QString::fromUtf8(c.other), c.caseSensitive), c.equal)
+            << c.name << " / " << c.other << " cs=" << c.caseSensitive;
+}
+
+TEST(FileSystemModel, ShowsTheFolderWithRolesTextsAndColumns)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(QDir(d).mkdir("sub"));
+    WriteBytes(d + "/b.txt", 10);
+    WritePng(d + "/A.png", 40, 30);
+    WriteBytes(d + "/.hidden", 1);
+
+    NuvelFileSystemModel model;
+    EXPECT_EQ(model.objectName(), "NuvelFileSystemModel");
+    const QModelIndex root = ShowFolder(model, d, 3);
+    ASSERT_TRUE(root.isValid());
+    EXPECT_EQ(RowNames(model, root), QStringList({"A.png", "b.txt", "sub"}));
+    EXPECT_EQ(model.rootPath(), d);
+
+    const QModelIndex png = model.index(0, 0, root);
+    const QModelIndex txt = model.index(1, 0, root);
+    const QModelIndex sub = model.index(2, 0, root);
+    EXPECT_EQ(model.parent(txt), root);
+    EXPECT_EQ(model.data(txt, 33).toString(), d + "/b.txt");
+    EXPECT_EQ(model.data(txt, 34).toString(), "b.txt");
+    EXPECT_EQ(model.data(txt, 36).toString(), QString(d + "/b.txt").mid(1));
+    EXPECT_EQ(model.data(txt, 37).toString(), "b.txt");
+    EXPECT_EQ(model.data(sub, 37).toString(), "sub");
+    const QFile::Permissions perms = QFile::Permissions(model.data(txt, 35).toInt());
+    EXPECT_TRUE(perms & QFile::ReadUser);
+    EXPECT_FALSE(perms & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+
+    EXPECT_EQ(model.data(txt.sibling(1, 1)).toString(), "10 bytes");
+    EXPECT_EQ(model.data(sub.sibling(2, 1)).toString(), "--");
+    EXPECT_EQ(model.data(txt.sibling(1, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+    EXPECT_FALSE(model.data(txt, Qt::TextAlignmentRole).isValid());
+    EXPECT_EQ(model.data(sub.sibling(2, 2)).toString(), model.type(sub));
+    EXPECT_FALSE(model.data(sub.sibling(2, 4)).isValid());
+    EXPECT_EQ(model.data(txt.sibling(1, 3)).toString(),
+              QLocale::system().toString(QFileInfo(d + "/b.txt").lastModified(), QLocale::ShortFormat));
+    EXPECT_EQ(model.data(txt, Qt::DecorationRole).userType(), qMetaTypeId<QIcon>());
+    EXPECT_FALSE(model.data(txt.sibling(1, 2), Qt::DecorationRole).isValid());
+
+    // Image properties arrive from the gatherer: 0 x 0 x 0 until then.
+    WaitUntil([&] { return model.data(png.sibling(0, 4)).toString() != "0 x 0 x 0"; });
+    EXPECT_EQ(model.data(png.sibling(0, 4)).toString(), "40 x 30 x 24");
+    EXPECT_EQ(model.data(txt.sibling(1, 4)).toString(), "0 x 0 x 0");
+
+    EXPECT_EQ(model.columnCount(QModelIndex()), 5);
+    EXPECT_EQ(model.columnCount(txt.sibling(1, 1)), 0);
+    EXPECT_EQ(model.rowCount(root.sibling(root.row(), 1)), 0);
+    EXPECT_EQ(model.filePath(QModelIndex()), "/");
+    EXPECT_TRUE(model.isDir(QModelIndex()));
+    EXPECT_FALSE(model.isDir(txt));
+    EXPECT_EQ(model.type(QModelIndex()), QString());
+    EXPECT_EQ(model.data(QModelIndex()).toString(), "/");
+}
+
+TEST(FileSystemModel, HeaderTextsAndTheBoldSortColumn)
+{
+    NuvelFileSystemModel model;
+    const char* titles[] = {"Name", "Size", "Kind", "Date Modified", "Image Properties"};
+    for (int s = 0; s < 5; ++s)
+        EXPECT_EQ(model.headerData(s, Qt::Horizontal).toString(), titles[s]);
+    EXPECT_FALSE(model.headerData(5, Qt::Horizontal).isValid());
+    EXPECT_FALSE(model.headerData(0, Qt::Vertical).isValid());
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().weight(), 75);
+    EXPECT_FALSE(model.headerData(1, Qt::Horizontal, Qt::FontRole).isValid());
+    model.sort(2, Qt::AscendingOrder);
+    EXPECT_FALSE(model.headerData(0, Qt::Horizontal, Qt::FontRole).isValid());
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().weight(), 75);
+}
+
+TEST(FileSystemModel, SizeTextsInAnEnglishLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Case {
+        qint64 size;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0 bytes"},           {1023, "1023 bytes"},        {1024, "1 KB"},
+        {1048575, "1023 KB"},     {1048576, "1.0 MB"},         {1073741823, "1024.0 MB"},
+        {1073741824, "1.00 GB"},  {1099511627776LL, "1.000 TB"},
+    };
+    QTemporaryDir tmp;
+    NuvelFileSystemModel model;
+    for (const Case& c : cases) {
+        const QString path = tmp.path() + QStringLiteral("/f%1").arg(c.size);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Sparse: no blocks are written.
+        if (!f.resize(c.size)) {
+            std::cout << "skipping " << c.size << ": the file system refuses a file of that size\n";
+            continue;
+        }
+        f.close();
+        const QModelIndex i = model.index(path, 1);
+        ASSERT_TRUE(i.isValid());
+        EXPECT_EQ(model.data(i).toString(), c.text) << c.size;
+    }
+    EXPECT_EQ(model.size(QModelIndex()), QString());
+    QLocale::setDefault(saved);
+}
+
+TEST(FileSystemModel, DescendingRowsRunBackwardsAndAppendedNamesFollowInArrivalOrder)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    for (const char* n : {"c", "a", "b"})
+        WriteBytes(d + "/" + n, 1);
+    NuvelFileSystemModel model;
+    QModelIndex root = ShowFolder(model, d, 3);
+    model.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(RowNames(model, root), QStringList({"c", "b", "a"}));
+
+    // Two new folders are appended after the sorted names.
+    EXPECT_TRUE(model.mkdir(root, "z").isValid());
+    const QModelIndex e = model.mkdir(root, "e");
+    ASSERT_TRUE(e.isValid());
+    EXPECT_EQ(e.row(), 4);
+    EXPECT_EQ(FolderOf(model, d)->unsortedFrom, 3);
+    EXPECT_EQ(RowNames(model, root), QStringList({"c", "b", "a", "z", "e"}));
+    model.sort(0, Qt::AscendingOrder);  // the order alone: nothing re-sorted
+    EXPECT_EQ(RowNames(model, root), QStringList({"a", "b", "c", "z", "e"}));
+    for (int r = 0; r < 5; ++r) {
+        const QModelIndex i = model.index(r, 0, root);
+        EXPECT_EQ(model.index(model.filePath(i)), i) << r;
+    }
+
+    // A forced sort takes the new names in; then row 0 of descending order
+    // is the last position.
+    model.setFilter(model.filter() | QDir::Hidden);
+    WaitUntil([&] { return FolderOf(model, d)->unsortedFrom == -1; });
+    model.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(RowNames(model, root), QStringList({"z", "e", "c", "b", "a"}));
+}
+
+TEST(FileSystemModel, SortsStablyByEveryColumn)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    for (const char* n : {"b", "A", "a", "B"})
+        WriteBytes(d + "/" + n, 1);
+    NuvelFileSystemModel model;
+    LookUpInOrder(model, d, {"b", "A", "a", "B"});
+    QModelIndex root = ShowFolder(model, d, 4);
+    EXPECT_EQ(RowNames(model, root), QStringList({"A", "a", "b", "B"}));
+    model.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(RowNames(model, root), QStringList({"B", "b", "a", "A"}));
+}
+
+TEST(FileSystemModel, SortsBySizeDateAndKind)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(QDir(d).mkdir("f2"));
+    ASSERT_TRUE(QDir(d).mkdir("f1"));
+    WriteBytes(d + "/big", 300);
+    WriteBytes(d + "/small", 3);
+    WriteBytes(d + "/mid", 30);
+    const QDateTime base = QDateTime::currentDateTime().addDays(-10);
+    const struct {
+        const char* name;
+        int days;
+    } times[] = {{"big", 2}, {"small", 1}, {"mid", 3}, {"f2", 5}, {"f1", 4}};
+    for (const auto& t : times)
+        SetModified(d + "/" + t.name, base.addDays(t.days));
+    NuvelFileSystemModel model;
+    LookUpInOrder(model, d, {"f2", "f1", "big", "small", "mid"});
+    QModelIndex root = ShowFolder(model, d, 5);
+
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(RowNames(model, root), QStringList({"f2", "f1", "small", "mid", "big"}));
+    model.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(RowNames(model, root), QStringList({"big", "mid", "small", "f1", "f2"}));
+
+    model.sort(3, Qt::AscendingOrder);
+    EXPECT_EQ(RowNames(model, root), QStringList({"small", "big", "mid", "f1", "f2"}));
+
+    model.sort(2, Qt::AscendingOrder);
+    QString previous;
+    for (int r = 0; r < model.rowCount(root); ++r) {
+        const QString kind = model.type(model.index(r, 0, root));
+        EXPECT_FALSE(kind < previous) << r;
+        previous = kind;
+    }
+}
+
+TEST(FileSystemModel, SortsByImagePropertiesBitsThenPixelsThenWidth)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(QDir(d).mkdir("folder"));
+    WritePng(d + "/rgb100.png", 100, 100, QImage::Format_RGB888);
+    WritePng(d + "/grey4000.png", 4000, 3000, QImage::Format_Grayscale8);
+    WritePng(d + "/grey30x20.png", 30, 20, QImage::Format_Grayscale8);
+    WritePng(d + "/grey20x30.png", 20, 30, QImage::Format_Grayscale8);
+    WriteBytes(d + "/notes.txt", 5);
+    NuvelFileSystemModel model;
+    QModelIndex root = ShowFolder(model, d, 6);
+    const QStringList images = {"rgb100.png", "grey4000.png", "grey30x20.png", "grey20x30.png"};
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const QString& n : images)
+            if (model.data(model.index(d + "/" + n, 4)).toString().startsWith("0 x"))
+                return false;
+        return true;
+    }));
+    model.sort(4, Qt::AscendingOrder);
+    EXPECT_EQ(RowNames(model, root),
+              QStringList({"folder", "notes.txt", "grey20x30.png", "grey30x20.png", "grey4000.png", "rgb100.png"}));
+    model.sort(4, Qt::DescendingOrder);
+    EXPECT_EQ(RowNames(model, root).first(), "rgb100.png");
+}
+
+TEST(FileSystemModel, SortWithNothingChangedEmitsNoLayoutSignals)
+{
+    QTemporaryDir tmp;
+    WriteBytes(tmp.path() + "/x", 1);
+    NuvelFileSystemModel model;
+    ShowFolder(model, tmp.path(), 1);
+    QSignalSpy about(&model, &QAbstractItemModel::layoutAboutToBeChanged);
+    QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
+    model.sort(model.SortColumn(), model.SortOrder());
+    EXPECT_EQ(about.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(FileSystemModel, PersistentIndexKeepsItsColumnAndFollowsTheEntry)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WriteBytes(d + "/a", 50);
+    WriteBytes(d + "/b", 5);
+    NuvelFileSystemModel model;
+    QModelIndex root = ShowFolder(model, d, 2);
+    QPersistentModelIndex p(model.index(0, 3, root));
+    ASSERT_EQ(model.filePath(p), d + "/a");
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(p.row(), 1);
+    EXPECT_EQ(p.column(), 3);
+    EXPECT_EQ(model.filePath(p), d + "/a");
+}
+
+TEST(FileSystemModel, FiltersHideEntriesAtTheNextSortAndNameFiltersGreyOut)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WriteBytes(d + "/keep.png", 1);
+    WriteBytes(d + "/drop.txt", 1);
+    WriteBytes(d + "/.hidden.png", 1);
+    ASSERT_TRUE(QDir(d).mkdir("dir"));
+    NuvelFileSystemModel model;
+    QModelIndex root = ShowFolder(model, d, 3);
+
+    // Disabled, not hidden, while name filters only disable.
+    model.setNameFilters({"*.png"});
+    Settle();
+    EXPECT_EQ(model.nameFilters(), QStringList({"*.png"}));
+    EXPECT_EQ(RowNames(model, root), QStringList({"dir", "drop.txt", "keep.png"}));
+    EXPECT_FALSE(model.flags(model.index(d + "/drop.txt")) & Qt::ItemIsEnabled);
+    EXPECT_TRUE(model.flags(model.index(d + "/keep.png")) & Qt::ItemIsEnabled);
+    EXPECT_TRUE(model.flags(model.index(d + "/dir")) & Qt::ItemIsEnabled);
+
+    // A new file a path lookup shows goes with the next sort when rejected.
+    WriteBytes(d + "/late.txt", 1);
+    EXPECT_TRUE(model.index(d + "/late.txt").isValid());
+    model.setNameFilterDisables(false);
+    Settle();
+    EXPECT_EQ(RowNames(model, root), QStringList({"dir", "keep.png"}));
+    EXPECT_FALSE(model.index(d + "/late.txt").isValid());
+
+    model.setFilter(model.filter() | QDir::Hidden);
+    Settle();
+    EXPECT_EQ(RowNames(model, root), QStringList({".hidden.png", "dir", "keep.png"}));
+    model.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    Settle();
+    EXPECT_EQ(RowNames(model, root), QStringList({"keep.png"}));
+}
+
+TEST(FileSystemModel, FlagsAndPermissionsFollowReadOnly)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WriteBytes(d + "/f", 1);
+    ASSERT_TRUE(QDir(d).mkdir("dir"));
+    NuvelFileSystemModel model;
+    QModelIndex root = ShowFolder(model, d, 2);
+    const QModelIndex dir = model.index(d + "/dir");
+    const QModelIndex f = model.index(d + "/f");
+    for (int c = 1; c < 5; ++c)
+        EXPECT_FALSE(model.flags(f.sibling(f.row(), c)) & Qt::ItemIsDragEnabled) << c;
+    EXPECT_TRUE(model.flags(f) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(model.flags(f) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.permissions(f) & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_EQ(model.flags(QModelIndex()), Qt::ItemFlags());
+
+    model.setReadOnly(false);
+    EXPECT_TRUE(model.permissions(f) & QFile::WriteUser);
+    EXPECT_TRUE(model.flags(f) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(f) & Qt::ItemIsDropEnabled);
+    EXPECT_TRUE(model.flags(dir) & Qt::ItemIsDropEnabled);
+    EXPECT_FALSE(model.flags(f.sibling(f.row(), 1)) & Qt::ItemIsEditable);
+}
+
+TEST(FileSystemModel, SetRootPathToTheSameOrAMissingFolderChangesNothing)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WriteBytes(d + "/f", 1);
+    NuvelFileSystemModel model;
+    EXPECT_FALSE(model.RootPathSet());
+    QModelIndex root = ShowFolder(model, d, 1);
+    QSignalSpy changed(&model, &NuvelFileSystemModel::rootPathChanged);
+    EXPECT_EQ(model.setRootPath(d), root);
+    EXPECT_EQ(model.setRootPath(d + "/missing"), root);
+    EXPECT_EQ(model.rootPath(), d);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(model.index(d + "/missing").isValid());
+
+    NuvelFileSystemModel fresh;
+    fresh.setRootPath(QString());
+    EXPECT_TRUE(fresh.RootPathSet());
+    EXPECT_EQ(fresh.setRootPath(d + "/missing"), QModelIndex());
+}
+
+TEST(FileSystemModel, FetchMoreWaitsForTheFirstRootPath)
+{
+    QTemporaryDir tmp;
+    WriteBytes(tmp.path() + "/f", 1);
+    NuvelFileSystemModel model;
+    const QModelIndex i = model.index(tmp.path());
+    ASSERT_TRUE(i.isValid());
+    EXPECT_TRUE(model.canFetchMore(i));
+    model.fetchMore(i);
+    EXPECT_TRUE(model.canFetchMore(i));
+    model.setRootPath(tmp.path());
+    EXPECT_FALSE(model.canFetchMore(i));
+}
+
+TEST(FileSystemModel, WatchedFolderListsAgainWhenAFileAppearsOrGoes)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WriteBytes(d + "/one", 1);
+    NuvelFileSystemModel model;
+    QModelIndex root = ShowFolder(model, d, 1);
+    WriteBytes(d + "/two", 1);
+    ASSERT_TRUE(WaitUntil([&] { return model.rowCount(root) == 2; }));
+    EXPECT_EQ(RowNames(model, root), QStringList({"one", "two"}));
+    ASSERT_TRUE(QFile::remove(d + "/one"));
+    ASSERT_TRUE(WaitUntil([&] { return RowNames(model, root) == QStringList({"two"}); }));
+}
+
+TEST(FileSystemModel, MergeKeepsTheChildOnTheWayToTheShownFolder)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(QDir(d).mkpath("sub/deeper"));
+    WriteBytes(d + "/x", 1);
+    WriteBytes(d + "/sub/deeper/f", 1);
+    NuvelFileSystemModel model;
+    ShowFolder(model, d + "/sub/deeper", 1);
+    Folder* top = FolderOf(model, d);
+    ASSERT_TRUE(top);
+    emit model.Gatherer().newListOfFiles(d, {QFileInfo(d + "/x"), QFileInfo(d + "/sub")});
+    EXPECT_EQ(top->NumChildren(), 2);
+    emit model.Gatherer().newListOfFiles(d, {});
+    ASSERT_EQ(top->NumChildren(), 1);
+    EXPECT_EQ(top->children.front().first, "sub");
+    EXPECT_EQ(model.rowCount(model.index(d + "/sub/deeper")), 1);
+}
+
+TEST(FileSystemModel, ListingWithAnExtensionInAnotherCaseReplacesTheEntry)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WriteBytes(d + "/a.jpg", 1);
+    WriteBytes(d + "/b.Tar.GZ", 1);
+    WriteBytes(d + "/B.tar.gz", 1);
+    NuvelFileSystemModel model;
+    LookUpInOrder(model, d, {"a.jpg", "b.Tar.GZ", "B.tar.gz"});
+    QModelIndex root = ShowFolder(model, d, 3);
+    Folder* folder = FolderOf(model, d);
+    EXPECT_EQ(folder->Child("a.JPG"), folder->Child("a.jpg"));
+    EXPECT_NE(folder->Child("b.Tar.GZ"), folder->Child("B.tar.gz"));
+    const QFileInfoList others = {QFileInfo(d + "/b.Tar.GZ"), QFileInfo(d + "/B.tar.gz")};
+
+    // The renamed extension matches the pair, so nothing is added, yet the
+    // old name is stale and goes.
+    emit model.Gatherer().newListOfFiles(d, QFileInfoList(others) << QFileInfo(d + "/a.JPG"));
+    EXPECT_EQ(folder->Child("a.jpg"), nullptr);
+    Settle();
+    EXPECT_EQ(model.rowCount(root), 2);
+    emit model.Gatherer().newListOfFiles(d, QFileInfoList(others) << QFileInfo(d + "/a.JPG"));
+    Settle();
+    EXPECT_EQ(RowNames(model, root), QStringList({"a.JPG", "b.Tar.GZ", "B.tar.gz"}));
+}
+
+TEST(FileSystemModel, ImagePropertiesAndThumbnailsAnnounceTheirItems)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WritePng(d + "/p.png", 8, 6);
+    NuvelFileSystemModel model;
+    QModelIndex root = ShowFolder(model, d, 1);
+    QSignalSpy props(&model, &NuvelFileSystemModel::UpdateIndex);
+    emit model.Gatherer().UpdateFile(d + "/p.png");
+    ASSERT_EQ(props.count(), 1);
+    const QModelIndex got = props.last().at(0).value<QModelIndex>();
+    EXPECT_EQ(got, model.index(d + "/p.png", 4));
+    EXPECT_EQ(got.column(), 4);
+
+    QSignalSpy thumbs(&model, &NuvelFileSystemModel::UpdateThumbIndex);
+    model.OnUpdateThumbnail(d + "/p.png");
+    ASSERT_EQ(thumbs.count(), 1);
+    EXPECT_EQ(thumbs.at(0).at(0).value<QModelIndex>(), model.index(0, 0, root));
+}
