@@ -36,7 +36,9 @@ int CompleterModel::columnCount(const QModelIndex&) const
 
 QVariant CompleterModel::data(const QModelIndex& index, int role) const
 {
-    return model->data(model->index(index.row(), index.column(), rootIndex), role);
+    // Rows beyond the folder's have no data (not the model's top entry).
+    const QModelIndex source = model->index(index.row(), index.column(), rootIndex);
+    return source.isValid() ? model->data(source, role) : QVariant();
 }
 
 void CompleterModel::OnRootPathChanged(const QString& path)

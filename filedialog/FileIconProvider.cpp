@@ -336,15 +336,20 @@ bool FileIconProvider::AddPixmap(PDataContainer& entry, const QPixmap& pixmap, i
             key = k;
             break;
         }
-    // An image smaller than the size asked for is its own thumbnail.
-    if (key < 0 && m < requested && sizes.count(requested))
-        key = requested;
+    // An image smaller than the size asked for is the largest the file
+    // gives: it stands at its own size, and the size asked for counts as
+    // loaded, so that the file does not come back for it again and again.
+    const bool smaller = m + 1 < requested && sizes.count(requested);
+    if (key < 0 && smaller)
+        key = m;
     if (key < 0)
         return false;
     const auto cached = cache.find(entry.FilePath());
     if (cached != cache.end())
         (*cached)->pixmaps[key] = pixmap.copy();
     sizes[key] = true;
+    if (smaller)
+        sizes[requested] = true;
     return true;
 }
 

@@ -646,7 +646,9 @@ QString NuvelFileSystemModel::size(const QModelIndex& index) const
     const qint64 mb = kb * 1024;
     const qint64 gb = mb * 1024;
     const qint64 tb = gb * 1024;
-    const QLocale locale;
+    // Whole numbers without group separators: "1023 KB".
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     if (s >= tb)
         return QCoreApplication::translate("QFileSystemModel", "%1 TB").arg(locale.toString(double(s) / tb, 'f', 3));
     if (s >= gb)

@@ -39,7 +39,7 @@ bool NuvelFileSystemModel::setData(const QModelIndex& index, const QVariant& val
         return true;
 
     const QString folderPath = filePath(parent(index));
-    const QDir dir(folderPath);
+    QDir dir(folderPath);
     // A name that exists is refused: a rename never replaces an entry.
     if (!AcceptableNewName(newName) || NameTaken(dir, newName) || !dir.rename(oldName, newName))
         return false;
@@ -69,7 +69,7 @@ QModelIndex NuvelFileSystemModel::mkdir(const QModelIndex& parent, const QString
 {
     if (!parent.isValid())
         return parent;
-    const QDir dir(filePath(parent));
+    QDir dir(filePath(parent));
     if (!AcceptableNewName(name) || NameTaken(dir, name) || !dir.mkdir(name))
         return QModelIndex();
     NuvelFileSystemNode* p = node(parent);

@@ -36,6 +36,9 @@ public:
     QPoint offset() const { return QPoint(horizontalOffset(), verticalOffset()); }
     QRect mapToViewport(const QRect& rect) const;
 
+    // The union of the visible cells of the selected rows.
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+
     bool isIndexValid(const QModelIndex& index) const;
     bool isIndexEnabled(const QModelIndex& index) const;
     bool isIndexDragEnabled(const QModelIndex& index) const;
@@ -53,7 +56,6 @@ protected:
     int verticalOffset() const override;
     bool isIndexHidden(const QModelIndex&) const override { return false; }
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override;
-    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void paintEvent(QPaintEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     QStyleOptionViewItem viewOptions() const override;

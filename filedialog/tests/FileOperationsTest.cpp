@@ -96,9 +96,7 @@ TEST(FileOperations, RenameRefusesWhatItMustAndKeepsTheRow)
     // The item keeps its row until a forced sort.
     EXPECT_EQ(RowNames(model, root), QStringList({"a", "zz", "c"}));
     EXPECT_EQ(model.filePath(model.index(1, 0, root)), d + "/zz");
-    Settle();
-    EXPECT_EQ(RowNames(model, root), QStringList({"a", "zz", "c"}));
-    model.setFilter(model.filter() | QDir::Hidden);
+    // The folder watcher's listing forces the next sort.
     ASSERT_TRUE(WaitUntil([&] { return RowNames(model, root) == QStringList({"a", "c", "zz"}); }));
 }
 

@@ -360,7 +360,7 @@ TEST(FileSystemModel, FlagsAndPermissionsFollowReadOnly)
     WriteBytes(d + "/f", 1);
     ASSERT_TRUE(QDir(d).mkdir("dir"));
     NuvelFileSystemModel model;
-    QModelIndex root = ShowFolder(model, d, 2);
+    ShowFolder(model, d, 2);
     const QModelIndex dir = model.index(d + "/dir");
     const QModelIndex f = model.index(d + "/f");
     for (int c = 1; c < 5; ++c)

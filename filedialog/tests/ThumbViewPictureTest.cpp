@@ -11,6 +11,7 @@
 #include "FileDialogTestSupport.h"
 
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,6 +66,8 @@ TEST(ThumbViewPicture, FolderOfPicturesMatchesTheGolden)
     dialog.model = &model;
     model.setIconProvider(&provider);
     QObject::connect(&provider, &FileIconProvider::UpdateThumbnail, &model, &NuvelFileSystemModel::OnUpdateThumbnail);
+    QSet<QString> announced;
+    QObject::connect(&provider, &FileIconProvider::UpdateThumbnail, [&](const QString& p) { announced.insert(p); });
 
     FileDialogThumbView view;
     view.init(&dialog);
@@ -80,7 +83,10 @@ TEST(ThumbViewPicture, FolderOfPicturesMatchesTheGolden)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.selectionModel()->select(model.index(d + "/forest.png"), QItemSelectionModel::Select);
 
-    ASSERT_TRUE(WaitUntil([&] { return provider.CachedCount() == 0 && provider.QueuedPaths().isEmpty(); }, 20000));
+    // Every picture loaded; the text file's load failed and left the queue.
+    ASSERT_TRUE(WaitUntil([&] {
+        return announced.size() == 4 && provider.QueuedPaths().isEmpty() && !provider.JobInProcessing();
+    }, 20000));
     Settle(100);
     const QImage actual = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Nuvel::Document::FileFormat;
@@ -221,6 +222,7 @@ TEST(ThumbView, SizeBarClampsStepsAndRanges)
     EXPECT_EQ(bar.GetMaximum(), 1000);
 
     // The slider's changes arrive queued; the value follows, the label too.
+    Settle(20);
     QSignalSpy spy(&bar, &HeaderWidget::valueChanged);
     slider->setValue(150);
     EXPECT_EQ(spy.count(), 0);
