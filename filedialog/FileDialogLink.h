@@ -3,6 +3,8 @@
 // What the thumbnail provider and the thumbnail view need of the file dialog
 // that owns them. The dialog implements it; tests stand in for it.
 
+#include <QString>
+
 class QKeyEvent;
 
 namespace Nuvel {
