@@ -1,6 +1,6 @@
 #pragma once
 
-// The user's trash, as the freedesktop.org trash specification lays it out:
+// The user's trash in the freedesktop.org layout:
 // $XDG_DATA_HOME/Trash (~/.local/share/Trash when unset) with files/ for the
 // trashed entries and info/<name>.trashinfo for where each came from.
 

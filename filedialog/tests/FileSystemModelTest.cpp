@@ -491,3 +491,30 @@ TEST(FileSystemModel, ImagePropertiesAndThumbnailsAnnounceTheirItems)
     ASSERT_EQ(thumbs.count(), 1);
     EXPECT_EQ(thumbs.at(0).at(0).value<QModelIndex>(), model.index(0, 0, root));
 }
+
+TEST(FileSystemModel, BrokenLinksAndVanishedFilesStillAnswer)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    WriteBytes(d + "/gone", 3);
+    WriteBytes(d + "/stays", 1);
+    ASSERT_TRUE(QFile::link(d + "/nowhere", d + "/broken"));
+    NuvelFileSystemModel model;
+    QModelIndex root = ShowFolder(model, d, 2);
+    // A broken link is a system entry: shown only on request.
+    EXPECT_EQ(RowNames(model, root), QStringList({"gone", "stays"}));
+    model.setFilter(model.filter() | QDir::System);
+    ASSERT_TRUE(WaitUntil([&] { return model.rowCount(root) == 3; }));
+    EXPECT_EQ(RowNames(model, root), QStringList({"broken", "gone", "stays"}));
+
+    // The file goes before the watcher's listing: its row still answers
+    // from what was gathered, then the listing takes it away.
+    ASSERT_TRUE(QFile::remove(d + "/gone"));
+    for (int r = 0; r < model.rowCount(root); ++r)
+        for (int c = 0; c < 5; ++c)
+            for (int role : {0, 1, 7, 33, 34, 35, 36, 37})
+                model.data(model.index(r, c, root), role);
+    EXPECT_EQ(model.data(model.index(d + "/gone", 1)).toString(), "3 bytes");
+    ASSERT_TRUE(WaitUntil([&] { return RowNames(model, root) == QStringList({"broken", "stays"}); }));
+    EXPECT_FALSE(model.index(d + "/gone").isValid());
+}
