@@ -6,8 +6,11 @@
 #include "FileDialogTestSupport.h"
 
 #include <QPainter>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 using namespace Nuvel::Document::FileFormat;
 using namespace FileDialogTest;
@@ -20,7 +23,19 @@ public:
     HeaderWidget* header() const override { return nullptr; }
     NuvelFileSystemModel* fileSystemModel() const override { return nullptr; }
     bool itemViewKeyboardEvent(QKeyEvent*) override { return false; }
+    // Called on the job thread as a job starts: holds the job of `hold`
+    // until the test releases it.
+    void WriteExtendedLog(const QString& line) override
+    {
+        if (!hold.isEmpty() && line == hold) {
+            held.store(true);
+            gate.acquire();
+        }
+    }
     int size = 96;
+    QString hold;
+    QSemaphore gate;
+    std::atomic<bool> held{false};
 };
 
 // The icon painted into a white square of `side` pixels.
@@ -266,4 +281,33 @@ TEST(ThumbnailProvider, EnginePaintsTheNearestThumbnailNeverEnlarged)
     EXPECT_EQ(QColor(img.pixel(269, 209)), QColor(0, 160, 0));
     EXPECT_EQ(QColor(img.pixel(270, 209)), QColor(Qt::white));
     EXPECT_EQ(QColor(img.pixel(0, 150)), grey);
+}
+
+TEST(ThumbnailProvider, ChangingTheFolderCancelsALoadElsewhereAndRetriesItLater)
+{
+    QTemporaryDir tmp;
+    const QString a = tmp.path() + "/a";
+    const QString b = tmp.path() + "/b";
+    ASSERT_TRUE(QDir().mkpath(a));
+    ASSERT_TRUE(QDir().mkpath(b));
+    WritePng(b + "/big.png", 600, 400);
+    WritePng(a + "/small.png", 300, 200);
+
+    ProviderDialogStub dialog;
+    dialog.hold = b + "/big.png";
+    FileIconProvider provider(&dialog);
+    const QIcon bigIcon = provider.icon(QFileInfo(b + "/big.png"));
+    const QIcon smallIcon = provider.icon(QFileInfo(a + "/small.png"));
+    QSignalSpy spy(&provider, &FileIconProvider::UpdateThumbnail);
+    provider.OnChangePath(b);
+    provider.OnGetPaths({b + "/big.png"});
+    // The load of big.png is about to start when the folder changes.
+    ASSERT_TRUE(WaitUntil([&] { return dialog.held.load(); }));
+    provider.OnChangePath(a);
+    dialog.hold.clear();
+    dialog.gate.release();
+    ASSERT_TRUE(WaitUntil([&] { return Announced(spy).size() == 2; }));
+    // The cancelled file went to the end of the queue, behind small.png,
+    // and was loaded on its next turn.
+    EXPECT_EQ(Announced(spy), QStringList({a + "/small.png", b + "/big.png"}));
 }
