@@ -40,7 +40,8 @@ private:
     QString rootPath;
 };
 
-// Completes whole names relative to the shown folder (the model's role 37).
+// Completes whole names relative to the shown folder (the model's
+// relative-path role).
 class NuvelCompleter : public QCompleter {
     Q_OBJECT
 public:

@@ -43,14 +43,14 @@ bool EqualFiles(const QString& name, const QString& other, bool caseSensitive);
 class NuvelFileSystemModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    // The numbers are fixed (the dialog's completer and stored settings
-    // name them); they lie in a range Qt's own roles leave free.
+    // The first five user roles (the dialog's completer completes on the
+    // relative path).
     enum Roles {
-        FilePathRole = 33,
-        FileNameRole = 34,
-        FilePermissionsRole = 35,
-        DisplayPathRole = 36,
-        RelativePathRole = 37
+        FilePathRole = Qt::UserRole + 1,
+        FileNameRole = Qt::UserRole + 2,
+        FilePermissionsRole = Qt::UserRole + 3,
+        DisplayPathRole = Qt::UserRole + 4,
+        RelativePathRole = Qt::UserRole + 5
     };
     enum Columns { NameColumn = 0, SizeColumn, KindColumn, DateColumn, ImageColumn, ColumnCount };
 

@@ -245,11 +245,11 @@ TEST(PathCompleter, ListsTheShownFolderAndFollowsTheRootPath)
     EXPECT_EQ(list.columnCount(list.index(1, 0)), 1);
     EXPECT_FALSE(list.parent(list.index(1, 0)).isValid());
     EXPECT_EQ(list.data(list.index(0, 0)).toString(), "apple.png");
-    EXPECT_EQ(list.data(list.index(2, 0), 37).toString(), "banana.png");
+    EXPECT_EQ(list.data(list.index(2, 0), NuvelFileSystemModel::RelativePathRole).toString(), "banana.png");
     EXPECT_FALSE(list.data(list.index(4, 0)).isValid());
 
     NuvelCompleter completer(&list, nullptr);
-    completer.setCompletionRole(37);
+    completer.setCompletionRole(NuvelFileSystemModel::RelativePathRole);
     EXPECT_EQ(completer.splitPath("one/two/x"), QStringList({"one/two/x"}));
     EXPECT_EQ(completer.pathFromIndex(list.index(1, 0)), "apricot.jpg");
     EXPECT_EQ(completer.pathFromIndex(QModelIndex()), QString());
@@ -266,5 +266,5 @@ TEST(PathCompleter, ListsTheShownFolderAndFollowsTheRootPath)
     ShowFolder(model, d + "/one", 2);
     EXPECT_EQ(list.RootPath(), d + "/one");
     EXPECT_EQ(list.rowCount(), 2);
-    EXPECT_EQ(list.data(list.index(0, 0), 37).toString(), "inner.txt");
+    EXPECT_EQ(list.data(list.index(0, 0), NuvelFileSystemModel::RelativePathRole).toString(), "inner.txt");
 }

@@ -92,12 +92,12 @@ TEST(FileSystemModel, ShowsTheFolderWithRolesTextsAndColumns)
     const QModelIndex txt = model.index(1, 0, root);
     const QModelIndex sub = model.index(2, 0, root);
     EXPECT_EQ(model.parent(txt), root);
-    EXPECT_EQ(model.data(txt, 33).toString(), d + "/b.txt");
-    EXPECT_EQ(model.data(txt, 34).toString(), "b.txt");
-    EXPECT_EQ(model.data(txt, 36).toString(), QString(d + "/b.txt").mid(1));
-    EXPECT_EQ(model.data(txt, 37).toString(), "b.txt");
-    EXPECT_EQ(model.data(sub, 37).toString(), "sub");
-    const QFile::Permissions perms = QFile::Permissions(model.data(txt, 35).toInt());
+    EXPECT_EQ(model.data(txt, NuvelFileSystemModel::FilePathRole).toString(), d + "/b.txt");
+    EXPECT_EQ(model.data(txt, NuvelFileSystemModel::FileNameRole).toString(), "b.txt");
+    EXPECT_EQ(model.data(txt, NuvelFileSystemModel::DisplayPathRole).toString(), QString(d + "/b.txt").mid(1));
+    EXPECT_EQ(model.data(txt, NuvelFileSystemModel::RelativePathRole).toString(), "b.txt");
+    EXPECT_EQ(model.data(sub, NuvelFileSystemModel::RelativePathRole).toString(), "sub");
+    const QFile::Permissions perms = QFile::Permissions(model.data(txt, NuvelFileSystemModel::FilePermissionsRole).toInt());
     EXPECT_TRUE(perms & QFile::ReadUser);
     EXPECT_FALSE(perms & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
 
@@ -512,7 +512,11 @@ TEST(FileSystemModel, BrokenLinksAndVanishedFilesStillAnswer)
     ASSERT_TRUE(QFile::remove(d + "/gone"));
     for (int r = 0; r < model.rowCount(root); ++r)
         for (int c = 0; c < 5; ++c)
-            for (int role : {0, 1, 7, 33, 34, 35, 36, 37})
+            for (int role : {int(Qt::DisplayRole), int(Qt::DecorationRole), int(Qt::TextAlignmentRole),
+                             int(NuvelFileSystemModel::FilePathRole), int(NuvelFileSystemModel::FileNameRole),
+                             int(NuvelFileSystemModel::FilePermissionsRole),
+                             int(NuvelFileSystemModel::DisplayPathRole),
+                             int(NuvelFileSystemModel::RelativePathRole)})
                 model.data(model.index(r, c, root), role);
     EXPECT_EQ(model.data(model.index(d + "/gone", 1)).toString(), "3 bytes");
     ASSERT_TRUE(WaitUntil([&] { return RowNames(model, root) == QStringList({"broken", "stays"}); }));
