@@ -128,8 +128,8 @@ public:
     void ClearVisible();
     QString MoveToBegin(const QString& path);
 
-    // ---- for tests: a copy of the queue's file paths in order, the sizes
-    // of a queued file, and the folder last announced.
+    // ---- for tests: the queue's file paths in order, the number of icon
+    // properties cached, and the folder last announced.
     QStringList QueuedPaths() const;
     int CachedCount() const;
     QString Folder() const;
