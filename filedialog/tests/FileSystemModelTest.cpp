@@ -454,8 +454,14 @@ TEST(FileSystemModel, ListingWithAnExtensionInAnotherCaseReplacesTheEntry)
     WriteBytes(d + "/b.Tar.GZ", 1);
     WriteBytes(d + "/B.tar.gz", 1);
     NuvelFileSystemModel model;
+    bool listed = false;
+    QObject::connect(&model.Gatherer(), &NuvelFileInfoGatherer::newListOfFiles,
+                     [&](const QString& path, const QFileInfoList&) { listed = listed || path == d; });
     LookUpInOrder(model, d, {"a.jpg", "b.Tar.GZ", "B.tar.gz"});
     QModelIndex root = ShowFolder(model, d, 3);
+    // The real listing is in before the made-up ones below.
+    ASSERT_TRUE(WaitUntil([&] { return listed; }));
+    Settle();
     Folder* folder = FolderOf(model, d);
     EXPECT_EQ(folder->Child("a.JPG"), folder->Child("a.jpg"));
     EXPECT_NE(folder->Child("b.Tar.GZ"), folder->Child("B.tar.gz"));
