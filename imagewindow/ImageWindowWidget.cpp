@@ -1,9 +1,12 @@
 #include "imagewindow/ImageWindowWidget.h"
 
+#include "imagewindow/MoveTool.h"
+
 #include "gpu/FastViewport.h"
 #include "gui/NVLProgressBarStyle.h"
 #include "imagewindow/Assistant.h"
 #include "imagewindow/ImageWindowLayout.h"
+#include "imagewindow/MoveTool.h"
 #include "imagewindow/MultiViewport.h"
 #include "imagewindow/NavigatorPanel.h"
 
@@ -45,6 +48,8 @@ ImageWindowWidget::ImageWindowWidget(QWidget* parent) : QFrame(parent), m_tablet
 
     m_layout = new ImageWindowLayout(this, m_multi);
     m_assistant.reset(new Assistant(this));
+    m_ownHandTool.reset(new MoveTool);
+    m_handTool = m_ownHandTool.get();
     m_layout->SetAssistant(m_assistant.get());
 
     if (NVLProgressBarStyle::usingNuvelStyle) {

@@ -13,8 +13,9 @@
 // event of the application (eventFilter, ImageWindowInput.cpp) and turns the
 // events of its own viewports into calls of the tool interfaces.
 //
-// The hand tool is set from outside (SetHandTool); without one, Space does
-// nothing. GUI thread only; tools, filter and navigator are not owned.
+// The window's own hand tool (MoveTool) is the local tool while Space is
+// held; SetHandTool puts another in its place, and null turns Space off.
+// GUI thread only; tools, filter and navigator are not owned.
 
 #include "base/Point.h"
 #include "base/Rect.h"
@@ -117,17 +118,19 @@ public:
     GPU::FastViewport* VisibleMasterViewport() const;
     GPU::FastViewport* ActiveFastViewport() const;
     eSplitIndex ActiveViewportIndex() const;
-    bool BaseImageExist() const;
+    bool BaseImageExist() const override;
     ISize BaseImageSize() const;
-    IRect BaseImageRect() const;
+    IRect BaseImageRect() const override;
     Detail::SizeT<double> VirtImageSize() const;
     DRect VirtImageRect() const;
-    DPt ImageScale() const;
-    double ImageZoom() const;
-    DPt ImagePivot() const;
-    DRect ImageViewRect(bool clip) const;
+    DPt ImageScale() const override;
+    double ImageZoom() const override;
+    DPt ImagePivot() const override;
+    DRect ImageViewRect(bool clip) const override;
     DPt Image2Viewport(const DPt& p, bool flag = true) const;
     DPt Viewport2Image(const DPt& p, bool flag = true) const;
+    DPt Image2Viewport(const DPt& p) const override { return Image2Viewport(p, true); }
+    DPt Viewport2Image(const DPt& p) const override { return Viewport2Image(p, true); }
     DRect Image2Viewport(const DRect& r, bool flag = true) const;
     DRect Viewport2Image(const DRect& r, bool flag = true) const;
     IPoint Image2Viewport(const IPoint& p, bool flag = true) const;
@@ -142,7 +145,7 @@ public:
     bool IsCompativeActiveForFilter() const;
 
     // Deferred update.
-    void EmitDefferedUpdate(bool longer);
+    void EmitDefferedUpdate(bool longer) override;
     bool HasDefferedUpdate() const;
     int DefferedState() const { return m_deferredState; }
     int DefferedInterval() const { return m_deferredInterval; }
@@ -199,14 +202,14 @@ signals:
 
 public slots:
     void Reset();
-    void FitRect2Viewport(const IRect& rect, bool clamp = true);
+    void FitRect2Viewport(const IRect& rect, bool clamp = true) override;
     void Fit2Viewport(bool clamp = false);
     void FitWidth2Viewport(bool clamp = false);
     void FitHeight2Viewport(bool clamp = false);
     void FitFilled2Viewport(bool clamp = false);
-    void SetImagePivot(const DPoint& pivot, bool onlyIfChanged = true);
+    void SetImagePivot(const DPoint& pivot, bool onlyIfChanged = true) override;
     void SetImageZoom(double zoom, bool clamp = true);
-    void SetImagePivotZoom(const DPoint& pivot, double zoom, bool clamp = true);
+    void SetImagePivotZoom(const DPoint& pivot, double zoom, bool clamp = true) override;
     void SetImageScale(const DPoint& scale, bool clamp = true);
     void SetImagePivotScale(const DPoint& pivot, const DPoint& scale, bool clamp = true);
     void ShowProgressWidget();
@@ -252,6 +255,7 @@ private:
     int m_localCursorCount = 1;
     bool m_localActive = false;
     AbstractTool* m_localTool = nullptr;
+    std::unique_ptr<AbstractTool> m_ownHandTool;
     AbstractTool* m_handTool = nullptr;
     std::unique_ptr<Assistant> m_assistant;
     Qt::KeyboardModifiers m_modsAdded;

@@ -2,6 +2,7 @@
 
 #include "gpu/Decoration.h"
 #include "gpu/FastViewport.h"
+#include "gpu/VirtualImage.h"
 
 namespace Nuvel {
 namespace DataView {
@@ -44,6 +45,53 @@ void ViewportSurface::RestoreCursor()
 {
     if (m_viewport)
         m_viewport->setCursor(m_cursor);
+}
+
+bool ViewportSurface::ConnectImageSource(DataStorage::DataPyramid* pyramid, DrawEffect effect, float opacity)
+{
+    if (!m_viewport || !pyramid)
+        return false;
+    GPU::VirtualImage* item = m_viewport->ConnectImage(pyramid, effect, opacity);
+    if (!item)
+        return false;
+    m_sources[pyramid] = item;
+    m_viewport->RepaintAll();
+    return true;
+}
+
+void ViewportSurface::DisconnectImageSource(DataStorage::DataPyramid* pyramid)
+{
+    if (m_sources.erase(pyramid) && m_viewport) {
+        m_viewport->DisconnectImage(pyramid);
+        m_viewport->RepaintAll();
+    }
+}
+
+bool ViewportSurface::IsImageSourceConnected(const DataStorage::DataPyramid* pyramid) const
+{
+    return m_viewport && m_sources.count(pyramid) != 0;
+}
+
+void ViewportSurface::SetImageSourceVisible(DataStorage::DataPyramid* pyramid, bool visible)
+{
+    auto it = m_sources.find(pyramid);
+    if (it == m_sources.end() || !m_viewport || it->second->IsVisible() == visible)
+        return;
+    it->second->SetVisible(visible);
+    m_viewport->RepaintAll();
+}
+
+QColor ViewportSurface::MaskColor() const
+{
+    return m_viewport ? m_viewport->MaskColour() : ViewSurface::MaskColor();
+}
+
+void ViewportSurface::SetMaskColor(const QColor& colour)
+{
+    if (m_viewport && m_viewport->MaskColour() != colour) {
+        m_viewport->SetMaskColour(colour);
+        m_viewport->RepaintAll();
+    }
 }
 
 } // namespace DataView

@@ -10,9 +10,12 @@
 #include <QCursor>
 #include <QPointer>
 
+#include <map>
+
 namespace Nuvel {
 namespace GPU {
 class FastViewport;
+class VirtualImage;
 }
 namespace DataView {
 
@@ -31,8 +34,22 @@ public:
     void RememberCursor() override;
     void RestoreCursor() override;
 
+    // Sources connected through this surface (a tool's mask) are the
+    // viewport's image sources; the surface answers for those only.
+    bool ConnectImageSource(DataStorage::DataPyramid* pyramid, DrawEffect effect, float opacity) override;
+    void DisconnectImageSource(DataStorage::DataPyramid* pyramid) override;
+    bool IsImageSourceConnected(const DataStorage::DataPyramid* pyramid) const override;
+    void SetImageSourceVisible(DataStorage::DataPyramid* pyramid, bool visible) override;
+    QColor MaskColor() const override;
+    void SetMaskColor(const QColor& colour) override;
+    // Kept for the tools that draw ants themselves.
+    SpecialScheme AntsScheme() const override { return m_ants; }
+    void SetAntsScheme(const SpecialScheme& scheme) override { m_ants = scheme; }
+
 private:
     QPointer<GPU::FastViewport> m_viewport;
+    std::map<const DataStorage::DataPyramid*, GPU::VirtualImage*> m_sources;
+    SpecialScheme m_ants{Qt::white, Qt::black, 4};
     QCursor m_cursor;
     GPU::ViewTransform m_empty; // answers once the viewport is gone
 };
