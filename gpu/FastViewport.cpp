@@ -55,9 +55,27 @@ int orderingClass(DataView::DrawEffect effect)
     return (e >= DataView::DrawEffectDirect && e <= DataView::DrawEffectInvMask) ? int(DataView::DrawEffectDirect) : e;
 }
 
+// The pyramid of a source item; null for a decoration placed among them.
 const DataStorage::DataPyramid* pyramidOf(const DrawItemWO& item)
 {
-    return static_cast<const DataStorage::DataPyramid*>(item.Object());
+    return qobject_cast<const DataStorage::DataPyramid*>(item.Object());
+}
+
+// The place of a new item of class (or priority) k in a list sorted by it:
+// next to a reference of the same class, else at the end of the class
+// nearest the reference; without one, at the start (mode 0) or the end
+// (mode 1) of the class.
+template <class List, class ValueOf>
+typename List::iterator placeFor(List& list, int k, int mode, typename List::iterator ref, ValueOf valueOf)
+{
+    if (ref != list.end()) {
+        const int r = valueOf(*ref);
+        if (r == k)
+            return mode == 0 ? ref : ref + 1;
+        mode = k < r ? 1 : 0;
+    }
+    const int bound = mode == 0 ? k : k + 1;
+    return std::find_if(list.begin(), list.end(), [&](const typename List::value_type& e) { return valueOf(e) >= bound; });
 }
 
 // Pattern textures are 64 pixels wide; scheme codes 1, 2 and 4 map to the
@@ -140,7 +158,8 @@ QSize FastViewport::DrawableSize() const
 bool FastViewport::IsConnected(const Decoration* decoration) const
 {
     return decoration && (decoration->Flags() & Decoration::FlagConnected)
-        && std::find(decorations_.begin(), decorations_.end(), decoration) != decorations_.end();
+        && (std::find(decorations_.begin(), decorations_.end(), decoration) != decorations_.end()
+            || proxyOf(decoration));
 }
 
 void FastViewport::SetBaseImage(const QImage& image)
@@ -190,7 +209,8 @@ std::vector<const DataStorage::DataPyramid*> FastViewport::Sources() const
 {
     std::vector<const DataStorage::DataPyramid*> out;
     for (const auto& item : sources_)
-        out.push_back(pyramidOf(*item));
+        if (const DataStorage::DataPyramid* p = pyramidOf(*item))
+            out.push_back(p);
     return out;
 }
 
@@ -205,7 +225,7 @@ void FastViewport::refreshBaseSize()
 }
 
 VirtualImage* FastViewport::ConnectImage(DataStorage::DataPyramid* pyramid, DataView::DrawEffect effect, float opacity,
-    const DPoint& baseOffset)
+    const DPoint& baseOffset, eInsertMode mode, const DataStorage::DataPyramid* ref)
 {
     if (!pyramid)
         return nullptr;
@@ -222,7 +242,7 @@ VirtualImage* FastViewport::ConnectImage(DataStorage::DataPyramid* pyramid, Data
         item->SetVisible(false);
     // At the end of its ordering class.
     DrawItemWO* raw = item.get();
-    insertSource(std::move(item));
+    insertSource(std::move(item), mode, ref);
     followSource(pyramid);
     if (effect == DataView::DrawEffectBase && !baseBefore)
         refreshBaseSize();
@@ -233,7 +253,7 @@ VirtualImage* FastViewport::ConnectImage(DataStorage::DataPyramid* pyramid, Data
 bool FastViewport::DisconnectImage(DataStorage::DataPyramid* pyramid)
 {
     for (auto it = sources_.begin(); it != sources_.end(); ++it) {
-        if (pyramidOf(**it) != pyramid)
+        if (!pyramid || pyramidOf(**it) != pyramid)
             continue;
         const bool wasBase = basePyramid() == pyramid;
         disconnect(pyramid, nullptr, this, nullptr);
@@ -257,13 +277,22 @@ bool FastViewport::DisconnectImage(DataStorage::DataPyramid* pyramid)
     return false;
 }
 
-void FastViewport::insertSource(std::unique_ptr<DrawItemWO> item)
+void FastViewport::insertSource(std::unique_ptr<DrawItemWO> item, eInsertMode mode, const QObject* ref)
 {
-    // At the end of its ordering class.
-    const int k = orderingClass(item->DrawEffect());
-    auto at = std::find_if(sources_.begin(), sources_.end(),
-        [k](const std::unique_ptr<DrawItemWO>& s) { return orderingClass(s->DrawEffect()) >= k + 1; });
+    auto refIt = std::find_if(sources_.begin(), sources_.end(),
+        [ref](const std::unique_ptr<DrawItemWO>& s) { return ref && s->Object() == ref; });
+    auto at = placeFor(sources_, orderingClass(item->DrawEffect()), int(mode), refIt,
+        [](const std::unique_ptr<DrawItemWO>& s) { return orderingClass(s->DrawEffect()); });
     sources_.insert(at, std::move(item));
+}
+
+DrawItemWO* FastViewport::proxyOf(const Decoration* decoration) const
+{
+    for (const auto& item : sources_)
+        if (auto* proxy = dynamic_cast<DecorationProxyDI*>(item.get()))
+            if (proxy->decoration() == decoration)
+                return item.get();
+    return nullptr;
 }
 
 void FastViewport::followSource(DataStorage::DataPyramid* pyramid)
@@ -465,6 +494,8 @@ void FastViewport::DisconnectAll()
         disconnect(item->Object(), nullptr, this, nullptr);
         if (current)
             item->CleanupGPU(this);
+        if (auto* proxy = dynamic_cast<DecorationProxyDI*>(item.get()))
+            proxy->decoration()->SetConnected(false);
     }
     sources_.clear();
     Decoration* title = schemes_->TitleDecoration();
@@ -1082,14 +1113,31 @@ void FastViewport::SetLinearFiltering(bool linear)
     RepaintAll();
 }
 
-bool FastViewport::ConnectDecoration(Decoration* decoration)
+bool FastViewport::ConnectDecoration(Decoration* decoration, DataView::DrawEffect effect,
+    const DataStorage::DataPyramid* ref, eInsertMode mode)
 {
-    if (!decoration || std::find(decorations_.begin(), decorations_.end(), decoration) != decorations_.end())
+    if (!decoration || IsConnected(decoration) || proxyOf(decoration))
         return false;
-    // At the end of its priority group.
-    const int k = int(decoration->Priority());
-    auto at = std::find_if(decorations_.begin(), decorations_.end(),
-        [k](const Decoration* d) { return int(d->Priority()) >= k + 1; });
+    insertSource(std::make_unique<DecorationProxyDI>(decoration, effect), mode, ref);
+    connect(decoration, &Decoration::Repaint, this, &FastViewport::decorationRepaint);
+    connect(decoration, &QObject::destroyed, this, &FastViewport::decorationDestroyed);
+    decoration->SetConnected(true);
+    emit DecorationConnected(decoration);
+    if (decoration->IsVisible())
+        RepaintAll();
+    return true;
+}
+
+bool FastViewport::ConnectDecoration(Decoration* decoration, eInsertMode mode, const Decoration* ref)
+{
+    if (!decoration || std::find(decorations_.begin(), decorations_.end(), decoration) != decorations_.end()
+        || proxyOf(decoration))
+        return false;
+    auto refIt = std::find(decorations_.begin(), decorations_.end(), ref);
+    if (!ref)
+        refIt = decorations_.end();
+    auto at = placeFor(decorations_, int(decoration->Priority()), int(mode), refIt,
+        [](const Decoration* d) { return int(d->Priority()); });
     decorations_.insert(at, decoration);
     connect(decoration, &Decoration::Repaint, this, &FastViewport::decorationRepaint);
     connect(decoration, &QObject::destroyed, this, &FastViewport::decorationDestroyed);
@@ -1102,9 +1150,14 @@ bool FastViewport::ConnectDecoration(Decoration* decoration)
 bool FastViewport::DisconnectDecoration(Decoration* decoration)
 {
     auto it = std::find(decorations_.begin(), decorations_.end(), decoration);
-    if (it == decorations_.end())
+    if (it != decorations_.end()) {
+        decorations_.erase(it);
+    } else if (DrawItemWO* proxy = proxyOf(decoration)) {
+        sources_.erase(std::find_if(sources_.begin(), sources_.end(),
+            [proxy](const std::unique_ptr<DrawItemWO>& s) { return s.get() == proxy; }));
+    } else {
         return false;
-    decorations_.erase(it);
+    }
     disconnect(decoration, nullptr, this, nullptr);
     decoration->SetConnected(false);
     if (IsValidGPU() && MakeCurrentGPU()) {
@@ -1117,9 +1170,12 @@ bool FastViewport::DisconnectDecoration(Decoration* decoration)
     return true;
 }
 
-void FastViewport::decorationDestroyed(QObject*)
+void FastViewport::decorationDestroyed(QObject* object)
 {
-    qFatal("Decoration destroyed before disconnect from viewport\n");
+    const bool listed = std::find(decorations_.begin(), decorations_.end(), object) != decorations_.end()
+        || proxyOf(static_cast<Decoration*>(object));
+    if (listed)
+        qFatal("Decoration destroyed before disconnect from viewport\n");
 }
 
 void FastViewport::decorationRepaint(bool full)
@@ -1260,6 +1316,8 @@ void FastViewport::OnResizeGPU(int width, int height)
     view_.RefreshImageTransform();
     fullRepaint_ = true;
     schemes_->AlignTitleDecoration();
+    if (!view_.BaseImageSize().isEmpty())
+        emit ViewportSized(QSize(width, height));
 }
 
 RectT<double> FastViewport::imageScreenRect() const

@@ -86,11 +86,26 @@ public:
     // Linear filtering of the base image instead of nearest sampling.
     void SetLinearFiltering(bool linear);
 
-    // Decorations drawn over the image, in connection order. Connecting one
-    // that is already connected does nothing; returns whether it was added.
-    bool ConnectDecoration(Decoration* decoration);
+    // Where a new source or decoration goes among those of its ordering
+    // class (or priority): before or after the reference when that is of
+    // the same class, else at the end of the class nearest the reference;
+    // without a reference, at the start (Before) or the end (After) of the
+    // class.
+    enum eInsertMode { InsertBefore = 0, InsertAfter = 1 };
+
+    // Decorations drawn over the image, sorted by priority, in connection
+    // order within one. Connecting one that is already connected does
+    // nothing; returns whether it was added.
+    bool ConnectDecoration(Decoration* decoration, eInsertMode mode = InsertAfter, const Decoration* ref = nullptr);
+    // A decoration drawn among the image sources with a draw effect, placed
+    // by the effect's ordering class against the reference source.
+    bool ConnectDecoration(Decoration* decoration, DataView::DrawEffect effect,
+        const DataStorage::DataPyramid* ref, eInsertMode mode = InsertAfter);
+    // Takes a decoration out of the overlays or the sources.
     bool DisconnectDecoration(Decoration* decoration);
     int DecorationCount() const { return int(decorations_.size()); }
+    // The overlay decorations in drawing order.
+    const std::vector<Decoration*>& Decorations() const { return decorations_; }
 
     // Image sources: pyramids drawn under the decorations, each through its
     // own draw item (not owned: a pyramid must be disconnected before it is
@@ -107,7 +122,8 @@ public:
     // keeps its existing item.
     VirtualImage* ConnectImage(DataStorage::DataPyramid* pyramid,
         DataView::DrawEffect effect = DataView::DrawEffectBase, float opacity = 1.f,
-        const DPoint& baseOffset = DPoint(0, 0));
+        const DPoint& baseOffset = DPoint(0, 0), eInsertMode mode = InsertAfter,
+        const DataStorage::DataPyramid* ref = nullptr);
     bool DisconnectImage(DataStorage::DataPyramid* pyramid);
     int ImageCount() const { return int(sources_.size()); }
     bool IsConnected(const DataStorage::DataPyramid* pyramid) const { return sourceItem(pyramid) != nullptr; }
@@ -293,6 +309,8 @@ signals:
     void ImageZoomChanged(double zoom);
     void ViewportPivotChanged(QPointF pivot);
     void FramePainted();
+    // The drawable was resized while an image is shown: its size in pixels.
+    void ViewportSized(QSize size);
     // An appearance setting changed: 0 background, 1 transparency, 2
     // protection, 3 mask colour, 4 marching ants.
     void EffectSchemeChanged(int code);
@@ -320,7 +338,8 @@ private:
     void sourceRecreated(const DataStorage::DataPyramid* pyramid, int stamp);
     void sourceFullRepaint(const DataStorage::DataPyramid* pyramid, int stamp);
     void sourceDestroyed(QObject* object);
-    void insertSource(std::unique_ptr<DrawItemWO> item);
+    void insertSource(std::unique_ptr<DrawItemWO> item, eInsertMode mode = InsertAfter, const QObject* ref = nullptr);
+    DrawItemWO* proxyOf(const Decoration* decoration) const;
     void startTimer(int ms);
     void testAndRunAnimations();
     // The base image's rectangle in viewport pixels (not clipped).

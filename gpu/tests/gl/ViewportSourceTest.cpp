@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -786,6 +787,64 @@ TEST(ViewportSources, DrawingOrderFollowsTheEffectClasses)
         v.DisconnectImage(p.get());
 }
 
+// Placement against a reference: next to it within its class, else at the
+// end of the new item's class nearest to it; without a reference at the
+// start or the end of the class. Decorations follow the same rule by
+// priority, and one placed among the sources is drawn in their order.
+TEST(ViewportSources, PlacementAgainstAReference)
+{
+    FastViewport v;
+    std::vector<std::unique_ptr<DataPyramid>> p;
+    for (int i = 0; i < 6; ++i)
+        p.push_back(makeBandMask({0, 255}));
+    auto names = [&] {
+        std::vector<int> out;
+        for (const DataPyramid* s : v.Sources())
+            for (size_t i = 0; i < p.size(); ++i)
+                if (p[i].get() == s)
+                    out.push_back(int(i));
+        return out;
+    };
+    v.ConnectImage(p[0].get(), DataView::DrawEffectMask);
+    v.ConnectImage(p[1].get(), DataView::DrawEffectDirect);
+    v.ConnectImage(p[2].get(), DataView::DrawEffectMask, 1.f, DPoint(), FastViewport::InsertBefore, p[1].get());
+    EXPECT_EQ(names(), (std::vector<int>{0, 2, 1}));
+    v.ConnectImage(p[3].get(), DataView::DrawEffectMask, 1.f, DPoint(), FastViewport::InsertBefore);
+    EXPECT_EQ(names(), (std::vector<int>{3, 0, 2, 1}));
+    // A reference of another class: the end of the new class nearest it.
+    v.ConnectImage(p[4].get(), DataView::DrawEffectOverlay, 1.f, DPoint(), FastViewport::InsertBefore, p[0].get());
+    v.ConnectImage(p[5].get(), DataView::DrawEffectContrast, 1.f, DPoint(), FastViewport::InsertAfter, p[0].get());
+    EXPECT_EQ(names(), (std::vector<int>{4, 3, 0, 2, 1, 5}));
+
+    Decoration guides, title, cursor, among;
+    guides.BeginConstruct(DataView::DrawEffectOverlay, 1.f, true, Decoration::PriorityGuides);
+    guides.EndConstruct();
+    title.BeginConstruct(DataView::DrawEffectOverlay, 1.f, true, Decoration::PriorityTitle);
+    title.EndConstruct();
+    cursor.BeginConstruct(DataView::DrawEffectOverlay, 1.f, true, Decoration::PriorityCursor);
+    cursor.EndConstruct();
+    among.BeginConstruct(DataView::DrawEffectOverlay, 1.f, true, Decoration::PriorityGuides);
+    among.EndConstruct();
+    EXPECT_TRUE(v.ConnectDecoration(&cursor));
+    EXPECT_TRUE(v.ConnectDecoration(&guides));
+    EXPECT_TRUE(v.ConnectDecoration(&title, FastViewport::InsertAfter, &cursor));
+    EXPECT_EQ(v.Decorations(), (std::vector<Decoration*>{&title, &guides, &cursor}));
+    const std::vector<FastViewport::sHitTestResult> none = v.HitTest(DPoint(5, 5), Decoration::HitInside);
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(v.ConnectDecoration(&among, DataView::DrawEffectDirect, p[0].get(), FastViewport::InsertAfter));
+    EXPECT_FALSE(v.ConnectDecoration(&among));
+    EXPECT_TRUE(v.IsConnected(&title));
+    EXPECT_TRUE(v.IsConnected(&among));
+    EXPECT_EQ(v.DecorationCount(), 3); // among the sources, not an overlay
+    EXPECT_EQ(v.ImageCount(), 7);
+    EXPECT_TRUE(v.DisconnectDecoration(&among));
+    EXPECT_EQ(v.ImageCount(), 6);
+    for (Decoration* d : {&cursor, &guides, &title})
+        EXPECT_TRUE(v.DisconnectDecoration(d));
+    for (auto& q : p)
+        v.DisconnectImage(q.get());
+}
+
 // Settings of sources: one visible base image, opacity only for the
 // protected and overlay effects, the marching-ants effect swaps in a
 // selection outline that keeps offset and visibility.
@@ -890,6 +949,23 @@ TEST(ViewportBaseImage, SplitOverTheMaximumTextureSize)
     }
     caps->maxTextureSize = saved;
     v.SetBaseImage(QImage());
+}
+
+// A resize of the drawable while an image is shown is announced with the
+// new size; without an image nothing is said.
+TEST(ViewportSources, ResizeWithAnImageIsAnnounced)
+{
+    SourceView s;
+    QSignalSpy sized(&s.view, &FastViewport::ViewportSized);
+    s.view.resize(300, 180);
+    settledFrame(s.view);
+    ASSERT_GE(sized.count(), 1);
+    EXPECT_EQ(sized.last().at(0).toSize(), QSize(300, 180));
+    s.view.DisconnectImage(s.base.get());
+    sized.clear();
+    s.view.resize(280, 170);
+    settledFrame(s.view);
+    EXPECT_EQ(sized.count(), 0);
 }
 
 // ---- the title -----------------------------------------------------------------
