@@ -1078,18 +1078,24 @@ bool FastViewport::Draw_Contrast_Beg()
 // the components at or above 1 / (1 + value), eight squarings drive the
 // others to 0, and the last pass inverts: (1 - destination) times the
 // value. Without it only the inversion is drawn.
-void FastViewport::contrastRule(const FPoint* corners, const ISize& extent, const cTexture2D* texture)
+template <class Draw>
+void FastViewport::contrastPasses(Draw draw)
 {
     const GPUCapsPtr caps = getGPUCaps();
     if (caps && (caps->extensions & OGL::NV_blend_square)) {
         glBlendFunc(GL_DST_COLOR, GL_ONE);
-        drawTile(corners, extent, texture);
+        draw();
         glBlendFunc(GL_ZERO, GL_DST_COLOR);
         for (int i = 0; i < 8; ++i)
-            drawTile(corners, extent, texture);
+            draw();
     }
     glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ZERO);
-    drawTile(corners, extent, texture);
+    draw();
+}
+
+void FastViewport::contrastRule(const FPoint* corners, const ISize& extent, const cTexture2D* texture)
+{
+    contrastPasses([&] { drawTile(corners, extent, texture); });
 }
 
 void FastViewport::Draw_Contrast(const FPoint* corners, const FPoint&, const ISize& extent, cTexture2D* texture)
@@ -1703,12 +1709,12 @@ void FastViewport::Draw_LineOverlay(const FPoint* points, int count, bool connec
     endColour();
 }
 
-// Inverts what lies under the geometry: white drawn with (1 - destination).
+// Inverts what lies under the geometry by the contrast rule, drawing it
+// in white.
 static void beginInvert()
 {
     glColor4f(1, 1, 1, 1);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ZERO);
 }
 
 static void endInvert()
@@ -1729,7 +1735,7 @@ void FastViewport::Draw_LineContrast(const FPoint* points, int count, bool conne
     }
     glLineWidth(float(width));
     beginInvert();
-    drawLines(points, count, connected);
+    contrastPasses([&] { drawLines(points, count, connected); });
     endInvert();
     glLineWidth(1.0f);
     glDisable(GL_LINE_STIPPLE);
@@ -1777,10 +1783,12 @@ void FastViewport::Draw_DotsContrast(const FPoint* points, int count, double siz
         return;
     glPointSize(float(size));
     beginInvert();
-    glBegin(GL_POINTS);
-    for (int i = 0; i < count; ++i)
-        glVertex2f(points[i].x + kPixelOffset, points[i].y + kPixelOffset);
-    glEnd();
+    contrastPasses([&] {
+        glBegin(GL_POINTS);
+        for (int i = 0; i < count; ++i)
+            glVertex2f(points[i].x + kPixelOffset, points[i].y + kPixelOffset);
+        glEnd();
+    });
     endInvert();
     glPointSize(1.0f);
 }

@@ -369,6 +369,10 @@ private:
     void beginPattern(int code);
     void releasePatterns();
     void contrastRule(const FPoint* corners, const ISize& extent, const cTexture2D* texture);
+    // Draws the geometry the contrast rule's times with its blend functions
+    // (blending on, the colour set by the caller).
+    template <class Draw>
+    void contrastPasses(Draw draw);
     void drawChessboard(const Detail::RectT<int>& imageRect, const Detail::RectT<double>& full);
     void releaseBaseTiles();
 

@@ -712,6 +712,48 @@ TEST(ViewportSourcePasses, ContrastInvertsUnderTheMask)
     s.view.DisconnectImage(mask.get());
 }
 
+// An inverting line follows the same rule over what lies below it: white
+// drawn with blend-square support pushes each component to full or 0 and
+// inverts it; without it the plain inversion.
+TEST(ViewportSourcePasses, ContrastLineInvertsTheImage)
+{
+    SourceView s;
+    const IPoint at = s.origin();
+    Decoration line;
+    line.BeginConstruct(DataView::DrawEffectContrast, 1.f, true, Decoration::PriorityGuides);
+    line.SetLineStyle(0x1FFFF);
+    line.DrawLine(at.x, at.y + 50, at.x + 200, at.y + 50, true, 1);
+    line.EndConstruct();
+    ASSERT_TRUE(s.view.ConnectDecoration(&line));
+    const QImage frame = settledFrame(s.view);
+    const bool square = bool(s.view.getGPUCaps()->extensions & OGL::NV_blend_square);
+    int bad = 0, checked = 0;
+    for (int x = 5; x < 195; ++x) {
+        uint8_t b[4];
+        sourcePixel("ramp", x, 50, 200, 100, b);
+        const QRgb got = frame.pixel(at.x + x, at.y + 50);
+        const int gotc[3] = {qRed(got), qGreen(got), qBlue(got)};
+        for (int k = 0; k < 3; ++k) {
+            int want = 255 - b[k];
+            if (square) {
+                if (std::abs(b[k] - 128) < 16)
+                    continue;
+                want = b[k] >= 128 ? 0 : 255;
+            }
+            ++checked;
+            if (std::abs(gotc[k] - want) > 2 && ++bad <= 3)
+                ADD_FAILURE() << "at " << x << " component " << k << ": " << gotc[k] << " want " << want;
+        }
+        // The rows beside the line keep the image.
+        uint8_t above[4];
+        sourcePixel("ramp", x, 48, 200, 100, above);
+        EXPECT_EQ(frame.pixel(at.x + x, at.y + 48) & 0xFFFFFF, qRgb(above[0], above[1], above[2]) & 0xFFFFFF) << x;
+    }
+    EXPECT_GT(checked, 300);
+    EXPECT_EQ(bad, 0);
+    s.view.DisconnectDecoration(&line);
+}
+
 // ---- offsets, order and settings of sources ---------------------------------
 
 // A source's offset moves it against the base image: the mapping, the seen
