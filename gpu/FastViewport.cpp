@@ -10,6 +10,7 @@
 #include "datastorage/DataPyramid.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimerEvent>
 
 #include <GL/gl.h>
@@ -214,14 +215,52 @@ std::vector<const DataStorage::DataPyramid*> FastViewport::Sources() const
     return out;
 }
 
-void FastViewport::refreshBaseSize()
+QSize FastViewport::baseSize() const
 {
     if (const DataStorage::DataPyramid* base = basePyramid())
-        view_.SetBaseImage(ISize(base->levels[0].width(), base->levels[0].height()), true);
-    else if (!baseImage_.isNull())
-        view_.SetBaseImage(ISize(baseImage_.width(), baseImage_.height()), true);
-    else
+        return QSize(base->levels[0].width(), base->levels[0].height());
+    return baseImage_.isNull() ? QSize() : baseImage_.size();
+}
+
+void FastViewport::refreshBaseSize()
+{
+    const QSize size = baseSize();
+    if (size.isEmpty()) {
         view_.ClearBaseImage();
+        emit BaseImageChanged(QSize());
+        return;
+    }
+    if (!isVisible()) {
+        if (baseState_ == 0)
+            baseState_ = -1;
+        view_.SetBaseImage(ISize(size.width(), size.height()), view_.BaseImageShown());
+        return;
+    }
+    baseState_ = 1;
+    view_.SetBaseImage(ISize(size.width(), size.height()), true);
+    view_.RefreshImageTransform();
+    emit BaseImageChanged(size);
+}
+
+bool FastViewport::event(QEvent* e)
+{
+    const bool done = GPUWidget::event(e);
+    if (e->type() == QEvent::Hide) {
+        timer_.stop();
+    } else if (e->type() == QEvent::Show) {
+        fullRepaint_ = true;
+        if (baseState_ == -1) {
+            const QSize size = baseSize();
+            baseState_ = 1;
+            if (!size.isEmpty()) {
+                view_.SetBaseImage(ISize(size.width(), size.height()), true);
+                view_.RefreshImageTransform();
+                emit BaseImageChanged(size);
+            }
+        }
+        Repaint(1);
+    }
+    return done;
 }
 
 VirtualImage* FastViewport::ConnectImage(DataStorage::DataPyramid* pyramid, DataView::DrawEffect effect, float opacity,

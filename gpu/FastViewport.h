@@ -322,6 +322,9 @@ protected:
     void OnResizeGPU(int width, int height) override;
     void OnPaintGPU() override;
     void timerEvent(QTimerEvent* event) override;
+    // Hide stops the repaint timer; show announces a base image that came
+    // while hidden (with the deferred view applied) and repaints.
+    bool event(QEvent* event) override;
 
 private:
     // The view transform's notifications: signals and a full repaint.
@@ -354,7 +357,11 @@ private:
     DrawItemWO* sourceItem(const DataStorage::DataPyramid* pyramid) const;
     // The offset a source adds to the mapping (none for the main effect).
     DPoint sourceOffset(const DataStorage::DataPyramid* pyramid) const;
+    // The base image update: the view takes the size of the visible base
+    // source (or of the QImage); a base that arrives while the widget is
+    // hidden is applied and announced at the next show.
     void refreshBaseSize();
+    QSize baseSize() const;
     // Binds the tile and draws its quad with texture coordinates over the
     // used extent.
     void drawTile(const FPoint* corners, const ISize& extent, const cTexture2D* texture);
@@ -412,6 +419,7 @@ private:
     bool tickPending_ = false;
     uint64_t ticks_ = 0;
 
+    int baseState_ = 0; // 0 none shown yet, -1 arrived while hidden, 1 shown
     int cursorNesting_ = 0;
     bool hadCursor_ = false;
     QCursor rememberedCursor_;

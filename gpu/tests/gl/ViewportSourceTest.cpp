@@ -1010,6 +1010,36 @@ TEST(ViewportSources, ResizeWithAnImageIsAnnounced)
     EXPECT_EQ(sized.count(), 0);
 }
 
+// A base image connected while the viewport is hidden is announced when
+// it is shown, with the deferred view applied then.
+TEST(ViewportSources, BaseImageWhileHiddenWaitsForTheShow)
+{
+    auto base = makeSourcePyramid("ramp", ChannelType_u8, 200, 100);
+    FastViewport v;
+    v.resize(240, 160);
+    QSignalSpy announced(&v, &FastViewport::BaseImageChanged);
+    v.View().SetDefferedImagePivotScale(DPoint(100, 60), DPoint(2, 2));
+    v.ConnectImage(base.get());
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_EQ(v.View().BaseImageSize(), ISize(200, 100));
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.last().at(0).toSize(), QSize(200, 100));
+    EXPECT_DOUBLE_EQ(v.View().ImageZoom(), 2.0);
+    const DPoint centre = v.View().Viewport2Image(DPoint(120, 80));
+    EXPECT_NEAR(centre.x, 100, 0.5);
+    EXPECT_NEAR(centre.y, 60, 0.5);
+    // Shown again later: nothing new to announce.
+    v.hide();
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    EXPECT_EQ(announced.count(), 1);
+    v.DisconnectImage(base.get());
+    EXPECT_EQ(announced.count(), 2);
+    EXPECT_EQ(v.View().BaseImageSize(), ISize(0, 0));
+}
+
 // ---- the title -----------------------------------------------------------------
 
 // The title is drawn as an overlay at the top, centred, in the title
