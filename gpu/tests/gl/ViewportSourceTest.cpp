@@ -6,6 +6,7 @@
 #include "gpu/FastViewport.h"
 #include "gpu/GLCaps.h"
 #include "gpu/SelectionOutline.h"
+#include "gpu/Texture.h"
 #include "gpu/VirtualImage.h"
 
 #include "datastorage/DataPyramid.h"
@@ -16,6 +17,8 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -752,6 +755,76 @@ TEST(ViewportSourcePasses, ContrastLineInvertsTheImage)
     EXPECT_GT(checked, 300);
     EXPECT_EQ(bad, 0);
     s.view.DisconnectDecoration(&line);
+}
+
+// The ants pass draws the moving diagonal stripes (white and black, 4
+// pixels, fixed to the anchor and shifted by the animation clock) where
+// the tile's value is set, and nothing where it is 0.
+TEST(ViewportSourcePasses, AntsPassDrawsStripesWhereSet)
+{
+    FastViewport v;
+    v.resize(200, 160);
+    v.SetBackgroundColour(QColor(0, 0, 255));
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    settledFrame(v);
+    ASSERT_TRUE(v.MakeCurrentGPU());
+    glViewport(0, 0, 200, 160);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 200, 160, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // A 128 x 128 tile: set in its left half, empty in its right half.
+    cTexture2D tile;
+    tile.Init(128, 128, TEX_A8, TEX_ADDR_CLAMP, false, TEX_FILTER_POINT, TEX_FILTER_POINT);
+    sTexLockInfo lock;
+    ASSERT_TRUE(tile.Lock(lock, 0));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            lock.data[y * lock.pitch + x] = x < 64 ? 255 : 0;
+    tile.Unlock(lock);
+    const FPoint quad[4] = {FPoint(10, 20), FPoint(138, 20), FPoint(138, 148), FPoint(10, 148)};
+    const FPoint anchor(10, 20);
+    const uint64_t ticks = v.AnimationTicks();
+    ASSERT_TRUE(v.Draw_Ants_Beg());
+    v.Draw_Ants(quad, anchor, ISize(128, 128), static_cast<const cTexture2D*>(&tile));
+    v.Draw_Ants_End();
+    std::vector<uint8_t> pixels(200 * 160 * 4);
+    glReadPixels(0, 0, 200, 160, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    tile.Release();
+    v.DoneCurrentGPU();
+    // OpenGL rows count from the bottom (the framebuffer object is upright).
+    auto at = [&](int x, int y) {
+        const uint8_t* p = pixels.data() + (size_t(159 - y) * 200 + x) * 4;
+        return qRgb(p[0], p[1], p[2]);
+    };
+    const double shift = AntsShift(ticks) * 64.0;
+    int bad = 0, white = 0, black = 0;
+    for (int y = 20; y < 148; ++y)
+        for (int x = 10; x < 138; ++x) {
+            const QRgb got = at(x, y);
+            if (x >= 74) {
+                if (got != qRgb(0, 0, 255) && ++bad <= 3)
+                    ADD_FAILURE() << "drawn where empty at " << x << "," << y;
+                continue;
+            }
+            const double s = x + 0.5 - 10 + shift;
+            if (std::abs(s - std::round(s)) < 0.01)
+                continue;
+            const int tx = ((int(std::floor(s)) % 64) + 64) % 64, ty = (y - 20) % 64;
+            const QRgb want = (4 & (ty + 63 - tx)) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            (want == qRgb(0, 0, 0) ? black : white) += 1;
+            if (got != want && ++bad <= 3)
+                ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << got << " want " << want;
+        }
+    EXPECT_EQ(bad, 0);
+    EXPECT_GT(white, 1000);
+    EXPECT_GT(black, 1000);
 }
 
 // ---- offsets, order and settings of sources ---------------------------------
