@@ -167,11 +167,14 @@ void FastViewport::SetBaseImage(const QImage& image)
 {
     baseImage_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32);
     baseDirty_ = true;
-    if (baseImage_.isNull())
-        view_.ClearBaseImage();
-    else
-        view_.SetBaseImage(ISize(baseImage_.width(), baseImage_.height()), true);
-    emit BaseImageChanged(baseImage_.size());
+    // A connected base pyramid stays the base image: the view keeps its size.
+    if (!basePyramid()) {
+        if (baseImage_.isNull())
+            view_.ClearBaseImage();
+        else
+            view_.SetBaseImage(ISize(baseImage_.width(), baseImage_.height()), true);
+        emit BaseImageChanged(baseImage_.size());
+    }
     RepaintAll();
 }
 

@@ -268,6 +268,9 @@ TEST(ViewportSources, BaseSourceDecidesTheImageSize)
     ASSERT_NE(v.ConnectImage(big.get()), nullptr);
     EXPECT_EQ(v.View().BaseImageSize(), ISize(200, 100));
     EXPECT_EQ(v.ImageCount(), 2);
+    // A QImage set while the pyramid is the base waits behind it.
+    v.SetBaseImage(plain);
+    EXPECT_EQ(v.View().BaseImageSize(), ISize(200, 100));
     v.View().SetImagePivotZoom(DPoint(100, 50), 1, false);
     const QImage frame = settledFrame(v);
     // The pyramid, not the red QImage, is drawn: its first pixel lies under
