@@ -2,6 +2,7 @@
 
 #include "app/AppVars.h"
 #include "app/NuvelLogger.h"
+#include "app/SkinSetting.h"
 #include "app/StartUp.h"
 #include "app/TMacPasteboard.h"
 
@@ -57,6 +58,7 @@ void NuvelApplication::init(int argc, char** argv)
 {
     NuvelLogger::install();
     initResources();
+    Nuvel::installViewportSkinColour();
     installTranslator(&qtTranslator);
     installTranslator(&libraryTranslator);
     installTranslator(&productTranslator);

@@ -2,6 +2,9 @@
 
 #include "app/AppVars.h"
 #include "app/NuvelApplication.h"
+#include "gpu/ViewportHooks.h"
+#include "style/ExtendedPalette.h"
+#include "style/Skin.h"
 #include "style/StyleManager.h"
 
 #include <QApplication>
@@ -51,6 +54,16 @@ bool storeStyleChoice(QSettings& settings, QString const& name, QString const& s
         return false;
     install(name);
     return true;
+}
+
+void installViewportSkinColour()
+{
+    GPU::ViewportHooks hooks = GPU::viewportHooks();
+    hooks.skinColor = [](const char* paletteName, const QColor& fallback) {
+        const Style::Skin::ColorId id = Style::ExtendedPalette::ColorIdByName(QString::fromLatin1(paletteName));
+        return id == Style::Skin::None ? fallback : Style::Skin::getColor(id, fallback);
+    };
+    GPU::setViewportHooks(hooks);
 }
 
 } // namespace Nuvel

@@ -31,4 +31,12 @@ bool applyUserStyle();
 // setting but builds nothing. Returns true when a style was installed.
 bool storeStyleChoice(QSettings& settings, QString const& name, QString const& styleAtOpen);
 
+// Gives the image viewports the skin's colours: their skinColor hook
+// (gpu/ViewportHooks.h) looks a palette element name ("ViewportTilteScheme"
+// for the title) up in the current style's extended palette, with the
+// caller's fallback for a name no skin colour has, a colour the skin does
+// not set, or a style that is not a skin. The application object does this
+// when it is made; other hooks are kept.
+void installViewportSkinColour();
+
 } // namespace Nuvel

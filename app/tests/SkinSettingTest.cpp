@@ -4,6 +4,9 @@
 // confirmed change stored and installed at once.
 #include "app/NuvelApplication.h"
 #include "app/SkinSetting.h"
+#include "gpu/ViewportHooks.h"
+#include "gpu/ViewportScheme.h"
+#include "style/ExtendedPalette.h"
 #include "style/LoadableStyle.h"
 #include "style/NuvelStyle.h"
 #include "style/StyleManager.h"
@@ -182,6 +185,30 @@ TEST_F(SkinSetting, AConfirmedChoiceIsStoredAndInstalled)
     StyleManager::applyStyle(new Style::NuvelStyle);
     EXPECT_TRUE(applyUserStyle());
     EXPECT_EQ(QApplication::style()->objectName(), QStringLiteral("DarkStyle"));
+}
+
+// The application gives the viewports the skin's colours: a name the skin
+// sets answers its colour, a name it does not set or no skin colour has
+// answers the fallback, and so does a style that is not a skin; the title
+// scheme takes the skin's title colour.
+TEST_F(SkinSetting, ViewportsTakeTheSkinColours)
+{
+    start(QString());
+    auto skinColor = GPU::viewportHooks().skinColor;
+    ASSERT_NE(skinColor, nullptr);
+    auto* skin = qobject_cast<Style::NuvelStyle*>(QApplication::style());
+    ASSERT_NE(skin, nullptr);
+    Style::ExtendedPalette palette;
+    palette.setColor(Style::Skin::ViewportTilteScheme, QColor(10, 20, 30, 40));
+    skin->setExtendedPalette(palette);
+    const QColor fallback(1, 2, 3, 4);
+    EXPECT_EQ(skinColor("ViewportTilteScheme", fallback), QColor(10, 20, 30, 40));
+    EXPECT_EQ(skinColor("ChartPen", fallback), fallback); // not set by this skin
+    EXPECT_EQ(skinColor("NoSuchColour", fallback), fallback);
+    EXPECT_EQ(GPU::ViewportSchemes::DefaultTitleScheme().colour, QColor(10, 20, 30, 40));
+
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    EXPECT_EQ(skinColor("ViewportTilteScheme", fallback), fallback);
 }
 
 } // namespace

@@ -367,7 +367,7 @@ TEST(ViewportTables, RepaintRequestsCoalesce)
 namespace {
 
 // A photo at zoom 0.75 in a larger view with a stroke-direction line, a
-// dashed area, a pie and an ants rectangle over it. The frame is written to
+// dashed area, a pie, an ants rectangle and the title over it. The frame is written to
 // the file named by CORVANTA_VIEWPORT_SHOT when that is set (gpu/README.md).
 TEST(ViewportPhoto, DecorationsOverAPhoto)
 {
@@ -393,7 +393,10 @@ TEST(ViewportPhoto, DecorationsOverAPhoto)
     deco.DrawArea(100, 90, 200, 160, false, true, 4);
     deco.EndConstruct();
     v.ConnectDecoration(&deco);
-    const QImage frame = v.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    v.SetTitle(QStringLiteral("Before"));
+    QImage frame;
+    for (int i = 0; i < 3; ++i) // the title's textures fill over frames
+        frame = v.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     if (const char* shot = std::getenv("CORVANTA_VIEWPORT_SHOT"))
         frame.save(QString::fromLocal8Bit(shot));
     // The dashed area's top edge: cyan dashes of 8 and photo between.
