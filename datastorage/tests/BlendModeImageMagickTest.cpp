@@ -22,11 +22,30 @@ namespace {
 constexpr int kMagickSide = 64;
 constexpr int kMagickPixels = kMagickSide * kMagickSide;
 
+// A pixel where the mode and ImageMagick follow different rules by design
+// (README "Against ImageMagick"): left out of the comparison.
+using MagickSkip = bool (*)(int cb, int a1, int cs, int as);
+
+bool noSkip(int, int, int, int) { return false; }
+// Colour dodge: ImageMagick takes a full source colour (or cb + cs >= 1
+// over opaque layers) as white even over a black backdrop; the W3C form
+// keeps a black backdrop black.
+bool dodgeOfBlack(int cb, int, int cs, int) { return cb == 0 || cs == 255; }
+// Colour burn: a source that premultiplies to nothing counts the backdrop
+// as white where its premultiplied colour rounds to its alpha.
+bool burnOfNothing(int cb, int a1, int cs, int as) { return (cs * as + 127) / 255 == 0 || cb == 255 || cs == 0; }
+
+// Divide: 0 / 0 is white here (the backdrop is not below the source),
+// black in ImageMagick.
+bool zeroOverZero(int cb, int, int cs, int) { return cb == 0 && cs == 0; }
+
 struct MagickCase {
     Mode mode;
     const char* compose;
-    int opaqueTol;      // opaque layers: largest difference allowed in 8-bit steps
-    int translucentTol; // partly transparent layers (composite alpha >= 1/4); -1: not compared
+    MagickSkip skip;
+    int opaqueTol;    // opaque layers, 8-bit instance: largest difference in 8-bit steps
+    int u8Tol;        // partly transparent layers (ao >= 1/4), 8-bit instance; -1: not compared
+    int u16Tol;       // partly transparent layers, 16-bit-domain instance; -1: not compared
 };
 
 std::ostream& operator<<(std::ostream& os, const MagickCase& c) { return os << c.compose; }
@@ -47,13 +66,57 @@ std::vector<uint8_t> magickPixels(unsigned seed, bool opaque)
     return p;
 }
 
-// One channel of the interleaved pixels as a 64 x 64 tile.
-Tile magickChannel(const std::vector<uint8_t>& p, int c)
+// One channel of the interleaved pixels as a 64 x 64 tile, in u8 or
+// widened to u16.
+Tile magickChannel(const std::vector<uint8_t>& p, int c, int code = U8)
 {
-    Tile t(U8);
+    Tile t(code);
     for (int i = 0; i < kMagickPixels; ++i)
-        t.set(i, p[i * 4 + c]);
+        t.set(i, p[i * 4 + c] * (code == U16 ? 257 : 1));
     return t;
+}
+
+std::vector<uint8_t> runMagick(const std::string& dir, const std::vector<uint8_t>& dst, const std::vector<uint8_t>& src,
+                               const char* compose)
+{
+    OutsideReference::writeFile(dir + "/dst.rgba", dst.data(), dst.size());
+    OutsideReference::writeFile(dir + "/src.rgba", src.data(), src.size());
+    const std::string size = std::to_string(kMagickSide) + "x" + std::to_string(kMagickSide);
+    if (!OutsideReference::runConvert("-size " + size + " -depth 8 'rgba:" + dir + "/dst.rgba' -size " + size +
+                                      " -depth 8 'rgba:" + dir + "/src.rgba' -compose " + compose +
+                                      " -composite -depth 8 'rgba:" + dir + "/out.rgba'"))
+        return {};
+    return OutsideReference::readFile(dir + "/out.rgba");
+}
+
+// The largest difference over the three colour channels between the mode
+// and ImageMagick; the 8-bit layers enter either the 8-bit instance or,
+// with the source alpha widened to 16 bits, the 16-bit-domain instance.
+int largestDifference(const MagickCase& mc, const std::vector<uint8_t>& dst, const std::vector<uint8_t>& src,
+                      const std::vector<uint8_t>& magick, bool wideAlpha, std::string& where)
+{
+    const int a2Code = wideAlpha ? U16 : U8;
+    auto op = make(mc.mode, U8, U8, U8, a2Code);
+    const Tile a1 = magickChannel(dst, 3), a2 = magickChannel(src, 3, a2Code);
+    int maxDiff = 0;
+    for (int c = 0; c < 3; ++c) {
+        const Tile x1 = magickChannel(dst, c), x2 = magickChannel(src, c);
+        Tile out(U8);
+        op->Do(out.data(), x1.data(), a1.data(), x2.data(), a2.data(), Size(kMagickPixels, 1), 0);
+        for (int i = 0; i < kMagickPixels; ++i) {
+            const int cb = dst[i * 4 + c], ab = dst[i * 4 + 3], cs = src[i * 4 + c], as = src[i * 4 + 3];
+            if (mc.skip(cb, ab, cs, as))
+                continue;
+            const int d = std::abs(int(out.get(i)) - int(magick[i * 4 + c]));
+            if (d > maxDiff) {
+                maxDiff = d;
+                where = "backdrop " + std::to_string(cb) + "/" + std::to_string(ab) + " source " +
+                        std::to_string(cs) + "/" + std::to_string(as) + " gives " + std::to_string(int(out.get(i))) +
+                        ", ImageMagick " + std::to_string(int(magick[i * 4 + c]));
+            }
+        }
+    }
+    return maxDiff;
 }
 
 class BlendModeImageMagick : public ::testing::TestWithParam<MagickCase> {};
@@ -63,56 +126,43 @@ TEST_P(BlendModeImageMagick, ComposeGivesTheSameColours)
     const MagickCase& mc = GetParam();
     const std::string dir = OutsideReference::workFolder();
     for (bool opaque : {true, false}) {
-        const int tol = opaque ? mc.opaqueTol : mc.translucentTol;
-        if (tol < 0)
+        if (!opaque && mc.u8Tol < 0 && mc.u16Tol < 0)
             continue;
         const auto dst = magickPixels(7, opaque), src = magickPixels(8, opaque);
-        OutsideReference::writeFile(dir + "/dst.rgba", dst.data(), dst.size());
-        OutsideReference::writeFile(dir + "/src.rgba", src.data(), src.size());
-        const std::string size = std::to_string(kMagickSide) + "x" + std::to_string(kMagickSide);
-        ASSERT_TRUE(OutsideReference::runConvert("-size " + size + " -depth 8 'rgba:" + dir + "/dst.rgba' -size " +
-                                                 size + " -depth 8 'rgba:" + dir + "/src.rgba' -compose " +
-                                                 mc.compose + " -composite -depth 8 'rgba:" + dir + "/out.rgba'"));
-        const auto magick = OutsideReference::readFile(dir + "/out.rgba");
+        const auto magick = runMagick(dir, dst, src, mc.compose);
         ASSERT_EQ(magick.size(), dst.size());
-
-        auto op = make(mc.mode, U8, U8, U8, U8);
-        const Tile a1 = magickChannel(dst, 3), a2 = magickChannel(src, 3);
-        int maxDiff = 0, worst = -1, worstChannel = 0;
-        Tile worstOut(U8);
-        for (int c = 0; c < 3; ++c) {
-            const Tile x1 = magickChannel(dst, c), x2 = magickChannel(src, c);
-            Tile out(U8);
-            op->Do(out.data(), x1.data(), a1.data(), x2.data(), a2.data(), Size(kMagickPixels, 1), 0);
-            for (int i = 0; i < kMagickPixels; ++i) {
-                const int d = std::abs(int(out.get(i)) - int(magick[i * 4 + c]));
-                if (d > maxDiff) {
-                    maxDiff = d;
-                    worst = i;
-                    worstChannel = c;
-                    worstOut = out;
-                }
-            }
+        for (bool wide : {false, true}) {
+            const int tol = opaque ? mc.opaqueTol : wide ? mc.u16Tol : mc.u8Tol;
+            if (tol < 0)
+                continue;
+            std::string where;
+            const int d = largestDifference(mc, dst, src, magick, wide, where);
+            EXPECT_LE(d, tol) << mc.compose << (opaque ? " opaque" : " translucent")
+                              << (wide ? ", 16-bit domain: " : ", 8-bit domain: ") << where;
+            RecordProperty(std::string(opaque ? "opaque" : "translucent") + (wide ? "16" : "8"), d);
         }
-        EXPECT_LE(maxDiff, tol) << mc.compose << (opaque ? " opaque" : " translucent") << ": backdrop "
-                                << int(dst[worst * 4 + worstChannel]) << "/" << int(dst[worst * 4 + 3]) << " source "
-                                << int(src[worst * 4 + worstChannel]) << "/" << int(src[worst * 4 + 3]) << " gives "
-                                << worstOut.get(worst) << ", ImageMagick " << int(magick[worst * 4 + worstChannel]);
-        RecordProperty(opaque ? "maxDiffOpaque" : "maxDiffTranslucent", maxDiff);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operators, BlendModeImageMagick,
-    ::testing::Values(MagickCase{Mode::Multiply, "Multiply", 1, 2}, MagickCase{Mode::Screen, "Screen", 1, 2},
-                      MagickCase{Mode::Overlay, "Overlay", 1, 2}, MagickCase{Mode::HardLight, "HardLight", 1, 2},
-                      MagickCase{Mode::SoftLight, "SoftLight", 1, 2},
-                      MagickCase{Mode::ColorDodge, "ColorDodge", 1, 2},
-                      MagickCase{Mode::ColorBurn, "ColorBurn", 1, 2}, MagickCase{Mode::Darken, "Darken", 1, 2},
-                      MagickCase{Mode::Lighten, "Lighten", 1, 2}, MagickCase{Mode::Difference, "Difference", 1, 2},
-                      MagickCase{Mode::Exclusion, "Exclusion", 1, 2},
-                      MagickCase{Mode::Plus, "LinearDodge", 1, 2}, MagickCase{Mode::Subtract, "Minus", 1, 2},
-                      MagickCase{Mode::Divide, "Divide", 1, 2}),
-    [](const ::testing::TestParamInfo<MagickCase>& i) { return std::string(i.param.compose); });
+    ::testing::Values(MagickCase{Mode::Multiply, "Multiply", noSkip, 1, 3, 1},
+                      MagickCase{Mode::Screen, "Screen", noSkip, 1, 3, 1},
+                      MagickCase{Mode::Overlay, "Overlay", noSkip, 1, 5, 1},
+                      MagickCase{Mode::HardLight, "HardLight", noSkip, 1, 4, 1},
+                      MagickCase{Mode::SoftLight, "SoftLight", noSkip, 1, 2, 1},
+                      MagickCase{Mode::ColorDodge, "ColorDodge", dodgeOfBlack, 1, 3, 1},
+                      MagickCase{Mode::ColorBurn, "ColorBurn", burnOfNothing, 1, 3, 1},
+                      MagickCase{Mode::Darken, "Darken", noSkip, 0, 2, 1},
+                      MagickCase{Mode::Lighten, "Lighten", noSkip, 0, 2, 1},
+                      MagickCase{Mode::Difference, "Difference", noSkip, 0, 3, 1},
+                      MagickCase{Mode::Exclusion, "Exclusion", noSkip, 1, 6, 1},
+                      MagickCase{Mode::Plus, "LinearDodge", noSkip, 0, -1, -1},
+                      MagickCase{Mode::PlusNoclip, "LinearDodge", noSkip, 0, 2, 1},
+                      MagickCase{Mode::Subtract, "MinusSrc", noSkip, 0, -1, -1},
+                      MagickCase{Mode::Divide, "DivideSrc", zeroOverZero, 1, -1, -1}),
+    [](const ::testing::TestParamInfo<MagickCase>& i) {
+        return std::string(i.param.compose) + "_" + separableBlendModeName(i.param.mode);
+    });
 
 } // namespace

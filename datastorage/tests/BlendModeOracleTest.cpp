@@ -1,7 +1,8 @@
 // Separable blend modes against the W3C compositing formulas in double
 // precision, for every mode and every combination of sample types, on
-// random tiles; and the exact agreement of the three result types of one
-// domain.
+// random tiles; the integer domains exactly against their formulas
+// written out in double precision; and the exact agreement of the three
+// result types of one domain.
 
 #include "BlendModeTestSupport.h"
 
@@ -44,6 +45,8 @@ double boundFor(Mode m, int domain, int r)
         b += 2 * step + 4e-6;
     if (r == U8)
         b += 0.5 / 255;
+    if (r == U16)
+        b += 0.5 / 65535 + 1e-9;
     return b;
 }
 
@@ -118,6 +121,101 @@ TEST_P(BlendModeOracle, EveryCombinationFollowsTheDoublePrecisionFormula)
     }
 }
 
+// The integer domains written out once more, straight from the formulas,
+// in double precision (every value an integer below 2^53, so exact):
+// the premultiplied result colour of a mode from the domain values.
+double exactIntegerCo(Mode m, double M, double cb, double cs, double a1, double as)
+{
+    const double H = std::floor(M / 2);
+    auto rp = [&](double a, double b) { return std::floor((a * b + H) / M); };
+    const bool u8 = M == 255;
+    const double a1as = rp(a1, as), dca = rp(cb, a1), sca = rp(cs, as);
+    const double shares = std::floor(((M - as) * dca + (M - a1) * sca + H) / M);
+    auto triple = [&](double a, double b, double c) { return std::floor((a * b * c + 32258) / 65025); };
+    const double shares3 = std::floor(((255 - a1) * cs * as + (255 - as) * a1 * cb + 32258) / 65025);
+    auto weighted = [&](double b) { return u8 ? triple(b, a1, as) + shares3 : rp(rp(b, a1), as) + shares; };
+    switch (m) {
+    case Mode::Difference: return sca + dca - 2 * std::min(rp(sca, a1), rp(dca, as));
+    case Mode::Exclusion: return rp(a1, sca) + rp(dca, as) - std::floor(2 * dca * sca / M) + shares;
+    case Mode::Subtract: return weighted(cb > cs ? cb - cs : 0);
+    case Mode::Divide: return weighted(cb < cs ? std::floor(cb * M / cs) : M);
+    case Mode::Plus: return weighted(std::min(cb + cs, M));
+    case Mode::PlusNoclip: return std::min(dca + sca, M);
+    case Mode::Darken:
+    case Mode::Lighten: {
+        const double t1 = u8 ? triple(cb, a1, as) : rp(dca, as), t2 = u8 ? triple(cs, as, a1) : rp(sca, a1);
+        return (m == Mode::Darken ? std::min(t1, t2) : std::max(t1, t2)) + (u8 ? shares3 : shares);
+    }
+    case Mode::Multiply: return rp(sca, dca) + shares;
+    case Mode::Screen: return dca + sca - rp(sca, dca);
+    case Mode::Overlay:
+    case Mode::HardLight: {
+        const bool screen = m == Mode::Overlay ? 2 * dca > a1 : 2 * sca > as;
+        return shares + (screen ? a1as - 2 * rp(as - sca, a1 - dca) : 2 * rp(sca, dca));
+    }
+    case Mode::ColorBurn:
+        if (sca == 0)
+            return rp(M - as, dca) + (dca == a1 ? a1as : 0);
+        return shares + a1as - rp(std::min(std::floor((std::floor(cs / 2) + (M - cb) * M) / cs), M), a1as);
+    case Mode::ColorDodge:
+        if (sca < as) {
+            const double d = M - cs;
+            const double q = std::min(std::floor((cb * M + std::floor(d / 2)) / d), M);
+            return shares + (u8 ? triple(q, as, a1) : rp(q, a1as));
+        }
+        return dca != 0 ? a1as + shares : rp(M - a1, sca);
+    case Mode::SoftLight: break; // computed in float
+    }
+    return -1;
+}
+
+TEST_P(BlendModeOracle, IntegerDomainsMatchTheExactFormulas)
+{
+    const Mode m = GetParam();
+    if (m == Mode::SoftLight)
+        return; // its function is single-precision float in every domain
+    for (const Codes& c : allCodes()) {
+        const int domain = domainOf(c);
+        if (domain == F32)
+            continue;
+        const double M = OpsTest::fullOf(domain);
+        for (float k : {1.0f, 0.6f}) {
+            std::mt19937 rng(303 + int(m) * 1000 + c.r * 27 + c.x1 * 9 + c.x2 * 3 + c.a2);
+            auto op = make(m, c.r, c.x1, c.x2, c.a2);
+            op->SetMasterCoeff(k);
+            Tile out(c.r), x1(c.x1), a1(c.x1), x2(c.x2), a2(c.a2);
+            x1.randomize(rng);
+            a1.randomize(rng);
+            x2.randomize(rng);
+            a2.randomize(rng);
+            op->Do(out.data(), x1.data(), a1.data(), x2.data(), a2.data(), Size(4096, 1), 0);
+            const double kHeld = std::trunc(double(k) * M + 0.5);
+            auto widen = [&](double v, int code) { return code == domain ? v : v * 257; };
+            for (int i = 0; i < 4096; ++i) {
+                const double cb = widen(x1.get(i), c.x1), al = widen(a1.get(i), c.x1);
+                const double cs = widen(x2.get(i), c.x2), a2d = widen(a2.get(i), c.a2);
+                const double as = k == 1.0f ? a2d : std::floor((a2d * kHeld + std::floor(M / 2)) / M);
+                const double ao = al + as - std::floor((al * as + std::floor(M / 2)) / M);
+                if (ao == 0)
+                    continue; // the backdrop converted from X1: the frame tests
+                const double co = exactIntegerCo(m, M, cb, cs, al, as);
+                const double d = co >= ao ? M : std::floor(co * M / ao);
+                double want;
+                if (c.r == F32)
+                    want = d == M ? 1.0 : double(float(d) * (domain == U8 ? Ops::kInv255 : Ops::kInv65535));
+                else if (c.r == domain)
+                    want = d;
+                else
+                    want = c.r == U16 ? d * 257 : std::floor((d + 127) / 257);
+                ASSERT_EQ(out.get(i), want) << separableBlendModeName(m) << " "
+                                            << OpsTest::codesName({c.r, c.x1, c.x2, c.a2}) << " k=" << k
+                                            << " x1=" << x1.get(i) << " a1=" << a1.get(i) << " x2=" << x2.get(i)
+                                            << " a2=" << a2.get(i);
+            }
+        }
+    }
+}
+
 // In an integer domain the three result types hold one domain value d:
 // u16 d (or 257 d from the 8-bit domain), u8 d or (d + 127) / 257, float
 // d times the rounded reciprocal of the domain's scale.
@@ -150,8 +248,9 @@ TEST_P(BlendModeOracle, ResultTypesOfOneIntegerDomainAgreeExactly)
                                 ? 1.0f
                                 : float(d) * (domain == U8 ? Ops::kInv255 : Ops::kInv65535);
             ASSERT_EQ(bitsOf(float(of.get(i))), bitsOf(f)) << i;
-            if (domain == U8)
+            if (domain == U8) {
                 ASSERT_EQ(std::fmod(d16, 257.0), 0.0);
+            }
         }
     }
 }
