@@ -77,7 +77,7 @@ Planes<T>& planes()
 // The engine as the tile driver calls it: one virtual Do per colour channel
 // and whole tile.
 template <class T>
-void runEngine(benchmark::State& state, const SmartPtr<BaseDataProcessing>& op)
+void runEngine(benchmark::State& state, const Nuvel::SmartPtr<BaseDataProcessing>& op)
 {
     Planes<T>& p = planes<T>();
     const BaseDataProcessing::Size whole(64 * 64, 1);

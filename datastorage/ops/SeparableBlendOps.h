@@ -34,11 +34,7 @@
 //     the flag); otherwise co.M / ao truncated (float: co / ao + 0) is
 //     converted into R and complemented under the flag.
 // Do picks one of four loops once per call (flag on/off, k full or not);
-// out may alias x1. Rows are taken in chunks of up to 256 samples: steps
-// 1 to 4 run for the chunk in a function of the mode and the input types
-// (one instance for the three result types, which keeps the code and the
-// compile time of the 81 classes of a mode down), then the chunk is
-// stored into R.
+// out may alias x1.
 //
 // Hints: a zero k, or a uniform a2 of 0, copies x1 (hint 1); four uniform
 // inputs are computed once (-1). The copy is the plain conversion of x1,
@@ -125,15 +121,6 @@ inline uint32_t shares(uint32_t dca, uint32_t sca, const Inputs<D>& v)
 // The branch-free clamp to 0..1 of the float domain (SampleMath's clamp01).
 inline float clampUnit(float s) { return Ops::clamp01(s); }
 
-template <int D>
-using V = typename Domain<D>::value;
-
-template <int D>
-inline V<D> mul(V<D> a, V<D> b)
-{
-    return Domain<D>::mul(a, b);
-}
-
 // Float to integer as the frame converts results: x.M rounded half away
 // from zero, low bits kept (NaN gives 0).
 template <int D>
@@ -145,103 +132,6 @@ inline uint32_t toDomainInt(float v)
 } // namespace BlendMath
 
 // ---------------------------------------------------------------- the frame
-
-namespace BlendMath {
-
-// What the blend step leaves for one sample: a divided domain value, R's
-// full scale (co >= ao), or the backdrop itself (ao = 0).
-enum SampleMark : uint8_t { Divided, FullScale, Backdrop };
-
-// Samples are blended in chunks: the blend step (steps 1 to 4 below, the
-// costly part) depends on the input types only, so one instance serves the
-// three result types; the store step converts into R.
-constexpr int kChunk = 256;
-
-// The blend step over n samples of one row (the colours after the optional
-// complement). Kept out of line: it is instantiated once per mode and
-// input types and shared by the three result types.
-template <class Func, int X1, int X2, int A2, bool Inv, bool Full>
-[[gnu::noinline]] void blendChunk(const SampleT<X1>* x1, const SampleT<X1>* a1, const SampleT<X2>* x2,
-                                  const SampleT<A2>* a2, int n, SampleT<domainOf(X1, X2, A2)> k,
-                                  V<domainOf(X1, X2, A2)>* value, uint8_t* mark)
-{
-    using namespace Ops;
-    constexpr int D = domainOf(X1, X2, A2);
-    using Dm = Domain<D>;
-    using Val = typename Dm::value;
-    for (int i = 0; i < n; ++i) {
-        SampleT<X1> c1 = x1[i];
-        SampleT<X2> c2 = x2[i];
-        if constexpr (Inv) {
-            c1 = invert<X1>(c1);
-            c2 = invert<X2>(c2);
-        }
-        Inputs<D> v;
-        v.a1 = Val(conv<X1, D>(a1[i]));
-        const Val a2d = Val(conv<A2, D>(a2[i]));
-        v.as = Full ? a2d : Dm::mul(a2d, Val(k));
-        v.a1as = Dm::mul(v.a1, v.as);
-        if constexpr (Dm::isFloat) {
-            const float ao = (v.a1 + v.as) - v.a1as;
-            if (ao == 0.0f) {
-                mark[i] = Backdrop;
-                continue;
-            }
-            v.cb = conv<X1, D>(c1);
-            v.cs = conv<X2, D>(c2);
-            const float co = Func::template co<D>(v);
-            if (co >= ao) {
-                mark[i] = FullScale;
-            } else {
-                mark[i] = Divided;
-                value[i] = co / ao + 0.0f;
-            }
-        } else {
-            const uint32_t ao = v.a1 + v.as - v.a1as;
-            if (ao == 0) {
-                mark[i] = Backdrop;
-                continue;
-            }
-            v.cb = Val(conv<X1, D>(c1));
-            v.cs = Val(conv<X2, D>(c2));
-            const uint32_t co = Func::template co<D>(v);
-            if (ao > co) {
-                mark[i] = Divided;
-                value[i] = co * Dm::M / ao;
-            } else {
-                mark[i] = FullScale;
-            }
-        }
-    }
-}
-
-// The store step: the divided value converted from the domain into R, R's
-// full scale written directly, or the backdrop converted from X1 straight
-// into R; all complemented in R under the flag. Reads x1[i] before it
-// writes out[i], so out may be x1.
-template <int R, int X1, int D, bool Inv>
-inline void storeChunk(SampleT<R>* out, const SampleT<X1>* x1, int n, const V<D>* value, const uint8_t* mark)
-{
-    using namespace Ops;
-    for (int i = 0; i < n; ++i) {
-        SampleT<R> r;
-        if (mark[i] == Divided) {
-            r = conv<D, R>(static_cast<SampleT<D>>(value[i]));
-        } else if (mark[i] == FullScale) {
-            r = fullValue<R>();
-        } else {
-            SampleT<X1> c1 = x1[i];
-            if constexpr (Inv)
-                c1 = invert<X1>(c1);
-            r = conv<X1, R>(c1);
-        }
-        if constexpr (Inv)
-            r = invert<R>(r);
-        out[i] = r;
-    }
-}
-
-} // namespace BlendMath
 
 template <class Func, int R, int X1, int A1, int X2, int A2>
 class DataProcessing_combiner_fn : public BaseDataProcessing {
@@ -309,25 +199,73 @@ public:
     Coeff nativeCoeff() const { return nativeCoeff_; }
 
 private:
+    using Dm = BlendMath::Domain<D>;
+    using V = typename Dm::value;
+
+    // One sample, all four inputs read before anything is returned.
+    template <bool Inv, bool Full>
+    static Ops::SampleT<R> sample(Ops::SampleT<X1> x1, Ops::SampleT<A1> a1s, Ops::SampleT<X2> x2,
+                                  Ops::SampleT<A2> a2s, Coeff k)
+    {
+        using namespace Ops;
+        if constexpr (Inv) {
+            x1 = invert<X1>(x1);
+            x2 = invert<X2>(x2);
+        }
+        BlendMath::Inputs<D> v;
+        v.a1 = V(conv<A1, D>(a1s));
+        const V a2 = V(conv<A2, D>(a2s));
+        v.as = Full ? a2 : Dm::mul(a2, V(k));
+        v.a1as = Dm::mul(v.a1, v.as);
+        SampleT<R> r;
+        if constexpr (Dm::isFloat) {
+            const float ao = (v.a1 + v.as) - v.a1as;
+            if (ao == 0.0f)
+                return finish<Inv>(conv<X1, R>(x1));
+            v.cb = conv<X1, D>(x1);
+            v.cs = conv<X2, D>(x2);
+            const float co = Func::template co<D>(v);
+            if (co >= ao)
+                r = fullValue<R>();
+            else
+                r = conv<D, R>(co / ao + 0.0f);
+        } else {
+            const uint32_t ao = v.a1 + v.as - v.a1as;
+            if (ao == 0)
+                return finish<Inv>(conv<X1, R>(x1));
+            v.cb = V(conv<X1, D>(x1));
+            v.cs = V(conv<X2, D>(x2));
+            const uint32_t co = Func::template co<D>(v);
+            if (ao > co)
+                r = conv<D, R>(static_cast<SampleT<D>>(co * Dm::M / ao));
+            else
+                r = fullValue<R>();
+        }
+        return finish<Inv>(r);
+    }
+
+    template <bool Inv>
+    static Ops::SampleT<R> finish(Ops::SampleT<R> r)
+    {
+        if constexpr (Inv)
+            return Ops::invert<R>(r);
+        else
+            return r;
+    }
+
     template <bool Inv, bool Full>
     static void run(void* out, const void* x1, const void* a1, const void* x2, const void* a2, const Size& size,
                     Coeff k)
     {
         using namespace Ops;
-        BlendMath::V<D> value[BlendMath::kChunk];
-        uint8_t mark[BlendMath::kChunk];
         for (int y = 0; y < size.height; ++y) {
             SampleT<R>* o = rowAt<SampleT<R>>(out, y);
             const SampleT<X1>* px1 = rowAt<SampleT<X1>>(x1, y);
             const SampleT<A1>* pa1 = rowAt<SampleT<A1>>(a1, y);
             const SampleT<X2>* px2 = rowAt<SampleT<X2>>(x2, y);
             const SampleT<A2>* pa2 = rowAt<SampleT<A2>>(a2, y);
-            for (int x = 0; x < size.width; x += BlendMath::kChunk) {
-                const int n = size.width - x < BlendMath::kChunk ? size.width - x : BlendMath::kChunk;
-                BlendMath::blendChunk<Func, X1, X2, A2, Inv, Full>(px1 + x, pa1 + x, px2 + x, pa2 + x, n, k, value,
-                                                                   mark);
-                BlendMath::storeChunk<R, X1, D, Inv>(o + x, px1 + x, n, value, mark);
-            }
+            for (int x = 0; x < size.width; ++x)
+                o[x] = sample<Inv, Full>(px1[x], pa1[x], px2[x], pa2[x], k);
         }
     }
 
@@ -341,6 +279,19 @@ private:
 // frame clamps), a float in the float domain. mul is the domain's rounded
 // product. The groupings are part of the result: every float step is one
 // rounding, in the order written.
+
+namespace BlendMath {
+
+template <int D>
+using V = typename Domain<D>::value;
+
+template <int D>
+inline V<D> mul(V<D> a, V<D> b)
+{
+    return Domain<D>::mul(a, b);
+}
+
+} // namespace BlendMath
 
 // |cb - cs|: both premultiplied colours plus the smaller cross product
 // taken twice off.
