@@ -27,13 +27,14 @@ constexpr int kMagickPixels = kMagickSide * kMagickSide;
 using MagickSkip = bool (*)(int cb, int a1, int cs, int as);
 
 bool noSkip(int, int, int, int) { return false; }
-// Colour dodge: ImageMagick takes a full source colour (or cb + cs >= 1
-// over opaque layers) as white even over a black backdrop; the W3C form
-// keeps a black backdrop black.
-bool dodgeOfBlack(int cb, int, int cs, int) { return cb == 0 || cs == 255; }
+// Colour dodge: ImageMagick takes a white source as white even over a
+// black backdrop; the mode keeps a backdrop whose premultiplied colour
+// rounds to nothing (black included) black.
+bool dodgeOfBlack(int cb, int a1, int cs, int) { return cs == 255 && (cb * a1 + 127) / 255 == 0; }
 // Colour burn: a source that premultiplies to nothing counts the backdrop
-// as white where its premultiplied colour rounds to its alpha.
-bool burnOfNothing(int cb, int a1, int cs, int as) { return (cs * as + 127) / 255 == 0 || cb == 255 || cs == 0; }
+// as white where its premultiplied colour rounds to its alpha, else as
+// black.
+bool burnOfNothing(int, int, int cs, int as) { return (cs * as + 127) / 255 == 0; }
 
 // Divide: 0 / 0 is white here (the backdrop is not below the source),
 // black in ImageMagick.
