@@ -534,7 +534,7 @@ struct internalFuncHardLight {
     }
 };
 
-// The soft-light function of the W3C compositing specification in
+// The soft-light function of W3C compositing (with the square root), in
 // premultiplied form, always in single precision; the case tests use the
 // premultiplied values. Integer domains convert their values to float (by
 // the rounded reciprocal of M) and round co back to the domain before the
