@@ -147,6 +147,8 @@ TEST(BlendModeCoefficient, HeldInTheDomainsType)
         {0.3f, 77, 19661, 0.3f},      {0.998f, 254, 65404, 0.998f}, {0.999f, 255, 65469, 0.999f},
         {0.001f, 0, 66, 0.001f},      {0.002f, 1, 131, 0.002f},     {1 / 510.0f, 1, 129, 1 / 510.0f},
         {1.5f, 255, 65535, 1.0f},     {-0.25f, 0, 0, 0.0f},         {1.0f, 255, 65535, 1.0f},
+        // the smallest coefficients that do not round to 0
+        {0.0019f, 0, 125, 0.0019f},   {0.0000076f, 0, 0, 0.0000076f}, {0.0000077f, 0, 1, 0.0000077f},
         {std::numeric_limits<float>::infinity(), 255, 65535, 1.0f},
         {-std::numeric_limits<float>::infinity(), 0, 0, 0.0f},
     };
