@@ -714,12 +714,18 @@ void ImageWindowWidget::SetSchemeTransparent(const SpecialScheme& scheme)
 
 void ImageWindowWidget::SetSchemeProtect(const SpecialScheme& scheme)
 {
+    for (int i = 0; i < 2; ++i)
+        if (GPU::FastViewport* v = m_multi->Viewport(eSplitIndex(i)))
+            v->Schemes().SetSchemeProtect(scheme);
     m_protect = scheme;
     m_multi->OnEffectSchemeChanged(2);
 }
 
 void ImageWindowWidget::SetSchemeAnts(const SpecialScheme& scheme)
 {
+    for (int i = 0; i < 2; ++i)
+        if (GPU::FastViewport* v = m_multi->Viewport(eSplitIndex(i)))
+            v->Schemes().SetSchemeAnts(scheme);
     m_ants = scheme;
     m_multi->OnEffectSchemeChanged(4);
 }

@@ -81,6 +81,26 @@ void ViewportSurface::SetImageSourceVisible(DataStorage::DataPyramid* pyramid, b
     m_viewport->RepaintAll();
 }
 
+Detail::RectT<double> ViewportSurface::AntsBounds() const
+{
+    return m_viewport ? m_viewport->AntsBounds() : Detail::RectT<double>();
+}
+
+SpecialScheme ViewportSurface::AntsScheme() const
+{
+    if (!m_viewport)
+        return ViewSurface::AntsScheme();
+    SpecialScheme scheme;
+    m_viewport->Schemes().GetSchemeAnts(scheme);
+    return scheme;
+}
+
+void ViewportSurface::SetAntsScheme(const SpecialScheme& scheme)
+{
+    if (m_viewport)
+        m_viewport->Schemes().SetSchemeAnts(scheme);
+}
+
 QColor ViewportSurface::MaskColor() const
 {
     return m_viewport ? m_viewport->MaskColour() : ViewSurface::MaskColor();

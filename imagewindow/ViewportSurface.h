@@ -27,7 +27,7 @@ public:
 
     const GPU::ViewTransform& Transform() const override;
     QWidget* Widget() const override;
-    Detail::RectT<double> AntsBounds() const override { return Detail::RectT<double>(); }
+    Detail::RectT<double> AntsBounds() const override;
     void ConnectDecoration(GPU::Decoration* decoration) override;
     void DisconnectDecoration(GPU::Decoration* decoration) override;
     bool IsDecorationConnected(const GPU::Decoration* decoration) const override;
@@ -42,14 +42,13 @@ public:
     void SetImageSourceVisible(DataStorage::DataPyramid* pyramid, bool visible) override;
     QColor MaskColor() const override;
     void SetMaskColor(const QColor& colour) override;
-    // Kept for the tools that draw ants themselves.
-    SpecialScheme AntsScheme() const override { return m_ants; }
-    void SetAntsScheme(const SpecialScheme& scheme) override { m_ants = scheme; }
+    SpecialScheme AntsScheme() const override;
+    void SetAntsScheme(const SpecialScheme& scheme) override;
 
 private:
     QPointer<GPU::FastViewport> m_viewport;
     std::map<const DataStorage::DataPyramid*, GPU::VirtualImage*> m_sources;
-    SpecialScheme m_ants{Qt::white, Qt::black, 4};
+
     QCursor m_cursor;
     GPU::ViewTransform m_empty; // answers once the viewport is gone
 };
