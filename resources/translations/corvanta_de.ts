@@ -412,6 +412,8 @@
     <message>
         <source>Show Sampling Ring</source>
         <translation>Farbring anzeigen</translation>
+    </message>
+    <message>
         <source>Hardness, %</source>
         <translation>Härte, %</translation>
     </message>

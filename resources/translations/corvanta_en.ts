@@ -412,6 +412,8 @@
     <message>
         <source>Show Sampling Ring</source>
         <translation>Show Color Ring</translation>
+    </message>
+    <message>
         <source>Hardness, %</source>
         <translation>Hardness, %</translation>
     </message>

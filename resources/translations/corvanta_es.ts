@@ -412,6 +412,8 @@
     <message>
         <source>Show Sampling Ring</source>
         <translation>Mostrar anillo de color</translation>
+    </message>
+    <message>
         <source>Hardness, %</source>
         <translation>Dureza, %</translation>
     </message>

@@ -412,6 +412,8 @@
     <message>
         <source>Show Sampling Ring</source>
         <translation>Afficher l'anneau de couleurs</translation>
+    </message>
+    <message>
         <source>Hardness, %</source>
         <translation>Dureté, %</translation>
     </message>

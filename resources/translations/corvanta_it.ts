@@ -412,6 +412,8 @@
     <message>
         <source>Show Sampling Ring</source>
         <translation>Mostra anello dei colori</translation>
+    </message>
+    <message>
         <source>Hardness, %</source>
         <translation>Durezza, %</translation>
     </message>

@@ -412,6 +412,8 @@
     <message>
         <source>Show Sampling Ring</source>
         <translation>カラーリングを表示</translation>
+    </message>
+    <message>
         <source>Hardness, %</source>
         <translation>硬さ, %</translation>
     </message>

@@ -412,6 +412,8 @@
     <message>
         <source>Show Sampling Ring</source>
         <translation>Mostrar anel de cores</translation>
+    </message>
+    <message>
         <source>Hardness, %</source>
         <translation>Dureza, %</translation>
     </message>

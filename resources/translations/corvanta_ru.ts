@@ -412,6 +412,8 @@
     <message>
         <source>Show Sampling Ring</source>
         <translation>Показывать цветовое кольцо</translation>
+    </message>
+    <message>
         <source>Hardness, %</source>
         <translation>Жёсткость, %</translation>
     </message>
