@@ -11,13 +11,22 @@
 // Region undo on a 12-megapixel RGBA image (4000 x 3000): push of a dab's
 // square region (side 2r + 4) plus undo and redo, against memcpy of the
 // same rows out of and back into a flat buffer three times.
+// Oil brush (radius 10, 50, 200: brush sizes 20, 100, 400) on a 12-megapixel
+// RGBA image: a zig-zag stroke of 24 segments of 60 pixels drawn and
+// rendered (one job's Apply) per iteration. Counters: dabs/s (steps of the
+// whole bristle row, 0.6 pixel of the outermost path each) and deposits/s
+// (one bristle's 5 x 5 footprint). The size limit 300 is raised to 400 for
+// the radius-200 case.
 #include "painting/BrushUndoRedo.h"
 #include "painting/MaskBuild.h"
+#include "painting/OilBrushTool.h"
 
 #include "datastorage/PixelExchange.h"
 #include "datastorage/PixelFormat.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 
 #include <cstring>
 #include <vector>
@@ -126,6 +135,78 @@ void BM_RegionUndo_Memcpy(benchmark::State& state)
     state.counters["dabs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RegionUndo_Memcpy)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+class BenchOilBrush : public Nuvel::OilBrushTool {
+public:
+    explicit BenchOilBrush(int size)
+    {
+        maxSize_ = 400;
+        setBrushSize(size);
+        // An enabled worker that stays idle: the bench thread draws itself.
+        InitJobContext(nullptr, nullptr, true);
+    }
+    ~BenchOilBrush() override { StopJobContext(); }
+    void begin(PixelPlane& plane)
+    {
+        target = &plane;
+        TransactionBegin();
+    }
+    void draw(const std::vector<Nuvel::DPoint>& path)
+    {
+        NodeInfo prev, cur;
+        prev.kind = NodeInfo::Press;
+        prev.pos = path[0];
+        DrawOne(prev);
+        for (size_t i = 1; i < path.size(); ++i) {
+            cur.kind = NodeInfo::Move;
+            cur.pos = path[i];
+            DrawPair(prev, cur);
+            prev = cur;
+        }
+        cur.kind = NodeInfo::Release;
+        DrawOne(cur);
+        Apply();
+        strokeRegion_.clear();
+    }
+};
+
+void BM_OilBrushDabs(benchmark::State& state)
+{
+    const int radius = int(state.range(0));
+    static int argc = 1;
+    static char name[] = "bench_painting";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    PixelPlane image(Nuvel::DataStorage::ChannelSet::standardChannels(Nuvel::DataStorage::csRGB, true),
+        Nuvel::DataStorage::ChannelType_u8, ISize(4000, 3000), PixelPlane::ProfilePtr());
+    std::vector<uint8_t> row(size_t(4000) * 4);
+    for (int y = 0; y < 3000; y += 1) {
+        for (int x = 0; x < 4000; ++x) {
+            row[size_t(x) * 4] = uint8_t(x * 7 + y);
+            row[size_t(x) * 4 + 1] = uint8_t(y * 3);
+            row[size_t(x) * 4 + 2] = uint8_t(x ^ y);
+            row[size_t(x) * 4 + 3] = 255;
+        }
+        Nuvel::DataStorage::setData(image, IRect(0, y, 4000, y + 1), row.data(), 16000, PixelFormat::qrgbaFormat());
+    }
+    BenchOilBrush brush(2 * radius);
+    brush.begin(image);
+    std::vector<Nuvel::DPoint> path;
+    for (int i = 0; i <= 24; ++i)
+        path.push_back(Nuvel::DPoint(1000 + i * 60, 1500 + ((i % 2) ? 40 : -40)));
+    const uint64_t steps0 = brush.stepCount();
+    for (auto _ : state)
+        brush.draw(path);
+    const double steps = double(brush.stepCount() - steps0);
+    state.counters["dabs/s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
+    state.counters["deposits/s"] = benchmark::Counter(steps * brush.bristleCount(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OilBrushDabs)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

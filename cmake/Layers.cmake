@@ -48,10 +48,11 @@ corvanta_layer(gui FOLDER gui TARGETS gui widget_gallery_lib
 corvanta_layer(imagewindow FOLDER imagewindow
   USES gpu gui QT Core Gui Widgets)
 
-# ---- the painting tools (brushes, their job threads, undo, the line tool
-# and the eyedropper over the image window)
+# ---- the painting tools (brushes with their job threads, undo, cursors and
+# panels, the line tool and the eyedropper over the image window; the
+# brushes tell the canvas stage's post-filter of their changes)
 corvanta_layer(painting FOLDER painting
-  USES effect imagewindow gui QT Core Gui Widgets)
+  USES surface imagewindow gui QT Core Gui Widgets)
 
 # ---- the program's own file dialog
 corvanta_layer(filedialog FOLDER filedialog

@@ -413,5 +413,146 @@
         <source>Show Sampling Ring</source>
         <translation>Farbring anzeigen</translation>
     </message>
+    <message>
+        <source>Hardness, %</source>
+        <translation>Härte, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <translation>Stärke, %</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>3DBrush</comment>
+        <translation>Verwischen</translation>
+    </message>
+    <message>
+        <source>Diameter, pixels</source>
+        <comment>HistoryBrush</comment>
+        <translation>Größe, px</translation>
+    </message>
+    <message>
+        <source>Hardness, %</source>
+        <comment>HistoryBrush</comment>
+        <translation>Härte, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Stärke, %</translation>
+    </message>
+    <message>
+        <source>Aspect, %</source>
+        <comment>Common</comment>
+        <translation>Seitenverhältnis, %</translation>
+    </message>
+    <message>
+        <source>Angle, degree</source>
+        <comment>Common</comment>
+        <translation>Winkel,°</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>Original wiederherstellen</translation>
+    </message>
+    <message>
+        <source>HARDNESS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Härte&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Weichheit des Pinselrands. Je höher der Wert, desto härter der Rand.</translation>
+    </message>
+    <message>
+        <source>STRENGTH_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stärke&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wie weit die aufgenommene Farbe entlang des Strichs getragen wird. Bei 100% wird sie unverändert gezogen; bei kleinen Werten nimmt sie bald die Farbe unter dem Pinsel an.</translation>
+    </message>
+    <message>
+        <source>RADIUS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Radius&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Weichzeichnungsradius, wo der Pinsel das Bild ganz bedeckt; zum weichen Rand hin ist er schwächer.</translation>
+    </message>
+    <message>
+        <source>3DBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Verwischen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter bestimmt den Zustand der Farbe beim Malen mit dem Pinsel. Beim Wert 0 vermischen sich die Striche nicht. Je höher der Wert, desto stärker werden die Striche verwischt und vermischt.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Diameter</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Größe&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die größte Breite einer mit dem Pinsel gezogenen Linie (in Pixeln).</translation>
+    </message>
+    <message>
+        <source>All_HINT_Hardness</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Härte&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Weichheit der Werkzeugränder. Je höher der Wert, desto härter der Pinselrand.</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stärke&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Grad der Wiederherstellung des Ausgangszustands. Bei kleineren Werten wird weniger wiederhergestellt und mehr mit dem Effekt gemischt; bei 100% wird das Originalbild vollständiger wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Aspect</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Seitenverhältnis&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Stauchung der Pinselspitze. Bei 1 ist das Werkzeug zu einer Linie abgeflacht, bei 100 ist es ein Kreis, bei Zwischenwerten eine Ellipse.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Angle</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Winkel&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Drehwinkel des Pinsels (in Grad, 0-180).</translation>
+    </message>
+    <message>
+        <source>RESTORE_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Original wiederherstellen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ist das Kästchen aktiviert, schwächt das Werkzeug den Ölmalerei-Effekt ab, ebenso das Ergebnis der Nachbearbeitungspinsel (&lt;b&gt;Wischfinger&lt;/b&gt; und &lt;b&gt;Ölpinsel&lt;/b&gt;). Ist es deaktiviert, bearbeitet das Werkzeug nur diese Pinsel und lässt den Öleffekt unberührt.</translation>
+    </message>
+</context>
+<context>
+    <name>BrushesArtistic</name>
+    <message>
+        <source>Relief, %</source>
+        <comment>Common</comment>
+        <translation>Relief, %</translation>
+    </message>
+    <message>
+        <source>Paint Reserve, %</source>
+        <comment>Common</comment>
+        <translation>Farbvorrat, %</translation>
+    </message>
+    <message>
+        <source>Color Mixing</source>
+        <comment>Common</comment>
+        <translation>Farbmischung</translation>
+    </message>
+    <message>
+        <source>Washing</source>
+        <comment>Common</comment>
+        <translation>Reinigen</translation>
+    </message>
+    <message>
+        <source>Flat Brush</source>
+        <translation>Flachpinsel</translation>
+    </message>
+    <message>
+        <source>All_HINT_Relief</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Relief&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Ausprägung der Strichdetails. Je höher der Wert, desto deutlicher das Muster der Pinselhaare in der Farbe und desto stärker das Relief der Striche.</translation>
+    </message>
+    <message>
+        <source>All_HINT_PaintReserve</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Farbvorrat&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Länge des Pinselstrichs. Geht die Farbe aus, malt der Pinsel nicht mehr und hinterlässt einen erhabenen, verblassten Farbstrich.</translation>
+    </message>
+    <message>
+        <source>All_HINT_ColorMixing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Farbmischung&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Diese Option bestimmt den Zustand der Farbe im Strich. Ist sie aktiviert, vermischen sich die Striche wie nasse Farbe. Ist sie deaktiviert, verhält sich die Farbe wie trocknend, und die Striche vermischen sich nicht.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Washing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Reinigen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Diese Option wirkt nur bei aktiver &lt;b&gt;Farbmischung&lt;/b&gt;. Ist sie aktiviert, wird der Pinsel vor jedem Strich gereinigt und beginnt mit der eingestellten Farbe. Ist sie deaktiviert, beginnt ein neuer Strich mit der Farbe, die der Pinsel am Ende des vorigen hatte.</translation>
+    </message>
+    <message>
+        <source>All_HINT_FlatBrush</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Flachpinsel&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das Kästchen ändert die Form der Strichenden. Ist es aktiviert, wirken die Striche wie mit einem Flachpinsel oder Spachtel gemalt. Ist es deaktiviert, wirken sie wie mit einem Rundpinsel gemalt oder wie aus der Tube gedrückt.</translation>
+    </message>
 </context>
 </TS>

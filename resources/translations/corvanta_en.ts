@@ -413,5 +413,146 @@
         <source>Show Sampling Ring</source>
         <translation>Show Color Ring</translation>
     </message>
+    <message>
+        <source>Hardness, %</source>
+        <translation>Hardness, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <translation>Strength, %</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>3DBrush</comment>
+        <translation>Smearing</translation>
+    </message>
+    <message>
+        <source>Diameter, pixels</source>
+        <comment>HistoryBrush</comment>
+        <translation>Size, px</translation>
+    </message>
+    <message>
+        <source>Hardness, %</source>
+        <comment>HistoryBrush</comment>
+        <translation>Hardness, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Strength, %</translation>
+    </message>
+    <message>
+        <source>Aspect, %</source>
+        <comment>Common</comment>
+        <translation>Aspect, %</translation>
+    </message>
+    <message>
+        <source>Angle, degree</source>
+        <comment>Common</comment>
+        <translation>Angle,°</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>Restore to Original</translation>
+    </message>
+    <message>
+        <source>HARDNESS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Hardness&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The blurriness of the brush edge. The higher the value, the harder the edge.</translation>
+    </message>
+    <message>
+        <source>STRENGTH_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Strength&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;How far the picked-up colour is carried along the stroke. At 100% it is dragged unchanged; at low values it soon takes the colour under the brush.</translation>
+    </message>
+    <message>
+        <source>RADIUS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Radius&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The blur radius where the brush covers the picture fully; the blur is weaker toward the soft edge.</translation>
+    </message>
+    <message>
+        <source>3DBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Smearing&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter defines the state of the paint when drawing with the brush. At value = 0 the strokes do not mix together. The higher the value, the more strokes will be smeared and mix.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Diameter</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Size&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The maximum width of a line drawn with the brush (in pixels).</translation>
+    </message>
+    <message>
+        <source>All_HINT_Hardness</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Hardness&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The blurriness of the tool's edges. The higher the value, the harder the brush edge is. </translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Strength&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The degree of restoration to the original state. At lower values there will be less restoration and more blending with the effect; at value 100% the original image will be restored more completely.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Aspect</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Aspect&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The compression of the brush tip. At 1 the tool  is flattened into a line, at 100 it is a circle, and at intermediary values it is an elipse.  </translation>
+    </message>
+    <message>
+        <source>All_HINT_Angle</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Angle&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The rotation angle of the brush (in degree, 0-180). </translation>
+    </message>
+    <message>
+        <source>RESTORE_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Restore to Original&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;If the check-box is enabled, the tool lets weakening the oil painting effect, as well as the result of the post-processing brushes (&lt;b&gt;Smudge&lt;/b&gt; and &lt;b&gt;Oil Brush&lt;/b&gt;). If the check-box is disabled, the tool edits only these brushes but does not affect the oil effect.</translation>
+    </message>
+</context>
+<context>
+    <name>BrushesArtistic</name>
+    <message>
+        <source>Relief, %</source>
+        <comment>Common</comment>
+        <translation>Relief, %</translation>
+    </message>
+    <message>
+        <source>Paint Reserve, %</source>
+        <comment>Common</comment>
+        <translation>Paint Reserve, %</translation>
+    </message>
+    <message>
+        <source>Color Mixing</source>
+        <comment>Common</comment>
+        <translation>Color Mixing</translation>
+    </message>
+    <message>
+        <source>Washing</source>
+        <comment>Common</comment>
+        <translation>Cleaning</translation>
+    </message>
+    <message>
+        <source>Flat Brush</source>
+        <translation>Flat Brush</translation>
+    </message>
+    <message>
+        <source>All_HINT_Relief</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Relief&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The prominence of stroke details. As this parameter is increased, the pattern left by the brush's hairs in the paint is more pronounced and the relief of strokes is stronger.</translation>
+    </message>
+    <message>
+        <source>All_HINT_PaintReserve</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Paint Reserve&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The length of the brush stroke. When the paint runs out, the brush stops painting on the surface and leaves a raised, faded stroke of paint.</translation>
+    </message>
+    <message>
+        <source>All_HINT_ColorMixing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Color Mixing&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This option defines the state of the paint in a stroke. When the check-box is enabled, the brush strokes will mix together as if the paint is wet. If the check-box is disabled, the paint will behave as if it is drying, and the strokes will not mix.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Washing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Cleaning&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This option works only if &lt;b&gt;Color Mixing&lt;/b&gt; is active. If the check-box is enabled, the brush will clean for each new stroke, a new line will start with the defined color. When it is disabled, a new stroke will be drawn with the color that brush had at the end of the previous stroke.</translation>
+    </message>
+    <message>
+        <source>All_HINT_FlatBrush</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Flat Brush&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The check-box changes the shape of the edges of the brush strokes. If it is enabled, the strokes look like drawn with a flat brush or a palette knife. When this option is disabled, the brush strokes look like created with a round brush or as if the paint squeezed out of a tube.</translation>
+    </message>
 </context>
 </TS>

@@ -413,5 +413,146 @@
         <source>Show Sampling Ring</source>
         <translation>Mostrar anillo de color</translation>
     </message>
+    <message>
+        <source>Hardness, %</source>
+        <translation>Dureza, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <translation>Intensidad, %</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radio</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>3DBrush</comment>
+        <translation>Difuminado</translation>
+    </message>
+    <message>
+        <source>Diameter, pixels</source>
+        <comment>HistoryBrush</comment>
+        <translation>Tamaño, px</translation>
+    </message>
+    <message>
+        <source>Hardness, %</source>
+        <comment>HistoryBrush</comment>
+        <translation>Dureza, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Intensidad, %</translation>
+    </message>
+    <message>
+        <source>Aspect, %</source>
+        <comment>Common</comment>
+        <translation>Aspecto, %</translation>
+    </message>
+    <message>
+        <source>Angle, degree</source>
+        <comment>Common</comment>
+        <translation>Ángulo,°</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>Restaurar el original</translation>
+    </message>
+    <message>
+        <source>HARDNESS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dureza&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La suavidad del borde del pincel. Cuanto mayor es el valor, más duro es el borde.</translation>
+    </message>
+    <message>
+        <source>STRENGTH_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidad&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Hasta dónde se arrastra el color recogido a lo largo del trazo. Al 100% se arrastra sin cambios; con valores bajos pronto toma el color bajo el pincel.</translation>
+    </message>
+    <message>
+        <source>RADIUS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Radio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El radio de desenfoque donde el pincel cubre la imagen por completo; el desenfoque es menor hacia el borde suave.</translation>
+    </message>
+    <message>
+        <source>3DBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Difuminado&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro define el estado de la pintura al pintar con el pincel. Con el valor 0 los trazos no se mezclan. Cuanto mayor es el valor, más se difuminan y mezclan los trazos.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Diameter</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tamaño&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El ancho máximo de una línea trazada con el pincel (en píxeles).</translation>
+    </message>
+    <message>
+        <source>All_HINT_Hardness</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dureza&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La suavidad de los bordes de la herramienta. Cuanto mayor es el valor, más duro es el borde del pincel.</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidad&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El grado de restauración del estado original. Con valores bajos hay menos restauración y más mezcla con el efecto; al 100% la imagen original se restaura más completamente.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Aspect</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Aspecto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La compresión de la punta del pincel. En 1 la herramienta se aplana en una línea, en 100 es un círculo y en valores intermedios una elipse.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Angle</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ángulo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El ángulo de rotación del pincel (en grados, 0-180).</translation>
+    </message>
+    <message>
+        <source>RESTORE_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Restaurar el original&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Si la casilla está activada, la herramienta permite atenuar el efecto de pintura al óleo y el resultado de los pinceles de retoque (&lt;b&gt;Dedo&lt;/b&gt; y &lt;b&gt;Pincel de óleo&lt;/b&gt;). Si está desactivada, la herramienta solo edita esos pinceles y no afecta al efecto.</translation>
+    </message>
+</context>
+<context>
+    <name>BrushesArtistic</name>
+    <message>
+        <source>Relief, %</source>
+        <comment>Common</comment>
+        <translation>Relieve, %</translation>
+    </message>
+    <message>
+        <source>Paint Reserve, %</source>
+        <comment>Common</comment>
+        <translation>Reserva de pintura, %</translation>
+    </message>
+    <message>
+        <source>Color Mixing</source>
+        <comment>Common</comment>
+        <translation>Mezcla de colores</translation>
+    </message>
+    <message>
+        <source>Washing</source>
+        <comment>Common</comment>
+        <translation>Limpieza</translation>
+    </message>
+    <message>
+        <source>Flat Brush</source>
+        <translation>Pincel plano</translation>
+    </message>
+    <message>
+        <source>All_HINT_Relief</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Relieve&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La prominencia de los detalles del trazo. Al aumentar el valor, el dibujo que dejan las cerdas en la pintura es más marcado y el relieve de los trazos más fuerte.</translation>
+    </message>
+    <message>
+        <source>All_HINT_PaintReserve</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Reserva de pintura&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La longitud del trazo. Cuando se acaba la pintura, el pincel deja de pintar y deja un trazo en relieve y desvaído.</translation>
+    </message>
+    <message>
+        <source>All_HINT_ColorMixing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Mezcla de colores&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Esta opción define el estado de la pintura en un trazo. Activada, los trazos se mezclan como si la pintura estuviera húmeda. Desactivada, la pintura se comporta como si se secara y los trazos no se mezclan.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Washing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Limpieza&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Esta opción solo funciona con la &lt;b&gt;Mezcla de colores&lt;/b&gt; activa. Activada, el pincel se limpia en cada trazo y empieza con el color definido. Desactivada, el trazo nuevo empieza con el color que tenía el pincel al final del anterior.</translation>
+    </message>
+    <message>
+        <source>All_HINT_FlatBrush</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pincel plano&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La casilla cambia la forma de los extremos de los trazos. Activada, los trazos parecen hechos con pincel plano o espátula. Desactivada, parecen hechos con pincel redondo o con pintura exprimida del tubo.</translation>
+    </message>
 </context>
 </TS>

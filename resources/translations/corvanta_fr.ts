@@ -413,5 +413,146 @@
         <source>Show Sampling Ring</source>
         <translation>Afficher l'anneau de couleurs</translation>
     </message>
+    <message>
+        <source>Hardness, %</source>
+        <translation>Dureté, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <translation>Force, %</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Rayon</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>3DBrush</comment>
+        <translation>Étalement</translation>
+    </message>
+    <message>
+        <source>Diameter, pixels</source>
+        <comment>HistoryBrush</comment>
+        <translation>Taille, px</translation>
+    </message>
+    <message>
+        <source>Hardness, %</source>
+        <comment>HistoryBrush</comment>
+        <translation>Dureté, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Force, %</translation>
+    </message>
+    <message>
+        <source>Aspect, %</source>
+        <comment>Common</comment>
+        <translation>Aspect, %</translation>
+    </message>
+    <message>
+        <source>Angle, degree</source>
+        <comment>Common</comment>
+        <translation>Angle,°</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>Restaurer l'original</translation>
+    </message>
+    <message>
+        <source>HARDNESS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dureté&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le flou du bord du pinceau. Plus la valeur est élevée, plus le bord est dur.</translation>
+    </message>
+    <message>
+        <source>STRENGTH_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Force&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La distance sur laquelle la couleur prélevée est entraînée le long du trait. À 100% elle est entraînée telle quelle ; aux faibles valeurs elle prend vite la couleur sous le pinceau.</translation>
+    </message>
+    <message>
+        <source>RADIUS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Rayon&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le rayon du flou là où le pinceau couvre entièrement l'image ; le flou faiblit vers le bord doux.</translation>
+    </message>
+    <message>
+        <source>3DBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Étalement&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce paramètre définit l'état de la peinture lorsqu'on peint avec le pinceau. À la valeur 0 les traits ne se mélangent pas. Plus la valeur est élevée, plus les traits sont étalés et mélangés.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Diameter</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Taille&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La largeur maximale d'un trait tracé avec le pinceau (en pixels).</translation>
+    </message>
+    <message>
+        <source>All_HINT_Hardness</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dureté&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le flou des bords de l'outil. Plus la valeur est élevée, plus le bord du pinceau est dur.</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Force&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le degré de restauration de l'état d'origine. Aux valeurs faibles la restauration est moindre et le mélange avec l'effet plus grand ; à 100% l'image d'origine est restaurée plus complètement.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Aspect</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Aspect&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La compression de la pointe du pinceau. À 1 l'outil est aplati en une ligne, à 100 c'est un cercle, et aux valeurs intermédiaires une ellipse.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Angle</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Angle&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;L'angle de rotation du pinceau (en degrés, 0-180).</translation>
+    </message>
+    <message>
+        <source>RESTORE_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Restaurer l'original&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Si la case est cochée, l'outil permet d'atténuer l'effet de peinture à l'huile ainsi que le résultat des pinceaux de retouche (&lt;b&gt;Doigt&lt;/b&gt; et &lt;b&gt;Pinceau à huile&lt;/b&gt;). Si elle est décochée, l'outil ne modifie que ces pinceaux et n'affecte pas l'effet.</translation>
+    </message>
+</context>
+<context>
+    <name>BrushesArtistic</name>
+    <message>
+        <source>Relief, %</source>
+        <comment>Common</comment>
+        <translation>Relief, %</translation>
+    </message>
+    <message>
+        <source>Paint Reserve, %</source>
+        <comment>Common</comment>
+        <translation>Réserve de peinture, %</translation>
+    </message>
+    <message>
+        <source>Color Mixing</source>
+        <comment>Common</comment>
+        <translation>Mélange des couleurs</translation>
+    </message>
+    <message>
+        <source>Washing</source>
+        <comment>Common</comment>
+        <translation>Nettoyage</translation>
+    </message>
+    <message>
+        <source>Flat Brush</source>
+        <translation>Pinceau plat</translation>
+    </message>
+    <message>
+        <source>All_HINT_Relief</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Relief&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le relief des détails du trait. Plus la valeur augmente, plus le motif laissé par les poils du pinceau est marqué et plus le relief des traits est fort.</translation>
+    </message>
+    <message>
+        <source>All_HINT_PaintReserve</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Réserve de peinture&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La longueur du trait de pinceau. Quand la peinture est épuisée, le pinceau cesse de peindre et laisse un trait en relief et pâli.</translation>
+    </message>
+    <message>
+        <source>All_HINT_ColorMixing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Mélange des couleurs&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cette option définit l'état de la peinture dans un trait. Cochée, les traits se mélangent comme si la peinture était fraîche. Décochée, la peinture se comporte comme si elle séchait et les traits ne se mélangent pas.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Washing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Nettoyage&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cette option n'agit que si le &lt;b&gt;Mélange des couleurs&lt;/b&gt; est actif. Cochée, le pinceau est nettoyé à chaque trait et commence avec la couleur choisie. Décochée, un nouveau trait commence avec la couleur du pinceau à la fin du trait précédent.</translation>
+    </message>
+    <message>
+        <source>All_HINT_FlatBrush</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pinceau plat&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La case change la forme des extrémités des traits. Cochée, les traits semblent tracés au pinceau plat ou au couteau. Décochée, ils semblent faits au pinceau rond ou pressés d'un tube.</translation>
+    </message>
 </context>
 </TS>

@@ -413,5 +413,146 @@
         <source>Show Sampling Ring</source>
         <translation>Mostra anello dei colori</translation>
     </message>
+    <message>
+        <source>Hardness, %</source>
+        <translation>Durezza, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <translation>Intensità, %</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Raggio</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>3DBrush</comment>
+        <translation>Sfumatura</translation>
+    </message>
+    <message>
+        <source>Diameter, pixels</source>
+        <comment>HistoryBrush</comment>
+        <translation>Dimensione, px</translation>
+    </message>
+    <message>
+        <source>Hardness, %</source>
+        <comment>HistoryBrush</comment>
+        <translation>Durezza, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Intensità, %</translation>
+    </message>
+    <message>
+        <source>Aspect, %</source>
+        <comment>Common</comment>
+        <translation>Proporzioni, %</translation>
+    </message>
+    <message>
+        <source>Angle, degree</source>
+        <comment>Common</comment>
+        <translation>Angolo,°</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>Ripristina l'originale</translation>
+    </message>
+    <message>
+        <source>HARDNESS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Durezza&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La sfocatura del bordo del pennello. Più alto è il valore, più duro è il bordo.</translation>
+    </message>
+    <message>
+        <source>STRENGTH_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensità&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Quanto lontano il colore raccolto viene trascinato lungo il tratto. Al 100% viene trascinato invariato; con valori bassi assume presto il colore sotto il pennello.</translation>
+    </message>
+    <message>
+        <source>RADIUS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Raggio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il raggio di sfocatura dove il pennello copre completamente l'immagine; verso il bordo morbido la sfocatura è più debole.</translation>
+    </message>
+    <message>
+        <source>3DBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Sfumatura&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro definisce lo stato del colore quando si dipinge con il pennello. Con valore 0 i tratti non si mescolano. Più alto è il valore, più i tratti vengono sfumati e mescolati.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Diameter</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dimensione&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La larghezza massima di una linea tracciata con il pennello (in pixel).</translation>
+    </message>
+    <message>
+        <source>All_HINT_Hardness</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Durezza&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La sfocatura dei bordi dello strumento. Più alto è il valore, più duro è il bordo del pennello.</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensità&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il grado di ripristino dello stato originale. Con valori bassi il ripristino è minore e la fusione con l'effetto maggiore; al 100% l'immagine originale viene ripristinata più completamente.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Aspect</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Proporzioni&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La compressione della punta del pennello. A 1 lo strumento è appiattito in una linea, a 100 è un cerchio e ai valori intermedi un'ellisse.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Angle</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Angolo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;L'angolo di rotazione del pennello (in gradi, 0-180).</translation>
+    </message>
+    <message>
+        <source>RESTORE_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ripristina l'originale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Se la casella è attiva, lo strumento permette di attenuare l'effetto pittura a olio e il risultato dei pennelli di ritocco (&lt;b&gt;Sfumino&lt;/b&gt; e &lt;b&gt;Pennello a olio&lt;/b&gt;). Se è disattivata, lo strumento modifica solo questi pennelli e non tocca l'effetto.</translation>
+    </message>
+</context>
+<context>
+    <name>BrushesArtistic</name>
+    <message>
+        <source>Relief, %</source>
+        <comment>Common</comment>
+        <translation>Rilievo, %</translation>
+    </message>
+    <message>
+        <source>Paint Reserve, %</source>
+        <comment>Common</comment>
+        <translation>Riserva di colore, %</translation>
+    </message>
+    <message>
+        <source>Color Mixing</source>
+        <comment>Common</comment>
+        <translation>Miscelazione colori</translation>
+    </message>
+    <message>
+        <source>Washing</source>
+        <comment>Common</comment>
+        <translation>Pulizia</translation>
+    </message>
+    <message>
+        <source>Flat Brush</source>
+        <translation>Pennello piatto</translation>
+    </message>
+    <message>
+        <source>All_HINT_Relief</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Rilievo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il risalto dei dettagli del tratto. Aumentando il valore, il segno lasciato dalle setole nel colore è più marcato e il rilievo dei tratti più forte.</translation>
+    </message>
+    <message>
+        <source>All_HINT_PaintReserve</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Riserva di colore&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La lunghezza della pennellata. Quando il colore finisce, il pennello smette di dipingere e lascia un tratto in rilievo e sbiadito.</translation>
+    </message>
+    <message>
+        <source>All_HINT_ColorMixing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Miscelazione colori&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questa opzione definisce lo stato del colore in un tratto. Attiva, i tratti si mescolano come se il colore fosse bagnato. Disattiva, il colore si comporta come se si stesse asciugando e i tratti non si mescolano.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Washing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pulizia&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questa opzione funziona solo con la &lt;b&gt;Miscelazione colori&lt;/b&gt; attiva. Attiva, il pennello viene pulito a ogni tratto e inizia con il colore scelto. Disattiva, il nuovo tratto inizia con il colore che il pennello aveva alla fine del precedente.</translation>
+    </message>
+    <message>
+        <source>All_HINT_FlatBrush</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pennello piatto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La casella cambia la forma delle estremità dei tratti. Attiva, i tratti sembrano fatti con un pennello piatto o una spatola. Disattiva, sembrano fatti con un pennello tondo o con colore spremuto dal tubetto.</translation>
+    </message>
 </context>
 </TS>

@@ -413,5 +413,146 @@
         <source>Show Sampling Ring</source>
         <translation>カラーリングを表示</translation>
     </message>
+    <message>
+        <source>Hardness, %</source>
+        <translation>硬さ, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <translation>強さ, %</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>半径</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>3DBrush</comment>
+        <translation>ぼかし塗り</translation>
+    </message>
+    <message>
+        <source>Diameter, pixels</source>
+        <comment>HistoryBrush</comment>
+        <translation>サイズ, px</translation>
+    </message>
+    <message>
+        <source>Hardness, %</source>
+        <comment>HistoryBrush</comment>
+        <translation>硬さ, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>強さ, %</translation>
+    </message>
+    <message>
+        <source>Aspect, %</source>
+        <comment>Common</comment>
+        <translation>縦横比, %</translation>
+    </message>
+    <message>
+        <source>Angle, degree</source>
+        <comment>Common</comment>
+        <translation>角度,°</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>元の画像に戻す</translation>
+    </message>
+    <message>
+        <source>HARDNESS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;硬さ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ブラシの縁のぼかしです。値が大きいほど縁が硬くなります。</translation>
+    </message>
+    <message>
+        <source>STRENGTH_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;強さ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;拾った色をストロークに沿ってどこまで運ぶかを決めます。100%では色をそのまま引きずり、小さな値ではすぐにブラシの下の色になります。</translation>
+    </message>
+    <message>
+        <source>RADIUS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;半径&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ブラシが画像を完全に覆う部分のぼかし半径です。柔らかい縁に向かって弱くなります。</translation>
+    </message>
+    <message>
+        <source>3DBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ぼかし塗り&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ブラシで描くときの絵の具の状態を決めます。値が0のときストロークは混ざりません。値が大きいほどストロークがこすれて混ざります。</translation>
+    </message>
+    <message>
+        <source>All_HINT_Diameter</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;サイズ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ブラシで描く線の最大の幅です（ピクセル単位）。</translation>
+    </message>
+    <message>
+        <source>All_HINT_Hardness</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;硬さ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ツールの縁のぼかしです。値が大きいほどブラシの縁が硬くなります。</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;強さ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;元の状態に戻す度合いです。値が小さいほど戻し方が弱く効果と混ざり、100%では元の画像がより完全に戻ります。</translation>
+    </message>
+    <message>
+        <source>All_HINT_Aspect</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;縦横比&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ブラシ先端のつぶれ具合です。1では線になり、100では円、その間の値では楕円になります。</translation>
+    </message>
+    <message>
+        <source>All_HINT_Angle</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;角度&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ブラシの回転角度です（度、0-180）。</translation>
+    </message>
+    <message>
+        <source>RESTORE_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;元の画像に戻す&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;チェックすると、油絵効果と仕上げ用ブラシ（&lt;b&gt;指先&lt;/b&gt;と&lt;b&gt;油彩ブラシ&lt;/b&gt;）の結果を弱めることができます。チェックしないと、これらのブラシの結果だけを戻し、油絵効果には影響しません。</translation>
+    </message>
+</context>
+<context>
+    <name>BrushesArtistic</name>
+    <message>
+        <source>Relief, %</source>
+        <comment>Common</comment>
+        <translation>レリーフ, %</translation>
+    </message>
+    <message>
+        <source>Paint Reserve, %</source>
+        <comment>Common</comment>
+        <translation>絵の具の量, %</translation>
+    </message>
+    <message>
+        <source>Color Mixing</source>
+        <comment>Common</comment>
+        <translation>色の混合</translation>
+    </message>
+    <message>
+        <source>Washing</source>
+        <comment>Common</comment>
+        <translation>洗浄</translation>
+    </message>
+    <message>
+        <source>Flat Brush</source>
+        <translation>平筆</translation>
+    </message>
+    <message>
+        <source>All_HINT_Relief</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;レリーフ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ストロークの細部の立体感です。値を大きくするほど、筆の毛が絵の具に残す模様がはっきりし、ストロークの凹凸が強くなります。</translation>
+    </message>
+    <message>
+        <source>All_HINT_PaintReserve</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;絵の具の量&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ストロークの長さです。絵の具がなくなると、ブラシは塗るのをやめ、盛り上がった薄いストロークを残します。</translation>
+    </message>
+    <message>
+        <source>All_HINT_ColorMixing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;色の混合&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ストローク中の絵の具の状態を決めます。チェックすると、絵の具が濡れているようにストロークが混ざります。チェックしないと、乾きかけの絵の具のようにストロークは混ざりません。</translation>
+    </message>
+    <message>
+        <source>All_HINT_Washing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;洗浄&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;色の混合&lt;/b&gt;が有効なときだけ働きます。チェックすると、ストロークごとにブラシが洗われ、指定した色で描き始めます。チェックしないと、前のストロークの終わりの色で描き始めます。</translation>
+    </message>
+    <message>
+        <source>All_HINT_FlatBrush</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;平筆&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ストロークの端の形を変えます。チェックすると平筆やペインティングナイフで描いたように、チェックしないと丸筆で描いたり、チューブから絞り出したようになります。</translation>
+    </message>
 </context>
 </TS>

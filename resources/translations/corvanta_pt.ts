@@ -413,5 +413,146 @@
         <source>Show Sampling Ring</source>
         <translation>Mostrar anel de cores</translation>
     </message>
+    <message>
+        <source>Hardness, %</source>
+        <translation>Dureza, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <translation>Intensidade, %</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Raio</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>3DBrush</comment>
+        <translation>Esfregaço</translation>
+    </message>
+    <message>
+        <source>Diameter, pixels</source>
+        <comment>HistoryBrush</comment>
+        <translation>Tamanho, px</translation>
+    </message>
+    <message>
+        <source>Hardness, %</source>
+        <comment>HistoryBrush</comment>
+        <translation>Dureza, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Intensidade, %</translation>
+    </message>
+    <message>
+        <source>Aspect, %</source>
+        <comment>Common</comment>
+        <translation>Proporção, %</translation>
+    </message>
+    <message>
+        <source>Angle, degree</source>
+        <comment>Common</comment>
+        <translation>Ângulo,°</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>Restaurar o original</translation>
+    </message>
+    <message>
+        <source>HARDNESS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dureza&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A suavidade da borda do pincel. Quanto maior o valor, mais dura é a borda.</translation>
+    </message>
+    <message>
+        <source>STRENGTH_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidade&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Até onde a cor recolhida é arrastada ao longo do traço. A 100% é arrastada sem alteração; com valores baixos logo assume a cor sob o pincel.</translation>
+    </message>
+    <message>
+        <source>RADIUS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Raio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O raio de desfoque onde o pincel cobre a imagem por inteiro; o desfoque é mais fraco em direção à borda suave.</translation>
+    </message>
+    <message>
+        <source>3DBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Esfregaço&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro define o estado da tinta ao pintar com o pincel. Com o valor 0 os traços não se misturam. Quanto maior o valor, mais os traços são esfregados e misturados.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Diameter</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tamanho&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A largura máxima de uma linha traçada com o pincel (em pixels).</translation>
+    </message>
+    <message>
+        <source>All_HINT_Hardness</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dureza&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A suavidade das bordas da ferramenta. Quanto maior o valor, mais dura é a borda do pincel.</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidade&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O grau de restauração do estado original. Com valores baixos há menos restauração e mais mistura com o efeito; a 100% a imagem original é restaurada mais completamente.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Aspect</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Proporção&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A compressão da ponta do pincel. Em 1 a ferramenta é achatada numa linha, em 100 é um círculo e em valores intermediários uma elipse.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Angle</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ângulo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O ângulo de rotação do pincel (em graus, 0-180).</translation>
+    </message>
+    <message>
+        <source>RESTORE_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Restaurar o original&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Se a caixa estiver ativada, a ferramenta permite atenuar o efeito de pintura a óleo e o resultado dos pincéis de retoque (&lt;b&gt;Borrar&lt;/b&gt; e &lt;b&gt;Pincel de óleo&lt;/b&gt;). Se estiver desativada, a ferramenta edita apenas esses pincéis e não afeta o efeito.</translation>
+    </message>
+</context>
+<context>
+    <name>BrushesArtistic</name>
+    <message>
+        <source>Relief, %</source>
+        <comment>Common</comment>
+        <translation>Relevo, %</translation>
+    </message>
+    <message>
+        <source>Paint Reserve, %</source>
+        <comment>Common</comment>
+        <translation>Reserva de tinta, %</translation>
+    </message>
+    <message>
+        <source>Color Mixing</source>
+        <comment>Common</comment>
+        <translation>Mistura de cores</translation>
+    </message>
+    <message>
+        <source>Washing</source>
+        <comment>Common</comment>
+        <translation>Limpeza</translation>
+    </message>
+    <message>
+        <source>Flat Brush</source>
+        <translation>Pincel chato</translation>
+    </message>
+    <message>
+        <source>All_HINT_Relief</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Relevo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A proeminência dos detalhes do traço. Ao aumentar o valor, o padrão deixado pelas cerdas na tinta fica mais marcado e o relevo dos traços mais forte.</translation>
+    </message>
+    <message>
+        <source>All_HINT_PaintReserve</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Reserva de tinta&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O comprimento da pincelada. Quando a tinta acaba, o pincel deixa de pintar e deixa um traço em relevo e desbotado.</translation>
+    </message>
+    <message>
+        <source>All_HINT_ColorMixing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Mistura de cores&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Esta opção define o estado da tinta num traço. Ativada, os traços misturam-se como se a tinta estivesse molhada. Desativada, a tinta comporta-se como se estivesse a secar e os traços não se misturam.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Washing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Limpeza&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Esta opção só funciona com a &lt;b&gt;Mistura de cores&lt;/b&gt; ativa. Ativada, o pincel é limpo a cada traço e começa com a cor definida. Desativada, o novo traço começa com a cor que o pincel tinha no fim do anterior.</translation>
+    </message>
+    <message>
+        <source>All_HINT_FlatBrush</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pincel chato&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A caixa muda a forma das pontas dos traços. Ativada, os traços parecem feitos com pincel chato ou espátula. Desativada, parecem feitos com pincel redondo ou com tinta espremida do tubo.</translation>
+    </message>
 </context>
 </TS>

@@ -413,5 +413,146 @@
         <source>Show Sampling Ring</source>
         <translation>Показывать цветовое кольцо</translation>
     </message>
+    <message>
+        <source>Hardness, %</source>
+        <translation>Жёсткость, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <translation>Сила, %</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Радиус</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>3DBrush</comment>
+        <translation>Размазывание</translation>
+    </message>
+    <message>
+        <source>Diameter, pixels</source>
+        <comment>HistoryBrush</comment>
+        <translation>Размер, пикс.</translation>
+    </message>
+    <message>
+        <source>Hardness, %</source>
+        <comment>HistoryBrush</comment>
+        <translation>Жёсткость, %</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Сила, %</translation>
+    </message>
+    <message>
+        <source>Aspect, %</source>
+        <comment>Common</comment>
+        <translation>Сжатие, %</translation>
+    </message>
+    <message>
+        <source>Angle, degree</source>
+        <comment>Common</comment>
+        <translation>Угол,°</translation>
+    </message>
+    <message>
+        <source>Restore Original</source>
+        <translation>Восстановить оригинал</translation>
+    </message>
+    <message>
+        <source>HARDNESS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Жёсткость&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Размытость края кисти. Чем больше значение, тем жёстче край.</translation>
+    </message>
+    <message>
+        <source>STRENGTH_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сила&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Насколько далеко захваченный цвет переносится вдоль мазка. При 100% он тянется без изменений; при малых значениях быстро принимает цвет под кистью.</translation>
+    </message>
+    <message>
+        <source>RADIUS_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Радиус&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Радиус размытия там, где кисть полностью покрывает изображение; к мягкому краю размытие слабее.</translation>
+    </message>
+    <message>
+        <source>3DBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Размазывание&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр задаёт состояние краски при рисовании кистью. При значении 0 мазки не смешиваются. Чем больше значение, тем сильнее мазки размазываются и смешиваются.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Diameter</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Размер&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Наибольшая ширина линии, проводимой кистью (в пикселях).</translation>
+    </message>
+    <message>
+        <source>All_HINT_Hardness</source>
+        <comment>HistoryBrush</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Жёсткость&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Размытость краёв инструмента. Чем больше значение, тем жёстче край кисти.</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сила&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Степень восстановления исходного состояния. При малых значениях восстановление слабее и больше смешивания с эффектом; при 100% исходное изображение восстанавливается полнее.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Aspect</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сжатие&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Сжатие кончика кисти. При 1 инструмент сплющен в линию, при 100 это круг, при промежуточных значениях — эллипс.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Angle</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Угол&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Угол поворота кисти (в градусах, 0-180).</translation>
+    </message>
+    <message>
+        <source>RESTORE_PARAM_HINT</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Восстановить оригинал&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Если флажок установлен, инструмент ослабляет эффект масляной живописи и результат кистей доработки (&lt;b&gt;Палец&lt;/b&gt; и &lt;b&gt;Масляная кисть&lt;/b&gt;). Если флажок снят, инструмент отменяет только работу этих кистей и не затрагивает эффект.</translation>
+    </message>
+</context>
+<context>
+    <name>BrushesArtistic</name>
+    <message>
+        <source>Relief, %</source>
+        <comment>Common</comment>
+        <translation>Рельеф, %</translation>
+    </message>
+    <message>
+        <source>Paint Reserve, %</source>
+        <comment>Common</comment>
+        <translation>Запас краски, %</translation>
+    </message>
+    <message>
+        <source>Color Mixing</source>
+        <comment>Common</comment>
+        <translation>Смешивание цветов</translation>
+    </message>
+    <message>
+        <source>Washing</source>
+        <comment>Common</comment>
+        <translation>Очистка</translation>
+    </message>
+    <message>
+        <source>Flat Brush</source>
+        <translation>Плоская кисть</translation>
+    </message>
+    <message>
+        <source>All_HINT_Relief</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Рельеф&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Выраженность деталей мазка. Чем больше значение, тем заметнее след щетинок кисти в краске и сильнее рельеф мазков.</translation>
+    </message>
+    <message>
+        <source>All_HINT_PaintReserve</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Запас краски&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Длина мазка. Когда краска кончается, кисть перестаёт рисовать и оставляет рельефный, бледнеющий след.</translation>
+    </message>
+    <message>
+        <source>All_HINT_ColorMixing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Смешивание цветов&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр задаёт состояние краски в мазке. Если флажок установлен, мазки смешиваются, как по сырой краске. Если снят, краска ведёт себя как подсыхающая, и мазки не смешиваются.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Washing</source>
+        <comment>Common</comment>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Очистка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр действует, только если включено &lt;b&gt;Смешивание цветов&lt;/b&gt;. Если флажок установлен, кисть очищается перед каждым мазком и начинает заданным цветом. Если снят, новый мазок начинается цветом, который был у кисти в конце предыдущего.</translation>
+    </message>
+    <message>
+        <source>All_HINT_FlatBrush</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Плоская кисть&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Флажок меняет форму концов мазков. Если он установлен, мазки выглядят как сделанные плоской кистью или мастихином. Если снят — как круглой кистью или выдавленные из тюбика.</translation>
+    </message>
 </context>
 </TS>
