@@ -44,6 +44,12 @@ PublishDialog::BrowserFactory& browserFactory()
 
 const char* const failureProperty = "corvantaPublishFailure";
 
+// The share feature's texts are translated in the context "Nuvel::Publish".
+QString publishText(const char* text)
+{
+    return QCoreApplication::translate("Nuvel::Publish", text);
+}
+
 } // namespace
 
 // ---- form
@@ -172,20 +178,20 @@ void PublishForm::setupUi(QDialog* dialog)
 
 void PublishForm::retranslateUi(QDialog* dialog)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("publishui", text); };
-    dialog->setWindowTitle(tr("Publishing"));
-    usernameLabel->setText(tr("TextLabel"));
-    btnSignOut->setText(tr("Sign Out"));
-    comboLabel->setText(tr("TextLabel"));
-    albumCheckBox->setText(tr("New Album"));
-    textLabel->setText(tr("TextLabel"));
+    const auto formText = [](const char* text) { return QCoreApplication::translate("publishui", text); };
+    dialog->setWindowTitle(formText("Publishing"));
+    usernameLabel->setText(formText("TextLabel"));
+    btnSignOut->setText(formText("Sign Out"));
+    comboLabel->setText(formText("TextLabel"));
+    albumCheckBox->setText(formText("New Album"));
+    textLabel->setText(formText("TextLabel"));
     pixmapLabel->setText(QString());
-    btnLogin->setText(tr("Login"));
-    btnUpload->setText(tr("Upload"));
-    btnEdit->setText(tr("Show"));
-    btnBack->setText(tr("Back"));
-    btnCancel->setText(tr("Cancel"));
-    btnFinish->setText(tr("Close"));
+    btnLogin->setText(formText("Login"));
+    btnUpload->setText(formText("Upload"));
+    btnEdit->setText(formText("Show"));
+    btnBack->setText(formText("Back"));
+    btnCancel->setText(formText("Cancel"));
+    btnFinish->setText(formText("Close"));
     logoLabel->setText(QString());
     copyrightLabel->setText(QString());
 }
@@ -260,7 +266,7 @@ PublishDialog::PublishDialog(QWidget* parent)
             [this](QNetworkReply* r, const QList<QSslError>& e) { OnSslErrors(r, e); });
 
     // The company and application names of this program.
-    m_form.textEdit->setText(tr("Made with ") + QLatin1Char(' ') + QStringLiteral("NUVEL") + QLatin1Char(' ') +
+    m_form.textEdit->setText(publishText("Made with ") + QLatin1Char(' ') + QStringLiteral("NUVEL") + QLatin1Char(' ') +
                              QStringLiteral("Corvanta"));
     m_form.comboLabel->hide();
     m_form.comboBox->hide();
@@ -375,18 +381,18 @@ QString PublishDialog::ReplyFailure(QNetworkReply* reply)
 {
     const QString why = reply->property(failureProperty).toString();
     if (why == QLatin1String("timeout"))
-        return tr("The service did not answer in time.");
+        return publishText("The service did not answer in time.");
     if (why == QLatin1String("size"))
-        return tr("The service's answer was too large.");
+        return publishText("The service's answer was too large.");
     if (why == QLatin1String("cancel"))
-        return tr("Canceled by user");
+        return publishText("Canceled by user");
     switch (reply->error()) {
     case QNetworkReply::NoError:
         return QString();
     case QNetworkReply::SslHandshakeFailedError:
-        return tr("The service's certificate could not be verified.");
+        return publishText("The service's certificate could not be verified.");
     default:
-        return tr("The service could not be reached.");
+        return publishText("The service could not be reached.");
     }
 }
 
@@ -433,7 +439,7 @@ void PublishDialog::OnNewAlbumChecked(int state)
     const bool checked = state == Qt::Checked;
     m_form.comboBox->setEditable(checked);
     if (checked)
-        m_form.comboBox->setEditText(tr("New Album"));
+        m_form.comboBox->setEditText(publishText("New Album"));
 }
 
 void PublishDialog::OnComboChanged(int)

@@ -4,6 +4,7 @@
 #include "publish/SignInBrowser.h"
 
 #include <QNetworkCookie>
+#include <QPointer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
@@ -52,10 +53,12 @@ public:
             if (m_jar)
                 m_jar->insertCookie(cookie);
         });
-        connect(store, &QWebEngineCookieStore::cookieRemoved, this, [this](const QNetworkCookie& cookie) {
-            if (m_jar)
-                m_jar->deleteCookie(cookie);
-        });
+    }
+
+    ~WebEngineSignInBrowser() override
+    {
+        // The page must go before its profile.
+        delete m_view.data();
     }
 
     QWidget* widget() override { return m_view; }
@@ -69,6 +72,8 @@ public:
     void back() override { m_view->back(); }
     bool canGoBack() const override { return m_view->history()->currentItemIndex() > 0; }
 
+    // The jar is the one record: the page's store is refilled from it (the
+    // removals this causes are not mirrored back).
     void syncCookies() override
     {
         if (!m_jar)
@@ -81,7 +86,7 @@ public:
 
 private:
     QWebEngineProfile* m_profile = nullptr;
-    QWebEngineView* m_view = nullptr;
+    QPointer<QWebEngineView> m_view;
     SignInPage* m_page = nullptr;
 };
 

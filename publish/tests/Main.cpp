@@ -28,6 +28,9 @@ int main(int argc, char** argv)
     setenv("XDG_CACHE_HOME", qPrintable(home.path() + "/cache"), 1);
     setenv("CORVANTA_SECRET_STORE", "file", 1);
     unsetenv("CORVANTA_PUBLISH_ENDPOINTS");
+    // The real sign-in browser (QtWebEngine) needs GL contexts shared
+    // before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     NuvelApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("NUVEL"));
     app.setApplicationName(QStringLiteral("Corvanta"));
