@@ -1,5 +1,8 @@
 #include "publish/SignInBrowser.h"
 
+#include <QUrlQuery>
+#include <QUuid>
+
 namespace Nuvel {
 namespace Publish {
 
@@ -31,6 +34,33 @@ bool SignInBrowser::interceptNavigation(const QUrl& url)
         }
     }
     return true;
+}
+
+QUrl WithState(const QUrl& authorize, QString& state)
+{
+    QUrlQuery query(authorize);
+    if (query.hasQueryItem(QStringLiteral("state"))) {
+        state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+        return authorize;
+    }
+    state = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    query.addQueryItem(QStringLiteral("state"), state);
+    QUrl url = authorize;
+    url.setQuery(query);
+    return url;
+}
+
+bool StateMatches(const QUrl& callback, const QString& state)
+{
+    if (state.isEmpty())
+        return false;
+    QStringList found;
+    for (const QUrlQuery& part : {QUrlQuery(callback.query(QUrl::FullyEncoded)),
+                                  QUrlQuery(callback.fragment(QUrl::FullyEncoded))}) {
+        found += part.allQueryItemValues(QStringLiteral("state"), QUrl::FullyDecoded);
+    }
+    // Exactly one state, and ours.
+    return found.size() == 1 && found.front() == state;
 }
 
 } // namespace Publish

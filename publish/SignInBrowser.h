@@ -67,6 +67,14 @@ private:
     QStringList m_hosts;
 };
 
+// The state parameter of a sign-in: WithState gives the authorisation
+// address a fresh random "state" (a braceless UUID) when it has none and
+// returns the state in force; StateMatches checks that a callback address
+// carries exactly that state, in its query or its fragment. A callback
+// without it, or with another, is refused.
+QUrl WithState(const QUrl& authorize, QString& state);
+bool StateMatches(const QUrl& callback, const QString& state);
+
 // A sign-in browser over QtWebEngine (an off-the-record profile, so the
 // only cookies kept are the jar's).
 SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent);
