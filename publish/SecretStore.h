@@ -11,6 +11,7 @@
 // otherwise; CORVANTA_SECRET_STORE=file forces the file. Values never go to
 // a log.
 
+#include <QJsonObject>
 #include <QString>
 
 #include <memory>
@@ -43,8 +44,8 @@ public:
     static QString DefaultPath();
 
 private:
-    bool load(class QJsonObject& out) const;
-    bool store(const class QJsonObject& data) const;
+    bool load(QJsonObject& out) const;
+    bool store(const QJsonObject& data) const;
     QString m_path;
 };
 
