@@ -154,3 +154,72 @@ TEST_F(FakeServiceHarness, SignInRedirectToTheCallbackIsCaughtNotFollowed)
     // The page's cookie reached the dialog's persistent jar.
     EXPECT_FALSE(dialog.cookieJar()->cookiesForUrl(service.url(QStringLiteral("/"))).isEmpty());
 }
+
+TEST_F(FakeServiceHarness, ContractModuleKeepsStateAndRoutesStillServe)
+{
+    FakeService service(QJsonArray{Route("GET", "/static", 200, "from the route list")},
+                        QStringLiteral(CORVANTA_FAKE_SERVICE_DIR "/example_contract.py"));
+    ASSERT_TRUE(service.running());
+    struct Step {
+        const char* path;
+        const char* bearer;
+        int status;
+        QByteArray bodyPart;
+    };
+    const std::vector<Step> steps = {
+        {"/account", "T1", 401, "unauthorized"},
+        {"/token?code=bad", nullptr, 400, "invalid_grant"},
+        {"/token?code=good", nullptr, 200, "\"access_token\": \"T1\""},
+        {"/account", "T1", 200, "\"calls\": 4"},
+        {"/static", nullptr, 200, "from the route list"},
+        {"/missing", nullptr, 404, "no route"},
+    };
+    RecordingDialog dialog;
+    for (const Step& step : steps) {
+        QNetworkRequest request(service.url(QString::fromLatin1(step.path)));
+        if (step.bearer)
+            request.setRawHeader("Authorization", QByteArray("Bearer ") + step.bearer);
+        dialog.done = false;
+        dialog.Send(request);
+        ASSERT_TRUE(WaitFor([&] { return dialog.done; })) << step.path;
+        EXPECT_EQ(dialog.status, step.status) << step.path;
+        EXPECT_TRUE(dialog.body.contains(step.bodyPart)) << step.path << ": " << dialog.body.constData();
+    }
+    EXPECT_EQ(service.requests().size(), int(steps.size()));
+}
+
+TEST_F(FakeServiceHarness, DialogKeepsSignInCookiesAcrossRunsAndPurgesThem)
+{
+    FakeService service(QJsonArray{
+        Route("GET", "/login", 200, "ok",
+              {{"headers", QJsonObject{{"Set-Cookie", "sid=abc; Max-Age=86400; Path=/"}}}}),
+        Route("GET", "/session", 200, "ok", {{"headers", QJsonObject{{"Set-Cookie", "tmp=1; Path=/"}}}}),
+        Route("GET", "/check", 200, "ok"),
+    });
+    ASSERT_TRUE(service.running());
+    const QUrl site = service.url(QStringLiteral("/"));
+    {
+        RecordingDialog dialog;
+        dialog.cookieJar()->setAllCookies({});
+        for (const char* path : {"/login", "/session"}) {
+            dialog.done = false;
+            dialog.Send(QNetworkRequest(service.url(QString::fromLatin1(path))));
+            ASSERT_TRUE(WaitFor([&] { return dialog.done; }));
+        }
+        EXPECT_EQ(dialog.cookieJar()->cookiesForUrl(site).size(), 2);
+    }
+    {
+        RecordingDialog dialog;
+        const auto cookies = dialog.cookieJar()->cookiesForUrl(site);
+        ASSERT_EQ(cookies.size(), 1); // the session cookie ended with the last dialog
+        EXPECT_EQ(cookies.front().name(), QByteArray("sid"));
+        dialog.Send(QNetworkRequest(service.url(QStringLiteral("/check"))));
+        ASSERT_TRUE(WaitFor([&] { return dialog.done; }));
+        EXPECT_EQ(service.requests().last().value("headers").toObject().value("Cookie").toString(),
+                  QStringLiteral("sid=abc"));
+        dialog.PurgeCookiesForDomain(QStringLiteral("127.0.0.1"));
+        EXPECT_TRUE(dialog.cookieJar()->cookiesForUrl(site).isEmpty());
+    }
+    RecordingDialog after;
+    EXPECT_TRUE(after.cookieJar()->cookiesForUrl(site).isEmpty());
+}
