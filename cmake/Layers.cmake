@@ -58,6 +58,10 @@ corvanta_layer(painting FOLDER painting
 corvanta_layer(filedialog FOLDER filedialog
   USES fileformat QT Core Gui Widgets)
 
+# ---- sharing the painting to web services
+corvanta_layer(publish FOLDER publish
+  USES gui formats QT Core Gui Widgets Network WebEngineWidgets)
+
 # ---- the channel between plug-in and application (no Qt)
 corvanta_layer(RPC FOLDER RPC
   USES platform params)

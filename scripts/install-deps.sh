@@ -11,6 +11,8 @@ PACKAGES=(
   qttranslations5-l10n qtbase5-private-dev
   # libraries
   libboost-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev libmd-dev libxcb1-dev
+  # sharing: the sign-in browser and the user's keyring
+  qtwebengine5-dev qtkeychain-qt5-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri mesa-utils libgl-dev
   # the font the signature goldens are drawn with
@@ -19,6 +21,8 @@ PACKAGES=(
   liblcms2-dev liblcms2-utils icc-profiles-free colord-data
   imagemagick libimage-exiftool-perl python3-numpy python3-opencv unzip libjpeg-turbo-progs pngcheck
   libtiff-tools python3-tifffile
+  # the share tests' independent OAuth signer and test certificate authority
+  python3-oauthlib openssl
 )
 
 missing=()

@@ -1,0 +1,60 @@
+#include "publish/PublisherFactory.h"
+
+#include "publish/PublishDialog.h"
+
+#include <vector>
+
+namespace Nuvel {
+namespace Publish {
+
+namespace {
+
+struct Entry {
+    QString service;
+    PublisherCreator creator;
+};
+
+// The publishers, in the order the names are compared. A publisher's creator
+// goes here, e.g. [](QWidget* p) { return new FlickrPublisher(p); }.
+std::vector<Entry>& table()
+{
+    static std::vector<Entry> entries = {
+        {QStringLiteral("Facebook"), nullptr}, {QStringLiteral("Twitter"), nullptr},
+        {QStringLiteral("Flickr"), nullptr},   {QStringLiteral("Tumblr"), nullptr},
+        {QStringLiteral("Google+"), nullptr},  {QStringLiteral("Dropbox"), nullptr},
+    };
+    return entries;
+}
+
+} // namespace
+
+PublishDialog* MakePublishDialog(const QString& service, QWidget* parent)
+{
+    for (const Entry& entry : table()) {
+        if (entry.service == service)
+            return entry.creator ? entry.creator(parent) : nullptr;
+    }
+    return nullptr;
+}
+
+QStringList PublisherServiceNames()
+{
+    QStringList names;
+    for (const Entry& entry : table())
+        names.append(entry.service);
+    return names;
+}
+
+bool SetPublisherCreator(const QString& service, PublisherCreator creator)
+{
+    for (Entry& entry : table()) {
+        if (entry.service == service) {
+            entry.creator = std::move(creator);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Publish
+} // namespace Nuvel

@@ -1,0 +1,258 @@
+// The share dialog base: form, states of its controls, data source, and the
+// encoding of the picture for upload.
+
+#include "datastorage/DataChannel.h"
+#include "datastorage/DataPyramid.h"
+#include "gui/NuvelComboBox.h"
+#include "publish/PublishDialog.h"
+#include "publish/SaveThread.h"
+#include "publish/tests/PublishTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTextEdit>
+
+using namespace Nuvel;
+using namespace Nuvel::DataStorage;
+using namespace Nuvel::Publish;
+using namespace Nuvel::Publish::Testing;
+
+namespace {
+
+template <class T>
+constexpr int typeOfDialog()
+{
+    return sizeof(T) == 1 ? ChannelType_u8 : sizeof(T) == 2 ? ChannelType_u16 : ChannelType_float;
+}
+
+const ChannelSet kRgbaDialog(4u, int(chRed), int(chGreen), int(chBlue), int(chAlpha));
+const ChannelSet kRgbDialog(3u, int(chRed), int(chGreen), int(chBlue));
+
+// A uniform picture; alpha (when present) everywhere `alpha`, with
+// `oddAlpha` at one pixel when given.
+template <class T>
+std::unique_ptr<DataPyramid> picture(int w, int h, bool withAlpha, T alpha, const T* oddAlpha = nullptr)
+{
+    auto pyramid = std::make_unique<DataPyramid>(withAlpha ? kRgbaDialog : kRgbDialog, ChannelType(typeOfDialog<T>()),
+                                                 ISize(w, h), DataPyramid::ProfilePtr());
+    const T grey = T(sizeof(T) == 4 ? T(0.5) : T(100));
+    for (Channel c : {chRed, chGreen, chBlue})
+        pyramid->channelWriteOnly(c)->fillRect(IRect(ISize(w, h)), &grey);
+    if (withAlpha) {
+        pyramid->channelWriteOnly(chAlpha)->fillRect(IRect(ISize(w, h)), &alpha);
+        if (oddAlpha)
+            pyramid->channelReadWrite(chAlpha)->fillRect(IRect(w / 2, h / 2, w / 2 + 1, h / 2 + 1), oddAlpha);
+    }
+    return pyramid;
+}
+
+class CountingDialog : public PublishDialog {
+public:
+    using PublishDialog::PublishDialog;
+    void OnShowBegins() override { ++starts; }
+    void setLimit(QSize limit) { sizeLimit = limit; }
+    int starts = 0;
+};
+
+Document::shared_ptr<Document::MetaData> metadataWithName(const QString& name)
+{
+    Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
+    meta->rwGetSection("/TMP/FileHints")->SetValue("OriginalFilename", name);
+    return meta;
+}
+
+} // namespace
+
+TEST(PublishDialog, FormHasItsWidgetsTextsAndStartState)
+{
+    PublishDialog dialog;
+    PublishForm* f = dialog.form();
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("publishui"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Publishing"));
+    const std::vector<std::pair<QPushButton*, const char*>> buttons = {
+        {f->btnLogin, "Login"}, {f->btnUpload, "Upload"}, {f->btnEdit, "Show"},       {f->btnBack, "Back"},
+        {f->btnCancel, "Cancel"}, {f->btnFinish, "Close"}, {f->btnSignOut, "Sign Out"}};
+    for (const auto& [button, text] : buttons)
+        EXPECT_EQ(button->text(), QString::fromLatin1(text));
+    EXPECT_FALSE(f->btnBack->isEnabled());
+    EXPECT_TRUE(f->comboBox->isHidden());
+    EXPECT_TRUE(f->comboLabel->isHidden());
+    EXPECT_TRUE(f->albumCheckBox->isHidden());
+    EXPECT_TRUE(f->logoLabel->isHidden());
+    EXPECT_FALSE(f->comboBox->isEditable());
+    EXPECT_EQ(f->textEdit->toPlainText(), QStringLiteral("Made with  NUVEL Corvanta"));
+    EXPECT_NE(dialog.findChild<QWidget*>(QStringLiteral("webkitWidget")), nullptr);
+    EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("pixmapLabel")), nullptr);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST(PublishDialog, FlowStartsOnceAfterTheFirstShow)
+{
+    CountingDialog dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.starts, 0); // 50 ms later, not at once
+    WaitFor([&] { return dialog.starts > 0; }, 2000);
+    EXPECT_EQ(dialog.starts, 1);
+    dialog.hide();
+    dialog.show();
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(dialog.starts, 1);
+}
+
+TEST(PublishDialog, UploadProgressIsScaledBelowEightMillion)
+{
+    PublishDialog dialog;
+    struct Case {
+        qint64 sent, total;
+        int value, maximum;
+    };
+    for (const Case& c : std::vector<Case>{{20000000, 50000000, 2000000, 5000000},
+                                           {4000000, 8000000, 4000000, 8000000},
+                                           {123, 8000001, 12, 800000},
+                                           {5000000000LL, 9000000000LL, 500000, 900000}}) {
+        dialog.OnUploadProgress(c.sent, c.total);
+        EXPECT_EQ(dialog.form()->progressBar->maximum(), c.maximum) << c.total;
+        EXPECT_EQ(dialog.form()->progressBar->value(), c.value) << c.total;
+    }
+}
+
+TEST(PublishDialog, NewAlbumMakesTheChooserEditableUntilAnotherEntryIsChosen)
+{
+    PublishDialog dialog;
+    PublishForm* f = dialog.form();
+    f->comboBox->addItems({QStringLiteral("Holidays"), QStringLiteral("Work")});
+    f->albumCheckBox->setCheckState(Qt::Checked);
+    EXPECT_TRUE(f->comboBox->isEditable());
+    EXPECT_EQ(f->comboBox->currentText(), QStringLiteral("New Album"));
+    f->comboBox->setEditable(false);
+    f->comboBox->setCurrentIndex(1);
+    EXPECT_EQ(f->albumCheckBox->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(f->comboBox->isEditable());
+}
+
+TEST(PublishDialog, BackIsEnabledFromTheSecondPageAndCancelStopsTheLoad)
+{
+    PublishDialog dialog;
+    auto* browser = static_cast<FakeSignInBrowser*>(dialog.browser());
+    browser->offline = true;
+    browser->load(QUrl(QStringLiteral("https://127.0.0.1/a")));
+    EXPECT_FALSE(dialog.form()->btnBack->isEnabled());
+    browser->load(QUrl(QStringLiteral("https://127.0.0.1/b")));
+    EXPECT_TRUE(dialog.form()->btnBack->isEnabled());
+    dialog.form()->btnBack->click();
+    EXPECT_EQ(browser->visited().last(), QUrl(QStringLiteral("https://127.0.0.1/a")));
+    EXPECT_FALSE(dialog.form()->btnBack->isEnabled());
+
+    dialog.show();
+    dialog.form()->btnCancel->click();
+    EXPECT_EQ(browser->stops(), 1);
+    EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(PublishDialog, DataSourceNamesTheUploadAndChoosesItsFormat)
+{
+    struct NameCase {
+        QString original;
+        QString base;
+    };
+    const auto image = picture<unsigned char>(8, 8, false, 0);
+    for (const NameCase& c : std::vector<NameCase>{{QStringLiteral("/home/ann/photo.jpg"), QStringLiteral("photo")},
+                                                   {QStringLiteral("photo"), QString()},
+                                                   {QStringLiteral("my.photo.jpg"), QString()},
+                                                   {QStringLiteral("/x/.jpg"), QString()}}) {
+        PublishDialog dialog;
+        dialog.SetDataSource(metadataWithName(c.original), *image);
+        EXPECT_EQ(dialog.uploadFileName(), c.base) << qPrintable(c.original);
+        EXPECT_EQ(dialog.uploadFormat(), QStringLiteral("jpeg"));
+    }
+    PublishDialog none;
+    none.SetDataSource(Document::shared_ptr<Document::MetaData>(), *image);
+    EXPECT_TRUE(none.uploadFileName().isEmpty());
+
+    const unsigned char u8odd = 254;
+    const unsigned short u16odd = 65534;
+    EXPECT_EQ(ChooseUploadFormat(*picture<unsigned char>(16, 16, true, 255)), QStringLiteral("jpeg"));
+    EXPECT_EQ(ChooseUploadFormat(*picture<unsigned char>(16, 16, true, 255, &u8odd)), QStringLiteral("png"));
+    EXPECT_EQ(ChooseUploadFormat(*picture<unsigned char>(16, 16, true, 128)), QStringLiteral("png"));
+    EXPECT_EQ(ChooseUploadFormat(*picture<unsigned short>(16, 16, true, 65535)), QStringLiteral("jpeg"));
+    EXPECT_EQ(ChooseUploadFormat(*picture<unsigned short>(16, 16, true, 65535, &u16odd)), QStringLiteral("png"));
+    EXPECT_EQ(ChooseUploadFormat(*picture<float>(16, 16, true, 1.0f)), QStringLiteral("jpeg"));
+    EXPECT_EQ(ChooseUploadFormat(*picture<float>(16, 16, true, 0.5f)), QStringLiteral("png"));
+    EXPECT_EQ(ChooseUploadFormat(DataPyramid()), QStringLiteral("jpeg"));
+}
+
+TEST(UploadEncoding, ThumbnailLevelsAndReductions)
+{
+    for (const auto& [side, level] : std::vector<std::pair<int, int>>{{4000, 3}, {801, 0}, {802, 1}, {0, 0}, {1603, 1}, {1604, 2}})
+        EXPECT_EQ(ThumbnailLevel(side), level) << side;
+
+    const UploadReduction big = PlanReduction(QSize(4000, 3000), QSize(1024, 2048));
+    EXPECT_TRUE(big.reduce);
+    EXPECT_EQ(big.sourceLevel, 1);
+    EXPECT_DOUBLE_EQ(big.scale, 3.90625);
+    EXPECT_EQ(big.target, QSize(1024, 768));
+    const UploadReduction fits = PlanReduction(QSize(1000, 2000), QSize(1024, 2048));
+    EXPECT_FALSE(fits.reduce);
+    EXPECT_EQ(fits.target, QSize(1000, 2000));
+    EXPECT_FALSE(PlanReduction(QSize(9000, 9000), QSize(0, 2048)).reduce);
+    const UploadReduction tall = PlanReduction(QSize(300, 5000), QSize(1024, 2048));
+    EXPECT_EQ(tall.sourceLevel, 1);
+    EXPECT_EQ(tall.target, QSize(122, 2048));
+}
+
+TEST(UploadEncoding, EncodesJpegOrPngAndLeavesTheUserSettingsAlone)
+{
+    struct Case {
+        bool alpha;
+        const char* format;
+        const char* signature;
+        QSize limit;
+        QSize expected;
+    };
+    const std::vector<Case> cases = {
+        {false, "jpeg", "\xFF\xD8\xFF", QSize(0, 0), QSize(400, 300)},
+        {true, "png", "\x89PNG", QSize(0, 0), QSize(400, 300)},
+        {false, "jpeg", "\xFF\xD8\xFF", QSize(100, 200), QSize(100, 75)},
+    };
+    QSettings user;
+    user.setValue(QStringLiteral("FileOptions/Jpeg/Quality"), 70);
+    user.setValue(QStringLiteral("FileOptions/PNG/Compression"), 2);
+    user.sync();
+    for (const Case& c : cases) {
+        const auto image = picture<unsigned char>(400, 300, c.alpha, 128);
+        {
+            CountingDialog dialog;
+            dialog.SetDataSource(Document::shared_ptr<Document::MetaData>(), *image);
+            ASSERT_EQ(dialog.uploadFormat(), QString::fromLatin1(c.format));
+            dialog.setLimit(c.limit);
+            dialog.StartSaving();
+            EXPECT_EQ(QSettings().value(QStringLiteral("FileOptions/Jpeg/Quality")).toInt(), 70);
+            ASSERT_TRUE(dialog.WaitSaving()) << c.format;
+            EXPECT_TRUE(dialog.encodedBytes().startsWith(QByteArray(c.signature))) << c.format;
+            QImage decoded;
+            ASSERT_TRUE(decoded.loadFromData(dialog.encodedBytes())) << c.format;
+            EXPECT_EQ(decoded.size(), c.expected) << c.format;
+            EXPECT_FALSE(dialog.form()->pixmapLabel->pixmap(Qt::ReturnByValue).isNull());
+            EXPECT_EQ(QSettings().value(QStringLiteral("FileOptions/Jpeg/Quality")).toInt(), 70);
+            EXPECT_EQ(QSettings().value(QStringLiteral("FileOptions/PNG/Compression")).toInt(), 2);
+        }
+        EXPECT_EQ(QSettings().value(QStringLiteral("FileOptions/Jpeg/Quality")).toInt(), 70);
+        EXPECT_EQ(QSettings().value(QStringLiteral("FileOptions/PNG/Compression")).toInt(), 2);
+    }
+}
+
+TEST(UploadEncoding, WaitWithoutEncodingReturnsAtOnceAndFails)
+{
+    PublishDialog dialog;
+    EXPECT_FALSE(dialog.WaitSaving());
+    EXPECT_TRUE(dialog.encodedBytes().isEmpty());
+}
