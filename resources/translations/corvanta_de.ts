@@ -555,4 +555,94 @@
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Flachpinsel&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das Kästchen ändert die Form der Strichenden. Ist es aktiviert, wirken die Striche wie mit einem Flachpinsel oder Spachtel gemalt. Ist es deaktiviert, wirken sie wie mit einem Rundpinsel gemalt oder wie aus der Tube gedrückt.</translation>
     </message>
 </context>
+<context>
+    <name>OptionsUIClass</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>Oberflächendesign</translation>
+    </message>
+    <message>
+        <source>Preview window size (pixels)</source>
+        <translation>Größe des Vorschaufensters (Pixel)</translation>
+    </message>
+    <message>
+        <source>Processing size limit (megapixels)</source>
+        <translation>Maximale Verarbeitungsgröße (Megapixel)</translation>
+    </message>
+    <message>
+        <source>Animated Processing</source>
+        <translation>Animierte Verarbeitung</translation>
+    </message>
+    <message>
+        <source>Initial Scale</source>
+        <translation>Anfangsmaßstab</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>Hinweisfeld</translation>
+    </message>
+    <message>
+        <source>Under Settings Panel</source>
+        <translation>Unter den Einstellungen</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>Unter dem Bildfenster</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Zuletzt verwendete Dateien</translation>
+    </message>
+    <message>
+        <source>Use OS File Dialog</source>
+        <translation>Dateidialog des Systems verwenden</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>Bedienleiste fixieren</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NuvelStyle</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>Dunkel</translation>
+    </message>
+</context>
 </TS>

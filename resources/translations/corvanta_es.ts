@@ -555,4 +555,94 @@
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pincel plano&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La casilla cambia la forma de los extremos de los trazos. Activada, los trazos parecen hechos con pincel plano o espátula. Desactivada, parecen hechos con pincel redondo o con pintura exprimida del tubo.</translation>
     </message>
 </context>
+<context>
+    <name>OptionsUIClass</name>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>Tema de la interfaz</translation>
+    </message>
+    <message>
+        <source>Preview window size (pixels)</source>
+        <translation>Tamaño de la ventana de vista previa (píxeles)</translation>
+    </message>
+    <message>
+        <source>Processing size limit (megapixels)</source>
+        <translation>Tamaño máximo de procesamiento (megapíxeles)</translation>
+    </message>
+    <message>
+        <source>Animated Processing</source>
+        <translation>Procesamiento animado</translation>
+    </message>
+    <message>
+        <source>Initial Scale</source>
+        <translation>Escala inicial</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>Ajustar a la vista</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>Panel de sugerencias</translation>
+    </message>
+    <message>
+        <source>Under Settings Panel</source>
+        <translation>Bajo el panel de ajustes</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>Bajo la ventana de imagen</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Archivos recientes</translation>
+    </message>
+    <message>
+        <source>Use OS File Dialog</source>
+        <translation>Usar el diálogo de archivos del sistema</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>Bloquear el panel de control</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NuvelStyle</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>Oscuro</translation>
+    </message>
+</context>
 </TS>

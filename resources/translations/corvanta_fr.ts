@@ -555,4 +555,94 @@
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pinceau plat&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La case change la forme des extrémités des traits. Cochée, les traits semblent tracés au pinceau plat ou au couteau. Décochée, ils semblent faits au pinceau rond ou pressés d'un tube.</translation>
     </message>
 </context>
+<context>
+    <name>OptionsUIClass</name>
+    <message>
+        <source>Options</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>Thème de l'interface</translation>
+    </message>
+    <message>
+        <source>Preview window size (pixels)</source>
+        <translation>Taille de la fenêtre d'aperçu (pixels)</translation>
+    </message>
+    <message>
+        <source>Processing size limit (megapixels)</source>
+        <translation>Taille maximale de traitement (mégapixels)</translation>
+    </message>
+    <message>
+        <source>Animated Processing</source>
+        <translation>Traitement animé</translation>
+    </message>
+    <message>
+        <source>Initial Scale</source>
+        <translation>Échelle initiale</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>Ajuster à la vue</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>Panneau d'aide</translation>
+    </message>
+    <message>
+        <source>Under Settings Panel</source>
+        <translation>Sous le panneau des réglages</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>Sous la fenêtre d'image</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Fichiers récents</translation>
+    </message>
+    <message>
+        <source>Use OS File Dialog</source>
+        <translation>Utiliser la boîte de dialogue du système</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>Verrouiller le panneau de contrôle</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NuvelStyle</source>
+        <translation>Clair</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>Sombre</translation>
+    </message>
+</context>
 </TS>

@@ -555,4 +555,94 @@
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pennello piatto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La casella cambia la forma delle estremità dei tratti. Attiva, i tratti sembrano fatti con un pennello piatto o una spatola. Disattiva, sembrano fatti con un pennello tondo o con colore spremuto dal tubetto.</translation>
     </message>
 </context>
+<context>
+    <name>OptionsUIClass</name>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>Tema dell'interfaccia</translation>
+    </message>
+    <message>
+        <source>Preview window size (pixels)</source>
+        <translation>Dimensione della finestra di anteprima (pixel)</translation>
+    </message>
+    <message>
+        <source>Processing size limit (megapixels)</source>
+        <translation>Dimensione massima di elaborazione (megapixel)</translation>
+    </message>
+    <message>
+        <source>Animated Processing</source>
+        <translation>Elaborazione animata</translation>
+    </message>
+    <message>
+        <source>Initial Scale</source>
+        <translation>Scala iniziale</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>Adatta alla vista</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>Pannello dei suggerimenti</translation>
+    </message>
+    <message>
+        <source>Under Settings Panel</source>
+        <translation>Sotto il pannello delle impostazioni</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>Sotto la finestra dell'immagine</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Nascondi</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>File recenti</translation>
+    </message>
+    <message>
+        <source>Use OS File Dialog</source>
+        <translation>Usa la finestra di dialogo del sistema</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>Blocca il pannello di controllo</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NuvelStyle</source>
+        <translation>Chiaro</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>Scuro</translation>
+    </message>
+</context>
 </TS>

@@ -555,4 +555,94 @@
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;平筆&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ストロークの端の形を変えます。チェックすると平筆やペインティングナイフで描いたように、チェックしないと丸筆で描いたり、チューブから絞り出したようになります。</translation>
     </message>
 </context>
+<context>
+    <name>OptionsUIClass</name>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>インターフェースのテーマ</translation>
+    </message>
+    <message>
+        <source>Preview window size (pixels)</source>
+        <translation>プレビューウィンドウのサイズ（ピクセル）</translation>
+    </message>
+    <message>
+        <source>Processing size limit (megapixels)</source>
+        <translation>処理サイズの上限（メガピクセル）</translation>
+    </message>
+    <message>
+        <source>Animated Processing</source>
+        <translation>処理のアニメーション表示</translation>
+    </message>
+    <message>
+        <source>Initial Scale</source>
+        <translation>初期表示倍率</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>ウィンドウに合わせる</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>ヒントパネル</translation>
+    </message>
+    <message>
+        <source>Under Settings Panel</source>
+        <translation>設定パネルの下</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>画像ウィンドウの下</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>表示しない</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>最近使ったファイル</translation>
+    </message>
+    <message>
+        <source>Use OS File Dialog</source>
+        <translation>OS のファイルダイアログを使う</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>コントロールパネルを固定</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>初期設定</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NuvelStyle</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>ダーク</translation>
+    </message>
+</context>
 </TS>

@@ -555,4 +555,94 @@
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pincel chato&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A caixa muda a forma das pontas dos traços. Ativada, os traços parecem feitos com pincel chato ou espátula. Desativada, parecem feitos com pincel redondo ou com tinta espremida do tubo.</translation>
     </message>
 </context>
+<context>
+    <name>OptionsUIClass</name>
+    <message>
+        <source>Options</source>
+        <translation>Opções</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>Tema da interface</translation>
+    </message>
+    <message>
+        <source>Preview window size (pixels)</source>
+        <translation>Tamanho da janela de pré-visualização (pixels)</translation>
+    </message>
+    <message>
+        <source>Processing size limit (megapixels)</source>
+        <translation>Tamanho máximo de processamento (megapixels)</translation>
+    </message>
+    <message>
+        <source>Animated Processing</source>
+        <translation>Processamento animado</translation>
+    </message>
+    <message>
+        <source>Initial Scale</source>
+        <translation>Escala inicial</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>Ajustar à janela</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>Painel de dicas</translation>
+    </message>
+    <message>
+        <source>Under Settings Panel</source>
+        <translation>Sob o painel de ajustes</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>Sob a janela da imagem</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Arquivos recentes</translation>
+    </message>
+    <message>
+        <source>Use OS File Dialog</source>
+        <translation>Usar a caixa de diálogo do sistema</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>Bloquear o painel de controle</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Padrão</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NuvelStyle</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>Escuro</translation>
+    </message>
+</context>
 </TS>

@@ -247,6 +247,42 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Ejecutar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Preferencias...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>&amp;help...</source>
+        <translation>A&amp;yuda...</translation>
+    </message>
+    <message>
+        <source>NUVEL web-site</source>
+        <translation>Sitio web de NUVEL</translation>
+    </message>
+    <message>
+        <source>About NUVEL</source>
+        <translation>Acerca de NUVEL</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>Ir a la página de %1</translation>
     </message>

@@ -247,6 +247,42 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>Apply</source>
+        <translation>Applica</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Esegui</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Preferenze...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aiuto</translation>
+    </message>
+    <message>
+        <source>&amp;help...</source>
+        <translation>&amp;Aiuto...</translation>
+    </message>
+    <message>
+        <source>NUVEL web-site</source>
+        <translation>Sito web di NUVEL</translation>
+    </message>
+    <message>
+        <source>About NUVEL</source>
+        <translation>Informazioni su NUVEL</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>Vai al sito di %1</translation>
     </message>

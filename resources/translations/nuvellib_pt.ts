@@ -247,6 +247,42 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Executar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Preferências...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;juda</translation>
+    </message>
+    <message>
+        <source>&amp;help...</source>
+        <translation>A&amp;juda...</translation>
+    </message>
+    <message>
+        <source>NUVEL web-site</source>
+        <translation>Site da NUVEL</translation>
+    </message>
+    <message>
+        <source>About NUVEL</source>
+        <translation>Sobre a NUVEL</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>Ir para a página de %1</translation>
     </message>

@@ -247,6 +247,42 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Выполнить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Настройки...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>&amp;help...</source>
+        <translation>&amp;Справка...</translation>
+    </message>
+    <message>
+        <source>NUVEL web-site</source>
+        <translation>Сайт NUVEL</translation>
+    </message>
+    <message>
+        <source>About NUVEL</source>
+        <translation>О программе NUVEL</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>Перейти на сайт %1</translation>
     </message>

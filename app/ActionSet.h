@@ -1,0 +1,117 @@
+#pragma once
+// The application's commands as actions and its menu bar. TActionWrapper is
+// an action that can save its enabled and visible state and restore it
+// later, and can take over a tool button. TCorvantaActionSet holds Apply,
+// Run, Cancel, Help, the web site, the product page, About and Preferences,
+// builds a Run menu and a Help menu on a menu bar of its own, and switches
+// the actions between three menu states while the window works. The editor
+// window makes one set with itself as parent and connects Apply,
+// Preferences, Cancel and Run. GUI thread only.
+
+#include <QAction>
+#include <QPointer>
+
+class QMenu;
+class QMenuBar;
+class QToolButton;
+class QWidget;
+
+class TActionWrapper : public QAction
+{
+    Q_OBJECT
+public:
+    TActionWrapper(QString const& text, QObject* parent);
+
+    // Remembers the enabled and visible state.
+    void saveState();
+    // Puts back a saved state (each part only when one is saved) and forgets it.
+    void restore();
+    // Drop a saved state first, so that a later restore() leaves this
+    // choice alone; code that must keep the saved state calls QAction's.
+    void setEnabled(bool on);
+    void setVisible(bool on);
+    // The action drives `toolButton` and takes over its icon and tips.
+    void becomeDefaultFor(QToolButton* toolButton);
+    // The same, with triggered() connected to `member` of `receiver`.
+    void connect(QToolButton* toolButton, QObject* receiver, char const* member);
+
+    // 0: was visible (enabled) when saved; 1: was not; 2: nothing saved.
+    int savedVisibleState() const { return savedVisible; }
+    int savedEnabledState() const { return savedEnabled; }
+
+private:
+    int savedVisible = 2;
+    int savedEnabled = 2;
+};
+
+class TCorvantaActionSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum EMenuState { MenuIdle = 0, MenuRunning = 1, MenuDisabled = 2 };
+
+    explicit TCorvantaActionSet(QWidget* parent);
+    ~TCorvantaActionSet() override;
+
+    TActionWrapper* fileLoadAction() const { return loadAction; }
+    TActionWrapper* fileSaveAction() const { return saveAction; }
+    TActionWrapper* printAction() const { return printAct; }
+    TActionWrapper* applyAction() const { return applyAct; }
+    TActionWrapper* stopAction() const { return stopAct; }
+    TActionWrapper* showHelpAction() const { return helpAct; }
+    TActionWrapper* visitSiteAction() const { return siteAct; }
+    TActionWrapper* showAboutAction() const { return aboutAct; }
+    TActionWrapper* showOptionsAction() const { return optionsAct; }
+    TActionWrapper* runAction() const { return runAct; }
+    TActionWrapper* productWebPageAction() const { return productAct; }
+    TActionWrapper* batchProcessingAction() const { return batchAct; }
+    EMenuState menuState() const { return state; }
+
+    QMenuBar* menuBarOf() const { return menuBar; }
+    QMenu* runMenuOf() const { return runMenu; }
+    QMenu* helpMenuOf() const { return helpMenu; }
+    QAction* runMenuItemOf() const { return runMenuItem; }
+    QAction* quitMenuItemOf() const { return quitMenuItem; }
+    QAction* preferencesMenuItemOf() const { return preferencesMenuItem; }
+
+    void setMenuState(EMenuState s);
+
+    // The maker's web site with the query "?ref=8bf"; the help page
+    // "help/index.html" in the help folder (build settings).
+    static QUrl siteUrl();
+    static QUrl helpUrl();
+
+public slots:
+    void showHelp();
+    void visitSite();
+    void openProductWebPage();
+    void showAbout();
+    void OnLanguageChanged(QString const& language);
+    void OnQuitTriggered();
+    void OnShowOptionsTriggered();
+    void OnMenuAboutToShow();
+    void OnProxyRunTriggered(bool checked);
+
+private:
+    QPointer<QWidget> parentWindow;
+    TActionWrapper* loadAction = nullptr;
+    TActionWrapper* saveAction = nullptr;
+    TActionWrapper* printAct = nullptr;
+    TActionWrapper* applyAct = nullptr;
+    TActionWrapper* stopAct = nullptr;
+    TActionWrapper* helpAct = nullptr;
+    TActionWrapper* siteAct = nullptr;
+    TActionWrapper* aboutAct = nullptr;
+    TActionWrapper* optionsAct = nullptr;
+    TActionWrapper* runAct = nullptr;
+    TActionWrapper* productAct = nullptr;
+    TActionWrapper* batchAct = nullptr;
+    QAction* runTarget = nullptr;
+    QAction* runMenuItem = nullptr;
+    QAction* quitMenuItem = nullptr;
+    QAction* preferencesMenuItem = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QMenu* helpMenu = nullptr;
+    QMenu* runMenu = nullptr;
+    EMenuState state = MenuIdle;
+};
