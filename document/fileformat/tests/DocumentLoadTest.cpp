@@ -65,7 +65,7 @@ TEST_P(DefaultLoadData, OnePlaneBecomesOneLayer)
     EXPECT_FALSE(layer->Mask());
     EXPECT_EQ(layer->BlendChannels().count(), state->ChannelSet().count());
     ASSERT_TRUE(layer->Combiner());
-    EXPECT_EQ(layer->Combiner()->Opacity(), 1.0);
+    EXPECT_EQ(layer->Combiner()->OpacityCoeff(), 1.0f);
     EXPECT_EQ(layer->Plane()->width(), 2);
 }
 
