@@ -222,6 +222,37 @@ TEST(LayerCombinerApply, DissolveCopiesWhereTheMaskIsSetAndIgnoresOpacity)
     EXPECT_EQ(readChannel(s.dst, chAlpha), (std::vector<double>{64, 255, 64, 255, 255, 64, 64, 255}));
 }
 
+TEST(LayerCombinerApply, DissolveOverEveryType)
+{
+    // Colour copied (converted) where the mask is not 0; alpha a1 + m - a1.m.
+    for (int dstType : kTypes)
+        for (int srcType : kTypes)
+            for (int maskType : kTypes) {
+                PixelPlane dst = makePlane({chGray, chAlpha}, dstType, 4, 1);
+                PixelPlane src = makePlane({chGray}, srcType, 4, 1);
+                PixelPlane maskPlane = makePlane({chAlpha}, maskType, 4, 1);
+                fillChannel(dst, chGray, toRaw(0.2, dstType));
+                fillChannel(dst, chAlpha, toRaw(0.5, dstType));
+                fillChannel(src, chGray, toRaw(0.8, srcType));
+                writeChannel(maskPlane, chAlpha, {0, toRaw(1.0, maskType), toRaw(0.5, maskType), 0});
+                LayerCombiner c;
+                c.SetMode(LayerCombiner::Dissolve);
+                c.SetOpacityCoeff(0.1f);
+                c.Apply(dst, Region(IRect(0, 0, 4, 1)), src, IPoint(0, 0), ChannelSet(2, chGray, chAlpha),
+                        maskPlane.channelReadOnly(chAlpha), false);
+                const double step = dstType == ChannelType_float ? 1e-6 : 1.0 / fullScale(dstType);
+                const std::vector<double> grey = readChannel(dst, chGray), alpha = readChannel(dst, chAlpha);
+                const double half = toRaw(0.5, maskType) / fullScale(maskType);
+                const double wantGrey[4] = {0.2, 0.8, 0.8, 0.2}, wantAlpha[4] = {0.5, 1.0, 0.5 + half * 0.5, 0.5};
+                for (int i = 0; i < 4; ++i) {
+                    EXPECT_NEAR(grey[size_t(i)] / fullScale(dstType), wantGrey[i], step)
+                        << typeName(dstType) << "/" << typeName(srcType) << "/" << typeName(maskType) << " " << i;
+                    EXPECT_NEAR(alpha[size_t(i)] / fullScale(dstType), wantAlpha[i], step)
+                        << typeName(dstType) << "/" << typeName(srcType) << "/" << typeName(maskType) << " " << i;
+                }
+            }
+}
+
 TEST(LayerCombinerApply, BrokenPreconditionsCompositeNothing)
 {
     // No destination alpha; alpha of another type than the colour; no mask.
