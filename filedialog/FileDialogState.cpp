@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QHeaderView>
+#include <QSettings>
 #include <QSplitter>
 #include <QWidget>
 
@@ -103,6 +104,20 @@ bool RestoreHeader(QHeaderView* header, const QByteArray& state)
 }
 
 } // namespace
+
+QByteArray ReadStoredFileDialogState()
+{
+    QSettings settings(QSettings::UserScope, QStringLiteral("NuvelShared"), QString());
+    settings.beginGroup(QStringLiteral("FileDialog"));
+    return settings.value(QStringLiteral("Options")).toByteArray();
+}
+
+void WriteStoredFileDialogState(const QByteArray& state)
+{
+    QSettings settings(QSettings::UserScope, QStringLiteral("NuvelShared"), QString());
+    settings.beginGroup(QStringLiteral("FileDialog"));
+    settings.setValue(QStringLiteral("Options"), state);
+}
 
 QByteArray EncodeFileDialogState(const FileDialogState& state)
 {

@@ -47,6 +47,13 @@ struct FileDialogState {
     qint32 thumbnailSize = kMinThumbnailSize;
 };
 
+// The stored state in the settings that the maker's programs share (user
+// scope, organisation "NuvelShared", no application name), group
+// "FileDialog", key "Options": a dialog reads it when it is made (empty when
+// nothing was stored) and writes it when it goes.
+QByteArray ReadStoredFileDialogState();
+void WriteStoredFileDialogState(const QByteArray& state);
+
 // The byte array of `state`, every field as given.
 QByteArray EncodeFileDialogState(const FileDialogState& state);
 // Reads a byte array made by EncodeFileDialogState. False (and `state`

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QListWidget>
+#include <QSettings>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -382,4 +383,20 @@ TEST_F(StateFixture, SavedPlacesLeaveOutVolumesAndInvalidUrls)
     EXPECT_EQ(s.viewMode, 1);
     EXPECT_EQ(s.thumbnailSize, 160);
     EXPECT_EQ(s.lastFolder, QStringLiteral("/c"));
+}
+
+TEST(FileDialogStateSettings, TheStateIsKeptInTheSharedSettings)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QString before = qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    EXPECT_TRUE(ReadStoredFileDialogState().isEmpty());
+    const QByteArray bytes = SampleStateBytes();
+    WriteStoredFileDialogState(bytes);
+    EXPECT_EQ(ReadStoredFileDialogState(), bytes);
+    // Where the maker's programs share it.
+    QSettings file(config.filePath(QStringLiteral("NuvelShared.conf")), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("FileDialog/Options")).toByteArray(), bytes);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
 }
