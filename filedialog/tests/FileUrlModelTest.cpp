@@ -437,3 +437,30 @@ TEST_F(PlacesFixture, TheSideBarLooksLikeItsGolden)
                       << " pixels); the rendering is in " << out.toStdString();
     }
 }
+
+TEST_F(PlacesFixture, AFolderDroppedOnTheSideBarLandsWhereItIsDropped)
+{
+    FileSideBar bar;
+    bar.init(&files, {Url("Alpha"), Url("Beta"), Url("Gamma")});
+    bar.resize(200, 200);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    // The upper half of Beta's row: before Beta. Gamma moves there, Delta
+    // is new, the file stays out.
+    const QRect beta = bar.visualRect(bar.model()->index(1, 0));
+    const QPoint at(beta.center().x(), beta.top() + 2);
+    QMimeData mime;
+    mime.setUrls({Url("Gamma"), Url("note.txt"), Url("Delta")});
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    mime.setUrls({Url("Gamma"), Url("Delta")});
+    QDragEnterEvent folders(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar.viewport(), &folders);
+    ASSERT_TRUE(folders.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar.viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar.viewport(), &drop);
+    EXPECT_EQ(bar.urlModel->urls(), (QList<QUrl>{Url("Alpha"), Url("Gamma"), Url("Delta"), Url("Beta")}));
+}
