@@ -55,12 +55,84 @@ bool ReadStrings(QDataStream& in, QStringList* strings)
     return true;
 }
 
-// Qt's own readers reserve what a damaged count asks for before they find
-// the data missing; a count too large to allocate is a refused state too.
+// Skips a counted run (a 32-bit count, then count items of `itemBytes`
+// bytes); false when the run is longer than the bytes left.
+bool SkipCounted(QDataStream& in, quint64 itemBytes, quint64 divisor = 1)
+{
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || !in.device())
+        return false;
+    const quint64 bytes = (static_cast<quint64>(count) * itemBytes + divisor - 1) / divisor;
+    if (bytes > static_cast<quint64>(in.device()->bytesAvailable()))
+        return false;
+    return in.skipRawData(static_cast<int>(bytes)) == static_cast<int>(bytes);
+}
+
+// Qt's readers of splitter and header states reserve room for every count
+// they read before they find the data missing, so a damaged count would ask
+// for gigabytes. These gates walk the counted parts of the layouts that the
+// toolkit writes (a splitter's sizes; a header's indexes, hidden sections and
+// section items) and refuse a state whose counts do not fit its bytes. A
+// state of another marker or version is left to Qt, which refuses it.
+bool SplitterStateFits(const QByteArray& state)
+{
+    QBuffer buffer;
+    buffer.setData(state);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    qint32 marker = 0;
+    qint32 version = 0;
+    in >> marker >> version;
+    if (in.status() != QDataStream::Ok || marker != 0xff || version < 0 || version > 1)
+        return true;
+    return SkipCounted(in, 4);
+}
+
+bool HeaderStateFits(const QByteArray& state)
+{
+    QBuffer buffer;
+    buffer.setData(state);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    qint32 marker = 0;
+    qint32 version = 0;
+    in >> marker >> version;
+    if (in.status() != QDataStream::Ok || marker != 0xff || version != 0)
+        return true;
+    // Orientation, sort order, sort section, sort indicator shown.
+    qint32 word = 0;
+    bool flag = false;
+    in >> word >> word >> word >> flag;
+    // Visual and logical indexes, hidden sections (bits), hidden sizes.
+    if (!SkipCounted(in, 4) || !SkipCounted(in, 4) || !SkipCounted(in, 1, 8) || !SkipCounted(in, 8))
+        return false;
+    // Length, count, five switches, six numbers, then the section items.
+    in >> word >> word;
+    for (int i = 0; i < 5; ++i)
+        in >> flag;
+    for (int i = 0; i < 6; ++i)
+        in >> word;
+    return in.status() == QDataStream::Ok && SkipCounted(in, 12);
+}
+
 bool RestoreSplitter(QSplitter* splitter, const QByteArray& state)
 {
+    if (!SplitterStateFits(state))
+        return false;
     try {
         return splitter->restoreState(state);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool RestoreHeader(QHeaderView* header, const QByteArray& state)
+{
+    if (!HeaderStateFits(state))
+        return false;
+    try {
+        return header->restoreState(state);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -92,15 +164,6 @@ QList<int> StoredSplitterSizes(const QByteArray& state)
 bool BothFirstZero(const QList<int>& sizes)
 {
     return sizes.size() >= 2 && sizes.at(0) == 0 && sizes.at(1) == 0;
-}
-
-bool RestoreHeader(QHeaderView* header, const QByteArray& state)
-{
-    try {
-        return header->restoreState(state);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
 }
 
 } // namespace

@@ -112,6 +112,7 @@ protected:
         d.splitter->setSizes({150, 440});
         d.tree->header()->resizeSection(0, 210);
         d.tree->header()->hideSection(3);
+        d.tree->header()->moveSection(1, 2);
         d.placeUrls = {VolumeUrl(QStringLiteral("CARD")), QUrl::fromLocalFile(QStringLiteral("/home/anna/Documents")),
                        QUrl(), QUrl::fromLocalFile(QStringLiteral("/home/anna/Pictures"))};
         d.history = QStringList{QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")};
@@ -274,6 +275,8 @@ TEST_F(StateFixture, ARefusedSplitterOrHeaderStopsTheRestoreThere)
 
     // A damaged count inside Qt's own splitter bytes is refused too.
     QByteArray splitter = s.splitterState;
+    ASSERT_EQ(splitter.left(4), BigEndian32(0xff));
+    ASSERT_EQ(splitter.mid(8, 4), BigEndian32(2));
     splitter.replace(8, 4, BigEndian32(0x7fffffff));
     badSplitter.splitterState = splitter;
     StateDialog c;
@@ -290,6 +293,27 @@ TEST_F(StateFixture, ARefusedSplitterOrHeaderStopsTheRestoreThere)
     EXPECT_EQ(d.folder, QStringLiteral("/c"));
     EXPECT_EQ(d.viewMode, 2);
     EXPECT_EQ(d.thumbMax, 0);
+
+    // Damaged counts inside Qt's own header bytes: the visual indexes, the
+    // hidden-section bits, the section items (their count stands before
+    // five items of 12 bytes and the 9 trailing bytes).
+    const QByteArray header = s.headerState;
+    const int itemsCount = header.size() - 9 - 5 * 12 - 4;
+    ASSERT_EQ(header.mid(itemsCount, 4), BigEndian32(5));
+    // With a moved section both index lists hold five entries.
+    ASSERT_EQ(header.mid(21, 4), BigEndian32(5));
+    const int offsets[] = {21, 21 + 4 + 5 * 4, 21 + 4 + 5 * 4 + 4 + 5 * 4, itemsCount};
+    for (int offset : offsets) {
+        for (quint32 count : {0x7fffffffu, 0xffffffffu, 0x10000000u}) {
+            QByteArray damaged = header;
+            damaged.replace(offset, 4, BigEndian32(count));
+            FileDialogState bad = s;
+            bad.headerState = damaged;
+            StateDialog e;
+            EXPECT_FALSE(RestoreFileDialogState(EncodeFileDialogState(bad), e)) << offset << " " << count;
+            EXPECT_EQ(e.viewMode, 2);
+        }
+    }
 }
 
 TEST_F(StateFixture, RestoredFieldsFollowTheirRules)
