@@ -11,14 +11,6 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-QString GetDisplayName(const QFileInfo& info)
-{
-    QString name = info.fileName();
-    if (name.isEmpty())
-        name = QDir::toNativeSeparators(info.absoluteFilePath());
-    return name;
-}
-
 FileExtInfo::FileExtInfo(const QFileInfo& info, const QString& type, const QIcon& icon)
     : info_(info), icon_(icon), type_(type), displayName_(GetDisplayName(info))
 {

@@ -5,6 +5,7 @@
 // reads the image properties of the files the model learns of.
 
 #include "document/fileformat/FileFormatBase.h"
+#include "filedialog/DisplayPaths.h"
 #include "filedialog/WorkThread.h"
 
 #include <QFile>
@@ -24,10 +25,6 @@ namespace Document {
 namespace FileFormat {
 
 class FileFormatManager;
-
-// The name an entry is shown with: its file name, or the whole path for a
-// root ("/") that has none.
-QString GetDisplayName(const QFileInfo& info);
 
 // What the dialog knows of one file-system entry. Touched on the GUI thread
 // only.

@@ -1,5 +1,7 @@
 #include "filedialog/FileSystemModel.h"
 
+#include "filedialog/DisplayPaths.h"
+
 #include <QCoreApplication>
 #include <QFileIconProvider>
 #include <QFont>
@@ -11,27 +13,6 @@ namespace Document {
 namespace FileFormat {
 
 namespace {
-
-// The path of `path` as the desktop shows it: its components joined by "/",
-// without the leading one (the plain names on this platform).
-QString ModelDisplayPath(const QString& path)
-{
-    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : QFileInfo(path).absoluteFilePath();
-    return absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
-}
-
-// The display name of `path` when it lies directly in `base`; empty for
-// `base` itself, for deeper entries and for paths outside `base`.
-QString ModelRelativePath(const QString& base, const QString& path)
-{
-    if (!path.startsWith(base))
-        return QString();
-    const int n = path.mid(base.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
-    const QStringList parts = GetDisplayName(QFileInfo(path)).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.size() < n)
-        return QString();
-    return parts.mid(parts.size() - n).join(QLatin1Char('/'));
-}
 
 QString LastSection(const QString& path)
 {
@@ -730,9 +711,9 @@ QVariant NuvelFileSystemModel::data(const QModelIndex& index, int role) const
     case FilePermissionsRole:
         return int(permissions(index));
     case DisplayPathRole:
-        return ModelDisplayPath(filePath(index));
+        return GetDisplayPath(filePath(index));
     case RelativePathRole:
-        return ModelRelativePath(rootDir.path(), filePath(index));
+        return GetRelativePath(rootDir.path(), filePath(index));
     default:
         return QVariant();
     }

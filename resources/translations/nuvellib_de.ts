@@ -119,6 +119,10 @@
         <source>Unsupported sample type!</source>
         <translation>Nicht unterstützter Sampletyp!</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -119,6 +119,10 @@
         <source>Unsupported sample type!</source>
         <translation>Unsupported sample type!</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -119,6 +119,10 @@
         <source>Unsupported sample type!</source>
         <translation>¡Tipo de muestra no compatible!</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -119,6 +119,10 @@
         <source>Unsupported sample type!</source>
         <translation>Type d’échantillon non pris en charge !</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -119,6 +119,10 @@
         <source>Unsupported sample type!</source>
         <translation>Tipo di campione non supportato!</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -119,6 +119,10 @@
         <source>Unsupported sample type!</source>
         <translation>サポートされていないサンプル型です。</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -119,6 +119,10 @@
         <source>Unsupported sample type!</source>
         <translation>Tipo de amostra não suportado!</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -119,6 +119,10 @@
         <source>Unsupported sample type!</source>
         <translation>Неподдерживаемый тип отсчётов!</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
