@@ -381,8 +381,10 @@ void ImageWindowLayout::RetranslateTabs()
     for (int i = 0; i < 2; ++i) {
         if (m_titles[i].isEmpty())
             continue;
-        const QString text = QCoreApplication::translate("ImageWindow", m_titles[i].toUtf8().constData());
-        m_tabs[i]->setText(text);
+        m_tabs[i]->setText(shownTitle(i));
+        if (IsNeedTitles())
+            if (GPU::FastViewport* v = m_multi->Viewport(eSplitIndex(i)))
+                v->SetTitle(shownTitle(i));
     }
 }
 
@@ -580,25 +582,57 @@ void ImageWindowLayout::SetSplitTitles(eSplitIndex index, const QString& title)
     if (m_titles[i] == title)
         return;
     m_titles[i] = title;
-    const QString shown =
-        title.isEmpty() ? QString() : QCoreApplication::translate("ImageWindow", title.toUtf8().constData());
-    m_tabs[i]->setText(shown);
+    m_tabs[i]->setText(shownTitle(i));
+    if (IsNeedTitles())
+        if (GPU::FastViewport* v = m_multi->Viewport(index))
+            v->SetTitle(shownTitle(i));
+}
+
+QString ImageWindowLayout::shownTitle(int i) const
+{
+    return m_titles[i].isEmpty() ? QString()
+                                 : QCoreApplication::translate("ImageWindow", m_titles[i].toUtf8().constData());
 }
 
 void ImageWindowLayout::SetSplitTitled(bool titled)
 {
-    if (titled != m_titled) {
-        m_titled = titled;
-        UpdateTitlesAligment();
-    } else if (titled) {
-        UpdateTitlesAligment();
-    }
+    m_titled = titled;
+    // The viewports show the titles only in the two split modes.
+    const bool shown = IsNeedTitles();
+    for (int i = 0; i < 2; ++i)
+        if (GPU::FastViewport* v = m_multi->Viewport(eSplitIndex(i)))
+            v->SetTitle(shown ? shownTitle(i) : QString());
+    UpdateTitlesAligment();
 }
 
 void ImageWindowLayout::UpdateTitlesAligment()
 {
-    // The viewport draws no title of its own yet; the titles live on the
-    // tab buttons.
+    if (!IsNeedTitles())
+        return;
+    // Each title goes to the outer corner of its view: the bottom corners
+    // side by side, the left corners one above the other.
+    const eSplitDirection direction = m_multi->SplitDirection();
+    const unsigned arr = Arrangement(direction, m_multi->SplitSwapped());
+    const eSplitIndex firstIndex = (arr == 0 || arr == 2) ? SplitIndexSlave : SplitIndexMaster;
+    for (int i = 0; i < 2; ++i) {
+        GPU::FastViewport* v = m_multi->Viewport(eSplitIndex(i));
+        if (!v)
+            continue;
+        const bool first = eSplitIndex(i) == firstIndex;
+        int alignment;
+        if (direction == SplitLeftRight)
+            alignment = (first ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom;
+        else
+            alignment = Qt::AlignLeft | (first ? Qt::AlignTop : Qt::AlignBottom);
+        TitleScheme scheme;
+        v->Schemes().GetTitleScheme(scheme);
+        if (scheme.alignment == alignment) {
+            v->Schemes().AlignTitleDecoration();
+        } else {
+            scheme.alignment = alignment;
+            v->Schemes().SetTitleScheme(scheme);
+        }
+    }
 }
 
 // ---- progress and addon -------------------------------------------------------------

@@ -164,6 +164,7 @@ private:
     std::unique_ptr<NuvelStyledPushBTab> m_tabStyle;
     QPointer<QWidget> m_progress;
     NativeWindowWidget* m_holder = nullptr;
+    QString shownTitle(int index) const;
     bool m_titled = false;
     QString m_titles[2];
     eSplitIndex m_tabbedIndex = SplitIndexMaster;

@@ -128,6 +128,59 @@ TEST(ImageWindowToolsGL, SchemesAndMaskSourcesReachTheViewports)
     EXPECT_FALSE(surface.ConnectImageSource(nullptr, DrawEffectMask, 1.f));
 }
 
+TEST(ImageWindowToolsGL, SplitTitlesGoToTheViewportsOuterCorners)
+{
+    WindowFixture f;
+    f.window->SetSplitTitles(SplitIndexMaster, QStringLiteral("Before"));
+    f.window->SetSplitTitles(SplitIndexSlave, QStringLiteral("After"));
+    EXPECT_TRUE(f.master()->Schemes().Title().isEmpty()); // single view: no titles
+
+    struct Case {
+        eSplitMode mode;
+        eSplitDirection direction;
+        bool swapped;
+        int masterAlignment, slaveAlignment;
+    };
+    const int LB = Qt::AlignLeft | Qt::AlignBottom, RB = Qt::AlignRight | Qt::AlignBottom;
+    const int LT = Qt::AlignLeft | Qt::AlignTop;
+    // Unswapped, the slave view comes first (left or on top).
+    const Case cases[] = {
+        {SplitModeSideBySide, SplitLeftRight, false, RB, LB},
+        {SplitModeSideBySide, SplitLeftRight, true, LB, RB},
+        {SplitModeSplit, SplitTopBottom, false, LB, LT},
+        {SplitModeSplit, SplitTopBottom, true, LT, LB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode) * 10 + int(c.direction) * 2 + int(c.swapped));
+        f.window->SetSplitMode(c.mode, c.direction);
+        f.window->SetSplitSwapped(c.swapped);
+        WindowFixture::settle();
+        GPU::FastViewport* slave = f.window->SlaveViewport();
+        ASSERT_NE(slave, nullptr);
+        // The corners are the outer ones of where the views really are.
+        if (c.direction == SplitLeftRight)
+            EXPECT_EQ(f.master()->x() > slave->x(), !c.swapped);
+        else
+            EXPECT_EQ(f.master()->y() > slave->y(), !c.swapped);
+        EXPECT_EQ(f.master()->Schemes().Title(), QStringLiteral("Before"));
+        EXPECT_EQ(slave->Schemes().Title(), QStringLiteral("After"));
+        TitleScheme m, s;
+        f.master()->Schemes().GetTitleScheme(m);
+        slave->Schemes().GetTitleScheme(s);
+        EXPECT_EQ(m.alignment, c.masterAlignment);
+        EXPECT_EQ(s.alignment, c.slaveAlignment);
+    }
+    // A new title reaches the split view at once; the tabbed and single
+    // views show none.
+    f.window->SetSplitTitles(SplitIndexSlave, QStringLiteral("Painting"));
+    EXPECT_EQ(f.window->SlaveViewport()->Schemes().Title(), QStringLiteral("Painting"));
+    f.window->SetSplitMode(SplitModeTabbed, SplitLeftRight);
+    EXPECT_TRUE(f.master()->Schemes().Title().isEmpty());
+    EXPECT_TRUE(f.window->SlaveViewport()->Schemes().Title().isEmpty());
+    f.window->SetSplitMode(SplitModeSingle, SplitLeftRight);
+    EXPECT_TRUE(f.master()->Schemes().Title().isEmpty());
+}
+
 } // namespace gltest
 } // namespace DataView
 } // namespace Nuvel
