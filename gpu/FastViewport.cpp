@@ -10,6 +10,7 @@
 #include "datastorage/DataPyramid.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QEvent>
 #include <QTimerEvent>
 
@@ -1512,9 +1513,34 @@ void FastViewport::drawBase(const RectT<int>& imageRect)
 
 // ---- the frame -----------------------------------------------------------
 
+int CountOverlappedScreens(const QRect& widget, const QList<QRect>& screens)
+{
+    int n = 0;
+    for (const QRect& s : screens)
+        n += s.intersects(widget);
+    return n;
+}
+
 void FastViewport::OnPaintGPU()
 {
     animationRequests_ = 0;
+    // A view spread over two or more screens is drawn whole: the parts on
+    // each screen are composed separately and keep no partial frame.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() > 1) {
+        const QRect global(mapToGlobal(QPoint(0, 0)), size());
+        if (global.topLeft() != lastGlobalPos_) {
+            lastGlobalPos_ = global.topLeft();
+            QList<QRect> geometries;
+            for (const QScreen* screen : screens)
+                geometries.append(screen->geometry());
+            const int n = CountOverlappedScreens(global, geometries);
+            if (n > 1 || n != screensOverlapped_) {
+                screensOverlapped_ = n;
+                fullRepaint_ = true;
+            }
+        }
+    }
     const int W = int(std::lround(width() * devicePixelRatioF()));
     const int H = int(std::lround(height() * devicePixelRatioF()));
     const RectT<int> V(0, 0, W, H);

@@ -40,8 +40,12 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QList>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -67,6 +71,10 @@ LineStipple DecodeLineStyle(DataView::LineStyle style);
 // The marching-ants shift of the stripe pattern, in pattern widths, for a
 // count of 32-ms animation ticks: one width every 4 seconds.
 double AntsShift(uint64_t ticks);
+
+// How many of the screens' rectangles the widget's global rectangle
+// overlaps.
+int CountOverlappedScreens(const QRect& widget, const QList<QRect>& screens);
 
 class FastViewport : public GPUWidget,
                      public OverlayPrimitives,
@@ -418,6 +426,10 @@ private:
     int animationRequests_ = 0;
     bool tickPending_ = false;
     uint64_t ticks_ = 0;
+    // Where the widget was when the screens under it were last counted, and
+    // how many it overlapped.
+    QPoint lastGlobalPos_{INT_MIN, INT_MIN};
+    int screensOverlapped_ = 0;
 
     int baseState_ = 0; // 0 none shown yet, -1 arrived while hidden, 1 shown
     int cursorNesting_ = 0;

@@ -338,6 +338,25 @@ TEST(ViewportTables, AntsShiftOneWidthEveryFourSeconds)
         EXPECT_NEAR(AntsShift(r.ticks), r.shift, 1e-12) << r.ticks;
 }
 
+TEST(ViewportTables, ScreensOverlappedByTheView)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    struct Row {
+        QRect widget;
+        int count;
+    } rows[] = {
+        {QRect(100, 100, 640, 480), 1},   // on the first screen
+        {QRect(1800, 100, 640, 480), 2},  // across the seam
+        {QRect(1920, 0, 100, 100), 1},    // starts exactly on the second
+        {QRect(1819, 0, 101, 100), 1},    // ends on the first's last column
+        {QRect(1819, 0, 102, 100), 2},    // one column over the seam
+        {QRect(4000, 4000, 10, 10), 0},   // off every screen
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(CountOverlappedScreens(r.widget, screens), r.count)
+            << r.widget.x() << "," << r.widget.width();
+}
+
 TEST(ViewportTables, RepaintRequestsCoalesce)
 {
     FastViewport v;
