@@ -1,5 +1,6 @@
 #include "publish/PublisherFactory.h"
 
+#include "publish/DropboxPublisher.h"
 #include "publish/PublishDialog.h"
 
 #include <vector>
@@ -21,7 +22,7 @@ std::vector<Entry>& table()
     static std::vector<Entry> entries = {
         {QStringLiteral("Facebook"), nullptr}, {QStringLiteral("Twitter"), nullptr},
         {QStringLiteral("Flickr"), nullptr},   {QStringLiteral("Tumblr"), nullptr},
-        {QStringLiteral("Google+"), nullptr},  {QStringLiteral("Dropbox"), nullptr},
+        {QStringLiteral("Google+"), nullptr},  {QStringLiteral("Dropbox"), [](QWidget* p) -> PublishDialog* { return new DropboxPublisher(p); }},
     };
     return entries;
 }

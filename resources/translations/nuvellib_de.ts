@@ -496,6 +496,38 @@
         <source>The service could not be reached.</source>
         <translation>Der Dienst ist nicht erreichbar.</translation>
     </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Bild wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Drücken Sie „Anmelden“, um sich bei %1 anzumelden</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Ein Fehler ist aufgetreten!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbindung wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Wird hochgeladen...</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Zielordner</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Bild veröffentlicht. Drücken Sie „Anzeigen“, um es anzusehen</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Angemeldet als </translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -496,6 +496,38 @@
         <source>The service could not be reached.</source>
         <translation>Não foi possível contatar o serviço.</translation>
     </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>A preparar a imagem...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Prima «Iniciar sessão» para entrar em %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Ocorreu um erro!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>A ligar...</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>A enviar...</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Pasta de destino</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Imagem publicada. Prima «Mostrar» para a ver</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Sessão iniciada como </translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>
