@@ -66,7 +66,9 @@ QString normalized(const QString& text)
 bool parseBody(const QByteArray& body, JsonItem& item)
 {
     const int zero = body.indexOf('\0');
-    return item.Parse(QString::fromLatin1(zero >= 0 ? body.left(zero) : body));
+    // Every answer of the service is an object; the lenient reader takes
+    // much else (a bare word, an HTML page) for a value.
+    return item.Parse(QString::fromLatin1(zero >= 0 ? body.left(zero) : body)) && item.GetType() == JsonItem::Object;
 }
 
 QTreeWidgetItem* findItemByDataDropbox(QTreeWidgetItem* item, const QVariant& value)

@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkCookie>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,6 +47,14 @@ std::unique_ptr<DataPyramid> dropboxPicture()
     return pyramid;
 }
 
+// An account with one folder, for cases that need no deeper walk.
+QJsonObject flatAccount()
+{
+    QJsonObject config;
+    config.insert(QStringLiteral("folders"), QJsonArray{"/Nuvel Software"});
+    return config;
+}
+
 QByteArray bodyOfDropbox(const QJsonObject& request)
 {
     return QByteArray::fromBase64(request.value(QStringLiteral("body")).toString().toLatin1());
@@ -54,6 +64,8 @@ QByteArray bodyOfDropbox(const QJsonObject& request)
 // and a picture to share.
 class DropboxScenario : public ::testing::Test {
 protected:
+    // Starts the service at the first call; later calls replace its
+    // configuration and state (the routes stay those of the first call).
     void start(QJsonObject config, const QJsonArray& routes = QJsonArray())
     {
         if (!config.contains(QStringLiteral("folders")))
@@ -61,10 +73,22 @@ protected:
                           QJsonArray{"/Photos", "/Photos/2024", "/Nuvel Software", "/Zeta", "/Alpha"});
         if (!config.contains(QStringLiteral("files")))
             config.insert(QStringLiteral("files"), QJsonArray{"/notes.txt", "/Photos/a.jpg"});
-        TestAuthority::instance().trust();
-        qputenv("DROPBOX_FAKE", QJsonDocument(config).toJson(QJsonDocument::Compact));
-        service = std::make_unique<FakeService>(routes, QStringLiteral(CORVANTA_FAKE_SERVICE_DIR "/dropbox_fake.py"));
-        ASSERT_TRUE(service->running());
+        const QByteArray json = QJsonDocument(config).toJson(QJsonDocument::Compact);
+        if (service) {
+            QNetworkAccessManager manager;
+            QNetworkRequest request(service->url(QStringLiteral("/_config")));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            QNetworkReply* reply = manager.post(request, json);
+            ASSERT_TRUE(WaitFor([reply] { return reply->isFinished(); }, 5000));
+            ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            delete reply;
+        } else {
+            TestAuthority::instance().trust();
+            qputenv("DROPBOX_FAKE", json);
+            service =
+                std::make_unique<FakeService>(routes, QStringLiteral(CORVANTA_FAKE_SERVICE_DIR "/dropbox_fake.py"));
+            ASSERT_TRUE(service->running());
+        }
         const QString file = service->writeEndpoints(
             QStringLiteral("Dropbox"), {{QStringLiteral("web"), QString()},
                                         {QStringLiteral("api"), QString()},
@@ -72,6 +96,7 @@ protected:
                                         {QStringLiteral("callback"), QStringLiteral("/sign-in-with-dropbox/")}});
         QSettings ini(file, QSettings::IniFormat);
         ini.setValue(QStringLiteral("Dropbox/clientId"), QStringLiteral("abcdefghij12345"));
+        firstRequest = service->requests().size();
     }
 
     void SetUp() override
@@ -100,7 +125,7 @@ protected:
     QList<QJsonObject> requestsTo(const QString& prefix) const
     {
         QList<QJsonObject> list;
-        for (const QJsonObject& r : service->requests()) {
+        for (const QJsonObject& r : service->requests().mid(firstRequest)) {
             if (r.value(QStringLiteral("path")).toString().startsWith(prefix))
                 list.append(r);
         }
@@ -135,6 +160,7 @@ protected:
 
     std::unique_ptr<DataPyramid> image;
     std::unique_ptr<FakeService> service;
+    int firstRequest = 0;
 };
 
 } // namespace
@@ -366,7 +392,7 @@ TEST_F(DropboxScenario, TypedFolderIsCreatedOrReusedAndEncoded)
 
 TEST_F(DropboxScenario, CreateFolderRefusal)
 {
-    QJsonObject config;
+    QJsonObject config = flatAccount();
     config.insert(QStringLiteral("create_status"), 401);
     start(config);
     auto d = dialog();
@@ -386,7 +412,7 @@ TEST_F(DropboxScenario, UploadIntoTheRootInOneOrTwoChunks)
     };
     for (const Case& c : {Case{0, 1}, Case{1, 2}}) {
         SetUp();
-        start(QJsonObject());
+        start(flatAccount());
         auto d = dialog();
         signIn(*d);
         ASSERT_TRUE(d->WaitSaving());
@@ -423,44 +449,51 @@ TEST_F(DropboxScenario, GarbageSlowAndRefusedRepliesEndTheShare)
 {
     struct Case {
         const char* name;
-        const char* path;   // answered from the route list
-        int status;
-        QByteArray body;
-        QJsonObject extra;
-        State at;           // where the dialog must not stay
+        const char* path;
+        int status;          // answered with this status and body, or
+        const char* body;
+        bool fromRoute;      // by the slow or truncated route of that path
         const char* error;
     };
+    const std::vector<Case> cases = {
+        {"account garbage", "/1/account/info", 200, "<html>", false, "Can't get account info"},
+        {"account bare word", "/1/account/info", 200, "ok", false, "Can't get account info"},
+        {"account slow", "/1/account/info", 0, "", true, "Can't get account info"},
+        {"account refused", "/1/account/info", 403, "{\"error\":\"no\"}", false, "Can't get account info"},
+        {"account without name", "/1/account/info", 200, "{\"uid\":1}", false, "Can't get account info"},
+        {"root listing garbage", "/1/metadata/dropbox/", 200, "\x01\x02", false, "Error during folder tree construction"},
+        {"root listing error", "/1/metadata/dropbox/", 200, "{\"error\":\"Forbidden\"}", false,
+         "GettingFolderTree Error: Forbidden"},
+        {"root listing truncated", "/1/metadata/dropbox/", 0, "", true, "Error during folder tree construction"},
+        {"root listing refused", "/1/metadata/dropbox/", 401, "{}", false, "Error during folder tree construction"},
+    };
     QJsonObject slow;
-    slow.insert(QStringLiteral("delay"), 3);
+    slow.insert(QStringLiteral("delay"), 2);
     QJsonObject cut;
     cut.insert(QStringLiteral("truncate"), 100);
-    const std::vector<Case> cases = {
-        {"account garbage", "/1/account/info", 200, "<html>", {}, DropboxPublisher::eGettingAccount, "Can't get account info"},
-        {"account slow", "/1/account/info", 200, "{\"display_name\":\"A\"}", slow, DropboxPublisher::eGettingAccount,
-         "Can't get account info"},
-        {"account refused", "/1/account/info", 403, "{\"error\":\"no\"}", {}, DropboxPublisher::eGettingAccount,
-         "Can't get account info"},
-        {"root listing garbage", "/1/metadata/dropbox/", 200, "\x01\x02", {}, DropboxPublisher::eGettingFolders,
-         "Error during folder tree construction"},
-        {"root listing error", "/1/metadata/dropbox/", 200, "{\"error\":\"Forbidden\"}", {},
-         DropboxPublisher::eGettingFolders, "GettingFolderTree Error: Forbidden"},
-        {"root listing truncated", "/1/metadata/dropbox/", 200, "{\"path\":\"/\"", cut, DropboxPublisher::eGettingFolders,
-         "Error during folder tree construction"},
-        {"root listing refused", "/1/metadata/dropbox/", 401, "{}", {}, DropboxPublisher::eGettingFolders,
-         "Error during folder tree construction"},
-    };
+    const QJsonArray routes{Route(QStringLiteral("GET"), QStringLiteral("/1/account/info"), 200, "{\"display_name\":\"A\"}", slow),
+                            Route(QStringLiteral("GET"), QStringLiteral("/1/metadata/dropbox/"), 200, "{\"path\":\"/\"", cut)};
     for (const Case& c : cases) {
         SetUp();
-        QJsonObject config;
-        config.insert(QStringLiteral("passthrough"), QJsonArray{QString::fromLatin1(c.path)});
-        QJsonObject extra = c.extra;
-        start(config, QJsonArray{Route(QStringLiteral("GET"), QString::fromLatin1(c.path), c.status, c.body, extra)});
+        QJsonObject config = flatAccount();
+        if (c.fromRoute) {
+            config.insert(QStringLiteral("passthrough"), QJsonArray{QString::fromLatin1(c.path)});
+        } else {
+            QJsonObject answer;
+            answer.insert(QStringLiteral("status"), c.status);
+            answer.insert(QStringLiteral("body"), QString::fromLatin1(c.body));
+            QJsonObject answers;
+            answers.insert(QStringLiteral("GET ") + QString::fromLatin1(c.path), answer);
+            config.insert(QStringLiteral("answers"), answers);
+        }
+        start(config, routes);
         auto d = dialog();
-        d->setReplyTimeout(700);
+        d->setReplyTimeout(500);
         d->show();
         ASSERT_TRUE(reach(*d, DropboxPublisher::eLoginNeeded, 6000)) << c.name << " " << d->state();
         EXPECT_EQ(d->errorText(), QString::fromLatin1(c.error)) << c.name;
         EXPECT_EQ(d->form()->textLabel->text(), QStringLiteral("An error occurred!")) << c.name;
+        EXPECT_TRUE(d->form()->btnLogin->isVisible()) << c.name;
         EXPECT_EQ(d->pendingFolders(), 0) << c.name;
     }
 }
@@ -472,7 +505,7 @@ TEST_F(DropboxScenario, BadUploadAnswersEndTheShare)
         const char* method;
         const char* path;
         int status;
-        QByteArray body;
+        const char* body;
         const char* error;
     };
     const std::vector<Case> cases = {
@@ -486,11 +519,14 @@ TEST_F(DropboxScenario, BadUploadAnswersEndTheShare)
     };
     for (const Case& c : cases) {
         SetUp();
-        QJsonObject config;
-        config.insert(QStringLiteral("passthrough"), QJsonArray{QString::fromLatin1(c.path)});
-        start(config, QJsonArray{Route(QString::fromLatin1(c.method), QString::fromLatin1(c.path), c.status, c.body),
-                                 Route(QStringLiteral("PUT"), QStringLiteral("/1/chunked_upload"), 200,
-                                       "{\"upload_id\":\"U9\"}")});
+        QJsonObject answer;
+        answer.insert(QStringLiteral("status"), c.status);
+        answer.insert(QStringLiteral("body"), QString::fromLatin1(c.body));
+        QJsonObject answers;
+        answers.insert(QString::fromLatin1(c.method) + QLatin1Char(' ') + QString::fromLatin1(c.path), answer);
+        QJsonObject config = flatAccount();
+        config.insert(QStringLiteral("answers"), answers);
+        start(config);
         auto d = dialog();
         signIn(*d);
         d->pathField()->setText(QString());
@@ -505,16 +541,19 @@ TEST_F(DropboxScenario, ShareAnswerWithoutAnOpenableAddressStillPublishes)
 {
     struct Case {
         const char* name;
-        QJsonObject config;
+        QJsonObject config = flatAccount();
     };
-    QJsonObject foreign;
+    QJsonObject foreign = flatAccount();
     foreign.insert(QStringLiteral("share_url"), QStringLiteral("http://evil.example/x"));
-    QJsonObject garbage;
-    garbage.insert(QStringLiteral("passthrough"), QJsonArray{"/1/shares/dropbox/Image.jpeg"});
+    QJsonObject garbage = flatAccount();
+    QJsonObject garbageAnswer;
+    garbageAnswer.insert(QStringLiteral("body"), QStringLiteral("garbage"));
+    QJsonObject garbageAnswers;
+    garbageAnswers.insert(QStringLiteral("POST /1/shares/dropbox/Image.jpeg"), garbageAnswer);
+    garbage.insert(QStringLiteral("answers"), garbageAnswers);
     for (const Case& c : {Case{"foreign", foreign}, Case{"garbage", garbage}}) {
         SetUp();
-        start(c.config, QJsonArray{Route(QStringLiteral("POST"), QStringLiteral("/1/shares/dropbox/Image.jpeg"), 200,
-                                         "garbage")});
+        start(c.config);
         auto d = dialog();
         signIn(*d);
         d->pathField()->setText(QString());

@@ -13,6 +13,10 @@ when the server starts):
   create_status a status that every create-folder request gets instead
   share_url     the address the share request answers with
   passthrough   paths this module leaves to the route list
+  answers       fixed answers, {"METHOD /path": {"status", "body"}}
+
+POST /_config with such a JSON body replaces the configuration and forgets
+the service's state, so that one server serves several cases.
 """
 import hashlib
 import json
@@ -44,7 +48,15 @@ def _children(state, folder):
 
 
 def handle(request, state):
+    global CONFIG
     path = request["path"]
+    if path == "/_config" and request["method"] == "POST":
+        CONFIG = json.loads(request["body_bytes"].decode() or "{}")
+        state.clear()
+        return 200, {}, ""
+    fixed = CONFIG.get("answers", {}).get(request["method"] + " " + path)
+    if fixed is not None:
+        return fixed.get("status", 200), {"Content-Type": "application/json"}, fixed.get("body", "")
     if path in CONFIG.get("passthrough", []):
         return None
     query = urllib.parse.parse_qs(request["query"], keep_blank_values=True)
