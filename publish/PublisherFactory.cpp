@@ -1,6 +1,8 @@
 #include "publish/PublisherFactory.h"
 
 #include "publish/PublishDialog.h"
+#include "publish/TumblrPublisher.h"
+#include "publish/TwitterPublisher.h"
 
 #include <vector>
 
@@ -19,8 +21,8 @@ struct Entry {
 std::vector<Entry>& table()
 {
     static std::vector<Entry> entries = {
-        {QStringLiteral("Facebook"), nullptr}, {QStringLiteral("Twitter"), nullptr},
-        {QStringLiteral("Flickr"), nullptr},   {QStringLiteral("Tumblr"), nullptr},
+        {QStringLiteral("Facebook"), nullptr}, {QStringLiteral("Twitter"), [](QWidget* p) { return new TwitterPublisher(p); }},
+        {QStringLiteral("Flickr"), nullptr},   {QStringLiteral("Tumblr"), [](QWidget* p) { return new TumblrPublisher(p); }},
         {QStringLiteral("Google+"), nullptr},  {QStringLiteral("Dropbox"), nullptr},
     };
     return entries;
