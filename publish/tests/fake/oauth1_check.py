@@ -38,8 +38,11 @@ def check(request, consumer_secret, token_secret, include_body):
     pairs += urllib.parse.parse_qsl(request["query"], keep_blank_values=True, encoding="latin-1")
     ctype = request["headers"].get("Content-Type", "")
     if include_body and ctype.startswith("application/x-www-form-urlencoded"):
-        pairs += urllib.parse.parse_qsl(request["body_bytes"].decode("latin-1"), keep_blank_values=True,
-                                        encoding="latin-1")
+        # A body field that repeats a signed oauth_ header parameter (the
+        # verifier) is signed once.
+        body = urllib.parse.parse_qsl(request["body_bytes"].decode("latin-1"), keep_blank_values=True,
+                                      encoding="latin-1")
+        pairs += [(k, v) for k, v in body if not (k in params and params[k] == v)]
     encoded = sorted((_enc(k), _enc(v)) for k, v in pairs)
     normalized = "&".join("%s=%s" % kv for kv in encoded)
     host = request["headers"].get("Host", "")
