@@ -1,5 +1,6 @@
 #include "publish/PublisherFactory.h"
 
+#include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
 #include "publish/TumblrPublisher.h"
 #include "publish/TwitterPublisher.h"
@@ -23,7 +24,7 @@ std::vector<Entry>& table()
     static std::vector<Entry> entries = {
         {QStringLiteral("Facebook"), nullptr}, {QStringLiteral("Twitter"), [](QWidget* p) { return new TwitterPublisher(p); }},
         {QStringLiteral("Flickr"), nullptr},   {QStringLiteral("Tumblr"), [](QWidget* p) { return new TumblrPublisher(p); }},
-        {QStringLiteral("Google+"), nullptr},  {QStringLiteral("Dropbox"), nullptr},
+        {QStringLiteral("Google+"), [](QWidget* p) { return new PicasaPublisher(p); }},  {QStringLiteral("Dropbox"), nullptr},
     };
     return entries;
 }
