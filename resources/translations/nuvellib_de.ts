@@ -496,6 +496,50 @@
         <source>The service could not be reached.</source>
         <translation>Der Dienst ist nicht erreichbar.</translation>
     </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Bild wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Drücken Sie „Anmelden“, um sich bei %1 anzumelden</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Ein Fehler ist aufgetreten!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbinden...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Schreiben Sie etwas:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Hochladen...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Bild veröffentlicht. Drücken Sie „Anzeigen“, um es anzusehen</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Sie sind angemeldet als </translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Blog auswählen:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Album auswählen:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Neues Album wird erstellt...</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

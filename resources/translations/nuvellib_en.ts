@@ -450,6 +450,50 @@
         <source>The service could not be reached.</source>
         <translation>The service could not be reached.</translation>
     </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparing image...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Press &apos;Login&apos; to log in %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>An error occurred!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Write something:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Uploading...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Image published. Press &apos;Show&apos; to check it out</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>You&apos;ve signed in as </translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Select Blog:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Select album:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Creating new album...</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -496,6 +496,50 @@
         <source>The service could not be reached.</source>
         <translation>No se pudo contactar con el servicio.</translation>
     </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparando la imagen...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Pulse «Iniciar sesión» para iniciar sesión en %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>¡Se ha producido un error!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Escriba algo:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Subiendo...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Imagen publicada. Pulse «Mostrar» para verla</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Ha iniciado sesión como </translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Seleccione el blog:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Seleccione el álbum:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Creando un álbum nuevo...</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -496,6 +496,50 @@
         <source>The service could not be reached.</source>
         <translation>Le service est injoignable.</translation>
     </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Préparation de l&apos;image...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Appuyez sur « Connexion » pour vous connecter à %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Une erreur s&apos;est produite !</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connexion...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Écrivez quelque chose :</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Envoi...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Image publiée. Appuyez sur « Afficher » pour la voir</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Vous êtes connecté en tant que </translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Choisir le blog :</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Choisir l&apos;album :</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Création d&apos;un nouvel album...</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -496,6 +496,50 @@
         <source>The service could not be reached.</source>
         <translation>Impossibile raggiungere il servizio.</translation>
     </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparazione dell&apos;immagine...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Premi «Accedi» per accedere a %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Si è verificato un errore!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connessione...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Scrivi qualcosa:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Caricamento...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Immagine pubblicata. Premi «Mostra» per vederla</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Hai effettuato l&apos;accesso come </translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Seleziona il blog:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Seleziona l&apos;album:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Creazione di un nuovo album...</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -496,6 +496,50 @@
         <source>The service could not be reached.</source>
         <translation>サービスに接続できませんでした。</translation>
     </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>画像を準備しています...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>%1 にログインするには「ログイン」を押してください</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>エラーが発生しました!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>接続しています...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>メッセージを入力:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>アップロードしています...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>画像を公開しました。「表示」を押して確認してください</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>ログイン中のアカウント: </translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>ブログを選択:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>アルバムを選択:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>新しいアルバムを作成しています...</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -496,6 +496,50 @@
         <source>The service could not be reached.</source>
         <translation>Não foi possível contatar o serviço.</translation>
     </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparando a imagem...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Pressione &quot;Entrar&quot; para entrar em %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Ocorreu um erro!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Escreva algo:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Enviando...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Imagem publicada. Pressione &quot;Mostrar&quot; para vê-la</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Você entrou como </translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Selecione o blog:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Selecione o álbum:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Criando um novo álbum...</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -496,6 +496,50 @@
         <source>The service could not be reached.</source>
         <translation>Сервис недоступен.</translation>
     </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Подготовка изображения...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Нажмите «Войти», чтобы войти в %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Произошла ошибка!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Напишите что-нибудь:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Изображение опубликовано. Нажмите «Показать», чтобы посмотреть</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Вы вошли как </translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Выберите блог:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Выберите альбом:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Создание нового альбома...</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>
