@@ -60,7 +60,7 @@ corvanta_layer(filedialog FOLDER filedialog
 
 # ---- sharing the painting to web services
 corvanta_layer(publish FOLDER publish
-  USES gui formats QT Core Gui Widgets Network WebEngineWidgets)
+  USES gui formats QT Core Gui Widgets Network Xml WebEngineWidgets)
 
 # ---- the channel between plug-in and application (no Qt)
 corvanta_layer(RPC FOLDER RPC

@@ -1,7 +1,10 @@
 #include "publish/PublisherFactory.h"
 
 #include "publish/DropboxPublisher.h"
+#include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
+#include "publish/TumblrPublisher.h"
+#include "publish/TwitterPublisher.h"
 
 #include <vector>
 
@@ -20,9 +23,12 @@ struct Entry {
 std::vector<Entry>& table()
 {
     static std::vector<Entry> entries = {
-        {QStringLiteral("Facebook"), nullptr}, {QStringLiteral("Twitter"), nullptr},
-        {QStringLiteral("Flickr"), nullptr},   {QStringLiteral("Tumblr"), nullptr},
-        {QStringLiteral("Google+"), nullptr},  {QStringLiteral("Dropbox"), [](QWidget* p) -> PublishDialog* { return new DropboxPublisher(p); }},
+        {QStringLiteral("Facebook"), nullptr},
+        {QStringLiteral("Twitter"), [](QWidget* p) -> PublishDialog* { return new TwitterPublisher(p); }},
+        {QStringLiteral("Flickr"), nullptr},
+        {QStringLiteral("Tumblr"), [](QWidget* p) -> PublishDialog* { return new TumblrPublisher(p); }},
+        {QStringLiteral("Google+"), [](QWidget* p) -> PublishDialog* { return new PicasaPublisher(p); }},
+        {QStringLiteral("Dropbox"), [](QWidget* p) -> PublishDialog* { return new DropboxPublisher(p); }},
     };
     return entries;
 }

@@ -297,6 +297,22 @@
         <source>Share on %1</source>
         <translation>Auf %1 teilen</translation>
     </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Schreiben Sie etwas:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Blog auswählen:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Album auswählen:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Neues Album wird erstellt...</translation>
+    </message>
 </context>
 <context>
     <name>EvalProgressBar</name>

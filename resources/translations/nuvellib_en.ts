@@ -297,6 +297,22 @@
         <source>Share on %1</source>
         <translation>Share on %1</translation>
     </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Write something:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Select Blog:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Select album:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Creating new album...</translation>
+    </message>
 </context>
 <context>
     <name>EvalProgressBar</name>

@@ -297,6 +297,22 @@
         <source>Share on %1</source>
         <translation>Compartir en %1</translation>
     </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Escriba algo:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Seleccione el blog:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Seleccione el álbum:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Creando un álbum nuevo...</translation>
+    </message>
 </context>
 <context>
     <name>EvalProgressBar</name>

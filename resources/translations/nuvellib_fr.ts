@@ -297,6 +297,22 @@
         <source>Share on %1</source>
         <translation>Partager sur %1</translation>
     </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Écrivez quelque chose :</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Choisir le blog :</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Choisir l&apos;album :</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Création d&apos;un nouvel album...</translation>
+    </message>
 </context>
 <context>
     <name>EvalProgressBar</name>

@@ -297,6 +297,22 @@
         <source>Share on %1</source>
         <translation>Condividi su %1</translation>
     </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Scrivi qualcosa:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Seleziona il blog:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Seleziona l&apos;album:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Creazione di un nuovo album...</translation>
+    </message>
 </context>
 <context>
     <name>EvalProgressBar</name>

@@ -297,6 +297,22 @@
         <source>Share on %1</source>
         <translation>%1 で共有</translation>
     </message>
+    <message>
+        <source>Write something:</source>
+        <translation>メッセージを入力:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>ブログを選択:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>アルバムを選択:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>新しいアルバムを作成しています...</translation>
+    </message>
 </context>
 <context>
     <name>EvalProgressBar</name>

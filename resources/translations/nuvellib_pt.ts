@@ -297,6 +297,22 @@
         <source>Share on %1</source>
         <translation>Compartilhar no %1</translation>
     </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Escreva algo:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Selecione o blog:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Selecione o álbum:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Criando um novo álbum...</translation>
+    </message>
 </context>
 <context>
     <name>EvalProgressBar</name>

@@ -297,6 +297,22 @@
         <source>Share on %1</source>
         <translation>Поделиться в %1</translation>
     </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Напишите что-нибудь:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Выберите блог:</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Выберите альбом:</translation>
+    </message>
+    <message>
+        <source>Creating new album...</source>
+        <translation>Создание нового альбома...</translation>
+    </message>
 </context>
 <context>
     <name>EvalProgressBar</name>
