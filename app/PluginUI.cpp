@@ -712,6 +712,8 @@ void PluginUI::showEvent(QShowEvent* event)
     if (shownOnce)
         return;
     shownOnce = true;
+    if (!loadOnFirstShow)
+        return;
     loadHostImage();
     QTimer::singleShot(0, this, &PluginUI::zoomInit);
 }
@@ -749,7 +751,11 @@ void PluginUI::hostLoadFinishEvent()
             QMessageBox::critical(this, Nuvel::AppVars::applicationName(), text, QMessageBox::Ok);
         if (result)
             *result = -128;
-        throw "getFromHost";
+        // An exception must not cross Qt's event loop: the window closes,
+        // and the filter entry ends the call when the loop is over.
+        m_hostLoadFailed = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
     }
     dataUtils.effectPlane() = DataUtils::fullPlane(dataUtils.sourcePyramid());
     dataUtils.workPlane() = DataUtils::fullPlane(dataUtils.sourcePyramid());

@@ -142,6 +142,14 @@ public:
     // preview thread was started).
     int previewStarts() const { return m_previewStarts; }
 
+    // True once a host load has failed: the window has told the user and
+    // closed itself; the call ends with its result code at -128 and the
+    // filter entry raises "getFromHost" once the window's loop is over.
+    bool hostLoadFailed() const { return m_hostLoadFailed; }
+    // Load the host's image when the window is first shown (the default);
+    // off for a window shown over a document filled by other means.
+    bool loadOnFirstShow = true;
+
     // Size and place of the preview rectangle (see previewRectangle).
     Nuvel::IRect recalcPreviewSize(Nuvel::IRect r, bool centre) const;
 
@@ -256,4 +264,5 @@ private:
     bool eyeDropperActive = false;
     int m_previewStarts = 0;
     bool shownOnce = false;
+    bool m_hostLoadFailed = false;
 };

@@ -12,6 +12,8 @@
 
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSettings>
 #include <QTest>
 #include <QWidgetAction>
@@ -223,9 +225,10 @@ TEST(PluginUIWindow, HotKeyTable)
     EXPECT_FALSE(find("Run").keys.isEmpty());
 
     // The keys reach the window's buttons.
+    w->loadOnFirstShow = false;
     w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->setEnableGui(true, false);
     QTest::keyClick(w.get(), Qt::Key_H);
     EXPECT_EQ(w->getToolMode(), 10);
@@ -303,10 +306,11 @@ TEST(PluginUIWindow, LockStatesTable)
         SCOPED_TRACE(std::to_string(s.enable) + "/" + std::to_string(s.partial));
         w->setEnableGui(s.enable, s.partial);
         EXPECT_EQ(w->isEnabled(), s.window);
-        EXPECT_EQ(ui.toolsPanel->isEnabled(), s.tools);
-        EXPECT_EQ(ui.serviceTopPanel->isEnabled(), s.tools);
-        EXPECT_EQ(ui.stackedParams->isEnabled(), s.tools);
-        EXPECT_EQ(ui.btnBefore->isEnabled(), s.tools);
+        EXPECT_EQ(ui.toolsPanel->isEnabledTo(w.get()), s.tools);
+        EXPECT_EQ(ui.serviceTopPanel->isEnabledTo(w.get()), s.tools);
+        EXPECT_EQ(ui.stackedParams->isEnabledTo(w.get()), s.tools);
+        EXPECT_EQ(ui.btnBefore->isEnabledTo(w.get()), s.tools);
+        EXPECT_TRUE(ui.mainView->isEnabledTo(w.get()));
         EXPECT_EQ(w->actions()->menuState(), s.menuState);
     }
 }
@@ -337,8 +341,9 @@ TEST(PluginUIWindow, PreviewRequestRules)
     EXPECT_EQ(w->previewStarts(), afterMode + 1);
     ASSERT_TRUE(waitPreview(*w));
     ASSERT_TRUE(w->preview()->ok);
-    EXPECT_EQ(w->preview()->rect, IRect(10, 10, 111, 91));
-    EXPECT_EQ(w->preview()->image.size(), ISize(101, 81));
+    // QRect(10, 10, 100, 80) ends at 109, 89; the render's rectangle is exclusive.
+    EXPECT_EQ(w->preview()->rect, IRect(10, 10, 110, 90));
+    EXPECT_EQ(w->preview()->image.size(), ISize(100, 80));
     EXPECT_TRUE(w->previewTool().HasImage());
 
     // The same request again: nothing starts.
@@ -394,15 +399,27 @@ TEST(PluginUIWindow, FailedHostLoadEndsTheCall)
     short code = 0;
     auto w = makeWindow(&code);
     code = 0;
-    // The loader never succeeded: the window reports and ends the call.
-    bool thrown = false;
-    try {
-        w->hostLoadFinishEvent();
-    } catch (char const* what) {
-        thrown = QByteArray(what) == "getFromHost";
-    }
-    EXPECT_TRUE(thrown);
+    // Shown outside a filter call, the load finds no host and fails: the
+    // window reports, sets the cancelled code and closes itself.
+    QStringList messages;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    answer.start(20);
+    w->show();
+    QElapsedTimer t;
+    t.start();
+    while (!w->hostLoadFailed() && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(w->hostLoadFailed());
+    QTest::qWait(50);
     EXPECT_EQ(code, -128);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Error loading image data from host application")});
+    EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(w->isEnabled());
     EXPECT_FALSE(w->hostImageLoaded());
 }
