@@ -203,7 +203,11 @@ PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
     connect(ui.surfacePanel, &Nuvel::SurfacePanelUI::valueChanged, this, &PluginUI::my_surfaceValueChanged);
     openTextureLibrary();
 
-    // Presets: the panels show their defaults until the presets come.
+    // Presets: the panels show the effect's defaults until the presets come.
+    updating = true;
+    ui.oilstrPanel->toScreenFrom(OilstrOption());
+    ui.varyingPanel->toScreenFrom(OilstrOption().varying);
+    updating = false;
     ui.comboPresets->setInsertPolicy(QComboBox::NoInsert);
     ui.comboPresets->setDuplicatesEnabled(false);
     ui.comboPresets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -423,3 +423,58 @@ TEST(PluginUIWindow, FailedHostLoadEndsTheCall)
     EXPECT_TRUE(w->isEnabled());
     EXPECT_FALSE(w->hostImageLoaded());
 }
+
+// Pictures of the whole window on a real photo in the light and dark skins,
+// before and after a whole-image run, for a person to look at: written only
+// when CORVANTA_WINDOW_SHOTS names a folder.
+TEST(PluginUIWindow, Screenshots)
+{
+    QByteArray const folder = qgetenv("CORVANTA_WINDOW_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "CORVANTA_WINDOW_SHOTS not set";
+    QImage photo(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/examples/chelsea.png"));
+    ASSERT_FALSE(photo.isNull());
+    photo = photo.convertToFormat(QImage::Format_ARGB32);
+    Channel const rgba[4] = {chRed, chGreen, chBlue, chAlpha};
+    int const w = photo.width(), h = photo.height();
+    PixelPlane plane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, ISize(w, h), PixelPlane::ProfilePtr());
+    std::vector<std::uint8_t> samples(std::size_t(w) * std::size_t(h));
+    for (int c = 0; c < 4; ++c) {
+        for (int y = 0; y < h; ++y) {
+            QRgb const* line = reinterpret_cast<QRgb const*>(photo.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                QRgb const p = line[x];
+                samples[std::size_t(y * w + x)] =
+                    std::uint8_t(c == 0 ? qRed(p) : c == 1 ? qGreen(p) : c == 2 ? qBlue(p) : qAlpha(p));
+            }
+        }
+        setData(*plane.channelWriteOnly(rgba[c]), plane.rect(), samples.data(), unsigned(w));
+    }
+    for (char const* skin : {"NuvelStyle", "DarkStyle"}) {
+        short code = 0;
+        auto window = makeWindow(&code, {{"Style", QString::fromLatin1(skin)}});
+        window->loadOnFirstShow = false;
+        window->resize(1200, 820);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->document().sourcePyramid() = plane;
+        window->document().resultPyramid() = plane;
+        window->document().effectPlane() = plane;
+        window->document().workPlane() = plane;
+        window->setBefore(true);
+        window->previewTool().setEffectRect(window->recalcPreviewSize(IRect(), true), false);
+        window->previewTool().setEnabled(true, false);
+        window->zoomInit();
+        window->setToolMode(1, true);
+        QTest::qWait(100);
+        ASSERT_TRUE(waitPreview(*window));
+        QTest::qWait(300);
+        QString const base = QString::fromLocal8Bit(folder) + QStringLiteral("/window-") +
+                             QString::fromLatin1(skin).toLower();
+        EXPECT_TRUE(window->grab().save(base + QStringLiteral("-before.png")));
+        window->runFilter(false);
+        QTest::qWait(300);
+        EXPECT_TRUE(window->isResultReady());
+        EXPECT_TRUE(window->grab().save(base + QStringLiteral("-after.png")));
+    }
+}
