@@ -1,0 +1,1038 @@
+#include "app/PluginUI.h"
+
+#include "app/AppVars.h"
+#include "app/HostLoadThread.h"
+#include "app/NuvelApplication.h"
+#include "app/ProgressObject.h"
+#include "colorstorage/QImageBridge.h"
+#include "effect/surface/ZipArchive.h"
+#include "gpu/FastViewport.h"
+#include "gui/GuiUtils.h"
+#include "gui/PublishMenu.h"
+#include "gui/WarningDlg.h"
+#include "platform/FilterInterface.h"
+#include "style/StyleIcons.h"
+#include "style/StyleManager.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QTimer>
+#include <QWidgetAction>
+
+#include <chrono>
+#include <thread>
+
+using Nuvel::IRect;
+using Nuvel::ISize;
+using Nuvel::Effect::DataUtils;
+using Nuvel::Effect::OilstrOption;
+
+namespace {
+
+// True while runFilter works; a nested call returns at once.
+bool runGuard = false;
+
+void processNonInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+void makeButtonMenu(QToolButton* button, std::vector<s_menuItem> const& items)
+{
+    QMenu* menu = new QMenu(button);
+    Nuvel::Style::setNuvelShape(menu, "ToolType");
+    QWidget* column = new QWidget();
+    QVBoxLayout* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (s_menuItem const& item : items) {
+        QToolButton* entry = new QToolButton(column);
+        *item.target = entry;
+        entry->setFixedSize(40, 40);
+        Nuvel::Style::setStyleIcon(entry, item.icon, "ToolType");
+        layout->addWidget(entry);
+    }
+    QWidgetAction* action = new QWidgetAction(button);
+    action->setDefaultWidget(column);
+    menu->addAction(action);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+}
+
+// ---------------------------------------------------------------------------
+
+PluginActions::PluginActions(QObject* parent)
+    : QObject(parent)
+{
+    auto make = [this](char const* name, bool checkable) {
+        QAction* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(checkable);
+        return a;
+    };
+    applyAction = make("applyAction", false);
+    runAction = make("runAction", true);
+    stopAction = make("stopAction", false);
+    showOptionsAction = make("showOptionsAction", false);
+    showAboutAction = make("showAboutAction", false);
+    showHelpAction = make("showHelpAction", false);
+    productWebPageAction = make("productWebPageAction", false);
+    applyAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_S));
+    runAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_R));
+    showHelpAction->setShortcut(QKeySequence(Qt::Key_F1));
+    retranslate();
+}
+
+void PluginActions::setMenuState(int state)
+{
+    m_state = state;
+    bool const idle = state == 0;
+    applyAction->setEnabled(idle);
+    showOptionsAction->setEnabled(idle);
+    stopAction->setEnabled(state == 1);
+    // Run stays usable while a run is on: it shows the run's state.
+    runAction->setEnabled(state != 2);
+}
+
+void PluginActions::retranslate()
+{
+    applyAction->setText(tr("Apply"));
+    applyAction->setToolTip(tr("Apply the painting and return to the host"));
+    runAction->setText(tr("Run"));
+    runAction->setToolTip(tr("Paint the whole image"));
+    stopAction->setText(tr("Stop"));
+    showOptionsAction->setText(tr("Options"));
+    showAboutAction->setText(tr("About"));
+    showHelpAction->setText(tr("Help"));
+    productWebPageAction->setText(tr("Product web page"));
+}
+
+// ---------------------------------------------------------------------------
+
+PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
+    : QMainWindow(parent)
+    , pushBTabStyle(false)
+    , filterRecord(record)
+    , result(resultCode)
+    , filterThread(&dataUtils)
+    , actionSet(new PluginActions(this))
+{
+    QSettings& s = settings();
+
+    // Skin before the form.
+    QString const style = s.value(QStringLiteral("Style")).toString();
+    if (!style.isEmpty() && QApplication::style() && style != QApplication::style()->objectName()) {
+        if (QStyle* created = Nuvel::Style::StyleManager::createStyle(style))
+            Nuvel::Style::StyleManager::applyStyle(created);
+    }
+
+    ui.setupUi(this);
+    Nuvel::GUI::fixWindowFlags(this);
+    if (s.contains(QStringLiteral("geometry")))
+        restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray());
+
+    buildTopBar();
+    buildPanels();
+
+    // Before/After.
+    beforeAfter = new QButtonGroup(this);
+    beforeAfter->addButton(ui.btnBefore);
+    beforeAfter->addButton(ui.btnAfter);
+    connect(ui.btnBefore, &QPushButton::clicked, this, [this] { setBefore(true); });
+    connect(ui.btnAfter, &QPushButton::clicked, this, [this] { setBefore(false); });
+    connect(loadPresetBtn, &QToolButton::clicked, this, &PluginUI::my_btnLoadPresets_clicked);
+    connect(savePresetBtn, &QToolButton::clicked, this, &PluginUI::my_btnSavePresets_clicked);
+    connect(loadStrokeBtn, &QToolButton::clicked, this, &PluginUI::my_btnLoadOutlines_clicked);
+    connect(saveStrokeBtn, &QToolButton::clicked, this, &PluginUI::my_btnSaveOutlines_clicked);
+
+    // Progress bars and workers.
+    runProgressBar = new Nuvel::Document::EvalProgressBar(&filterThread.progress(), ui.mainView);
+    runProgressBar->setButtonRole(Nuvel::Document::EvalProgressBar::NoButton);
+    runProgressBar->showCommitBtn(true);
+    runProgressBar->hide();
+    connect(runProgressBar, &Nuvel::Document::EvalProgressBar::Canceled, this, &PluginUI::exitCancel);
+    connect(runProgressBar, &Nuvel::Document::EvalProgressBar::Commited, this, &PluginUI::stopFilter);
+    connect(actionSet->stopAction, &QAction::triggered, this, &PluginUI::exitCancel);
+    progress = new progressObject(this);
+    progressBar = new Nuvel::Document::EvalProgressBar(progress, ui.mainView);
+    progressBar->hide();
+    connect(progressBar, &Nuvel::Document::EvalProgressBar::Canceled, progress,
+            static_cast<void (progressObject::*)()>(&progressObject::setCanceled), Qt::DirectConnection);
+    previewThread = new FilterPreviewThread(this);
+    previewThread->dataUtils = &dataUtils;
+    connect(previewThread, &QThread::finished, this, &PluginUI::previewFinishEvent, Qt::QueuedConnection);
+    hostLoadThread = new HostLoadThread(this);
+    connect(hostLoadThread, &QThread::finished, this, &PluginUI::hostLoadFinishEvent, Qt::QueuedConnection);
+
+    buildHotKeys();
+    eyeDropCursor = Nuvel::DataStorage::LoadResourceCursor("EyeDrop_32x32.png", 2, 15);
+
+    connect(ui.oilstrPanel, &OilstrUI::valueChanged, this, &PluginUI::my_optionValueChanged);
+    connect(ui.varyingPanel, &VaryingUI::valueChanged, this, &PluginUI::my_optionValueChanged);
+    ui.stackedRight->setCurrentIndex(0);
+    ui.stackedParams->setCurrentIndex(0);
+    ui.tabWidget->setCurrentIndex(0);
+
+    buildTools();
+
+    // Undo.
+    connect(&dataUtils, &DataUtils::UndoRedoChanged, this, &PluginUI::checkUndoRedo, Qt::QueuedConnection);
+    connect(&brushUndoRedo, &Nuvel::BrushUndoRedo::canUndoChanged, this, &PluginUI::checkUndoRedo,
+            Qt::QueuedConnection);
+    connect(&brushUndoRedo, &Nuvel::BrushUndoRedo::canRedoChanged, this, &PluginUI::checkUndoRedo,
+            Qt::QueuedConnection);
+    connect(ui.btnUndo, &QToolButton::clicked, this, &PluginUI::undo);
+    connect(ui.btnRedo, &QToolButton::clicked, this, &PluginUI::redo);
+
+    // Signature and canvas panels.
+    Nuvel::GPU::FastViewport* master = ui.mainView->MasterViewport();
+    ui.artsignPanel->ConnectData(master, master, &dataUtils.resultPyramid());
+    connect(ui.artsignPanel, &ArtsignPanelUI::valueChanged, this, &PluginUI::my_optionValueChanged);
+    ui.surfacePanel->browser = ui.zipviewComponent;
+    ui.surfacePanel->pageStack = ui.stackedRight;
+    ui.surfacePanel->postFilter.ConnectData(dataUtils.workPlane(), dataUtils.resultPyramid());
+    connect(ui.surfacePanel, &Nuvel::SurfacePanelUI::valueChanged, this, &PluginUI::my_surfaceValueChanged);
+    openTextureLibrary();
+
+    // Presets: the panels show the effect's defaults until the presets come.
+    updating = true;
+    ui.oilstrPanel->toScreenFrom(OilstrOption());
+    ui.varyingPanel->toScreenFrom(OilstrOption().varying);
+    updating = false;
+    ui.comboPresets->setInsertPolicy(QComboBox::NoInsert);
+    ui.comboPresets->setDuplicatesEnabled(false);
+    ui.comboPresets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(ui.comboPresets, QOverload<int>::of(&QComboBox::activated), this, &PluginUI::my_comboPresets_changed);
+    connect(ui.savePreset, &QPushButton::clicked, this, &PluginUI::my_savePreset_clicked);
+    connect(ui.deletePreset, &QPushButton::clicked, this, &PluginUI::my_deletePreset_clicked);
+    connect(ui.resetParam, &QPushButton::clicked, this, &PluginUI::my_resetParam_clicked);
+    connect(ui.comboPresets, QOverload<int>::of(&QComboBox::highlighted), this,
+            &PluginUI::my_comboPresets_highlighted);
+
+    if (result)
+        *result = -128;
+    readDocumentName();
+
+    connect(&previewRectTool, &Nuvel::DataView::PreviewRectTool::effectRectChanged, this,
+            &PluginUI::my_effectRectChanged);
+
+    // Views: the source, then the result; the Before/After switch shows one.
+    if (master) {
+        master->ConnectImage(&dataUtils.sourcePyramid());
+        master->ConnectImage(&dataUtils.resultPyramid());
+    }
+    if (Nuvel::GPU::FastViewport* nav = ui.mainNavigator->NavigatorViewport()) {
+        nav->ConnectImage(&dataUtils.sourcePyramid());
+        nav->ConnectImage(&dataUtils.resultPyramid());
+    }
+    ui.mainView->SetNavigator(ui.mainNavigator);
+
+    setToolMode(-1, false);
+    setBefore(true);
+    if (auto* app = qobject_cast<NuvelApplication*>(qApp)) {
+        setLang(app->language());
+        connect(app, &NuvelApplication::languageChanged, this, &PluginUI::setLang);
+    }
+}
+
+PluginUI::~PluginUI()
+{
+    // Workers first: they read the document and the panels' options.
+    progress->setCanceled();
+    previewThread->wait();
+    hostLoadThread->wait();
+    if (filterThread.isRunning()) {
+        filterThread.setCancel();
+        filterThread.wait();
+    }
+    QSettings& s = settings();
+    s.setValue(QStringLiteral("geometry"), saveGeometry());
+    s.setValue(QStringLiteral("Topbar/isExpanded"), ui.topRollup->isExpanded());
+    s.setValue(QStringLiteral("boxNavgExpanded"), ui.boxNavigator->isExpanded());
+    s.setValue(QStringLiteral("currentColor"), oilBrushColor);
+    ui.mainView->SetTool(nullptr);
+    ui.artsignPanel->DisconnectData();
+    ui.surfacePanel->postFilter.DisconnectData();
+    if (Nuvel::GPU::FastViewport* master = ui.mainView->MasterViewport()) {
+        master->DisconnectDecoration(&lineDecoration);
+        master->DisconnectImage(&dataUtils.resultPyramid());
+        master->DisconnectImage(&dataUtils.sourcePyramid());
+    }
+    if (Nuvel::GPU::FastViewport* nav = ui.mainNavigator->NavigatorViewport()) {
+        nav->DisconnectImage(&dataUtils.resultPyramid());
+        nav->DisconnectImage(&dataUtils.sourcePyramid());
+    }
+}
+
+QSettings& PluginUI::settings() const
+{
+    if (auto* app = qobject_cast<NuvelApplication*>(qApp))
+        return app->appSettings();
+    static QSettings fallback(QStringLiteral("NUVEL"), QStringLiteral("Corvanta"));
+    return fallback;
+}
+
+void PluginUI::buildTopBar()
+{
+    QSettings& s = settings();
+    Nuvel::Style::setNuvelShape(ui.serviceTopPanel, "TopBar");
+    if (QStyle* st = ui.serviceTopPanel->style()) {
+        st->unpolish(ui.serviceTopPanel);
+        st->polish(ui.serviceTopPanel);
+    }
+    bool const lock = s.value(QStringLiteral("Topbar/LockPanel"), true).toBool();
+    bool const expanded = s.value(QStringLiteral("Topbar/isExpanded"), true).toBool();
+    QPixmap const background(
+        Nuvel::Style::StyleManager::realName(QStringLiteral(":/style/topbar/rollupbar_background.png")));
+    ui.topRollup->setArea(Qt::TopToolBarArea);
+    ui.topRollup->setBackgrounds(background, background);
+    ui.topRollup->setOuterControl(ui.btnTopbarMini, ui.btnTopbarMaxi);
+    ui.topRollup->setContentsWidget(ui.serviceTopPanel);
+    ui.topRollup->setEnableRollup(!lock);
+    ui.topRollup->setExpanded(lock || expanded);
+
+    publishMenu = new Nuvel::GUI::PublishMenu(ui.btnShare);
+    publishMenu->MakeMenu(ui.btnShare);
+    connect(publishMenu, &Nuvel::GUI::PublishMenu::ServiceClicked, this, &PluginUI::OnPublishClicked);
+
+    makeButtonMenu(ui.btnMenuLoad, {{&loadStrokeBtn, ":/style/topbar/menu_load_stroke"},
+                                    {&loadPresetBtn, ":/style/topbar/menu_load_preset"}});
+    makeButtonMenu(ui.btnMenuSave, {{&saveStrokeBtn, ":/style/topbar/menu_save_stroke"},
+                                    {&savePresetBtn, ":/style/topbar/menu_save_preset"}});
+
+    struct IconDef
+    {
+        QAbstractButton* button;
+        char const* prefix;
+        char const* shape;
+    };
+    IconDef const icons[] = {
+        {ui.btnLink, ":/png/Resources/click_me", "None"},  {ui.btnMenuLoad, "topbar/open", "None"},
+        {ui.btnMenuSave, "topbar/save", "None"},           {ui.btnShare, "topbar/share", "None"},
+        {ui.btnShowStroke, "topbar/strokes", "None"},      {ui.btnUndo, "topbar/undo", "None"},
+        {ui.btnRedo, "topbar/redo", "None"},               {ui.btnRun, "topbar/run", "None"},
+        {ui.btnOK, "topbar/ok", "None"},                   {ui.btnOption, "topbar/settings", "None"},
+        {ui.btnInfo, "topbar/info", "None"},               {ui.btnHelp, "topbar/help", "None"},
+        {ui.btnMoveTool, "tools/ns_preview", "ToolType"},  {ui.btnLinePen, "tools/ns_linepen", "ToolType"},
+        {ui.btnLineDrop, "tools/erase", "ToolType"},       {ui.btnSmudgeTool, "tools/smudge", "ToolType"},
+        {ui.btnHistoryTool, "tools/history_brush", "ToolType"}, {ui.btnOilBrush, "tools/oilbrush", "ToolType"},
+        {ui.btnRefBrush, "tools/magic_brush", "ToolType"}, {ui.btnHandTool, "tools/hand", "ToolType"},
+        {ui.btnZoomTool, "tools/zoom", "ToolType"},
+    };
+    for (IconDef const& d : icons)
+        Nuvel::Style::setStyleIcon(d.button, d.prefix, d.shape);
+
+    // Actions after the icons: a default action takes the button's icon
+    // and tips over.
+    auto carry = [](QToolButton* button, QAction* action) {
+        action->setIcon(button->icon());
+        if (!button->toolTip().isEmpty())
+            action->setToolTip(button->toolTip());
+        if (!button->statusTip().isEmpty())
+            action->setStatusTip(button->statusTip());
+        button->setDefaultAction(action);
+    };
+    carry(ui.btnLink, actionSet->productWebPageAction);
+    ui.btnShare->setEnabled(true);
+    carry(ui.btnOK, actionSet->applyAction);
+    connect(actionSet->applyAction, &QAction::triggered, this, &PluginUI::saveChanges);
+    carry(ui.btnRun, actionSet->runAction);
+    connect(actionSet->runAction, &QAction::triggered, this, [this] { runFilter(true); });
+    carry(ui.btnInfo, actionSet->showAboutAction);
+    carry(ui.btnHelp, actionSet->showHelpAction);
+    carry(ui.btnOption, actionSet->showOptionsAction);
+    connect(actionSet->showOptionsAction, &QAction::triggered, this, &PluginUI::showOption);
+    actionSet->applyAction->setEnabled(true);
+    actionSet->runAction->setEnabled(true);
+    saveStrokeBtn->setEnabled(false);
+}
+
+void PluginUI::buildPanels()
+{
+    QSettings& s = settings();
+    ui.tabWidget->removeTab(ui.tabWidget->indexOf(ui.pageVarying));
+    ui.mainNavigator->setVisibleCaption(false);
+    ui.boxNavigator->body()->setContentsMargins(0, 6, 0, 3);
+    ui.boxNavigator->setText(tr("Navigator"));
+    ui.boxNavigator->setExpanded(s.value(QStringLiteral("boxNavgExpanded"), true).toBool(), false);
+
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(ui.scrollArea),
+                                      static_cast<QAbstractScrollArea*>(ui.PLtextInfo),
+                                      static_cast<QAbstractScrollArea*>(ui.PLtextInfo2)})
+        Nuvel::Style::setNuvelShape(area->verticalScrollBar(), "ScrollMidi");
+    for (QFrame* f : {ui.line, ui.maskLine}) {
+        f->setFrameShape(QFrame::VLine);
+        f->setFrameShadow(QFrame::Plain);
+        f->setFixedWidth(1);
+    }
+    for (QFrame* f : {ui.line_bottom, ui.line_left_bottom}) {
+        f->setFrameShape(QFrame::HLine);
+        f->setFrameShadow(QFrame::Plain);
+        f->setFixedHeight(1);
+    }
+    ui.tabWidget->setTabShape(QTabWidget::Triangular);
+    ui.tabWidget->setUsesScrollButtons(false);
+    Nuvel::Style::setNuvelShape(ui.tabWidget, "BorderOver");
+    ui.toolsPanel->setFrameShape(QFrame::Box);
+    ui.toolsPanel->setFrameShadow(QFrame::Plain);
+    ui.toolsPanel->setLineWidth(1);
+    ui.btnBefore->setStyle(&pushBTabStyle);
+    ui.btnAfter->setStyle(&pushBTabStyle);
+    ui.PLtextInfo->setFrameShape(QFrame::NoFrame);
+    ui.PLtextInfo2->setFrameShape(QFrame::NoFrame);
+}
+
+void PluginUI::buildTools()
+{
+    tools.insert(1, {&previewRectTool, nullptr, ui.btnMoveTool, 1});
+    tools.insert(2, {&lineTool, nullptr, ui.btnLinePen, 1});
+    tools.insert(3, {&lineTool, nullptr, ui.btnLineDrop, 1});
+    // The brushes (smudge, history, oil and relief) come with the painting
+    // library's brush tools; their modes keep their buttons meanwhile.
+    tools.insert(4, {nullptr, nullptr, ui.btnSmudgeTool, 2});
+    tools.insert(6, {nullptr, nullptr, ui.btnHistoryTool, 2});
+    tools.insert(7, {nullptr, nullptr, ui.btnOilBrush, 2});
+    tools.insert(8, {nullptr, nullptr, ui.btnRefBrush, 2});
+    tools.insert(10, {&moveTool, nullptr, ui.btnHandTool, 3});
+    tools.insert(11, {&zoomTool, nullptr, ui.btnZoomTool, 3});
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it)
+        it->button->setEnabled(it->tool != nullptr);
+    previewRectTool.setMaskEnabled(true);
+
+    // Stroke-direction lines.
+    lineTool.setLines(&dataUtils.lines());
+    lineTool.createLineShape(&lineDecoration);
+    lineDecoration.SetVisible(false);
+    if (Nuvel::GPU::FastViewport* master = ui.mainView->MasterViewport()) {
+        master->ConnectDecoration(&lineDecoration);
+        connect(master, &Nuvel::GPU::FastViewport::ImageZoomChanged, this, &PluginUI::recalcLineShape);
+        connect(master, &Nuvel::GPU::FastViewport::ViewportPivotChanged, this, &PluginUI::recalcLineShape);
+    }
+    connect(&lineTool, &Nuvel::LineTool::drawed_on, this, &PluginUI::my_LineTool_on, Qt::DirectConnection);
+    connect(&lineTool, &Nuvel::LineTool::drawed_off, this, &PluginUI::my_LineTool_off, Qt::DirectConnection);
+    ui.btnShowStroke->setChecked(false);
+    connect(ui.btnShowStroke, &QToolButton::clicked, this, &PluginUI::setShowStroke);
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it)
+        connect(it->button, &QToolButton::clicked, this, &PluginUI::toolBtnClick);
+    ui.mainView->SetHandTool(&moveTool);
+
+    // Oil brush colour: opaque, clicking the button picks from the image.
+    QColor const colour = settings().value(QStringLiteral("currentColor"), QColor(Qt::white)).value<QColor>();
+    ui.currentColorBtn->setEmptyAllowed(false);
+    ui.currentColorBtn->setDialogMode(colorButton::DoubleClickOpensDialog);
+    ui.currentColorBtn->SetButtonColor(colour.isValid() ? colour : QColor(Qt::white));
+    setBrushColor(int(ui.currentColorBtn->displayColor().rgba()));
+    connect(ui.currentColorBtn, &colorButton::clicked, this, &PluginUI::clickedColorButton);
+    connect(ui.currentColorBtn, &colorButton::valueChanged, this, &PluginUI::setBrushColor);
+    connect(ui.currentColorBtn, &colorButton::mouseDblClickEvent, this, &PluginUI::unsetTempEyeDropper);
+}
+
+void PluginUI::buildHotKeys()
+{
+    auto keys = [](std::initializer_list<QKeySequence> list) { return QList<QKeySequence>(list); };
+    QAbstractButton* none = nullptr;
+    hotKeyList = {
+        {QStringLiteral("Help"), ui.btnHelp, actionSet->showHelpAction, nullptr, {}},
+        {QStringLiteral("About"), ui.btnInfo, actionSet->showAboutAction, nullptr, {}},
+        {QStringLiteral("Save Image"), ui.btnOK, actionSet->applyAction, nullptr, {}},
+        {QStringLiteral("Run"), ui.btnRun, actionSet->runAction, nullptr, {}},
+        {QStringLiteral("Zoom In"), none, nullptr, SLOT(zoomIn()),
+         keys({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::CTRL + Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
+               QKeySequence(Qt::CTRL + Qt::Key_Equal)})},
+        {QStringLiteral("Zoom Out"), none, nullptr, SLOT(zoomOut()),
+         keys({QKeySequence(Qt::Key_Minus), QKeySequence(Qt::CTRL + Qt::Key_Minus),
+               QKeySequence(Qt::Key_Underscore), QKeySequence(Qt::CTRL + Qt::Key_Underscore)})},
+        {QStringLiteral("Size down"), none, nullptr, SLOT(keyBraceLeft()),
+         keys({QKeySequence(Qt::Key_BracketLeft), QKeySequence(Qt::Key_BraceLeft)})},
+        {QStringLiteral("Size up"), none, nullptr, SLOT(keyBraceRight()),
+         keys({QKeySequence(Qt::Key_BracketRight), QKeySequence(Qt::Key_BraceRight)})},
+        {QStringLiteral("Undo"), ui.btnUndo, nullptr, nullptr, keys({QKeySequence(Qt::CTRL + Qt::Key_Z)})},
+        {QStringLiteral("Redo"), ui.btnRedo, nullptr, nullptr, keys({QKeySequence(Qt::CTRL + Qt::Key_Y)})},
+        {QStringLiteral("OilBrush"), ui.btnOilBrush, nullptr, nullptr, keys({QKeySequence(Qt::Key_B)})},
+        {QStringLiteral("Hand"), ui.btnHandTool, nullptr, nullptr, keys({QKeySequence(Qt::Key_H)})},
+        {QStringLiteral("Zoom"), ui.btnZoomTool, nullptr, nullptr, keys({QKeySequence(Qt::Key_Z)})},
+        {QStringLiteral("Eye Dropper"), none, nullptr, SLOT(clickedColorButton()),
+         keys({QKeySequence(Qt::Key_I)})},
+    };
+    // Installed as window shortcuts: a key clicks its button (only while the
+    // button is usable), triggers its action or calls its slot.
+    for (HotKey& key : hotKeyList) {
+        if (key.action && key.keys.isEmpty())
+            key.keys = key.action->shortcuts();
+        for (QKeySequence const& seq : key.keys) {
+            QShortcut* sc = new QShortcut(seq, this);
+            sc->setContext(Qt::WindowShortcut);
+            shortcuts.push_back(sc);
+            if (key.button) {
+                QAbstractButton* button = key.button;
+                connect(sc, &QShortcut::activated, button, [button] {
+                    if (button->isEnabled() && button->isVisibleTo(button->window()))
+                        button->click();
+                });
+            } else if (key.action) {
+                QAction* action = key.action;
+                connect(sc, &QShortcut::activated, action, [action] {
+                    if (action->isEnabled())
+                        action->trigger();
+                });
+            } else if (key.slot) {
+                connect(sc, SIGNAL(activated()), this, key.slot);
+            }
+        }
+        if (key.action)
+            key.action->setShortcut(QKeySequence());
+    }
+}
+
+void PluginUI::openTextureLibrary()
+{
+    QString const path = Nuvel::Surface::defaultLibraryPath();
+    ui.zipviewComponent->showTreeView(false);
+    bool const opened = ui.zipviewComponent->openArchive(path);
+    if (opened) {
+        ui.surfacePanel->loadLastFrame(QStringLiteral("3-Surface"),
+                                       settings().value(QStringLiteral("textureZipFile")).toString());
+    } else if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        qWarning("%s", qPrintable(tr("Error opening texture library")));
+    } else {
+        QMessageBox::critical(this, QStringLiteral("Corvanta"), tr("Error opening texture library"),
+                              QMessageBox::Ok);
+    }
+    ui.surfacePanel->setExternal(opened);
+    connect(ui.zipviewComponent, &Nuvel::GUI::ZipViewUi::frameSelected, ui.surfacePanel,
+            &Nuvel::SurfacePanelUI::frameSelected);
+}
+
+void PluginUI::readDocumentName()
+{
+    docName.clear();
+    if (!filterRecord || !filterRecord->propertyProcs || !filterRecord->propertyProcs->getPropertyProc)
+        return;
+    auto code = [](char const* c) {
+        return PIType((std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16) |
+                      (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3])));
+    };
+    Handle handle = nullptr;
+    std::intptr_t simple = 0;
+    OSErr const err = filterRecord->propertyProcs->getPropertyProc(code("8BIM"), code("titl"), 0, &simple, &handle);
+    HandleProcs* procs = filterRecord->handleProcs;
+    if (!handle || !procs)
+        return;
+    if (err == 0 && procs->getSizeProc && procs->lockProc) {
+        std::int32_t const size = procs->getSizeProc(handle);
+        if (size > 0) {
+            if (Ptr bytes = procs->lockProc(handle, false)) {
+                QString const title = QString::fromUtf8(bytes, size);
+                if (procs->unlockProc)
+                    procs->unlockProc(handle);
+                int const cut = std::max(title.lastIndexOf(QLatin1Char('/')), title.lastIndexOf(QLatin1Char('\\')));
+                docName = title.mid(cut + 1);
+            }
+        }
+    }
+    if (procs->disposeProc)
+        procs->disposeProc(handle);
+}
+
+// ---------------------------------------------------------------------------
+// Rendering
+
+bool PluginUI::hostImageLoaded() const
+{
+    return !DataUtils::fullSize(dataUtils.sourcePyramid()).isEmpty();
+}
+
+IRect PluginUI::recalcPreviewSize(IRect r, bool centre) const
+{
+    int const side = settings().value(QStringLiteral("PreviewRectSize"), 300).toInt();
+    return previewRectangle(r, centre, hostImageLoaded(), DataUtils::fullSize(dataUtils.sourcePyramid()), side);
+}
+
+void PluginUI::fillPanelsFrom(OilstrOption& option) const
+{
+    option = OilstrOption();
+    ui.oilstrPanel->fromScreenTo(option);
+    ui.varyingPanel->fromScreenTo(option.varying);
+}
+
+void PluginUI::runFilter(bool ask)
+{
+    if (runGuard || !hostImageLoaded())
+        return;
+    struct Guard
+    {
+        Guard() { runGuard = true; }
+        ~Guard() { runGuard = false; }
+    } guard;
+
+    if (ask && resultReady) {
+        if (brushUndoRedo.count() > 0 &&
+            WarningDlg::MsgBox(this, QCoreApplication::translate("Corvanta", "Change the result by brushes will be lost, continue?"),
+                               QCoreApplication::translate("Corvanta", "Warning")) != QDialogButtonBox::Yes) {
+            actionSet->runAction->setChecked(false);
+            return;
+        }
+        filterThread.initOption();
+    }
+    actionSet->runAction->setChecked(true);
+    setEnableGui(false, true);
+
+    OilstrOption option;
+    fillPanelsFrom(option);
+    filterThread.setFilterParam(option);
+    bool const live = settings().value(QStringLiteral("LivePreview"), true).toBool();
+    filterThread.liveView = live ? this : nullptr;
+
+    filterThread.progress().reset();
+    ui.mainView->SetProgressWidget(runProgressBar, 0);
+    ui.mainView->SetTool(nullptr);
+    processNonInput();
+
+    filterThread.start(QThread::InheritPriority);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (filterThread.isRunning()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    filterThread.wait();
+    processNonInput();
+    ui.mainView->SetProgressWidget(nullptr, 1000);
+
+    if (filterThread.progress().canceled() || filterThread.outOfMemory() || filterThread.swapFileFull()) {
+        setEnableGui(true, true);
+        actionSet->runAction->setChecked(false);
+        setBefore(true);
+        emit runFinished(false);
+        return;
+    }
+    dataUtils.workPlane() = dataUtils.effectPlane();
+    resultReady = true;
+    brushUndoRedo.clear();
+    ISize const size = dataUtils.workPlane().size();
+    ui.surfacePanel->recalcResult(Nuvel::Detail::tRegion<int>(IRect(0, 0, size.width, size.height)));
+    setEnableGui(true, true);
+    actionSet->runAction->setChecked(false);
+    setToolMode(-1, false);
+    if (!ui.btnAfter->isChecked())
+        setBefore(false);
+    emit runFinished(true);
+}
+
+void PluginUI::stopFilter()
+{
+    if (filterThread.isRunning() && !filterThread.progress().stopEarly())
+        filterThread.progress().setStopEarly(true);
+}
+
+void PluginUI::exitCancel()
+{
+    if (filterThread.isRunning() && !filterThread.progress().canceled())
+        askStopProcessing();
+}
+
+void PluginUI::askStopProcessing()
+{
+    if (filterThread.progress().canceled())
+        return;
+    if (WarningDlg::MsgBox(this, QCoreApplication::translate("Corvanta", "Interrupt image processing?"),
+                           QCoreApplication::translate("Corvanta", "Warning")) == QDialogButtonBox::Yes)
+        filterThread.setCancel();
+}
+
+void PluginUI::OnStopActionTriggered(bool)
+{
+    if (auto* bar = qobject_cast<Nuvel::Document::EvalProgressBar*>(ui.mainView->ProgressWidget()))
+        bar->buttonClick();
+}
+
+void PluginUI::OnShow()
+{
+    dataUtils.resultPyramid() = dataUtils.effectPlane();
+    if (!ui.btnAfter->isChecked())
+        QTimer::singleShot(0, this, &PluginUI::setAfter);
+}
+
+void PluginUI::my_effectRectChanged(QRect q)
+{
+    if (!hostImageLoaded() || ui.mainView->Tool() != &previewRectTool || filterThread.isRunning() ||
+        q.left() > q.right() || q.top() > q.bottom())
+        return;
+    OilstrOption option;
+    fillPanelsFrom(option);
+    Nuvel::Surface::SurfaceOption surface;
+    ui.surfacePanel->fromScreenTo(surface);
+    IRect const r(q.left(), q.top(), q.right() + 1, q.bottom() + 1);
+
+    if (previewThread->ok && r == previewThread->lastRect && option == previewThread->lastOption &&
+        surface == previewThread->surface && dataUtils.history().getId() == previewThread->lastLineState)
+        return;
+    while (previewThread->isRunning()) {
+        if (previewThread->progress)
+            previewThread->progress->setCanceled(true);
+        previewThread->wait();
+        processNonInput();
+    }
+    progress->reset();
+    progress->setCanceled(false);
+    progress->setStopEarly(false);
+    progressBar->setButtonRole(Nuvel::Document::EvalProgressBar::NoButton);
+    ui.mainView->SetProgressWidget(progressBar, 1000);
+    processNonInput();
+
+    previewThread->rect = r;
+    previewThread->option = option;
+    previewThread->surface = surface;
+    previewThread->progress = progress;
+    ++m_previewStarts;
+    previewThread->start(QThread::InheritPriority);
+}
+
+void PluginUI::recalcPreview()
+{
+    IRect const r = previewRectTool.EffectRect();
+    my_effectRectChanged(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
+}
+
+void PluginUI::previewFinishEvent()
+{
+    if (ui.mainView->ProgressWidget() == progressBar)
+        ui.mainView->SetProgressWidget(nullptr, 1000);
+    if (previewThread->ok)
+        previewRectTool.setEffectImage(previewThread->image);
+}
+
+void PluginUI::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shownOnce)
+        return;
+    shownOnce = true;
+    if (!loadOnFirstShow)
+        return;
+    loadHostImage();
+    QTimer::singleShot(0, this, &PluginUI::zoomInit);
+}
+
+void PluginUI::loadHostImage()
+{
+    setToolMode(-1, false);
+    setEnableGui(false, false);
+    progress->reset();
+    progress->setCanceled(false);
+    progressBar->setButtonRole(Nuvel::Document::EvalProgressBar::NoButton);
+    ui.mainView->SetProgressWidget(progressBar, 1000);
+    hostLoadThread->progress = progress;
+    hostLoadThread->start(QThread::InheritPriority);
+}
+
+void PluginUI::hostLoadFinishEvent()
+{
+    ui.mainView->SetProgressWidget(nullptr, 1000);
+    bool const ok = hostLoadThread->success() && !(hostLoadThread->progress && hostLoadThread->progress->canceled());
+    if (ok) {
+        dataUtils.sourcePyramid() = hostLoadThread->plane;
+        dataUtils.resultPyramid() = hostLoadThread->plane;
+    }
+    hostLoadThread->progress = nullptr;
+    hostLoadThread->plane = Nuvel::DataStorage::PixelPlane();
+    setEnableGui(true, false);
+    processNonInput();
+
+    if (!ok) {
+        QString const text = tr("Error loading image data from host application");
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            qWarning("%s", qPrintable(text));
+        else
+            QMessageBox::critical(this, Nuvel::AppVars::applicationName(), text, QMessageBox::Ok);
+        if (result)
+            *result = -128;
+        // An exception must not cross Qt's event loop: the window closes,
+        // and the filter entry ends the call when the loop is over.
+        m_hostLoadFailed = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    dataUtils.effectPlane() = DataUtils::fullPlane(dataUtils.sourcePyramid());
+    dataUtils.workPlane() = DataUtils::fullPlane(dataUtils.sourcePyramid());
+    brushUndoRedo.clear();
+    dataUtils.initStroke();
+    if (auto* view = ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster))
+        lineTool.makeLineShape(view, true, true);
+    ui.artsignPanel->updateDataSize();
+    filterThread.initOption();
+    previewRectTool.setEffectRect(recalcPreviewSize(IRect(), true), false);
+    previewRectTool.setEnabled(true, false);
+    previewThread->forget();
+    resultReady = false;
+    if (!ui.btnBefore->isChecked())
+        setBefore(true);
+    setToolMode(1, true);
+    QTimer::singleShot(0, this, &PluginUI::zoomInit);
+}
+
+void PluginUI::setEnableGui(bool enable, bool partial)
+{
+    if (!enable) {
+        while (previewThread->isRunning()) {
+            if (previewThread->progress)
+                previewThread->progress->setCanceled(true);
+            previewThread->wait();
+            processNonInput();
+        }
+        setCursor(Qt::WaitCursor);
+    } else {
+        unsetCursor();
+    }
+    if (partial) {
+        for (QWidget* w : {static_cast<QWidget*>(ui.serviceTopPanel), static_cast<QWidget*>(ui.toolsPanel),
+                           static_cast<QWidget*>(ui.stackedParams), static_cast<QWidget*>(ui.btnBefore),
+                           static_cast<QWidget*>(ui.btnAfter)})
+            w->setEnabled(enable);
+        if (enable) {
+            ui.mainView->unsetCursor();
+            ui.mainNavigator->unsetCursor();
+        } else {
+            ui.mainView->setCursor(Qt::ArrowCursor);
+            ui.mainNavigator->setCursor(Qt::ArrowCursor);
+        }
+    } else {
+        setEnabled(enable);
+    }
+    actionSet->setMenuState(enable ? 0 : (partial ? 1 : 2));
+}
+
+void PluginUI::my_optionValueChanged()
+{
+    if (updating)
+        return;
+    QObject* from = sender();
+    QWidget* w = qobject_cast<QWidget*>(from);
+    bool const strokeParameter =
+        w && (w == ui.pageOilstr || w == ui.pageVarying || ui.pageOilstr->isAncestorOf(w) ||
+              ui.pageVarying->isAncestorOf(w));
+    if (hostImageLoaded() && strokeParameter) {
+        resultReady = false;
+        if (!ui.btnBefore->isChecked())
+            setBefore(true);
+        if (ui.btnMoveTool->isChecked())
+            QTimer::singleShot(0, this, &PluginUI::recalcPreview);
+        else
+            setToolMode(1, true);
+    }
+    if (!ui.comboPresets->isEditable()) {
+        ui.savePreset->setEnabled(true);
+        ui.deletePreset->setEnabled(false);
+        ui.resetParam->setEnabled(true);
+    }
+}
+
+void PluginUI::my_surfaceValueChanged()
+{
+    if (hostImageLoaded() && !actionSet->runAction->isChecked()) {
+        if (resultReady) {
+            if (ui.btnBefore->isChecked())
+                setBefore(false);
+            ISize const size = dataUtils.workPlane().size();
+            ui.surfacePanel->recalcResult(Nuvel::Detail::tRegion<int>(IRect(0, 0, size.width, size.height)));
+        } else if (ui.btnMoveTool->isChecked()) {
+            QTimer::singleShot(0, this, &PluginUI::recalcPreview);
+        } else {
+            setToolMode(1, true);
+        }
+    }
+    my_optionValueChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Views and tools
+
+void PluginUI::setBefore(bool before)
+{
+    if (!before && !resultReady && hostImageLoaded()) {
+        runFilter(false);
+        if (!resultReady) {
+            ui.btnBefore->setChecked(true);
+            before = true;
+        }
+    }
+    ui.btnBefore->setChecked(before);
+    ui.btnAfter->setChecked(!before);
+    ui.frameBeforeTools->setVisible(before);
+    ui.frameAfterTools->setVisible(!before);
+    if (Nuvel::GPU::FastViewport* master = ui.mainView->MasterViewport()) {
+        master->DisconnectImage(&dataUtils.sourcePyramid());
+        master->DisconnectImage(&dataUtils.resultPyramid());
+        master->ConnectImage(before ? &dataUtils.sourcePyramid() : &dataUtils.resultPyramid());
+    }
+    int const viewBit = before ? 1 : 2;
+    if (toolMode > 0 && tools.contains(toolMode) && !(tools[toolMode].views & viewBit))
+        setToolMode(-1, false);
+    if (before && hostImageLoaded() && toolMode <= 0)
+        setToolMode(1, true);
+}
+
+void PluginUI::setToolMode(int mode, bool checked)
+{
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it)
+        it->button->setChecked(false);
+    if (mode <= 0 || !checked || !tools.contains(mode) || !tools[mode].tool) {
+        toolMode = 0;
+        ui.mainView->SetTool(nullptr);
+        return;
+    }
+    s_toolDef const& def = tools[mode];
+    def.button->setChecked(true);
+    toolMode = mode;
+    if (mode == 2 || mode == 3)
+        lineTool.setMode(mode == 2);
+    ui.mainView->SetTool(def.tool);
+    if (mode == 1)
+        QTimer::singleShot(0, this, &PluginUI::recalcPreview);
+}
+
+void PluginUI::toolBtnClick(bool checked)
+{
+    QObject* from = sender();
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
+        if (it->button == from) {
+            setToolMode(it.key(), checked || it.key() == toolMode);
+            return;
+        }
+    }
+}
+
+void PluginUI::zoomInit()
+{
+    if (hostImageLoaded())
+        ui.mainView->Fit2Viewport(false);
+}
+
+void PluginUI::zoomIn()
+{
+    ui.mainView->SetImageZoom(ui.mainView->ImageZoom() * 2.0);
+}
+
+void PluginUI::zoomOut()
+{
+    ui.mainView->SetImageZoom(ui.mainView->ImageZoom() / 2.0);
+}
+
+void PluginUI::keyBraceLeft()
+{
+    if (toolMode == 3)
+        lineTool.setBrushSize(std::max(lineTool.brushSizeMin, lineTool.brushSize - 10));
+}
+
+void PluginUI::keyBraceRight()
+{
+    if (toolMode == 3)
+        lineTool.setBrushSize(std::min(lineTool.brushSizeMax, lineTool.brushSize + 10));
+}
+
+void PluginUI::recalcLineShape()
+{
+    if (auto* view = ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster))
+        lineTool.makeLineShape(view, true, false);
+}
+
+void PluginUI::setShowStroke(bool show)
+{
+    lineDecoration.SetVisible(show);
+    recalcLineShape();
+}
+
+void PluginUI::my_LineTool_on()
+{
+    if (!ui.btnShowStroke->isChecked()) {
+        ui.btnShowStroke->setChecked(true);
+        lineDecoration.SetVisible(true);
+    }
+}
+
+void PluginUI::my_LineTool_off(bool changed)
+{
+    if (!changed)
+        return;
+    dataUtils.pushState();
+    resultReady = false;
+    QTimer::singleShot(0, this, &PluginUI::checkUndoRedo);
+}
+
+void PluginUI::checkUndoRedo()
+{
+    bool const lines = ui.btnBefore->isChecked();
+    auto const& history = dataUtils.history();
+    bool const canUndo = lines ? history.canUndo() : brushUndoRedo.canUndo();
+    bool const canRedo = lines ? history.canRedo() : brushUndoRedo.canRedo();
+    ui.btnUndo->setEnabled(canUndo);
+    ui.btnRedo->setEnabled(canRedo);
+    saveStrokeBtn->setEnabled(!dataUtils.lines().empty());
+}
+
+void PluginUI::undo()
+{
+    if (ui.btnBefore->isChecked()) {
+        dataUtils.undo();
+        if (auto* view = ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster))
+            lineTool.makeLineShape(view, false, true);
+    } else {
+        brushUndoRedo.undo(dataUtils.resultPyramid());
+    }
+    checkUndoRedo();
+}
+
+void PluginUI::redo()
+{
+    if (ui.btnBefore->isChecked()) {
+        dataUtils.redo();
+        if (auto* view = ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster))
+            lineTool.makeLineShape(view, false, true);
+    } else {
+        brushUndoRedo.redo(dataUtils.resultPyramid());
+    }
+    checkUndoRedo();
+}
+
+void PluginUI::clickedColorButton()
+{
+    if (!hostImageLoaded() || eyeDropperActive)
+        return;
+    eyeDropperActive = true;
+    ui.currentColorBtn->setSelected(true);
+    ui.mainView->setCursor(eyeDropCursor);
+}
+
+void PluginUI::unsetTempEyeDropper()
+{
+    if (!eyeDropperActive)
+        return;
+    eyeDropperActive = false;
+    ui.currentColorBtn->setSelected(false);
+    ui.mainView->unsetCursor();
+}
+
+void PluginUI::setBrushColor(int argb)
+{
+    QColor c = QColor::fromRgba(QRgb(argb));
+    c.setAlpha(255);
+    oilBrushColor = c;
+}
+
+void PluginUI::setLang(QString const&)
+{
+    ui.retranslateUi(this);
+    actionSet->retranslate();
+    ui.boxNavigator->setText(tr("Navigator"));
+    QString const title = docName.isEmpty() ? Nuvel::AppVars::applicationName()
+                                            : Nuvel::AppVars::applicationName() + QStringLiteral(" - ") + docName;
+    setWindowTitle(title);
+}

@@ -1,0 +1,268 @@
+#pragma once
+// The editor window of one filter call: the effect's document and its
+// threads, the view and painting tools, the form with the stage panels, the
+// progress bars, the actions and hot keys, the presets and the texture
+// library browser, wired together by the constructor.
+//
+// The host image is loaded in a worker thread when the window is first
+// shown; a small rectangle of the painting is rendered in a second worker
+// whenever a stroke or canvas parameter changes; Run paints the whole image
+// in the effect thread. Every worker reports through a progress object whose
+// bar sits in the image window and is cancelled through its cancel flag.
+//
+// GUI thread only.
+
+#include "app/FilterPreviewThread.h"
+#include "app/PluginUIForm.h"
+#include "base/Rect.h"
+#include "effect/CorvantaFilterThread.h"
+#include "effect/DataUtils.h"
+#include "gpu/Decoration.h"
+#include "gui/EvalProgressBar.h"
+#include "gui/NuvelStyledPushBTab.h"
+#include "imagewindow/MoveTool.h"
+#include "imagewindow/PreviewRectTool.h"
+#include "imagewindow/ZoomTool.h"
+#include "painting/BrushUndoRedo.h"
+#include "painting/EyeDropTool.h"
+#include "painting/LineTool.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+
+#include <vector>
+
+class HostLoadThread;
+class progressObject;
+class QButtonGroup;
+class QSettings;
+class QShortcut;
+struct FilterRecord;
+
+namespace Nuvel {
+namespace GUI {
+class PublishMenu;
+}
+} // namespace Nuvel
+
+// One entry of a top button's pop-up menu: where the created entry button
+// is stored, and its skin icon prefix.
+struct s_menuItem
+{
+    QToolButton** target;
+    char const* icon;
+};
+
+// Turns `button` into a pop-up of a column of 40 x 40 icon buttons, one per
+// item, that opens at the first press.
+void makeButtonMenu(QToolButton* button, std::vector<s_menuItem> const& items);
+
+// The window's actions. The application's action set, with its menus and
+// menu states, is not part of the program yet: these are the actions the
+// window's buttons carry meanwhile.
+class PluginActions : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PluginActions(QObject* parent);
+
+    QAction* applyAction;
+    QAction* runAction;
+    QAction* stopAction;
+    QAction* showOptionsAction;
+    QAction* showAboutAction;
+    QAction* showHelpAction;
+    QAction* productWebPageAction;
+
+    // 0: all usable; 1: partly locked (a whole-image run); 2: the whole
+    // window locked (loading).
+    void setMenuState(int state);
+    int menuState() const { return m_state; }
+
+    void retranslate();
+
+private:
+    int m_state = 0;
+};
+
+class PluginUI : public QMainWindow
+{
+    Q_OBJECT
+public:
+    struct s_toolDef
+    {
+        Nuvel::DataView::AbstractTool* tool = nullptr;
+        // The same tool as a brush; the brushes are not part of the program
+        // yet, so this stays null.
+        QObject* brush = nullptr;
+        QToolButton* button = nullptr;
+        // bit 1: usable in the Before view, bit 2: in the After view.
+        int views = 0;
+    };
+
+    // A window hot key: a button it clicks, an action it triggers or a slot
+    // of the window it calls, and its keys.
+    struct HotKey
+    {
+        QString name;
+        QAbstractButton* button = nullptr;
+        QAction* action = nullptr;
+        char const* slot = nullptr;
+        QList<QKeySequence> keys;
+    };
+
+    PluginUI(QWidget* parent, FilterRecord* record, short* result);
+    ~PluginUI() override;
+
+    Ui_PluginUIClass ui;
+
+    // Inspection.
+    Nuvel::Effect::DataUtils& document() { return dataUtils; }
+    QMap<int, s_toolDef> const& toolRegistry() const { return tools; }
+    std::vector<HotKey> const& hotKeys() const { return hotKeyList; }
+    PluginActions* actions() const { return actionSet; }
+    FilterPreviewThread* preview() const { return previewThread; }
+    HostLoadThread* hostLoader() const { return hostLoadThread; }
+    progressObject* progressData() const { return progress; }
+    Nuvel::Document::EvalProgressBar* previewProgressBar() const { return progressBar; }
+    Nuvel::Document::EvalProgressBar* runProgress() const { return runProgressBar; }
+    Nuvel::Effect::CorvantaFilterThread& effectThread() { return filterThread; }
+    Nuvel::DataView::PreviewRectTool& previewTool() { return previewRectTool; }
+    Nuvel::LineTool& strokeTool() { return lineTool; }
+    QString documentName() const { return docName; }
+    bool isResultReady() const { return resultReady; }
+    bool hostImageLoaded() const;
+    int getToolMode() const { return toolMode; }
+    QColor brushColor() const { return oilBrushColor; }
+    // Renders started by the preview (for tests: the number of times the
+    // preview thread was started).
+    int previewStarts() const { return m_previewStarts; }
+
+    // True once a host load has failed: the window has told the user and
+    // closed itself; the call ends with its result code at -128 and the
+    // filter entry raises "getFromHost" once the window's loop is over.
+    bool hostLoadFailed() const { return m_hostLoadFailed; }
+    // Load the host's image when the window is first shown (the default);
+    // off for a window shown over a document filled by other means.
+    bool loadOnFirstShow = true;
+
+    // Size and place of the preview rectangle (see previewRectangle).
+    Nuvel::IRect recalcPreviewSize(Nuvel::IRect r, bool centre) const;
+
+    // Whole-image render; `ask`: Run pressed by the user.
+    void runFilter(bool ask);
+    void setEnableGui(bool enable, bool partial);
+
+public slots:
+    void runFilter() { runFilter(true); }
+    void stopFilter();
+    void exitCancel();
+    void askStopProcessing();
+    void OnStopActionTriggered(bool);
+    void my_effectRectChanged(QRect q);
+    void recalcPreview();
+    Nuvel::IRect recalcPreviewSize(Nuvel::IRect r) const { return recalcPreviewSize(r, false); }
+    void previewFinishEvent();
+    void loadHostImage();
+    void hostLoadFinishEvent();
+    void OnShow();
+    void my_optionValueChanged();
+    void my_surfaceValueChanged();
+
+    // Views and tools.
+    void setBefore(bool before = true);
+    void setAfter() { setBefore(false); }
+    void setToolMode(int mode, bool checked);
+    void toolBtnClick(bool checked);
+    void zoomInit();
+    void zoomIn();
+    void zoomOut();
+    void keyBraceLeft();
+    void keyBraceRight();
+    void recalcLineShape();
+    void setShowStroke(bool show);
+    void my_LineTool_on();
+    void my_LineTool_off(bool changed);
+    void checkUndoRedo();
+    void undo();
+    void redo();
+    void clickedColorButton();
+    void unsetTempEyeDropper();
+    void setBrushColor(int argb);
+    void setLang(QString const& language);
+
+    // Entry points whose behaviour comes with the rest of the window: for
+    // now they do nothing but keep their connections in place.
+    void saveChanges() {}
+    void showOption() {}
+    void OnPublishClicked(QString const&) {}
+    void my_btnLoadPresets_clicked() {}
+    void my_btnSavePresets_clicked() {}
+    void my_btnLoadOutlines_clicked() {}
+    void my_btnSaveOutlines_clicked() {}
+    void my_comboPresets_changed(int) {}
+    void my_comboPresets_highlighted(int) {}
+    void my_savePreset_clicked() {}
+    void my_deletePreset_clicked() {}
+    void my_resetParam_clicked() {}
+
+signals:
+    // A whole-image run ended (true: a new result was taken).
+    void runFinished(bool taken);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QSettings& settings() const;
+    void buildTopBar();
+    void buildPanels();
+    void buildTools();
+    void buildHotKeys();
+    void openTextureLibrary();
+    void readDocumentName();
+    void fillPanelsFrom(Nuvel::Effect::OilstrOption& option) const;
+
+    QPointer<QWidget> m_self;
+    NuvelStyledPushBTab pushBTabStyle;
+    Nuvel::Effect::DataUtils dataUtils;
+    Nuvel::GPU::Decoration lineDecoration;
+    Nuvel::DataView::PreviewRectTool previewRectTool;
+    Nuvel::DataView::MoveTool moveTool;
+    Nuvel::DataView::ZoomTool zoomTool;
+    Nuvel::LineTool lineTool;
+    Nuvel::BrushUndoRedo brushUndoRedo;
+    QMap<int, s_toolDef> tools;
+    FilterRecord* filterRecord;
+    short* result;
+    QString docName;
+    Nuvel::Effect::CorvantaFilterThread filterThread;
+    Nuvel::Document::EvalProgressBar* runProgressBar = nullptr;
+    progressObject* progress = nullptr;
+    Nuvel::Document::EvalProgressBar* progressBar = nullptr;
+    FilterPreviewThread* previewThread = nullptr;
+    HostLoadThread* hostLoadThread = nullptr;
+    bool resultReady = false;
+    bool updating = false;
+    PluginActions* actionSet;
+    QCursor eyeDropCursor;
+    Nuvel::EyeDropTool eyeDropTool;
+    QToolButton* loadStrokeBtn = nullptr;
+    QToolButton* loadPresetBtn = nullptr;
+    QToolButton* saveStrokeBtn = nullptr;
+    QToolButton* savePresetBtn = nullptr;
+    Nuvel::GUI::PublishMenu* publishMenu = nullptr;
+    QButtonGroup* beforeAfter = nullptr;
+    std::vector<HotKey> hotKeyList;
+    std::vector<QShortcut*> shortcuts;
+    QColor oilBrushColor;
+    int toolMode = 0;
+    bool eyeDropperActive = false;
+    int m_previewStarts = 0;
+    bool shownOnce = false;
+    bool m_hostLoadFailed = false;
+};
