@@ -56,7 +56,7 @@ corvanta_layer(painting FOLDER painting
 
 # ---- the program's own file dialog
 corvanta_layer(filedialog FOLDER filedialog
-  USES fileformat QT Core Gui Widgets)
+  USES fileformat gui style QT Core Gui Widgets)
 
 # ---- sharing the painting to web services
 corvanta_layer(publish FOLDER publish
