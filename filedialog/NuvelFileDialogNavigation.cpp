@@ -272,6 +272,10 @@ QStringList NuvelFileDialog::addDefaultSuffixToFiles(const QStringList& names) c
     QStringList out;
     const QString root = rootPath();
     for (QString name : names) {
+        // "$NAME" stands for the folder or file the variable holds.
+        const QString expanded = getEnvironmentVariable(name);
+        if (expanded != name && !expanded.isEmpty())
+            name = expanded;
         QString full = name;
         if (QFileInfo(name).isRelative())
             full = root + (root.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;

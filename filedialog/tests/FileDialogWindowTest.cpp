@@ -1,0 +1,757 @@
+// The dialog window on folder trees made by the tests: modes, history, typed
+// names, accept rules, filters, sorting, the context menu, file operations,
+// the warning row and the saved state.
+
+#include "filedialog/FileDialogViews.h"
+#include "filedialog/FileSystemModel.h"
+#include "filedialog/HeaderWidget.h"
+#include "filedialog/NuvelFileDialog.h"
+#include "filedialog/ThumbView.h"
+#include "filedialog/tests/FileDialogTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using Nuvel::Document::FileFormat::NuvelFileDialog;
+using Nuvel::Document::FileFormat::NuvelFileSystemModel;
+using namespace FileDialogTest;
+
+namespace {
+
+// Own settings, trash and home for each test.
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tree.isValid());
+        savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/config"));
+        NuvelFileDialog::setLastVisitedDirectory(QString());
+        root = tree.path();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QDir::homePath() + QStringLiteral("/.config"));
+        if (savedData.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedData);
+    }
+
+    NuvelFileDialog& Dialog()
+    {
+        if (!dialog)
+            dialog.reset(new NuvelFileDialog(nullptr));
+        return *dialog;
+    }
+    NuvelFileSystemModel& Model() { return *Dialog().fileSystemModel(); }
+    QString Path(const QString& name) const { return root + QLatin1Char('/') + name; }
+    void MakeDir(const QString& name) { ASSERT_TRUE(QDir().mkpath(Path(name))); }
+    void MakeFile(const QString& name) { WriteBytes(Path(name), 10); }
+    // Shows `folder` and waits for `rows` entries.
+    void Show(const QString& folder, int rows)
+    {
+        Dialog().setDirectory(folder);
+        ASSERT_TRUE(WaitUntil([&] { return Model().rowCount(Model().index(folder)) == rows; }))
+            << folder.toStdString() << " rows " << Model().rowCount(Model().index(folder));
+        Settle(20);
+    }
+    QPushButton* OkButton()
+    {
+        auto* box = Dialog().findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        return box->button(Dialog().acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                           : QDialogButtonBox::Open);
+    }
+    QItemSelectionModel* Selection() { return Dialog().currentView()->selectionModel(); }
+    void SelectPaths(const QStringList& paths)
+    {
+        for (const QString& p : paths)
+            Selection()->select(Model().index(p), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QTemporaryDir tree;
+    QTemporaryDir home;
+    QString root;
+    QByteArray savedData;
+    std::unique_ptr<NuvelFileDialog> dialog;
+};
+
+// Answers the next message box with `button` and keeps its text.
+struct MessageBoxAnswer {
+    QString text;
+    bool seen = false;
+    explicit MessageBoxAnswer(QMessageBox::StandardButton button)
+    {
+        auto* timer = new QTimer();
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, button] {
+            QMessageBox* box = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                    box = b;
+            if (!box)
+                return;
+            text = box->text();
+            seen = true;
+            timer->stop();
+            timer->deleteLater();
+            box->button(button)->click();
+        });
+        timer->start();
+    }
+};
+
+} // namespace
+
+TEST_F(WindowFixture, StartsInThumbnailModeWithNavigationDisabled)
+{
+    NuvelFileDialog& d = Dialog();
+    EXPECT_EQ(d.viewMode(), NuvelFileDialog::Thumbnail);
+    EXPECT_EQ(d.currentView(), d.findChild<QAbstractItemView*>(QStringLiteral("thumbView")));
+    EXPECT_FALSE(d.findChild<QToolButton*>(QStringLiteral("backButton"))->isEnabled());
+    EXPECT_FALSE(d.findChild<QToolButton*>(QStringLiteral("forwardButton"))->isEnabled());
+    EXPECT_EQ(d.ThumbnailSize(), 96);
+    EXPECT_EQ(d.MinThumbnailSize(), 96);
+    EXPECT_EQ(d.MaxThumbnailSize(), 256);
+    EXPECT_EQ(d.size(), QSize(778, 466));
+    EXPECT_EQ(d.objectName(), QStringLiteral("NuvelFileDialogClass"));
+}
+
+TEST_F(WindowFixture, ViewModesSwitchPagesAndTheSizeBar)
+{
+    NuvelFileDialog& d = Dialog();
+    d.show();
+    struct Case {
+        NuvelFileDialog::ViewMode mode;
+        const char* view;
+        const char* button;
+        bool headerVisible;
+    };
+    const Case cases[] = {{NuvelFileDialog::List, "listView", "listModeButton", false},
+                          {NuvelFileDialog::Detail, "treeView", "detailModeButton", false},
+                          {NuvelFileDialog::Thumbnail, "thumbView", "thumbModeButton", true}};
+    for (const Case& c : cases) {
+        d.setViewMode(c.mode);
+        EXPECT_EQ(d.viewMode(), c.mode);
+        EXPECT_EQ(d.currentView()->objectName(), QString::fromLatin1(c.view));
+        EXPECT_TRUE(d.currentView()->isVisible());
+        EXPECT_TRUE(d.findChild<QToolButton*>(QString::fromLatin1(c.button))->isDown());
+        EXPECT_EQ(d.header()->isVisible(), c.headerVisible) << c.view;
+    }
+    d.hide();
+}
+
+TEST_F(WindowFixture, AcceptAndFileModesSetButtonsSelectionAndFilter)
+{
+    NuvelFileDialog& d = Dialog();
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    auto* box = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    EXPECT_NE(box->button(QDialogButtonBox::Save), nullptr);
+    EXPECT_EQ(box->button(QDialogButtonBox::Open), nullptr);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    EXPECT_NE(box->button(QDialogButtonBox::Open), nullptr);
+
+    d.setFileMode(QFileDialog::ExistingFiles);
+    EXPECT_EQ(d.currentView()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(d.filter() & QDir::Files);
+    d.setFileMode(QFileDialog::DirectoryOnly);
+    EXPECT_EQ(d.currentView()->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(d.filter() & QDir::Files);
+    EXPECT_FALSE(d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->isEnabled());
+}
+
+TEST_F(WindowFixture, OptionsToggleOnlyTheirBits)
+{
+    NuvelFileDialog& d = Dialog();
+    EXPECT_TRUE(d.confirmOverwrite());
+    d.setConfirmOverwrite(false);
+    EXPECT_TRUE(d.testOption(NuvelFileDialog::DontConfirmOverwrite));
+    d.setOption(NuvelFileDialog::ReadOnly, true);
+    EXPECT_TRUE(Model().isReadOnly());
+    EXPECT_FALSE(d.RenameAction()->isEnabled());
+    d.setOption(NuvelFileDialog::ReadOnly, false);
+    EXPECT_FALSE(Model().isReadOnly());
+    EXPECT_TRUE(d.DeleteAction()->isEnabled());
+    EXPECT_EQ(d.options(), NuvelFileDialog::Options(NuvelFileDialog::DontConfirmOverwrite));
+}
+
+TEST_F(WindowFixture, ShownTextsFollowTheModes)
+{
+    NuvelFileDialog& d = Dialog();
+    struct Case {
+        QFileDialog::AcceptMode accept;
+        QFileDialog::FileMode file;
+        const char* title;
+        const char* nameLabel;
+    };
+    const Case cases[] = {{QFileDialog::AcceptOpen, QFileDialog::ExistingFile, "Select file to open", "FileName:"},
+                          {QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, "Select one or more files to open",
+                           "FileName:"},
+                          {QFileDialog::AcceptSave, QFileDialog::AnyFile, "Save as", "FileName:"},
+                          {QFileDialog::AcceptOpen, QFileDialog::Directory, "Save as", "Directory:"}};
+    for (const Case& c : cases) {
+        d.setAcceptMode(c.accept);
+        d.setFileMode(c.file);
+        d.show();
+        // Without a loaded catalogue the keys show as written.
+        EXPECT_EQ(d.windowTitle(), QString::fromLatin1(c.title));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text(), QString::fromLatin1(c.nameLabel));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("LookIn"));
+        EXPECT_EQ(d.findChild<QToolButton*>(QStringLiteral("toolButtonSort"))->text(), QStringLiteral("Sort "));
+        d.hide();
+    }
+}
+
+TEST_F(WindowFixture, WarningRowNamesTheLostFeaturesInItsOrder)
+{
+    NuvelFileDialog& d = Dialog();
+    d.show();
+    auto* label = d.findChild<QLabel*>(QStringLiteral("labelAttention"));
+    auto* icon = d.findChild<QLabel*>(QStringLiteral("labelIcon"));
+    struct Case {
+        int lost;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, "Attention! Lost data: Transparency"},
+        {2 | 4 | 8 | 16 | 64 | 128 | 256,
+         "Attention! Lost data: Transparency, Profile, EXIF/IPTC, Layers, Color Space, Bit Depth, Nuvel Info"},
+        {16 | 4, "Attention! Lost data: Profile, Nuvel Info"},
+        {1 | 32, "Attention! Lost data: "},
+    };
+    for (const Case& c : cases) {
+        d.OnAttention(c.lost);
+        EXPECT_EQ(label->text(), QString::fromLatin1(c.text));
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(icon->isVisible());
+    }
+    d.OnAttention(0);
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(icon->isVisible());
+    d.hide();
+}
+
+TEST_F(WindowFixture, HistoryBackForwardAndABranch)
+{
+    for (const char* n : {"A", "B", "C", "D"})
+        MakeDir(QString::fromLatin1(n));
+    NuvelFileDialog& d = Dialog();
+    auto* back = d.findChild<QToolButton*>(QStringLiteral("backButton"));
+    auto* forward = d.findChild<QToolButton*>(QStringLiteral("forwardButton"));
+    for (const char* n : {"A", "B", "C"})
+        Show(Path(QString::fromLatin1(n)), 0);
+    back->click();
+    back->click();
+    EXPECT_EQ(Model().rootPath(), Path("A"));
+    EXPECT_TRUE(forward->isEnabled());
+    EXPECT_FALSE(back->isEnabled());
+    forward->click();
+    EXPECT_EQ(Model().rootPath(), Path("B"));
+    back->click();
+    Show(Path("D"), 0);
+    EXPECT_FALSE(forward->isEnabled());
+    EXPECT_EQ(d.NavigationHistory(), QStringList({Path("A"), Path("D")}));
+    EXPECT_EQ(d.HistoryLocation(), 1);
+}
+
+TEST_F(WindowFixture, ParentButtonBackspaceAndTheRoot)
+{
+    MakeDir("A/B");
+    NuvelFileDialog& d = Dialog();
+    Show(Path("A/B"), 0);
+    QSignalSpy entered(&d, &NuvelFileDialog::directoryEntered);
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    EXPECT_TRUE(d.itemViewKeyboardEvent(&backspace));
+    EXPECT_EQ(Model().rootPath(), Path("A"));
+    ASSERT_EQ(entered.count(), 1);
+    EXPECT_EQ(entered.at(0).at(0).toString(), Path("A"));
+
+    d.setDirectory(QStringLiteral("/"));
+    d.findChild<QToolButton*>(QStringLiteral("toParentButton"))->click();
+    EXPECT_EQ(Model().rootPath(), QStringLiteral("/"));
+    EXPECT_EQ(entered.count(), 1);
+
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    EXPECT_FALSE(d.itemViewKeyboardEvent(&other));
+}
+
+TEST_F(WindowFixture, DefaultSuffixOnlyForNamesWithoutADot)
+{
+    MakeDir("folder");
+    NuvelFileDialog& d = Dialog();
+    Show(root, 1);
+    d.setDefaultSuffix(QStringLiteral("png"));
+    struct Case {
+        const char* typed;
+        QString expected;
+    };
+    const Case cases[] = {{"photo", Path("photo.png")},
+                          {"photo.jpg", Path("photo.jpg")},
+                          {"my.photo", Path("my.photo")},
+                          {"folder", Path("folder")},
+                          {"/abs/name", QStringLiteral("/abs/name.png")}};
+    for (const Case& c : cases) {
+        d.lineEdit()->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(d.typedFiles(), QStringList(c.expected)) << c.typed;
+    }
+}
+
+TEST_F(WindowFixture, QuotedNamesSelectBothAndSelectionWritesQuotes)
+{
+    MakeFile("a.png");
+    MakeFile("b.png");
+    MakeFile("c.png");
+    NuvelFileDialog& d = Dialog();
+    d.setFileMode(QFileDialog::ExistingFiles);
+    Show(root, 3);
+    d.lineEdit()->setText(QStringLiteral("\"a.png\" \"b.png\""));
+    EXPECT_EQ(d.selectedFiles(), QStringList({Path("a.png"), Path("b.png")}));
+
+    d.lineEdit()->clear();
+    Selection()->clearSelection();
+    d.show();
+    d.lineEdit()->clearFocus();
+    SelectPaths({Path("b.png"), Path("c.png")});
+    EXPECT_EQ(d.lineEdit()->text(), QStringLiteral("\"b.png\" \"c.png\""));
+    Selection()->clearSelection();
+    SelectPaths({Path("a.png")});
+    EXPECT_EQ(d.lineEdit()->text(), QStringLiteral("a.png"));
+    d.hide();
+}
+
+TEST_F(WindowFixture, OkButtonRules)
+{
+    MakeFile("a.png");
+    MakeDir("sub");
+    NuvelFileDialog& d = Dialog();
+    d.setFileMode(QFileDialog::ExistingFile);
+    Show(root, 2);
+    struct Case {
+        const char* text;
+        bool enabled;
+    };
+    const Case cases[] = {{"a.png", true}, {"missing.png", false}, {"sub", true}, {"..", true}, {"//server", true}};
+    for (const Case& c : cases) {
+        // Without the line's focus an earlier selection stays: start afresh.
+        Selection()->clearSelection();
+        d.lineEdit()->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(OkButton()->isEnabled(), c.enabled) << c.text;
+    }
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.lineEdit()->setText(QStringLiteral("new.png"));
+    EXPECT_TRUE(OkButton()->isEnabled());
+    const int limit = NuvelFileDialog::maxNameLength(root);
+    if (limit > 0) {
+        d.lineEdit()->setText(QString(limit + 1, QLatin1Char('x')));
+        EXPECT_FALSE(OkButton()->isEnabled());
+        QSignalSpy selected(&d, &NuvelFileDialog::filesSelected);
+        d.accept();
+        EXPECT_EQ(selected.count(), 0);
+    }
+}
+
+TEST_F(WindowFixture, SaveModeAsksBeforeReplacing)
+{
+    MakeFile("a.png");
+    NuvelFileDialog& d = Dialog();
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    Show(root, 1);
+    QSignalSpy selected(&d, &NuvelFileDialog::fileSelected);
+
+    d.lineEdit()->setText(QStringLiteral("a.png"));
+    {
+        MessageBoxAnswer no(QMessageBox::No);
+        d.accept();
+        EXPECT_TRUE(no.seen);
+        EXPECT_TRUE(no.text.contains(QStringLiteral("a.png")));
+    }
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    {
+        MessageBoxAnswer yes(QMessageBox::Yes);
+        d.accept();
+        EXPECT_TRUE(yes.seen);
+    }
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toString(), Path("a.png"));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+
+    d.setConfirmOverwrite(false);
+    d.setResult(0);
+    d.accept();
+    EXPECT_EQ(selected.count(), 2);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+
+    // A new name closes without a question.
+    d.setConfirmOverwrite(true);
+    Selection()->clearSelection();
+    d.setDefaultSuffix(QStringLiteral("png"));
+    d.lineEdit()->setText(QStringLiteral("new"));
+    d.accept();
+    EXPECT_EQ(selected.last().at(0).toString(), Path("new.png"));
+}
+
+TEST_F(WindowFixture, OpenModesEnterFoldersAndReportMissingFiles)
+{
+    MakeFile("a.png");
+    MakeDir("sub");
+    NuvelFileDialog& d = Dialog();
+    d.setFileMode(QFileDialog::ExistingFile);
+    Show(root, 2);
+    d.lineEdit()->setText(QStringLiteral("sub"));
+    d.accept();
+    EXPECT_EQ(Model().rootPath(), Path("sub"));
+    EXPECT_TRUE(d.lineEdit()->text().isEmpty());
+    EXPECT_NE(d.result(), QDialog::Accepted);
+
+    Show(root, 2);
+    d.setFileMode(QFileDialog::ExistingFiles);
+    QSignalSpy selected(&d, &NuvelFileDialog::filesSelected);
+    // A name that is listed is selected and wins over the typed list, so
+    // the missing names come without a listed one.
+    Selection()->clearSelection();
+    d.lineEdit()->setText(QStringLiteral("\"gone.png\" \"lost.png\""));
+    {
+        MessageBoxAnswer ok(QMessageBox::Ok);
+        d.accept();
+        EXPECT_TRUE(ok.seen);
+        EXPECT_TRUE(ok.text.startsWith(QStringLiteral("gone.png\nFile not found.")));
+    }
+    EXPECT_EQ(selected.count(), 0);
+
+    d.lineEdit()->setText(QStringLiteral("a.png"));
+    d.accept();
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toStringList(), QStringList(Path("a.png")));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(WindowFixture, DotDotGoesUpAndStaysSelected)
+{
+    MakeDir("A");
+    NuvelFileDialog& d = Dialog();
+    d.setFileMode(QFileDialog::ExistingFile);
+    Show(Path("A"), 0);
+    d.lineEdit()->setText(QStringLiteral(".."));
+    EXPECT_TRUE(OkButton()->isEnabled());
+    d.accept();
+    EXPECT_EQ(Model().rootPath(), root);
+    EXPECT_EQ(d.lineEdit()->selectedText(), QStringLiteral(".."));
+}
+
+TEST_F(WindowFixture, FolderModeTakesAnEnvironmentVariable)
+{
+    MakeDir("target");
+    qputenv("FDWIN_TEST_FOLDER", QFile::encodeName(Path("target")));
+    NuvelFileDialog& d = Dialog();
+    d.setFileMode(QFileDialog::Directory);
+    Show(root, 1);
+    QSignalSpy selected(&d, &NuvelFileDialog::filesSelected);
+    d.lineEdit()->setText(QStringLiteral("$FDWIN_TEST_FOLDER"));
+    d.accept();
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    qunsetenv("FDWIN_TEST_FOLDER");
+    EXPECT_EQ(NuvelFileDialog::getEnvironmentVariable(QStringLiteral("$FDWIN_TEST_FOLDER")), QString());
+    EXPECT_EQ(NuvelFileDialog::getEnvironmentVariable(QStringLiteral("$")), QStringLiteral("$"));
+}
+
+TEST_F(WindowFixture, SelectFileOfAMissingPathChangesFolder)
+{
+    MakeDir("A");
+    NuvelFileDialog& d = Dialog();
+    d.selectFile(Path("A/none.png"));
+    EXPECT_EQ(Model().rootPath(), Path("A"));
+    EXPECT_EQ(d.lineEdit()->text(), QStringLiteral("none.png"));
+    d.selectFile(QString());
+    EXPECT_EQ(d.lineEdit()->text(), QStringLiteral("none.png"));
+}
+
+TEST_F(WindowFixture, EscapeEndsTheRunWithoutAPath)
+{
+    NuvelFileDialog& d = Dialog();
+    QSignalSpy selected(&d, &NuvelFileDialog::filesSelected);
+    QTimer::singleShot(50, [&d] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d.findChild<QAbstractItemView*>(QStringLiteral("listView")), &escape);
+    });
+    EXPECT_EQ(d.exec(), 0);
+    EXPECT_EQ(selected.count(), 0);
+
+    // Escape in the line reaches the dialog, which closes.
+    d.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(d.lineEdit(), &escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(d.lineEdit(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+}
+
+// ---------------------------------------------------------------- filters
+
+TEST(FileDialogFilters, FilterListsAndPatterns)
+{
+    using namespace Nuvel::Document::FileFormat;
+    EXPECT_EQ(qt_clean_filter_list(QStringLiteral("Joint Photographic Experts Group (*.jpg *.jpeg)")),
+              QStringList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}));
+    EXPECT_EQ(qt_clean_filter_list(QStringLiteral("*.tif")), QStringList(QStringLiteral("*.tif")));
+    EXPECT_EQ(qt_strip_filters({QStringLiteral("Joint Photographic Experts Group (*.jpg *.jpeg)"),
+                                QStringLiteral("*.tif")}),
+              QStringList({QStringLiteral("Joint Photographic Experts Group"), QStringLiteral("*.tif")}));
+    EXPECT_EQ(qt_make_filter_list(QStringLiteral("Portable Network Graphics (*.png);;Windows Bitmap (*.bmp)")),
+              QStringList({QStringLiteral("Portable Network Graphics (*.png)"), QStringLiteral("Windows Bitmap (*.bmp)")}));
+    EXPECT_EQ(qt_make_filter_list(QStringLiteral("A (*.a)\nB (*.b)")),
+              QStringList({QStringLiteral("A (*.a)"), QStringLiteral("B (*.b)")}));
+    EXPECT_EQ(qt_make_filter_list(QStringLiteral("A;;;;B")),
+              QStringList({QStringLiteral("A"), QString(), QStringLiteral("B")}));
+    EXPECT_TRUE(qt_make_filter_list(QString()).isEmpty());
+}
+
+TEST_F(WindowFixture, NameFiltersReachTheComboAndTheModel)
+{
+    NuvelFileDialog& d = Dialog();
+    auto* combo = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    const QStringList filters = {QStringLiteral("Joint  Photographic Experts Group (*.jpg *.jpeg)"),
+                                 QStringLiteral("Portable Network Graphics (*.png)")};
+    d.setNameFilters(filters);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Joint Photographic Experts Group (*.jpg *.jpeg)"));
+    EXPECT_EQ(Model().nameFilters(), QStringList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}));
+    d.setOption(NuvelFileDialog::HideNameFilterDetails);
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Portable Network Graphics"));
+    d.selectNameFilter(QStringLiteral("Portable Network Graphics (*.png)"));
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(Model().nameFilters(), QStringList(QStringLiteral("*.png")));
+}
+
+TEST_F(WindowFixture, SaveModeFilterChangesTheSuffix)
+{
+    NuvelFileDialog& d = Dialog();
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilters({QStringLiteral("Joint Photographic Experts Group (*.jpg *.jpeg)"),
+                      QStringLiteral("Portable Network Graphics (*.png)")});
+    auto* combo = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QSignalSpy filterSpy(&d, &NuvelFileDialog::filterSelected);
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {{"photo.jpg", "photo.png"}, {"photo", "photo"}, {"a.b.jpg", "a.b.png"}};
+    for (const Case& c : cases) {
+        d.lineEdit()->setText(QString::fromLatin1(c.before));
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        emit combo->textActivated(combo->itemText(1));
+        EXPECT_EQ(d.lineEdit()->text(), QString::fromLatin1(c.after));
+    }
+    EXPECT_EQ(filterSpy.count(), 3);
+    EXPECT_EQ(filterSpy.at(0).at(0).toString(), QStringLiteral("Portable Network Graphics (*.png)"));
+}
+
+// ---------------------------------------------------------------- sorting
+
+TEST_F(WindowFixture, SortMenuAndHeaderFollowEachOther)
+{
+    NuvelFileDialog& d = Dialog();
+    QHeaderView* header = d.findChild<QTreeView*>(QStringLiteral("treeView"))->header();
+    const QList<QAction*> actions = d.SortMenu()->actions();
+    ASSERT_EQ(actions.size(), NuvelFileSystemModel::ColumnCount + 3);
+    EXPECT_TRUE(actions.at(0)->isChecked());
+    EXPECT_TRUE(actions.at(actions.size() - 2)->isChecked());
+
+    actions.at(1)->trigger();
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    actions.last()->trigger();
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(Model().SortColumn(), 1);
+    EXPECT_EQ(Model().SortOrder(), Qt::DescendingOrder);
+
+    header->setSortIndicator(3, Qt::AscendingOrder);
+    EXPECT_TRUE(actions.at(3)->isChecked());
+    EXPECT_FALSE(actions.at(1)->isChecked());
+    EXPECT_TRUE(actions.at(actions.size() - 2)->isChecked());
+}
+
+TEST_F(WindowFixture, HeaderActionsHideColumns)
+{
+    NuvelFileDialog& d = Dialog();
+    QHeaderView* header = d.findChild<QTreeView*>(QStringLiteral("treeView"))->header();
+    const QList<QAction*> actions = header->actions();
+    ASSERT_EQ(actions.size(), NuvelFileSystemModel::ColumnCount - 1);
+    actions.at(1)->trigger(); // column 2 off
+    EXPECT_TRUE(header->isSectionHidden(2));
+    EXPECT_FALSE(header->isSectionHidden(0));
+    actions.at(1)->trigger();
+    EXPECT_FALSE(header->isSectionHidden(2));
+}
+
+// ---------------------------------------------------------------- file operations
+
+TEST_F(WindowFixture, ContextMenuOverEmptySpaceAndOverAnItem)
+{
+    MakeFile("a.png");
+    NuvelFileDialog& d = Dialog();
+    d.setViewMode(NuvelFileDialog::List);
+    d.show();
+    Show(root, 1);
+    const QList<QAction*> empty = d.contextMenuActions(QPoint(-10, -10));
+    EXPECT_EQ(empty, QList<QAction*>({d.ShowHiddenAction(), d.NewFolderAction()}));
+
+    const QRect item = d.currentView()->visualRect(Model().index(Path("a.png")));
+    const QList<QAction*> over = d.contextMenuActions(item.center());
+    ASSERT_EQ(over.size(), 5);
+    EXPECT_EQ(over.at(0), d.RenameAction());
+    EXPECT_TRUE(d.RenameAction()->isEnabled());
+    EXPECT_TRUE(d.DeleteAction()->isEnabled());
+    d.hide();
+}
+
+TEST_F(WindowFixture, DeleteGoesToTheTrashOnlyAfterConfirmation)
+{
+    MakeDir("folder/inner");
+    MakeFile("folder/inner/x.png");
+    MakeFile("a.png");
+    NuvelFileDialog& d = Dialog();
+    Show(root, 2);
+    QStringList asked;
+    bool answer = false;
+    d.confirmDelete = [&](const QStringList& names) {
+        asked = names;
+        return answer;
+    };
+    SelectPaths({Path("folder")});
+    d.DeleteAction()->setEnabled(true);
+    d.DeleteAction()->trigger();
+    EXPECT_EQ(asked, QStringList(QStringLiteral("folder")));
+    EXPECT_TRUE(QFileInfo::exists(Path("folder/inner/x.png")));
+
+    answer = true;
+    d.DeleteAction()->trigger();
+    EXPECT_FALSE(QFileInfo::exists(Path("folder")));
+    EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/data/Trash/files/folder/inner/x.png")));
+
+    // Read-only: nothing is asked, nothing goes.
+    asked.clear();
+    ASSERT_TRUE(WaitUntil([&] { return Model().rowCount(Model().index(root)) == 1; }));
+    SelectPaths({Path("a.png")});
+    d.setOption(NuvelFileDialog::ReadOnly);
+    d.DeleteAction()->trigger();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Path("a.png")));
+}
+
+TEST_F(WindowFixture, NewFoldersAreNumberedAndOpenForRenaming)
+{
+    NuvelFileDialog& d = Dialog();
+    d.setViewMode(NuvelFileDialog::List);
+    d.show();
+    Show(root, 0);
+    d.NewFolderAction()->trigger();
+    EXPECT_TRUE(QFileInfo(Path("New Folder")).isDir());
+    d.NewFolderAction()->trigger();
+    EXPECT_TRUE(QFileInfo(Path("New Folder2")).isDir());
+    EXPECT_NE(d.currentView()->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(d.selectedFiles(), QStringList(Path("New Folder2")));
+    d.hide();
+}
+
+TEST_F(WindowFixture, ShowHiddenTogglesDotFiles)
+{
+    MakeFile(".hidden");
+    MakeFile("shown");
+    NuvelFileDialog& d = Dialog();
+    Show(root, 1);
+    d.ShowHiddenAction()->trigger();
+    EXPECT_TRUE(d.filter() & QDir::Hidden);
+    ASSERT_TRUE(WaitUntil([&] { return Model().rowCount(Model().index(root)) == 2; }));
+    d.ShowHiddenAction()->trigger();
+    EXPECT_FALSE(d.filter() & QDir::Hidden);
+    EXPECT_TRUE(WaitUntil([&] { return Model().rowCount(Model().index(root)) == 1; }));
+}
+
+// ---------------------------------------------------------------- state and look-in box
+
+TEST_F(WindowFixture, StateRoundTripsThroughItsBlob)
+{
+    MakeDir("A");
+    MakeDir("B");
+    QByteArray blob;
+    {
+        NuvelFileDialog& d = Dialog();
+        Show(Path("A"), 0);
+        Show(Path("B"), 0);
+        d.setViewMode(NuvelFileDialog::Detail);
+        d.header()->SetValue(160);
+        d.setSidebarUrls({QUrl::fromLocalFile(Path("A"))});
+        d.setHistory({Path("A")});
+        EXPECT_EQ(d.history(), QStringList({Path("A"), Path("B")}));
+        blob = d.saveState();
+        dialog.reset();
+    }
+    NuvelFileDialog::setLastVisitedDirectory(QString());
+    NuvelFileDialog& d = Dialog();
+    EXPECT_TRUE(d.restoreState(blob));
+    EXPECT_EQ(d.viewMode(), NuvelFileDialog::Detail);
+    EXPECT_EQ(d.ThumbnailSize(), 160);
+    EXPECT_EQ(Model().rootPath(), Path("B"));
+    EXPECT_TRUE(d.sidebarUrls().contains(QUrl::fromLocalFile(Path("A"))));
+    EXPECT_EQ(d.history(), QStringList({Path("A"), Path("B")}));
+    EXPECT_FALSE(d.restoreState(QByteArray("junk")));
+}
+
+TEST_F(WindowFixture, TheDestructorStoresTheStateForTheNextDialog)
+{
+    MakeDir("A");
+    Dialog().setViewMode(NuvelFileDialog::List);
+    dialog.reset();
+    NuvelFileDialog& d = Dialog();
+    EXPECT_EQ(d.viewMode(), NuvelFileDialog::List);
+}
+
+TEST_F(WindowFixture, LookInPopupListsParentsRootAndRecentPlaces)
+{
+    MakeDir("a/b/c");
+    NuvelFileDialog& d = Dialog();
+    Show(Path("a/b/c"), 0);
+    auto* combo = d.findChild<Nuvel::Document::FileFormat::FileDialogComboBox*>(QStringLiteral("lookInCombo"));
+    d.setHistory({Path("x"), Path("a"), Path("x")});
+    MakeDir("x");
+    combo->showPopup();
+    QStringList paths;
+    int recent = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QUrl url = combo->itemData(i, Qt::UserRole + 1).toUrl();
+        if (combo->itemText(i) == QStringLiteral("Recent Places"))
+            recent = i;
+        paths.append(url.toLocalFile());
+    }
+    ASSERT_GE(paths.size(), 4);
+    EXPECT_EQ(paths.mid(0, 3), QStringList({Path("a/b/c"), Path("a/b"), Path("a")}));
+    ASSERT_GT(recent, 0);
+    EXPECT_FALSE(combo->model()->flags(combo->model()->index(recent, 0)) & Qt::ItemIsEnabled);
+    EXPECT_EQ(paths.mid(recent + 1), QStringList({Path("a"), Path("x")}));
+    combo->hidePopup();
+}
