@@ -8,6 +8,7 @@
 #include "filedialog/NuvelFileDialog.h"
 #include "filedialog/ThumbView.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QKeyEvent>
