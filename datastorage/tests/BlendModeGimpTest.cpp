@@ -58,12 +58,8 @@ bool gimpNoSkip(int, int) { return false; }
 // Legacy overlay and soft light are one formula, cb.(cb + 2.cs.(1 - cb)),
 // which meets the mode's only where the backdrop is black or white.
 bool gimpBackdropNotExtreme(int cb, int) { return cb != 0 && cb != 255; }
-// Legacy dodge of a white source: cb / (1 - cs) with the quotient limited,
-// white even over a black backdrop, which the mode keeps black.
-bool gimpDodgeOfBlack(int cb, int cs) { return cs == 255 && cb == 0; }
-// Legacy burn of a black source: white only over a white backdrop;
-// legacy divide of black over black: both follow their own 0 / 0 rule.
-bool gimpZeroSource(int cb, int cs) { return cs == 0 && cb != 255 && cb != 0; }
+// Legacy divide takes 0 / 0 as black; the mode takes it as white (the
+// backdrop is not below the source).
 bool gimpZeroOverZero(int cb, int cs) { return cb == 0 && cs == 0; }
 
 struct GimpCase {
@@ -79,18 +75,18 @@ std::ostream& operator<<(std::ostream& os, const GimpCase& c) { return os << c.l
 const std::vector<GimpCase>& gimpCases()
 {
     static const std::vector<GimpCase> cases = {
-        {Mode::Multiply, "MULTIPLY", gimpNoSkip, 1, 1},
-        {Mode::Screen, "SCREEN", gimpNoSkip, 1, 1},
-        {Mode::Overlay, "OVERLAY", gimpBackdropNotExtreme, 1, 1},
-        {Mode::HardLight, "HARDLIGHT", gimpNoSkip, 1, 1},
-        {Mode::SoftLight, "SOFTLIGHT", gimpBackdropNotExtreme, 1, 1},
+        {Mode::Multiply, "MULTIPLY", gimpNoSkip, 0, 1},
+        {Mode::Screen, "SCREEN", gimpNoSkip, 0, 1},
+        {Mode::Overlay, "OVERLAY", gimpBackdropNotExtreme, 0, 0},
+        {Mode::HardLight, "HARDLIGHT", gimpNoSkip, 2, 3},
+        {Mode::SoftLight, "SOFTLIGHT", gimpBackdropNotExtreme, 0, 0},
         {Mode::Darken, "DARKEN-ONLY", gimpNoSkip, 0, 1},
         {Mode::Lighten, "LIGHTEN-ONLY", gimpNoSkip, 0, 1},
-        {Mode::ColorDodge, "DODGE", gimpDodgeOfBlack, 1, 1},
-        {Mode::ColorBurn, "BURN", gimpZeroSource, 1, 1},
+        {Mode::ColorDodge, "DODGE", gimpNoSkip, 1, 1},
+        {Mode::ColorBurn, "BURN", gimpNoSkip, 1, 1},
         {Mode::Difference, "DIFFERENCE", gimpNoSkip, 0, 1},
         {Mode::Subtract, "SUBTRACT", gimpNoSkip, 0, 1},
-        {Mode::Divide, "DIVIDE", gimpZeroOverZero, 1, 1},
+        {Mode::Divide, "DIVIDE", gimpZeroOverZero, 1, 2},
         {Mode::Plus, "ADDITION", gimpNoSkip, 0, 1},
         {Mode::PlusNoclip, "ADDITION", gimpNoSkip, 0, -1},
     };
