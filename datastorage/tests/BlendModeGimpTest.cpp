@@ -70,8 +70,6 @@ struct GimpCase {
     int translucentTol; // opaque backdrop, partly transparent source; -1: not compared
 };
 
-std::ostream& operator<<(std::ostream& os, const GimpCase& c) { return os << c.legacy; }
-
 const std::vector<GimpCase>& gimpCases()
 {
     static const std::vector<GimpCase> cases = {
@@ -193,40 +191,36 @@ int gimpLargestDifference(const GimpCase& gc, const std::vector<uint8_t>& dst, c
     return maxDiff;
 }
 
-class BlendModeGimp : public ::testing::TestWithParam<GimpCase> {};
-
-TEST_P(BlendModeGimp, LegacyLayerModeGivesTheSameColours)
+// One test for every mode: the test runner starts each test in its own
+// process, and gimp-console is started once per process.
+TEST(BlendModeGimp, LegacyLayerModesGiveTheSameColours)
 {
     if (access(kGimpConsole, X_OK) != 0)
         GTEST_SKIP() << kGimpConsole << " is not installed: GIMP's legacy layer modes not compared";
-    const GimpCase& gc = GetParam();
     const GimpResults& r = gimpResults();
     ASSERT_TRUE(r.error.empty()) << r.error;
-    for (bool opaque : {true, false}) {
-        const int tol = opaque ? gc.opaqueTol : gc.translucentTol;
-        if (tol < 0)
-            continue;
-        const auto& src = opaque ? r.opaqueSource : r.translucentSource;
-        const auto& gimp = r.out.at(std::string(gc.legacy) + (opaque ? "-opaque" : "-translucent"));
-        ASSERT_EQ(gimp.size(), r.backdrop.size()) << gc.legacy;
-        // An opaque backdrop stays opaque in both.
-        for (int i = 0; i < kGimpPixels; ++i)
-            ASSERT_EQ(gimp[i * 4 + 3], 255) << gc.legacy << " pixel " << i;
-        std::string where;
-        const int d = gimpLargestDifference(gc, r.backdrop, src, gimp, where);
-        EXPECT_LE(d, tol) << gc.legacy << (opaque ? " opaque: " : " translucent source: ") << where;
-        RecordProperty(opaque ? "opaque" : "translucent", d);
+    for (const GimpCase& gc : gimpCases()) {
+        const std::string mode = separableBlendModeName(gc.mode);
+        SCOPED_TRACE(mode + " against " + gc.legacy);
+        for (bool opaque : {true, false}) {
+            const int tol = opaque ? gc.opaqueTol : gc.translucentTol;
+            if (tol < 0)
+                continue;
+            const auto& src = opaque ? r.opaqueSource : r.translucentSource;
+            const auto& gimp = r.out.at(std::string(gc.legacy) + (opaque ? "-opaque" : "-translucent"));
+            ASSERT_EQ(gimp.size(), r.backdrop.size());
+            // An opaque backdrop stays opaque in both.
+            int firstTranslucent = -1;
+            for (int i = 0; i < kGimpPixels && firstTranslucent < 0; ++i)
+                if (gimp[i * 4 + 3] != 255)
+                    firstTranslucent = i;
+            EXPECT_EQ(firstTranslucent, -1) << "GIMP's result is not opaque";
+            std::string where;
+            const int d = gimpLargestDifference(gc, r.backdrop, src, gimp, where);
+            EXPECT_LE(d, tol) << (opaque ? "opaque: " : "translucent source: ") << where;
+            RecordProperty(mode + (opaque ? "_opaque" : "_translucent"), d);
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(LegacyModes, BlendModeGimp, ::testing::ValuesIn(gimpCases()),
-                         [](const ::testing::TestParamInfo<GimpCase>& i) {
-                             std::string name = std::string(i.param.legacy) + "_" +
-                                                separableBlendModeName(i.param.mode);
-                             for (char& c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
 
 } // namespace
