@@ -1,6 +1,8 @@
 #include "publish/PublisherFactory.h"
 
 #include "publish/DropboxPublisher.h"
+#include "publish/FacebookPublisher.h"
+#include "publish/FlickrPublisher.h"
 #include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
 #include "publish/TumblrPublisher.h"
@@ -23,9 +25,9 @@ struct Entry {
 std::vector<Entry>& table()
 {
     static std::vector<Entry> entries = {
-        {QStringLiteral("Facebook"), nullptr},
+        {QStringLiteral("Facebook"), [](QWidget* p) -> PublishDialog* { return new FacebookPublisher(p); }},
         {QStringLiteral("Twitter"), [](QWidget* p) -> PublishDialog* { return new TwitterPublisher(p); }},
-        {QStringLiteral("Flickr"), nullptr},
+        {QStringLiteral("Flickr"), [](QWidget* p) -> PublishDialog* { return new FlickrPublisher(p); }},
         {QStringLiteral("Tumblr"), [](QWidget* p) -> PublishDialog* { return new TumblrPublisher(p); }},
         {QStringLiteral("Google+"), [](QWidget* p) -> PublishDialog* { return new PicasaPublisher(p); }},
         {QStringLiteral("Dropbox"), [](QWidget* p) -> PublishDialog* { return new DropboxPublisher(p); }},

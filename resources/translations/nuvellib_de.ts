@@ -544,6 +544,18 @@
         <source>You&apos;ve signed in as </source>
         <translation>Angemeldet als </translation>
     </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Dieses Produkt verwendet die Flickr-API, ist aber nicht von Flickr unterstützt oder zertifiziert.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Veröffentlichen im Namen von </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Das Programm braucht Zugriff auf Ihre Fotoalben und die Berechtigung zum Veröffentlichen, um Fotos in Ihrem Namen hochzuladen</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -599,6 +599,18 @@ Please verify the correct file name was given.</translation>
         <source>You&apos;ve signed in as </source>
         <translation>You&apos;ve signed in as </translation>
     </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>This product uses the Flickr API but is not endorsed or certified by Flickr.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publish on behalf of </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>The Program requires access to your photo albums and publish permission to upload photos on your behalf</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -544,6 +544,18 @@
         <source>You&apos;ve signed in as </source>
         <translation>Ha iniciado sesión como </translation>
     </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Este producto usa la API de Flickr, pero Flickr no lo respalda ni lo certifica.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publicar en nombre de </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>El programa necesita acceso a sus álbumes de fotos y permiso de publicación para subir fotos en su nombre</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

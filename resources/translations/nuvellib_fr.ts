@@ -544,6 +544,18 @@
         <source>You&apos;ve signed in as </source>
         <translation>Connecté en tant que </translation>
     </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Ce produit utilise l&apos;API Flickr mais n&apos;est ni approuvé ni certifié par Flickr.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publier au nom de </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Le programme a besoin d&apos;accéder à vos albums photo et de l&apos;autorisation de publier pour envoyer des photos en votre nom</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

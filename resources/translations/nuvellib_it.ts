@@ -544,6 +544,18 @@
         <source>You&apos;ve signed in as </source>
         <translation>Accesso effettuato come </translation>
     </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Questo prodotto usa l&apos;API di Flickr ma non è approvato né certificato da Flickr.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Pubblica per conto di </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Il programma richiede l&apos;accesso ai tuoi album fotografici e il permesso di pubblicazione per caricare foto per tuo conto</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -544,6 +544,18 @@
         <source>You&apos;ve signed in as </source>
         <translation>サインイン中のユーザー: </translation>
     </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>この製品は Flickr API を使用していますが、Flickr による承認や認定は受けていません。</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>投稿者: </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>あなたの代わりに写真をアップロードするには、フォトアルバムへのアクセスと投稿の許可が必要です</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -544,6 +544,18 @@
         <source>You&apos;ve signed in as </source>
         <translation>Sessão iniciada como </translation>
     </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Este produto usa a API do Flickr, mas não é aprovado nem certificado pelo Flickr.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publicar em nome de </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>O programa precisa de acesso aos seus álbuns de fotos e de permissão de publicação para enviar fotos em seu nome</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>

@@ -544,6 +544,18 @@
         <source>You&apos;ve signed in as </source>
         <translation>Вы вошли как </translation>
     </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Этот продукт использует API Flickr, но не одобрен и не сертифицирован Flickr.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Опубликовать от имени </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Программе нужен доступ к вашим фотоальбомам и разрешение на публикацию, чтобы загружать фотографии от вашего имени</translation>
+    </message>
 </context>
 <context>
     <name>Combiners</name>
