@@ -2,6 +2,7 @@
 
 #include "app/AppVars.h"
 #include "app/HostLoadThread.h"
+#include "app/HotKeys.h"
 #include "app/NuvelApplication.h"
 #include "app/ProgressObject.h"
 #include "colorstorage/QImageBridge.h"
@@ -22,7 +23,6 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSettings>
-#include <QShortcut>
 #include <QTimer>
 #include <QWidgetAction>
 
@@ -70,61 +70,13 @@ void makeButtonMenu(QToolButton* button, std::vector<s_menuItem> const& items)
 
 // ---------------------------------------------------------------------------
 
-PluginActions::PluginActions(QObject* parent)
-    : QObject(parent)
-{
-    auto make = [this](char const* name, bool checkable) {
-        QAction* a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(checkable);
-        return a;
-    };
-    applyAction = make("applyAction", false);
-    runAction = make("runAction", true);
-    stopAction = make("stopAction", false);
-    showOptionsAction = make("showOptionsAction", false);
-    showAboutAction = make("showAboutAction", false);
-    showHelpAction = make("showHelpAction", false);
-    productWebPageAction = make("productWebPageAction", false);
-    applyAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_S));
-    runAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_R));
-    showHelpAction->setShortcut(QKeySequence(Qt::Key_F1));
-    retranslate();
-}
-
-void PluginActions::setMenuState(int state)
-{
-    m_state = state;
-    bool const idle = state == 0;
-    applyAction->setEnabled(idle);
-    showOptionsAction->setEnabled(idle);
-    stopAction->setEnabled(state == 1);
-    // Run stays usable while a run is on: it shows the run's state.
-    runAction->setEnabled(state != 2);
-}
-
-void PluginActions::retranslate()
-{
-    applyAction->setText(tr("Apply"));
-    applyAction->setToolTip(tr("Apply the painting and return to the host"));
-    runAction->setText(tr("Run"));
-    runAction->setToolTip(tr("Paint the whole image"));
-    stopAction->setText(tr("Stop"));
-    showOptionsAction->setText(tr("Options"));
-    showAboutAction->setText(tr("About"));
-    showHelpAction->setText(tr("Help"));
-    productWebPageAction->setText(tr("Product web page"));
-}
-
-// ---------------------------------------------------------------------------
-
 PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
     : QMainWindow(parent)
     , pushBTabStyle(false)
     , filterRecord(record)
     , result(resultCode)
     , filterThread(&dataUtils)
-    , actionSet(new PluginActions(this))
+    , actionSet(new TCorvantaActionSet(this))
 {
     QSettings& s = settings();
 
@@ -161,7 +113,7 @@ PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
     runProgressBar->hide();
     connect(runProgressBar, &Nuvel::Document::EvalProgressBar::Canceled, this, &PluginUI::exitCancel);
     connect(runProgressBar, &Nuvel::Document::EvalProgressBar::Commited, this, &PluginUI::stopFilter);
-    connect(actionSet->stopAction, &QAction::triggered, this, &PluginUI::exitCancel);
+    connect(actionSet->stopAction(), &QAction::triggered, this, &PluginUI::exitCancel);
     progress = new progressObject(this);
     progressBar = new Nuvel::Document::EvalProgressBar(progress, ui.mainView);
     progressBar->hide();
@@ -259,6 +211,8 @@ PluginUI::~PluginUI()
     s.setValue(QStringLiteral("Topbar/isExpanded"), ui.topRollup->isExpanded());
     s.setValue(QStringLiteral("boxNavgExpanded"), ui.boxNavigator->isExpanded());
     s.setValue(QStringLiteral("currentColor"), oilBrushColor);
+    // The process-wide key list must not keep entries of this window.
+    removeHotkeysOf(this);
     ui.mainView->SetTool(nullptr);
     ui.artsignPanel->DisconnectData();
     ui.surfacePanel->postFilter.DisconnectData();
@@ -333,26 +287,19 @@ void PluginUI::buildTopBar()
 
     // Actions after the icons: a default action takes the button's icon
     // and tips over.
-    auto carry = [](QToolButton* button, QAction* action) {
-        action->setIcon(button->icon());
-        if (!button->toolTip().isEmpty())
-            action->setToolTip(button->toolTip());
-        if (!button->statusTip().isEmpty())
-            action->setStatusTip(button->statusTip());
-        button->setDefaultAction(action);
-    };
-    carry(ui.btnLink, actionSet->productWebPageAction);
+    auto carry = [](QToolButton* button, TActionWrapper* action) { action->becomeDefaultFor(button); };
+    carry(ui.btnLink, actionSet->productWebPageAction());
     ui.btnShare->setEnabled(true);
-    carry(ui.btnOK, actionSet->applyAction);
-    connect(actionSet->applyAction, &QAction::triggered, this, &PluginUI::saveChanges);
-    carry(ui.btnRun, actionSet->runAction);
-    connect(actionSet->runAction, &QAction::triggered, this, [this] { runFilter(true); });
-    carry(ui.btnInfo, actionSet->showAboutAction);
-    carry(ui.btnHelp, actionSet->showHelpAction);
-    carry(ui.btnOption, actionSet->showOptionsAction);
-    connect(actionSet->showOptionsAction, &QAction::triggered, this, &PluginUI::showOption);
-    actionSet->applyAction->setEnabled(true);
-    actionSet->runAction->setEnabled(true);
+    carry(ui.btnOK, actionSet->applyAction());
+    connect(actionSet->applyAction(), &QAction::triggered, this, &PluginUI::saveChanges);
+    carry(ui.btnRun, actionSet->runAction());
+    connect(actionSet->runAction(), &QAction::triggered, this, [this] { runFilter(true); });
+    carry(ui.btnInfo, actionSet->showAboutAction());
+    carry(ui.btnHelp, actionSet->showHelpAction());
+    carry(ui.btnOption, actionSet->showOptionsAction());
+    connect(actionSet->showOptionsAction(), &QAction::triggered, this, &PluginUI::showOption);
+    actionSet->applyAction()->setEnabled(true);
+    actionSet->runAction()->setEnabled(true);
     saveStrokeBtn->setEnabled(false);
 }
 
@@ -396,17 +343,28 @@ void PluginUI::buildTools()
     tools.insert(1, {&previewRectTool, nullptr, ui.btnMoveTool, 1});
     tools.insert(2, {&lineTool, nullptr, ui.btnLinePen, 1});
     tools.insert(3, {&lineTool, nullptr, ui.btnLineDrop, 1});
-    // The brushes (smudge, history, oil and relief) come with the painting
-    // library's brush tools; their modes keep their buttons meanwhile.
-    tools.insert(4, {nullptr, nullptr, ui.btnSmudgeTool, 2});
-    tools.insert(6, {nullptr, nullptr, ui.btnHistoryTool, 2});
-    tools.insert(7, {nullptr, nullptr, ui.btnOilBrush, 2});
-    tools.insert(8, {nullptr, nullptr, ui.btnRefBrush, 2});
+    tools.insert(4, {&smudgeTool, &smudgeTool, ui.btnSmudgeTool, 2});
+    tools.insert(6, {&historyTool, &historyTool, ui.btnHistoryTool, 2});
+    tools.insert(7, {&oilBrushTool, &oilBrushTool, ui.btnOilBrush, 2});
+    tools.insert(8, {&refBrushTool, &refBrushTool, ui.btnRefBrush, 2});
     tools.insert(10, {&moveTool, nullptr, ui.btnHandTool, 3});
     tools.insert(11, {&zoomTool, nullptr, ui.btnZoomTool, 3});
     for (auto it = tools.cbegin(); it != tools.cend(); ++it)
         it->button->setEnabled(it->tool != nullptr);
     previewRectTool.setMaskEnabled(true);
+
+    // The brushes paint into the result plane, tell the canvas post-filter
+    // about each committed region and share one undo list; the history
+    // brush restores from the source image and the painted strokes.
+    for (Nuvel::BrushTool* brush : {static_cast<Nuvel::BrushTool*>(&smudgeTool),
+             static_cast<Nuvel::BrushTool*>(&historyTool), static_cast<Nuvel::BrushTool*>(&oilBrushTool),
+             static_cast<Nuvel::BrushTool*>(&refBrushTool)}) {
+        brush->target = &dataUtils.workPlane();
+        brush->postFilter = &ui.surfacePanel->postFilter;
+        brush->undo = &brushUndoRedo;
+    }
+    historyTool.sourceOriginal = &dataUtils.sourcePyramid();
+    historyTool.sourceResult = &dataUtils.effectPlane();
 
     // Stroke-direction lines.
     lineTool.setLines(&dataUtils.lines());
@@ -439,58 +397,32 @@ void PluginUI::buildTools()
 void PluginUI::buildHotKeys()
 {
     auto keys = [](std::initializer_list<QKeySequence> list) { return QList<QKeySequence>(list); };
-    QAbstractButton* none = nullptr;
-    hotKeyList = {
-        {QStringLiteral("Help"), ui.btnHelp, actionSet->showHelpAction, nullptr, {}},
-        {QStringLiteral("About"), ui.btnInfo, actionSet->showAboutAction, nullptr, {}},
-        {QStringLiteral("Save Image"), ui.btnOK, actionSet->applyAction, nullptr, {}},
-        {QStringLiteral("Run"), ui.btnRun, actionSet->runAction, nullptr, {}},
-        {QStringLiteral("Zoom In"), none, nullptr, SLOT(zoomIn()),
-         keys({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::CTRL + Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
-               QKeySequence(Qt::CTRL + Qt::Key_Equal)})},
-        {QStringLiteral("Zoom Out"), none, nullptr, SLOT(zoomOut()),
-         keys({QKeySequence(Qt::Key_Minus), QKeySequence(Qt::CTRL + Qt::Key_Minus),
-               QKeySequence(Qt::Key_Underscore), QKeySequence(Qt::CTRL + Qt::Key_Underscore)})},
-        {QStringLiteral("Size down"), none, nullptr, SLOT(keyBraceLeft()),
-         keys({QKeySequence(Qt::Key_BracketLeft), QKeySequence(Qt::Key_BraceLeft)})},
-        {QStringLiteral("Size up"), none, nullptr, SLOT(keyBraceRight()),
-         keys({QKeySequence(Qt::Key_BracketRight), QKeySequence(Qt::Key_BraceRight)})},
-        {QStringLiteral("Undo"), ui.btnUndo, nullptr, nullptr, keys({QKeySequence(Qt::CTRL + Qt::Key_Z)})},
-        {QStringLiteral("Redo"), ui.btnRedo, nullptr, nullptr, keys({QKeySequence(Qt::CTRL + Qt::Key_Y)})},
-        {QStringLiteral("OilBrush"), ui.btnOilBrush, nullptr, nullptr, keys({QKeySequence(Qt::Key_B)})},
-        {QStringLiteral("Hand"), ui.btnHandTool, nullptr, nullptr, keys({QKeySequence(Qt::Key_H)})},
-        {QStringLiteral("Zoom"), ui.btnZoomTool, nullptr, nullptr, keys({QKeySequence(Qt::Key_Z)})},
-        {QStringLiteral("Eye Dropper"), none, nullptr, SLOT(clickedColorButton()),
-         keys({QKeySequence(Qt::Key_I)})},
-    };
-    // Installed as window shortcuts: a key clicks its button (only while the
-    // button is usable), triggers its action or calls its slot.
-    for (HotKey& key : hotKeyList) {
-        if (key.action && key.keys.isEmpty())
-            key.keys = key.action->shortcuts();
-        for (QKeySequence const& seq : key.keys) {
-            QShortcut* sc = new QShortcut(seq, this);
-            sc->setContext(Qt::WindowShortcut);
-            shortcuts.push_back(sc);
-            if (key.button) {
-                QAbstractButton* button = key.button;
-                connect(sc, &QShortcut::activated, button, [button] {
-                    if (button->isEnabled() && button->isVisibleTo(button->window()))
-                        button->click();
-                });
-            } else if (key.action) {
-                QAction* action = key.action;
-                connect(sc, &QShortcut::activated, action, [action] {
-                    if (action->isEnabled())
-                        action->trigger();
-                });
-            } else if (key.slot) {
-                connect(sc, SIGNAL(activated()), this, key.slot);
-            }
-        }
-        if (key.action)
-            key.action->setShortcut(QKeySequence());
-    }
+    hotKeyList.emplace_back(ui.btnHelp, "Help", actionSet->showHelpAction());
+    hotKeyList.emplace_back(ui.btnInfo, "About", actionSet->showAboutAction());
+    hotKeyList.emplace_back(ui.btnOK, "Save Image", actionSet->applyAction());
+    hotKeyList.emplace_back(ui.btnRun, "Run", actionSet->runAction());
+    hotKeyList.emplace_back(nullptr, "Zoom In",
+                            keys({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::CTRL + Qt::Key_Plus),
+                                  QKeySequence(Qt::Key_Equal), QKeySequence(Qt::CTRL + Qt::Key_Equal)}),
+                            this, SLOT(zoomIn()));
+    hotKeyList.emplace_back(nullptr, "Zoom Out",
+                            keys({QKeySequence(Qt::Key_Minus), QKeySequence(Qt::CTRL + Qt::Key_Minus),
+                                  QKeySequence(Qt::Key_Underscore), QKeySequence(Qt::CTRL + Qt::Key_Underscore)}),
+                            this, SLOT(zoomOut()));
+    hotKeyList.emplace_back(nullptr, "Size down",
+                            keys({QKeySequence(Qt::Key_BracketLeft), QKeySequence(Qt::Key_BraceLeft)}), this,
+                            SLOT(keyBraceLeft()));
+    hotKeyList.emplace_back(nullptr, "Size up",
+                            keys({QKeySequence(Qt::Key_BracketRight), QKeySequence(Qt::Key_BraceRight)}), this,
+                            SLOT(keyBraceRight()));
+    hotKeyList.emplace_back(ui.btnUndo, "Undo", QKeySequence(Qt::CTRL + Qt::Key_Z));
+    hotKeyList.emplace_back(ui.btnRedo, "Redo", QKeySequence(Qt::CTRL + Qt::Key_Y));
+    hotKeyList.emplace_back(ui.btnOilBrush, "OilBrush", QKeySequence(Qt::Key_B));
+    hotKeyList.emplace_back(ui.btnHandTool, "Hand", QKeySequence(Qt::Key_H));
+    hotKeyList.emplace_back(ui.btnZoomTool, "Zoom", QKeySequence(Qt::Key_Z));
+    hotKeyList.emplace_back(nullptr, "Eye Dropper", keys({QKeySequence(Qt::Key_I)}), this,
+                            SLOT(clickedColorButton()));
+    initApplicationHotkeys(this);
 }
 
 void PluginUI::openTextureLibrary()
@@ -578,12 +510,12 @@ void PluginUI::runFilter(bool ask)
         if (brushUndoRedo.count() > 0 &&
             WarningDlg::MsgBox(this, QCoreApplication::translate("Corvanta", "Change the result by brushes will be lost, continue?"),
                                QCoreApplication::translate("Corvanta", "Warning")) != QDialogButtonBox::Yes) {
-            actionSet->runAction->setChecked(false);
+            actionSet->runAction()->setChecked(false);
             return;
         }
         filterThread.initOption();
     }
-    actionSet->runAction->setChecked(true);
+    actionSet->runAction()->setChecked(true);
     setEnableGui(false, true);
 
     OilstrOption option;
@@ -609,7 +541,7 @@ void PluginUI::runFilter(bool ask)
 
     if (filterThread.progress().canceled() || filterThread.outOfMemory() || filterThread.swapFileFull()) {
         setEnableGui(true, true);
-        actionSet->runAction->setChecked(false);
+        actionSet->runAction()->setChecked(false);
         setBefore(true);
         emit runFinished(false);
         return;
@@ -620,7 +552,7 @@ void PluginUI::runFilter(bool ask)
     ISize const size = dataUtils.workPlane().size();
     ui.surfacePanel->recalcResult(Nuvel::Detail::tRegion<int>(IRect(0, 0, size.width, size.height)));
     setEnableGui(true, true);
-    actionSet->runAction->setChecked(false);
+    actionSet->runAction()->setChecked(false);
     setToolMode(-1, false);
     if (!ui.btnAfter->isChecked())
         setBefore(false);
@@ -807,7 +739,8 @@ void PluginUI::setEnableGui(bool enable, bool partial)
     } else {
         setEnabled(enable);
     }
-    actionSet->setMenuState(enable ? 0 : (partial ? 1 : 2));
+    actionSet->setMenuState(enable ? TCorvantaActionSet::MenuIdle
+                                   : (partial ? TCorvantaActionSet::MenuRunning : TCorvantaActionSet::MenuDisabled));
 }
 
 void PluginUI::my_optionValueChanged()
@@ -837,7 +770,7 @@ void PluginUI::my_optionValueChanged()
 
 void PluginUI::my_surfaceValueChanged()
 {
-    if (hostImageLoaded() && !actionSet->runAction->isChecked()) {
+    if (hostImageLoaded() && !actionSet->runAction()->isChecked()) {
         if (resultReady) {
             if (ui.btnBefore->isChecked())
                 setBefore(false);
@@ -928,14 +861,24 @@ void PluginUI::zoomOut()
 
 void PluginUI::keyBraceLeft()
 {
-    if (toolMode == 3)
-        lineTool.setBrushSize(std::max(lineTool.brushSizeMin, lineTool.brushSize - 10));
+    if (toolMode == 3) {
+        if (lineTool.brushSize > lineTool.brushSizeMin)
+            lineTool.setBrushSize(lineTool.brushSize - 4);
+    } else if (Nuvel::BrushTool* brush = tools.value(toolMode).brush) {
+        if (brush->brushSize() > brush->minSize())
+            brush->setBrushSize(brush->brushSize() - 4);
+    }
 }
 
 void PluginUI::keyBraceRight()
 {
-    if (toolMode == 3)
-        lineTool.setBrushSize(std::min(lineTool.brushSizeMax, lineTool.brushSize + 10));
+    if (toolMode == 3) {
+        if (lineTool.brushSize < lineTool.brushSizeMax)
+            lineTool.setBrushSize(lineTool.brushSize + 4);
+    } else if (Nuvel::BrushTool* brush = tools.value(toolMode).brush) {
+        if (brush->brushSize() < brush->maxSize())
+            brush->setBrushSize(brush->brushSize() + 4);
+    }
 }
 
 void PluginUI::recalcLineShape()
@@ -1025,12 +968,12 @@ void PluginUI::setBrushColor(int argb)
     QColor c = QColor::fromRgba(QRgb(argb));
     c.setAlpha(255);
     oilBrushColor = c;
+    oilBrushTool.setBrushColor(int(c.rgb() & 0xFFFFFFu));
 }
 
 void PluginUI::setLang(QString const&)
 {
     ui.retranslateUi(this);
-    actionSet->retranslate();
     ui.boxNavigator->setText(tr("Navigator"));
     QString const title = docName.isEmpty() ? Nuvel::AppVars::applicationName()
                                             : Nuvel::AppVars::applicationName() + QStringLiteral(" - ") + docName;

@@ -20,12 +20,17 @@
 #include "gpu/Decoration.h"
 #include "gui/EvalProgressBar.h"
 #include "gui/NuvelStyledPushBTab.h"
+#include "app/ActionSet.h"
 #include "imagewindow/MoveTool.h"
 #include "imagewindow/PreviewRectTool.h"
 #include "imagewindow/ZoomTool.h"
 #include "painting/BrushUndoRedo.h"
 #include "painting/EyeDropTool.h"
+#include "painting/HistoryTool.h"
 #include "painting/LineTool.h"
+#include "painting/OilBrushTool.h"
+#include "painting/RefBrushTool.h"
+#include "painting/SmudgeTool.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -40,7 +45,6 @@ class HostLoadThread;
 class progressObject;
 class QButtonGroup;
 class QSettings;
-class QShortcut;
 struct FilterRecord;
 
 namespace Nuvel {
@@ -61,34 +65,6 @@ struct s_menuItem
 // item, that opens at the first press.
 void makeButtonMenu(QToolButton* button, std::vector<s_menuItem> const& items);
 
-// The window's actions. The application's action set, with its menus and
-// menu states, is not part of the program yet: these are the actions the
-// window's buttons carry meanwhile.
-class PluginActions : public QObject
-{
-    Q_OBJECT
-public:
-    explicit PluginActions(QObject* parent);
-
-    QAction* applyAction;
-    QAction* runAction;
-    QAction* stopAction;
-    QAction* showOptionsAction;
-    QAction* showAboutAction;
-    QAction* showHelpAction;
-    QAction* productWebPageAction;
-
-    // 0: all usable; 1: partly locked (a whole-image run); 2: the whole
-    // window locked (loading).
-    void setMenuState(int state);
-    int menuState() const { return m_state; }
-
-    void retranslate();
-
-private:
-    int m_state = 0;
-};
-
 class PluginUI : public QMainWindow
 {
     Q_OBJECT
@@ -96,23 +72,12 @@ public:
     struct s_toolDef
     {
         Nuvel::DataView::AbstractTool* tool = nullptr;
-        // The same tool as a brush; the brushes are not part of the program
-        // yet, so this stays null.
-        QObject* brush = nullptr;
+        // The same tool as a brush (null for tools that are not brushes):
+        // brush size keys and undo go through it.
+        Nuvel::BrushTool* brush = nullptr;
         QToolButton* button = nullptr;
         // bit 1: usable in the Before view, bit 2: in the After view.
         int views = 0;
-    };
-
-    // A window hot key: a button it clicks, an action it triggers or a slot
-    // of the window it calls, and its keys.
-    struct HotKey
-    {
-        QString name;
-        QAbstractButton* button = nullptr;
-        QAction* action = nullptr;
-        char const* slot = nullptr;
-        QList<QKeySequence> keys;
     };
 
     PluginUI(QWidget* parent, FilterRecord* record, short* result);
@@ -123,8 +88,7 @@ public:
     // Inspection.
     Nuvel::Effect::DataUtils& document() { return dataUtils; }
     QMap<int, s_toolDef> const& toolRegistry() const { return tools; }
-    std::vector<HotKey> const& hotKeys() const { return hotKeyList; }
-    PluginActions* actions() const { return actionSet; }
+    TCorvantaActionSet* actions() const { return actionSet; }
     FilterPreviewThread* preview() const { return previewThread; }
     HostLoadThread* hostLoader() const { return hostLoadThread; }
     progressObject* progressData() const { return progress; }
@@ -235,6 +199,10 @@ private:
     Nuvel::DataView::MoveTool moveTool;
     Nuvel::DataView::ZoomTool zoomTool;
     Nuvel::LineTool lineTool;
+    Nuvel::SmudgeTool smudgeTool;
+    Nuvel::HistoryTool historyTool;
+    Nuvel::OilBrushTool oilBrushTool;
+    Nuvel::RefBrushTool refBrushTool;
     Nuvel::BrushUndoRedo brushUndoRedo;
     QMap<int, s_toolDef> tools;
     FilterRecord* filterRecord;
@@ -248,7 +216,7 @@ private:
     HostLoadThread* hostLoadThread = nullptr;
     bool resultReady = false;
     bool updating = false;
-    PluginActions* actionSet;
+    TCorvantaActionSet* actionSet;
     QCursor eyeDropCursor;
     Nuvel::EyeDropTool eyeDropTool;
     QToolButton* loadStrokeBtn = nullptr;
@@ -257,8 +225,6 @@ private:
     QToolButton* savePresetBtn = nullptr;
     Nuvel::GUI::PublishMenu* publishMenu = nullptr;
     QButtonGroup* beforeAfter = nullptr;
-    std::vector<HotKey> hotKeyList;
-    std::vector<QShortcut*> shortcuts;
     QColor oilBrushColor;
     int toolMode = 0;
     bool eyeDropperActive = false;

@@ -3,6 +3,7 @@
 // the lock states; the preview request rules over a loaded picture; a
 // whole-image run; a failed host load.
 #include "app/HostLoadThread.h"
+#include "app/HotKeys.h"
 #include "app/NuvelApplication.h"
 #include "app/PluginUI.h"
 #include "app/ProgressObject.h"
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QSet>
 #include <QMessageBox>
 #include <QTimer>
 #include <QSettings>
@@ -110,11 +112,11 @@ TEST(PluginUIWindow, InitialStateAfterConstruction)
     EXPECT_FALSE(ui.btnShowStroke->isChecked());
     EXPECT_EQ(w->getToolMode(), 0);
     EXPECT_EQ(ui.mainView->Tool(), nullptr);
-    EXPECT_TRUE(w->actions()->applyAction->isEnabled());
-    EXPECT_TRUE(w->actions()->runAction->isEnabled());
-    EXPECT_EQ(ui.btnOK->defaultAction(), w->actions()->applyAction);
-    EXPECT_EQ(ui.btnRun->defaultAction(), w->actions()->runAction);
-    EXPECT_EQ(ui.btnLink->defaultAction(), w->actions()->productWebPageAction);
+    EXPECT_TRUE(w->actions()->applyAction()->isEnabled());
+    EXPECT_TRUE(w->actions()->runAction()->isEnabled());
+    EXPECT_EQ(ui.btnOK->defaultAction(), w->actions()->applyAction());
+    EXPECT_EQ(ui.btnRun->defaultAction(), w->actions()->runAction());
+    EXPECT_EQ(ui.btnLink->defaultAction(), w->actions()->productWebPageAction());
     EXPECT_TRUE(w->documentName().isEmpty());
     EXPECT_FALSE(w->hostImageLoaded());
     EXPECT_FALSE(w->preview()->isRunning());
@@ -165,8 +167,8 @@ TEST(PluginUIWindow, ToolRegistry)
     };
     Row const rows[] = {
         {1, ui.btnMoveTool, 1, true},     {2, ui.btnLinePen, 1, true},      {3, ui.btnLineDrop, 1, true},
-        {4, ui.btnSmudgeTool, 2, false},  {6, ui.btnHistoryTool, 2, false}, {7, ui.btnOilBrush, 2, false},
-        {8, ui.btnRefBrush, 2, false},    {10, ui.btnHandTool, 3, true},    {11, ui.btnZoomTool, 3, true},
+        {4, ui.btnSmudgeTool, 2, true},   {6, ui.btnHistoryTool, 2, true},  {7, ui.btnOilBrush, 2, true},
+        {8, ui.btnRefBrush, 2, true},    {10, ui.btnHandTool, 3, true},    {11, ui.btnZoomTool, 3, true},
     };
     auto const& tools = w->toolRegistry();
     EXPECT_EQ(tools.keys(), (QList<int>{1, 2, 3, 4, 6, 7, 8, 10, 11}));
@@ -176,7 +178,28 @@ TEST(PluginUIWindow, ToolRegistry)
         EXPECT_EQ(tools[r.mode].button, r.button);
         EXPECT_EQ(tools[r.mode].views, r.views);
         EXPECT_EQ(tools[r.mode].tool != nullptr, r.hasTool);
+        EXPECT_TRUE(r.button->isEnabled());
+        bool const isBrush = r.mode >= 4 && r.mode <= 8;
+        EXPECT_EQ(tools[r.mode].brush != nullptr, isBrush);
+        if (isBrush) {
+            EXPECT_EQ(static_cast<Nuvel::DataView::AbstractTool*>(tools[r.mode].brush), tools[r.mode].tool);
+            EXPECT_EQ(tools[r.mode].brush->target, &w->document().workPlane());
+            EXPECT_NE(tools[r.mode].brush->postFilter, nullptr);
+            EXPECT_NE(tools[r.mode].brush->undo, nullptr);
+        }
     }
+    // The four brushes are distinct tools sharing one undo list.
+    QSet<Nuvel::BrushTool*> brushes;
+    for (int mode : {4, 6, 7, 8})
+        brushes.insert(tools[mode].brush);
+    EXPECT_EQ(brushes.size(), 4);
+    EXPECT_EQ(tools[4].brush->undo, tools[8].brush->undo);
+    EXPECT_EQ(tools[4].brush->postFilter, &ui.surfacePanel->postFilter);
+    auto* history = dynamic_cast<Nuvel::HistoryTool*>(tools[6].brush);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->sourceOriginal, &w->document().sourcePyramid());
+    EXPECT_EQ(history->sourceResult, &w->document().effectPlane());
+    EXPECT_NE(dynamic_cast<Nuvel::OilBrushTool*>(tools[7].brush), nullptr);
     EXPECT_EQ(tools[1].tool, &w->previewTool());
     EXPECT_EQ(tools[2].tool, tools[3].tool);
     EXPECT_TRUE(w->previewTool().IsMaskEnabled());
@@ -197,32 +220,108 @@ TEST(PluginUIWindow, ToolRegistry)
         EXPECT_FALSE(it->button->isChecked());
 }
 
+TEST(PluginUIWindow, ClosedWindowLeavesNoHotKeys)
+{
+    short code = 0;
+    auto w = makeWindow(&code);
+    EXPECT_EQ(hotKeyList.size(), 14u);
+    w.reset();
+    EXPECT_TRUE(hotKeyList.empty());
+    // A second window installs its own fourteen again.
+    auto again = makeWindow(&code);
+    EXPECT_EQ(hotKeyList.size(), 14u);
+    for (s_actionDef const& k : hotKeyList)
+        EXPECT_TRUE(k.receiver == nullptr || k.receiver == again.get() || k.receiver == k.object)
+            << k.name;
+}
+
+TEST(PluginUIWindow, BrushModesAttachTheirBrush)
+{
+    short code = 0;
+    auto w = makeWindow(&code);
+    Ui_PluginUIClass const& ui = w->ui;
+    auto const& tools = w->toolRegistry();
+    w->setBefore(false);
+    for (int mode : {4, 6, 7, 8}) {
+        SCOPED_TRACE(mode);
+        w->setToolMode(mode, true);
+        EXPECT_EQ(w->getToolMode(), mode);
+        EXPECT_TRUE(tools[mode].button->isChecked());
+        EXPECT_EQ(ui.mainView->Tool(), static_cast<Nuvel::DataView::AbstractTool*>(tools[mode].brush));
+    }
+    // A click on a brush button chooses it as well.
+    w->setToolMode(-1, false);
+    ui.btnSmudgeTool->click();
+    EXPECT_EQ(w->getToolMode(), 4);
+    EXPECT_EQ(ui.mainView->Tool(), tools[4].tool);
+}
+
+TEST(PluginUIWindow, BrushSizeKeysResizeTheCurrentBrush)
+{
+    short code = 0;
+    auto w = makeWindow(&code);
+    auto const& tools = w->toolRegistry();
+    w->setBefore(false);
+    w->setToolMode(7, true);
+    Nuvel::BrushTool* brush = tools[7].brush;
+    brush->setBrushSize(40);
+    int const other = tools[4].brush->brushSize();
+    w->keyBraceRight();
+    EXPECT_EQ(brush->brushSize(), 44);
+    w->keyBraceLeft();
+    w->keyBraceLeft();
+    EXPECT_EQ(brush->brushSize(), 36);
+    EXPECT_EQ(tools[4].brush->brushSize(), other);
+    // At the limits nothing moves past them.
+    brush->setBrushSize(brush->minSize());
+    w->keyBraceLeft();
+    EXPECT_EQ(brush->brushSize(), brush->minSize());
+    brush->setBrushSize(brush->maxSize());
+    w->keyBraceRight();
+    EXPECT_EQ(brush->brushSize(), brush->maxSize());
+    // The hand has no brush: the keys change nothing.
+    w->setToolMode(10, true);
+    brush->setBrushSize(40);
+    w->keyBraceRight();
+    EXPECT_EQ(brush->brushSize(), 40);
+}
+
 TEST(PluginUIWindow, HotKeyTable)
 {
     short code = 0;
     auto w = makeWindow(&code);
-    auto const& keys = w->hotKeys();
     QStringList names;
-    for (auto const& k : keys)
-        names << k.name;
+    for (s_actionDef const& k : hotKeyList)
+        names << QString::fromLatin1(k.name);
     EXPECT_EQ(names, (QStringList{"Help", "About", "Save Image", "Run", "Zoom In", "Zoom Out", "Size down", "Size up",
                                   "Undo", "Redo", "OilBrush", "Hand", "Zoom", "Eye Dropper"}));
     auto find = [&](char const* name) {
-        for (auto const& k : keys)
-            if (k.name == QLatin1String(name))
+        for (s_actionDef const& k : hotKeyList)
+            if (QLatin1String(k.name) == QLatin1String(name))
                 return k;
-        return PluginUI::HotKey();
+        return s_actionDef(nullptr, "", QKeySequence());
     };
     EXPECT_EQ(find("Zoom In").keys, (QList<QKeySequence>{QKeySequence(Qt::Key_Plus), QKeySequence(Qt::CTRL + Qt::Key_Plus),
                                                         QKeySequence(Qt::Key_Equal),
                                                         QKeySequence(Qt::CTRL + Qt::Key_Equal)}));
+    EXPECT_EQ(find("Zoom In").receiver, w.get());
     EXPECT_EQ(find("Size down").keys,
               (QList<QKeySequence>{QKeySequence(Qt::Key_BracketLeft), QKeySequence(Qt::Key_BraceLeft)}));
-    EXPECT_EQ(find("Undo").button, w->ui.btnUndo);
+    EXPECT_EQ(find("Undo").object, w->ui.btnUndo);
     EXPECT_EQ(find("Undo").keys, QList<QKeySequence>{QKeySequence(Qt::CTRL + Qt::Key_Z)});
-    EXPECT_EQ(find("Hand").button, w->ui.btnHandTool);
-    EXPECT_EQ(find("Run").action, w->actions()->runAction);
+    EXPECT_EQ(find("Hand").object, w->ui.btnHandTool);
+    EXPECT_EQ(find("Run").object, w->ui.btnRun);
+    EXPECT_EQ(find("Run").action, w->actions()->runAction());
     EXPECT_FALSE(find("Run").keys.isEmpty());
+    // Installed: every entry with keys has an action of the window carrying
+    // them, and the buttons carry no shortcut of their own.
+    for (s_actionDef const& k : hotKeyList) {
+        SCOPED_TRACE(k.name);
+        ASSERT_NE(k.action, nullptr);
+        EXPECT_EQ(w->QWidget::actions().contains(k.action), !k.keys.isEmpty());
+        EXPECT_EQ(k.action->shortcuts(), k.keys);
+    }
+    EXPECT_TRUE(w->ui.btnUndo->shortcut().isEmpty());
 
     // The keys reach the window's buttons.
     w->loadOnFirstShow = false;
@@ -374,7 +473,7 @@ TEST(PluginUIWindow, WholeImageRunTakesTheResultAndShowsAfter)
     w->runFilter(false);
     EXPECT_TRUE(w->isResultReady());
     EXPECT_TRUE(w->ui.btnAfter->isChecked());
-    EXPECT_FALSE(w->actions()->runAction->isChecked());
+    EXPECT_FALSE(w->actions()->runAction()->isChecked());
     EXPECT_EQ(w->actions()->menuState(), 0);
     EXPECT_EQ(w->getToolMode(), 0);
     EXPECT_EQ(w->document().workPlane().size(), ISize(96, 72));
