@@ -645,4 +645,97 @@
         <translation>Dunkel</translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Fehler beim Öffnen der Texturbibliothek</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Fehler beim Laden der Bilddaten aus der Host-Anwendung</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Nachher</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Öl</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Leinwand</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorgaben</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Radiergummi</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Striche zeigen</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Wischfinger</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Strichrichtung</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Bildverarbeitung abbrechen?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Mit den Pinseln vorgenommene Änderungen am Ergebnis gehen verloren. Fortfahren?</translation>
+    </message>
+</context>
 </TS>

@@ -645,4 +645,97 @@
         <translation>Oscuro</translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Error al abrir la biblioteca de texturas</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Error al cargar los datos de imagen de la aplicación anfitriona</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navegador</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Before</source>
+        <translation>Antes</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Después</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Óleo</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Lienzo</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Variación</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Borrador</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Mostrar trazos</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Herramienta Dedo</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Dirección del trazo</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>¿Interrumpir el procesamiento de la imagen?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Se perderán los cambios hechos al resultado con los pinceles. ¿Continuar?</translation>
+    </message>
+</context>
 </TS>

@@ -645,4 +645,97 @@
         <translation>Sombre</translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Erreur lors de l’ouverture de la bibliothèque de textures</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Erreur lors du chargement des données d’image depuis l’application hôte</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigateur</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Après</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Huile</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Toile</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Gomme</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Afficher les traits</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Outil Doigt</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Direction des traits</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Interrompre le traitement de l’image ?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Les modifications apportées au résultat avec les pinceaux seront perdues. Continuer ?</translation>
+    </message>
+</context>
 </TS>

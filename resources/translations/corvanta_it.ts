@@ -645,4 +645,97 @@
         <translation>Scuro</translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Errore nell’apertura della libreria di texture</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Errore nel caricamento dei dati immagine dall’applicazione host</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigatore</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Before</source>
+        <translation>Prima</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Dopo</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Olio</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Testo</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Tela</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Variazione</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Gomma</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Mostra tratti</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Strumento Sfumino</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Direzione dei tratti</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Warning</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Interrompere l’elaborazione dell’immagine?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Le modifiche al risultato fatte con i pennelli andranno perse. Continuare?</translation>
+    </message>
+</context>
 </TS>

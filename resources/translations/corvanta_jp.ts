@@ -645,4 +645,97 @@
         <translation>ダーク</translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>テクスチャライブラリを開けません</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>ホストアプリケーションから画像データを読み込めません</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>ナビゲーター</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Before</source>
+        <translation>処理前</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>処理後</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>油彩</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>キャンバス</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>変化</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>消しゴム</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>ストロークを表示</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>指先ツール</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>ストロークの方向</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>画像処理を中断しますか？</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>ブラシで加えた結果への変更は失われます。続行しますか？</translation>
+    </message>
+</context>
 </TS>

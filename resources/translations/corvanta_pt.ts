@@ -645,4 +645,97 @@
         <translation>Escuro</translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Erro ao abrir a biblioteca de texturas</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Erro ao carregar os dados da imagem da aplicação anfitriã</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navegador</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Before</source>
+        <translation>Antes</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Depois</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Óleo</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Tela</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Variação</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Repor</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Pré-visualização</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Borracha</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Mostrar traços</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Ferramenta Borrar</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Direção dos traços</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Interromper o processamento da imagem?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>As alterações feitas ao resultado com os pincéis serão perdidas. Continuar?</translation>
+    </message>
+</context>
 </TS>

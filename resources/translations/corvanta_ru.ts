@@ -645,4 +645,97 @@
         <translation>Тёмная</translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Ошибка открытия библиотеки текстур</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Ошибка загрузки данных изображения из основного приложения</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Навигатор</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Before</source>
+        <translation>До</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>После</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Масло</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Холст</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Вариации</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Наборы</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Ластик</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Показать штрихи</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Палец</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Направление штрихов</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Прервать обработку изображения?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Изменения результата, сделанные кистями, будут потеряны. Продолжить?</translation>
+    </message>
+</context>
 </TS>
