@@ -34,6 +34,12 @@ using Nuvel::ISize;
 using Nuvel::Effect::DataUtils;
 using Nuvel::Effect::OilstrOption;
 
+// Outside any namespace, as the resource macro needs.
+static void registerEditorImages()
+{
+    Q_INIT_RESOURCE(editor);
+}
+
 namespace {
 
 // True while runFilter works; a nested call returns at once.
@@ -87,6 +93,7 @@ PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
             Nuvel::Style::StyleManager::applyStyle(created);
     }
 
+    registerEditorImages();
     ui.setupUi(this);
     Nuvel::GUI::fixWindowFlags(this);
     if (s.contains(QStringLiteral("geometry")))
