@@ -224,6 +224,26 @@ Please verify the correct file name was given.</translation>
         <comment>Attention</comment>
         <translation>Layers</translation>
     </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Color Space</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Bit Depth</translation>
+    </message>
+    <message>
+        <source>Nuvel Info</source>
+        <comment>Attention</comment>
+        <translation>Nuvel Info</translation>
+    </message>
+    <message>
+        <source>Attention! Lost data:</source>
+        <comment>Attention</comment>
+        <translation>Attention! Lost data:</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -712,6 +732,20 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>Thumbnails View</source>
         <translation>Thumbnails</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
+    <message>
+        <source>Are you sure you want to move &apos;%1&apos; to the trash?</source>
+        <translation>Are you sure you want to move '%1' to the trash?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move %n items to the trash?</source>
+        <translation>
+            <numerusform>Are you sure you want to move %n item to the trash?</numerusform>
+            <numerusform>Are you sure you want to move %n items to the trash?</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

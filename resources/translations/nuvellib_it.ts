@@ -123,6 +123,127 @@
         <source>Remove</source>
         <translation>Rimuovi</translation>
     </message>
+    <message>
+        <source>LookIn</source>
+        <translation>Nella cartella:</translation>
+    </message>
+    <message>
+        <source>FileName</source>
+        <translation>Nome file</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Cartella</translation>
+    </message>
+    <message>
+        <source>FileType</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>AcceptOpen</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>AcceptSave</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Seleziona il file da aprire</translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation>Seleziona i file da aprire</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Salva con nome</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Ordina</translation>
+    </message>
+    <message>
+        <source>Sort Ascending</source>
+        <translation>Crescente</translation>
+    </message>
+    <message>
+        <source>Sort Descending</source>
+        <translation>Decrescente</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Rinomina</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Elimina</translation>
+    </message>
+    <message>
+        <source>Show &amp;hidden files</source>
+        <translation>Mostra file &amp;nascosti</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>Nuova &amp;cartella</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 esiste già. Sostituirlo?</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Please verify the correct file name was given.</source>
+        <translation>%1
+File non trovato.
+Verificare che il nome del file indicato sia corretto.</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>Exif/IPTC</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Trasparenza</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Profilo</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Livelli</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Spazio colore</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Profondità di bit</translation>
+    </message>
+    <message>
+        <source>Nuvel Info</source>
+        <comment>Attention</comment>
+        <translation>Informazioni Nuvel</translation>
+    </message>
+    <message>
+        <source>Attention! Lost data:</source>
+        <comment>Attention</comment>
+        <translation>Attenzione! Dati persi:</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -626,6 +747,51 @@
     <message>
         <source>Divide</source>
         <translation>Dividi</translation>
+    </message>
+</context>
+<context>
+    <name>NuvelFileDialogClass</name>
+    <message>
+        <source>Back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Avanti</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Livello superiore</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Nuova cartella</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Elenco</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Dettagli</translation>
+    </message>
+    <message>
+        <source>Thumbnails View</source>
+        <translation>Miniature</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
+    <message>
+        <source>Are you sure you want to move &apos;%1&apos; to the trash?</source>
+        <translation>Spostare davvero «%1» nel cestino?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move %n items to the trash?</source>
+        <translation>
+            <numerusform>Spostare davvero %n elemento nel cestino?</numerusform>
+            <numerusform>Spostare davvero %n elementi nel cestino?</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

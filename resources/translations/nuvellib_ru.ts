@@ -123,6 +123,127 @@
         <source>Remove</source>
         <translation>Удалить</translation>
     </message>
+    <message>
+        <source>LookIn</source>
+        <translation>В папке:</translation>
+    </message>
+    <message>
+        <source>FileName</source>
+        <translation>Имя файла</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>FileType</source>
+        <translation>Формат</translation>
+    </message>
+    <message>
+        <source>AcceptOpen</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>AcceptSave</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Выбор файла для открытия</translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation>Выбор файлов для открытия</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Сортировка</translation>
+    </message>
+    <message>
+        <source>Sort Ascending</source>
+        <translation>По возрастанию</translation>
+    </message>
+    <message>
+        <source>Sort Descending</source>
+        <translation>По убыванию</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Переименовать</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>Show &amp;hidden files</source>
+        <translation>Показывать &amp;скрытые файлы</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>&amp;Новая папка</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 уже существует. Заменить?</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Please verify the correct file name was given.</source>
+        <translation>%1
+Файл не найден.
+Проверьте правильность указанного имени файла.</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>Exif/IPTC</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Прозрачность</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Слои</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Цветовое пространство</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Разрядность</translation>
+    </message>
+    <message>
+        <source>Nuvel Info</source>
+        <comment>Attention</comment>
+        <translation>Данные Nuvel</translation>
+    </message>
+    <message>
+        <source>Attention! Lost data:</source>
+        <comment>Attention</comment>
+        <translation>Внимание! Будут потеряны:</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -626,6 +747,52 @@
     <message>
         <source>Divide</source>
         <translation>Деление</translation>
+    </message>
+</context>
+<context>
+    <name>NuvelFileDialogClass</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>На уровень вверх</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Новая папка</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Список</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Подробно</translation>
+    </message>
+    <message>
+        <source>Thumbnails View</source>
+        <translation>Эскизы</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
+    <message>
+        <source>Are you sure you want to move &apos;%1&apos; to the trash?</source>
+        <translation>Переместить «%1» в корзину?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move %n items to the trash?</source>
+        <translation>
+            <numerusform>Переместить %n объект в корзину?</numerusform>
+            <numerusform>Переместить %n объекта в корзину?</numerusform>
+            <numerusform>Переместить %n объектов в корзину?</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
