@@ -38,8 +38,9 @@ TEST(TabletCache, PressSampleMatchesOnlyYoungerThan150ms)
         cache.Store(QEvent::TabletPress, sample(7), 10000);
         const TabletInfo* t = cache.Find(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 10000 + c.age);
         EXPECT_EQ(t != nullptr, c.found) << c.age;
-        if (t)
+        if (t) {
             EXPECT_EQ(t->z, 7);
+        }
     }
 }
 

@@ -520,8 +520,9 @@ TEST(ImageWindowGL, PopupMenuHidesTheToolCursorAndClosingShowsIt)
     menu.hide();
     WindowFixture::settle();
     EXPECT_EQ(f.window->PopupCount(), 0);
-    if (f.master()->rect().contains(f.master()->mapFromGlobal(QCursor::pos())))
+    if (f.master()->rect().contains(f.master()->mapFromGlobal(QCursor::pos()))) {
         EXPECT_TRUE(tool.has("cursor 1"));
+    }
     f.window->SetTool(nullptr);
 }
 
