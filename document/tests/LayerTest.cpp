@@ -20,7 +20,12 @@ public:
     TestEffect(const TestEffect&) = default;
     Scriptable* Clone() const override { return new TestEffect(*this); }
     ePriority Priority() const override { return priority; }
+    void RescaleParameters(float) override {}
+    shared_ptr<LayerCombiner> ResultCombiner() const override { return combiner; }
+    shared_ptr<LayerCombiner>& rwResultCombiner() override { return combiner; }
+    int GetLayerEffectType() const override { return 0; }
     ePriority priority;
+    shared_ptr<LayerCombiner> combiner;
 };
 
 } // namespace

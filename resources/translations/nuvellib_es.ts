@@ -794,4 +794,51 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         </translation>
     </message>
 </context>
+<context>
+    <name>LayerEffects</name>
+    <message>
+        <source>Emboss</source>
+        <translation>Relieve</translation>
+    </message>
+    <message>
+        <source>Color Overlay</source>
+        <translation>Superposición de color</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>Sombra paralela</translation>
+    </message>
+    <message>
+        <source>Inner Shadow</source>
+        <translation>Sombra interior</translation>
+    </message>
+    <message>
+        <source>Satin</source>
+        <translation>Satinado</translation>
+    </message>
+    <message>
+        <source>Outer Glow</source>
+        <translation>Resplandor exterior</translation>
+    </message>
+    <message>
+        <source>Inner Glow</source>
+        <translation>Resplandor interior</translation>
+    </message>
+    <message>
+        <source>Color Stroke</source>
+        <translation>Trazo de color</translation>
+    </message>
+    <message>
+        <source>Bevel</source>
+        <translation>Bisel</translation>
+    </message>
+    <message>
+        <source>Scarf</source>
+        <translation>Bisel exterior</translation>
+    </message>
+    <message>
+        <source>Perspective Shadow</source>
+        <translation>Sombra en perspectiva</translation>
+    </message>
+</context>
 </TS>

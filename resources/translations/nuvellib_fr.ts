@@ -794,4 +794,51 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         </translation>
     </message>
 </context>
+<context>
+    <name>LayerEffects</name>
+    <message>
+        <source>Emboss</source>
+        <translation>Estampage</translation>
+    </message>
+    <message>
+        <source>Color Overlay</source>
+        <translation>Incrustation couleur</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>Ombre portée</translation>
+    </message>
+    <message>
+        <source>Inner Shadow</source>
+        <translation>Ombre interne</translation>
+    </message>
+    <message>
+        <source>Satin</source>
+        <translation>Satin</translation>
+    </message>
+    <message>
+        <source>Outer Glow</source>
+        <translation>Lueur externe</translation>
+    </message>
+    <message>
+        <source>Inner Glow</source>
+        <translation>Lueur interne</translation>
+    </message>
+    <message>
+        <source>Color Stroke</source>
+        <translation>Contour coloré</translation>
+    </message>
+    <message>
+        <source>Bevel</source>
+        <translation>Biseau</translation>
+    </message>
+    <message>
+        <source>Scarf</source>
+        <translation>Biseau externe</translation>
+    </message>
+    <message>
+        <source>Perspective Shadow</source>
+        <translation>Ombre en perspective</translation>
+    </message>
+</context>
 </TS>

@@ -794,4 +794,51 @@ Verificare che il nome del file indicato sia corretto.</translation>
         </translation>
     </message>
 </context>
+<context>
+    <name>LayerEffects</name>
+    <message>
+        <source>Emboss</source>
+        <translation>Rilievo</translation>
+    </message>
+    <message>
+        <source>Color Overlay</source>
+        <translation>Sovrapposizione colore</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>Ombra esterna</translation>
+    </message>
+    <message>
+        <source>Inner Shadow</source>
+        <translation>Ombra interna</translation>
+    </message>
+    <message>
+        <source>Satin</source>
+        <translation>Satina</translation>
+    </message>
+    <message>
+        <source>Outer Glow</source>
+        <translation>Bagliore esterno</translation>
+    </message>
+    <message>
+        <source>Inner Glow</source>
+        <translation>Bagliore interno</translation>
+    </message>
+    <message>
+        <source>Color Stroke</source>
+        <translation>Traccia colore</translation>
+    </message>
+    <message>
+        <source>Bevel</source>
+        <translation>Smusso</translation>
+    </message>
+    <message>
+        <source>Scarf</source>
+        <translation>Smusso esterno</translation>
+    </message>
+    <message>
+        <source>Perspective Shadow</source>
+        <translation>Ombra prospettica</translation>
+    </message>
+</context>
 </TS>

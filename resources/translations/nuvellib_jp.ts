@@ -793,4 +793,51 @@ Please verify the correct file name was given.</source>
         </translation>
     </message>
 </context>
+<context>
+    <name>LayerEffects</name>
+    <message>
+        <source>Emboss</source>
+        <translation>エンボス</translation>
+    </message>
+    <message>
+        <source>Color Overlay</source>
+        <translation>カラーオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>ドロップシャドウ</translation>
+    </message>
+    <message>
+        <source>Inner Shadow</source>
+        <translation>シャドウ（内側）</translation>
+    </message>
+    <message>
+        <source>Satin</source>
+        <translation>サテン</translation>
+    </message>
+    <message>
+        <source>Outer Glow</source>
+        <translation>光彩（外側）</translation>
+    </message>
+    <message>
+        <source>Inner Glow</source>
+        <translation>光彩（内側）</translation>
+    </message>
+    <message>
+        <source>Color Stroke</source>
+        <translation>境界線</translation>
+    </message>
+    <message>
+        <source>Bevel</source>
+        <translation>ベベル</translation>
+    </message>
+    <message>
+        <source>Scarf</source>
+        <translation>ベベル（外側）</translation>
+    </message>
+    <message>
+        <source>Perspective Shadow</source>
+        <translation>遠近法シャドウ</translation>
+    </message>
+</context>
 </TS>

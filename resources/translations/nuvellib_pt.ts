@@ -794,4 +794,51 @@ Verifique se o nome do arquivo informado está correto.</translation>
         </translation>
     </message>
 </context>
+<context>
+    <name>LayerEffects</name>
+    <message>
+        <source>Emboss</source>
+        <translation>Relevo</translation>
+    </message>
+    <message>
+        <source>Color Overlay</source>
+        <translation>Sobreposição de cor</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>Sombra projetada</translation>
+    </message>
+    <message>
+        <source>Inner Shadow</source>
+        <translation>Sombra interna</translation>
+    </message>
+    <message>
+        <source>Satin</source>
+        <translation>Cetim</translation>
+    </message>
+    <message>
+        <source>Outer Glow</source>
+        <translation>Brilho externo</translation>
+    </message>
+    <message>
+        <source>Inner Glow</source>
+        <translation>Brilho interno</translation>
+    </message>
+    <message>
+        <source>Color Stroke</source>
+        <translation>Traçado de cor</translation>
+    </message>
+    <message>
+        <source>Bevel</source>
+        <translation>Bisel</translation>
+    </message>
+    <message>
+        <source>Scarf</source>
+        <translation>Bisel externo</translation>
+    </message>
+    <message>
+        <source>Perspective Shadow</source>
+        <translation>Sombra em perspectiva</translation>
+    </message>
+</context>
 </TS>
