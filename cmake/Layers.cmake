@@ -23,8 +23,11 @@ corvanta_layer(colorstorage FOLDER colorstorage
 # ---- documents and files
 corvanta_layer(document FOLDER document
   USES colorstorage QT Core Gui Widgets)
-corvanta_layer(fileformat FOLDER document/fileformat
+# ---- the layer effects (shadows, glows, overlays, strokes, reliefs)
+corvanta_layer(layereffects FOLDER document/effects
   USES document QT Core Gui Widgets)
+corvanta_layer(fileformat FOLDER document/fileformat
+  USES layereffects QT Core Gui Widgets)
 corvanta_layer(formats FOLDER document/fileformat/formats
   USES fileformat QT Core Gui Widgets)
 
