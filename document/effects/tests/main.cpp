@@ -1,4 +1,5 @@
-// The test program: a QApplication (offscreen) for the menu and image code.
+// The layer effects test program: an offscreen QApplication (menus, colour
+// conversions) and the library's translation catalogues.
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(NuvelLib);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
