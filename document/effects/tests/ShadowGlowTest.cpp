@@ -429,4 +429,42 @@ TEST(InnerGlowTest, GlowsFromEveryPlaneEdge)
     EXPECT_EQ(dirty.TotalDirty().BoundsBox(), IRect(0, 0, 30, 30));
 }
 
+TEST(InnerGlowTest, HardGlowInsideASquareAtEachLevel)
+{
+    InnerGlow glow;
+    glow.rwParams().choke = 100;
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        const int s = 1 << level;
+        const IRect sq(64 / s, 64 / s, 192 / s, 192 / s);
+        const int size = level == 0 ? 10 : (level == 1 ? 5 : 3);
+        const DataChannel alpha = squareAlphaShadow(256, IRect(64, 64, 192, 192), -1, level);
+        const Render out = renderEffect(glow, alpha, alpha.rect(), sq, 1.0f / s);
+        EXPECT_EQ(out.bounds, sq);
+        const int y = sq.top + sq.height() / 2;
+        EXPECT_EQ(alphaAt(out, sq.left, y), 1.0f);
+        EXPECT_EQ(alphaAt(out, sq.left + size / 2, y), 1.0f);
+        EXPECT_EQ(alphaAt(out, sq.left + size + 2, y), 0.0f);
+        // Outside the shape the inverted mask is full as well (the scene
+        // graph composes it into the layer's own pixels only).
+        EXPECT_EQ(alphaAt(out, sq.left - 2, y), 1.0f);
+    }
+}
+
+TEST(OuterGlowTest, MatchesSlowPipeline)
+{
+    const DataChannel alpha = makeChannel(200, 200, -2, [](int x, int y) {
+        return (x - 90) * (x - 90) + (y - 110) * (y - 110) < 50 * 50 ? 1.0f : 0.0f;
+    });
+    const std::vector<float> input = readChannel(alpha, alpha.rect());
+    OuterGlow glow; // spread 50, size 10
+    const Render out = renderEffect(glow, alpha, alpha.rect(), IRect(40, 60, 141, 161), 1.0f);
+    EXPECT_EQ(out.bounds, IRect(30, 50, 151, 171));
+    for (int y = 50; y < 171; y += 3)
+        for (int x = 30; x < 151; x += 4) {
+            const double expected = slowShadowSample(input, 200, 200, 10.0f / 3.0f, x, y, 0.5f, false);
+            ASSERT_NEAR(alphaAt(out, x, y), expected, 1.0 / 65535 + 1e-4) << x << "," << y;
+        }
+}
+
 } // namespace
