@@ -1,0 +1,188 @@
+#pragma once
+// The reader window over one block of a layered document file, and the
+// tile dump that every channel of one load refers to.
+//
+// A window is [start, start + length) of its parent (the outer reader or
+// another window); all windows share the device and its position, so a
+// reader re-seeks (Seek(0), or by opening a window) after using another
+// one. Every read of a window stays inside it: single values end in "Read
+// beyond of file!", buffer and codec reads are cut at the window's end.
+//
+// Container readers: ReadTable() (the directory, CRC-checked, every entry
+// inside the block's data area), then Seek(0), read the header, take
+// Position() as the base, and open children with OpenChild(entry, base).
+//
+// What comes from a file is checked before it is used: window bounds,
+// directory lengths and entry extents, packed integers (5 / 10 bytes at
+// most), channel sizes (within the reader limits, tile counts within the
+// block), tile indexes (within the dump, tiles shared only between channels
+// of one sample size), the number of tile slots and decoded tile bytes of
+// one load, and metadata nesting. Damage gives FileFormatError ("Damaged
+// file!", "Read beyond of file!", "CRC error!", "Invalid block size!",
+// "Read error!"); readers hand over a channel, plane, selection or metadata
+// tree only when it was read whole.
+
+#include "document/fileformat/BaseReadWrite.h"
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/formats/nuvel/NuvelTags.h"
+
+#include "base/Size.h"
+#include "datastorage/DataChannel.h"
+#include "document/Scriptable.h"
+
+#include <QFont>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Nuvel {
+namespace DataStorage {
+class ChannelSet;
+class ColorExchange;
+class PixelPlane;
+class ProgressData;
+} // namespace DataStorage
+namespace Document {
+class MetaData;
+class Selection;
+namespace FileFormat {
+
+class TilesDump;
+
+// The translated texts of the format's structural errors.
+FileFormatError NuvelDamagedFile();      // "Damaged file!"
+FileFormatError NuvelReadBeyond();       // "Read beyond of file!"
+FileFormatError NuvelCrcError();         // "CRC error!"
+FileFormatError NuvelInvalidBlockSize(); // "Invalid block size!"
+
+class BlockFileStruct : protected BaseReadWrite {
+public:
+    struct TableElement {
+        unsigned tag;
+        unsigned long long offset; // from the end of the container's header
+        unsigned long long length;
+    };
+    typedef std::vector<TableElement> Table;
+
+    // Nesting of metadata sections a reader follows.
+    static constexpr int MaxSectionDepth = 32;
+    // Largest side of a channel read from a file.
+    static constexpr unsigned MaxSide = 300000;
+
+    BlockFileStruct(BaseReadWrite* parent, unsigned long long start, unsigned long long length);
+    BlockFileStruct(BlockFileStruct* parent, unsigned long long start, unsigned long long length);
+    ~BlockFileStruct() override;
+
+    BaseReadWrite* stream() { return this; }
+    unsigned long long Start() const { return m_start; }
+    // The end of the children found by the last ReadTable.
+    unsigned long long DataEnd() const { return m_dataEnd; }
+
+    unsigned long long Size() override;
+    unsigned long long Position() override;
+    bool Seek(unsigned long long pos) override;
+    unsigned char GetChar() override;
+    unsigned short ReadWord() override;
+    unsigned int ReadLong() override;
+    unsigned long long ReadLongLong() override;
+    float ReadFloat() override;
+    double ReadDouble() override;
+    long long ReadBuffer(unsigned char* buf, long long n) override;
+    long long ReadBuffer(unsigned short* buf, long long n) override;
+    long long ReadBuffer(uint24* buf, long long n) override;
+    long long ReadBuffer(unsigned int* buf, long long n) override;
+    long long ReadBuffer(unsigned long long* buf, long long n) override;
+    long long ReadBuffer(float* buf, long long n) override;
+    long long ReadBuffer(double* buf, long long n) override;
+
+    using BaseReadWrite::GetCodec;
+    using BaseReadWrite::isLittleEndian;
+    using BaseReadWrite::Read;
+    using BaseReadWrite::ReadDecoded;
+    using BaseReadWrite::SetCodec;
+    using BaseReadWrite::Skip;
+
+    // Primitives.
+    unsigned int ReadPackedLong();
+    unsigned long long ReadPackedLongLong();
+    QString ReadText();
+    // Null when fewer units than announced could be decoded.
+    QString ReadTextBlock();
+    QByteArray ReadByteArray();
+    void ReadChannelSet(DataStorage::ChannelSet& set);
+
+    // The directory of this window; entries in directory order.
+    Table ReadTable();
+    // A window on a child: base + offset + length must lie in the data area
+    // that the last ReadTable found ("Damaged file!" otherwise).
+    std::unique_ptr<BlockFileStruct> OpenChild(const TableElement& entry, unsigned long long base);
+
+    // Tile store and channel blocks.
+    void ReadTiles(std::vector<long long>& offsets, bool hasCodecByte);
+    void ReadTile(const std::vector<long long>& offsets, DataStorage::DataChannel::TileReadWrite& cursor,
+        unsigned index);
+    void ReadDataChannel(TilesDump& dump, DataStorage::DataChannel& out, DataStorage::ProgressData* progress);
+    void ReadDataChannelOld(TilesDump& dump, DataStorage::DataChannel& out, DataStorage::ProgressData* progress);
+    void ReadPixelPlane(TilesDump& dump, DataStorage::PixelPlane& out, DataStorage::ProgressData* progress);
+    void ReadSelection(TilesDump& dump, Selection& selection);
+    ISize GetPixelPlaneSize();
+
+    // Colour and font records.
+    bool ReadColor(DataStorage::ColorExchange& colour);
+    QFont ReadFont();
+
+    // Metadata blocks.
+    bool ReadMetaData(TilesDump& dump, shared_ptr<MetaData>& metadata);
+    bool ReadMetaDataSection(TilesDump& dump, PContainerNode parent, int depth = 1);
+    bool ReadMetaDataValue(TilesDump& dump, PContainerNode parent);
+
+private:
+    void open(BaseReadWrite* parent, unsigned long long start, unsigned long long length);
+    void need(unsigned long long bytes);
+    unsigned long long remaining();
+    template <typename T> long long boundedRead(T* buf, long long n);
+    void readChannelBody(TilesDump& dump, DataStorage::DataChannel& out, DataStorage::ProgressData* progress,
+        bool old);
+    void readUniformValue(int type, void* value);
+
+    BaseReadWrite* m_parent = nullptr;
+    unsigned long long m_start = 0;
+    unsigned long long m_length = 0;
+    unsigned long long m_dataEnd = 0; // end of the children, from the last ReadTable
+};
+
+// Access to the tile dump of one load. Each tile is decoded at most once;
+// every channel that names its index shares the decoded tile. The reader
+// window is shared by copies; the cache and offsets are copied. Also keeps
+// the load's budgets: tile slots of all channels read, bytes of decoded
+// tiles (shared by copies).
+class TilesDump {
+public:
+    TilesDump();
+    // Takes the window (may be null: no dump) and reads the offsets.
+    TilesDump(BlockFileStruct* window, bool hasCodecByte);
+
+    // Makes tile k of the channel the dump's tile `index`.
+    void ReadTile(DataStorage::DataChannel& channel, int k, unsigned index);
+    size_t Count() const { return m_offsets.size(); }
+    // Charges a new channel of `tiles` tile slots to the load ("Damaged
+    // file!" beyond the budget).
+    void ChargeTiles(unsigned long long tiles);
+
+private:
+    struct Budget {
+        unsigned long long tileSlots = 0;
+        unsigned long long decodedBytes = 0;
+    };
+    std::shared_ptr<BlockFileStruct> m_reader;
+    std::vector<long long> m_offsets;
+    std::map<unsigned, DataStorage::DataChannel::ptr_t> m_cache;
+    std::shared_ptr<Budget> m_budget;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

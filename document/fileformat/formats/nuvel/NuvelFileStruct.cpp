@@ -1,0 +1,531 @@
+#include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/formats/nuvel/NuvelMetaTypes.h"
+#include "document/fileformat/formats/nuvel/NuvelTags.h"
+
+#include "colorstorage/ColorExchange.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "datastorage/ChannelSet.h"
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
+#include "document/Selection.h"
+
+#include <QColor>
+#include <QFont>
+#include <QIODevice>
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using namespace DataStorage;
+
+const unsigned char NuvelFileStruct::Signature[8] = { 'N', 'u', 'v', 'e', 'l', 0x0D, 0x0A, 0x00 };
+
+int DataChannelMetaType()
+{
+    static const int id = qRegisterMetaType<DataChannel::shared_ptr_t>("Nuvel::DataStorage::DataChannel::shared_ptr_t");
+    return id;
+}
+
+namespace {
+
+// Keeps a tile resident and unchanged while it is encoded.
+class TileLocker {
+public:
+    explicit TileLocker(const TilePtr& tile) : m_tile(tile) { m_tile->lock(TileDescriptor::ReadLock); }
+    ~TileLocker() { m_tile->unlock(TileDescriptor::ReadLock); }
+    TileLocker(const TileLocker&) = delete;
+    TileLocker& operator=(const TileLocker&) = delete;
+
+private:
+    TilePtr m_tile;
+};
+
+unsigned channelMask(const ChannelSet& set)
+{
+    unsigned mask = 0;
+    for (int i = 0; i < kChannelCount; ++i)
+        if (set.has(i))
+            mask |= 1u << i;
+    return mask;
+}
+
+} // namespace
+
+NuvelFileStruct::NuvelFileStruct(QIODevice* device) : BaseReadWrite(device, 0x4949)
+{
+    Seek(0);
+    SetCodec(std::make_shared<Codecs::NuvelZipPredCodec>(this));
+}
+
+NuvelFileStruct::~NuvelFileStruct()
+{
+    m_tiles.clear();
+    m_registry.clear();
+}
+
+long long NuvelFileStruct::WriteSignature() { return WriteBuffer(Signature, 8); }
+
+bool NuvelFileStruct::ReadSignature()
+{
+    if (!Seek(0))
+        return false;
+    unsigned char bytes[8];
+    if (ReadBuffer(bytes, 8) != 8)
+        return false;
+    return std::memcmp(bytes, Signature, 8) == 0;
+}
+
+// ---------------------------------------------------------------- primitives
+
+long long NuvelFileStruct::WritePackedLong(unsigned int v) { return WritePackedLongLong(v); }
+
+long long NuvelFileStruct::WritePackedLongLong(unsigned long long v)
+{
+    unsigned char bytes[10];
+    int n = 0;
+    while (v > 127) {
+        bytes[n++] = static_cast<unsigned char>((v & 0x7F) | 0x80);
+        v >>= 7;
+    }
+    bytes[n++] = static_cast<unsigned char>(v);
+    return WriteBuffer(bytes, n);
+}
+
+long long NuvelFileStruct::WriteText(const QString& text)
+{
+    const long long units = text.size();
+    long long n = 0;
+    if (units > 0)
+        n += WriteBuffer(reinterpret_cast<const unsigned short*>(text.utf16()), units);
+    n += WriteWord(0);
+    return n;
+}
+
+long long NuvelFileStruct::WriteTextBlock(const QString& text)
+{
+    const long long units = text.size();
+    if (units > 0x7FFFFFFF)
+        throw FileFormatError::writeError();
+    long long n = WriteLong(static_cast<unsigned>(units * 2));
+    if (units > 0)
+        n += WriteEncoded(reinterpret_cast<const unsigned short*>(text.utf16()), static_cast<unsigned>(units));
+    return n;
+}
+
+long long NuvelFileStruct::WriteByteArray(const QByteArray& bytes)
+{
+    long long n = 0;
+    if (!bytes.isEmpty())
+        n += WriteBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    PutChar(0);
+    return n + 1;
+}
+
+long long NuvelFileStruct::WriteChannelSet(const ChannelSet& set) { return WriteLong(channelMask(set)); }
+
+long long NuvelFileStruct::WriteTagsTable(const std::vector<std::pair<unsigned, long long>>& entries)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    long long count = 0;
+    for (const auto& e : entries) {
+        unsigned char bytes[12];
+        int size;
+        const unsigned long long length = static_cast<unsigned long long>(e.second);
+        if (length < (1ull << 32)) {
+            const unsigned tag = e.first & 0xFFFFFF;
+            const unsigned len = static_cast<unsigned>(length);
+            for (int i = 0; i < 4; ++i) {
+                bytes[i] = static_cast<unsigned char>(tag >> (8 * i));
+                bytes[4 + i] = static_cast<unsigned char>(len >> (8 * i));
+            }
+            size = 8;
+        } else {
+            const unsigned tag = (e.first & 0xFFFFFF) | 0x80000000u;
+            for (int i = 0; i < 4; ++i)
+                bytes[i] = static_cast<unsigned char>(tag >> (8 * i));
+            for (int i = 0; i < 8; ++i)
+                bytes[4 + i] = static_cast<unsigned char>(length >> (8 * i));
+            size = 12;
+        }
+        crc = crc32(crc, bytes, static_cast<uInt>(size));
+        count += WriteBuffer(bytes, size);
+    }
+    count += WriteLong(entries.empty() ? 0u : static_cast<unsigned>(crc));
+    WriteLong(static_cast<unsigned>(count));
+    return count + 4;
+}
+
+// ---------------------------------------------------------------- channels and tiles
+
+int NuvelFileStruct::registerTile(const TilePtr& tile)
+{
+    const auto it = m_registry.find(tile.get());
+    if (it != m_registry.end())
+        return it->second;
+    const int index = int(m_tiles.size());
+    m_registry.emplace(tile.get(), index);
+    m_tiles.push_back(tile);
+    return index;
+}
+
+long long NuvelFileStruct::WriteDataChannel(const DataChannel& channel)
+{
+    const int n = channel.tileCount();
+    if (n <= 0)
+        return 0;
+    // Opaque sample types have no stored form: refuse rather than write a
+    // channel that cannot be read back.
+    if (!isTypedChannelType(channel.type()))
+        throw FileFormatError::writeError();
+    long long bytes = WriteLong(unsigned(channel.width()));
+    bytes += WriteLong(unsigned(channel.height()));
+    PutChar(static_cast<unsigned char>(static_cast<signed char>(channel.type())));
+    PutChar(0);
+    bytes += 2;
+    for (int i = 0; i < n; ++i) {
+        TilePtr tile;
+        channel.lockTiles();
+        try {
+            tile = channel.coalesced(i);
+        } catch (...) {
+            channel.unlockTiles();
+            throw;
+        }
+        channel.unlockTiles();
+        bytes += WritePackedLong(unsigned(registerTile(tile)));
+    }
+    return bytes;
+}
+
+long long NuvelFileStruct::WriteMonotoneDataChannel(const DataChannel& channel)
+{
+    if (channel.tileCount() <= 0)
+        return 0;
+    if (!isTypedChannelType(channel.type()))
+        throw FileFormatError::writeError();
+    long long bytes = WriteLong(unsigned(channel.width()));
+    bytes += WriteLong(unsigned(channel.height()));
+    PutChar(static_cast<unsigned char>(static_cast<signed char>(channel.type())));
+    PutChar(0x4D);
+    bytes += 2;
+    unsigned char value[8] = {};
+    channel.getTileMonotoneValue(0, value);
+    switch (channel.type()) {
+    case ChannelType_u8: PutChar(value[0]); bytes += 1; break;
+    case ChannelType_u16: { unsigned short v; std::memcpy(&v, value, 2); bytes += WriteWord(v); break; }
+    case ChannelType_float: { float v; std::memcpy(&v, value, 4); bytes += WriteFloat(v); break; }
+    case ChannelType_double: { double v; std::memcpy(&v, value, 8); bytes += WriteDouble(v); break; }
+    default: break;
+    }
+    return bytes;
+}
+
+long long NuvelFileStruct::WritePixelPlane(const PixelPlane& plane)
+{
+    const ChannelSet set = plane.channelSet(cfAll);
+    if (plane.count() == 0 || set.isEmpty())
+        return 0;
+    long long bytes = WriteLong(channelMask(set));
+    std::vector<std::pair<unsigned, long long>> entries;
+    for (Channel id : set) {
+        const DataChannel* channel = plane.channelReadOnly(id);
+        long long length = 0;
+        if (channel) {
+            if (channel->isMonotone(nullptr))
+                length = WriteMonotoneDataChannel(*channel);
+            else
+                length = WriteDataChannel(*channel);
+        }
+        entries.emplace_back(TAG_CHANNEL, length);
+        bytes += length;
+    }
+    return bytes + WriteTagsTable(entries);
+}
+
+long long NuvelFileStruct::WriteSelection(const shared_ptr<Selection>& selection)
+{
+    if (!selection)
+        return 0;
+    long long bytes = WriteText(selection->Name());
+    bytes += WriteLong(selection->Flags());
+    bytes += WriteLong(static_cast<unsigned>(selection->Offset().x));
+    bytes += WriteLong(static_cast<unsigned>(selection->Offset().y));
+    const IRect bounds = selection->OpacityBounds();
+    bytes += WriteLong(static_cast<unsigned>(bounds.left));
+    bytes += WriteLong(static_cast<unsigned>(bounds.top));
+    bytes += WriteLong(static_cast<unsigned>(bounds.right));
+    bytes += WriteLong(static_cast<unsigned>(bounds.bottom));
+    std::vector<std::pair<unsigned, long long>> entries;
+    if (selection->Raster()) {
+        const long long length = WriteDataChannel(*selection->Raster());
+        if (length != 0)
+            entries.emplace_back(TAG_CHANNEL, length);
+        bytes += length;
+    }
+    return bytes + WriteTagsTable(entries);
+}
+
+long long NuvelFileStruct::WriteTiles(eCodecType codec, ProgressData* progress)
+{
+    // Readers expect the codec byte of a tag-30 dump: only known codecs.
+    std::shared_ptr<Codecs::BaseCodec> coder = Codecs::MakeNuvelCodec(int(codec), this);
+    if (!coder)
+        throw FileFormatError::writeError();
+    const std::shared_ptr<Codecs::BaseCodec> previous = GetCodec();
+    SetCodec(coder);
+    long long total = 0;
+    try {
+        PutChar(static_cast<unsigned char>(codec));
+        total = 1;
+        ProgressHelper steps(progress, int(m_tiles.size()));
+        for (const TilePtr& tile : m_tiles) {
+            const int s = tile->bytesPerSample();
+            TileLocker locker(tile);
+            const unsigned long long p = Position();
+            WriteWord(static_cast<unsigned short>(s));
+            if (tile->monotoneState() == 0) {
+                const void* data = tile->data();
+                long long length = 0;
+                switch (s) {
+                case 1: length = WriteEncoded(static_cast<const unsigned char*>(data), TileDescriptor::Samples); break;
+                case 2: length = WriteEncoded(static_cast<const unsigned short*>(data), TileDescriptor::Samples); break;
+                case 4: length = WriteEncoded(static_cast<const float*>(data), TileDescriptor::Samples); break;
+                case 8: length = WriteEncoded(static_cast<const double*>(data), TileDescriptor::Samples); break;
+                default: break;
+                }
+                // The length field cannot hold more, and must never look
+                // like a uniform value.
+                if (length > 0xFFFF || length == s)
+                    throw FileFormatError::writeError();
+                if (!Seek(p))
+                    throw FileFormatError::seekError();
+                WriteWord(static_cast<unsigned short>(length));
+                if (!Skip(length))
+                    throw FileFormatError::seekError();
+                total += 2 + length;
+            } else {
+                unsigned char value[8] = {};
+                tile->getMonotoneValue(value);
+                switch (s) {
+                case 1: PutChar(value[0]); break;
+                case 2: { unsigned short v; std::memcpy(&v, value, 2); WriteWord(v); break; }
+                case 4: { float v; std::memcpy(&v, value, 4); WriteFloat(v); break; }
+                case 8: { double v; std::memcpy(&v, value, 8); WriteDouble(v); break; }
+                default: throw FileFormatError::writeError();
+                }
+                total += 2 + s;
+            }
+            steps.NextStep();
+        }
+    } catch (...) {
+        SetCodec(previous);
+        throw;
+    }
+    SetCodec(previous);
+    return total;
+}
+
+// ---------------------------------------------------------------- colour and font
+
+long long NuvelFileStruct::WriteColor(const ColorExchange& colour)
+{
+    const unsigned long long start = Position();
+    PutChar(0);
+    ColorExchange stored = colour;
+    const ColorSpace cs = colour.colorSpace();
+    if (cs != csNone && colour.profile() && colour.profile() != ManagerCMM_Profile()->GetDefault(cs)) {
+        ColorExchange lab(PixelFormat(ChannelSet::standardChannels(csLab, true), ChannelType_float),
+            CMM::cProfile::ptr_t(), nullptr);
+        colour.ConvertTo(lab);
+        stored = lab;
+    }
+    const int space = int(stored.colorSpace());
+    PutChar(static_cast<unsigned char>(space));
+    const float* values = stored.values();
+    if (space >= 1 && space <= 4) {
+        const int n = space == 1 ? 1 : (space == 3 ? 4 : 3);
+        for (int i = 0; i < n; ++i)
+            WriteFloat(values[i]);
+        if (values[n] != 1.0f)
+            WriteFloat(values[n]);
+    } else {
+        PutChar(static_cast<unsigned char>(stored.extraChannel()));
+        WriteFloat(values[0]);
+    }
+    const unsigned long long end = Position();
+    if (!Seek(start))
+        throw FileFormatError::seekError();
+    PutChar(static_cast<unsigned char>(end - start));
+    if (!Skip(static_cast<long long>(end - start - 1)))
+        throw FileFormatError::seekError();
+    return static_cast<long long>(end - start);
+}
+
+long long NuvelFileStruct::WriteFont(const QFont& font)
+{
+    long long n = WriteText(font.family());
+    n += WriteFloat(float(font.pointSizeF()));
+    n += WriteLong(static_cast<unsigned>(font.weight()));
+    PutChar(static_cast<unsigned char>(font.capitalization()));
+    unsigned char bits = 0;
+    if (font.style() != QFont::StyleNormal)
+        bits |= 1;
+    if (font.underline())
+        bits |= 2;
+    if (font.strikeOut())
+        bits |= 4;
+    if (font.styleStrategy() & QFont::PreferAntialias)
+        bits |= 8;
+    PutChar(bits);
+    return n + 2;
+}
+
+// ---------------------------------------------------------------- metadata
+
+long long NuvelFileStruct::WriteMetaData(const shared_ptr<MetaData>& metadata, bool withExternal)
+{
+    if (!metadata || !metadata->Root())
+        return 0;
+    std::vector<QByteArray> names;
+    for (const auto& section : metadata->Root()->Subsections()) {
+        if (!section)
+            continue;
+        const QByteArray& name = section->Name();
+        if (name == "TMP" || name == "STD")
+            continue;
+        if (!withExternal && (name == "EXIF" || name == "IPTC" || name == "GPS" || name == "XMP"))
+            continue;
+        names.push_back(name);
+    }
+    if (names.empty())
+        return 0;
+    long long bytes = WriteByteArray(QByteArray("/"));
+    std::vector<std::pair<unsigned, long long>> entries;
+    for (const QByteArray& name : names) {
+        // The section of exactly this name (lookups ignore case).
+        shared_ptr<MetaDataSection> section;
+        for (const auto& s : metadata->Root()->Subsections())
+            if (s && s->Name() == name) {
+                section = s;
+                break;
+            }
+        const long long length = WriteMetaDataSection(section);
+        if (length != 0)
+            entries.emplace_back(TAG_META_SECTION, length);
+        bytes += length;
+    }
+    return bytes + WriteTagsTable(entries);
+}
+
+long long NuvelFileStruct::WriteMetaDataSection(const shared_ptr<MetaDataSection>& section)
+{
+    if (!section || (section->Entries().empty() && section->Subsections().empty()))
+        return 0;
+    long long bytes = WriteByteArray(section->Name());
+    std::vector<std::pair<unsigned, long long>> entries;
+    for (const auto& sub : section->Subsections()) {
+        const long long length = WriteMetaDataSection(sub);
+        if (length != 0)
+            entries.emplace_back(TAG_META_SECTION, length);
+        bytes += length;
+    }
+    for (const auto& entry : section->Entries()) {
+        const long long length = WriteMetaDataValue(entry);
+        if (length != 0)
+            entries.emplace_back(TAG_META_VALUE, length);
+        bytes += length;
+    }
+    return bytes + WriteTagsTable(entries);
+}
+
+namespace {
+
+int valueCode(const QVariant& v)
+{
+    const int t = v.userType();
+    if (t == DataChannelMetaType())
+        return 16;
+    switch (t) {
+    case QMetaType::Bool: return 1;
+    case QMetaType::QChar: return 2;
+    case QMetaType::Int: return 6;
+    case QMetaType::UInt: return 7;
+    case QMetaType::LongLong: return 8;
+    case QMetaType::ULongLong: return 9;
+    case QMetaType::Double: return 11;
+    case QMetaType::QByteArray: return 13;
+    case QMetaType::QString: return 14;
+    case QMetaType::QColor: return 15;
+    default: return 0;
+    }
+}
+
+bool writableChannel(const QVariant& v)
+{
+    const DataChannel::shared_ptr_t channel = v.value<DataChannel::shared_ptr_t>();
+    return channel && channel->tileCount() > 0;
+}
+
+} // namespace
+
+long long NuvelFileStruct::WriteMetaDataValue(const MetaDataSection::Entry& entry)
+{
+    const QVariant& value = entry.value;
+    QVariantList elements;
+    bool list = false;
+    if (value.userType() == QMetaType::QVariantList) {
+        elements = value.toList();
+        list = true;
+        if (elements.isEmpty())
+            return 0;
+    } else {
+        elements.append(value);
+    }
+    const int code = valueCode(elements.first());
+    if (code == 0)
+        return 0;
+    if (list && elements.size() > 0xFFFF)
+        throw FileFormatError::writeError();
+    if (code == 16) {
+        // A channel value without tiles has no stored form.
+        for (const QVariant& e : elements)
+            if (!writableChannel(e))
+                return 0;
+    }
+    long long bytes = WriteByteArray(entry.name);
+    bytes += WriteWord(static_cast<unsigned short>(code | (list ? 0x8000 : 0)));
+    if (list)
+        bytes += WriteWord(static_cast<unsigned short>(elements.size()));
+    for (const QVariant& e : elements) {
+        switch (code) {
+        case 1:
+        case 2:
+            PutChar(static_cast<unsigned char>(e.toUInt()));
+            bytes += 1;
+            break;
+        case 6:
+        case 7: bytes += WriteLong(e.toUInt()); break;
+        case 8:
+        case 9: bytes += WriteLongLong(e.toULongLong()); break;
+        case 11: bytes += WriteDouble(e.toDouble()); break;
+        case 13: bytes += WriteByteArray(e.toByteArray()); break;
+        case 14: bytes += WriteText(e.toString()); break;
+        case 15: bytes += WriteColor(ColorExchange(e.value<QColor>())); break;
+        case 16: bytes += WriteDataChannel(*e.value<DataChannel::shared_ptr_t>()); break;
+        default: break;
+        }
+    }
+    return bytes;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,101 @@
+#pragma once
+// The writer of the layered document file (also the outermost reader object
+// of a load): a little-endian BaseReadWrite over the output device with the
+// NuvelZipPredCodec as its row codec, and the tile list that the tile dump
+// is written from.
+//
+// File shape: the 8-byte signature "Nuvel\r\n\0", then nested containers.
+// A container is its header, its child blocks back to back, and a block
+// directory: one entry per child (u32 tag + u32 length, or, for lengths of
+// 2^32 and more, u32 tag | 0x80000000 + u64 length), the CRC-32 of the entry
+// bytes and the u32 directory length (entries + 4). Writing is forward only;
+// every operation returns the number of bytes it wrote, which the caller
+// adds into the length of the enclosing block.
+//
+// Tiles: channel blocks name tiles by their index in the tile list; a tile
+// object shared by several channels gets one index (identity, not content).
+// WriteTiles dumps the listed tiles once, after everything that refers to
+// them.
+
+#include "document/fileformat/BaseReadWrite.h"
+#include "document/fileformat/formats/nuvel/NuvelCodecs.h"
+
+#include "datastorage/TileDescriptor.h"
+#include "document/MetaData.h"
+#include "document/Scriptable.h"
+
+#include <QString>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class QFont;
+class QIODevice;
+
+namespace Nuvel {
+namespace DataStorage {
+class ChannelSet;
+class ColorExchange;
+class DataChannel;
+class PixelPlane;
+class ProgressData;
+} // namespace DataStorage
+namespace Document {
+class Selection;
+namespace FileFormat {
+
+class NuvelFileStruct : public BaseReadWrite {
+public:
+    static const unsigned char Signature[8];
+
+    explicit NuvelFileStruct(QIODevice* device);
+    ~NuvelFileStruct() override;
+
+    long long WriteSignature();
+    // True when the first 8 bytes are the signature (no exception).
+    bool ReadSignature();
+
+    // Primitives.
+    long long WritePackedLong(unsigned int v);
+    long long WritePackedLongLong(unsigned long long v);
+    long long WriteText(const QString& text);
+    long long WriteTextBlock(const QString& text);
+    long long WriteByteArray(const QByteArray& bytes);
+    long long WriteChannelSet(const DataStorage::ChannelSet& set);
+    long long WriteTagsTable(const std::vector<std::pair<unsigned, long long>>& entries);
+
+    // Channels, planes, selections and the tile dump.
+    long long WriteDataChannel(const DataStorage::DataChannel& channel);
+    long long WriteMonotoneDataChannel(const DataStorage::DataChannel& channel);
+    long long WritePixelPlane(const DataStorage::PixelPlane& plane);
+    long long WriteImage(const DataStorage::PixelPlane& plane) { return WritePixelPlane(plane); }
+    long long WriteSelection(const shared_ptr<Selection>& selection);
+    long long WriteTiles(eCodecType codec, DataStorage::ProgressData* progress);
+
+    // Colour and font records.
+    long long WriteColor(const DataStorage::ColorExchange& colour);
+    long long WriteFont(const QFont& font);
+
+    // Metadata blocks.
+    long long WriteMetaData(const shared_ptr<MetaData>& metadata, bool withExternal);
+    long long WriteMetaDataSection(const shared_ptr<MetaDataSection>& section);
+    long long WriteMetaDataValue(const MetaDataSection::Entry& entry);
+
+    size_t TileCount() const { return m_tiles.size(); }
+
+    unsigned width = 64;
+    unsigned height = 64;
+    double xResolution = 72.0;
+    double yResolution = 72.0;
+
+private:
+    int registerTile(const DataStorage::TilePtr& tile);
+
+    std::map<const DataStorage::TileDescriptor*, int> m_registry;
+    std::vector<DataStorage::TilePtr> m_tiles;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,105 @@
+// The block reader over the fuzz corpus and the regression inputs, and over
+// documents of our own writer (which also make the corpus seeds: run with
+// NUVEL_WRITE_SEEDS=<folder> to write them).
+
+#include "NuvelTestSupport.h"
+
+#include "document/fileformat/formats/nuvel/fuzz/NuvelFuzzBody.h"
+
+#include "datastorage/ChannelSet.h"
+#include "datastorage/PixelPlane.h"
+#include "document/MetaData.h"
+#include "document/Selection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace NuvelTest;
+using namespace Nuvel;
+using namespace Nuvel::DataStorage;
+
+namespace {
+
+std::vector<std::pair<QString, QByteArray>> SeedDocumentsForFuzz()
+{
+    std::vector<std::pair<QString, QByteArray>> seeds;
+    PixelPlane plane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, ISize(70, 66), PixelPlane::ProfilePtr());
+    DataChannel* red = plane.channelWriteOnly(chRed);
+    const uint8_t v = 200;
+    red->fillRect(IRect(3, 4, 40, 30), &v);
+    Document::shared_ptr<Document::Selection> selection(new Document::Selection());
+    selection->SetName(QStringLiteral("sel"));
+    DataChannel mask(ISize(70, 66), ChannelType_u8);
+    mask.fillRect(IRect(0, 0, 20, 20), &v);
+    selection->SetRaster(Document::ChannelPtr(new DataChannel(mask)));
+    Document::shared_ptr<Document::MetaData> meta(new Document::MetaData());
+    meta->rwGetSection("/NUVEL/Sub")->SetValue("Colour", QColor(1, 2, 3));
+    meta->rwGetSection("/NUVEL")->SetValue("Numbers", QVariantList { 1, 2, 3 });
+    for (eCodecType codec : { ctRaw, ctZip, ctZipPred, ctLossy }) {
+        const QByteArray doc = WriteBody(
+            [&](NuvelFileStruct& f) {
+                Entries e;
+                e.emplace_back(TAG_COMPOSITE, f.WritePixelPlane(plane));
+                e.emplace_back(TAG_SELECTION, f.WriteSelection(selection));
+                e.emplace_back(TAG_META_INFO, f.WriteMetaData(meta, false));
+                e.emplace_back(TAG_FONT, f.WriteFont(QFont(QStringLiteral("DejaVu Sans"), 12)));
+                e.emplace_back(TAG_TEXT, f.WriteTextBlock(QStringLiteral("text of a layer")));
+                return e;
+            },
+            codec);
+        seeds.emplace_back(QStringLiteral("seed-codec%1.nuvel").arg(int(codec)), doc);
+    }
+    return seeds;
+}
+
+bool RunFuzzBody(const QByteArray& bytes)
+{
+    return NuvelFuzz::runOnce(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size_t(bytes.size()));
+}
+
+} // namespace
+
+TEST(NuvelFuzzReplay, WriterDocumentsReadWhole)
+{
+    const QByteArray target = qgetenv("NUVEL_WRITE_SEEDS");
+    for (const auto& seed : SeedDocumentsForFuzz()) {
+        EXPECT_TRUE(RunFuzzBody(seed.second)) << seed.first.toStdString();
+        if (!target.isEmpty()) {
+            QFile f(QDir(QString::fromLocal8Bit(target)).filePath(seed.first));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(seed.second);
+        }
+    }
+}
+
+TEST(NuvelFuzzReplay, EveryTruncationOfADocumentIsRefusedCleanly)
+{
+    const QByteArray doc = SeedDocumentsForFuzz()[2].second;
+    for (int n = 0; n < doc.size(); n += 7)
+        RunFuzzBody(doc.left(n));
+    // Single flipped bytes anywhere.
+    for (int at = 8; at < doc.size(); at += 5) {
+        QByteArray bad = doc;
+        bad[at] = char(bad[at] ^ 0x5A);
+        RunFuzzBody(bad);
+    }
+}
+
+TEST(NuvelFuzzReplay, CorpusAndRegressionInputsAreRead)
+{
+    int files = 0;
+    for (const QString& folder : { QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/nuvel/fuzz/corpus"),
+             QStringLiteral(CORVANTA_TEST_DATA) }) {
+        const QDir dir(folder);
+        for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
+            if (folder == QStringLiteral(CORVANTA_TEST_DATA) && !info.fileName().startsWith(QStringLiteral("crash-")))
+                continue;
+            QFile f(info.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            RunFuzzBody(f.readAll());
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0);
+}

@@ -1,0 +1,293 @@
+// Metadata blocks: sections, values of every stored type, lists, channel
+// values sharing the tile dump.
+
+#include "NuvelTestSupport.h"
+
+#include "document/fileformat/formats/nuvel/NuvelMetaTypes.h"
+
+#include "datastorage/DataChannel.h"
+#include "document/MetaData.h"
+
+#include <QColor>
+
+using namespace NuvelTest;
+using namespace Nuvel;
+using namespace Nuvel::DataStorage;
+using Nuvel::Document::MetaData;
+using Nuvel::Document::MetaDataSection;
+
+namespace {
+
+typedef Document::shared_ptr<MetaData> MetaPtr;
+
+QByteArray WriteMetaDocument(const MetaPtr& meta, bool withExternal, long long* length = nullptr)
+{
+    return WriteBody([&](NuvelFileStruct& f) {
+        const long long n = f.WriteMetaData(meta, withExternal);
+        if (length)
+            *length = n;
+        Entries e;
+        if (n != 0)
+            e.emplace_back(TAG_META_INFO, n);
+        return e;
+    });
+}
+
+MetaPtr ReadMetaDocument(const QByteArray& bytes, bool* read = nullptr)
+{
+    Body body(bytes);
+    MetaPtr meta(new MetaData());
+    bool any = false;
+    for (const auto& e : body.table)
+        if (e.tag == TAG_META_INFO)
+            any = body.window->OpenChild(e, body.base)->ReadMetaData(*body.dump, meta);
+    if (read)
+        *read = any;
+    return meta;
+}
+
+QVariant ValueAt(const MetaPtr& meta, const char* section, const char* name)
+{
+    const auto& s = meta->GetSection(section);
+    return s ? s->GetValue(name) : QVariant();
+}
+
+// A value block of a name, a type word, and raw value bytes.
+QByteArray ValueBlockForMeta(const char* name, unsigned code, const QByteArray& values)
+{
+    QByteArray b(name);
+    b.append('\0');
+    PutU16(b, code);
+    b += values;
+    return b;
+}
+
+// A metadata block "/" with one section "S" holding the value blocks.
+QByteArray SectionDocumentForMeta(const std::vector<QByteArray>& values)
+{
+    return WriteBody([&](NuvelFileStruct& f) {
+        const long long start = f.Position();
+        f.WriteByteArray("/");
+        const long long sectionStart = f.Position();
+        f.WriteByteArray("S");
+        Entries inner;
+        for (const QByteArray& v : values) {
+            f.WriteBuffer(reinterpret_cast<const unsigned char*>(v.constData()), v.size());
+            inner.emplace_back(TAG_META_VALUE, v.size());
+        }
+        f.WriteTagsTable(inner);
+        const long long sectionLength = f.Position() - sectionStart;
+        f.WriteTagsTable({ { TAG_META_SECTION, sectionLength } });
+        return Entries { { TAG_META_INFO, f.Position() - start } };
+    });
+}
+
+} // namespace
+
+TEST(NuvelMetaData, TreesOfEveryStoredTypeRoundTrip)
+{
+    MetaPtr meta(new MetaData());
+    auto& s = meta->rwGetSection("/NUVEL");
+    s->SetValue("Flag", true);
+    s->SetValue("Letter", QVariant(QChar('A')));
+    s->SetValue("Count", -42);
+    s->SetValue("Unsigned", 4000000000u);
+    s->SetValue("Big", QVariant(qlonglong(-5000000000ll)));
+    s->SetValue("Huge", QVariant(qulonglong(18000000000000000000ull)));
+    s->SetValue("Ratio", 0.125);
+    s->SetValue("Bytes", QByteArray("a\x01z"));
+    s->SetValue("Title", QStringLiteral("\u00c9t\u00e9"));
+    s->SetValue("Colour", QColor(255, 0, 0, 128));
+    s->SetValue("List", QVariantList { 1.5, 2.5 });
+    meta->rwGetSection("/NUVEL/Inner/Deep")->SetValue("Leaf", QStringLiteral("x"));
+    meta->rwGetSection("/TEXT")->SetValue("Note", QStringLiteral("hello"));
+
+    const QByteArray bytes = WriteMetaDocument(meta, false);
+    EXPECT_EQ(WriteMetaDocument(meta, false), bytes);
+    bool read = false;
+    const MetaPtr back = ReadMetaDocument(bytes, &read);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Flag"), QVariant(true));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Letter").toInt(), 65);
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Count"), QVariant(-42));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Unsigned"), QVariant(4000000000u));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Big"), QVariant(qlonglong(-5000000000ll)));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Huge"), QVariant(qulonglong(18000000000000000000ull)));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Ratio"), QVariant(0.125));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Bytes"), QVariant(QByteArray("a\x01z")));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Title"), QVariant(QStringLiteral("\u00c9t\u00e9")));
+    const QColor colour = ValueAt(back, "/NUVEL", "Colour").value<QColor>();
+    EXPECT_EQ(colour.red(), 255);
+    EXPECT_NEAR(colour.alpha(), 128, 1);
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "List").toList(), (QVariantList { 1.5, 2.5 }));
+    EXPECT_EQ(ValueAt(back, "/NUVEL/Inner/Deep", "Leaf"), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(ValueAt(back, "/TEXT", "Note"), QVariant(QStringLiteral("hello")));
+}
+
+TEST(NuvelMetaData, SectionsAreChosenByName)
+{
+    {
+        MetaPtr meta(new MetaData());
+        meta->rwGetSection("/STD")->SetValue("Width", 5);
+        meta->rwGetSection("/TMP")->SetValue("X", 1);
+        long long n = -1;
+        WriteMetaDocument(meta, true, &n);
+        EXPECT_EQ(n, 0);
+    }
+    MetaPtr meta(new MetaData());
+    for (const char* name : { "/EXIF", "/IPTC", "/GPS", "/XMP", "/NUVEL", "/TEXT" })
+        meta->rwGetSection(name)->SetValue("V", 1);
+    for (bool external : { false, true }) {
+        const MetaPtr back = ReadMetaDocument(WriteMetaDocument(meta, external));
+        for (const char* name : { "/EXIF", "/IPTC", "/GPS", "/XMP" })
+            EXPECT_EQ(bool(back->GetSection(name)), external) << name;
+        EXPECT_TRUE(bool(back->GetSection("/NUVEL")));
+        EXPECT_TRUE(bool(back->GetSection("/TEXT")));
+    }
+}
+
+TEST(NuvelMetaData, ValuesWithoutAStoredFormAreLeftOut)
+{
+    MetaPtr meta(new MetaData());
+    auto& s = meta->rwGetSection("/NUVEL");
+    s->SetValue("Names", QStringList { "a", "b" });
+    s->SetValue("Single", QVariant(1.5f));
+    s->SetValue("Empty", QVariantList());
+    s->SetValue("Kept", 3);
+    const MetaPtr back = ReadMetaDocument(WriteMetaDocument(meta, false));
+    EXPECT_FALSE(back->GetSection("/NUVEL")->IsExistValue("Names"));
+    EXPECT_FALSE(back->GetSection("/NUVEL")->IsExistValue("Single"));
+    EXPECT_FALSE(back->GetSection("/NUVEL")->IsExistValue("Empty"));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Kept"), QVariant(3));
+}
+
+TEST(NuvelMetaData, ListElementsTakeTheFirstElementsType)
+{
+    Writer w;
+    const long long n = w.file->WriteMetaDataValue(MetaDataSection::Entry("L", QVariantList { 1, QStringLiteral("7") }));
+    const QByteArray bytes = w.take();
+    EXPECT_EQ(n, bytes.size());
+    EXPECT_EQ(bytes.toHex(), QByteArray("4c00" "0680" "0200" "01000000" "07000000"));
+}
+
+TEST(NuvelMetaData, HandMadeValueBlocksReadAsTheirTypes)
+{
+    const QByteArray bytes = SectionDocumentForMeta({
+        ValueBlockForMeta("Empty", 0x8000 | 11, QByteArray::fromHex("0000")),
+        ValueBlockForMeta("Accent", 2, QByteArray::fromHex("e9")),
+        ValueBlockForMeta("U8", 3, QByteArray::fromHex("e9")),
+        ValueBlockForMeta("I16", 4, QByteArray::fromHex("feff")),
+        ValueBlockForMeta("U16", 5, QByteArray::fromHex("feff")),
+        ValueBlockForMeta("F", 10, QByteArray::fromHex("0000c03f")),
+        ValueBlockForMeta("Unknown", 17, QByteArray::fromHex("01020304")),
+        ValueBlockForMeta("After", 6, QByteArray::fromHex("05000000")),
+    });
+    const MetaPtr back = ReadMetaDocument(bytes);
+    const auto& s = back->GetSection("/S");
+    ASSERT_TRUE(bool(s));
+    EXPECT_EQ(ValueAt(back, "/S", "Accent"), QVariant(-23));
+    EXPECT_EQ(ValueAt(back, "/S", "U8"), QVariant(233));
+    EXPECT_EQ(ValueAt(back, "/S", "I16"), QVariant(-2));
+    EXPECT_EQ(ValueAt(back, "/S", "U16"), QVariant(65534));
+    EXPECT_FLOAT_EQ(ValueAt(back, "/S", "F").toFloat(), 1.5f);
+    EXPECT_FALSE(s->IsExistValue("Unknown"));
+    EXPECT_EQ(ValueAt(back, "/S", "After"), QVariant(5));
+}
+
+TEST(NuvelMetaData, SectionsOfOneNameAreMerged)
+{
+    const QByteArray bytes = WriteBody([&](NuvelFileStruct& f) {
+        const long long start = f.Position();
+        f.WriteByteArray("/");
+        Entries outer;
+        for (int k = 0; k < 2; ++k) {
+            const long long at = f.Position();
+            f.WriteByteArray("S");
+            const QByteArray v = ValueBlockForMeta(k ? "B" : "A", 6, QByteArray::fromHex("01000000"));
+            f.WriteBuffer(reinterpret_cast<const unsigned char*>(v.constData()), v.size());
+            f.WriteTagsTable({ { TAG_META_VALUE, v.size() } });
+            outer.emplace_back(TAG_META_SECTION, f.Position() - at);
+        }
+        f.WriteTagsTable(outer);
+        return Entries { { TAG_META_INFO, f.Position() - start } };
+    });
+    const MetaPtr back = ReadMetaDocument(bytes);
+    EXPECT_TRUE(back->GetSection("/S")->IsExistValue("A"));
+    EXPECT_TRUE(back->GetSection("/S")->IsExistValue("B"));
+}
+
+TEST(NuvelMetaData, AnEmptyBlockLeavesTheMetadataAlone)
+{
+    const QByteArray bytes = SectionDocumentForMeta({ ValueBlockForMeta("Unknown", 40, QByteArray()) });
+    bool read = true;
+    const MetaPtr back = ReadMetaDocument(bytes, &read);
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(bool(back->GetSection("/S")));
+}
+
+TEST(NuvelMetaData, ChannelValuesShareTheirTiles)
+{
+    DataChannel c(ISize(128, 64), ChannelType_u8);
+    const uint8_t v = 3;
+    c.fillRect(IRect(0, 0, 10, 10), &v);
+    DataChannel::shared_ptr_t held(new DataChannel(c));
+    MetaPtr meta(new MetaData());
+    meta->rwGetSection("/NUVEL")->SetValue("Mask", QVariant::fromValue(held));
+    const QByteArray bytes = WriteBody([&](NuvelFileStruct& f) {
+        Entries e;
+        e.emplace_back(TAG_CHANNEL, f.WriteDataChannel(c));
+        e.emplace_back(TAG_META_INFO, f.WriteMetaData(meta, false));
+        EXPECT_EQ(f.TileCount(), 2u);
+        return e;
+    });
+    Body body(bytes);
+    DataChannel plain;
+    body.child(TAG_CHANNEL)->ReadDataChannel(*body.dump, plain, nullptr);
+    MetaPtr back(new MetaData());
+    body.child(TAG_META_INFO)->ReadMetaData(*body.dump, back);
+    const QVariant value = ValueAt(back, "/NUVEL", "Mask");
+    ASSERT_EQ(value.userType(), DataChannelMetaType());
+    const DataChannel::shared_ptr_t read = value.value<DataChannel::shared_ptr_t>();
+    ASSERT_TRUE(bool(read));
+    EXPECT_EQ(read->size(), c.size());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(read->pointer_by_number(i), plain.pointer_by_number(i));
+}
+
+TEST(NuvelMetaData, HostileMetadataIsRefused)
+{
+    {
+        // Sections nested 40 deep.
+        const QByteArray bytes = WriteBody([&](NuvelFileStruct& f) {
+            const long long start = f.Position();
+            f.WriteByteArray("/");
+            // Innermost first: each level is a name, its child, a directory.
+            QByteArray block;
+            for (int depth = 0; depth < 40; ++depth) {
+                Writer w;
+                w.file->WriteByteArray("D");
+                w.file->WriteBuffer(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+                Entries e;
+                if (!block.isEmpty())
+                    e.emplace_back(TAG_META_SECTION, block.size());
+                else {
+                    const QByteArray v = ValueBlockForMeta("V", 6, QByteArray(4, 0));
+                    w.file->WriteBuffer(reinterpret_cast<const unsigned char*>(v.constData()), v.size());
+                    e.emplace_back(TAG_META_VALUE, v.size());
+                }
+                w.file->WriteTagsTable(e);
+                block = w.take();
+            }
+            f.WriteBuffer(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+            f.WriteTagsTable({ { TAG_META_SECTION, block.size() } });
+            return Entries { { TAG_META_INFO, f.Position() - start } };
+        });
+        EXPECT_EQ(ErrorOf([&] { ReadMetaDocument(bytes); }), "Damaged file!");
+    }
+    {
+        // A list that announces more values than its block holds.
+        const QByteArray bytes
+            = SectionDocumentForMeta({ ValueBlockForMeta("Many", 0x8000 | 11, QByteArray::fromHex("ffff") + QByteArray(16, 0)) });
+        EXPECT_EQ(ErrorOf([&] { ReadMetaDocument(bytes); }), "Damaged file!");
+    }
+}

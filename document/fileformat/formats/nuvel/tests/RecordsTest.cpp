@@ -1,0 +1,193 @@
+// Colour and font records.
+
+#include "NuvelTestSupport.h"
+
+#include "colorstorage/ColorExchange.h"
+#include "colorstorage/ProfileRegistry.h"
+#include "datastorage/ChannelSet.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+#include <cmath>
+#include <cstring>
+
+using namespace NuvelTest;
+using namespace Nuvel;
+using namespace Nuvel::DataStorage;
+
+namespace {
+
+ColorExchange ColourOf(ColorSpace cs, std::initializer_list<float> values, float opacity = 1.f)
+{
+    ColorExchange c(PixelFormat(ChannelSet::standardChannels(cs, true), ChannelType_float), CMM::cProfile::ptr_t(),
+        nullptr);
+    int i = 0;
+    for (float v : values)
+        c.setValue(i++, v);
+    c.setValue(i, opacity);
+    return c;
+}
+
+QByteArray FloatBytes(float f)
+{
+    QByteArray b(4, 0);
+    std::memcpy(b.data(), &f, 4);
+    return b;
+}
+
+QByteArray ColourRecord(const ColorExchange& c)
+{
+    Writer w;
+    const long long n = w.file->WriteColor(c);
+    const QByteArray bytes = w.take();
+    EXPECT_EQ(n, bytes.size());
+    return bytes;
+}
+
+} // namespace
+
+TEST(NuvelRecords, ColourRecordsHaveTheirBytes)
+{
+    EXPECT_EQ(ColourRecord(ColorExchange()).toHex(), QByteArray("0e02000000000000000000000000"));
+    const QByteArray half = ColourRecord(ColourOf(csRGB, { 0.f, 0.f, 0.f }, 0.5f));
+    EXPECT_EQ(half.size(), 18);
+    EXPECT_EQ(half.left(2).toHex(), QByteArray("1202"));
+    EXPECT_EQ(half.right(4), FloatBytes(0.5f));
+    EXPECT_EQ(ColourRecord(ColourOf(csRGB, { 1.f, 0.f, 0.f }, 0.99999f)).size(), 18);
+    const float quarter = 0.25f;
+    const ColorExchange alpha(PixelFormat(ChannelSet(1u, int(chAlpha)), ChannelType_float), CMM::cProfile::ptr_t(),
+        &quarter);
+    EXPECT_EQ(ColourRecord(alpha), QByteArray::fromHex("07000d") + FloatBytes(0.25f));
+    EXPECT_EQ(ColourRecord(ColourOf(csGray, { 0.5f })).size(), 6);
+    EXPECT_EQ(ColourRecord(ColourOf(csCMYK, { 0.1f, 0.2f, 0.3f, 0.4f }, 0.f)).size(), 22);
+}
+
+TEST(NuvelRecords, ColoursOfEveryModelRoundTrip)
+{
+    const float quarter = 0.25f;
+    const ColorExchange colours[] = {
+        ColourOf(csGray, { 0.5f }),
+        ColourOf(csGray, { 0.1f }, 0.3f),
+        ColourOf(csRGB, { 0.2f, 0.4f, 0.6f }),
+        ColourOf(csRGB, { 1.f, 0.f, 1.f }, 0.75f),
+        ColourOf(csCMYK, { 0.1f, 0.2f, 0.3f, 0.4f }),
+        ColourOf(csCMYK, { 0.f, 0.f, 0.f, 1.f }, 0.f),
+        ColourOf(csLab, { 0.5f, 0.45f, 0.55f }),
+        ColorExchange(PixelFormat(ChannelSet(1u, int(chExtra)), ChannelType_float), CMM::cProfile::ptr_t(), &quarter),
+    };
+    for (const ColorExchange& c : colours) {
+        Reader r(ColourRecord(c));
+        auto window = r.whole();
+        ColorExchange back(QColor(Qt::green));
+        EXPECT_TRUE(window->ReadColor(back));
+        EXPECT_TRUE(back.IsEqual(c, false)) << int(c.colorSpace()) << " " << c.values()[0];
+        EXPECT_EQ(window->Position(), window->Size());
+    }
+}
+
+TEST(NuvelRecords, AColourWithAnotherProfileIsStoredAsLab)
+{
+    // An RGB value with a profile that is not the registry's default object.
+    const CMM::cProfile::ptr_t other = ManagerCMM_Profile()->GetDefault(csGray);
+    ColorExchange tagged(PixelFormat(ChannelSet::standardChannels(csGray, true), ChannelType_float), other, nullptr);
+    tagged.setValue(0, 0.5f);
+    // Gray with the default gray profile stays gray ...
+    EXPECT_EQ(ColourRecord(tagged).at(1), char(1));
+    // ... an RGB value tagged with a non-default profile becomes Lab.
+    ColorExchange rgbOther(PixelFormat(ChannelSet::standardChannels(csRGB, true), ChannelType_float),
+        ManagerCMM_Profile()->GetDefault(csLab), nullptr);
+    rgbOther.setValue(0, 0.8f);
+    const QByteArray record = ColourRecord(rgbOther);
+    EXPECT_EQ(record.at(1), char(4));
+    Reader r(record);
+    auto window = r.whole();
+    ColorExchange back;
+    window->ReadColor(back);
+    EXPECT_EQ(back.colorSpace(), csLab);
+    EXPECT_FALSE(bool(back.profile()));
+}
+
+TEST(NuvelRecords, DamagedColourRecordsAreRefused)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* expected;
+    };
+    const QByteArray z = FloatBytes(0.f);
+    const Case cases[] = {
+        { "space 5", QByteArray::fromHex("0605") + z, "Damaged file!" },
+        { "extra id outside 13 to 16", QByteArray::fromHex("070002") + z, "Damaged file!" },
+        { "shorter than its fields", QByteArray::fromHex("0a02") + z + z + z, "Damaged file!" },
+        { "longer than its window", QByteArray::fromHex("1e02") + z + z + z, "Read beyond of file!" },
+        { "not finite", QByteArray::fromHex("0601") + FloatBytes(std::nanf("")), "Damaged file!" },
+        { "one byte more than its fields", QByteArray::fromHex("0f02") + z + z + z + FloatBytes(0.5f), "" },
+    };
+    for (const Case& c : cases) {
+        Reader r(c.bytes);
+        auto window = r.whole();
+        ColorExchange back;
+        EXPECT_EQ(ErrorOf([&] { window->ReadColor(back); }), QString(c.expected)) << c.name;
+    }
+}
+
+TEST(NuvelRecords, FontsRoundTrip)
+{
+    const QString family = QFontDatabase().families().value(0, QStringLiteral("DejaVu Sans"));
+    QFont font(family);
+    font.setPointSizeF(10.5);
+    font.setWeight(QFont::Bold);
+    font.setItalic(true);
+    font.setUnderline(true);
+    font.setCapitalization(QFont::SmallCaps);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    Writer w;
+    const long long n = w.file->WriteFont(font);
+    const QByteArray bytes = w.take();
+    EXPECT_EQ(n, bytes.size());
+    EXPECT_EQ(uint8_t(bytes.at(bytes.size() - 1)), 0x0B);
+    Reader r(bytes);
+    auto window = r.whole();
+    const QFont back = window->ReadFont();
+    EXPECT_EQ(back.family(), family);
+    EXPECT_EQ(back.pointSize(), 10);
+    EXPECT_EQ(back.weight(), int(QFont::Bold));
+    EXPECT_TRUE(back.italic());
+    EXPECT_TRUE(back.underline());
+    EXPECT_FALSE(back.strikeOut());
+    EXPECT_EQ(back.capitalization(), QFont::SmallCaps);
+    EXPECT_TRUE(back.styleStrategy() & QFont::PreferAntialias);
+
+    QFont oblique(family);
+    oblique.setStyle(QFont::StyleOblique);
+    Writer w2;
+    w2.file->WriteFont(oblique);
+    Reader r2(w2.take());
+    EXPECT_TRUE(r2.whole()->ReadFont().italic());
+}
+
+TEST(NuvelRecords, FontValuesBeyondQtsRangesAreHeldOrRefused)
+{
+    auto record = [](float size, unsigned weight, int caps) {
+        Writer w;
+        w.file->WriteText(QStringLiteral("DejaVu Sans"));
+        w.file->WriteFloat(size);
+        w.file->WriteLong(weight);
+        w.file->PutChar(uint8_t(caps));
+        w.file->PutChar(0);
+        return w.take();
+    };
+    {
+        Reader r(record(1e30f, 5000, 9));
+        const QFont f = r.whole()->ReadFont();
+        EXPECT_EQ(f.pointSize(), 2000);
+        EXPECT_EQ(f.weight(), 99);
+        EXPECT_EQ(f.capitalization(), QFont::MixedCase);
+    }
+    {
+        Reader r(record(std::nanf(""), 50, 0));
+        auto window = r.whole();
+        EXPECT_EQ(ErrorOf([&] { window->ReadFont(); }), "Damaged file!");
+    }
+}
