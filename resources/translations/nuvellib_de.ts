@@ -76,6 +76,14 @@
         <translation>CRC-Fehler!</translation>
     </message>
     <message>
+        <source>Read beyond of file!</source>
+        <translation>Lesen über das Dateiende hinaus!</translation>
+    </message>
+    <message>
+        <source>Invalid block size!</source>
+        <translation>Ungültige Blockgröße!</translation>
+    </message>
+    <message>
         <source>Invalid palette size!</source>
         <translation>Ungültige Palettengröße!</translation>
     </message>

@@ -76,6 +76,14 @@
         <translation>CRC error!</translation>
     </message>
     <message>
+        <source>Read beyond of file!</source>
+        <translation>Read beyond of file!</translation>
+    </message>
+    <message>
+        <source>Invalid block size!</source>
+        <translation>Invalid block size!</translation>
+    </message>
+    <message>
         <source>Invalid palette size!</source>
         <translation>Invalid palette size!</translation>
     </message>

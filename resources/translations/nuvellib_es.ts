@@ -76,6 +76,14 @@
         <translation>¡Error de CRC!</translation>
     </message>
     <message>
+        <source>Read beyond of file!</source>
+        <translation>¡Lectura más allá del final del archivo!</translation>
+    </message>
+    <message>
+        <source>Invalid block size!</source>
+        <translation>¡Tamaño de bloque no válido!</translation>
+    </message>
+    <message>
         <source>Invalid palette size!</source>
         <translation>¡Tamaño de paleta no válido!</translation>
     </message>

@@ -76,6 +76,14 @@
         <translation>Erreur de CRC !</translation>
     </message>
     <message>
+        <source>Read beyond of file!</source>
+        <translation>Lecture au-delà de la fin du fichier !</translation>
+    </message>
+    <message>
+        <source>Invalid block size!</source>
+        <translation>Taille de bloc non valide !</translation>
+    </message>
+    <message>
         <source>Invalid palette size!</source>
         <translation>Taille de palette non valide !</translation>
     </message>

@@ -76,6 +76,14 @@
         <translation>Errore CRC!</translation>
     </message>
     <message>
+        <source>Read beyond of file!</source>
+        <translation>Lettura oltre la fine del file!</translation>
+    </message>
+    <message>
+        <source>Invalid block size!</source>
+        <translation>Dimensione del blocco non valida!</translation>
+    </message>
+    <message>
         <source>Invalid palette size!</source>
         <translation>Dimensione della tavolozza non valida!</translation>
     </message>

@@ -76,6 +76,14 @@
         <translation>CRCエラーです。</translation>
     </message>
     <message>
+        <source>Read beyond of file!</source>
+        <translation>ファイルの終わりを越えて読み取りました。</translation>
+    </message>
+    <message>
+        <source>Invalid block size!</source>
+        <translation>ブロックサイズが無効です。</translation>
+    </message>
+    <message>
         <source>Invalid palette size!</source>
         <translation>パレットのサイズが無効です。</translation>
     </message>

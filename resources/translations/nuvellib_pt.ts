@@ -76,6 +76,14 @@
         <translation>Erro de CRC!</translation>
     </message>
     <message>
+        <source>Read beyond of file!</source>
+        <translation>Leitura além do fim do arquivo!</translation>
+    </message>
+    <message>
+        <source>Invalid block size!</source>
+        <translation>Tamanho de bloco inválido!</translation>
+    </message>
+    <message>
         <source>Invalid palette size!</source>
         <translation>Tamanho de paleta inválido!</translation>
     </message>

@@ -76,6 +76,14 @@
         <translation>Ошибка CRC!</translation>
     </message>
     <message>
+        <source>Read beyond of file!</source>
+        <translation>Чтение за концом файла!</translation>
+    </message>
+    <message>
+        <source>Invalid block size!</source>
+        <translation>Недопустимый размер блока!</translation>
+    </message>
+    <message>
         <source>Invalid palette size!</source>
         <translation>Недопустимый размер палитры!</translation>
     </message>

@@ -14,11 +14,16 @@
 
 #include <QColor>
 #include <QFont>
+#include <QBuffer>
 #include <QIODevice>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <thread>
 
 namespace Nuvel {
 namespace Document {
@@ -273,63 +278,122 @@ long long NuvelFileStruct::WriteSelection(const shared_ptr<Selection>& selection
     return bytes + WriteTagsTable(entries);
 }
 
+namespace {
+
+// One tile of the dump as it will be written: its uniform value, or its
+// encoded samples.
+struct EncodedTile {
+    bool uniform = false;
+    int sampleSize = 0;
+    unsigned char value[8] = {};
+    QByteArray data;
+};
+
+// Encodes tiles into memory with its own codec (one per worker thread).
+class TileEncoder {
+public:
+    explicit TileEncoder(eCodecType codec) : m_buffer(&m_bytes), m_stream(&m_buffer, 0x4949)
+    {
+        m_buffer.open(QIODevice::ReadWrite);
+        m_stream.SetCodec(Codecs::MakeNuvelCodec(int(codec), &m_stream));
+    }
+
+    void encode(const TilePtr& tile, EncodedTile& out)
+    {
+        const int s = tile->bytesPerSample();
+        out.sampleSize = s;
+        TileLocker locker(tile);
+        if (tile->monotoneState() != 0) {
+            out.uniform = true;
+            tile->getMonotoneValue(out.value);
+            return;
+        }
+        m_buffer.seek(0);
+        m_bytes.resize(0);
+        const void* data = tile->data();
+        switch (s) {
+        case 1: m_stream.WriteEncoded(static_cast<const unsigned char*>(data), TileDescriptor::Samples); break;
+        case 2: m_stream.WriteEncoded(static_cast<const unsigned short*>(data), TileDescriptor::Samples); break;
+        case 4: m_stream.WriteEncoded(static_cast<const float*>(data), TileDescriptor::Samples); break;
+        case 8: m_stream.WriteEncoded(static_cast<const double*>(data), TileDescriptor::Samples); break;
+        default: throw FileFormatError::writeError();
+        }
+        out.data = QByteArray(m_bytes.constData(), m_bytes.size());
+    }
+
+private:
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    BaseReadWrite m_stream;
+};
+
+} // namespace
+
 long long NuvelFileStruct::WriteTiles(eCodecType codec, ProgressData* progress)
 {
     // Readers expect the codec byte of a tag-30 dump: only known codecs.
-    std::shared_ptr<Codecs::BaseCodec> coder = Codecs::MakeNuvelCodec(int(codec), this);
-    if (!coder)
+    if (!Codecs::MakeNuvelCodec(int(codec), this))
         throw FileFormatError::writeError();
-    const std::shared_ptr<Codecs::BaseCodec> previous = GetCodec();
-    SetCodec(coder);
-    long long total = 0;
-    try {
-        PutChar(static_cast<unsigned char>(codec));
-        total = 1;
-        ProgressHelper steps(progress, int(m_tiles.size()));
-        for (const TilePtr& tile : m_tiles) {
-            const int s = tile->bytesPerSample();
-            TileLocker locker(tile);
-            const unsigned long long p = Position();
-            WriteWord(static_cast<unsigned short>(s));
-            if (tile->monotoneState() == 0) {
-                const void* data = tile->data();
-                long long length = 0;
+    PutChar(static_cast<unsigned char>(codec));
+    long long total = 1;
+    ProgressHelper steps(progress, int(m_tiles.size()));
+
+    // Tiles are encoded in batches by several threads, each with its own
+    // codec, and written in index order: the bytes are those of encoding
+    // them one after the other.
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = std::min<size_t>(std::min(8u, hardware), std::max<size_t>(1, m_tiles.size() / 16));
+    std::vector<std::unique_ptr<TileEncoder>> encoders;
+    for (size_t w = 0; w < workers; ++w)
+        encoders.emplace_back(new TileEncoder(codec));
+    const size_t batch = 64 * workers;
+    std::vector<EncodedTile> encoded;
+    for (size_t first = 0; first < m_tiles.size(); first += batch) {
+        const size_t count = std::min(batch, m_tiles.size() - first);
+        encoded.assign(count, EncodedTile());
+        std::vector<std::exception_ptr> failures(workers);
+        auto work = [&](size_t w) {
+            try {
+                for (size_t i = w; i < count; i += workers)
+                    encoders[w]->encode(m_tiles[first + i], encoded[i]);
+            } catch (...) {
+                failures[w] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> threads;
+        for (size_t w = 1; w < workers; ++w)
+            threads.emplace_back(work, w);
+        work(0);
+        for (std::thread& t : threads)
+            t.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+        for (const EncodedTile& tile : encoded) {
+            const int s = tile.sampleSize;
+            if (tile.uniform) {
+                WriteWord(static_cast<unsigned short>(s));
                 switch (s) {
-                case 1: length = WriteEncoded(static_cast<const unsigned char*>(data), TileDescriptor::Samples); break;
-                case 2: length = WriteEncoded(static_cast<const unsigned short*>(data), TileDescriptor::Samples); break;
-                case 4: length = WriteEncoded(static_cast<const float*>(data), TileDescriptor::Samples); break;
-                case 8: length = WriteEncoded(static_cast<const double*>(data), TileDescriptor::Samples); break;
-                default: break;
+                case 1: PutChar(tile.value[0]); break;
+                case 2: { unsigned short v; std::memcpy(&v, tile.value, 2); WriteWord(v); break; }
+                case 4: { float v; std::memcpy(&v, tile.value, 4); WriteFloat(v); break; }
+                case 8: { double v; std::memcpy(&v, tile.value, 8); WriteDouble(v); break; }
+                default: throw FileFormatError::writeError();
                 }
+                total += 2 + s;
+            } else {
+                const long long length = tile.data.size();
                 // The length field cannot hold more, and must never look
                 // like a uniform value.
                 if (length > 0xFFFF || length == s)
                     throw FileFormatError::writeError();
-                if (!Seek(p))
-                    throw FileFormatError::seekError();
                 WriteWord(static_cast<unsigned short>(length));
-                if (!Skip(length))
-                    throw FileFormatError::seekError();
+                WriteBuffer(reinterpret_cast<const unsigned char*>(tile.data.constData()), length);
                 total += 2 + length;
-            } else {
-                unsigned char value[8] = {};
-                tile->getMonotoneValue(value);
-                switch (s) {
-                case 1: PutChar(value[0]); break;
-                case 2: { unsigned short v; std::memcpy(&v, value, 2); WriteWord(v); break; }
-                case 4: { float v; std::memcpy(&v, value, 4); WriteFloat(v); break; }
-                case 8: { double v; std::memcpy(&v, value, 8); WriteDouble(v); break; }
-                default: throw FileFormatError::writeError();
-                }
-                total += 2 + s;
             }
             steps.NextStep();
         }
-    } catch (...) {
-        SetCodec(previous);
-        throw;
     }
-    SetCodec(previous);
     return total;
 }
 
