@@ -452,3 +452,20 @@ TEST(NuvelTileStore, HostilePlaneMasksAreRefused)
         EXPECT_EQ(error, QString(c.expected)) << c.name;
     }
 }
+
+TEST(NuvelTileStore, APlaneIsWrittenAsOneJpegStreamAtThePosition)
+{
+    PixelPlane plane(ChannelSet::standardChannels(csRGB, false), ChannelType_u8, ISize(40, 30),
+        PixelPlane::ProfilePtr());
+    plane.addChannel(chRed, NoisyChannelForStore(40, 30, ChannelType_u8, 31));
+    Writer w;
+    w.file->WriteLong(0xAABBCCDDu);
+    const long long n = w.file->WriteJpegImage(plane);
+    const QByteArray bytes = w.take();
+    EXPECT_EQ(n, bytes.size() - 4);
+    EXPECT_EQ(bytes.mid(4, 2).toHex(), QByteArray("ffd8"));
+    EXPECT_EQ(bytes.right(2).toHex(), QByteArray("ffd9"));
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(bytes.mid(4), "JPEG"));
+    EXPECT_EQ(image.size(), QSize(40, 30));
+}
