@@ -469,3 +469,52 @@ TEST(NuvelTileStore, APlaneIsWrittenAsOneJpegStreamAtThePosition)
     ASSERT_TRUE(image.loadFromData(bytes.mid(4), "JPEG"));
     EXPECT_EQ(image.size(), QSize(40, 30));
 }
+
+TEST(NuvelTileStore, PlanesWithChannelsOfDifferentSizesAreRefused)
+{
+    const DataChannel a = NoisyChannelForStore(64, 64, ChannelType_u8, 41);
+    const DataChannel b = NoisyChannelForStore(65, 64, ChannelType_u8, 42);
+    const QByteArray bytes = WriteBody([&](NuvelFileStruct& f) {
+        const long long start = f.Position();
+        f.WriteLong((1u << 2) | (1u << 3));
+        const long long la = f.WriteDataChannel(a);
+        const long long lb = f.WriteDataChannel(b);
+        f.WriteTagsTable({ { TAG_CHANNEL, la }, { TAG_CHANNEL, lb } });
+        return Entries { { TAG_RASTER_PLANE, f.Position() - start } };
+    });
+    Body body(bytes);
+    PixelPlane back;
+    EXPECT_EQ(ErrorOf([&] { body.child(TAG_RASTER_PLANE)->ReadPixelPlane(*body.dump, back, nullptr); }),
+        "Damaged file!");
+    EXPECT_EQ(back.count(), 0);
+}
+
+TEST(NuvelTileStore, SelectionsWithAWideMaskOrAFarOffsetAreRefused)
+{
+    struct Case {
+        const char* name;
+        int type;
+        IPoint offset;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "8-bit mask", ChannelType_u8, IPoint(3, 4), "" },
+        { "16-bit mask", ChannelType_u16, IPoint(3, 4), "Damaged file!" },
+        { "offset beyond 2^30", ChannelType_u8, IPoint(2000000000, 0), "Damaged file!" },
+    };
+    for (const Case& c : cases) {
+        Document::shared_ptr<Selection> sel(new Selection());
+        sel->SetOffset(c.offset);
+        sel->SetRaster(Document::ChannelPtr(new DataChannel(NoisyChannelForStore(64, 64, c.type, 43))));
+        const QByteArray bytes
+            = WriteBody([&](NuvelFileStruct& f) { return Entries { { TAG_SELECTION, f.WriteSelection(sel) } }; });
+        Body body(bytes);
+        Selection back;
+        back.SetName(QStringLiteral("before"));
+        EXPECT_EQ(ErrorOf([&] { body.child(TAG_SELECTION)->ReadSelection(*body.dump, back); }), QString(c.expected))
+            << c.name;
+        if (*c.expected) {
+            EXPECT_EQ(back.Name(), QStringLiteral("before")) << c.name;
+        }
+    }
+}
