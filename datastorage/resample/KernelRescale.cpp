@@ -100,15 +100,22 @@ inline Float4 loadFloat4(const float* p)
 // holds column j's four rows.
 inline void transpose4(Float4 a[4])
 {
+#if defined(__clang__)
+    // clang names GCC's two-vector shuffle differently (fuzz builds).
+#define CORVANTA_SHUFFLE4(x, y, i, j, k, l) __builtin_shufflevector(x, y, i, j, k, l)
+#else
     using I4 = int __attribute__((vector_size(16)));
-    const Float4 t0 = __builtin_shuffle(a[0], a[1], I4{0, 4, 1, 5});
-    const Float4 t1 = __builtin_shuffle(a[0], a[1], I4{2, 6, 3, 7});
-    const Float4 t2 = __builtin_shuffle(a[2], a[3], I4{0, 4, 1, 5});
-    const Float4 t3 = __builtin_shuffle(a[2], a[3], I4{2, 6, 3, 7});
-    a[0] = __builtin_shuffle(t0, t2, I4{0, 1, 4, 5});
-    a[1] = __builtin_shuffle(t0, t2, I4{2, 3, 6, 7});
-    a[2] = __builtin_shuffle(t1, t3, I4{0, 1, 4, 5});
-    a[3] = __builtin_shuffle(t1, t3, I4{2, 3, 6, 7});
+#define CORVANTA_SHUFFLE4(x, y, i, j, k, l) __builtin_shuffle(x, y, I4{i, j, k, l})
+#endif
+    const Float4 t0 = CORVANTA_SHUFFLE4(a[0], a[1], 0, 4, 1, 5);
+    const Float4 t1 = CORVANTA_SHUFFLE4(a[0], a[1], 2, 6, 3, 7);
+    const Float4 t2 = CORVANTA_SHUFFLE4(a[2], a[3], 0, 4, 1, 5);
+    const Float4 t3 = CORVANTA_SHUFFLE4(a[2], a[3], 2, 6, 3, 7);
+    a[0] = CORVANTA_SHUFFLE4(t0, t2, 0, 1, 4, 5);
+    a[1] = CORVANTA_SHUFFLE4(t0, t2, 2, 3, 6, 7);
+    a[2] = CORVANTA_SHUFFLE4(t1, t3, 0, 1, 4, 5);
+    a[3] = CORVANTA_SHUFFLE4(t1, t3, 2, 3, 6, 7);
+#undef CORVANTA_SHUFFLE4
 }
 
 // The vertical pass of four destination rows at once: row r's value at
