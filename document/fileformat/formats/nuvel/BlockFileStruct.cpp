@@ -28,7 +28,7 @@ using namespace DataStorage;
 
 FileFormatError NuvelDamagedFile()
 {
-    return FileFormatError(ErrorKind::BadFileFormat, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    return FileFormatError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
 FileFormatError NuvelReadBeyond()
@@ -38,12 +38,12 @@ FileFormatError NuvelReadBeyond()
 
 FileFormatError NuvelCrcError()
 {
-    return FileFormatError(ErrorKind::BadFileFormat, QCoreApplication::translate("FileFormat", "CRC error!"));
+    return FileFormatError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "CRC error!"));
 }
 
 FileFormatError NuvelInvalidBlockSize()
 {
-    return FileFormatError(ErrorKind::BadFileFormat, QCoreApplication::translate("FileFormat", "Invalid block size!"));
+    return FileFormatError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Invalid block size!"));
 }
 
 namespace {
