@@ -518,3 +518,29 @@ TEST(NuvelTileStore, SelectionsWithAWideMaskOrAFarOffsetAreRefused)
         }
     }
 }
+
+TEST(NuvelTileStore, TileSlotsOfOneLoadAreBudgeted)
+{
+    // Uniform channels of 16384 x 16384 samples cost 14 bytes of file each
+    // but 65536 tile slots: a load stops at 256 of them.
+    const QByteArray uniform = ChannelHeader(16384, 16384, -1, 0x4D) + QByteArray(1, 5);
+    const QByteArray bytes = WriteBody([&](NuvelFileStruct& f) {
+        Entries e;
+        for (int i = 0; i < 300; ++i) {
+            f.WriteBuffer(reinterpret_cast<const unsigned char*>(uniform.constData()), uniform.size());
+            e.emplace_back(TAG_CHANNEL, uniform.size());
+        }
+        return e;
+    });
+    Body body(bytes);
+    int read = 0;
+    const QString error = ErrorOf([&] {
+        for (int i = 0; i < 300; ++i) {
+            DataChannel channel;
+            body.child(TAG_CHANNEL, i)->ReadDataChannel(*body.dump, channel, nullptr);
+            ++read;
+        }
+    });
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(read, 256);
+}
