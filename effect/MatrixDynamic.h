@@ -11,9 +11,12 @@
 // reports size mismatches and singular matrices with MatrixError.
 
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,6 +51,32 @@ protected:
     MatrixBase() = default;
     MatrixBase(MatrixBase const&) = default;
     MatrixBase& operator=(MatrixBase const&) = default;
+};
+
+// Allocator whose value-less construction leaves trivial elements as the
+// memory holds them: resize() writes the zeros itself, and
+// resizeForOverwrite() skips them.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T>
+{
+    template <class U>
+    struct rebind
+    {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(DefaultInitAllocator<U> const&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 };
 
 template <class T>
@@ -101,6 +130,16 @@ public:
     // New size; elements keep their linear position, new ones are 0.
     void resize(int width, int height)
     {
+        std::size_t const old = storage.size();
+        resizeForOverwrite(width, height);
+        if (storage.size() > old)
+            std::fill(storage.begin() + std::ptrdiff_t(old), storage.end(), T());
+    }
+    // New size; the elements beyond the old size are left unset, for a
+    // caller that writes every one before reading it (several threads can
+    // then write their parts of a large matrix, touching its pages first).
+    void resizeForOverwrite(int width, int height)
+    {
         if (width < 0) width = 0;
         if (height < 0) height = 0;
         storage.resize(std::size_t(width) * std::size_t(height));
@@ -120,7 +159,7 @@ public:
     MatrixDynamic& operator*=(MatrixDynamic const& b);
 
 private:
-    std::vector<T> storage;
+    std::vector<T, DefaultInitAllocator<T>> storage;
 };
 
 using MatrixD = MatrixDynamic<double>;

@@ -167,9 +167,14 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     std::atomic<bool> cancelled{false};
 
     out.multiplier.allocate(n);
-    MatrixDynamic<float> m11(w, h), m12(w, h), m22(w, h);
-    MatrixDynamic<unsigned char> mask(w, h);
-    mask.fill(1);
+    // The tensors (0 where no edge is) and the mask (1: free) are set row
+    // by row by the bands of the gradient pass below, on all cores.
+    MatrixDynamic<float> m11, m12, m22;
+    MatrixDynamic<unsigned char> mask;
+    m11.resizeForOverwrite(w, h);
+    m12.resizeForOverwrite(w, h);
+    m22.resizeForOverwrite(w, h);
+    mask.resizeForOverwrite(w, h);
     long long edges = 0;
     float maxT = 0.0f;
     {
@@ -182,6 +187,12 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
         std::mutex merge;
         std::int8_t const flat = std::int8_t(multiplier);
         parallelBands(h, [&](int first, int last) {
+            std::size_t const rows0 = std::size_t(first) * std::size_t(w);
+            std::size_t const rows1 = std::size_t(last) * std::size_t(w);
+            std::fill(m11.data + rows0, m11.data + rows1, 0.0f);
+            std::fill(m12.data + rows0, m12.data + rows1, 0.0f);
+            std::fill(m22.data + rows0, m22.data + rows1, 0.0f);
+            std::fill(mask.data + rows0, mask.data + rows1, std::uint8_t(1));
             std::vector<float> Y, A(std::size_t(w), 0.0f), B, GX, GY;
             long long bandEdges = 0;
             float bandMax = 0.0f;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace Nuvel {
@@ -60,6 +61,9 @@ long long const kParallelDots = 1LL << 14;
 int const kCellShift = 4;
 int const kChunk = 8;
 std::size_t const kCrowded = 256;
+
+// Four floats in one SSE register (GCC vector extension).
+using Float4 = float __attribute__((vector_size(16)));
 
 struct Clip
 {
@@ -396,7 +400,11 @@ private:
         }
     }
 
-    // One soft dot; only pixels inside the clip rectangle are touched.
+    // One soft dot; only pixels inside the clip rectangle are touched. The
+    // three colour channels and the coverage of a pixel are the lanes of one
+    // vector: each lane takes the single-precision steps of the one-channel
+    // form (col = w pv + paint (1 - pv); where the dot's edge blends,
+    // (col na + (cv a) oA) / nA), so the canvas is the same to the bit.
     void paintDot(StrokeColours const& c, float const* profile, int const* ended, int last, std::size_t s, int sample,
                   int j, Clip const& clip) const
     {
@@ -404,7 +412,10 @@ private:
         Dot d;
         if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
             return;
+        Float4 const paint = {c.paint[0], c.paint[1], c.paint[2], 0.0f};
         for (int py = d.ya; py <= d.yb; ++py) {
+            float const* wrow = workAt(m_in, 0, py);
+            float* crow = m_canvas + std::size_t(py) * std::size_t(m_in.w) * 4;
             for (int px = d.xa; px <= d.xb; ++px) {
                 float d2, u;
                 int k;
@@ -412,26 +423,27 @@ private:
                     continue;
                 float const f = u - float(k);
                 float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
-                float const* wc = workAt(m_in, px, py);
-                float col[3];
-                for (int ch = 0; ch < 3; ++ch)
-                    col[ch] = wc[ch] * pv + c.paint[ch] * (1.0f - pv);
-                float* cv = m_canvas + (std::size_t(py) * std::size_t(m_in.w) + std::size_t(px)) * 4;
+                Float4 wc;
+                std::memcpy(&wc, wrow + std::size_t(px) * 3, 3 * sizeof(float));
+                wc[3] = 0.0f;
+                Float4 const col = wc * pv + paint * (1.0f - pv);
+                float* cv = crow + std::size_t(px) * 4;
                 float const dist = std::sqrt(d2);
                 if (dist <= 0.4f) {
-                    cv[0] = col[0];
-                    cv[1] = col[1];
-                    cv[2] = col[2];
-                    cv[3] = 1.0f;
+                    Float4 v = col;
+                    v[3] = 1.0f;
+                    std::memcpy(cv, &v, sizeof v);
                 } else {
                     float const a = dist - 0.4f;
                     float const na = 1.0f - a;
                     float const oA = cv[3];
                     float const nA = na + oA - na * oA;
                     if (nA >= 0.0001f) {
-                        for (int ch = 0; ch < 3; ++ch)
-                            cv[ch] = (col[ch] * na + cv[ch] * a * oA) / nA;
-                        cv[3] = nA;
+                        Float4 old;
+                        std::memcpy(&old, cv, sizeof old);
+                        Float4 v = (col * na + old * a * oA) / nA;
+                        v[3] = nA;
+                        std::memcpy(cv, &v, sizeof v);
                     }
                 }
             }
