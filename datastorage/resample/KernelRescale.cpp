@@ -160,17 +160,19 @@ const float* stripAsFloat(const std::vector<T>& tb, size_t n, std::vector<float>
 }
 inline const float* stripAsFloat(const std::vector<float>& tb, size_t, std::vector<float>&) { return tb.data(); }
 
-// Vertical then horizontal pass. Each strip of 64 destination rows is one
-// task on the worker pool: its source rows, the vertical pass into float
-// rows and the horizontal pass into the strip's samples, all in the task's
-// own buffers. Both passes work on four destination rows at once (the
-// float rows interleaved by four), with every sum taking the same
-// single-precision steps in the same order as one row at a time. Strips
-// run in batches of two per worker; after a batch the caller counts its
-// steps (two per row) and polls the cancel flag, and only then are the
-// batch's strips written, so a cancelled batch leaves the destination as it
-// was. Memory: one batch of destination strips, plus one strip of source
-// and float rows per worker.
+// Vertical then horizontal pass. Each strip of 64 destination rows of a
+// channel is one task on the worker pool: its source rows, the vertical pass
+// into float rows and the horizontal pass into the strip's samples, all in
+// the task's own buffers. Both passes work on four destination rows at once
+// (the float rows interleaved by four), with every sum taking the same
+// single-precision steps in the same order as one row at a time. The strips
+// of every channel are one loop: without a progress object each task writes
+// its strip as soon as it is done (no barrier before the last strip); with
+// one, tasks run in batches of two per worker, after a batch the caller
+// counts its steps (two per row) and polls the cancel flag, and only then are
+// the batch's strips written, so a cancelled batch leaves the destination as
+// it was. Memory: one strip of source, float and destination rows per worker,
+// plus one batch of destination strips when counting.
 template <class T, class K, class Source>
 void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, int dstH, const ChannelSet& work,
              ProgressData* progress, bool clampFloat)
@@ -182,75 +184,100 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
     const int R = int((int64_t(64) * srcH) / dstH + K::extraRows);
     const ChannelType type = channelTypeOf<T>();
     const int strips = (dstH + 63) / 64;
-    const int batch = std::min(strips, 2 * ThreadPool::instance().workerCount());
     const size_t stripSize = size_t(64) * size_t(dstW);
-    std::vector<T> out(size_t(batch) * stripSize);
 
+    struct Plane {
+        const DataChannel* S;
+        DataChannel* D;
+    };
+    std::vector<Plane> planes;
     for (Channel c : work) {
         const DataChannel* S = Src::readOnly(src, c);
         DataChannel* D = dst.channelWriteOnly(c);
-        if (!S || !D || S->type() != type || D->type() != type)
-            continue;
-        for (int s0 = 0; s0 < strips; s0 += batch) {
-            const int s1 = std::min(strips, s0 + batch);
-            Nuvel::parallelFor(s1 - s0, [&](int i) {
-                const int y0 = (s0 + i) * 64, y1 = std::min(y0 + 64, dstH);
-                const int first = rows[size_t(y0)].base - K::h;
-                const int n = stripRows<K>(rows, y0, y1, R);
-                std::vector<T>& tb = scratchRows<T>(0);
-                std::vector<float>& fb = scratchRows<float>(1);
-                thread_local std::vector<float> sb;
-                readStrip(*S, first, n, srcW, srcH, tb);
-                const float* in = stripAsFloat(tb, size_t(n) * size_t(srcW), sb);
-                if (fb.size() < size_t(4) * size_t(srcW))
-                    fb.resize(size_t(4) * size_t(srcW));
-                T* strip = out.data() + size_t(i) * stripSize;
-                for (int g = y0; g < y1; g += 4) {
-                    // Rows past the strip's end repeat its last row and are
-                    // not stored.
-                    const float* tap[4][K::taps];
-                    const float* w[4];
-                    for (int r = 0; r < 4; ++r) {
-                        const typename K::Record& q = rows[size_t(std::min(g + r, y1 - 1))];
-                        for (int k = 0; k < K::taps; ++k) {
-                            int row = q.base - K::h + k;
-                            if (q.nearEdge)
-                                row = clampIndex(row, srcH);
-                            tap[r][k] = in + size_t(row - first) * srcW;
-                        }
-                        w[r] = q.weights;
-                    }
-                    verticalRows4<K::taps>(tap, w, fb.data(), srcW);
-                    const int nr = std::min(4, y1 - g);
-                    T* o = strip + size_t(g - y0) * dstW;
-                    const float* f = fb.data();
-                    for (int x = 0; x < dstW; ++x) {
-                        const typename K::Record& q = cols[size_t(x)];
-                        Float4 v = {0.0f, 0.0f, 0.0f, 0.0f};
-                        if (q.nearEdge) {
-                            for (int k = 0; k < K::taps; ++k)
-                                v += loadFloat4(f + 4 * size_t(clampIndex(q.base - K::h + k, srcW))) * q.weights[k];
-                        } else {
-                            const float* t = f + 4 * size_t(q.base - K::h);
-                            for (int k = 0; k < K::taps; ++k)
-                                v += loadFloat4(t + 4 * k) * q.weights[k];
-                        }
-                        T s4[4];
-                        toSamples4(v, clampFloat, s4);
-                        for (int r = 0; r < nr; ++r)
-                            o[size_t(r) * dstW + size_t(x)] = s4[r];
-                    }
+        if (S && D && S->type() == type && D->type() == type)
+            planes.push_back({S, D});
+    }
+    const int tasks = int(planes.size()) * strips;
+    if (tasks == 0)
+        return;
+    const int batch = progress ? std::min(tasks, 2 * ThreadPool::instance().workerCount()) : tasks;
+    std::vector<T> out(progress ? size_t(batch) * stripSize : 0);
+
+    // Task t: strip t % strips of plane t / strips, into `strip`.
+    auto compute = [&](int t, T* strip) {
+        const DataChannel& S = *planes[size_t(t / strips)].S;
+        const int y0 = (t % strips) * 64, y1 = std::min(y0 + 64, dstH);
+        const int first = rows[size_t(y0)].base - K::h;
+        const int n = stripRows<K>(rows, y0, y1, R);
+        std::vector<T>& tb = scratchRows<T>(0);
+        std::vector<float>& fb = scratchRows<float>(1);
+        thread_local std::vector<float> sb;
+        readStrip(S, first, n, srcW, srcH, tb);
+        const float* in = stripAsFloat(tb, size_t(n) * size_t(srcW), sb);
+        if (fb.size() < size_t(4) * size_t(srcW))
+            fb.resize(size_t(4) * size_t(srcW));
+        for (int g = y0; g < y1; g += 4) {
+            // Rows past the strip's end repeat its last row and are
+            // not stored.
+            const float* tap[4][K::taps];
+            const float* w[4];
+            for (int r = 0; r < 4; ++r) {
+                const typename K::Record& q = rows[size_t(std::min(g + r, y1 - 1))];
+                for (int k = 0; k < K::taps; ++k) {
+                    int row = q.base - K::h + k;
+                    if (q.nearEdge)
+                        row = clampIndex(row, srcH);
+                    tap[r][k] = in + size_t(row - first) * srcW;
                 }
-            });
-            const int rowsDone = std::min(s1 * 64, dstH) - s0 * 64;
-            for (int r = 0; r < 2 * rowsDone; ++r)
+                w[r] = q.weights;
+            }
+            verticalRows4<K::taps>(tap, w, fb.data(), srcW);
+            const int nr = std::min(4, y1 - g);
+            T* o = strip + size_t(g - y0) * dstW;
+            const float* f = fb.data();
+            for (int x = 0; x < dstW; ++x) {
+                const typename K::Record& q = cols[size_t(x)];
+                Float4 v = {0.0f, 0.0f, 0.0f, 0.0f};
+                if (q.nearEdge) {
+                    for (int k = 0; k < K::taps; ++k)
+                        v += loadFloat4(f + 4 * size_t(clampIndex(q.base - K::h + k, srcW))) * q.weights[k];
+                } else {
+                    const float* t4 = f + 4 * size_t(q.base - K::h);
+                    for (int k = 0; k < K::taps; ++k)
+                        v += loadFloat4(t4 + 4 * k) * q.weights[k];
+                }
+                T s4[4];
+                toSamples4(v, clampFloat, s4);
+                for (int r = 0; r < nr; ++r)
+                    o[size_t(r) * dstW + size_t(x)] = s4[r];
+            }
+        }
+    };
+    auto write = [&](int t, const T* strip) {
+        const int y0 = (t % strips) * 64, y1 = std::min(y0 + 64, dstH);
+        setData(*planes[size_t(t / strips)].D, IRect(0, y0, dstW, y1), strip, unsigned(dstW * sizeof(T)));
+    };
+
+    if (!progress) {
+        Nuvel::parallelFor(tasks, [&](int t) {
+            thread_local std::vector<T> strip;
+            if (strip.size() < stripSize)
+                strip.resize(stripSize);
+            compute(t, strip.data());
+            write(t, strip.data());
+        });
+        return;
+    }
+    for (int t0 = 0; t0 < tasks; t0 += batch) {
+        const int t1 = std::min(tasks, t0 + batch);
+        Nuvel::parallelFor(t1 - t0, [&](int i) { compute(t0 + i, out.data() + size_t(i) * stripSize); });
+        for (int t = t0; t < t1; ++t) {
+            const int y0 = (t % strips) * 64, y1 = std::min(y0 + 64, dstH);
+            for (int r = 0; r < 2 * (y1 - y0); ++r)
                 if (!progressStepOrStop(progress))
                     return;
-            Nuvel::parallelFor(s1 - s0, [&](int i) {
-                const int y0 = (s0 + i) * 64, y1 = std::min(y0 + 64, dstH);
-                setData(*D, IRect(0, y0, dstW, y1), out.data() + size_t(i) * stripSize, unsigned(dstW * sizeof(T)));
-            });
         }
+        Nuvel::parallelFor(t1 - t0, [&](int i) { write(t0 + i, out.data() + size_t(i) * stripSize); });
     }
 }
 

@@ -83,16 +83,26 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
     const int lag = 3 * perCell + 3;
     const float area = sx * sy;
 
+    struct Plane {
+        const DataChannel* S;
+        DataChannel* D;
+    };
+    std::vector<Plane> planes;
     for (Channel c : work) {
         const DataChannel* S = Src::readOnly(source, c);
         DataChannel* D = Dst::readWrite(destination, c);
-        if (!S || !D || S->type() != type || D->type() != type)
-            continue;
-        const int srcTilesAcross = S->tilesAcross();
+        if (S && D && S->type() == type && D->type() == type)
+            planes.push_back({S, D});
+    }
+    const int tilesPerRow = int(planes.size()) * tilesAcross;
+    if (tilesPerRow == 0)
+        return;
+    {
         // One destination tile: splat its source range into acc, then round
         // into the tile through the write cursor.
-        auto doTile = [&](int tx, int ty, std::vector<float>& acc, DataChannel::TileReadOnly& in,
-                          DataChannel::TileReadWrite& out) {
+        auto doTile = [&](const DataChannel* S, DataChannel* D, int tx, int ty, std::vector<float>& acc,
+                          DataChannel::TileReadOnly& in, DataChannel::TileReadWrite& out) {
+                const int srcTilesAcross = S->tilesAcross();
                 const int x0 = 64 * tx, y0 = 64 * ty;
                 const int x1 = std::min(x0 + 64, dstW), y1 = std::min(y0 + 64, dstH);
                 // Source rows and columns whose footprint reaches this tile,
@@ -263,25 +273,30 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
                         o[(y - y0) * 64 + (x - x0)] = toSample<T>(acc[size_t((y - y0) * 64 + (x - x0))] * area,
                                                                   clampFloat);
         };
-        // The tiles of a tile row are tasks on the worker pool; steps are
-        // counted and the cancel flag polled on the calling thread after
-        // each tile row.
+        // Every tile of every channel is a task on the worker pool. Without
+        // a progress object they form one loop; with one, each tile row (of
+        // all channels) is a loop, after which the caller counts its steps
+        // and polls the cancel flag.
+        auto task = [&](int t) {
+            thread_local std::vector<float> acc;
+            acc.resize(64 * 64);
+            const Plane& p = planes[size_t(t % tilesPerRow / tilesAcross)];
+            DataChannel::TileReadOnly in(p.S, -1);
+            // Every sample of the tile inside the channel is written.
+            DataChannel::TileReadWrite out(p.D, -1, DataChannel::TileReadWrite::Probe,
+                                           DataChannel::TileReadWrite::Overwrite);
+            doTile(p.S, p.D, t % tilesAcross, t / tilesPerRow, acc, in, out);
+        };
+        if (!progress) {
+            Nuvel::parallelFor(tilesPerRow * tilesDown, task);
+            return;
+        }
         for (int ty = 0; ty < tilesDown; ++ty) {
-            Nuvel::parallelFor(tilesAcross, [&](int tx) {
-                thread_local std::vector<float> acc;
-                acc.resize(64 * 64);
-                DataChannel::TileReadOnly in(S, -1);
-                // Every sample of the tile inside the channel is written.
-                DataChannel::TileReadWrite out(D, -1, DataChannel::TileReadWrite::Probe,
-                                               DataChannel::TileReadWrite::Overwrite);
-                doTile(tx, ty, acc, in, out);
-            });
-            if (progress) {
-                for (int tx = 0; tx < tilesAcross; ++tx) {
-                    progressStep(progress);
-                    if (progressCancelled(progress))
-                        return;
-                }
+            Nuvel::parallelFor(tilesPerRow, [&](int i) { task(ty * tilesPerRow + i); });
+            for (int i = 0; i < tilesPerRow; ++i) {
+                progressStep(progress);
+                if (progressCancelled(progress))
+                    return;
             }
         }
     }

@@ -423,9 +423,8 @@ private:
                     continue;
                 float const f = u - float(k);
                 float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
-                Float4 wc;
-                std::memcpy(&wc, wrow + std::size_t(px) * 3, 3 * sizeof(float));
-                wc[3] = 0.0f;
+                float const* wp = wrow + std::size_t(px) * 3;
+                Float4 const wc = {wp[0], wp[1], wp[2], 0.0f};
                 Float4 const col = wc * pv + paint * (1.0f - pv);
                 float* cv = crow + std::size_t(px) * 4;
                 float const dist = std::sqrt(d2);
