@@ -165,14 +165,15 @@ inline const float* stripAsFloat(const std::vector<float>& tb, size_t, std::vect
 // into float rows and the horizontal pass into the strip's samples, all in
 // the task's own buffers. Both passes work on four destination rows at once
 // (the float rows interleaved by four), with every sum taking the same
-// single-precision steps in the same order as one row at a time. The strips
-// of every channel are one loop: without a progress object each task writes
-// its strip as soon as it is done (no barrier before the last strip); with
-// one, tasks run in batches of two per worker, after a batch the caller
-// counts its steps (two per row) and polls the cancel flag, and only then are
-// the batch's strips written, so a cancelled batch leaves the destination as
-// it was. Memory: one strip of source, float and destination rows per worker,
-// plus one batch of destination strips when counting.
+// single-precision steps in the same order as one row at a time. Without a
+// progress object the strips of every channel are one loop and each task
+// writes its strip as soon as it is done (no barrier before the last strip).
+// With one, a channel's strips run in batches of two per worker; after a
+// batch the caller counts its steps (two per row) and polls the cancel flag,
+// and only then are the batch's strips written, so a cancelled batch leaves
+// the destination as it was. Memory: one strip of source, float and
+// destination rows per worker, plus one batch of destination strips when
+// counting.
 template <class T, class K, class Source>
 void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, int dstH, const ChannelSet& work,
              ProgressData* progress, bool clampFloat)
@@ -268,8 +269,10 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
         });
         return;
     }
-    for (int t0 = 0; t0 < tasks; t0 += batch) {
-        const int t1 = std::min(tasks, t0 + batch);
+    // Batches do not cross channels: a cancelled call leaves the later
+    // channels as they were.
+    for (int t0 = 0; t0 < tasks;) {
+        const int t1 = std::min({tasks, t0 + batch, (t0 / strips + 1) * strips});
         Nuvel::parallelFor(t1 - t0, [&](int i) { compute(t0 + i, out.data() + size_t(i) * stripSize); });
         for (int t = t0; t < t1; ++t) {
             const int y0 = (t % strips) * 64, y1 = std::min(y0 + 64, dstH);
@@ -278,6 +281,7 @@ void twoPass(const Source& src, int srcW, int srcH, PixelPlane& dst, int dstW, i
                     return;
         }
         Nuvel::parallelFor(t1 - t0, [&](int i) { write(t0 + i, out.data() + size_t(i) * stripSize); });
+        t0 = t1;
     }
 }
 

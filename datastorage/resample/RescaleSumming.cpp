@@ -274,13 +274,14 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
                                                                   clampFloat);
         };
         // Every tile of every channel is a task on the worker pool. Without
-        // a progress object they form one loop; with one, each tile row (of
-        // all channels) is a loop, after which the caller counts its steps
-        // and polls the cancel flag.
+        // a progress object they form one loop; with one, each tile row of a
+        // channel is a loop, after which the caller counts its steps and
+        // polls the cancel flag (a cancelled call leaves the later rows and
+        // channels as they were).
         auto task = [&](int t) {
             thread_local std::vector<float> acc;
             acc.resize(64 * 64);
-            const Plane& p = planes[size_t(t % tilesPerRow / tilesAcross)];
+            const Plane& p = planes[size_t(t / tilesAcross % int(planes.size()))];
             DataChannel::TileReadOnly in(p.S, -1);
             // Every sample of the tile inside the channel is written.
             DataChannel::TileReadWrite out(p.D, -1, DataChannel::TileReadWrite::Probe,
@@ -291,14 +292,16 @@ void rescaleSumming(const Source& source, Destination& destination, ProgressData
             Nuvel::parallelFor(tilesPerRow * tilesDown, task);
             return;
         }
-        for (int ty = 0; ty < tilesDown; ++ty) {
-            Nuvel::parallelFor(tilesPerRow, [&](int i) { task(ty * tilesPerRow + i); });
-            for (int i = 0; i < tilesPerRow; ++i) {
-                progressStep(progress);
-                if (progressCancelled(progress))
-                    return;
+        for (int plane = 0; plane < int(planes.size()); ++plane)
+            for (int ty = 0; ty < tilesDown; ++ty) {
+                Nuvel::parallelFor(tilesAcross,
+                                   [&](int tx) { task(ty * tilesPerRow + plane * tilesAcross + tx); });
+                for (int tx = 0; tx < tilesAcross; ++tx) {
+                    progressStep(progress);
+                    if (progressCancelled(progress))
+                        return;
+                }
             }
-        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "base/ThreadPool.h"
 #include "effect/surface/Fft2D.h"
 #include "effect/surface/TextureBuild.h"
 
@@ -136,6 +137,45 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TextureSynthesis,
                                            SynthCase{300, 300, 500, 700, 75, 19, 2},
                                            SynthCase{10, 12, 50, 40, 10, 3, 2},
                                            SynthCase{128, 80, 81, 300, 64, 16, 3}));
+
+struct OrderCase {
+    int sw, sh, dw, dh, bw, bh, ow, oh, levels;
+    std::uint64_t checksum;
+};
+
+class TextureBlockOrder : public ::testing::TestWithParam<OrderCase> {};
+
+// The blocks are laid in waves on several threads; the texture must be the
+// one laid block after block in row order, whose checksums (FNV-1a of the
+// bytes) are kept here. Overlaps of half a block and more make a window
+// reach past its neighbours.
+TEST_P(TextureBlockOrder, SameAsLaidOneBlockAfterTheOther)
+{
+    const OrderCase c = GetParam();
+    const auto src = pattern(c.sw, c.sh, 5);
+    for (int workers : {1, 3, 8}) {
+        ThreadPool::instance().setWorkerCount(workers);
+        std::vector<std::uint8_t> dst(size_t(c.dw) * c.dh, 0);
+        ASSERT_TRUE(TextureBuild<unsigned char>(nullptr, c.sw, c.sh, c.dw, c.dh, c.bw, c.bh, c.ow, c.oh, c.levels,
+                                                src.data(), dst.data()));
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::uint8_t b : dst) {
+            h ^= b;
+            h *= 1099511628211ull;
+        }
+        EXPECT_EQ(h, c.checksum) << workers << " workers";
+    }
+    ThreadPool::instance().setWorkerCount(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TextureBlockOrder,
+                         ::testing::Values(OrderCase{100, 100, 300, 250, 64, 64, 16, 16, 2, 0x3c5c50a3124ab81full},
+                                           OrderCase{300, 300, 500, 700, 75, 75, 19, 19, 2, 0xb2977f1268354b8eull},
+                                           OrderCase{128, 80, 81, 300, 64, 64, 16, 16, 3, 0x3e08c9cbbe4b1e51ull},
+                                           OrderCase{40, 30, 150, 120, 12, 8, 9, 2, 1, 0xa30b708c526d485dull},
+                                           OrderCase{40, 40, 130, 140, 10, 16, 5, 12, 1, 0x518a7aec60faad1bull},
+                                           OrderCase{20, 20, 97, 61, 6, 6, 5, 5, 0, 0x7a7501be7bdea71full},
+                                           OrderCase{64, 48, 200, 190, 32, 24, 16, 12, 2, 0x5391f2dab65011edull}));
 
 TEST(TextureBuild, RefusesBrokenPreconditions)
 {
