@@ -3,6 +3,7 @@
 #include "effect/detail/ProgressAdapter.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Nuvel {
 namespace Effect {
@@ -49,23 +50,34 @@ void Relax(Field& u, Field const& f, Mask const& mask)
     }
 }
 
-// Coarse cell free only when every fine cell of its window is free.
+// Coarse cell free only when every fine cell of its window (fine cells 2 c
+// to 2 c + 2 on each axis, within the grid) is free. Row by row: the
+// windows' columns of each fine row are combined into `free` without
+// branches.
 Mask RestrictMask(Mask const& fine)
 {
-    int const cw = fine.width / 2, ch = fine.height / 2;
-    Mask coarse(cw, ch);
-    for (int cy = 0; cy < ch; ++cy)
-        for (int cx = 0; cx < cw; ++cx) {
-            unsigned char freeCell = 1;
-            int const x1 = std::min(2 * cx + 2, fine.width - 1), y1 = std::min(2 * cy + 2, fine.height - 1);
-            for (int y = 2 * cy; y <= y1 && freeCell; ++y)
-                for (int x = 2 * cx; x <= x1; ++x)
-                    if (!fine(x, y)) {
-                        freeCell = 0;
-                        break;
-                    }
-            coarse(cx, cy) = freeCell;
+    int const w = fine.width, h = fine.height;
+    int const cw = w / 2, ch = h / 2;
+    Mask coarse;
+    coarse.resizeForOverwrite(cw, ch);
+    if (cw == 0 || ch == 0)
+        return coarse;
+    std::vector<unsigned char> free(std::size_t(cw), 0);
+    // Columns 2 c + 2 lie inside the grid for every c below `inner`.
+    int const inner = std::min(cw, (w - 1) / 2);
+    for (int cy = 0; cy < ch; ++cy) {
+        std::fill(free.begin(), free.end(), 1);
+        int const y1 = std::min(2 * cy + 2, h - 1);
+        for (int y = 2 * cy; y <= y1; ++y) {
+            unsigned char const* m = fine.row(y);
+            unsigned char* f = free.data();
+            for (int cx = 0; cx < inner; ++cx)
+                f[cx] &= (m[2 * cx] != 0) & (m[2 * cx + 1] != 0) & (m[2 * cx + 2] != 0);
+            for (int cx = inner; cx < cw; ++cx)
+                f[cx] &= (m[2 * cx] != 0) & (m[2 * cx + 1] != 0) & (m[std::min(2 * cx + 2, w - 1)] != 0);
         }
+        std::copy(free.begin(), free.end(), coarse.row(cy));
+    }
     return coarse;
 }
 

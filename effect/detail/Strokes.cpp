@@ -53,6 +53,7 @@ long long const kBatchDots = 1LL << 20;
 // Fewer dots than this are painted on the calling thread: waking the
 // workers would cost more.
 long long const kParallelDots = 1LL << 14;
+int const kBandsPerWorker = 3;
 
 // Grid of the pending strokes: cells of 16 x 16 pixels list runs of up to
 // kChunk samples whose dots may touch them. A query over a cell listing
@@ -287,11 +288,15 @@ public:
         Clip const box = m_box;
         bool const rows = (box.y1 - box.y0) >= (box.x1 - box.x0);
         int const span = rows ? box.y1 - box.y0 : box.x1 - box.x0;
-        int const n = m_dots < kParallelDots ? 1 : std::max(1, std::min(bands, span));
+        // Strokes crowd some bands more than others: with several workers
+        // the box is cut into kBandsPerWorker bands a worker, handed out one
+        // at a time to whichever worker is free.
+        int const want = bands > 1 ? bands * kBandsPerWorker : 1;
+        int const n = m_dots < kParallelDots ? 1 : std::max(1, std::min(want, span));
         if (n == 1) {
             paintClip({0, 0, m_in.w, m_in.h});
         } else {
-            parallelTasks(n, [&](int band) {
+            Nuvel::parallelFor(n, [&](int band) {
                 Clip clip{0, 0, m_in.w, m_in.h};
                 int const a = (rows ? box.y0 : box.x0) + int((long long)span * band / n);
                 int const b = (rows ? box.y0 : box.x0) + int((long long)span * (band + 1) / n);
