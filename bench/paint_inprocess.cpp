@@ -7,7 +7,9 @@
 // ("MaxMegaPixels", default 2), paints the oil strokes, the canvas (the
 // preset's, else the library's first texture) and a text signature, scales
 // the painting back and writes it. Prints the wall time of each step, its
-// process CPU time and the cores it kept busy (CPU over wall).
+// process CPU time, the cores it kept busy (CPU over wall) and `par`, the
+// process CPU over the main thread's: the cores the step can use on an idle
+// machine, since the main thread works in every parallel loop.
 #include "app/FilterEntry.h"
 #include "app/HostImage.h"
 #include "app/OptionsBlock.h"
@@ -80,24 +82,28 @@ public:
     {
         double const wall = double(m_wall.elapsed());
         double const cpu = (cpuNow() - m_cpu) * 1000.0;
-        std::printf("%-9s %6.0f ms  cpu %6.0f ms  %4.1f cores\n", step, wall, cpu, wall > 0.0 ? cpu / wall : 0.0);
+        double const own = (cpuNow(CLOCK_THREAD_CPUTIME_ID) - m_own) * 1000.0;
+        std::printf("%-9s %6.0f ms  cpu %6.0f ms  %4.1f cores  %4.1f par\n", step, wall, cpu,
+                    wall > 0.0 ? cpu / wall : 0.0, own > 0.0 ? cpu / own : 0.0);
         restart();
     }
     void restart()
     {
         m_wall.start();
         m_cpu = cpuNow();
+        m_own = cpuNow(CLOCK_THREAD_CPUTIME_ID);
     }
 
 private:
-    static double cpuNow()
+    static double cpuNow(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
     {
         timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        clock_gettime(clock, &t);
         return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
     }
     QElapsedTimer m_wall;
     double m_cpu = 0.0;
+    double m_own = 0.0;
 };
 
 } // namespace
