@@ -23,6 +23,8 @@ corvanta_layer(colorstorage FOLDER colorstorage
 # ---- documents and files
 corvanta_layer(document FOLDER document
   USES colorstorage QT Core Gui Widgets)
+corvanta_layer(scene FOLDER document/scene
+  USES document QT Core Gui Widgets)
 # ---- the layer effects (shadows, glows, overlays, strokes, reliefs)
 corvanta_layer(layereffects FOLDER document/effects
   USES document QT Core Gui Widgets)

@@ -32,7 +32,7 @@
 // (receives committed strokes; may be null).
 #include "painting/BrushUndoRedo.h"
 #include "painting/MaskBuild.h"
-#include "painting/WorkJobContext.h"
+#include "document/WorkJobContext.h"
 
 #include "base/Point.h"
 #include "base/Region.h"

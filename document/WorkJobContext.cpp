@@ -1,4 +1,4 @@
-#include "painting/WorkJobContext.h"
+#include "document/WorkJobContext.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
