@@ -1,0 +1,243 @@
+// Composites of small layer trees, probed against values computed from the
+// compositing formulas.
+#include "SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Nuvel {
+namespace Document {
+namespace SceneTesting {
+namespace {
+
+const ISize kDoc(128, 96);
+const Rgba kWhite{255, 255, 255, 255};
+
+void expectPixel(const PixelPlane& plane, int x, int y, Rgba want, int tolerance, const char* what)
+{
+    const Rgba got = pixel(plane, x, y);
+    EXPECT_NEAR(got.r, want.r, tolerance) << what << " red at " << x << "," << y;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what << " green at " << x << "," << y;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what << " blue at " << x << "," << y;
+    EXPECT_NEAR(got.a, want.a, tolerance) << what << " alpha at " << x << "," << y;
+}
+
+uint8_t mix(double a, double b, double k)
+{
+    return uint8_t(std::lround(a * (1 - k) + b * k));
+}
+
+TEST(SceneComposite, NormalLayersStackBottomFirst)
+{
+    auto doc = makeDocument(kDoc);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
+    addOnTop(*doc, makeRaster(kDoc, IRect(0, 0, 64, 96), Rgba{200, 0, 0, 255}));
+    addOnTop(*doc, makeRaster(kDoc, IRect(32, 0, 96, 48), Rgba{0, 0, 200, 128}));
+    TestGraph g;
+    g.build(doc);
+    const PixelPlane& p = g.composeLevel(0);
+    expectPixel(p, 100, 80, kWhite, 0, "background");
+    expectPixel(p, 10, 80, Rgba{200, 0, 0, 255}, 0, "red");
+    const double k = 128 / 255.0;
+    expectPixel(p, 40, 10, Rgba{mix(200, 0, k), 0, mix(0, 200, k), 255}, 1, "blue over red");
+    expectPixel(p, 80, 10, Rgba{mix(255, 0, k), mix(255, 0, k), mix(255, 200, k), 255}, 1, "blue over white");
+    EXPECT_EQ(g.state, 4);
+}
+
+TEST(SceneComposite, HiddenLayerAndOpacityZeroLeaveTheBackdrop)
+{
+    auto doc = makeDocument(kDoc);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
+    shared_ptr<Layer> hidden = makeRaster(kDoc, IRect(kDoc), Rgba{0, 0, 0, 255});
+    hidden->SetCommonVisible(false);
+    addOnTop(*doc, hidden);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{0, 0, 0, 255}, LayerCombiner::Normal, 0.0f));
+    TestGraph g;
+    g.build(doc);
+    expectPixel(g.composeLevel(0), 5, 5, kWhite, 0, "hidden");
+}
+
+TEST(SceneComposite, MaskCutsTheLayer)
+{
+    auto doc = makeDocument(kDoc);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
+    shared_ptr<Layer> red = makeRaster(kDoc, IRect(kDoc), Rgba{255, 0, 0, 255});
+    red->SetMask(makeMask(kDoc, IRect(0, 0, 64, 96)));
+    ChannelSet blend = rgba();
+    blend.add(DataStorage::chMask);
+    red->SetBlendChannels(blend);
+    addOnTop(*doc, red);
+    TestGraph g;
+    g.build(doc);
+    const PixelPlane& p = g.composeLevel(0);
+    expectPixel(p, 10, 10, Rgba{255, 0, 0, 255}, 0, "inside the mask");
+    expectPixel(p, 100, 10, kWhite, 0, "outside the mask");
+}
+
+TEST(SceneComposite, MaskIgnoredWithoutMaskInTheBlendChannels)
+{
+    auto doc = makeDocument(kDoc);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
+    shared_ptr<Layer> red = makeRaster(kDoc, IRect(kDoc), Rgba{255, 0, 0, 255});
+    red->SetMask(makeMask(kDoc, IRect(0, 0, 64, 96)));
+    addOnTop(*doc, red);
+    TestGraph g;
+    g.build(doc);
+    expectPixel(g.composeLevel(0), 100, 10, Rgba{255, 0, 0, 255}, 0, "mask not enabled");
+}
+
+TEST(SceneComposite, IsolatedGroupAppliesItsOpacityAfterItsChildren)
+{
+    auto doc = makeDocument(kDoc);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
+    const unsigned group = addOnTop(*doc, makeGroup(LayerCombiner::Normal, 0.5f));
+    addOnTop(*doc, makeRaster(kDoc, IRect(0, 0, 96, 96), Rgba{255, 0, 0, 255}), group);
+    addOnTop(*doc, makeRaster(kDoc, IRect(32, 0, 128, 96), Rgba{0, 0, 255, 255}), group);
+    TestGraph g;
+    g.build(doc);
+    const PixelPlane& p = g.composeLevel(0);
+    expectPixel(p, 10, 10, Rgba{255, 128, 128, 255}, 1, "red at half strength");
+    // The overlapping children do not show each other through.
+    expectPixel(p, 60, 10, Rgba{128, 128, 255, 255}, 1, "blue over red at half strength");
+}
+
+TEST(SceneComposite, PassThroughGroupWithoutMaskActsAsItsChildren)
+{
+    auto doc = makeDocument(kDoc);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{100, 100, 100, 255}));
+    const unsigned group = addOnTop(*doc, makeGroup(LayerCombiner::PassThrough, 0.2f));
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{200, 200, 200, 255}, LayerCombiner::Multiply), group);
+    TestGraph g;
+    g.build(doc);
+    // Multiply straight onto the backdrop: the group's opacity has no say.
+    const uint8_t m = uint8_t(std::lround(100 * 200 / 255.0));
+    expectPixel(g.composeLevel(0), 10, 10, Rgba{m, m, m, 255}, 1, "multiply through the group");
+}
+
+TEST(SceneComposite, PassThroughGroupWithMaskBlendsThroughTheMask)
+{
+    auto doc = makeDocument(kDoc);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
+    shared_ptr<Layer> groupLayer = makeGroup(LayerCombiner::PassThrough, 0.5f);
+    groupLayer->SetMask(makeMask(kDoc, IRect(64, 0, 128, 96)));
+    ChannelSet blend = rgba();
+    blend.add(DataStorage::chMask);
+    groupLayer->SetBlendChannels(blend);
+    const unsigned group = addOnTop(*doc, groupLayer);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{0, 0, 255, 255}), group);
+    TestGraph g;
+    g.build(doc);
+    const PixelPlane& p = g.composeLevel(0);
+    expectPixel(p, 10, 10, kWhite, 0, "left half: masked away");
+    expectPixel(p, 100, 10, Rgba{128, 128, 255, 255}, 1, "right half: the children at the group's opacity");
+}
+
+TEST(SceneComposite, AdjustmentAtFullAndHalfOpacity)
+{
+    for (float opacity : {1.0f, 0.5f}) {
+        auto doc = makeDocument(kDoc);
+        addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{40, 100, 220, 255}));
+        addOnTop(*doc, makeAdjustment(new Adjustment_Invert, LayerCombiner::Normal, opacity));
+        TestGraph g;
+        g.build(doc);
+        const Rgba want = opacity == 1.0f ? Rgba{215, 155, 35, 255}
+                                          : Rgba{mix(40, 215, 0.5), mix(100, 155, 0.5), mix(220, 35, 0.5), 255};
+        expectPixel(g.composeLevel(0), 10, 10, want, 1, opacity == 1.0f ? "inverted" : "mean of both");
+    }
+}
+
+TEST(SceneComposite, AdjustmentChangesOnlyWhatIsBeneathItInItsGroup)
+{
+    auto doc = makeDocument(kDoc);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{0, 0, 0, 255}));
+    const unsigned group = addOnTop(*doc, makeGroup(LayerCombiner::Normal, 1.0f));
+    addOnTop(*doc, makeRaster(kDoc, IRect(0, 0, 64, 96), Rgba{255, 255, 255, 255}), group);
+    addOnTop(*doc, makeAdjustment(new Adjustment_Invert), group);
+    TestGraph g;
+    g.build(doc);
+    const PixelPlane& p = g.composeLevel(0);
+    expectPixel(p, 10, 10, Rgba{0, 0, 0, 255}, 0, "the group's child inverted");
+    // Outside the child the group is empty: nothing beneath the adjustment
+    // within the group, so the black background shows.
+    expectPixel(p, 100, 10, Rgba{0, 0, 0, 255}, 0, "outside the group's content");
+}
+
+TEST(SceneComposite, AdjustmentWithMaskOnlyRightHalf)
+{
+    auto doc = makeDocument(kDoc);
+    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{10, 20, 30, 255}));
+    shared_ptr<Layer> adj = makeAdjustment(new Adjustment_Invert);
+    adj->SetMask(makeMask(kDoc, IRect(64, 0, 128, 96)));
+    ChannelSet blend = rgba();
+    blend.add(DataStorage::chMask);
+    adj->SetBlendChannels(blend);
+    addOnTop(*doc, adj);
+    TestGraph g;
+    g.build(doc);
+    const PixelPlane& p = g.composeLevel(0);
+    expectPixel(p, 10, 10, Rgba{10, 20, 30, 255}, 0, "left unchanged");
+    expectPixel(p, 100, 10, Rgba{245, 235, 225, 255}, 0, "right inverted");
+}
+
+TEST(SceneComposite, DissolveIsTwoValuedAndRepeatable)
+{
+    auto doc = makeDocument(kDoc);
+    const unsigned id = addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{255, 0, 0, 255}, LayerCombiner::Dissolve, 0.5f));
+    TestGraph g;
+    g.build(doc);
+    const PixelPlane& p = g.composeLevel(0);
+    int kept = 0;
+    std::vector<uint8_t> first;
+    for (int y = 0; y < kDoc.height; ++y)
+        for (int x = 0; x < kDoc.width; ++x) {
+            const uint8_t a = sample(p, DataStorage::chAlpha, x, y);
+            ASSERT_TRUE(a == 0 || a == 255) << x << "," << y;
+            kept += a == 255;
+            first.push_back(a);
+        }
+    const double share = double(kept) / (kDoc.width * kDoc.height);
+    EXPECT_NEAR(share, 0.5, 0.1);
+    g.InvalidateLayer(id, rgba());
+    const PixelPlane& again = g.composeLevel(0);
+    size_t i = 0;
+    for (int y = 0; y < kDoc.height; ++y)
+        for (int x = 0; x < kDoc.width; ++x)
+            ASSERT_EQ(sample(again, DataStorage::chAlpha, x, y), first[i++]) << x << "," << y;
+}
+
+TEST(SceneComposite, ColourOnlyBlendChannelsKeepTheTargetAlpha)
+{
+    auto doc = makeDocument(kDoc);
+    addOnTop(*doc, makeRaster(kDoc, IRect(0, 0, 64, 96), Rgba{0, 0, 0, 255}));
+    shared_ptr<Layer> top = makeRaster(kDoc, IRect(kDoc), Rgba{255, 255, 255, 255});
+    top->SetBlendChannels(rgb());
+    addOnTop(*doc, top);
+    TestGraph g;
+    g.build(doc);
+    const PixelPlane& p = g.composeLevel(0);
+    EXPECT_EQ(sample(p, DataStorage::chRed, 10, 10), 255);
+    EXPECT_EQ(sample(p, DataStorage::chAlpha, 100, 10), 0) << "alpha not composited";
+}
+
+TEST(SceneComposite, LevelOneHalvesTheComposite)
+{
+    auto doc = makeDocument(ISize(1100, 700));
+    addOnTop(*doc, makeRaster(ISize(1100, 700), IRect(0, 0, 1100, 700), kWhite));
+    addOnTop(*doc, makeRaster(ISize(1100, 700), IRect(100, 100, 600, 300), Rgba{0, 200, 0, 255}, LayerCombiner::Multiply));
+    TestGraph g;
+    g.build(doc);
+    ASSERT_GE(g.result.levels.size(), 2u);
+    const PixelPlane& p = g.composeLevel(1);
+    EXPECT_EQ(p.width(), 550);
+    EXPECT_EQ(p.height(), 350);
+    expectPixel(p, 100, 100, Rgba{0, 200, 0, 255}, 0, "inside at level 1");
+    expectPixel(p, 10, 10, kWhite, 0, "outside at level 1");
+    expectPixel(p, 49, 49, kWhite, 0, "just outside the left edge");
+    expectPixel(p, 50, 50, Rgba{0, 200, 0, 255}, 0, "first pixel of the layer");
+}
+
+} // namespace
+} // namespace SceneTesting
+} // namespace Document
+} // namespace Nuvel

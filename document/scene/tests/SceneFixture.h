@@ -1,0 +1,172 @@
+#pragma once
+// Small documents for the scene graph tests: an 8-bit RGBA document with
+// raster layers of one colour over a rectangle, groups, masks and
+// adjustment layers, and access to the composite's pixels.
+#include "document/scene/SceneGraph.h"
+
+#include "document/AdjustLayer.h"
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdint>
+
+namespace Nuvel {
+namespace Document {
+namespace SceneTesting {
+
+using DataStorage::ChannelSet;
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+inline ChannelSet rgba()
+{
+    return ChannelSet::standardChannels(DataStorage::csRGB, true);
+}
+
+inline ChannelSet rgb()
+{
+    return ChannelSet::standardChannels(DataStorage::csRGB, false);
+}
+
+inline shared_ptr<DocumentData> makeDocument(const ISize& size)
+{
+    shared_ptr<DocumentData> doc(new DocumentData);
+    doc->SetSize(size);
+    doc->SetChannelType(-1);
+    return doc;
+}
+
+inline shared_ptr<LayerCombiner> makeCombiner(LayerCombiner::eMode mode, float opacity = 1.0f)
+{
+    LayerCombiner* c = new LayerCombiner;
+    c->SetMode(mode);
+    c->SetOpacityCoeff(opacity);
+    return shared_ptr<LayerCombiner>(c);
+}
+
+// A plane of the layer's own size: colour over rect (raster coordinates)
+// with its alpha, transparent black elsewhere.
+inline PlanePtr makeColourPlane(const ISize& size, const IRect& rect, Rgba colour)
+{
+    PlanePtr plane(new PixelPlane(rgba(), -1, size, PixelPlane::ProfilePtr()));
+    const uint8_t values[4] = {colour.r, colour.g, colour.b, colour.a};
+    const DataStorage::Channel ids[4] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+        DataStorage::chAlpha};
+    for (int i = 0; i < 4; ++i)
+        if (!rect.isEmpty())
+            plane.data()->channelReadWrite(ids[i])->fillRect(rect, &values[i]);
+    return plane;
+}
+
+// A raster layer covering the document, coloured over rect.
+inline shared_ptr<Layer> makeRaster(const ISize& docSize, const IRect& rect, Rgba colour,
+    LayerCombiner::eMode mode = LayerCombiner::Normal, float opacity = 1.0f)
+{
+    RasterLayer* layer = new RasterLayer;
+    layer->SetPlane(makeColourPlane(docSize, rect, colour));
+    layer->SetBlendChannels(rgba());
+    layer->SetCombiner(makeCombiner(mode, opacity));
+    return shared_ptr<Layer>(layer);
+}
+
+inline shared_ptr<Layer> makeGroup(LayerCombiner::eMode mode = LayerCombiner::Normal, float opacity = 1.0f)
+{
+    LayerGroup* group = new LayerGroup;
+    group->SetBlendChannels(rgba());
+    group->SetCombiner(makeCombiner(mode, opacity));
+    return shared_ptr<Layer>(group);
+}
+
+inline shared_ptr<Layer> makeAdjustment(Adjustment* adjustment, LayerCombiner::eMode mode = LayerCombiner::Normal,
+    float opacity = 1.0f)
+{
+    AdjustLayer* layer = new AdjustLayer;
+    layer->SetAdjustment(shared_ptr<Adjustment>(adjustment));
+    layer->SetBlendChannels(rgba());
+    layer->SetCombiner(makeCombiner(mode, opacity));
+    return shared_ptr<Layer>(layer);
+}
+
+// An 8-bit mask of the document's size: value over rect, 0 elsewhere.
+inline ChannelPtr makeMask(const ISize& size, const IRect& rect, uint8_t value = 255)
+{
+    ChannelPtr mask(new DataChannel(size, -1));
+    if (!rect.isEmpty())
+        mask.data()->fillRect(rect, &value);
+    return mask;
+}
+
+// Adds layer on top of the group parent (0: the root); returns its id.
+inline unsigned addOnTop(DocumentData& doc, shared_ptr<Layer> layer, unsigned parent = 0)
+{
+    return doc.internalAddLayer(layer, parent, 0, 0);
+}
+
+inline uint8_t sample(const PixelPlane& plane, DataStorage::Channel c, int x, int y)
+{
+    uint8_t v = 0;
+    DataStorage::getData(*plane.channelReadOnly(c), IRect(x, y, x + 1, y + 1), &v, 1);
+    return v;
+}
+
+inline Rgba pixel(const PixelPlane& plane, int x, int y)
+{
+    return Rgba{sample(plane, DataStorage::chRed, x, y), sample(plane, DataStorage::chGreen, x, y),
+        sample(plane, DataStorage::chBlue, x, y), sample(plane, DataStorage::chAlpha, x, y)};
+}
+
+// Spins the event loop until pred holds or ms pass.
+template <class Pred>
+bool waitFor(Pred pred, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pred();
+}
+
+// A graph over doc with its tree built; the jobs below run in place.
+class TestGraph : public Detail::cSceneGraph {
+public:
+    using cSceneGraph::EvalJob;
+
+    void build(const shared_ptr<DocumentData>& doc, int mode = Detail::bmBuild)
+    {
+        BuildTree(doc, 0, ActiveLayers(), mode);
+    }
+
+    // Composes level lvl in place and returns its plane.
+    const PixelPlane& composeLevel(int lvl)
+    {
+        if (lvl == 0) {
+            Validate(false);
+            return result.levels[0].plane;
+        }
+        DataStorage::ChannelsDirty dirty;
+        for (size_t i = 0; i < nodes.size(); ++i)
+            nodes[i]->EvalDirty(dirty, true, i == 0);
+        result.InvalidateData(dirty);
+        asyncJob = false;
+        level = lvl;
+        visibleRect = IRect();
+        cancelFlags = 0;
+        stages = result.levels[size_t(lvl)].dirty.isEmpty() ? 0 : 1;
+        EvalJob();
+        return result.levels[size_t(lvl)].plane;
+    }
+};
+
+} // namespace SceneTesting
+} // namespace Document
+} // namespace Nuvel
