@@ -76,6 +76,7 @@ struct DirtyScene {
         DataStorage::ChannelsDirty dirty;
         for (size_t i = 0; i < graph.nodes.size(); ++i)
             graph.nodes[i]->EvalDirty(dirty, true, i == 0);
+        graph.result.InvalidateData(dirty); // as validation does
         return dirty;
     }
 };
