@@ -187,6 +187,10 @@ private:
     void SendSignalToGUI(int code, const void* data);
     bool dataPyramidCompatible() const;
     bool workerJobRunning() const;
+    // The job the worker evaluates was ended by the GUI thread (its last
+    // report handled) or replaced by a newer one.
+    bool jobEnded();
+    bool jobEndedLocked() const;
     void requestRevalidation();
     // The 64-aligned visible rectangle in pixels of lvl; empty when more
     // than half of the image is visible or without a viewport.
@@ -202,6 +206,10 @@ private:
     // Orders a stage report and the GUI's handling of it for the race
     // detector (the blocking queued connection is invisible to it).
     std::mutex reportMutex_;
+    // Counts hand-overs (GUI thread, under the job mutex); the worker notes
+    // the one it picked up.
+    int jobSerial = 0;
+    int runningSerial = 0;
 };
 
 } // namespace Detail

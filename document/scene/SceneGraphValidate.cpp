@@ -151,11 +151,15 @@ void cSceneGraph::DoFillJobData(const void*)
 
 bool cSceneGraph::PrepareJobData()
 {
-    return loadInt(stages) != -1;
+    if (loadInt(stages) == -1)
+        return false;
+    runningSerial = loadInt(jobSerial);
+    return true;
 }
 
 void cSceneGraph::FillAsyncData()
 {
+    storeInt(jobSerial, jobSerial + 1);
     if (forcedLevel >= 0) {
         level = forcedLevel;
         forcedLevel = -1;
@@ -250,7 +254,7 @@ void cSceneGraph::EvalJob()
                 }
                 ++done;
                 SendSignalToGUI(s + 1, &work);
-                if (loadInt(stages) == -1)
+                if (jobEnded())
                     return;
             }
             if (IsCancelled(cancelFlags))
@@ -259,15 +263,38 @@ void cSceneGraph::EvalJob()
         }
     }
     __atomic_store_n(&laterStage, false, __ATOMIC_RELEASE);
-    if (loadInt(stages) != -1) {
-        if (__atomic_load_n(&cancelFlags, __ATOMIC_ACQUIRE) & 1) {
-            storeInt(stages, -1);
-            storeInt(revalidateCount, 0);
-        } else {
-            storeInt(stages, done);
-            SendSignalToGUI(done, nullptr);
+    bool report = false;
+    {
+        // Under the job mutex, so that the GUI thread cannot hand over the
+        // next job between this reading of the job state and its update.
+        std::unique_lock<std::mutex> lock;
+        if (asyncJob && JobMutex())
+            lock = std::unique_lock<std::mutex>(*JobMutex());
+        if (!jobEndedLocked()) {
+            if (__atomic_load_n(&cancelFlags, __ATOMIC_ACQUIRE) & 1) {
+                storeInt(stages, -1);
+                storeInt(revalidateCount, 0);
+            } else {
+                storeInt(stages, done);
+                report = true;
+            }
         }
     }
+    if (report)
+        SendSignalToGUI(done, nullptr);
+}
+
+bool cSceneGraph::jobEndedLocked() const
+{
+    return loadInt(stages) == -1 || (asyncJob && loadInt(jobSerial) != runningSerial);
+}
+
+bool cSceneGraph::jobEnded()
+{
+    if (!asyncJob || !JobMutex())
+        return jobEndedLocked();
+    std::lock_guard<std::mutex> lock(*JobMutex());
+    return jobEndedLocked();
 }
 
 void cSceneGraph::SignalFromWorkThread(int code, const void* data)
