@@ -155,7 +155,7 @@ public:
     IRect extraBounds;
     DataStorage::DataPyramid extraPyramid;
     bool asyncJob = false;
-    volatile int cancelFlags = 0;
+    Cancel cancelFlags{0};
     int revalidateCount = 0;
     int stages = -1;
     int level = 0;

@@ -34,7 +34,7 @@ IRect alignOut64(const IRect& r)
 
 void cSceneGraph::SetEnableJobContext(bool enable)
 {
-    __atomic_store_n(&cancelFlags, enable ? 0 : 1, __ATOMIC_RELEASE);
+    cancelFlags.store(enable ? 0 : 1, std::memory_order_release);
     WorkJobContext::SetEnableJobContext(enable);
 }
 
@@ -55,7 +55,7 @@ bool cSceneGraph::workerJobRunning() const
 void cSceneGraph::requestRevalidation()
 {
     if (__atomic_load_n(&laterStage, __ATOMIC_ACQUIRE))
-        __atomic_fetch_or(&cancelFlags, 2, __ATOMIC_ACQ_REL);
+        cancelFlags.fetch_or(2, std::memory_order_acq_rel);
     __atomic_fetch_add(&revalidateCount, 1, __ATOMIC_ACQ_REL);
 }
 
@@ -134,7 +134,7 @@ void cSceneGraph::Validate(bool async)
         level = 0;
         forcedLevel = -1;
         visibleRect = IRect();
-        __atomic_store_n(&cancelFlags, 0, __ATOMIC_RELEASE);
+        cancelFlags.store(0, std::memory_order_release);
         laterStage = false;
         storeInt(stages, !result.levels.empty() && !result.levels[0].dirty.isEmpty() ? 1 : 0);
         EvalJob();
@@ -271,7 +271,7 @@ void cSceneGraph::EvalJob()
         if (asyncJob && JobMutex())
             lock = std::unique_lock<std::mutex>(*JobMutex());
         if (!jobEndedLocked()) {
-            if (__atomic_load_n(&cancelFlags, __ATOMIC_ACQUIRE) & 1) {
+            if (cancelFlags.load(std::memory_order_acquire) & 1) {
                 storeInt(stages, -1);
                 storeInt(revalidateCount, 0);
             } else {

@@ -131,7 +131,7 @@ void cBaseRasterLayerSG::EvalDirty(ChannelsDirty& dirty, bool parentVisible, boo
 }
 
 void cBaseRasterLayerSG::BuildResult(PyramidLevelPP& target, const ChannelsDirty& dirty, bool, IRect& bounds,
-    volatile int& cancel, Scriptable::BufferMgr&)
+    const Cancel& cancel, Scriptable::BufferMgr&)
 {
     if (!visible)
         return;
@@ -285,7 +285,7 @@ void cGroupLayerSG::EvalDirty(ChannelsDirty& dirty, bool parentVisible, bool fir
 }
 
 void cGroupLayerSG::BuildResult(PyramidLevelPP& target, const ChannelsDirty& dirty, bool, IRect& bounds,
-    volatile int& cancel, Scriptable::BufferMgr& buffers)
+    const Cancel& cancel, Scriptable::BufferMgr& buffers)
 {
     if (!visible)
         return;
@@ -455,7 +455,7 @@ void cAdjustLayerSG::EvalDirty(ChannelsDirty& dirty, bool parentVisible, bool fi
 }
 
 void cAdjustLayerSG::BuildResult(PyramidLevelPP& target, const ChannelsDirty& dirty, bool, IRect& bounds,
-    volatile int& cancel, Scriptable::BufferMgr& buffers)
+    const Cancel& cancel, Scriptable::BufferMgr& buffers)
 {
     const Adjustment* adj = adjustment;
     if (!visible || !adj)

@@ -56,10 +56,11 @@ constexpr int SceneMinLevelSize = 512;
 IRect ScaleRectToLevel(const IRect& r, int level);
 
 // The cancel word of a composition: set by the GUI thread, polled by the
-// building thread between steps.
-inline bool IsCancelled(volatile int& cancel)
+// building thread between steps (the effects poll the same word).
+using Cancel = LayerEffect::Cancel;
+inline bool IsCancelled(const Cancel& cancel)
 {
-    return __atomic_load_n(&cancel, __ATOMIC_ACQUIRE) != 0;
+    return cancel.load(std::memory_order_acquire) != 0;
 }
 
 enum eNodeKind { nkNone = -1, nkGroup = 0, nkAdjust = 1, nkRaster = 2 };
@@ -92,7 +93,7 @@ public:
     virtual void SyncSourceMask(ChannelsDirty& local);
     virtual void SyncSourceData(const PixelPlane& plane, ChannelsDirty& local);
     virtual void BuildResult(PyramidLevelPP& target, const ChannelsDirty& dirty, bool first, IRect& bounds,
-        volatile int& cancel, Scriptable::BufferMgr& buffers) = 0;
+        const Cancel& cancel, Scriptable::BufferMgr& buffers) = 0;
 
     void ApplyLocalDirty(ChannelsDirty& dirty, ChannelsDirty& local, bool parentVisible, bool first);
     // The layer's Blend If filter unless both its ranges are the identity.
@@ -148,7 +149,7 @@ public:
         int shift) override;
     void EvalDirty(ChannelsDirty& dirty, bool parentVisible, bool first) override;
     void BuildResult(PyramidLevelPP& target, const ChannelsDirty& dirty, bool first, IRect& bounds,
-        volatile int& cancel, Scriptable::BufferMgr& buffers) override;
+        const Cancel& cancel, Scriptable::BufferMgr& buffers) override;
     void RestoreDirty(const cBaseRasterLayerSG* old);
 };
 
@@ -166,7 +167,7 @@ public:
         int shift) override;
     void EvalDirty(ChannelsDirty& dirty, bool parentVisible, bool first) override;
     void BuildResult(PyramidLevelPP& target, const ChannelsDirty& dirty, bool first, IRect& bounds,
-        volatile int& cancel, Scriptable::BufferMgr& buffers) override;
+        const Cancel& cancel, Scriptable::BufferMgr& buffers) override;
     void RestoreDirty(const cGroupLayerSG* old, bool moved);
 
     // Bottom-most child first.
@@ -180,7 +181,7 @@ public:
         int shift) override;
     void EvalDirty(ChannelsDirty& dirty, bool parentVisible, bool first) override;
     void BuildResult(PyramidLevelPP& target, const ChannelsDirty& dirty, bool first, IRect& bounds,
-        volatile int& cancel, Scriptable::BufferMgr& buffers) override;
+        const Cancel& cancel, Scriptable::BufferMgr& buffers) override;
     void RestoreDirty(const cAdjustLayerSG* old, bool moved);
 
     QPointer<const Adjustment> adjustment;

@@ -21,6 +21,7 @@ using DataStorage::chAlpha;
 using DataStorage::chMask;
 using DataStorage::chRed;
 using Detail::Region;
+using Detail::Cancel;
 using DataStorage::PyramidLevelPP;
 
 TEST(SceneLevelRect, RoundsOutwardPerLevel)
@@ -210,7 +211,7 @@ TEST(SceneDirty, InvalidationsAreIgnoredForUnknownIdsAndEmptyInput)
 // the way the GUI thread ends a job.
 class CancellingInvert : public Adjustment {
 public:
-    volatile int* word = nullptr;
+    Cancel* word = nullptr;
     Scriptable* Clone() const override { return new CancellingInvert(*this); }
     int Type() const override { return Invert; }
     void Apply(const DataStorage::ChannelsDirty& dirty, PixelPlane& plane, BufferMgr& buffers,
@@ -218,7 +219,7 @@ public:
     {
         invert.Apply(dirty, plane, buffers, progress);
         if (word)
-            __atomic_store_n(word, 2, __ATOMIC_RELEASE);
+            word->store(2);
     }
     Adjustment_Invert invert;
 };
@@ -266,7 +267,7 @@ TEST(SceneCancel, RasterBuildStopsAtOnceAndKeepsItsDirtySet)
     Detail::cBaseNodeSG* n = s.node(s.raster);
     const DataStorage::ChannelsDirty before = n->result.levels[0].dirty;
     ASSERT_FALSE(before.isEmpty());
-    volatile int cancel = 1;
+    Cancel cancel{1};
     IRect bounds;
     Scriptable::BufferMgr buffers;
     PyramidLevelPP target = s.graph.result.levels[0];
