@@ -90,8 +90,6 @@ void cBaseNodeSG::ReinitLayerPtrs(const DocumentData* document)
     layer = document ? document->GetLayer(layerId).get() : nullptr;
 }
 
-void cBaseNodeSG::ExpandEffectSourceBounds(int, const IRect&, IRect&) const {}
-
 FilterPtr cBaseNodeSG::LayerCombinerFilter() const
 {
     if (!layer)
@@ -260,16 +258,67 @@ void cBaseNodeSG::ApplyLocalDirty(ChannelsDirty& dirty, ChannelsDirty& local, bo
         ChannelSet blend = blendChannels;
         local.Include(chAlpha, local.TotalDirty(blend));
     }
+    bool changed = false;
     const bool allOff = layer->AllEffectsDisabled();
     if (allOff != effectsDisabled) {
         effectsDisabled = allOff;
-        effectsDirty |= ResultChannels();
+        changed = true;
     }
+    if (!effectsDisabled) {
+        for (int p = 0; p < 3; ++p) {
+            for (SmartPtr<cEffectNodeSG>& e : effects[p]) {
+                shared_ptr<LayerEffect> found;
+                for (const shared_ptr<LayerEffect>& le : layer->Effects())
+                    if (le && le->GetLayerEffectType() == e->type) {
+                        found = le;
+                        break;
+                    }
+                if (!found) {
+                    // The layer lost this kind: the entry shows nothing
+                    // until the entries are rebuilt with the next tree.
+                    e->effect.reset();
+                    e->combiner.reset();
+                    continue;
+                }
+                if (found->IsDisabled() != e->disabled) {
+                    e->disabled = !e->disabled;
+                    e->cache.ClearDirty();
+                    changed = true;
+                }
+                if (!e->disabled) {
+                    e->effect = found;
+                    e->combiner = found->ResultCombiner();
+                } else {
+                    e->effect.reset();
+                    e->combiner.reset();
+                }
+            }
+        }
+    }
+    if (changed)
+        effectsDirty |= ResultChannels();
     if (!effectsDirty.isEmpty()) {
         local.Include(effectsDirty, NodeRect());
         effectsDirty.clear();
     }
     dirty.Include(local);
+    if (!effectsDisabled) {
+        const IRect nodeRect = NodeRect();
+        for (int p = 0; p < 3; ++p) {
+            for (SmartPtr<cEffectNodeSG>& e : effects[p]) {
+                if (local.isEmpty())
+                    break;
+                if (!e->effect)
+                    continue;
+                ChannelsDirty reach(local);
+                e->cache.InvalidateData(reach);
+                e->effect->EvalLayerDirty(nodeRect, blendChannels, reach);
+                if (p == LayerEffect::eOver)
+                    local.Include(reach);
+                dirty.Include(reach);
+            }
+        }
+    }
     result.InvalidateData(local);
 }
 
@@ -361,8 +410,11 @@ int cBaseNodeSG::RestoreDirty(const cBaseNodeSG* old, bool moved)
     }
     bool effectsAgree = l->Effects().size() == p->Effects().size() &&
                         l->AllEffectsDisabled() == p->AllEffectsDisabled();
-    for (size_t i = 0; effectsAgree && i < l->Effects().size(); ++i)
-        effectsAgree = l->Effects()[i] == p->Effects()[i];
+    for (size_t i = 0; effectsAgree && i < l->Effects().size(); ++i) {
+        const LayerEffect* a = l->Effects()[i].get();
+        const LayerEffect* b = p->Effects()[i].get();
+        effectsAgree = a == b || (a && b && a->IsDisabled() == b->IsDisabled() && a->IsEqualParameters(b));
+    }
     if (!effectsAgree)
         effectsDirty |= ResultChannels();
     return 0;

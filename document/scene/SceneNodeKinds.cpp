@@ -79,6 +79,7 @@ bool sameKind(const cBaseNodeSG* a, const cBaseNodeSG* b)
 void cBaseRasterLayerSG::InitCache(const PixelFormat& format, const ISize& size, const ProfilePtr& profile,
     cBaseNodeSG* old, int)
 {
+    InitEffectsCache(format, size, profile, old);
     if (!old) {
         CreateCache(format, size, profile);
         return;
@@ -131,7 +132,7 @@ void cBaseRasterLayerSG::EvalDirty(ChannelsDirty& dirty, bool parentVisible, boo
 }
 
 void cBaseRasterLayerSG::BuildResult(PyramidLevelPP& target, const ChannelsDirty& dirty, bool, IRect& bounds,
-    const Cancel& cancel, Scriptable::BufferMgr&)
+    const Cancel& cancel, Scriptable::BufferMgr& buffers)
 {
     if (!visible)
         return;
@@ -179,8 +180,12 @@ void cBaseRasterLayerSG::BuildResult(PyramidLevelPP& target, const ChannelsDirty
     } else if (maskEnabled && !levelMask.isEmpty() && !layerRect.isEmpty()) {
         layerRect = layerRect & levelMask;
     }
+    ApplyEffects(LayerEffect::eUnder, LayerEffect::eOver, target, dirty, layerRect, cancel, buffers);
+    if (IsCancelled(cancel))
+        return;
     own.dirty.Exclude(work);
     compositeOwn(combiner, blendChannels, target.plane, dirty, layerRect, ownPlane);
+    ApplyEffects(LayerEffect::eTop, LayerEffect::eTop, target, dirty, layerRect, cancel, buffers);
     if (IsCancelled(cancel))
         return;
     widen(bounds, layerRect);
@@ -228,6 +233,7 @@ void cGroupLayerSG::ExpandEffectSourceBounds(int level, const IRect& area, IRect
 void cGroupLayerSG::InitCache(const PixelFormat& format, const ISize& size, const ProfilePtr& profile,
     cBaseNodeSG* old, int)
 {
+    InitEffectsCache(format, size, profile, old);
     if (!old) {
         for (SmartPtr<cBaseNodeSG>& c : children)
             c->InitCache(format, size, profile, nullptr, 0);
@@ -390,8 +396,12 @@ void cGroupLayerSG::BuildResult(PyramidLevelPP& target, const ChannelsDirty& dir
         } else if (maskEnabled && !levelMask.isEmpty() && !local.isEmpty()) {
             local = local & levelMask;
         }
+        ApplyEffects(LayerEffect::eUnder, LayerEffect::eOver, target, dirty, local, cancel, buffers);
+        if (IsCancelled(cancel))
+            return;
         own.dirty.Exclude(work);
         compositeOwn(combiner, blendChannels, target.plane, dirty, local, ownPlane);
+        ApplyEffects(LayerEffect::eTop, LayerEffect::eTop, target, dirty, local, cancel, buffers);
         if (IsCancelled(cancel))
             return;
     }

@@ -65,6 +65,25 @@ inline bool IsCancelled(const Cancel& cancel)
 
 enum eNodeKind { nkNone = -1, nkGroup = 0, nkAdjust = 1, nkRaster = 2 };
 
+// One layer effect of a node with its own cache: per level the rendered
+// output and the source areas changed since it was last rendered there.
+class cEffectNodeSG : public RefCounted<MultiThreadedLocks> {
+public:
+    cEffectNodeSG() = default;
+    cEffectNodeSG(const cEffectNodeSG&) = delete;
+    cEffectNodeSG& operator=(const cEffectNodeSG&) = delete;
+    ~cEffectNodeSG() override;
+    // Exchanges cache and disabled flag.
+    void SwapWithOld(cEffectNodeSG* old);
+
+    int type = LayerEffect::TypeCount;
+    PyramidPP cache;
+    bool disabled = false;
+    shared_ptr<LayerEffect> effect;     // empty while disabled
+    shared_ptr<LayerCombiner> combiner; // the effect's result combiner; empty while disabled
+};
+using EffectList = std::vector<SmartPtr<cEffectNodeSG>>;
+
 class cBaseNodeSG : public RefCounted<MultiThreadedLocks> {
 public:
     cBaseNodeSG() = default;
@@ -101,6 +120,14 @@ public:
 
     // Caches.
     void CreateCache(const PixelFormat& format, const ISize& size, const ProfilePtr& profile);
+    // The effect entries for the layer's effects, taking over old's where
+    // the effects of a priority kept their number and order.
+    void InitEffectsCache(const PixelFormat& format, const ISize& size, const ProfilePtr& profile,
+        cBaseNodeSG* old);
+    // Renders and composes the enabled effects of the priorities from..to
+    // for target's level; bounds grows by what they cover.
+    void ApplyEffects(LayerEffect::ePriority from, LayerEffect::ePriority to, PyramidLevelPP& target,
+        const ChannelsDirty& dirty, IRect& bounds, const Cancel& cancel, Scriptable::BufferMgr& buffers);
     void SwapWithOld(cBaseNodeSG* old);
     // -1 nothing changed, 0 the layer object changed and was compared in
     // full, 1 the whole node or the mask was marked.
@@ -130,6 +157,8 @@ public:
     bool maskEnabled = false;
     shared_ptr<LayerCombiner> combiner;
     FilterPtr combinerFilter;
+    // By priority: under the layer, over it, on top; in the layer's order.
+    EffectList effects[3];
 
 protected:
     // The previous layer during a take-over.
