@@ -107,7 +107,10 @@ void cSceneGraph::Validate(bool async)
             return;
         }
     }
-    asyncJob = canAsync;
+    // Written only when it changes: a worker that is finishing its last job
+    // still reads it.
+    if (asyncJob != canAsync)
+        asyncJob = canAsync;
     ChannelsDirty dirty;
     for (size_t i = 0; i < nodes.size(); ++i)
         nodes[i]->EvalDirty(dirty, true, i == 0);
@@ -350,7 +353,8 @@ void cSceneGraph::ViewportZoomed(double zoom)
         if (workerJobRunning()) {
             requestRevalidation();
         } else {
-            asyncJob = true;
+            if (!asyncJob)
+                asyncJob = true;
             FillJobData(nullptr);
         }
     }
