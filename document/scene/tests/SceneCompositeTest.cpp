@@ -11,8 +11,8 @@ namespace Document {
 namespace SceneTesting {
 namespace {
 
-const ISize kDoc(128, 96);
-const Rgba kWhite{255, 255, 255, 255};
+const ISize kCompositeDoc(128, 96);
+const Rgba kCompositeWhite{255, 255, 255, 255};
 
 void expectPixel(const PixelPlane& plane, int x, int y, Rgba want, int tolerance, const char* what)
 {
@@ -30,14 +30,14 @@ uint8_t mix(double a, double b, double k)
 
 TEST(SceneComposite, NormalLayersStackBottomFirst)
 {
-    auto doc = makeDocument(kDoc);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
-    addOnTop(*doc, makeRaster(kDoc, IRect(0, 0, 64, 96), Rgba{200, 0, 0, 255}));
-    addOnTop(*doc, makeRaster(kDoc, IRect(32, 0, 96, 48), Rgba{0, 0, 200, 128}));
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), kCompositeWhite));
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(0, 0, 64, 96), Rgba{200, 0, 0, 255}));
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(32, 0, 96, 48), Rgba{0, 0, 200, 128}));
     TestGraph g;
     g.build(doc);
     const PixelPlane& p = g.composeLevel(0);
-    expectPixel(p, 100, 80, kWhite, 0, "background");
+    expectPixel(p, 100, 80, kCompositeWhite, 0, "background");
     expectPixel(p, 10, 80, Rgba{200, 0, 0, 255}, 0, "red");
     const double k = 128 / 255.0;
     expectPixel(p, 40, 10, Rgba{mix(200, 0, k), 0, mix(0, 200, k), 255}, 1, "blue over red");
@@ -47,23 +47,23 @@ TEST(SceneComposite, NormalLayersStackBottomFirst)
 
 TEST(SceneComposite, HiddenLayerAndOpacityZeroLeaveTheBackdrop)
 {
-    auto doc = makeDocument(kDoc);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
-    shared_ptr<Layer> hidden = makeRaster(kDoc, IRect(kDoc), Rgba{0, 0, 0, 255});
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), kCompositeWhite));
+    shared_ptr<Layer> hidden = makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{0, 0, 0, 255});
     hidden->SetCommonVisible(false);
     addOnTop(*doc, hidden);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{0, 0, 0, 255}, LayerCombiner::Normal, 0.0f));
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{0, 0, 0, 255}, LayerCombiner::Normal, 0.0f));
     TestGraph g;
     g.build(doc);
-    expectPixel(g.composeLevel(0), 5, 5, kWhite, 0, "hidden");
+    expectPixel(g.composeLevel(0), 5, 5, kCompositeWhite, 0, "hidden");
 }
 
 TEST(SceneComposite, MaskCutsTheLayer)
 {
-    auto doc = makeDocument(kDoc);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
-    shared_ptr<Layer> red = makeRaster(kDoc, IRect(kDoc), Rgba{255, 0, 0, 255});
-    red->SetMask(makeMask(kDoc, IRect(0, 0, 64, 96)));
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), kCompositeWhite));
+    shared_ptr<Layer> red = makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{255, 0, 0, 255});
+    red->SetMask(makeMask(kCompositeDoc, IRect(0, 0, 64, 96)));
     ChannelSet blend = rgba();
     blend.add(DataStorage::chMask);
     red->SetBlendChannels(blend);
@@ -72,15 +72,15 @@ TEST(SceneComposite, MaskCutsTheLayer)
     g.build(doc);
     const PixelPlane& p = g.composeLevel(0);
     expectPixel(p, 10, 10, Rgba{255, 0, 0, 255}, 0, "inside the mask");
-    expectPixel(p, 100, 10, kWhite, 0, "outside the mask");
+    expectPixel(p, 100, 10, kCompositeWhite, 0, "outside the mask");
 }
 
 TEST(SceneComposite, MaskIgnoredWithoutMaskInTheBlendChannels)
 {
-    auto doc = makeDocument(kDoc);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
-    shared_ptr<Layer> red = makeRaster(kDoc, IRect(kDoc), Rgba{255, 0, 0, 255});
-    red->SetMask(makeMask(kDoc, IRect(0, 0, 64, 96)));
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), kCompositeWhite));
+    shared_ptr<Layer> red = makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{255, 0, 0, 255});
+    red->SetMask(makeMask(kCompositeDoc, IRect(0, 0, 64, 96)));
     addOnTop(*doc, red);
     TestGraph g;
     g.build(doc);
@@ -89,11 +89,11 @@ TEST(SceneComposite, MaskIgnoredWithoutMaskInTheBlendChannels)
 
 TEST(SceneComposite, IsolatedGroupAppliesItsOpacityAfterItsChildren)
 {
-    auto doc = makeDocument(kDoc);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), kCompositeWhite));
     const unsigned group = addOnTop(*doc, makeGroup(LayerCombiner::Normal, 0.5f));
-    addOnTop(*doc, makeRaster(kDoc, IRect(0, 0, 96, 96), Rgba{255, 0, 0, 255}), group);
-    addOnTop(*doc, makeRaster(kDoc, IRect(32, 0, 128, 96), Rgba{0, 0, 255, 255}), group);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(0, 0, 96, 96), Rgba{255, 0, 0, 255}), group);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(32, 0, 128, 96), Rgba{0, 0, 255, 255}), group);
     TestGraph g;
     g.build(doc);
     const PixelPlane& p = g.composeLevel(0);
@@ -104,10 +104,10 @@ TEST(SceneComposite, IsolatedGroupAppliesItsOpacityAfterItsChildren)
 
 TEST(SceneComposite, PassThroughGroupWithoutMaskActsAsItsChildren)
 {
-    auto doc = makeDocument(kDoc);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{100, 100, 100, 255}));
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{100, 100, 100, 255}));
     const unsigned group = addOnTop(*doc, makeGroup(LayerCombiner::PassThrough, 0.2f));
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{200, 200, 200, 255}, LayerCombiner::Multiply), group);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{200, 200, 200, 255}, LayerCombiner::Multiply), group);
     TestGraph g;
     g.build(doc);
     // Multiply straight onto the backdrop: the group's opacity has no say.
@@ -117,27 +117,27 @@ TEST(SceneComposite, PassThroughGroupWithoutMaskActsAsItsChildren)
 
 TEST(SceneComposite, PassThroughGroupWithMaskBlendsThroughTheMask)
 {
-    auto doc = makeDocument(kDoc);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), kWhite));
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), kCompositeWhite));
     shared_ptr<Layer> groupLayer = makeGroup(LayerCombiner::PassThrough, 0.5f);
-    groupLayer->SetMask(makeMask(kDoc, IRect(64, 0, 128, 96)));
+    groupLayer->SetMask(makeMask(kCompositeDoc, IRect(64, 0, 128, 96)));
     ChannelSet blend = rgba();
     blend.add(DataStorage::chMask);
     groupLayer->SetBlendChannels(blend);
     const unsigned group = addOnTop(*doc, groupLayer);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{0, 0, 255, 255}), group);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{0, 0, 255, 255}), group);
     TestGraph g;
     g.build(doc);
     const PixelPlane& p = g.composeLevel(0);
-    expectPixel(p, 10, 10, kWhite, 0, "left half: masked away");
+    expectPixel(p, 10, 10, kCompositeWhite, 0, "left half: masked away");
     expectPixel(p, 100, 10, Rgba{128, 128, 255, 255}, 1, "right half: the children at the group's opacity");
 }
 
 TEST(SceneComposite, AdjustmentAtFullAndHalfOpacity)
 {
     for (float opacity : {1.0f, 0.5f}) {
-        auto doc = makeDocument(kDoc);
-        addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{40, 100, 220, 255}));
+        auto doc = makeDocument(kCompositeDoc);
+        addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{40, 100, 220, 255}));
         addOnTop(*doc, makeAdjustment(new Adjustment_Invert, LayerCombiner::Normal, opacity));
         TestGraph g;
         g.build(doc);
@@ -149,10 +149,10 @@ TEST(SceneComposite, AdjustmentAtFullAndHalfOpacity)
 
 TEST(SceneComposite, AdjustmentChangesOnlyWhatIsBeneathItInItsGroup)
 {
-    auto doc = makeDocument(kDoc);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{0, 0, 0, 255}));
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{0, 0, 0, 255}));
     const unsigned group = addOnTop(*doc, makeGroup(LayerCombiner::Normal, 1.0f));
-    addOnTop(*doc, makeRaster(kDoc, IRect(0, 0, 64, 96), Rgba{255, 255, 255, 255}), group);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(0, 0, 64, 96), Rgba{255, 255, 255, 255}), group);
     addOnTop(*doc, makeAdjustment(new Adjustment_Invert), group);
     TestGraph g;
     g.build(doc);
@@ -165,10 +165,10 @@ TEST(SceneComposite, AdjustmentChangesOnlyWhatIsBeneathItInItsGroup)
 
 TEST(SceneComposite, AdjustmentWithMaskOnlyRightHalf)
 {
-    auto doc = makeDocument(kDoc);
-    addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{10, 20, 30, 255}));
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{10, 20, 30, 255}));
     shared_ptr<Layer> adj = makeAdjustment(new Adjustment_Invert);
-    adj->SetMask(makeMask(kDoc, IRect(64, 0, 128, 96)));
+    adj->SetMask(makeMask(kCompositeDoc, IRect(64, 0, 128, 96)));
     ChannelSet blend = rgba();
     blend.add(DataStorage::chMask);
     adj->SetBlendChannels(blend);
@@ -182,35 +182,35 @@ TEST(SceneComposite, AdjustmentWithMaskOnlyRightHalf)
 
 TEST(SceneComposite, DissolveIsTwoValuedAndRepeatable)
 {
-    auto doc = makeDocument(kDoc);
-    const unsigned id = addOnTop(*doc, makeRaster(kDoc, IRect(kDoc), Rgba{255, 0, 0, 255}, LayerCombiner::Dissolve, 0.5f));
+    auto doc = makeDocument(kCompositeDoc);
+    const unsigned id = addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{255, 0, 0, 255}, LayerCombiner::Dissolve, 0.5f));
     TestGraph g;
     g.build(doc);
     const PixelPlane& p = g.composeLevel(0);
     int kept = 0;
     std::vector<uint8_t> first;
-    for (int y = 0; y < kDoc.height; ++y)
-        for (int x = 0; x < kDoc.width; ++x) {
+    for (int y = 0; y < kCompositeDoc.height; ++y)
+        for (int x = 0; x < kCompositeDoc.width; ++x) {
             const uint8_t a = sample(p, DataStorage::chAlpha, x, y);
             ASSERT_TRUE(a == 0 || a == 255) << x << "," << y;
             kept += a == 255;
             first.push_back(a);
         }
-    const double share = double(kept) / (kDoc.width * kDoc.height);
+    const double share = double(kept) / (kCompositeDoc.width * kCompositeDoc.height);
     EXPECT_NEAR(share, 0.5, 0.1);
     g.InvalidateLayer(id, rgba());
     const PixelPlane& again = g.composeLevel(0);
     size_t i = 0;
-    for (int y = 0; y < kDoc.height; ++y)
-        for (int x = 0; x < kDoc.width; ++x)
+    for (int y = 0; y < kCompositeDoc.height; ++y)
+        for (int x = 0; x < kCompositeDoc.width; ++x)
             ASSERT_EQ(sample(again, DataStorage::chAlpha, x, y), first[i++]) << x << "," << y;
 }
 
 TEST(SceneComposite, ColourOnlyBlendChannelsKeepTheTargetAlpha)
 {
-    auto doc = makeDocument(kDoc);
-    addOnTop(*doc, makeRaster(kDoc, IRect(0, 0, 64, 96), Rgba{0, 0, 0, 255}));
-    shared_ptr<Layer> top = makeRaster(kDoc, IRect(kDoc), Rgba{255, 255, 255, 255});
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(0, 0, 64, 96), Rgba{0, 0, 0, 255}));
+    shared_ptr<Layer> top = makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{255, 255, 255, 255});
     top->SetBlendChannels(rgb());
     addOnTop(*doc, top);
     TestGraph g;
@@ -223,7 +223,7 @@ TEST(SceneComposite, ColourOnlyBlendChannelsKeepTheTargetAlpha)
 TEST(SceneComposite, LevelOneHalvesTheComposite)
 {
     auto doc = makeDocument(ISize(1100, 700));
-    addOnTop(*doc, makeRaster(ISize(1100, 700), IRect(0, 0, 1100, 700), kWhite));
+    addOnTop(*doc, makeRaster(ISize(1100, 700), IRect(0, 0, 1100, 700), kCompositeWhite));
     addOnTop(*doc, makeRaster(ISize(1100, 700), IRect(100, 100, 600, 300), Rgba{0, 200, 0, 255}, LayerCombiner::Multiply));
     TestGraph g;
     g.build(doc);
@@ -232,8 +232,8 @@ TEST(SceneComposite, LevelOneHalvesTheComposite)
     EXPECT_EQ(p.width(), 550);
     EXPECT_EQ(p.height(), 350);
     expectPixel(p, 100, 100, Rgba{0, 200, 0, 255}, 0, "inside at level 1");
-    expectPixel(p, 10, 10, kWhite, 0, "outside at level 1");
-    expectPixel(p, 49, 49, kWhite, 0, "just outside the left edge");
+    expectPixel(p, 10, 10, kCompositeWhite, 0, "outside at level 1");
+    expectPixel(p, 49, 49, kCompositeWhite, 0, "just outside the left edge");
     expectPixel(p, 50, 50, Rgba{0, 200, 0, 255}, 0, "first pixel of the layer");
 }
 

@@ -89,18 +89,18 @@ private:
     shared_ptr<LayerCombiner> combiner_;
 };
 
-const ISize kDoc(1024, 768);
-const Rgba kWhite{255, 255, 255, 255};
-const Rgba kRed{255, 0, 0, 255};
+const ISize kEffectDoc(1024, 768);
+const Rgba kEffectWhite{255, 255, 255, 255};
+const Rgba kEffectRed{255, 0, 0, 255};
 
 struct EffectScene {
-    shared_ptr<DocumentData> doc = makeDocument(kDoc);
+    shared_ptr<DocumentData> doc = makeDocument(kEffectDoc);
     unsigned square = 0;
     ShiftEffect* shadow = nullptr;
     EffectScene()
     {
-        addOnTop(*doc, makeRaster(kDoc, IRect(0, 0, 1024, 768), kWhite));
-        shared_ptr<Layer> l = makeRaster(kDoc, IRect(200, 200, 400, 400), kRed);
+        addOnTop(*doc, makeRaster(kEffectDoc, IRect(0, 0, 1024, 768), kEffectWhite));
+        shared_ptr<Layer> l = makeRaster(kEffectDoc, IRect(200, 200, 400, 400), kEffectRed);
         shadow = new ShiftEffect(LayerEffect::eUnder, LayerEffect::tDropShadow, Rgba{0, 0, 0, 255}, IPoint(16, 16));
         l->AddEffect(shared_ptr<LayerEffect>(shadow), -1);
         square = addOnTop(*doc, l);
@@ -121,16 +121,16 @@ TEST(SceneEffects, UnderEffectGoesBeneathTheLayerAtEachLevel)
     TestGraph g;
     g.build(s.doc);
     const PixelPlane& p0 = g.composeLevel(0);
-    EXPECT_TRUE(isColour(p0, 300, 300, kRed)) << "the layer covers its own shadow";
+    EXPECT_TRUE(isColour(p0, 300, 300, kEffectRed)) << "the layer covers its own shadow";
     EXPECT_TRUE(isColour(p0, 410, 410, Rgba{0, 0, 0, 255})) << "shadow beyond the layer";
-    EXPECT_TRUE(isColour(p0, 420, 300, kWhite)) << "nothing to the right of the shadow";
-    EXPECT_TRUE(isColour(p0, 205, 410, kWhite)) << "shadow starts 16 pixels to the right";
+    EXPECT_TRUE(isColour(p0, 420, 300, kEffectWhite)) << "nothing to the right of the shadow";
+    EXPECT_TRUE(isColour(p0, 205, 410, kEffectWhite)) << "shadow starts 16 pixels to the right";
     TestGraph g1;
     g1.build(s.doc);
     const PixelPlane& p1 = g1.composeLevel(1);
-    EXPECT_TRUE(isColour(p1, 150, 150, kRed));
+    EXPECT_TRUE(isColour(p1, 150, 150, kEffectRed));
     EXPECT_TRUE(isColour(p1, 205, 205, Rgba{0, 0, 0, 255})) << "half the offset at level 1";
-    EXPECT_TRUE(isColour(p1, 209, 150, kWhite));
+    EXPECT_TRUE(isColour(p1, 209, 150, kEffectWhite));
 }
 
 TEST(SceneEffects, OverEffectTintsTheLayerOnly)
@@ -143,7 +143,7 @@ TEST(SceneEffects, OverEffectTintsTheLayerOnly)
     g.build(s.doc);
     const PixelPlane& p = g.composeLevel(0);
     EXPECT_TRUE(isColour(p, 300, 300, Rgba{128, 0, 128, 255})) << "half blue over the red layer";
-    EXPECT_TRUE(isColour(p, 100, 100, kWhite)) << "the overlay stays within the layer";
+    EXPECT_TRUE(isColour(p, 100, 100, kEffectWhite)) << "the overlay stays within the layer";
 }
 
 TEST(SceneEffects, SwitchingEffectsOffAndOn)
@@ -155,7 +155,7 @@ TEST(SceneEffects, SwitchingEffectsOffAndOn)
     s.shadow->SetDisabled(true);
     g.InvalidateLayerEffects(s.square, 0, rgba());
     g.Validate(false);
-    EXPECT_TRUE(isColour(g.result.levels[0].plane, 410, 410, kWhite)) << "disabled";
+    EXPECT_TRUE(isColour(g.result.levels[0].plane, 410, 410, kEffectWhite)) << "disabled";
     EXPECT_FALSE(g.LayerNode(s.square)->effects[0][0]->effect) << "a disabled entry holds no effect";
     s.shadow->SetDisabled(false);
     g.InvalidateLayerEffects(s.square, 0, rgba());
@@ -164,15 +164,15 @@ TEST(SceneEffects, SwitchingEffectsOffAndOn)
     s.layer()->SetAllEffectsDisabled(true);
     g.InvalidateLayerEffects(s.square, -2, rgba());
     g.Validate(false);
-    EXPECT_TRUE(isColour(g.result.levels[0].plane, 410, 410, kWhite)) << "all effects off";
+    EXPECT_TRUE(isColour(g.result.levels[0].plane, 410, 410, kEffectWhite)) << "all effects off";
 }
 
 TEST(SceneEffects, OnlyOverEffectsWidenTheLayersOwnDirtyArea)
 {
     for (LayerEffect::ePriority priority : {LayerEffect::eUnder, LayerEffect::eOver}) {
-        auto doc = makeDocument(kDoc);
-        shared_ptr<Layer> l = makeRaster(kDoc, IRect(0, 0, 1024, 768), kRed);
-        l->AddEffect(shared_ptr<LayerEffect>(new ShiftEffect(priority, LayerEffect::tSatin, kWhite, IPoint(300, 0))), -1);
+        auto doc = makeDocument(kEffectDoc);
+        shared_ptr<Layer> l = makeRaster(kEffectDoc, IRect(0, 0, 1024, 768), kEffectRed);
+        l->AddEffect(shared_ptr<LayerEffect>(new ShiftEffect(priority, LayerEffect::tSatin, kEffectWhite, IPoint(300, 0))), -1);
         const unsigned id = addOnTop(*doc, l);
         TestGraph g;
         g.build(doc);
@@ -218,13 +218,13 @@ TEST(SceneEffects, CancelledEffectIsRenderedAgain)
     g.Validate(false);
     EXPECT_GT(s.shadow->applied, before);
     EXPECT_TRUE(isColour(g.result.levels[0].plane, 410, 410, Rgba{0, 0, 0, 255}));
-    EXPECT_TRUE(isColour(g.result.levels[0].plane, 300, 300, kRed));
+    EXPECT_TRUE(isColour(g.result.levels[0].plane, 300, 300, kEffectRed));
 }
 
 TEST(SceneEffects, ExchangedEffectsRebuildTheEntriesAndTheirCachesFollow)
 {
-    auto doc = makeDocument(kDoc);
-    shared_ptr<Layer> l = makeRaster(kDoc, IRect(100, 100, 300, 300), kRed);
+    auto doc = makeDocument(kEffectDoc);
+    shared_ptr<Layer> l = makeRaster(kEffectDoc, IRect(100, 100, 300, 300), kEffectRed);
     l->AddEffect(shared_ptr<LayerEffect>(new ShiftEffect(LayerEffect::eUnder, LayerEffect::tDropShadow, Rgba{0, 0, 0, 255}, IPoint(8, 8))), -1);
     l->AddEffect(shared_ptr<LayerEffect>(new ShiftEffect(LayerEffect::eUnder, LayerEffect::tOuterGlow, Rgba{0, 255, 0, 255}, IPoint(-8, -8))), -1);
     const unsigned id = addOnTop(*doc, l);

@@ -59,15 +59,15 @@ public:
     Adjustment_Invert invert;
 };
 
-const ISize kSize(1024, 768);
+const ISize kGraphSize(1024, 768);
 
-struct Scene {
-    shared_ptr<DocumentData> doc = makeDocument(kSize);
+struct GraphScene {
+    shared_ptr<DocumentData> doc = makeDocument(kGraphSize);
     unsigned bg = 0, red = 0, adjust = 0;
-    explicit Scene(bool slow = false)
+    explicit GraphScene(bool slow = false)
     {
-        bg = addOnTop(*doc, makeRaster(kSize, IRect(0, 0, 1024, 768), Rgba{30, 60, 90, 255}));
-        red = addOnTop(*doc, makeRaster(kSize, IRect(100, 100, 900, 600), Rgba{250, 10, 10, 255}, LayerCombiner::Screen));
+        bg = addOnTop(*doc, makeRaster(kGraphSize, IRect(0, 0, 1024, 768), Rgba{30, 60, 90, 255}));
+        red = addOnTop(*doc, makeRaster(kGraphSize, IRect(100, 100, 900, 600), Rgba{250, 10, 10, 255}, LayerCombiner::Screen));
         adjust = addOnTop(*doc, makeAdjustment(slow ? static_cast<Adjustment*>(new SlowInvert) : new Adjustment_Invert,
             LayerCombiner::Normal, 0.5f));
     }
@@ -92,7 +92,7 @@ PixelPlane reference(const shared_ptr<DocumentData>& doc)
 
 TEST(SceneGraphValidate, BurstOfInvalidationsGivesOneDeferredValidation)
 {
-    Scene s;
+    GraphScene s;
     ReportingGraph g;
     g.build(s.doc);
     g.Validate(false);
@@ -121,7 +121,7 @@ TEST(SceneGraphValidate, EmptyDocumentHasNothingToValidate)
 
 TEST(SceneGraphValidate, WorkerComposesTheVisibleAreaFirstInTwoStages)
 {
-    Scene s;
+    GraphScene s;
     FakeViewport view;
     ReportingGraph g;
     g.build(s.doc);
@@ -152,7 +152,7 @@ TEST(SceneGraphValidate, WorkerComposesTheVisibleAreaFirstInTwoStages)
 
 TEST(SceneGraphValidate, ChangesDuringAJobAreValidatedAfterIt)
 {
-    Scene s(true);
+    GraphScene s(true);
     FakeViewport view;
     view.view = Nuvel::Detail::RectT<double>(0, 0, 1024, 768);
     ReportingGraph g;
@@ -178,7 +178,7 @@ TEST(SceneGraphValidate, ChangesDuringAJobAreValidatedAfterIt)
 
 TEST(SceneGraphValidate, InPlaceValidationStopsTheWorkerAndComposesLevelZero)
 {
-    Scene s(true);
+    GraphScene s(true);
     FakeViewport view;
     view.view = Nuvel::Detail::RectT<double>(0, 0, 1024, 768);
     ReportingGraph g;
@@ -198,7 +198,7 @@ TEST(SceneGraphValidate, InPlaceValidationStopsTheWorkerAndComposesLevelZero)
 
 TEST(SceneGraphValidate, ZoomingInStartsAFinerLevelZoomingOutNothing)
 {
-    Scene s;
+    GraphScene s;
     FakeViewport view;
     view.zoom = 0.5;
     view.view = Nuvel::Detail::RectT<double>(0, 0, 1024, 768);
@@ -225,14 +225,14 @@ TEST(SceneGraphValidate, ZoomingInStartsAFinerLevelZoomingOutNothing)
 
 TEST(SceneGraphLayers, VirtualLayerShowsAboveItsLayerAndGoesAway)
 {
-    Scene s;
+    GraphScene s;
     TestGraph g;
     ActiveLayers active;
     active.SetSingleActiveLayer(s.red);
     g.BuildTree(s.doc, 0, active, Detail::bmBuild);
     g.Validate(false);
     ASSERT_EQ(g.activeLayerId, s.red);
-    shared_ptr<Layer> preview = makeRaster(kSize, IRect(0, 0, 50, 50), Rgba{0, 0, 255, 255});
+    shared_ptr<Layer> preview = makeRaster(kGraphSize, IRect(0, 0, 50, 50), Rgba{0, 0, 255, 255});
     preview->SetId(777);
     const RasterLayer* virtualLayer = static_cast<const RasterLayer*>(preview.get());
     g.PlaceVirtualLayer(s.red, virtualLayer);
