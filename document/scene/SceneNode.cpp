@@ -134,6 +134,10 @@ void cBaseNodeSG::SyncSourceMask(ChannelsDirty& local)
         pendingDirty.clear(chMask);
         return;
     }
+    if (result.levels.empty()) {
+        pendingDirty.clear(chMask);
+        return;
+    }
     const DataChannel& mask = *l->Mask();
     const ISize size = NodeRect().size();
     const PixelFormat wanted = maskFormat(mask.type());

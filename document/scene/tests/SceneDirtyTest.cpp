@@ -374,6 +374,31 @@ TEST(SceneTakeOver, UnchangedLayersKeepTheirCachesAndOnlyChangedTilesAreRedone)
     EXPECT_EQ(sample(g.composeLevel(0), chRed, 30, 30), 90) << "the grey layer now covers the red one";
 }
 
+TEST(SceneTakeOver, RepointingKeepsTheTreeAndComparesWithThePreviousState)
+{
+    const ISize size(256, 192);
+    auto doc = makeDocument(size);
+    addOnTop(*doc, makeRaster(size, IRect(0, 0, 256, 192), Rgba{90, 90, 90, 255}));
+    const unsigned red = addOnTop(*doc, makeRaster(size, IRect(20, 20, 200, 150), Rgba{220, 10, 10, 255}));
+    TestGraph g;
+    g.build(doc);
+    g.composeLevel(0);
+    Detail::cBaseNodeSG* node = g.LayerNode(red);
+
+    shared_ptr<DocumentData> next(new DocumentData(*doc));
+    next->rwRoot().ExclusiveData();
+    shared_ptr<Layer>& layer = next->rwRoot()->rwGetChild(red);
+    layer.ExclusiveData();
+    layer->SetOffset(IPoint(10, 0));
+    g.BuildTree(next, 0, ActiveLayers(), Detail::bmRepoint | Detail::bmResetRoot);
+    EXPECT_EQ(g.LayerNode(red), node) << "the same node, re-pointed";
+    EXPECT_EQ(node->layer.data(), layer.get());
+    EXPECT_EQ(node->pendingDirty[chRed].BoundsBox(), IRect(0, 0, 256, 192)) << "a moved layer is redone whole";
+    const PixelPlane& got = g.composeLevel(0);
+    EXPECT_EQ(sample(got, chRed, 25, 30), 90) << "the layer left its old place";
+    EXPECT_EQ(sample(got, chRed, 205, 30), 220) << "and shows at the new one";
+}
+
 TEST(SceneTakeOver, ChangedKindStartsFresh)
 {
     const ISize size(64, 64);
