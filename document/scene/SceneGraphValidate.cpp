@@ -302,7 +302,13 @@ bool cSceneGraph::jobEnded()
 
 void cSceneGraph::SignalFromWorkThread(int code, const void* data)
 {
-    { std::lock_guard<std::mutex> order(reportMutex_); }
+    // Orders the worker's stage before this handling, and this handling
+    // (whichever way it returns) before the worker goes on.
+    struct Order {
+        std::mutex& m;
+        explicit Order(std::mutex& mutex) : m(mutex) { std::lock_guard<std::mutex> g(m); }
+        ~Order() { std::lock_guard<std::mutex> g(m); }
+    } order(reportMutex_);
     const int L = level;
     const bool haveLevel = L >= 0 && size_t(L) < result.levels.size();
     if (data && haveLevel) {
@@ -328,7 +334,6 @@ void cSceneGraph::SignalFromWorkThread(int code, const void* data)
         }
     }
     storeInt(stages, -1);
-    { std::lock_guard<std::mutex> order(reportMutex_); }
     if (loadInt(revalidateCount) != 0) {
         storeInt(revalidateCount, 0);
         state = 3;

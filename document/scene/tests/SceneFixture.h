@@ -140,6 +140,8 @@ bool waitFor(Pred pred, int ms = 10000)
 class TestGraph : public Detail::cSceneGraph {
 public:
     using cSceneGraph::EvalJob;
+    // The worker calls the graph's virtuals: it stops before this class goes.
+    ~TestGraph() override { StopJobContext(); }
 
     void build(const shared_ptr<DocumentData>& doc, int mode = Detail::bmBuild)
     {

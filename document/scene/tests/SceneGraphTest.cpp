@@ -34,6 +34,7 @@ public:
 // Records the stage reports before handling them.
 class ReportingGraph : public TestGraph {
 public:
+    ~ReportingGraph() override { StopJobContext(); }
     std::vector<int> codes;
     std::vector<bool> withData;
     void SignalFromWorkThread(int code, const void* data) override
