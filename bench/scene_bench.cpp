@@ -111,7 +111,7 @@ shared_ptr<Layer> makeLayer(const IRect& rect, int seed)
     return shared_ptr<Layer>(layer);
 }
 
-class BenchGraph : public Detail::cSceneGraph {
+class BenchGraph : public Nuvel::Document::Detail::cSceneGraph {
 public:
     // Composes one level in place (as the worker does) and returns ms.
     double compose(int lvl)
@@ -145,14 +145,15 @@ int main(int argc, char** argv)
     std::vector<unsigned> ids;
     for (int i = 0; i < 20; ++i) {
         const int x = (i * 277) % 3000, y = (i * 191) % 2000;
-        ids.push_back(doc->internalAddLayer(makeLayer(IRect(x, y, x + 3000, y + 2000), i), 0, 0, 0));
+        shared_ptr<Layer> layer = makeLayer(IRect(x, y, x + 3000, y + 2000), i);
+        ids.push_back(doc->internalAddLayer(layer, 0, 0, 0));
     }
     std::printf("setup: %.0f ms (20 layers, 6000 x 4000 RGBA 8-bit)\n", setup.nsecsElapsed() / 1e6);
 
     double screenZoom = 1920.0 / kDoc.width;
     for (int lvl : {0, -1}) {
         BenchGraph g;
-        g.BuildTree(doc, 0, ActiveLayers(), Detail::bmBuild);
+        g.BuildTree(doc, 0, ActiveLayers(), Nuvel::Document::Detail::bmBuild);
         double zoom = screenZoom;
         const int level = lvl < 0 ? g.result.GetLevelForScale(zoom) : 0;
         const double cold = g.compose(level);
