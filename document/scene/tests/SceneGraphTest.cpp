@@ -54,7 +54,7 @@ public:
     void Apply(const DataStorage::ChannelsDirty& dirty, PixelPlane& plane, BufferMgr& buffers,
         DataStorage::ProgressData* progress) const override
     {
-        QThread::msleep(60);
+        QThread::msleep(150);
         invert.Apply(dirty, plane, buffers, progress);
     }
     Adjustment_Invert invert;
@@ -370,6 +370,72 @@ TEST(SceneGraphChannels, ActiveLayerWithoutMaskFallsBackToTheComposite)
     EXPECT_EQ(flags, Detail::scWorkingChannels);
     EXPECT_EQ(s.g.drawMode, Detail::dmComposite);
     EXPECT_EQ(s.g.workingChannels, rgba());
+}
+
+} // namespace
+} // namespace SceneTesting
+} // namespace Document
+} // namespace Nuvel
+
+namespace Nuvel {
+namespace Document {
+namespace SceneTesting {
+namespace {
+
+TEST(SceneGraphLayers, SameRootTakesTheShortcutAndPointerUpdatesDecideTheNextPath)
+{
+    GraphScene s;
+    TestGraph g;
+    g.build(s.doc);
+    g.Validate(false);
+    QCoreApplication::processEvents();
+    Detail::cBaseNodeSG* node = g.LayerNode(s.red);
+    ASSERT_EQ(g.rootTag, s.doc->Root().get());
+    // Same root, size, type, channels and profile: the tree is not touched.
+    ActiveLayers active;
+    active.SetSingleActiveLayer(s.red);
+    EXPECT_EQ(g.BuildTree(s.doc, 0, active, Detail::bmBuild), 0);
+    EXPECT_EQ(g.LayerNode(s.red), node);
+    EXPECT_EQ(g.state, 4);
+
+    // A change that keeps the pixels (thumbFlags > 0) keeps the shortcut,
+    // with the root tag moved to the new root object.
+    shared_ptr<DocumentData> next(new DocumentData(*s.doc));
+    next->rwRoot().ExclusiveData();
+    shared_ptr<Layer>& layer = next->rwRoot()->rwGetChild(s.red);
+    layer.ExclusiveData();
+    g.UpdateLayersPtr(s.red, layer.get(), true, next, 1);
+    EXPECT_EQ(node->layer.data(), layer.get());
+    EXPECT_EQ(g.rootTag, next->Root().get());
+    EXPECT_TRUE(g.thumbnailRequests.empty());
+    // A pixel change (thumbFlags 0) clears it and asks for the document's thumbnail.
+    g.UpdateLayersPtr(s.red, layer.get(), false, next, 0);
+    EXPECT_EQ(g.rootTag, nullptr);
+    EXPECT_EQ(g.thumbnailRequests, (std::vector<Detail::cSceneGraph::sThumbnailInfo>{{ttLayer, 0}}));
+}
+
+TEST(SceneGraphValidate, PanningToADirtyAreaInterruptsTheSecondStage)
+{
+    GraphScene s(true);
+    FakeViewport view;
+    view.view = Nuvel::Detail::RectT<double>(0, 0, 200, 200);
+    ReportingGraph g;
+    g.build(s.doc);
+    g.SetImageViewport(&view);
+    g.Validate(false);
+    QCoreApplication::processEvents();
+    int validated = 0;
+    QObject::connect(&g, &Detail::cSceneGraph::Validated, [&] { ++validated; });
+    g.codes.clear();
+    g.InvalidateLayer(s.bg, rgb());
+    // Wait for the first stage's report, then pan to the part still dirty.
+    ASSERT_TRUE(waitFor([&] { return __atomic_load_n(&g.laterStage, __ATOMIC_ACQUIRE); }));
+    view.view = Nuvel::Detail::RectT<double>(700, 500, 900, 700);
+    g.ViewportPanned();
+    ASSERT_TRUE(waitFor([&] { return validated == 1 && !g.JobInProcessing() && !g.deferredPending; }, 20000));
+    EXPECT_GE(g.codes.size(), 3u) << "the interrupted job reports, then a new job follows";
+    EXPECT_TRUE(g.result.levels[0].dirty.isEmpty());
+    expectSamePlanes(PixelPlane(g.dataPyramid), reference(s.doc));
 }
 
 } // namespace
