@@ -1,10 +1,11 @@
 // Composing a layered document with the scene graph: a 6000 x 4000 RGBA
 // document (24 megapixels) of 20 raster layers in mixed blend modes, some
-// with masks and some with a shadow-like effect (the layer's alpha moved
-// and filled with one colour, composed beneath the layer), at level 0 and
+// with masks and some with a drop shadow (distance 24, size 20), at level 0 and
 // at the level a 1920-pixel-wide screen shows, cold and after one layer
 // changed over 512 x 512 pixels. Plain timing, one run per figure.
 #include "document/scene/SceneGraph.h"
+
+#include "document/effects/DropShadow.h"
 
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
@@ -26,51 +27,6 @@ using DataStorage::ChannelSet;
 namespace {
 
 const ISize kDoc(6000, 4000);
-
-class BenchShadow : public LayerEffect {
-public:
-    explicit BenchShadow(IPoint shift) : shift_(shift), combiner_(new LayerCombiner) { combiner_->SetOpacityCoeff(0.6f); }
-    BenchShadow(const BenchShadow&) = default;
-    Scriptable* Clone() const override { return new BenchShadow(*this); }
-    ePriority Priority() const override { return eUnder; }
-    int GetLayerEffectType() const override { return tDropShadow; }
-    void RescaleParameters(float) override {}
-    shared_ptr<LayerCombiner> ResultCombiner() const override { return combiner_; }
-    shared_ptr<LayerCombiner>& rwResultCombiner() override { return combiner_; }
-    void EvalLayerDirty(const Rect& clip, const ChannelSet& channels, DataStorage::ChannelsDirty& dirty) const override
-    {
-        Nuvel::Detail::tRegion<int> reach = dirty.TotalDirty();
-        reach.translate(shift_.x, shift_.y);
-        reach.ClipTo(clip);
-        dirty.Include(channels, reach);
-    }
-    void ExpandSourceBounds(const Rect& levelRect, const Rect& requested, float scale, Rect& needed) const override
-    {
-        const Rect r = requested.translated(-int(shift_.x * scale), -int(shift_.y * scale)) & levelRect;
-        needed = needed.isEmpty() ? r : (r.isEmpty() ? needed : (needed | r));
-    }
-    void Apply(const DataStorage::ChannelsDirty& dirty, const DataStorage::DataChannel& alpha, float scale,
-        DataStorage::PixelPlane& out, Rect& bounds, const Cancel&, BufferMgr&) const override
-    {
-        const IPoint s(int(std::lround(shift_.x * scale)), int(std::lround(shift_.y * scale)));
-        Nuvel::Detail::tRegion<int> reach = dirty.TotalDirty();
-        reach.translate(s.x, s.y);
-        reach.Include(dirty.TotalDirty());
-        reach.ClipTo(out.rect());
-        if (reach.isEmpty())
-            return;
-        DataStorage::copy(*out.channelReadWrite(DataStorage::chAlpha), reach, alpha, s);
-        for (DataStorage::Channel c : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue})
-            for (const IRect& r : reach)
-                out.channelReadWrite(c)->fillRect(r, nullptr);
-        if (!bounds.isEmpty())
-            bounds = bounds | bounds.translated(s.x, s.y);
-    }
-
-private:
-    IPoint shift_;
-    shared_ptr<LayerCombiner> combiner_;
-};
 
 // A layer of the document's size with a gradient over rect.
 shared_ptr<Layer> makeLayer(const IRect& rect, int seed)
@@ -97,8 +53,12 @@ shared_ptr<Layer> makeLayer(const IRect& rect, int seed)
     combiner->SetMode(modes[seed % 5]);
     combiner->SetOpacityCoeff(0.85f);
     layer->SetCombiner(shared_ptr<LayerCombiner>(combiner));
-    if (seed % 4 == 1)
-        layer->AddEffect(shared_ptr<LayerEffect>(new BenchShadow(IPoint(24, 24))), -1);
+    if (seed % 4 == 1) {
+        DropShadow* shadow = new DropShadow;
+        shadow->rwParams().distance = 24;
+        shadow->rwParams().size = 20;
+        layer->AddEffect(shared_ptr<LayerEffect>(shadow), -1);
+    }
     if (seed % 5 == 2) {
         ChannelPtr mask(new DataStorage::DataChannel(kDoc, -1));
         const uint8_t full = 255;

@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 
 #include "document/LayerEffect.h"
+#include "document/effects/DropShadow.h"
 #include "datastorage/Transfer.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,32 @@ TEST(SceneEffects, ExchangedEffectsRebuildTheEntriesAndTheirCachesFollow)
     const PixelPlane& p = g.composeLevel(0);
     EXPECT_TRUE(isColour(p, 305, 305, Rgba{0, 0, 0, 255})) << "the shadow now lies over the glow";
     EXPECT_TRUE(isColour(p, 95, 95, Rgba{0, 255, 0, 255}));
+}
+
+TEST(SceneEffects, DropShadowOfTheEffectsLibraryShowsBeneathTheLayer)
+{
+    auto doc = makeDocument(kEffectDoc);
+    addOnTop(*doc, makeRaster(kEffectDoc, IRect(0, 0, 1024, 768), kEffectWhite));
+    shared_ptr<Layer> l = makeRaster(kEffectDoc, IRect(300, 300, 500, 500), kEffectRed);
+    DropShadow* shadow = new DropShadow;
+    shadow->rwParams().distance = 30;
+    shadow->rwParams().size = 0;
+    l->AddEffect(shared_ptr<LayerEffect>(shadow), -1);
+    addOnTop(*doc, l);
+    const IPoint offset = DropShadow::Offset(shadow->Params());
+    ASSERT_TRUE(offset.x != 0 || offset.y != 0);
+    for (int level : {0, 1}) {
+        TestGraph g;
+        g.build(doc);
+        const PixelPlane& p = g.composeLevel(level);
+        const int k = 1 << level;
+        // Inside the shadow, outside the layer: darker than the white ground.
+        const int x = (offset.x > 0 ? 500 + offset.x / 2 : offset.x < 0 ? 300 + offset.x / 2 : 400) / k;
+        const int y = (offset.y > 0 ? 500 + offset.y / 2 : offset.y < 0 ? 300 + offset.y / 2 : 400) / k;
+        EXPECT_LT(sample(p, chRed, x, y), 200) << "level " << level << " at " << x << "," << y;
+        EXPECT_TRUE(isColour(p, 400 / k, 400 / k, kEffectRed)) << "level " << level;
+        EXPECT_TRUE(isColour(p, 50 / k, 50 / k, kEffectWhite)) << "level " << level;
+    }
 }
 
 } // namespace
