@@ -431,15 +431,12 @@ long long PsdFileStruct::WriteEXIF(const PContainerNode& exif)
     {
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadWrite);
-        BaseReadWrite out(&buffer, 0x4D4D);
+        TagsFileStruct out(&buffer, 0x4D4D);
         out.WriteWord(0x4D4D);
         out.WriteWord(42);
         out.WriteLong(8);
-        QBuffer scratch;
-        scratch.open(QIODevice::ReadWrite);
-        TagsFileStruct tags(&scratch, 0x4D4D);
         std::vector<unsigned int> offsets;
-        if (tags.SaveTiffIfd(exif, out, offsets, 0) == 0)
+        if (out.SaveTiffIfd(exif, out, offsets, 0) == 0)
             return 0;
     }
     long long n = writeResourceHeader(resEXIF, std::uint64_t(data.size()));

@@ -413,3 +413,40 @@ TEST(PsdMerged, ResourceBytes)
     EXPECT_EQ(12 + 3001 + 1, psd.WriteProfile());
     EXPECT_EQ(3001, int(std::uint8_t(out[10])) * 256 + std::uint8_t(out[11]));
 }
+
+TEST(PsdMerged, MetadataResourcesRoundTrip)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    {
+        PsdFileStruct psd(&buffer, 1);
+        psd.activeLayerIds = {3, 9};
+        psd.targetLayer = 1;
+        psd.alphaIds = {0, 4};
+        PContainerNode exif(QByteArray("IFD0"));
+        exif.AddNode(PDataNode("Software", QStringLiteral("psd test")));
+        exif.AddNode(PDataNode("Orientation", 1));
+        shared_ptr<MetaData> metadata(new MetaData);
+        metadata->rwGetSection("/IPTC")->SetValue("ObjectName", QStringLiteral("A title"));
+        psd.WriteImageResources(metadata, exif, true);
+        // with layered false neither the layer state nor the selection
+        psd.WriteImageResources(metadata, exif, false);
+    }
+    buffer.seek(0);
+    PsdFileStruct back(&buffer, 1);
+    PContainerNode root;
+    ASSERT_TRUE(back.ReadImageResources(0, root));
+    EXPECT_EQ((std::set<unsigned>{3, 9}), back.activeLayerIds);
+    EXPECT_EQ(1, back.targetLayer);
+    EXPECT_EQ((std::set<unsigned>{0, 4}), back.alphaIds);
+    shared_ptr<MetaData> md(new MetaData);
+    NodeContainerToMetaData(md, root);
+    EXPECT_EQ(QStringLiteral("psd test"), md->GetSection("/TMP/IFD0")->GetValue("Software").toString());
+    EXPECT_EQ(QStringLiteral("A title"), md->GetSection("/IPTC")->GetValue("ObjectName").toString());
+
+    PsdFileStruct second(&buffer, 1);
+    second.ReadImageResources(back.imageResourcesEnd, PContainerNode());
+    EXPECT_TRUE(second.activeLayerIds.empty());
+    EXPECT_EQ((std::set<unsigned>{0, 4}), second.alphaIds);
+}
