@@ -266,10 +266,10 @@ bool PsdFileStruct::SetCodec(unsigned code)
         break;
     default:
         BaseReadWrite::SetCodec(std::make_shared<Codecs::BaseCodec>(this));
-        mergedCompression = psdRaw;
+        currentCompression = psdRaw;
         return code == psdRaw;
     }
-    mergedCompression = code;
+    currentCompression = code;
     return true;
 }
 
@@ -280,7 +280,7 @@ bool PsdFileStruct::SetCodec(unsigned code)
 // layout of the predictor), so those come as bytes.
 template <typename T> void PsdFileStruct::decodeRow(T* row, unsigned n)
 {
-    if (std::is_same<T, float>::value && mergedCompression == psdZip) {
+    if (std::is_same<T, float>::value && currentCompression == psdZip) {
         unsigned char* bytes = reinterpret_cast<unsigned char*>(row);
         if (ReadDecoded(bytes, n * 4) != int(n * 4))
             throw FileFormatError::readError();
@@ -323,9 +323,9 @@ void PsdFileStruct::startMerged(unsigned& k, bool& withAlpha)
         if (withAlpha)
             ++k;
     }
-    if (mergedCompression == psdRLE)
+    if (currentCompression == psdRLE)
         skipOrFail(std::uint64_t(channelCount) * height * (version == 2 ? 4 : 2), Size());
-    checkMergedData(k, mergedCompression);
+    checkMergedData(k, currentCompression);
 }
 
 // A file too short for the rows it declares fails before any plane is made.
@@ -354,7 +354,7 @@ void PsdFileStruct::checkMergedData(unsigned k, unsigned compression)
 }
 
 template <typename T>
-void PsdFileStruct::readMerged(PixelPlane* full, PixelPlane* reduced, unsigned f, bool withAlpha)
+void PsdFileStruct::Processing(PixelPlane* full, PixelPlane* reduced, unsigned f, bool withAlpha)
 {
     const bool bitmap = depth == 1;
     const bool invert = colorSpace == DataStorage::csCMYK;
@@ -482,11 +482,11 @@ void PsdFileStruct::ReadImage(PixelPlane& plane, PixelPlane& preview, unsigned p
     if (colorMode == 2)
         readIndexed<unsigned char>(&plane, &preview, f, withAlpha);
     else if (depth == 16)
-        readMerged<unsigned short>(&plane, &preview, f, withAlpha);
+        Processing<unsigned short>(&plane, &preview, f, withAlpha);
     else if (depth == 32)
-        readMerged<float>(&plane, &preview, f, withAlpha);
+        Processing<float>(&plane, &preview, f, withAlpha);
     else
-        readMerged<unsigned char>(&plane, &preview, f, withAlpha);
+        Processing<unsigned char>(&plane, &preview, f, withAlpha);
 }
 
 void PsdFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor)
@@ -501,16 +501,16 @@ void PsdFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor)
     if (colorMode == 2)
         readIndexed<unsigned char>(nullptr, &plane, f, withAlpha);
     else if (depth == 16)
-        readMerged<unsigned short>(nullptr, &plane, f, withAlpha);
+        Processing<unsigned short>(nullptr, &plane, f, withAlpha);
     else if (depth == 32)
-        readMerged<float>(nullptr, &plane, f, withAlpha);
+        Processing<float>(nullptr, &plane, f, withAlpha);
     else
-        readMerged<unsigned char>(nullptr, &plane, f, withAlpha);
+        Processing<unsigned char>(nullptr, &plane, f, withAlpha);
 }
 
 // ---------------------------------------------------------------- layer channels
 
-template <typename T> void PsdFileStruct::readChannelRows(DataChannel& channel, bool invert)
+template <typename T> void PsdFileStruct::Processing(DataChannel& channel, bool invert)
 {
     const unsigned w = unsigned(channel.width()), h = unsigned(channel.height());
     std::vector<T> row(std::size_t(w) + 1, T(0));
@@ -529,17 +529,17 @@ void PsdFileStruct::ReadChannel(DataChannel& channel, Channel id)
     try {
         const unsigned compression = ReadWord();
         SetCodec(compression);
-        if (mergedCompression == psdRLE)
+        if (currentCompression == psdRLE)
             skipOrFail(std::uint64_t(channel.height()) * (version == 2 ? 4 : 2), Size());
         switch (channel.type()) {
         case DataStorage::ChannelType_float:
-            readChannelRows<float>(channel, false);
+            Processing<float>(channel, false);
             break;
         case DataStorage::ChannelType_u16:
-            readChannelRows<unsigned short>(channel, invert);
+            Processing<unsigned short>(channel, invert);
             break;
         case DataStorage::ChannelType_u8:
-            readChannelRows<unsigned char>(channel, invert);
+            Processing<unsigned char>(channel, invert);
             break;
         default:
             break;

@@ -170,16 +170,19 @@ private:
     // merged image
     void startMerged(unsigned& k, bool& withAlpha);
     void checkMergedData(unsigned k, unsigned compression);
-    template <typename T> void readMerged(PixelPlane* full, PixelPlane* reduced, unsigned factor, bool withAlpha);
+    // The planar merged rows into the full plane and/or a plane reduced by
+    // factor (either may be null), one channel after the other.
+    template <typename T> void Processing(PixelPlane* full, PixelPlane* reduced, unsigned factor, bool withAlpha);
     template <typename T> void readIndexed(PixelPlane* full, PixelPlane* reduced, unsigned factor,
                                            bool withAlpha);
     template <typename T> void decodeRow(T* row, unsigned n);
-    template <typename T> void readChannelRows(DataStorage::DataChannel& channel, bool invert);
+    // The rows of one layer channel.
+    template <typename T> void Processing(DataStorage::DataChannel& channel, bool invert);
     template <typename T> void writeImageRows(const PixelPlane& plane, const std::vector<DataStorage::Channel>& order,
                                               bool invert, std::vector<unsigned>& counts, ProgressHelper& helper);
     template <typename T> unsigned long long writeChannelRows(const DataStorage::DataChannel& channel, bool invert,
                                                                std::vector<unsigned>& counts);
-    unsigned mergedCompression = 0;
+    unsigned currentCompression = 0; // of the run of channel data being read or written
 
     // resources
     void walkResources(unsigned long long position, PContainerNode* root);
