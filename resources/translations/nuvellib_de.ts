@@ -120,6 +120,18 @@
         <translation>Nicht unterstützter Farbraum!</translation>
     </message>
     <message>
+        <source>Unsupported bit depth!</source>
+        <translation>Nicht unterstützte Bittiefe!</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>Speichern in diesem Format wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Can not create PsdFileStruct!</source>
+        <translation>PsdFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Nicht unterstützte Bildgröße!</translation>
     </message>

@@ -120,6 +120,18 @@
         <translation>Unsupported color space!</translation>
     </message>
     <message>
+        <source>Unsupported bit depth!</source>
+        <translation>Unsupported bit depth!</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>Saving in this format is not supported</translation>
+    </message>
+    <message>
+        <source>Can not create PsdFileStruct!</source>
+        <translation>Can not create PsdFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Unsupported image size!</translation>
     </message>

@@ -120,6 +120,18 @@
         <translation>¡Espacio de color no compatible!</translation>
     </message>
     <message>
+        <source>Unsupported bit depth!</source>
+        <translation>¡Profundidad de bits no compatible!</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>No se admite guardar en este formato</translation>
+    </message>
+    <message>
+        <source>Can not create PsdFileStruct!</source>
+        <translation>¡No se puede crear PsdFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>¡Tamaño de imagen no compatible!</translation>
     </message>

@@ -120,6 +120,18 @@
         <translation>Espace colorimétrique non pris en charge !</translation>
     </message>
     <message>
+        <source>Unsupported bit depth!</source>
+        <translation>Profondeur de bits non prise en charge !</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>L'enregistrement dans ce format n'est pas pris en charge</translation>
+    </message>
+    <message>
+        <source>Can not create PsdFileStruct!</source>
+        <translation>Impossible de créer PsdFileStruct !</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Taille d’image non prise en charge !</translation>
     </message>

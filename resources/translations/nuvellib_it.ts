@@ -120,6 +120,18 @@
         <translation>Spazio colore non supportato!</translation>
     </message>
     <message>
+        <source>Unsupported bit depth!</source>
+        <translation>Profondità di bit non supportata!</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>Il salvataggio in questo formato non è supportato</translation>
+    </message>
+    <message>
+        <source>Can not create PsdFileStruct!</source>
+        <translation>Impossibile creare PsdFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Dimensione dell’immagine non supportata!</translation>
     </message>

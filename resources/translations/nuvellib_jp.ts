@@ -120,6 +120,18 @@
         <translation>サポートされていない色空間です。</translation>
     </message>
     <message>
+        <source>Unsupported bit depth!</source>
+        <translation>サポートされていないビット深度です。</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>この形式での保存はサポートされていません。</translation>
+    </message>
+    <message>
+        <source>Can not create PsdFileStruct!</source>
+        <translation>PsdFileStruct を作成できません。</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>サポートされていない画像サイズです。</translation>
     </message>

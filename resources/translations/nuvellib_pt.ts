@@ -120,6 +120,18 @@
         <translation>Espaço de cor não suportado!</translation>
     </message>
     <message>
+        <source>Unsupported bit depth!</source>
+        <translation>Profundidade de bits não suportada!</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>Salvar neste formato não é suportado</translation>
+    </message>
+    <message>
+        <source>Can not create PsdFileStruct!</source>
+        <translation>Não é possível criar PsdFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Tamanho de imagem não suportado!</translation>
     </message>

@@ -120,6 +120,18 @@
         <translation>Неподдерживаемое цветовое пространство!</translation>
     </message>
     <message>
+        <source>Unsupported bit depth!</source>
+        <translation>Неподдерживаемая глубина цвета!</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>Сохранение в этом формате не поддерживается</translation>
+    </message>
+    <message>
+        <source>Can not create PsdFileStruct!</source>
+        <translation>Не удалось создать PsdFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Неподдерживаемый размер изображения!</translation>
     </message>

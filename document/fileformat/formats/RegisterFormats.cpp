@@ -5,6 +5,7 @@
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
+#include "document/fileformat/formats/psd/FileFormatPSD.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 
 namespace Nuvel {
@@ -26,6 +27,8 @@ void RegisterImageFormats()
     RegisterFormat(ftBMP, &make<FileFormatBMP>);
     RegisterFormat(ftHDR, &make<FileFormatHDR>);
     RegisterFormat(ftTIFF, &make<FileFormatTiff>);
+    RegisterFormat(ftPSD, &make<FileFormatPSD>);
+    RegisterFormat(ftPSB, &make<FileFormatPSB>);
 }
 
 } // namespace FileFormat

@@ -6,6 +6,7 @@
 
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
+#include "document/fileformat/formats/psd/fuzz/PsdFuzzBody.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,8 @@ TEST_P(FormatFuzzReplay, EveryInputLoadsOrFailsCleanly)
 INSTANTIATE_TEST_SUITE_P(
     Readers, FormatFuzzReplay,
     ::testing::Values(Corpus{"corpuspng", "png/fuzz/corpus", {"crash-png-*", "slow-*.png"}, &PngFuzz::runOnce},
-                      Corpus{"corpusjpeg", "jpeg/fuzz/corpus", {"crash-jpeg-*", "slow-*.jpg"}, &JpegFuzz::runOnce}),
+                      Corpus{"corpusjpeg", "jpeg/fuzz/corpus", {"crash-jpeg-*", "slow-*.jpg"}, &JpegFuzz::runOnce},
+                      Corpus{"corpuspsd", "psd/fuzz/corpus", {"crash-psd-*", "slow-*.psd"}, &PsdFuzz::runOnce}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
         return std::string(info.param.name);
     });

@@ -1,0 +1,247 @@
+// The PSD and PSB format objects: probe, image information, thumbnails, the
+// merged image with its profile and metadata, and the metadata alone, each
+// over its own PsdFileStruct.
+
+#include "document/fileformat/formats/psd/FileFormatPSD.h"
+
+#include "colorstorage/QImageBridge.h"
+#include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/FileProfile.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+
+#include <cstring>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileFormat", text);
+}
+
+// Header, colour mode data and image resources (with the metadata
+// container, or only what thumbnails and the merged image need).
+void readFront(PsdFileStruct& psd, PContainerNode* root)
+{
+    psd.ReadFileHeader();
+    psd.ReadColorModeData(26);
+    if (root)
+        psd.ReadImageResources(psd.colorModeDataEnd, *root);
+    else
+        psd.FindThumbnailResource(psd.colorModeDataEnd);
+}
+
+void addMetadata(const PsdFileStruct& psd, PContainerNode root, shared_ptr<MetaData>& metadata)
+{
+    root.TakeContainer("TMP").TakeContainer("FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("PSD")));
+    PContainerNode std = root.TakeContainer("STD");
+    std.AddNode(PDataNode("XResolution", psd.xResolution));
+    std.AddNode(PDataNode("YResolution", psd.yResolution));
+    std.AddNode(PDataNode("ResolutionUnit", psd.resolutionUnit));
+    std.AddNode(PDataNode("Width", psd.width));
+    std.AddNode(PDataNode("Height", psd.height));
+    NodeContainerToMetaData(metadata, root);
+}
+
+ImageInfoStruct imageInfo(const PsdFileStruct& psd)
+{
+    ImageInfoStruct info;
+    info.width = int(psd.width);
+    info.height = int(psd.height);
+    info.bitsPerSample = psd.depth;
+    info.samplesPerPixel = psd.channelCount;
+    info.colorModel = int(psd.colorSpace);
+    info.channelType = psd.channelType;
+    if (!psd.iccProfile.isEmpty())
+        info.iccProfiles.push_back(psd.iccProfile);
+    return info;
+}
+
+const unsigned char kPsdPrefix[12] = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0};
+const unsigned char kPsbPrefix[12] = {'8', 'B', 'P', 'S', 0, 2, 0, 0, 0, 0, 0, 0};
+
+} // namespace
+
+ColorSpace FileFormatPSD::TrueColorSpace(ColorSpace space) const
+{
+    switch (space) {
+    case DataStorage::csGray:
+    case DataStorage::csCMYK:
+    case DataStorage::csLab:
+        return space;
+    default:
+        return DataStorage::csRGB;
+    }
+}
+
+ChannelType FileFormatPSD::TrueChannelType(ChannelType type) const
+{
+    if (type == DataStorage::ChannelType_double || type == DataStorage::ChannelType_float)
+        return DataStorage::ChannelType_float;
+    if (type == DataStorage::ChannelType_u16)
+        return type;
+    return DataStorage::ChannelType_u8;
+}
+
+ChannelSet FileFormatPSD::TrueChannelSet(const ChannelSet& channels) const
+{
+    return ChannelSet::standardChannels(TrueColorSpace(channels.colorSpace()), true);
+}
+
+bool FileFormatPSD::CanLoadFile(QIODevice* device) const
+{
+    if (!device)
+        return false;
+    if (!device->isOpen() || !device->isReadable()) {
+        if (!device->open(QIODevice::ReadOnly)) {
+            SetError(ErrorKind::Generic, tr("Can not open file"));
+            return false;
+        }
+    }
+    if (device->isSequential()) {
+        SetError(ErrorKind::Unsupported, tr("File is sequential!"));
+        return false;
+    }
+    device->seek(0);
+    const QByteArray head = device->peek(12);
+    if (head.size() == 12 && (std::memcmp(head.constData(), kPsdPrefix, 12) == 0 ||
+                              std::memcmp(head.constData(), kPsbPrefix, 12) == 0))
+        return true;
+    SetBadFileFormat();
+    return false;
+}
+
+bool FileFormatPSD::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("GetImageInfo", false, [&] {
+        PsdFileStruct psd(device, 1);
+        psd.ReadFileHeader();
+        info.width = int(psd.width);
+        info.height = int(psd.height);
+        info.bitsPerSample = psd.depth;
+        info.samplesPerPixel = psd.channelCount;
+        info.colorModel = int(psd.colorSpace);
+        info.channelType = psd.channelType;
+        return true;
+    });
+}
+
+std::list<Detail::SizeT<int>> FileFormatPSD::ReadThumbnailSizes(QIODevice* device) const
+{
+    std::list<Detail::SizeT<int>> sizes;
+    if (!CanLoadFile(device))
+        return sizes;
+    RunEntry("GetThumbnailSizes", false, [&] {
+        PsdFileStruct psd(device, 1);
+        readFront(psd, nullptr);
+        sizes.push_back(Detail::SizeT<int>(int(psd.width), int(psd.height)));
+        if (psd.thumbnailWidth >= 1 && psd.thumbnailWidth <= 160 && psd.thumbnailHeight >= 1 &&
+            psd.thumbnailHeight <= 160)
+            sizes.push_back(Detail::SizeT<int>(int(psd.thumbnailWidth), int(psd.thumbnailHeight)));
+        return true;
+    });
+    return sizes;
+}
+
+bool FileFormatPSD::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadThumbnail", false, [&] {
+        PsdFileStruct psd(device, 1);
+        readFront(psd, nullptr);
+        PixelPlane plane;
+        if (psd.LoadThumbnail(plane, size, progress))
+            return DataStorage::ThumbnailToQImage(image, plane, int(size));
+        psd.SkipLayerAndMaskInfo(psd.imageResourcesEnd);
+        unsigned s = 32;
+        while (s > 1 && psd.width / s < size && psd.height / s < size)
+            s /= 2;
+        psd.StartProgress(progress);
+        psd.ReadScaledImage(plane, s);
+        psd.EndProgress();
+        plane.setProfile(ImageProfile(imageInfo(psd)));
+        return DataStorage::ThumbnailToQImage(image, plane, int(size));
+    });
+}
+
+bool FileFormatPSD::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                              shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadPlane", true, [&] {
+        PsdFileStruct psd(device, 1);
+        psd.StartProgress(progress);
+        PContainerNode root;
+        readFront(psd, &root);
+        // The merged image follows the layer and mask information, whose
+        // records are not needed for it.
+        psd.SkipLayerAndMaskInfo(psd.imageResourcesEnd);
+        profile = ImageProfile(imageInfo(psd));
+        if (!preview) {
+            psd.ReadImage(plane);
+        } else {
+            PixelPlane thumbnail;
+            if (psd.LoadThumbnail(thumbnail, 256, nullptr)) {
+                DataStorage::ThumbnailToQImage(*preview, thumbnail, 256);
+                psd.ReadImage(plane);
+            } else {
+                PixelPlane reduced;
+                psd.ReadImage(plane, reduced, TwoMaxThumbnailSize);
+                reduced.setProfile(profile);
+                DataStorage::ThumbnailToQImage(*preview, reduced, 256);
+            }
+        }
+        psd.EndProgress();
+        if (metadata)
+            addMetadata(psd, root, metadata);
+        CheckMonotone(plane);
+        return true;
+    });
+}
+
+bool FileFormatPSD::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+{
+    if (!CanLoadFile(device) || !metadata)
+        return false;
+    return RunEntry("LoadMetaInfo", false, [&] {
+        PsdFileStruct psd(device, 1);
+        PContainerNode root;
+        readFront(psd, &root);
+        addMetadata(psd, root, metadata);
+        return true;
+    });
+}
+
+SaveOptionsPtr FileFormatPSD::CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
+                                                      BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsBase(this, features, lost));
+}
+
+SaveOptionsPtr FileFormatPSD::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
+                                                BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return CreateNativeSaveOptions(space, type, size, features, lost);
+}
+
+bool FileFormatPSD::Save(const SaveOptionsPtr&, ProgressData*) const
+{
+    return RunEntry("Save", true, [&]() -> bool {
+        throw FileFormatError(ErrorKind::Unsupported, tr("Saving in this format is not supported"));
+    });
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

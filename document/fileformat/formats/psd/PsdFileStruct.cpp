@@ -1,0 +1,685 @@
+// PsdFileStruct: construction, progress, the file header, the colour mode
+// data, the row codecs and the merged image and layer channel data (reading
+// and writing).
+
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
+
+#include "datastorage/ChannelSet.h"
+#include "datastorage/DataChannel.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/codecs/PackBitsCodec.h"
+#include "document/fileformat/codecs/ZipCodec.h"
+#include "document/fileformat/formats/PlaneRows.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using DataStorage::Channel;
+using DataStorage::ChannelSet;
+using DataStorage::DataChannel;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileFormat", text);
+}
+
+FileFormatError damaged()
+{
+    return FileFormatError(ErrorKind::ReadError, tr("Damaged file!"));
+}
+
+// Colour channels of a colour space in the merged image.
+unsigned colorChannels(ColorSpace cs)
+{
+    switch (cs) {
+    case DataStorage::csGray:
+        return 1;
+    case DataStorage::csCMYK:
+        return 4;
+    case DataStorage::csRGB:
+    case DataStorage::csLab:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+std::vector<Channel> colorOrder(ColorSpace cs)
+{
+    std::vector<Channel> order;
+    for (Channel c : ChannelSet::standardChannels(cs, false))
+        order.push_back(c);
+    return order;
+}
+
+template <typename T> T maxSample()
+{
+    return std::is_floating_point<T>::value ? T(1) : std::numeric_limits<T>::max();
+}
+
+template <typename T> inline T convertSample(T v, bool invert)
+{
+    if (std::is_floating_point<T>::value) {
+        if (v < T(0))
+            return T(0);
+        if (v > T(1))
+            return T(1);
+        return v; // a NaN passes
+    }
+    return invert ? T(maxSample<T>() - v) : v;
+}
+
+} // namespace
+
+PsdFileStruct::PsdFileStruct(QIODevice* device, unsigned short version_)
+    : BaseReadWrite(device, 0x4D4D), version(version_), progressEngine(new BaseProgressEngine)
+{
+    if (!device)
+        throw FileFormatError(tr("Can not create PsdFileStruct!"));
+    Seek(0);
+}
+
+PsdFileStruct::~PsdFileStruct() = default;
+
+void PsdFileStruct::StartProgress(ProgressData* progress)
+{
+    if (progress)
+        progressEngine.reset(new ProgressEngine(this, progress));
+    else
+        progressEngine.reset(new BaseProgressEngine);
+}
+
+void PsdFileStruct::EndProgress()
+{
+    progressEngine.reset(new BaseProgressEngine);
+}
+
+void PsdFileStruct::seekOrFail(unsigned long long position)
+{
+    if (position > Size() || !Seek(position))
+        throw FileFormatError::readError();
+}
+
+void PsdFileStruct::skipOrFail(unsigned long long bytes, unsigned long long end)
+{
+    const unsigned long long at = Position();
+    if (bytes > end || at > end - bytes)
+        throw damaged();
+    seekOrFail(at + bytes);
+}
+
+// ---------------------------------------------------------------- header
+
+ColorSpace PsdFileStruct::GetColorSpace(unsigned short mode)
+{
+    switch (mode) {
+    case 0:
+    case 1:
+    case 8:
+        return DataStorage::csGray;
+    case 2:
+    case 3:
+        return DataStorage::csRGB;
+    case 4:
+        return DataStorage::csCMYK;
+    case 9:
+        return DataStorage::csLab;
+    default:
+        return DataStorage::csNone;
+    }
+}
+
+ChannelType PsdFileStruct::GetChannelType(unsigned short depth)
+{
+    switch (depth) {
+    case 1:
+    case 8:
+        return DataStorage::ChannelType_u8;
+    case 16:
+        return DataStorage::ChannelType_u16;
+    case 32:
+        return DataStorage::ChannelType_float;
+    default:
+        return 0;
+    }
+}
+
+void PsdFileStruct::ReadFileHeader()
+{
+    seekOrFail(0);
+    if (ReadLong() != fourCC("8BPS"))
+        throw FileFormatError::badFileFormat();
+    version = ReadWord();
+    if (!Skip(6))
+        throw FileFormatError::readError();
+    channelCount = ReadWord();
+    height = ReadLong();
+    width = ReadLong();
+    depth = ReadWord();
+    colorMode = ReadWord();
+    colorSpace = GetColorSpace(colorMode);
+    if (colorSpace == DataStorage::csNone)
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+    channelType = GetChannelType(depth);
+    if (channelType == 0)
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+    // Bitmap is 1-bit and only Bitmap is; the palette indexes are bytes.
+    if ((depth == 1) != (colorMode == 0) || (colorMode == 2 && depth != 8)) {
+        channelType = 0;
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+    }
+    const unsigned maxSide = version == 2 ? PsdLimits::maxPsbSide : PsdLimits::maxPsdSide;
+    const unsigned needed = colorMode == 2 || colorMode == 0 || colorMode == 8 ? 1 : colorChannels(colorSpace);
+    if (width == 0 || height == 0 || width > maxSide || height > maxSide || channelCount < needed ||
+        channelCount > PsdLimits::maxChannels)
+        throw damaged();
+}
+
+void PsdFileStruct::WriteHeader()
+{
+    WriteLong(fourCC("8BPS"));
+    WriteWord(version);
+    for (int i = 0; i < 6; ++i)
+        PutChar(0);
+    WriteWord(channelCount);
+    WriteLong(height);
+    WriteLong(width);
+    WriteWord(depth);
+    WriteWord(colorMode);
+}
+
+void PsdFileStruct::ReadColorModeData(unsigned long long position)
+{
+    seekOrFail(position);
+    const unsigned int length = ReadLong();
+    colorModeDataEnd = position + 4 + length;
+    if (colorModeDataEnd > Size())
+        throw damaged();
+    paletteRed.clear();
+    paletteGreen.clear();
+    paletteBlue.clear();
+    if (length == 768) {
+        for (auto* table : {&paletteRed, &paletteGreen, &paletteBlue}) {
+            table->resize(256);
+            if (ReadBuffer(table->data(), 256) != 256)
+                throw FileFormatError::readError();
+        }
+    } else if (colorMode == 2) {
+        throw damaged(); // an indexed image needs its 256 colours
+    }
+    seekOrFail(colorModeDataEnd);
+}
+
+void PsdFileStruct::WriteColorModeData()
+{
+    if (depth != 32) {
+        WriteLong(0);
+        return;
+    }
+    // The HDR toning block that 32-bit documents carry.
+    WriteLong(74);
+    WriteLong(fourCC("hdrt"));
+    WriteLong(3);
+    WriteFloat(0.5f);
+    WriteLong(2);
+    WriteLong(8);
+    for (const char c : QByteArray("Default"))
+        WriteWord(static_cast<unsigned short>(c));
+    WriteWord(0);
+    WriteWord(2);
+    WriteWord(2);
+    WriteLong(0);
+    WriteWord(255);
+    WriteWord(255);
+    WriteWord(257);
+    WriteLong(0);
+    WriteLong(0);
+    WriteFloat(16.0f);
+    WriteLong(1);
+    WriteFloat(0.0f);
+    WriteFloat(1.0f);
+}
+
+bool PsdFileStruct::SetCodec(unsigned code)
+{
+    switch (code) {
+    case psdRLE:
+        BaseReadWrite::SetCodec(std::make_shared<Codecs::PackBitsCodec>(this));
+        break;
+    case psdZip:
+        BaseReadWrite::SetCodec(std::make_shared<Codecs::ZipCodec>(this));
+        break;
+    case psdZipPredict:
+        BaseReadWrite::SetCodec(std::make_shared<Codecs::ZipPredCodec>(this));
+        break;
+    default:
+        BaseReadWrite::SetCodec(std::make_shared<Codecs::BaseCodec>(this));
+        currentCompression = psdRaw;
+        return code == psdRaw;
+    }
+    currentCompression = code;
+    return true;
+}
+
+// ---------------------------------------------------------------- rows
+
+// One stored row of n samples. ZIP without prediction holds 32-bit samples
+// as plain big-endian values (the codec's float reading is the byte-plane
+// layout of the predictor), so those come as bytes.
+template <typename T> void PsdFileStruct::decodeRow(T* row, unsigned n)
+{
+    if (std::is_same<T, float>::value && currentCompression == psdZip) {
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(row);
+        if (ReadDecoded(bytes, n * 4) != int(n * 4))
+            throw FileFormatError::readError();
+        toHostOrder(reinterpret_cast<unsigned int*>(row), n);
+        return;
+    }
+    if (ReadDecoded(row, n) != int(n))
+        throw FileFormatError::readError();
+}
+
+unsigned PsdFileStruct::PreviewFactor(unsigned w, unsigned h, unsigned previewMin)
+{
+    unsigned s = 32;
+    while (s > 1 && w / s < previewMin && h / s < previewMin)
+        s /= 2;
+    return s;
+}
+
+bool PsdFileStruct::MergedTransparency() const
+{
+    return transparencyIndex >= 0 || alphaIds.count(0) != 0;
+}
+
+// Common start of the merged image readers: position after the row counts,
+// codec installed; k = channels stored in the file that are read.
+void PsdFileStruct::startMerged(unsigned& k, bool& withAlpha)
+{
+    if (layerMaskInfoEnd == 0)
+        throw FileFormatError::readError();
+    seekOrFail(layerMaskInfoEnd);
+    const unsigned compression = ReadWord();
+    SetCodec(compression);
+    withAlpha = MergedTransparency();
+    if (colorMode == 2) {
+        k = 1;
+    } else {
+        k = colorChannels(colorSpace);
+        if (withAlpha && channelCount <= k)
+            withAlpha = false; // no channel left for it: opaque
+        if (withAlpha)
+            ++k;
+    }
+    if (currentCompression == psdRLE)
+        skipOrFail(std::uint64_t(channelCount) * height * (version == 2 ? 4 : 2), Size());
+    checkMergedData(k, currentCompression);
+}
+
+// A file too short for the rows it declares fails before any plane is made.
+void PsdFileStruct::checkMergedData(unsigned k, unsigned compression)
+{
+    const std::uint64_t rowBytes = depth == 1 ? (std::uint64_t(width) + 7) / 8 : std::uint64_t(width) * depth / 8;
+    ReaderLimits::current().checkAllocation(rowBytes, "PSD row");
+    const std::uint64_t rows = std::uint64_t(k) * height;
+    const unsigned long long position = Position(), size = Size();
+    const std::uint64_t left = size > position ? size - position : 0;
+    std::uint64_t least = 0;
+    switch (compression) {
+    case psdRLE:
+        least = mulSaturated(rows, 2 * ((rowBytes + 127) / 128));
+        break;
+    case psdZip:
+    case psdZipPredict:
+        least = mulSaturated(rows, rowBytes) / 1032;
+        break;
+    default:
+        least = mulSaturated(rows, rowBytes);
+        break;
+    }
+    if (least > left)
+        throw FileFormatError::readError();
+}
+
+template <typename T>
+void PsdFileStruct::Processing(PixelPlane* full, PixelPlane* reduced, unsigned f, bool withAlpha)
+{
+    const bool bitmap = depth == 1;
+    const bool invert = colorSpace == DataStorage::csCMYK;
+    std::vector<Channel> order = colorOrder(colorSpace);
+    if (withAlpha)
+        order.push_back(DataStorage::chAlpha);
+    const unsigned w = width, h = height;
+    const unsigned rw = (w + f - 1) / f;
+    const std::size_t stored = bitmap ? (w + 7) / 8 + 1 : std::size_t(w) + 1;
+    std::vector<T> row(stored, T(0));
+    const int bytes = int(sizeof(T));
+
+    for (std::size_t c = 0; c < order.size(); ++c) {
+        const std::vector<Channel> one = {order[c]};
+        std::unique_ptr<PlaneRowWriter> fullWriter, reducedWriter;
+        if (full)
+            fullWriter.reset(new PlaneRowWriter(*full, one, bytes));
+        if (reduced)
+            reducedWriter.reset(new PlaneRowWriter(*reduced, one, bytes));
+        const bool inv = invert && c < 4;
+        for (unsigned y = 0; y < h; ++y) {
+            decodeRow(row.data(), bitmap ? unsigned((w + 7) / 8) : w);
+            const bool keep = y % f == 0;
+            if (full) {
+                T* out = reinterpret_cast<T*>(fullWriter->row());
+                if (bitmap) {
+                    const unsigned char* b = reinterpret_cast<const unsigned char*>(row.data());
+                    for (unsigned x = 0; x < w; ++x)
+                        out[x] = (b[x >> 3] & (0x80 >> (x & 7))) ? T(0) : maxSample<T>();
+                } else {
+                    for (unsigned x = 0; x < w; ++x)
+                        out[x] = convertSample(row[x], inv);
+                }
+                if (reduced && keep) {
+                    T* to = reinterpret_cast<T*>(reducedWriter->row());
+                    for (unsigned x = 0; x < rw; ++x)
+                        to[x] = out[std::size_t(x) * f];
+                    reducedWriter->commit();
+                }
+                fullWriter->commit();
+            } else if (keep) {
+                T* to = reinterpret_cast<T*>(reducedWriter->row());
+                if (bitmap) {
+                    const unsigned char* b = reinterpret_cast<const unsigned char*>(row.data());
+                    for (unsigned x = 0; x < rw; ++x) {
+                        const unsigned sx = x * f;
+                        to[x] = (b[sx >> 3] & (0x80 >> (sx & 7))) ? T(0) : maxSample<T>();
+                    }
+                } else {
+                    for (unsigned x = 0; x < rw; ++x)
+                        to[x] = convertSample(row[std::size_t(x) * f], inv);
+                }
+                reducedWriter->commit();
+            }
+            progressEngine->Next();
+        }
+    }
+    if (!withAlpha) {
+        const T opaque = maxSample<T>();
+        for (PixelPlane* p : {full, reduced})
+            if (p)
+                p->channelWriteOnly(DataStorage::chAlpha)->fillRect(p->rect(), &opaque);
+    }
+}
+
+template <typename T>
+void PsdFileStruct::readIndexed(PixelPlane* full, PixelPlane* reduced, unsigned f, bool)
+{
+    const bool keyed = transparencyIndex >= 0;
+    std::vector<Channel> order = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    if (keyed)
+        order.push_back(DataStorage::chAlpha);
+    const unsigned k = unsigned(order.size());
+    const unsigned w = width, h = height, rw = (w + f - 1) / f;
+    std::vector<unsigned char> row(std::size_t(w) + 1, 0);
+    std::unique_ptr<PlaneRowWriter> fullWriter, reducedWriter;
+    if (full)
+        fullWriter.reset(new PlaneRowWriter(*full, order, 1));
+    if (reduced)
+        reducedWriter.reset(new PlaneRowWriter(*reduced, order, 1));
+    auto put = [&](unsigned char* out, unsigned char i) {
+        out[0] = paletteRed[i];
+        out[1] = paletteGreen[i];
+        out[2] = paletteBlue[i];
+        if (keyed)
+            out[3] = i == transparencyIndex ? 0 : 255;
+    };
+    for (unsigned y = 0; y < h; ++y) {
+        decodeRow(row.data(), w);
+        const bool keep = y % f == 0;
+        if (full) {
+            unsigned char* out = fullWriter->row();
+            for (unsigned x = 0; x < w; ++x)
+                put(out + std::size_t(x) * k, row[x]);
+            fullWriter->commit();
+        }
+        if (reduced && keep) {
+            unsigned char* out = reducedWriter->row();
+            for (unsigned x = 0; x < rw; ++x)
+                put(out + std::size_t(x) * k, row[std::size_t(x) * f]);
+            reducedWriter->commit();
+        }
+        progressEngine->Next();
+    }
+    fullWriter.reset();
+    reducedWriter.reset();
+    if (!keyed) {
+        const unsigned char opaque = 255;
+        for (PixelPlane* p : {full, reduced})
+            if (p)
+                p->channelWriteOnly(DataStorage::chAlpha)->fillRect(p->rect(), &opaque);
+    }
+}
+
+void PsdFileStruct::ReadImage(PixelPlane& plane, PixelPlane& preview, unsigned previewMin)
+{
+    unsigned k = 0;
+    bool withAlpha = false;
+    startMerged(k, withAlpha);
+    const unsigned f = PreviewFactor(width, height, previewMin);
+    const ChannelSet channels = ChannelSet::standardChannels(colorSpace, true);
+    plane = PixelPlane(channels, channelType, ISize(int(width), int(height)), ProfilePtr());
+    preview = PixelPlane(channels, channelType, ISize(int((width + f - 1) / f), int((height + f - 1) / f)),
+                         ProfilePtr());
+    if (colorMode == 2)
+        readIndexed<unsigned char>(&plane, &preview, f, withAlpha);
+    else if (depth == 16)
+        Processing<unsigned short>(&plane, &preview, f, withAlpha);
+    else if (depth == 32)
+        Processing<float>(&plane, &preview, f, withAlpha);
+    else
+        Processing<unsigned char>(&plane, &preview, f, withAlpha);
+}
+
+void PsdFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor)
+{
+    unsigned k = 0;
+    bool withAlpha = false;
+    startMerged(k, withAlpha);
+    const unsigned f = std::max(1u, factor);
+    const ChannelSet channels = ChannelSet::standardChannels(colorSpace, true);
+    plane = PixelPlane(channels, channelType, ISize(int((width + f - 1) / f), int((height + f - 1) / f)),
+                       ProfilePtr());
+    if (colorMode == 2)
+        readIndexed<unsigned char>(nullptr, &plane, f, withAlpha);
+    else if (depth == 16)
+        Processing<unsigned short>(nullptr, &plane, f, withAlpha);
+    else if (depth == 32)
+        Processing<float>(nullptr, &plane, f, withAlpha);
+    else
+        Processing<unsigned char>(nullptr, &plane, f, withAlpha);
+}
+
+// ---------------------------------------------------------------- layer channels
+
+template <typename T> void PsdFileStruct::Processing(DataChannel& channel, bool invert)
+{
+    const unsigned w = unsigned(channel.width()), h = unsigned(channel.height());
+    std::vector<T> row(std::size_t(w) + 1, T(0));
+    for (unsigned y = 0; y < h; ++y) {
+        decodeRow(row.data(), w);
+        for (unsigned x = 0; x < w; ++x)
+            row[x] = convertSample(row[x], invert);
+        setData(channel, IRect(0, int(y), int(w), int(y) + 1), row.data(), unsigned(w * sizeof(T)));
+        progressEngine->Next();
+    }
+}
+
+void PsdFileStruct::ReadChannel(DataChannel& channel, Channel id)
+{
+    const bool invert = colorSpace == DataStorage::csCMYK && id != DataStorage::chAlpha && id != DataStorage::chMask;
+    try {
+        const unsigned compression = ReadWord();
+        SetCodec(compression);
+        if (currentCompression == psdRLE)
+            skipOrFail(std::uint64_t(channel.height()) * (version == 2 ? 4 : 2), Size());
+        switch (channel.type()) {
+        case DataStorage::ChannelType_float:
+            Processing<float>(channel, false);
+            break;
+        case DataStorage::ChannelType_u16:
+            Processing<unsigned short>(channel, invert);
+            break;
+        case DataStorage::ChannelType_u8:
+            Processing<unsigned char>(channel, invert);
+            break;
+        default:
+            break;
+        }
+    } catch (const FileFormatError& e) {
+        // A short or damaged channel keeps what was read; a cancel stops
+        // the load.
+        if (e.kind() == ErrorKind::Canceled) {
+            GetCodec()->FlushData();
+            throw;
+        }
+    }
+    try {
+        GetCodec()->FlushData();
+    } catch (const FileFormatError&) {
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+template <typename T>
+void PsdFileStruct::writeImageRows(const PixelPlane& plane, const std::vector<Channel>& order, bool invert,
+                                   std::vector<unsigned>& counts, ProgressHelper& helper)
+{
+    const unsigned w = unsigned(plane.width()), h = unsigned(plane.height());
+    std::vector<T> out(std::size_t(w) + 1);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        PlaneRowReader reader(plane, {order[k]}, int(sizeof(T)));
+        const bool inv = invert && k <= 3;
+        for (unsigned y = 0; y < h; ++y) {
+            const T* in = reinterpret_cast<const T*>(reader.row(int(y)));
+            for (unsigned x = 0; x < w; ++x)
+                out[x] = convertSample(in[x], inv);
+            counts[k * h + y] = unsigned(WriteEncoded(out.data(), w));
+            helper.NextStep();
+        }
+    }
+}
+
+void PsdFileStruct::WriteImage(const PixelPlane& plane, bool withAlpha, ePSDCompression compression,
+                               ProgressData* progress)
+{
+    SetCodec(compression);
+    WriteWord(compression);
+    std::vector<Channel> order;
+    for (Channel c : plane.channelSet(withAlpha ? DataStorage::cfColor | DataStorage::cfAlpha : DataStorage::cfColor))
+        order.push_back(c);
+    const unsigned h = unsigned(plane.height());
+    const unsigned n = unsigned(order.size());
+    ProgressHelper helper(progress, int(n * h));
+    const unsigned long long table = Position();
+    const unsigned entry = version == 2 ? 4 : 2;
+    if (compression == psdRLE)
+        for (unsigned long long i = 0; i < std::uint64_t(n) * h; ++i)
+            entry == 4 ? WriteLong(0) : WriteWord(0);
+    std::vector<unsigned> counts(std::size_t(n) * h, 0);
+    const bool invert = plane.channelSet(DataStorage::cfColor).colorSpace() == DataStorage::csCMYK;
+    switch (plane.commonType()) {
+    case DataStorage::ChannelType_u16:
+        writeImageRows<unsigned short>(plane, order, invert, counts, helper);
+        break;
+    case DataStorage::ChannelType_float:
+        writeImageRows<float>(plane, order, false, counts, helper);
+        break;
+    case DataStorage::ChannelType_u8:
+        writeImageRows<unsigned char>(plane, order, invert, counts, helper);
+        break;
+    default:
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+    }
+    if (compression == psdZip || compression == psdZipPredict)
+        GetCodec()->FlushData();
+    if (compression == psdRLE) {
+        const unsigned long long end = Position();
+        if (!Seek(table))
+            throw FileFormatError::seekError();
+        for (unsigned c : counts)
+            entry == 4 ? WriteLong(c) : WriteWord(static_cast<unsigned short>(c));
+        if (!Seek(end))
+            throw FileFormatError::seekError();
+    }
+}
+
+template <typename T>
+unsigned long long PsdFileStruct::writeChannelRows(const DataChannel& channel, bool invert,
+                                                   std::vector<unsigned>& counts)
+{
+    const unsigned w = unsigned(channel.width()), h = unsigned(channel.height());
+    std::vector<T> in(std::size_t(w) + 1), out(std::size_t(w) + 1);
+    unsigned long long total = 0;
+    for (unsigned y = 0; y < h; ++y) {
+        getData(channel, IRect(0, int(y), int(w), int(y) + 1), in.data(), unsigned(w * sizeof(T)));
+        for (unsigned x = 0; x < w; ++x)
+            out[x] = convertSample(in[x], invert);
+        counts[y] = unsigned(WriteEncoded(out.data(), w));
+        total += counts[y];
+    }
+    return total;
+}
+
+unsigned long long PsdFileStruct::WriteChannel(const DataChannel& channel, Channel id, ePSDCompression compression)
+{
+    SetCodec(compression);
+    WriteWord(compression);
+    const unsigned h = unsigned(channel.height());
+    const unsigned entry = version == 2 ? 4 : 2;
+    const unsigned long long table = Position();
+    if (compression == psdRLE)
+        for (unsigned y = 0; y < h; ++y)
+            entry == 4 ? WriteLong(0) : WriteWord(0);
+    std::vector<unsigned> counts(h, 0);
+    const bool invert = colorSpace == DataStorage::csCMYK && id != DataStorage::chAlpha && id != DataStorage::chMask;
+    unsigned long long total = 0;
+    switch (channel.type()) {
+    case DataStorage::ChannelType_u16:
+        total = writeChannelRows<unsigned short>(channel, invert, counts);
+        break;
+    case DataStorage::ChannelType_float:
+        total = writeChannelRows<float>(channel, false, counts);
+        break;
+    case DataStorage::ChannelType_u8:
+        total = writeChannelRows<unsigned char>(channel, invert, counts);
+        break;
+    default:
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+    }
+    total += unsigned(GetCodec()->FlushData());
+    if (compression == psdRLE) {
+        const unsigned long long end = Position();
+        if (!Seek(table))
+            throw FileFormatError::seekError();
+        for (unsigned c : counts)
+            entry == 4 ? WriteLong(c) : WriteWord(static_cast<unsigned short>(c));
+        if (!Seek(end))
+            throw FileFormatError::seekError();
+        total += std::uint64_t(h) * entry;
+    }
+    return total + 2;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,209 @@
+#pragma once
+// PsdFileStruct: one PSD or PSB file while it is read or written.
+//
+// A big-endian BaseReadWrite over the caller's device (not owned) that also
+// holds what the PSD code learns about the file or writes into it: the
+// header fields, where each section ends, the colour table, the values of
+// the image resources, the layer records and the progress engine.
+//
+// The file is five sections: the 26-byte header, the colour mode data, the
+// image resources, the layer and mask information and the merged image
+// data. Readers fill the members in that order; a section's start is known
+// once the section before it has been read or skipped.
+//
+// Every length, count and offset taken from the file is checked against its
+// section, the file size and the reader limits before it is used; damaged
+// data throws FileFormatError ("Damaged file!", "Read error!", the limit
+// texts). One thread at a time.
+
+#include "document/fileformat/BaseReadWrite.h"
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/formats/psd/PsdLayerStruct.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+enum ePSDCompression : unsigned short {
+    psdRaw = 0,
+    psdRLE = 1,
+    psdZip = 2,
+    psdZipPredict = 3,
+};
+
+// Bounds of our own on values from a PSD file (besides ReaderLimits).
+struct PsdLimits {
+    static constexpr unsigned maxChannels = 56;          // merged image and one layer record
+    static constexpr unsigned maxPsdSide = 30000;
+    static constexpr unsigned maxPsbSide = 300000;
+    static constexpr int maxCoordinate = 1 << 30;        // layer and mask rectangle positions
+    static constexpr unsigned maxThumbnailSide = 1024;   // embedded JPEG thumbnails
+};
+
+class PsdFileStruct : public BaseReadWrite {
+public:
+    PsdFileStruct(QIODevice* device, unsigned short version);
+    ~PsdFileStruct() override;
+    PsdFileStruct(const PsdFileStruct&) = delete;
+    PsdFileStruct& operator=(const PsdFileStruct&) = delete;
+
+    // ---- progress: one step per row read or written
+    void StartProgress(ProgressData* progress);
+    void EndProgress();
+
+    // ---- header and colour mode data
+    void ReadFileHeader();
+    void WriteHeader();
+    static ColorSpace GetColorSpace(unsigned short mode);
+    static ChannelType GetChannelType(unsigned short depth);
+    void ReadColorModeData(unsigned long long position);
+    void WriteColorModeData();
+
+    // ---- row codec of a run of channel data; false for an unknown code
+    // (pass-through installed)
+    bool SetCodec(unsigned code);
+
+    // ---- merged image
+    // Full plane and a preview reduced so that one side stays at least
+    // previewMin, in one pass.
+    void ReadImage(PixelPlane& plane, PixelPlane& preview, unsigned previewMin);
+    // The merged image reduced by factor (every factor-th row and sample).
+    void ReadScaledImage(PixelPlane& plane, unsigned factor);
+    void ReadImage(PixelPlane& plane) { ReadScaledImage(plane, 1); }
+    // Whether the merged image has its own transparency channel.
+    bool MergedTransparency() const;
+    // The preview factor ReadImage uses: 32 halved while it is above 1 and
+    // both sides divided by it are below previewMin.
+    static unsigned PreviewFactor(unsigned width, unsigned height, unsigned previewMin);
+    // Writes the merged image data section (compression word, RLE counts,
+    // planar rows) of the plane's colour channels, plus alpha and extra
+    // channels when withAlpha.
+    void WriteImage(const PixelPlane& plane, bool withAlpha, ePSDCompression compression, ProgressData* progress);
+
+    // ---- one layer channel
+    // Reads the compression word and the rows into channel (sized by the
+    // caller). A damaged or short channel keeps the rows read; a cancel is
+    // passed on.
+    void ReadChannel(DataStorage::DataChannel& channel, DataStorage::Channel id);
+    // Writes one layer channel's data; the bytes written, word included.
+    unsigned long long WriteChannel(const DataStorage::DataChannel& channel, DataStorage::Channel id,
+                                    ePSDCompression compression);
+
+    // ---- image resources
+    bool ReadImageResources(unsigned long long position, PContainerNode root);
+    void FindThumbnailResource(unsigned long long position);
+    bool LoadICCProfile(ProfilePtr& profile) const;
+    // Decodes the embedded JPEG thumbnail when its longer side is at least
+    // minimumSize (and at most PsdLimits::maxThumbnailSide).
+    bool LoadThumbnail(PixelPlane& plane, unsigned minimumSize, ProgressData* progress);
+    void MakeThumbnail(const PixelPlane& plane);
+    void WriteImageResources(const shared_ptr<MetaData>& metadata, const PContainerNode& exif, bool layered);
+
+    long long WriteResolutionInfo();
+    long long WriteLayerState();
+    long long WriteIPTC(const shared_ptr<MetaData>& metadata);
+    long long WriteGuideLines(const shared_ptr<MetaData>& metadata);
+    long long WriteURL();
+    long long WriteThumbnail();
+    long long WriteProfile();
+    long long WriteAlphaIdentifiers();
+    long long WriteEXIF(const PContainerNode& exif);
+    long long WriteActiveLayers();
+
+    // ---- layer and mask information
+    bool ReadLayerAndMaskInfo(unsigned long long offset);
+    bool SkipLayerAndMaskInfo(unsigned long long position);
+    DataStorage::Channel GetChannelId(short id) const;
+    static LayerCombiner::eMode GetBlendMode(std::uint32_t key);
+
+    // ---- header
+    ColorSpace colorSpace = DataStorage::csNone;
+    ChannelType channelType = 0;
+    unsigned short version = 1;
+    unsigned short channelCount = 0;
+    unsigned int height = 0;
+    unsigned int width = 0;
+    unsigned short depth = 0;
+    unsigned short colorMode = 0;
+    // ---- resources
+    double xResolution = 72.0;
+    double yResolution = 72.0;
+    unsigned int resolutionUnit = 2; // 2 per inch, 3 per centimetre
+    // ---- section ends
+    unsigned long long colorModeDataEnd = 0;
+    unsigned long long imageResourcesEnd = 0;
+    unsigned long long layerMaskInfoEnd = 0; // 0: not known yet
+    // ---- colour mode data
+    std::vector<unsigned char> paletteRed, paletteGreen, paletteBlue;
+    // ---- resources
+    QByteArray iccProfile;
+    QByteArray thumbnailData;
+    unsigned int thumbnailFormat = 0, thumbnailWidth = 0, thumbnailHeight = 0, thumbnailRowBytes = 0,
+                 thumbnailTotalSize = 0, thumbnailCompressedSize = 0;
+    unsigned short thumbnailBitsPerPixel = 0, thumbnailPlanes = 0;
+    short transparencyIndex = -1;
+    std::set<unsigned int> alphaIds;
+    // ---- layers
+    std::vector<PSDLayerStruct> layers;
+    unsigned short targetLayer = 0;
+    std::vector<unsigned short> layerGroupIds;
+    std::set<unsigned int> activeLayerIds;
+    bool mergedAlpha = false;
+    bool loadTextLayers = false;
+
+private:
+    // Length-field width of the layer and mask information: 4 or 8.
+    unsigned lengthWidth() const { return version == 2 ? 8 : 4; }
+    unsigned long long readLength() { return version == 2 ? ReadLongLong() : ReadLong(); }
+    void seekOrFail(unsigned long long position);
+    void skipOrFail(unsigned long long bytes, unsigned long long end);
+
+    // merged image
+    void startMerged(unsigned& k, bool& withAlpha);
+    void checkMergedData(unsigned k, unsigned compression);
+    // The planar merged rows into the full plane and/or a plane reduced by
+    // factor (either may be null), one channel after the other.
+    template <typename T> void Processing(PixelPlane* full, PixelPlane* reduced, unsigned factor, bool withAlpha);
+    template <typename T> void readIndexed(PixelPlane* full, PixelPlane* reduced, unsigned factor,
+                                           bool withAlpha);
+    template <typename T> void decodeRow(T* row, unsigned n);
+    // The rows of one layer channel.
+    template <typename T> void Processing(DataStorage::DataChannel& channel, bool invert);
+    template <typename T> void writeImageRows(const PixelPlane& plane, const std::vector<DataStorage::Channel>& order,
+                                              bool invert, std::vector<unsigned>& counts, ProgressHelper& helper);
+    template <typename T> unsigned long long writeChannelRows(const DataStorage::DataChannel& channel, bool invert,
+                                                               std::vector<unsigned>& counts);
+    unsigned currentCompression = 0; // of the run of channel data being read or written
+
+    // resources
+    void walkResources(unsigned long long position, PContainerNode* root);
+    void readResolutionInfo(unsigned long long size);
+    void readThumbnailInfo(unsigned long long size);
+    void readGuideLines(PContainerNode root, unsigned long long size);
+    long long writeResourceHeader(unsigned short id, unsigned long long size);
+    long long writePad(unsigned long long size);
+
+    // layers
+    unsigned long long readLayerInfo(unsigned long long end);
+    std::size_t readLayerRecords(unsigned long long end);
+    void readLayerData(std::size_t first, unsigned long long end);
+    void readAdditionalLayerInfo(unsigned long long end);
+    void readRecord(PSDLayerStruct& record, unsigned long long end, bool& ended);
+    void readRecordBlocks(PSDLayerStruct& record, unsigned long long end);
+    void readBlendingRanges(PSDLayerStruct& record, unsigned long long length);
+
+    std::unique_ptr<BaseProgressEngine> progressEngine;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

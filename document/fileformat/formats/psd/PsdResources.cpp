@@ -1,0 +1,501 @@
+// PsdFileStruct: the image resources section (resolution, layer state and
+// group ids, IPTC, guides, URL, thumbnail, ICC profile, transparent index,
+// alpha identifiers, EXIF, selected layers) and the JPEG thumbnail.
+
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
+
+#include "cmm/cProfile.h"
+#include "colorstorage/QImageBridge.h"
+#include "colorstorage/QImageExchange.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/TagsFileStruct.h"
+#include "document/fileformat/formats/Software.h"
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/jpeg/JpegSaveOptions.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cmath>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileFormat", text);
+}
+
+enum ResourceId : unsigned short {
+    resResolution = 1005,
+    resLayerState = 1024,
+    resLayerGroups = 1026,
+    resIPTC = 1028,
+    resGuides = 1032,
+    resURL = 1035,
+    resThumbnail = 1036,
+    resICCProfile = 1039,
+    resTransparentIndex = 1047,
+    resAlphaIds = 1053,
+    resEXIF = 1058,
+    resEXIF3 = 1059,
+    resSelectedLayers = 1069,
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- reading
+
+bool PsdFileStruct::ReadImageResources(unsigned long long position, PContainerNode root)
+{
+    try {
+        walkResources(position, &root);
+        return imageResourcesEnd > position + 4;
+    } catch (const FileFormatError&) {
+        return false;
+    }
+}
+
+void PsdFileStruct::FindThumbnailResource(unsigned long long position)
+{
+    walkResources(position, nullptr);
+}
+
+// Each block is checked against the section before its handler runs, and
+// the walk goes on at the block's padded end whatever the handler read.
+void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* root)
+{
+    seekOrFail(position);
+    const unsigned int length = ReadLong();
+    imageResourcesEnd = position + 4 + length;
+    if (imageResourcesEnd > Size())
+        throw FileFormatError(ErrorKind::ReadError, tr("Damaged file!"));
+    const unsigned long long end = imageResourcesEnd;
+    const ReaderLimits& limits = ReaderLimits::current();
+    std::uint64_t metadataBytes = 0;
+    while (Position() + 12 <= end) {
+        if (ReadLong() != fourCC("8BIM"))
+            break;
+        const unsigned short id = ReadWord();
+        const unsigned char nameLength = GetChar();
+        skipOrFail(nameLength | 1u, end);
+        const unsigned int size = ReadLong();
+        const unsigned long long padded = std::uint64_t(size) + (size & 1u);
+        const unsigned long long start = Position();
+        if (padded > end - std::min(end, start))
+            throw FileFormatError(ErrorKind::ReadError, tr("Damaged file!"));
+        const bool metadataBlock = id == resIPTC || id == resEXIF || id == resEXIF3;
+        if (metadataBlock) {
+            metadataBytes += padded;
+            if (metadataBytes > limits.maxMetadataBytes)
+                throw FileFormatError::limitExceeded("PSD metadata bytes", metadataBytes, limits.maxMetadataBytes);
+        }
+        if (size != 0) {
+            switch (id) {
+            case resResolution:
+                if (size >= 16)
+                    readResolutionInfo(size);
+                break;
+            case resLayerState:
+                if (size >= 2)
+                    targetLayer = ReadWord();
+                break;
+            case resLayerGroups:
+                layerGroupIds.reserve(layerGroupIds.size() + padded / 2);
+                for (unsigned long long i = 0; i < padded / 2; ++i)
+                    layerGroupIds.push_back(ReadWord());
+                break;
+            case resIPTC:
+                if (root)
+                    TagsFileStruct::ParseIPTC(*root, Read(padded));
+                break;
+            case resGuides:
+                if (root)
+                    readGuideLines(*root, padded);
+                break;
+            case resThumbnail:
+                readThumbnailInfo(padded);
+                break;
+            case resICCProfile:
+                if (padded <= limits.maxProfileBytes) {
+                    iccProfile = Read(padded);
+                    if (std::uint64_t(iccProfile.size()) != padded)
+                        throw FileFormatError::readError();
+                }
+                break;
+            case resTransparentIndex:
+                if (size >= 2)
+                    transparencyIndex = static_cast<short>(ReadWord());
+                break;
+            case resAlphaIds:
+                for (unsigned long long i = 0; i < std::min<unsigned long long>((size + 1) / 4, padded / 4); ++i)
+                    alphaIds.insert(ReadLong());
+                break;
+            case resEXIF:
+            case resEXIF3:
+                if (root) {
+                    QByteArray data = Read(padded);
+                    QBuffer buffer(&data);
+                    buffer.open(QIODevice::ReadOnly);
+                    try {
+                        TagsFileStruct tags(&buffer);
+                        tags.ReadMetaData(*root);
+                    } catch (const FileFormatError& e) {
+                        if (e.kind() == ErrorKind::Canceled || e.kind() == ErrorKind::LimitExceeded)
+                            throw;
+                    }
+                }
+                break;
+            case resSelectedLayers:
+                if (size >= 2) {
+                    const unsigned count = ReadWord();
+                    if (2 + 4ull * count <= size)
+                        for (unsigned i = 0; i < count; ++i)
+                            activeLayerIds.insert(ReadLong());
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        seekOrFail(start + padded);
+    }
+    seekOrFail(end);
+}
+
+void PsdFileStruct::readResolutionInfo(unsigned long long)
+{
+    const unsigned short xi = ReadWord(), xf = ReadWord(), xu = ReadWord();
+    ReadWord();
+    const unsigned short yi = ReadWord(), yf = ReadWord(), yu = ReadWord();
+    ReadWord();
+    xResolution = xi + xf / 65536.0;
+    yResolution = yi + yf / 65536.0;
+    resolutionUnit = xu == 1 ? 2 : 3;
+    if (yu != xu)
+        yResolution = yu == 1 ? yResolution * 2.54 : yResolution / 2.54;
+}
+
+void PsdFileStruct::readThumbnailInfo(unsigned long long size)
+{
+    if (size < 28)
+        return; // no room for its header: not a thumbnail
+    thumbnailFormat = ReadLong();
+    thumbnailWidth = ReadLong();
+    thumbnailHeight = ReadLong();
+    thumbnailRowBytes = ReadLong();
+    thumbnailTotalSize = ReadLong();
+    thumbnailCompressedSize = ReadLong();
+    thumbnailBitsPerPixel = ReadWord();
+    thumbnailPlanes = ReadWord();
+    thumbnailData = Read(size - 28);
+    if (std::uint64_t(thumbnailData.size()) != size - 28)
+        throw FileFormatError::readError();
+}
+
+void PsdFileStruct::readGuideLines(PContainerNode root, unsigned long long size)
+{
+    if (size < 16)
+        return;
+    ReadLong(); // version
+    ReadLong();
+    ReadLong(); // grid cycles
+    unsigned long long guides = ReadLong();
+    unsigned long long left = size - 16;
+    QString horizontal, vertical;
+    while (left >= 5 && guides > 0) {
+        const int location = static_cast<int>(ReadLong());
+        const unsigned char direction = GetChar();
+        const float at = float(location) * 0.03125f;
+        (direction != 0 ? horizontal : vertical) += QStringLiteral("%1;").arg(double(at));
+        left -= 5;
+        --guides;
+    }
+    if (horizontal.isEmpty() && vertical.isEmpty())
+        return;
+    PContainerNode nuvel = root.TakeContainer("NUVEL");
+    if (!horizontal.isEmpty())
+        nuvel.AddNode(PDataNode("GuidelinesHorz", horizontal));
+    if (!vertical.isEmpty())
+        nuvel.AddNode(PDataNode("GuidelinesVert", vertical));
+}
+
+bool PsdFileStruct::LoadICCProfile(ProfilePtr& profile) const
+{
+    if (iccProfile.isEmpty())
+        return false;
+    profile = ProfilePtr(new CMM::cProfile);
+    return profile->Load(reinterpret_cast<const unsigned char*>(iccProfile.constData()),
+                         static_cast<unsigned long>(iccProfile.size()));
+}
+
+bool PsdFileStruct::LoadThumbnail(PixelPlane& plane, unsigned minimumSize, ProgressData* progress)
+{
+    if (thumbnailData.isEmpty())
+        return false;
+    try {
+        QByteArray bytes = thumbnailData;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatJpeg jpeg;
+        ImageInfoStruct info;
+        if (!jpeg.GetImageInfo(&buffer, info))
+            return false;
+        const unsigned longer = unsigned(std::max(info.width, info.height));
+        if (longer < minimumSize || longer > PsdLimits::maxThumbnailSide)
+            return false;
+        buffer.seek(0);
+        ProfilePtr profile;
+        shared_ptr<MetaData> none;
+        return jpeg.LoadPlane(&buffer, plane, profile, none, nullptr, progress);
+    } catch (const FileFormatError&) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+long long PsdFileStruct::writeResourceHeader(unsigned short id, unsigned long long size)
+{
+    WriteLong(fourCC("8BIM"));
+    WriteWord(id);
+    WriteWord(0); // empty name and its pad byte
+    WriteLong(static_cast<unsigned int>(size));
+    return 12;
+}
+
+long long PsdFileStruct::writePad(unsigned long long size)
+{
+    if (size & 1u) {
+        PutChar(0);
+        return 1;
+    }
+    return 0;
+}
+
+void PsdFileStruct::WriteImageResources(const shared_ptr<MetaData>& metadata, const PContainerNode& exif,
+                                        bool layered)
+{
+    const unsigned long long start = Position();
+    WriteLong(0);
+    long long total = WriteResolutionInfo();
+    if (layered)
+        total += WriteLayerState();
+    total += WriteIPTC(metadata);
+    total += WriteGuideLines(metadata);
+    total += WriteURL();
+    total += WriteThumbnail();
+    total += WriteProfile();
+    total += WriteAlphaIdentifiers();
+    total += WriteEXIF(exif);
+    if (layered)
+        total += WriteActiveLayers();
+    const unsigned long long end = Position();
+    if (!Seek(start))
+        throw FileFormatError::seekError();
+    WriteLong(static_cast<unsigned int>(total));
+    if (!Seek(end))
+        throw FileFormatError::seekError();
+}
+
+long long PsdFileStruct::WriteResolutionInfo()
+{
+    long long n = writeResourceHeader(resResolution, 16);
+    const unsigned short unit = resolutionUnit == 2 ? 1 : 2;
+    for (const double value : {xResolution, yResolution}) {
+        const double whole = std::trunc(value);
+        n += WriteWord(static_cast<unsigned short>(static_cast<long long>(whole) & 0xFFFF));
+        n += WriteWord(static_cast<unsigned short>(std::trunc((value - whole) * 65536.0)));
+        n += WriteWord(unit);
+        n += WriteWord(3);
+    }
+    return n;
+}
+
+long long PsdFileStruct::WriteLayerState()
+{
+    return writeResourceHeader(resLayerState, 2) + WriteWord(targetLayer);
+}
+
+long long PsdFileStruct::WriteIPTC(const shared_ptr<MetaData>& metadata)
+{
+    if (!metadata)
+        return 0;
+    QByteArray data;
+    {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        TagsFileStruct tags(&buffer, 0x4D4D);
+        tags.WriteIPTC(metadata);
+    }
+    if (data.isEmpty())
+        return 0;
+    long long n = writeResourceHeader(resIPTC, std::uint64_t(data.size()));
+    n += WriteBuffer(reinterpret_cast<const unsigned char*>(data.constData()), data.size());
+    return n + writePad(std::uint64_t(data.size()));
+}
+
+long long PsdFileStruct::WriteGuideLines(const shared_ptr<MetaData>& metadata)
+{
+    if (!metadata || !metadata->IsExistSection("/NUVEL"))
+        return 0;
+    const shared_ptr<MetaDataSection>& section = metadata->GetSection("/NUVEL");
+    if (!section)
+        return 0;
+    std::vector<std::pair<int, unsigned char>> guides;
+    const struct {
+        const char* name;
+        unsigned char direction;
+    } lists[] = {{"GuidelinesHorz", 1}, {"GuidelinesVert", 0}};
+    for (const auto& list : lists) {
+        const QVariant value = section->GetValue(list.name);
+        if (!value.isValid())
+            continue;
+        for (const QString& part : value.toString().split(';', QString::SkipEmptyParts)) {
+            bool ok = false;
+            const double at = part.toDouble(&ok);
+            if (ok && std::isfinite(at) && std::fabs(at * 32) < 2147483647.0)
+                guides.emplace_back(int(std::trunc(at * 32)), list.direction);
+        }
+    }
+    if (guides.empty())
+        return 0;
+    const unsigned long long size = 16 + 5 * guides.size();
+    long long n = writeResourceHeader(resGuides, size);
+    n += WriteLong(1);
+    n += WriteLong(576);
+    n += WriteLong(576);
+    n += WriteLong(static_cast<unsigned int>(guides.size()));
+    for (const auto& g : guides) {
+        n += WriteLong(static_cast<unsigned int>(g.first));
+        n += PutChar(g.second) ? 1 : 0;
+    }
+    return n + writePad(size);
+}
+
+long long PsdFileStruct::WriteURL()
+{
+    const QByteArray text(NuvelSoftware);
+    long long n = writeResourceHeader(resURL, std::uint64_t(text.size()));
+    n += WriteBuffer(reinterpret_cast<const unsigned char*>(text.constData()), text.size());
+    return n + writePad(std::uint64_t(text.size()));
+}
+
+long long PsdFileStruct::WriteThumbnail()
+{
+    if (thumbnailData.isEmpty())
+        return 0;
+    const unsigned long long size = std::uint64_t(thumbnailData.size()) + 28;
+    long long n = writeResourceHeader(resThumbnail, size);
+    n += WriteLong(thumbnailFormat);
+    n += WriteLong(thumbnailWidth);
+    n += WriteLong(thumbnailHeight);
+    n += WriteLong(thumbnailRowBytes);
+    n += WriteLong(thumbnailTotalSize);
+    n += WriteLong(thumbnailCompressedSize);
+    n += WriteWord(thumbnailBitsPerPixel);
+    n += WriteWord(thumbnailPlanes);
+    n += WriteBuffer(reinterpret_cast<const unsigned char*>(thumbnailData.constData()), thumbnailData.size());
+    return n + writePad(size);
+}
+
+long long PsdFileStruct::WriteProfile()
+{
+    if (iccProfile.isEmpty())
+        return 0;
+    long long n = writeResourceHeader(resICCProfile, std::uint64_t(iccProfile.size()));
+    n += WriteBuffer(reinterpret_cast<const unsigned char*>(iccProfile.constData()), iccProfile.size());
+    return n + writePad(std::uint64_t(iccProfile.size()));
+}
+
+long long PsdFileStruct::WriteAlphaIdentifiers()
+{
+    if (alphaIds.empty())
+        return 0;
+    long long n = writeResourceHeader(resAlphaIds, 4 * alphaIds.size());
+    for (unsigned int id : alphaIds)
+        n += WriteLong(id);
+    return n;
+}
+
+long long PsdFileStruct::WriteEXIF(const PContainerNode& exif)
+{
+    if (exif.IsEmpty())
+        return 0;
+    QByteArray data;
+    {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadWrite);
+        TagsFileStruct out(&buffer, 0x4D4D);
+        out.WriteWord(0x4D4D);
+        out.WriteWord(42);
+        out.WriteLong(8);
+        std::vector<unsigned int> offsets;
+        if (out.SaveTiffIfd(exif, out, offsets, 0) == 0)
+            return 0;
+    }
+    long long n = writeResourceHeader(resEXIF, std::uint64_t(data.size()));
+    n += WriteBuffer(reinterpret_cast<const unsigned char*>(data.constData()), data.size());
+    return n + writePad(std::uint64_t(data.size()));
+}
+
+long long PsdFileStruct::WriteActiveLayers()
+{
+    if (activeLayerIds.empty())
+        return 0;
+    const unsigned long long size = 4 * activeLayerIds.size() + 2;
+    long long n = writeResourceHeader(resSelectedLayers, size);
+    n += WriteWord(static_cast<unsigned short>(activeLayerIds.size()));
+    for (unsigned int id : activeLayerIds)
+        n += WriteLong(id);
+    return n;
+}
+
+void PsdFileStruct::MakeThumbnail(const PixelPlane& plane)
+{
+    QImage small;
+    DataStorage::ThumbnailToQImage(small, plane, 160);
+    small = small.convertToFormat(QImage::Format_ARGB32);
+    // Transparency over white, then three 8-bit colour samples.
+    QImage flat(small.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, small);
+    }
+    PixelPlane rgb;
+    DataStorage::QImage2DataStorage(rgb, flat.convertToFormat(QImage::Format_RGB32), false, false);
+    FileFormatJpeg jpeg;
+    SaveOptionsPtr options = jpeg.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                          rgb.size(), BaseCapsFlags(), LostFeaturesFlags());
+    auto* jpegOptions = dynamic_cast<FileSaveOptionsJpeg*>(options.get());
+    if (!jpegOptions)
+        throw FileFormatError::writeError();
+    jpegOptions->quality = 100;
+    jpegOptions->usedFeatures = BaseCapsFlags();
+    jpegOptions->plane = rgb;
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    jpegOptions->device = &buffer;
+    if (!jpeg.Save(options, nullptr))
+        throw FileFormatError(jpeg.ErrorText());
+    thumbnailData = data;
+    thumbnailFormat = 1;
+    thumbnailWidth = unsigned(rgb.width());
+    thumbnailHeight = unsigned(rgb.height());
+    thumbnailRowBytes = (thumbnailWidth * 3 + 3) & ~3u;
+    thumbnailTotalSize = thumbnailRowBytes * thumbnailHeight;
+    thumbnailCompressedSize = unsigned(data.size());
+    thumbnailBitsPerPixel = 24;
+    thumbnailPlanes = 1;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,452 @@
+// The merged image of crafted files (bitmap, CMYK with alpha, indexed with a
+// transparent index, extra channels, floats), reduced reading, the channel
+// writer's byte layout, and whole files written with our writers (header,
+// colour mode data, resources with resolution, profile, thumbnail and
+// guides, merged image) read back by us and by ImageMagick.
+
+#include "document/fileformat/FileProfile.h"
+#include "document/fileformat/formats/psd/FileFormatPSD.h"
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
+#include "cmm/cProfile.h"
+#include "PsdBytes.h"
+#include "Tools.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+using namespace FormatTests;
+using namespace PsdBytes;
+using DataStorage::Channel;
+
+namespace {
+
+std::vector<Channel> channelList(const DataStorage::ChannelSet& set)
+{
+    std::vector<Channel> out;
+    for (Channel c : set)
+        out.push_back(c);
+    return out;
+}
+
+bool loadMergedPlane(QByteArray bytes, PixelPlane& plane, QString* error = nullptr)
+{
+    QBuffer buffer(&bytes);
+    ProfilePtr profile;
+    shared_ptr<MetaData> md(new MetaData);
+    FileFormatPSD format;
+    const bool ok = format.LoadPlane(&buffer, plane, profile, md, nullptr, nullptr);
+    if (error)
+        *error = format.ErrorText();
+    return ok;
+}
+
+QByteArray floatsBigEndian(std::initializer_list<float> values)
+{
+    Writer w;
+    for (float v : values) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        w.u32(bits);
+    }
+    return w.data;
+}
+
+template <typename T> PixelPlane makePlane(ColorSpace cs, ChannelType type, int w, int h, std::function<T(int, int, int)> f)
+{
+    const DataStorage::ChannelSet set = DataStorage::ChannelSet::standardChannels(cs, true);
+    PixelPlane plane(set, type, ISize(w, h), ProfilePtr());
+    const std::vector<Channel> order = channelList(set);
+    PlaneRowWriter writer(plane, order, int(sizeof(T)));
+    for (int y = 0; y < h; ++y) {
+        T* row = reinterpret_cast<T*>(writer.row());
+        for (int x = 0; x < w; ++x)
+            for (std::size_t c = 0; c < order.size(); ++c)
+                row[std::size_t(x) * order.size() + c] = f(int(c), x, y);
+        writer.commit();
+    }
+    return plane;
+}
+
+} // namespace
+
+TEST(PsdMerged, CraftedModesDecode)
+{
+    Writer palette;
+    for (int i = 0; i < 256; ++i)
+        palette.u8(unsigned(i * 10));
+    for (int i = 0; i < 256; ++i)
+        palette.u8(unsigned(i));
+    for (int i = 0; i < 256; ++i)
+        palette.u8(unsigned(255 - i));
+    Writer alphaZero, transparent5;
+    alphaZero.u32(0);
+    transparent5.u16(5);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::vector<Channel> order;
+        std::vector<std::uint8_t> expected;
+    } cases[] = {
+        {"bitmap: set bits black", file(header(1, 1, 1, 10, 1, 0), {}, {}, {}, rawMerged(QByteArray("\xA0\x00", 2))),
+         {DataStorage::chGray, DataStorage::chAlpha},
+         {0, 255, 255, 255, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}},
+        {"cmyk with alpha: inks inverted, alpha as stored",
+         file(header(1, 5, 1, 2, 8, 4), {}, resource(1053, alphaZero.data), {},
+              rawMerged(QByteArray("\x00\x0a\x14\x1e\x28\x32\x3c\x46\x05\xfa", 10))),
+         {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow, DataStorage::chBlack,
+          DataStorage::chAlpha},
+         {255, 235, 215, 195, 5, 245, 225, 205, 185, 250}},
+        {"indexed with transparent index 5",
+         file(header(1, 1, 1, 4, 8, 2), palette.data, resource(1047, transparent5.data), {},
+              rawMerged(QByteArray("\x00\x05\x06\x01", 4))),
+         {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha},
+         {0, 0, 255, 255, 50, 5, 250, 0, 60, 6, 249, 255, 10, 1, 254, 255}},
+        {"indexed with alpha identifier 0 and no transparent index: opaque",
+         file(header(1, 1, 1, 2, 8, 2), palette.data, resource(1053, alphaZero.data), {},
+              rawMerged(QByteArray("\x02\x03", 2))),
+         {DataStorage::chRed, DataStorage::chAlpha},
+         {20, 255, 30, 255}},
+        {"rgb with extra channels and no alpha identifiers",
+         file(header(1, 5, 1, 2, 8, 3), {}, {}, {}, rawMerged(QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", 10))),
+         {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha},
+         {1, 3, 5, 255, 2, 4, 6, 255}},
+        {"psb rle with 32-bit counts",
+         file(header(2, 1, 2, 3, 8, 1), {}, {}, {},
+              Writer().u16(1).u32(2).u32(4).u8(0xFE).u8(9).u8(0x02).u8(1).u8(2).u8(3).data),
+         {DataStorage::chGray},
+         {9, 9, 9, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelPlane plane;
+        QString error;
+        ASSERT_TRUE(loadMergedPlane(c.bytes, plane, &error)) << error.toStdString();
+        EXPECT_EQ(c.expected, samples(plane, c.order, 1));
+    }
+}
+
+TEST(PsdMerged, FloatSamplesAreClamped)
+{
+    const QByteArray bytes = file(header(1, 3, 1, 2, 32, 3), {}, {}, {},
+                                  rawMerged(floatsBigEndian({1.5f, -0.2f, 0.25f, 0.5f, 0.0f, 1.0f})));
+    PixelPlane plane;
+    QString error;
+    ASSERT_TRUE(loadMergedPlane(bytes, plane, &error)) << error.toStdString();
+    const auto raw = samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 4);
+    std::vector<float> values(raw.size() / 4);
+    std::memcpy(values.data(), raw.data(), raw.size());
+    EXPECT_EQ((std::vector<float>{1.0f, 0.25f, 0.0f, 0.0f, 0.5f, 1.0f}), values);
+}
+
+TEST(PsdMerged, ReducedReadingTakesEveryFactorthRowOfEachChannel)
+{
+    QByteArray planar;
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 5; ++x)
+                planar.append(char(c * 100 + y * 10 + x));
+    QByteArray bytes = file(header(1, 3, 10, 5, 8, 3), {}, {}, {}, rawMerged(planar));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    PsdFileStruct psd(&buffer, 1);
+    psd.ReadFileHeader();
+    psd.ReadColorModeData(26);
+    psd.FindThumbnailResource(psd.colorModeDataEnd);
+    psd.SkipLayerAndMaskInfo(psd.imageResourcesEnd);
+    PixelPlane plane;
+    psd.ReadScaledImage(plane, 4);
+    ASSERT_EQ(ISize(2, 3), plane.size());
+    std::vector<std::uint8_t> expected;
+    for (int y : {0, 4, 8})
+        for (int x : {0, 4})
+            for (int c = 0; c < 3; ++c)
+                expected.push_back(std::uint8_t(c * 100 + y * 10 + x));
+    EXPECT_EQ(expected, samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 1));
+
+    PixelPlane full, preview;
+    psd.ReadImage(full, preview, 2);
+    EXPECT_EQ(ISize(5, 10), full.size());
+    EXPECT_EQ(ISize(2, 3), preview.size());
+    EXPECT_EQ(expected, samples(preview, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 1));
+
+    const struct {
+        unsigned w, h, min, factor;
+    } factors[] = {{4000, 3000, 512, 4}, {300, 200, 512, 1}, {4000, 3000, 256, 8}, {100000, 10, 512, 32}};
+    for (const auto& f : factors)
+        EXPECT_EQ(f.factor, PsdFileStruct::PreviewFactor(f.w, f.h, f.min)) << f.w << "x" << f.h;
+}
+
+TEST(PsdMerged, ChannelWriterByteLayout)
+{
+    DataStorage::DataChannel channel(ISize(4, 3), DataStorage::ChannelType_u8);
+    const unsigned char seven = 7;
+    channel.fillRect(channel.rect(), &seven);
+    const struct {
+        const char* name;
+        unsigned short version;
+        ePSDCompression compression;
+        QByteArray expected;
+    } cases[] = {
+        {"psd rle", 1, psdRLE, QByteArray::fromHex("0001" "000200020002" "fd07fd07fd07")},
+        {"psb rle", 2, psdRLE, QByteArray::fromHex("0001" "000000020000000200000002" "fd07fd07fd07")},
+        {"raw", 1, psdRaw, QByteArray::fromHex("0000" "070707070707070707070707")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::ReadWrite);
+        PsdFileStruct psd(&buffer, c.version);
+        EXPECT_EQ(unsigned(c.expected.size()), psd.WriteChannel(channel, DataStorage::chRed, c.compression));
+        EXPECT_EQ(c.expected.toHex(), out.toHex());
+    }
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    PsdFileStruct psd(&buffer, 1);
+    EXPECT_EQ(2u, psd.WriteChannel(DataStorage::DataChannel(ISize(4, 0), DataStorage::ChannelType_u8),
+                                   DataStorage::chRed, psdRLE));
+}
+
+TEST(PsdMerged, ChannelsRoundTripInEveryCompressionAndDepth)
+{
+    const ChannelType types[] = {DataStorage::ChannelType_u8, DataStorage::ChannelType_u16,
+                                 DataStorage::ChannelType_float};
+    for (const ChannelType type : types)
+        for (const ePSDCompression compression : {psdRaw, psdRLE, psdZip, psdZipPredict})
+            for (const ColorSpace cs : {DataStorage::csRGB, DataStorage::csCMYK}) {
+                SCOPED_TRACE(testing::Message() << "type " << type << " compression " << compression << " cs " << cs);
+                const int w = 37, h = 9;
+                DataStorage::DataChannel channel(ISize(w, h), type);
+                const int bytes = DataStorage::sampleSize(type);
+                std::vector<std::uint8_t> source(std::size_t(w) * h * bytes);
+                for (int i = 0; i < w * h; ++i) {
+                    if (type == DataStorage::ChannelType_float) {
+                        const float v = float(i % 50) / 49.0f;
+                        std::memcpy(&source[std::size_t(i) * 4], &v, 4);
+                    } else if (type == DataStorage::ChannelType_u16) {
+                        const std::uint16_t v = std::uint16_t(i * 517);
+                        std::memcpy(&source[std::size_t(i) * 2], &v, 2);
+                    } else {
+                        source[std::size_t(i)] = std::uint8_t(i * 7 / 3);
+                    }
+                }
+                setData(channel, channel.rect(), source.data(), unsigned(w * bytes));
+                QByteArray out;
+                QBuffer buffer(&out);
+                buffer.open(QIODevice::ReadWrite);
+                PsdFileStruct psd(&buffer, 1);
+                psd.colorSpace = cs;
+                const auto length = psd.WriteChannel(channel, DataStorage::chCyan, compression);
+                EXPECT_EQ(std::uint64_t(out.size()), length);
+                buffer.seek(0);
+                DataStorage::DataChannel back(ISize(w, h), type);
+                psd.ReadChannel(back, DataStorage::chCyan);
+                std::vector<std::uint8_t> read(source.size());
+                getData(back, back.rect(), read.data(), unsigned(w * bytes));
+                EXPECT_EQ(source, read);
+            }
+}
+
+namespace {
+
+struct WrittenCase {
+    const char* name;
+    unsigned short version;
+    ColorSpace cs;
+    unsigned short mode;
+    ChannelType type;
+    unsigned short depth;
+    ePSDCompression compression;
+    const char* map; // ImageMagick's raw map of the colours, empty: not compared with ImageMagick
+};
+
+PixelPlane testPlaneFor(const WrittenCase& c, int w, int h)
+{
+    if (c.type == DataStorage::ChannelType_u16)
+        return makePlane<std::uint16_t>(c.cs, c.type, w, h,
+                                        [](int ch, int x, int y) { return std::uint16_t(ch * 9000 + x * 257 + y * 31); });
+    if (c.type == DataStorage::ChannelType_float)
+        return makePlane<float>(c.cs, c.type, w, h, [](int ch, int x, int y) { return float((ch * 7 + x + y) % 64) / 63.0f; });
+    return makePlane<std::uint8_t>(c.cs, c.type, w, h,
+                                   [](int ch, int x, int y) { return std::uint8_t(ch == 4 || (ch == 3 && x % 5 == 0) ? 128 + x : ch * 60 + x + y); });
+}
+
+// A whole file through our writers; the layer section is empty.
+QByteArray writeFile(const WrittenCase& c, const PixelPlane& plane, const shared_ptr<MetaData>& metadata)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    PsdFileStruct psd(&buffer, c.version);
+    psd.colorSpace = c.cs;
+    psd.colorMode = c.mode;
+    psd.depth = c.depth;
+    psd.width = unsigned(plane.width());
+    psd.height = unsigned(plane.height());
+    psd.channelCount = static_cast<unsigned short>(plane.count());
+    psd.xResolution = 300.5;
+    psd.yResolution = 300.5;
+    psd.alphaIds = {0};
+    QBuffer profile;
+    profile.open(QIODevice::ReadWrite);
+    DefaultProfile(c.cs)->Save(profile);
+    psd.iccProfile = profile.data();
+    psd.MakeThumbnail(plane);
+    psd.WriteHeader();
+    psd.WriteColorModeData();
+    psd.WriteImageResources(metadata, PContainerNode(), false);
+    if (c.version == 2)
+        psd.WriteLongLong(0);
+    else
+        psd.WriteLong(0);
+    psd.WriteImage(plane, true, c.compression, nullptr);
+    return out;
+}
+
+} // namespace
+
+TEST(PsdMerged, WrittenFilesReadBackByUsAndByImageMagick)
+{
+    if (!toolsPresent({kConvert}))
+        return;
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const WrittenCase cases[] = {
+        {"psd rgb8 rle", 1, DataStorage::csRGB, 3, DataStorage::ChannelType_u8, 8, psdRLE, "rgb"},
+        {"psd gray8 raw", 1, DataStorage::csGray, 1, DataStorage::ChannelType_u8, 8, psdRaw, "gray"},
+        {"psb cmyk16 rle", 2, DataStorage::csCMYK, 4, DataStorage::ChannelType_u16, 16, psdRLE, "cmyk"},
+        {"psd rgb32 raw", 1, DataStorage::csRGB, 3, DataStorage::ChannelType_float, 32, psdRaw, ""},
+    };
+    for (const WrittenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = 211, h = 103;
+        const PixelPlane plane = testPlaneFor(c, w, h);
+        shared_ptr<MetaData> metadata(new MetaData);
+        metadata->rwGetSection("/NUVEL")->SetValue("GuidelinesHorz", QStringLiteral("10;"));
+        metadata->rwGetSection("/NUVEL")->SetValue("GuidelinesVert", QStringLiteral("5.5;abc;7;"));
+        const QByteArray bytes = writeFile(c, plane, metadata);
+        // header and colour mode data
+        EXPECT_EQ(QByteArray("8BPS"), bytes.left(4));
+        EXPECT_EQ(c.version, unsigned(bytes[5]));
+        EXPECT_EQ(c.depth == 32 ? 74 : 0, int(std::uint8_t(bytes[29])));
+
+        // our reading: pixels with alpha, resolution, profile, guides
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        FileFormatPSD format;
+        PixelPlane back;
+        ProfilePtr profile;
+        shared_ptr<MetaData> md(new MetaData);
+        QImage preview;
+        ASSERT_TRUE(format.LoadPlane(&buffer, back, profile, md, &preview, nullptr)) << format.ErrorText().toStdString();
+        const std::vector<Channel> order = channelList(plane.channelSet(DataStorage::cfAll));
+        const int bytesPerSample = DataStorage::sampleSize(c.type);
+        EXPECT_EQ(samples(plane, order, bytesPerSample), samples(back, order, bytesPerSample));
+        EXPECT_DOUBLE_EQ(300.5, md->GetSection("/STD")->GetValue("XResolution").toDouble());
+        EXPECT_EQ(2u, md->GetSection("/STD")->GetValue("ResolutionUnit").toUInt());
+        EXPECT_EQ(QStringLiteral("PSD"), md->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString());
+        EXPECT_EQ(QStringLiteral("10;"), md->GetSection("/NUVEL")->GetValue("GuidelinesHorz").toString());
+        EXPECT_EQ(QStringLiteral("5.5;7;"), md->GetSection("/NUVEL")->GetValue("GuidelinesVert").toString());
+        ASSERT_TRUE(profile);
+        EXPECT_FALSE(preview.isNull());
+
+        // the thumbnail: 160 x 78, listed and loaded
+        copy = bytes;
+        QBuffer again(&copy);
+        const auto sizes = format.GetThumbnailSizes(&again);
+        ASSERT_EQ(2u, sizes.size());
+        EXPECT_EQ(ISize(w, h), sizes.front());
+        EXPECT_EQ(ISize(160, 78), sizes.back());
+        QImage thumbnail;
+        again.close();
+        ASSERT_TRUE(format.LoadThumbnail(&again, thumbnail, 128, nullptr));
+        EXPECT_EQ(128, thumbnail.width());
+        again.close();
+        ASSERT_TRUE(format.LoadThumbnail(&again, thumbnail, 200, nullptr)); // from the merged image
+        EXPECT_EQ(200, std::max(thumbnail.width(), thumbnail.height()));
+
+        if (!*c.map)
+            continue;
+        const QString path = dir->path() + "/ours.psd";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        bool ok = false;
+        const QByteArray theirs = runTool(kConvert, {path + "[0]", "-depth", QString::number(c.depth), "-endian",
+                                                     "LSB", QString::fromLatin1(c.map) + ":-"},
+                                          &ok);
+        ASSERT_TRUE(ok);
+        // ImageMagick shows the merged image without its transparency:
+        // the colour channels are compared.
+        const auto ours = samples(plane, channelList(plane.channelSet(DataStorage::cfColor)), bytesPerSample);
+        ASSERT_EQ(std::size_t(theirs.size()), ours.size());
+        EXPECT_EQ(0, std::memcmp(ours.data(), theirs.constData(), ours.size()));
+    }
+}
+
+TEST(PsdMerged, ResourceBytes)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    PsdFileStruct psd(&buffer, 1);
+    psd.xResolution = 300.5;
+    psd.yResolution = 300.5;
+    EXPECT_EQ(28, psd.WriteResolutionInfo());
+    EXPECT_EQ(QByteArray::fromHex("3842494d03ed000000000010" "012c80000001" "0003" "012c80000001" "0003"), out);
+
+    out.clear();
+    buffer.seek(0);
+    shared_ptr<MetaData> metadata(new MetaData);
+    metadata->rwGetSection("/NUVEL")->SetValue("GuidelinesHorz", QStringLiteral("10;"));
+    metadata->rwGetSection("/NUVEL")->SetValue("GuidelinesVert", QStringLiteral("5.5;7;"));
+    EXPECT_EQ(12 + 31 + 1, psd.WriteGuideLines(metadata));
+    EXPECT_EQ(QByteArray::fromHex("3842494d" "0408" "0000" "0000001f" "00000001" "00000240" "00000240" "00000003"
+                                  "0000014001" "000000b000" "000000e000" "00"),
+              out.left(44));
+
+    out.clear();
+    buffer.seek(0);
+    psd.iccProfile = QByteArray(3001, 'p');
+    EXPECT_EQ(12 + 3001 + 1, psd.WriteProfile());
+    EXPECT_EQ(3001, int(std::uint8_t(out[10])) * 256 + std::uint8_t(out[11]));
+}
+
+TEST(PsdMerged, MetadataResourcesRoundTrip)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    {
+        PsdFileStruct psd(&buffer, 1);
+        psd.activeLayerIds = {3, 9};
+        psd.targetLayer = 1;
+        psd.alphaIds = {0, 4};
+        PContainerNode exif(QByteArray("IFD0"));
+        exif.AddNode(PDataNode("Software", QStringLiteral("psd test")));
+        exif.AddNode(PDataNode("Orientation", 1));
+        shared_ptr<MetaData> metadata(new MetaData);
+        metadata->rwGetSection("/IPTC")->SetValue("ObjectName", QStringLiteral("A title"));
+        psd.WriteImageResources(metadata, exif, true);
+        // with layered false neither the layer state nor the selection
+        psd.WriteImageResources(metadata, exif, false);
+    }
+    buffer.seek(0);
+    PsdFileStruct back(&buffer, 1);
+    PContainerNode root;
+    ASSERT_TRUE(back.ReadImageResources(0, root));
+    EXPECT_EQ((std::set<unsigned>{3, 9}), back.activeLayerIds);
+    EXPECT_EQ(1, back.targetLayer);
+    EXPECT_EQ((std::set<unsigned>{0, 4}), back.alphaIds);
+    shared_ptr<MetaData> md(new MetaData);
+    NodeContainerToMetaData(md, root);
+    EXPECT_EQ(QStringLiteral("psd test"), md->GetSection("/TMP/IFD0")->GetValue("Software").toString());
+    EXPECT_EQ(QStringLiteral("A title"), md->GetSection("/IPTC")->GetValue("ObjectName").toString());
+
+    PsdFileStruct second(&buffer, 1);
+    second.ReadImageResources(back.imageResourcesEnd, PContainerNode());
+    EXPECT_TRUE(second.activeLayerIds.empty());
+    EXPECT_EQ((std::set<unsigned>{0, 4}), second.alphaIds);
+}

@@ -1,0 +1,429 @@
+// PSD layer records put together byte by byte: bounds, channels, blend keys,
+// opacity, flags, masks, blend-if ranges, names and the tagged blocks we
+// read; records in "Lr16" blocks and the PSB field widths.
+
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
+#include "PsdBytes.h"
+#include "Tools.h"
+
+#include <functional>
+
+using namespace FormatTests;
+using namespace PsdBytes;
+using DataStorage::Channel;
+
+namespace {
+
+struct ChannelBytes {
+    int id;
+    QByteArray data; // compression word and rows
+};
+
+QByteArray rawChannel(const QByteArray& rows)
+{
+    Writer w;
+    w.u16(0).bytes(rows);
+    return w.data;
+}
+
+// One record and its channel data; the extra data is mask + ranges + name
+// + blocks.
+struct RecordBytes {
+    int top = 0, left = 0, bottom = 1, right = 1;
+    std::vector<ChannelBytes> channels = {{-1, rawChannel("\x80")}, {0, rawChannel("\x01")},
+                                          {1, rawChannel("\x02")}, {2, rawChannel("\x03")}};
+    const char* key = "norm";
+    unsigned opacity = 255, clipping = 0, flags = 0;
+    QByteArray mask;   // the mask data without its length
+    QByteArray ranges; // the blending ranges without their length
+    QByteArray name = QByteArray("\x05Layer\0\0", 8);
+    QByteArray blocks;
+    bool psb = false;
+
+    QByteArray record() const
+    {
+        Writer w;
+        w.u32(std::uint32_t(top)).u32(std::uint32_t(left)).u32(std::uint32_t(bottom)).u32(std::uint32_t(right));
+        w.u16(unsigned(channels.size()));
+        for (const ChannelBytes& c : channels) {
+            w.u16(unsigned(c.id) & 0xFFFF);
+            if (psb)
+                w.u64(std::uint64_t(c.data.size()));
+            else
+                w.u32(std::uint32_t(c.data.size()));
+        }
+        w.key("8BIM").key(key).u8(opacity).u8(clipping).u8(flags).u8(0);
+        const QByteArray extra = section(mask) + section(ranges) + name + blocks;
+        w.u32(std::uint32_t(extra.size())).bytes(extra);
+        return w.data;
+    }
+    QByteArray data() const
+    {
+        QByteArray out;
+        for (const ChannelBytes& c : channels)
+            out += c.data;
+        return out;
+    }
+};
+
+QByteArray block(const char* key, const QByteArray& payload)
+{
+    Writer w;
+    w.key("8BIM").key(key).u32(std::uint32_t(payload.size())).bytes(payload);
+    return w.data;
+}
+
+QByteArray layerInfoBody(const std::vector<RecordBytes>& records, int count, bool psb)
+{
+    Writer info;
+    info.u16(unsigned(count) & 0xFFFF);
+    for (const RecordBytes& r : records)
+        info.bytes(r.record());
+    for (const RecordBytes& r : records)
+        info.bytes(r.data());
+    return info.data;
+}
+
+// A 4 x 4 RGB file whose layer section holds the records.
+QByteArray layeredFile(const std::vector<RecordBytes>& records, int count, const QByteArray& resources = QByteArray())
+{
+    const QByteArray info = layerInfoBody(records, count, false);
+    const QByteArray body = section(info) + section(QByteArray());
+    return file(header(1, 3, 4, 4, 8, 3), QByteArray(), resources, body, rawMerged(QByteArray(48, '\x7f')));
+}
+
+std::vector<PSDLayerStruct> readRecords(QByteArray bytes, bool* complete = nullptr)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    PsdFileStruct psd(&buffer, 1);
+    psd.ReadFileHeader();
+    psd.ReadColorModeData(26);
+    psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
+    const bool ok = psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
+    if (complete)
+        *complete = ok;
+    return psd.layers;
+}
+
+QByteArray rangeBytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+std::vector<std::uint8_t> channelBytes(const ChannelStruct& c)
+{
+    std::vector<std::uint8_t> out(std::size_t(c.data->width()) * c.data->height() * c.data->bytesPerSample());
+    getData(*c.data, c.data->rect(), out.data(), unsigned(c.data->width() * c.data->bytesPerSample()));
+    return out;
+}
+
+} // namespace
+
+TEST(PsdRecords, FieldsOfOneRecord)
+{
+    using Check = std::function<void(const PSDLayerStruct&)>;
+    struct Case {
+        const char* name;
+        std::function<void(RecordBytes&)> make;
+        Check check;
+    };
+    const Case cases[] = {
+        {"plain layer",
+         [](RecordBytes& r) {
+             r.top = 1, r.left = 2, r.bottom = 3, r.right = 5;
+             r.channels = {{-1, rawChannel(QByteArray(6, '\xff'))},
+                           {0, rawChannel("abcdef")},
+                           {1, rawChannel("ghijkl")},
+                           {2, rawChannel("mnopqr")}};
+             r.key = "mul ";
+             r.opacity = 128;
+         },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(QStringLiteral("Layer"), l.name);
+             EXPECT_EQ(IRect(2, 1, 5, 3), l.rect);
+             EXPECT_EQ(IPoint(2, 1), l.offset);
+             EXPECT_EQ(int(LayerCombiner::Multiply), l.blendMode);
+             EXPECT_FLOAT_EQ(128 / 255.0f, l.opacity);
+             EXPECT_EQ(unsigned(lsVisible), l.state);
+             EXPECT_EQ(0u, l.locks);
+             EXPECT_EQ(fourCC("layr"), l.nameSource);
+             ASSERT_EQ(4u, l.channels.size());
+             EXPECT_EQ(DataStorage::chAlpha, l.channels[0].channel);
+             EXPECT_EQ(DataStorage::chBlue, l.channels[3].channel);
+             const auto green = channelBytes(l.channels[2]);
+             EXPECT_EQ(std::string("ghijkl"), std::string(green.begin(), green.end()));
+         }},
+        {"hidden, transparency protected, pixel data irrelevant",
+         [](RecordBytes& r) { r.flags = 0x1B; },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(0u, l.state);
+             EXPECT_EQ(unsigned(llTransparency), l.locks);
+             EXPECT_EQ(0u, l.nameSource);
+             EXPECT_EQ(0x1B, l.flags);
+         }},
+        {"background without transparency",
+         [](RecordBytes& r) { r.channels.erase(r.channels.begin()); },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(QStringLiteral("Background"), l.name);
+             EXPECT_EQ(5u, l.locks);
+         }},
+        {"background renamed and unlocked by blocks",
+         [](RecordBytes& r) {
+             r.channels.erase(r.channels.begin());
+             Writer luni, lspf;
+             luni.u32(2).u16('B').u16('g');
+             lspf.u32(2);
+             r.blocks = block("luni", luni.data) + block("lspf", lspf.data);
+         },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(QStringLiteral("Bg"), l.name);
+             EXPECT_EQ(unsigned(llPixels), l.locks);
+         }},
+        {"mask with its own rectangle",
+         [](RecordBytes& r) {
+             r.top = 0, r.left = 0, r.bottom = 2, r.right = 2;
+             r.channels = {{-1, rawChannel("\xff\xff\xff\xff")}, {0, rawChannel("1234")},
+                           {1, rawChannel("1234")},           {2, rawChannel("1234")},
+                           {-2, rawChannel("ABCDEF")}};
+             Writer m;
+             m.u32(1).u32(1).u32(3).u32(4).u8(255).u8(0).u16(0);
+             r.mask = m.data;
+         },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(IRect(1, 1, 4, 3), l.maskRect);
+             EXPECT_EQ(255, l.maskColor);
+             EXPECT_EQ(unsigned(lsVisible | lsMaskLinked), l.state);
+             ASSERT_EQ(5u, l.channels.size());
+             EXPECT_EQ(DataStorage::chMask, l.channels[4].channel);
+             ASSERT_TRUE(l.channels[4].data);
+             EXPECT_EQ(ISize(3, 2), l.channels[4].data->size());
+             const auto mask = channelBytes(l.channels[4]);
+             EXPECT_EQ(std::string("ABCDEF"), std::string(mask.begin(), mask.end()));
+         }},
+        {"disabled mask, empty rectangle: decoded at the layer's size",
+         [](RecordBytes& r) {
+             r.channels.push_back({-2, rawChannel("\x42")});
+             Writer m;
+             m.u32(0).u32(0).u32(0).u32(0).u8(0).u8(3);
+             r.mask = m.data;
+         },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(3, l.maskFlags);
+             EXPECT_EQ(unsigned(lsVisible), l.state);
+             ASSERT_TRUE(l.channels[4].data);
+             EXPECT_EQ(ISize(1, 1), l.channels[4].data->size());
+         }},
+        {"blending ranges of 40 bytes, one range made non-decreasing",
+         [](RecordBytes& r) {
+             r.ranges = rangeBytes({10, 20, 15, 5, 1, 2, 3, 4}) + rangeBytes({200, 100, 50, 40, 0, 0, 255, 255}) +
+                        QByteArray(24, '\x09');
+         },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ((std::array<std::uint8_t, 4>{{5, 5, 5, 5}}), l.compositeRanges.source);
+             EXPECT_EQ((std::array<std::uint8_t, 4>{{1, 2, 3, 4}}), l.compositeRanges.destination);
+             ASSERT_EQ(4u, l.channelRanges.size());
+             EXPECT_EQ((std::array<std::uint8_t, 4>{{40, 40, 40, 40}}), l.channelRanges[0].source);
+             EXPECT_EQ((std::array<std::uint8_t, 4>{{9, 9, 9, 9}}), l.channelRanges[3].destination);
+         }},
+        {"blending ranges of 56 bytes: six channel ranges",
+         [](RecordBytes& r) { r.ranges = QByteArray(56, '\x07'); },
+         [](const PSDLayerStruct& l) { EXPECT_EQ(6u, l.channelRanges.size()); }},
+        {"blending ranges of 24 bytes: two channel ranges, the rest default",
+         [](RecordBytes& r) { r.ranges = QByteArray(24, '\x07'); },
+         [](const PSDLayerStruct& l) {
+             ASSERT_EQ(4u, l.channelRanges.size());
+             EXPECT_FALSE(l.channelRanges[1].isDefault());
+             EXPECT_TRUE(l.channelRanges[2].isDefault());
+         }},
+        {"blending ranges of 44 bytes: only the composite range",
+         [](RecordBytes& r) { r.ranges = QByteArray(44, '\x07'); },
+         [](const PSDLayerStruct& l) {
+             EXPECT_FALSE(l.compositeRanges.isDefault());
+             EXPECT_TRUE(l.channelRanges[0].isDefault());
+         }},
+        {"name of 8 characters in 12 bytes",
+         [](RecordBytes& r) { r.name = QByteArray("\x08" "Eight ch\0\0\0", 12); },
+         [](const PSDLayerStruct& l) { EXPECT_EQ(QStringLiteral("Eight ch"), l.name); }},
+        {"unicode name of an odd count",
+         [](RecordBytes& r) {
+             Writer luni;
+             luni.u32(3).u16(0xDC).u16('n').u16(0xEF).u16(0);
+             r.blocks = block("luni", luni.data);
+         },
+         [](const PSDLayerStruct& l) { EXPECT_EQ(QString::fromUtf8("\xc3\x9cn\xc3\xaf"), l.name); }},
+        {"section divider of 12 bytes sets pass through",
+         [](RecordBytes& r) {
+             Writer s;
+             s.u32(1).key("8BIM").key("pass");
+             r.blocks = block("lsct", s.data);
+         },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(1u, l.sectionType);
+             EXPECT_EQ(int(LayerCombiner::PassThrough), l.blendMode);
+         }},
+        {"section divider of 16 bytes keeps the record's mode",
+         [](RecordBytes& r) {
+             Writer s;
+             s.u32(3).key("8BIM").key("pass").u32(0);
+             r.blocks = block("lsct", s.data) + block("lnsr", QByteArray("cont", 4));
+         },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(3u, l.sectionType);
+             EXPECT_EQ(int(LayerCombiner::Normal), l.blendMode);
+             EXPECT_EQ(fourCC("cont"), l.nameSource);
+         }},
+        {"all locked",
+         [](RecordBytes& r) {
+             Writer s;
+             s.u32(0x80000000u);
+             r.blocks = block("lspf", s.data);
+         },
+         [](const PSDLayerStruct& l) { EXPECT_EQ(unsigned(llAll), l.locks); }},
+        {"adjustment, blend restrictions, unknown blocks skipped",
+         [](RecordBytes& r) {
+             Writer b;
+             b.u32(0).u32(2);
+             r.blocks = block("zzzz", QByteArray(7, 'x')) + block("nvrt", QByteArray()) + block("brst", b.data);
+         },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(fourCC("nvrt"), l.adjustmentKey);
+             EXPECT_EQ((std::set<std::uint32_t>{0, 2}), l.blendRestrictions);
+         }},
+        {"layer id without selected layers is dropped",
+         [](RecordBytes& r) {
+             Writer s;
+             s.u32(77);
+             r.blocks = block("lyid", s.data);
+         },
+         [](const PSDLayerStruct& l) { EXPECT_EQ(0, l.id); }},
+        {"dissolve", [](RecordBytes& r) { r.key = "diss"; },
+         [](const PSDLayerStruct& l) { EXPECT_EQ(int(LayerCombiner::Dissolve), l.blendMode); }},
+        {"unknown key reads as normal", [](RecordBytes& r) { r.key = "vLit"; },
+         [](const PSDLayerStruct& l) { EXPECT_EQ(int(LayerCombiner::Normal), l.blendMode); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordBytes r;
+        c.make(r);
+        bool complete = false;
+        const auto records = readRecords(layeredFile({r}, 1), &complete);
+        EXPECT_TRUE(complete);
+        ASSERT_EQ(1u, records.size());
+        c.check(records[0]);
+    }
+}
+
+TEST(PsdRecords, NegativeCountAndLayerIds)
+{
+    RecordBytes a, b;
+    Writer id;
+    id.u32(41);
+    b.blocks = block("lyid", id.data);
+    b.name = QByteArray("\x01" "B\0\0", 4);
+    Writer selected;
+    selected.u16(1).u32(41);
+    const QByteArray resources = resource(1069, selected.data);
+    const auto records = readRecords(layeredFile({a, b}, -2, resources));
+    ASSERT_EQ(2u, records.size());
+    EXPECT_EQ(0, records[0].id);
+    EXPECT_EQ(41, records[1].id);
+    EXPECT_EQ(QStringLiteral("B"), records[1].name);
+}
+
+TEST(PsdRecords, ChannelDataOfEachRecordFollowsTheRecords)
+{
+    RecordBytes a, b;
+    a.channels = {{-1, rawChannel("\x11")}, {0, rawChannel("\x12")}, {1, rawChannel("\x13")}, {2, rawChannel("\x14")}};
+    b.channels = {{-1, rawChannel("\x21")}, {0, QByteArray("\x00\x01\x00\x01\x00\x22", 6)}, // RLE: count, then a run
+                  {1, rawChannel("\x23")},  {2, rawChannel("\x24")}};
+    const auto records = readRecords(layeredFile({a, b}, 2));
+    ASSERT_EQ(2u, records.size());
+    const std::uint8_t expected[2][4] = {{0x11, 0x12, 0x13, 0x14}, {0x21, 0x22, 0x23, 0x24}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(expected[r][c], channelBytes(records[std::size_t(r)].channels[std::size_t(c)])[0]);
+}
+
+TEST(PsdRecords, RecordsOfAnLr16BlockAndPsbWidths)
+{
+    for (const bool psb : {false, true}) {
+        SCOPED_TRACE(psb ? "psb" : "psd");
+        RecordBytes r;
+        r.psb = psb;
+        r.channels = {{-1, rawChannel(QByteArray("\xff\xff", 2))},
+                      {0, rawChannel(QByteArray("\x12\x34", 2))},
+                      {1, rawChannel(QByteArray("\x00\x01", 2))},
+                      {2, rawChannel(QByteArray("\xab\xcd", 2))}};
+        const QByteArray lr16 = layerInfoBody({r}, 1, psb);
+        Writer global;
+        global.key("8BIM").key("Lr16");
+        if (psb)
+            global.u64(std::uint64_t(lr16.size()));
+        else
+            global.u32(std::uint32_t(lr16.size()));
+        global.bytes(lr16);
+        while (global.data.size() % 4)
+            global.u8(0);
+        Writer info;
+        if (psb)
+            info.u64(0);
+        else
+            info.u32(0);
+        const QByteArray body = info.data + section(QByteArray()) + global.data;
+        const QByteArray bytes = file(header(psb ? 2 : 1, 3, 1, 1, 16, 3), QByteArray(), QByteArray(), body,
+                                      rawMerged(QByteArray(6, '\0')));
+        const auto records = readRecords(bytes);
+        ASSERT_EQ(1u, records.size());
+        ASSERT_EQ(4u, records[0].channels.size());
+        EXPECT_EQ(4u, records[0].channels[1].length);
+        const auto red = channelBytes(records[0].channels[1]);
+        EXPECT_EQ(0x1234, red[0] | (red[1] << 8));
+    }
+}
+
+TEST(PsdRecords, BlendKeysTable)
+{
+    const struct {
+        const char* key;
+        LayerCombiner::eMode mode;
+    } cases[] = {{"pass", LayerCombiner::PassThrough}, {"norm", LayerCombiner::Normal},
+                 {"dark", LayerCombiner::Darken},       {"mul ", LayerCombiner::Multiply},
+                 {"idiv", LayerCombiner::ColorBurn},    {"lbrn", LayerCombiner::ColorBurn},
+                 {"dkCl", LayerCombiner::Normal},       {"lite", LayerCombiner::Lighten},
+                 {"scrn", LayerCombiner::Screen},       {"div ", LayerCombiner::ColorDodge},
+                 {"lddg", LayerCombiner::LinearDodge},  {"over", LayerCombiner::Overlay},
+                 {"sLit", LayerCombiner::SoftLight},    {"hLit", LayerCombiner::HardLight},
+                 {"pLit", LayerCombiner::Normal},       {"diff", LayerCombiner::Difference},
+                 {"smud", LayerCombiner::Exclusion},    {"fsub", LayerCombiner::Subtract},
+                 {"fdiv", LayerCombiner::Divide}};
+    for (const auto& c : cases) {
+        const std::uint32_t key = (std::uint32_t(std::uint8_t(c.key[0])) << 24) |
+                                  (std::uint32_t(std::uint8_t(c.key[1])) << 16) |
+                                  (std::uint32_t(std::uint8_t(c.key[2])) << 8) | std::uint8_t(c.key[3]);
+        EXPECT_EQ(c.mode, PsdFileStruct::GetBlendMode(key)) << c.key;
+    }
+}
+
+TEST(PsdRecords, ChannelIdsByColourSpace)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    PsdFileStruct psd(&buffer, 1);
+    const struct {
+        ColorSpace cs;
+        short id;
+        Channel channel;
+    } cases[] = {{DataStorage::csGray, 0, DataStorage::chGray},   {DataStorage::csGray, 1, DataStorage::chNone},
+                 {DataStorage::csRGB, 2, DataStorage::chBlue},    {DataStorage::csRGB, 3, DataStorage::chNone},
+                 {DataStorage::csCMYK, 3, DataStorage::chBlack},  {DataStorage::csLab, 1, DataStorage::chA},
+                 {DataStorage::csLab, -1, DataStorage::chAlpha}, {DataStorage::csCMYK, -2, DataStorage::chMask},
+                 {DataStorage::csRGB, -3, DataStorage::chNone},   {DataStorage::csNone, 0, DataStorage::chNone}};
+    for (const auto& c : cases) {
+        psd.colorSpace = c.cs;
+        EXPECT_EQ(c.channel, psd.GetChannelId(c.id)) << int(c.cs) << " " << c.id;
+    }
+}
