@@ -4,6 +4,7 @@
 #include "app/HostLoadThread.h"
 #include "app/HotKeys.h"
 #include "app/NuvelApplication.h"
+#include "app/PresetsUI.h"
 #include "app/ProgressObject.h"
 #include "colorstorage/QImageBridge.h"
 #include "effect/surface/ZipArchive.h"
@@ -162,7 +163,8 @@ PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
     connect(ui.surfacePanel, &Nuvel::SurfacePanelUI::valueChanged, this, &PluginUI::my_surfaceValueChanged);
     openTextureLibrary();
 
-    // Presets: the panels show the effect's defaults until the presets come.
+    // Presets: the panels show the effect's defaults, then the remembered
+    // preset or the remembered values.
     updating = true;
     ui.oilstrPanel->toScreenFrom(OilstrOption());
     ui.varyingPanel->toScreenFrom(OilstrOption().varying);
@@ -170,6 +172,16 @@ PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
     ui.comboPresets->setInsertPolicy(QComboBox::NoInsert);
     ui.comboPresets->setDuplicatesEnabled(false);
     ui.comboPresets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    loadPresets(0);
+    ui.comboPresets->setCurrentIndex(currentPreset);
+    if (!presetChanged && currentPreset >= 0) {
+        setCurrentPreset(currentPreset, false);
+    } else {
+        toScreenFrom(screenPreset);
+        my_optionValueChanged();
+        ui.comboPresets->setEditText(screenPreset.name());
+    }
+    connect(ui.comboPresets, &NuvelComboBox::popupHided, this, &PluginUI::my_comboPresets_popupHided);
     connect(ui.comboPresets, QOverload<int>::of(&QComboBox::activated), this, &PluginUI::my_comboPresets_changed);
     connect(ui.savePreset, &QPushButton::clicked, this, &PluginUI::my_savePreset_clicked);
     connect(ui.deletePreset, &QPushButton::clicked, this, &PluginUI::my_deletePreset_clicked);
@@ -218,6 +230,7 @@ PluginUI::~PluginUI()
     s.setValue(QStringLiteral("Topbar/isExpanded"), ui.topRollup->isExpanded());
     s.setValue(QStringLiteral("boxNavgExpanded"), ui.boxNavigator->isExpanded());
     s.setValue(QStringLiteral("currentColor"), oilBrushColor);
+    savePresets(0);
     // The process-wide key list must not keep entries of this window.
     removeHotkeysOf(this);
     ui.mainView->SetTool(nullptr);
@@ -768,10 +781,21 @@ void PluginUI::my_optionValueChanged()
         else
             setToolMode(1, true);
     }
+    presetChanged = true;
+    int const shown = ui.comboPresets->currentIndex();
+    bool const fromBuiltIn = shown >= 0 && shown < builtInPresetCount;
+    if (fromBuiltIn) {
+        lastDefPreset = shown;
+        currentPreset = -1;
+        ui.comboPresets->setCurrentIndex(-1);
+    }
     if (!ui.comboPresets->isEditable()) {
         ui.savePreset->setEnabled(true);
         ui.deletePreset->setEnabled(false);
         ui.resetParam->setEnabled(true);
+        ui.comboPresets->setEditable(true);
+        if (fromBuiltIn)
+            ui.comboPresets->setEditText(makeUniquePresetName(presets, presets.value(shown).name()));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "gui/EvalProgressBar.h"
 #include "gui/NuvelStyledPushBTab.h"
 #include "app/ActionSet.h"
+#include "effect/BasePreset.h"
 #include "imagewindow/MoveTool.h"
 #include "imagewindow/PreviewRectTool.h"
 #include "imagewindow/ZoomTool.h"
@@ -33,6 +34,7 @@
 #include "painting/SmudgeTool.h"
 
 #include <QAction>
+#include <QImage>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
@@ -44,6 +46,7 @@
 class HostLoadThread;
 class progressObject;
 class QButtonGroup;
+class QLabel;
 class QSettings;
 struct FilterRecord;
 
@@ -164,15 +167,68 @@ public slots:
     void saveChanges() {}
     void showOption() {}
     void OnPublishClicked(QString const&) {}
-    void my_btnLoadPresets_clicked() {}
-    void my_btnSavePresets_clicked() {}
-    void my_btnLoadOutlines_clicked() {}
-    void my_btnSaveOutlines_clicked() {}
-    void my_comboPresets_changed(int) {}
-    void my_comboPresets_highlighted(int) {}
-    void my_savePreset_clicked() {}
-    void my_deletePreset_clicked() {}
-    void my_resetParam_clicked() {}
+    // Outlines (PluginUIOutlines.cpp): export and import of the
+    // stroke-direction lines.
+    void my_btnLoadOutlines_clicked();
+    void my_btnSaveOutlines_clicked();
+
+    // Presets (PluginUIPresets.cpp).
+    void my_btnLoadPresets_clicked();
+    void my_btnSavePresets_clicked();
+    void my_comboPresets_changed(int index);
+    void my_comboPresets_highlighted(int index);
+    void my_comboPresets_popupHided();
+    void my_savePreset_clicked();
+    void my_deletePreset_clicked();
+    void my_resetParam_clicked();
+    // Declared for the preset thumbnails rendered on demand, which this
+    // window does not do: they do nothing.
+    void presetRendered(int) {}
+    void processQueuedPreviews() {}
+    void presetRenderCanceled() {}
+    void presetRenderFinished() {}
+    void updatePresetPreview(int) {}
+    void updatePresetPreviews() {}
+    void cancelPresetPreviews() {}
+    void reinitPresetPreviews() {}
+
+public:
+    // The preset list: 0 the default entry, then the shipped presets, a
+    // separator (empty name, id 0) at builtInPresetCount - 1, then the
+    // user's presets. Every entry but the separator carries an id taken
+    // from presetIdCounter; the combo box item i shows entry i.
+    // The file both outlines dialogs propose: the outlines folder, the
+    // document's name without its last extension, ".direction".
+    QString proposedOutlinesPath() const;
+
+    static int builtInPresetCount;
+    static int presetIdCounter;
+    QList<Nuvel::Effect::BasePreset> const& presetList() const { return presets; }
+    int chosenPreset() const { return currentPreset; }
+    int lastBuiltInPreset() const { return lastDefPreset; }
+    bool isPresetChanged() const { return presetChanged; }
+    Nuvel::Effect::BasePreset const& screenValues() const { return screenPreset; }
+    QWidget* presetPreviewWidget() const { return presetPreviewPopup; }
+    std::vector<QImage> const& presetPictures() const { return presetPreviews; }
+
+    // Builds the list and the combo box; reads the user's presets and the
+    // remembered choice from the settings group "Oilstr" when mask is 0 or
+    // odd.
+    void loadPresets(int mask);
+    // Writes the user's presets and the choice (the whole group is
+    // rewritten) when mask is 0 or odd.
+    void savePresets(int mask);
+    void loadPresetPreviews();
+    void makeComboList();
+    void updateComboList();
+    // Makes entry `index` the chosen one and shows it in the panels; with
+    // `apply` the preview is brought up to date as well.
+    void setCurrentPreset(int index, bool apply);
+    void fromScreenTo(Nuvel::Effect::BasePreset& preset) const;
+    void toScreenFrom(Nuvel::Effect::BasePreset const& preset);
+    void FilterParamsFromPreset(Nuvel::Effect::BasePreset const& preset, Nuvel::Effect::OilstrOption& oil,
+                                Nuvel::Surface::SurfaceOption& canvas, Nuvel::Signature::ArtsignOption& sign,
+                                bool loadImage) const;
 
 signals:
     // A whole-image run ended (true: a new result was taken).
@@ -231,4 +287,16 @@ private:
     int m_previewStarts = 0;
     bool shownOnce = false;
     bool m_hostLoadFailed = false;
+
+    // Presets.
+    void showPresetState();
+    QList<Nuvel::Effect::BasePreset> presets;
+    int currentPreset = -1;
+    int lastDefPreset = 0;
+    bool presetChanged = false;
+    Nuvel::Effect::BasePreset screenPreset;
+    std::vector<QImage> presetPreviews;
+    QSize presetPreviewSize = QSize(360, 457);
+    QWidget* presetPreviewPopup = nullptr;
+    QLabel* presetPreviewLabel = nullptr;
 };

@@ -1,0 +1,414 @@
+// The editor window's presets: the list (default entry, shipped presets, a
+// separator, the user's presets), the combo box that shows it and its
+// states (chosen, changed from a shipped preset, changed from a user
+// preset), saving under a name, deleting, Reset, import and export through
+// the presets dialog, and the list and state kept in the settings group
+// "Oilstr".
+#include "app/PluginUI.h"
+
+#include "app/NuvelApplication.h"
+#include "app/PresetsUI.h"
+#include "gui/WarningDlg.h"
+
+#include <QAbstractItemView>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
+
+using Nuvel::Effect::BasePreset;
+using Nuvel::Effect::OilstrOption;
+
+int PluginUI::builtInPresetCount = 0;
+int PluginUI::presetIdCounter = 0;
+
+namespace {
+
+QString const kPresetGroup = QStringLiteral("Oilstr");
+QString const kShippedPresets = QStringLiteral(":/Resources/presets.corvanta");
+int const kPreviewRole = Qt::UserRole + 1;
+int const kIdRole = Qt::UserRole + 2;
+
+QString presetText(BasePreset const& preset)
+{
+    QString text;
+    preset.saveTo(text);
+    return text;
+}
+
+} // namespace
+
+void PluginUI::loadPresets(int mask)
+{
+    presets.clear();
+    presets.append(BasePreset(QStringLiteral("NUVEL Default"), ++presetIdCounter));
+    {
+        PresetsUI reader(true, this);
+        if (!reader.loadPresets(kShippedPresets))
+            return;
+        for (BasePreset preset : reader.presets()) {
+            preset.setId(++presetIdCounter);
+            presets.append(preset);
+        }
+    }
+    presets.append(BasePreset(QString(), 0));
+    builtInPresetCount = presets.size();
+
+    if (mask == 0 || (mask & 1)) {
+        QSettings& s = settings();
+        s.beginGroup(kPresetGroup);
+        int const count = s.value(QStringLiteral("UserPresetCount"), 0).toInt();
+        for (int i = 1; i <= count; ++i) {
+            BasePreset preset;
+            if (!preset.loadFrom(s.value(QStringLiteral("Preset%1").arg(i)).toString()))
+                break;
+            preset.setId(++presetIdCounter);
+            presets.append(preset);
+        }
+        currentPreset = s.value(QStringLiteral("UserCurrentPreset"), 0).toInt();
+        lastDefPreset = s.value(QStringLiteral("UserLastdefPreset"), 0).toInt();
+        presetChanged = s.value(QStringLiteral("UserChangedPreset"), false).toBool();
+        BasePreset screen;
+        if (screen.loadFrom(s.value(QStringLiteral("UserScreenPreset")).toString()))
+            screenPreset = screen;
+        s.endGroup();
+        if (currentPreset == builtInPresetCount - 1)
+            currentPreset = builtInPresetCount;
+        if (currentPreset >= presets.size())
+            currentPreset = 0;
+    }
+    loadPresetPreviews();
+    makeComboList();
+}
+
+void PluginUI::savePresets(int mask)
+{
+    if (!(mask == 0 || (mask & 1)))
+        return;
+    QSettings& s = settings();
+    s.beginGroup(kPresetGroup);
+    s.remove(QString());
+    int const userCount = std::max(0, presets.size() - builtInPresetCount);
+    s.setValue(QStringLiteral("UserPresetCount"), userCount);
+    for (int i = 0; i < userCount; ++i)
+        s.setValue(QStringLiteral("Preset%1").arg(i + 1), presetText(presets[builtInPresetCount + i]));
+    s.setValue(QStringLiteral("UserCurrentPreset"), currentPreset);
+    s.setValue(QStringLiteral("UserLastdefPreset"), lastDefPreset);
+    s.setValue(QStringLiteral("UserChangedPreset"), presetChanged);
+    fromScreenTo(screenPreset);
+    if (ui.comboPresets->isEditable() && !ui.comboPresets->currentText().isEmpty())
+        screenPreset.setName(ui.comboPresets->currentText());
+    s.setValue(QStringLiteral("UserScreenPreset"), presetText(screenPreset));
+    s.endGroup();
+}
+
+void PluginUI::loadPresetPreviews()
+{
+    int const pictures = std::max(0, builtInPresetCount - 1);
+    presetPreviews.assign(std::size_t(pictures), QImage());
+    for (int i = 0; i < pictures; ++i)
+        presetPreviews[std::size_t(i)].load(QStringLiteral(":/presets/Resources/preview/%1_%2.png")
+                                                .arg(0, 2, 10, QLatin1Char('0'))
+                                                .arg(i, 2, 10, QLatin1Char('0')));
+}
+
+void PluginUI::makeComboList()
+{
+    NuvelComboBox* combo = ui.comboPresets;
+    combo->setCurrentIndex(-1);
+    combo->clear();
+    for (BasePreset const& preset : presets) {
+        if (preset.name().isEmpty())
+            combo->insertSeparator(combo->count());
+        else
+            combo->addItem(preset.name());
+    }
+    for (int i = 0; i < builtInPresetCount - 1 && i < combo->count(); ++i)
+        if (std::size_t(i) < presetPreviews.size() && !presetPreviews[std::size_t(i)].isNull())
+            combo->setItemData(i, presetPreviews[std::size_t(i)], kPreviewRole);
+}
+
+void PluginUI::updateComboList()
+{
+    NuvelComboBox* combo = ui.comboPresets;
+    combo->setCurrentIndex(-1);
+    int const n = presets.size();
+    for (int i = 0; i < std::max(n, combo->count());) {
+        if (i < n) {
+            BasePreset const& preset = presets[i];
+            if (!preset.name().isEmpty()) {
+                if (i < combo->count()) {
+                    QVariant const id = combo->itemData(i, kIdRole);
+                    if (!id.isValid() || id.toInt() != preset.id()) {
+                        combo->setItemText(i, preset.name());
+                        combo->setItemData(i, preset.id(), kIdRole);
+                    }
+                } else {
+                    combo->addItem(preset.name());
+                    combo->setItemData(combo->count() - 1, preset.id(), kIdRole);
+                }
+            }
+            ++i;
+        } else {
+            combo->removeItem(i);
+        }
+    }
+}
+
+void PluginUI::showPresetState()
+{
+    ui.comboPresets->setEditable(false);
+    ui.savePreset->setEnabled(false);
+    ui.deletePreset->setEnabled(currentPreset >= builtInPresetCount);
+    ui.resetParam->setEnabled(false);
+}
+
+void PluginUI::setCurrentPreset(int index, bool apply)
+{
+    if (index < 0 || index >= presets.size())
+        return;
+    currentPreset = index;
+    showPresetState();
+    presetChanged = false;
+    toScreenFrom(presets[index]);
+    resultReady = false;
+    if (hostImageLoaded() && !actionSet->runAction()->isChecked()) {
+        if (apply) {
+            if (!ui.btnBefore->isChecked())
+                setBefore(true);
+            if (!ui.btnMoveTool->isChecked())
+                setToolMode(1, true);
+            else
+                QTimer::singleShot(0, this, &PluginUI::recalcPreview);
+        }
+        ui.artsignPanel->signRemakeImage();
+    }
+}
+
+void PluginUI::my_comboPresets_changed(int index)
+{
+    setCurrentPreset(index, true);
+}
+
+void PluginUI::my_resetParam_clicked()
+{
+    int index = ui.comboPresets->currentIndex();
+    if (index < 0) {
+        index = lastDefPreset;
+        ui.comboPresets->setCurrentIndex(index);
+    }
+    setCurrentPreset(index, true);
+}
+
+void PluginUI::my_comboPresets_highlighted(int index)
+{
+    NuvelComboBox* combo = ui.comboPresets;
+    if (!combo->isEnabled() || !combo->view() || !combo->view()->isVisible() || presetPreviewSize.width() < 0 ||
+        presetPreviewSize.height() < 0)
+        return;
+    QSize const popupSize = presetPreviewSize + QSize(10, 10);
+    if (!presetPreviewPopup) {
+        presetPreviewPopup = new QWidget(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        presetPreviewPopup->setObjectName(QStringLiteral("presetPreviewPopup"));
+        presetPreviewPopup->setFocusPolicy(Qt::NoFocus);
+        presetPreviewPopup->resize(popupSize);
+        auto* layout = new QGridLayout(presetPreviewPopup);
+        layout->setSpacing(0);
+        layout->setContentsMargins(5, 5, 5, 5);
+        presetPreviewLabel = new QLabel(presetPreviewPopup);
+        layout->addWidget(presetPreviewLabel, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    }
+    if (index >= builtInPresetCount) {
+        presetPreviewPopup->hide();
+        return;
+    }
+    QVariant const picture = combo->itemData(index, kPreviewRole);
+    if (picture.canConvert<QImage>() && picture.type() == QVariant::Image)
+        presetPreviewLabel->setPixmap(QPixmap::fromImage(picture.value<QImage>()));
+    else if (picture.type() == QVariant::Pixmap)
+        presetPreviewLabel->setPixmap(picture.value<QPixmap>());
+    else
+        presetPreviewLabel->setText(combo->itemText(index));
+    QWidget* corner = ui.mainView->findChild<QWidget*>(QStringLiteral("ScrollBarsJoint"));
+    if (corner && presetPreviewPopup->isHidden()) {
+        QPoint const c = corner->mapToGlobal(QPoint(0, 0));
+        presetPreviewPopup->move(c.x() - 10 - popupSize.width(), c.y() - 10 - popupSize.height());
+        presetPreviewPopup->show();
+        if (presetPreviewPopup->size() != popupSize)
+            presetPreviewPopup->resize(popupSize);
+    }
+}
+
+void PluginUI::my_comboPresets_popupHided()
+{
+    if (presetPreviewPopup && presetPreviewPopup->isVisible())
+        presetPreviewPopup->hide();
+}
+
+void PluginUI::my_savePreset_clicked()
+{
+    NuvelComboBox* combo = ui.comboPresets;
+    if (!combo->isEditable())
+        return;
+    QString name = combo->currentText();
+    if (name.isEmpty())
+        return;
+
+    int target = -1;
+    int const shown = combo->currentIndex();
+    if (shown >= 0 && shown < presets.size() && presets[shown].name() == name)
+        target = shown;
+    if (target < 0) {
+        target = presets.size();
+        for (int i = 0; i < presets.size(); ++i)
+            if (presets[i].name() == name) {
+                target = i;
+                break;
+            }
+    }
+
+    bool add = false;
+    if (target < builtInPresetCount) {
+        name = makeUniquePresetName(presets, name);
+        if (name.isEmpty())
+            return; // no free number left for this name
+        add = true;
+    } else if (target == presets.size()) {
+        add = true;
+    } else if (WarningDlg::MsgBox(nullptr, tr("Overwrite this preset?"), tr("Warning")) != QDialogButtonBox::Yes) {
+        if (QLineEdit* edit = combo->lineEdit())
+            edit->selectAll();
+        combo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (add) {
+        presets.append(BasePreset(name, ++presetIdCounter));
+        combo->addItem(name);
+        target = presets.size() - 1;
+    }
+
+    BasePreset& entry = presets[target];
+    fromScreenTo(entry);
+    entry.setId(++presetIdCounter);
+    currentPreset = target;
+    presetChanged = false;
+    if (combo->currentIndex() != target)
+        combo->setCurrentIndex(target);
+    showPresetState();
+    savePresets(1);
+}
+
+void PluginUI::my_deletePreset_clicked()
+{
+    NuvelComboBox* combo = ui.comboPresets;
+    int const i = combo->currentIndex();
+    if (i < builtInPresetCount)
+        return;
+    if (WarningDlg::MsgBox(this, tr("Delete this preset?"), tr("Warning")) == QDialogButtonBox::No)
+        return;
+    if (i < presets.size())
+        presets.removeAt(i);
+    combo->removeItem(i);
+    int c = combo->currentIndex();
+    if (c < 0) {
+        ui.savePreset->setEnabled(true);
+        ui.deletePreset->setEnabled(false);
+        ui.resetParam->setEnabled(true);
+        combo->setEditable(true);
+    } else {
+        if (c == builtInPresetCount - 1) {
+            c -= 1;
+            combo->setCurrentIndex(c);
+        }
+        setCurrentPreset(c, true);
+    }
+    currentPreset = c;
+    presetChanged = false;
+}
+
+void PluginUI::my_btnSavePresets_clicked()
+{
+    PresetsUI dialog(false, this);
+    for (int i = builtInPresetCount; i < presets.size(); ++i)
+        dialog.presets().append(presets[i]);
+    dialog.exec();
+}
+
+void PluginUI::my_btnLoadPresets_clicked()
+{
+    PresetsUI dialog(true, this);
+    QString const path = PresetsUI::openPresetsFile(this);
+    if (path.isEmpty() || !dialog.loadPresets(path))
+        return;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    if (dialog.chkDeleteAll->isChecked() && presets.size() > builtInPresetCount)
+        presets.erase(presets.begin() + builtInPresetCount, presets.end());
+    int n = presets.size();
+    bool const rename = dialog.btnRename->isChecked();
+    int imported = 0;
+    QList<BasePreset> const& offered = dialog.presets();
+    for (int row = 0; row < offered.size(); ++row) {
+        QListWidgetItem* item = dialog.presetList->item(row);
+        if (!item || item->checkState() != Qt::Checked)
+            continue;
+        BasePreset preset = offered[row];
+        int found = -1;
+        for (int i = 0; i < n && i < presets.size(); ++i)
+            if (presets[i].name() == preset.name()) {
+                found = i;
+                break;
+            }
+        if (found >= builtInPresetCount && !rename) {
+            presets.removeAt(found);
+        } else if (found >= 0) {
+            QString const unique = makeUniquePresetName(presets, preset.name());
+            if (unique.isEmpty())
+                continue; // no free number left for this name
+            preset.setName(unique);
+        }
+        preset.setId(++presetIdCounter);
+        presets.append(preset);
+        ++imported;
+    }
+
+    updateComboList();
+    int const last = presets.size() - 1;
+    ui.comboPresets->setCurrentIndex(last);
+    setCurrentPreset(last, true);
+    if (imported > 0)
+        savePresets(1);
+}
+
+void PluginUI::fromScreenTo(BasePreset& preset) const
+{
+    ui.oilstrPanel->fromScreenTo(preset);
+    ui.varyingPanel->fromScreenTo(preset);
+    ui.surfacePanel->fromScreenTo(preset);
+    ui.artsignPanel->fromScreenTo(preset);
+}
+
+void PluginUI::toScreenFrom(BasePreset const& preset)
+{
+    updating = true;
+    ui.oilstrPanel->toScreenFrom(preset);
+    ui.varyingPanel->toScreenFrom(preset);
+    ui.surfacePanel->toScreenFrom(preset);
+    ui.artsignPanel->toScreenFrom(preset);
+    updating = false;
+}
+
+void PluginUI::FilterParamsFromPreset(BasePreset const& preset, OilstrOption& oil,
+                                      Nuvel::Surface::SurfaceOption& canvas, Nuvel::Signature::ArtsignOption& sign,
+                                      bool loadImage) const
+{
+    OilstrUI::fromPresetTo(preset, oil);
+    VaryingUI::fromPresetTo(preset, oil.varying);
+    ui.surfacePanel->fromPresetTo(preset, canvas, loadImage);
+    ui.artsignPanel->fromPresetTo(preset, sign, loadImage);
+}

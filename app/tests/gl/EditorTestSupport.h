@@ -1,0 +1,240 @@
+#pragma once
+// Helpers of the editor window tests: a window over cleared settings, a
+// picture put into its document as a finished host load does, and an
+// answerer that handles the modal dialogs a test expects, in order.
+#include "app/NuvelApplication.h"
+#include "app/PluginUI.h"
+#include "datastorage/DataChannel.h"
+#include "RPC/glue/HostServices.h"
+#include "platform/FilterInterface.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace editortest {
+
+inline QSettings& appSettings()
+{
+    return static_cast<NuvelApplication*>(qApp)->appSettings();
+}
+
+// A fresh window over cleared settings plus the given ones.
+inline std::unique_ptr<PluginUI> freshWindow(short* code, QMap<QString, QVariant> const& values = {},
+                                             bool clear = true)
+{
+    QSettings& s = appSettings();
+    if (clear)
+        s.clear();
+    s.setValue(QStringLiteral("LivePreview"), false);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        s.setValue(it.key(), it.value());
+    return std::make_unique<PluginUI>(nullptr, nullptr, code);
+}
+
+inline Nuvel::DataStorage::PixelPlane testPicture(int w, int h)
+{
+    using namespace Nuvel::DataStorage;
+    Channel const rgba[4] = {chRed, chGreen, chBlue, chAlpha};
+    PixelPlane plane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, Nuvel::ISize(w, h),
+                     PixelPlane::ProfilePtr());
+    std::vector<std::uint8_t> samples(std::size_t(w) * std::size_t(h));
+    for (int c = 0; c < 4; ++c) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                samples[std::size_t(y * w + x)] =
+                    c == 3 ? 255 : std::uint8_t(std::lround(128 + 100 * std::sin(x * 0.07 * (c + 1) + y * 0.04)));
+        setData(*plane.channelWriteOnly(rgba[c]), plane.rect(), samples.data(), unsigned(w));
+    }
+    return plane;
+}
+
+// Puts a picture into the window's document as a finished host load does.
+inline void putPicture(PluginUI& w, int width, int height)
+{
+    Nuvel::DataStorage::PixelPlane const picture = testPicture(width, height);
+    w.document().sourcePyramid() = picture;
+    w.document().resultPyramid() = picture;
+    w.document().effectPlane() = picture;
+    w.document().workPlane() = picture;
+    w.document().initStroke();
+    w.previewTool().setEffectRect(w.recalcPreviewSize(Nuvel::IRect(), true), false);
+    w.previewTool().setEnabled(true, false);
+}
+
+inline bool waitForPreview(PluginUI& w)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!w.preview()->isRunning()) {
+            QCoreApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+// A filter record of a host document with a title and a size, enough for
+// the window's document name and title. It is the current record while it
+// lives.
+class FakeDocument
+{
+public:
+    FakeDocument(QByteArray const& title, int width, int height)
+    {
+        text() = title;
+        m_props.getPropertyProc = &getProperty;
+        m_handles.getSizeProc = [](Handle h) { return std::int32_t(reinterpret_cast<QByteArray*>(h)->size()); };
+        m_handles.lockProc = [](Handle h, Boolean) { return Ptr(reinterpret_cast<QByteArray*>(h)->data()); };
+        m_handles.unlockProc = [](Handle) {};
+        m_handles.disposeProc = [](Handle) {};
+        m_record.propertyProcs = &m_props;
+        m_record.handleProcs = &m_handles;
+        m_record.wholeSize.h = std::int16_t(width);
+        m_record.wholeSize.v = std::int16_t(height);
+        m_previous = Nuvel::Host::filterRecord;
+        Nuvel::Host::filterRecord = &m_record;
+    }
+    ~FakeDocument() { Nuvel::Host::filterRecord = m_previous; }
+    FakeDocument(FakeDocument const&) = delete;
+    FakeDocument& operator=(FakeDocument const&) = delete;
+    FilterRecord* record() { return &m_record; }
+
+private:
+    static QByteArray& text()
+    {
+        static QByteArray t;
+        return t;
+    }
+    static OSErr getProperty(PIType, PIType, std::int32_t, std::intptr_t*, Handle* complex)
+    {
+        *complex = reinterpret_cast<Handle>(&text());
+        return 0;
+    }
+    FilterRecord m_record{};
+    PropertyProcs m_props{};
+    HandleProcs m_handles{};
+    FilterRecord* m_previous = nullptr;
+};
+
+// Answers modal dialogs as they come: each step gets the active modal
+// widget (or an active message box) and returns true once it has handled
+// it. Steps run in order; `seen` records the class name and text of each
+// dialog handled.
+class DialogAnswerer
+{
+public:
+    using Step = std::function<bool(QWidget*)>;
+
+    explicit DialogAnswerer(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start(30);
+    }
+    bool done() const { return m_next >= m_steps.size(); }
+    QStringList seen;
+
+    // Steps for the common dialogs.
+    static Step fileDialog(QString const& path, QString* title = nullptr)
+    {
+        return [path, title](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            if (!d)
+                return false;
+            if (title)
+                *title = d->windowTitle();
+            if (path.isEmpty()) {
+                d->reject();
+                return true;
+            }
+            // Typed as a user would: the full path in the name field (the
+            // folder view fills in a worker and may lag behind).
+            d->selectFile(path);
+            if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            // Queued: accepting may ask a question of its own.
+            QTimer::singleShot(0, d, &QDialog::accept);
+            return true;
+        };
+    }
+    // Clicks the button of a question box (WarningDlg) or message box.
+    static Step button(QDialogButtonBox::StandardButton which)
+    {
+        return [which](QWidget* w) {
+            auto* box = w->findChild<QDialogButtonBox*>();
+            if (auto* mb = qobject_cast<QMessageBox*>(w)) {
+                mb->done(which == QDialogButtonBox::Ok ? QMessageBox::Ok : int(which));
+                return true;
+            }
+            if (!box || !box->button(which))
+                return false;
+            box->button(which)->click();
+            return true;
+        };
+    }
+
+private:
+    void poll()
+    {
+        if (done())
+            return;
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        // A dialog nobody expected, or one a step cannot handle, must not
+        // hang the test: it is closed after a while and the test fails.
+        if (!m_clock.isValid() || m_clockFor != w) {
+            m_clock.start();
+            m_clockFor = w;
+        } else if (m_clock.elapsed() > 20000) {
+            seen << QStringLiteral("gave up on ") + QString::fromLatin1(w->metaObject()->className());
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+            m_clock.invalidate();
+            return;
+        }
+        if (w == m_last && m_lastHandled)
+            return; // still closing
+        QString text;
+        if (auto* mb = qobject_cast<QMessageBox*>(w))
+            text = mb->text();
+        else if (auto* label = w->findChild<QLabel*>(QStringLiteral("msgLabel")))
+            text = label->text();
+        QString const what = QString::fromLatin1(w->metaObject()->className()) +
+                             (text.isEmpty() ? QString() : QStringLiteral(": ") + text);
+        m_last = w;
+        m_lastHandled = false;
+        if (m_steps[m_next](w)) {
+            seen << what;
+            ++m_next;
+            m_lastHandled = true;
+        }
+    }
+
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+    QPointer<QWidget> m_clockFor;
+    QElapsedTimer m_clock;
+    bool m_lastHandled = false;
+};
+
+} // namespace editortest

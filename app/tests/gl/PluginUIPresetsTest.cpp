@@ -1,0 +1,526 @@
+// The editor window's presets: the list at a first start, the combo box's
+// states and their transitions, saving, overwriting and deleting, the
+// settings group, the restart with remembered values, and import and export
+// through the presets dialog.
+#include "EditorTestSupport.h"
+
+#include "app/PresetsUI.h"
+#include "effect/OptionDef.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace editortest;
+using Nuvel::Effect::BasePreset;
+
+namespace {
+
+// Changes the stroke thickness as a user would: the panel shows the new
+// value and announces the change from inside the oil page.
+void changeThicknessPresets(PluginUI& w, int thickness)
+{
+    Nuvel::Effect::OilstrOption o;
+    w.ui.oilstrPanel->fromScreenTo(o);
+    o.thickness = thickness;
+    w.ui.oilstrPanel->toScreenFrom(o);
+    emit w.ui.oilstrPanel->valueChanged();
+}
+
+int thicknessOnScreenPresets(PluginUI const& w)
+{
+    Nuvel::Effect::OilstrOption o;
+    w.ui.oilstrPanel->fromScreenTo(o);
+    return o.thickness;
+}
+
+struct PresetUiState
+{
+    bool editable;
+    int shown;
+    bool save;
+    bool del;
+    bool reset;
+    int current;
+    bool changed;
+};
+
+void expectStatePresets(PluginUI const& w, PresetUiState const& s)
+{
+    EXPECT_EQ(w.ui.comboPresets->isEditable(), s.editable);
+    EXPECT_EQ(w.ui.comboPresets->currentIndex(), s.shown);
+    EXPECT_EQ(w.ui.savePreset->isEnabled(), s.save);
+    EXPECT_EQ(w.ui.deletePreset->isEnabled(), s.del);
+    EXPECT_EQ(w.ui.resetParam->isEnabled(), s.reset);
+    EXPECT_EQ(w.chosenPreset(), s.current);
+    EXPECT_EQ(w.isPresetChanged(), s.changed);
+}
+
+QByteArray fileBytesPresets(QString const& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PluginUIPresets, FirstStartListsDefaultShippedSeparatorAndNoUserPresets)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    auto const& list = w->presetList();
+    ASSERT_EQ(PluginUI::builtInPresetCount, 48);
+    ASSERT_EQ(list.size(), 48);
+    EXPECT_EQ(list[0].name(), QStringLiteral("NUVEL Default"));
+    EXPECT_TRUE(list[0].values().isEmpty());
+    EXPECT_EQ(list[1].name(), QStringLiteral("NUVEL Bold Strokes"));
+    EXPECT_TRUE(list[47].name().isEmpty());
+    EXPECT_EQ(list[47].id(), 0);
+    QSet<int> ids;
+    for (int i = 0; i < 47; ++i) {
+        EXPECT_FALSE(list[i].name().isEmpty()) << i;
+        EXPECT_GT(list[i].id(), 0);
+        ids.insert(list[i].id());
+    }
+    EXPECT_EQ(ids.size(), 47);
+
+    // The combo box: one item per entry, the separator as a separator.
+    QComboBox const* combo = w->ui.comboPresets;
+    ASSERT_EQ(combo->count(), 48);
+    for (int i = 0; i < 47; ++i)
+        EXPECT_EQ(combo->itemText(i), list[i].name());
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(47)->isEnabled());
+    EXPECT_EQ(combo->itemData(47, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("separator"));
+    // One picture slot per named shipped entry.
+    EXPECT_EQ(w->presetPictures().size(), 47u);
+
+    // Entry 0 is chosen: the panels show the defaults.
+    expectStatePresets(*w, {false, 0, false, false, false, 0, false});
+    EXPECT_EQ(thicknessOnScreenPresets(*w), Nuvel::Effect::OilstrOption().thickness);
+}
+
+TEST(PluginUIPresets, StateMachineTable)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    int const B = PluginUI::builtInPresetCount;
+    QString const builtIn = w->presetList()[3].name();
+    int const builtInThickness = [&] {
+        Nuvel::Effect::OilstrOption o;
+        Nuvel::Surface::SurfaceOption s;
+        Nuvel::Signature::ArtsignOption a;
+        w->FilterParamsFromPreset(w->presetList()[3], o, s, a, false);
+        return o.thickness;
+    }();
+
+    struct Step
+    {
+        char const* what;
+        std::function<void()> act;
+        PresetUiState state;
+        QString editText; // checked when not null
+    };
+    int const other = builtInThickness == 2 ? 3 : 2;
+    std::vector<Step> const steps = {
+        {"choose a shipped preset", [&] { emit w->ui.comboPresets->activated(3); }, {false, 3, false, false, false, 3, false},
+         builtIn},
+        {"change a value", [&] { changeThicknessPresets(*w, other); }, {true, -1, true, false, true, -1, true},
+         builtIn + QStringLiteral(" (1)")},
+        {"reset returns to the shipped preset", [&] { w->ui.resetParam->click(); },
+         {false, 3, false, false, false, 3, false}, builtIn},
+        {"change again", [&] { changeThicknessPresets(*w, other); }, {true, -1, true, false, true, -1, true}, {}},
+        {"save under the proposed name", [&] { w->ui.savePreset->click(); }, {false, B, false, true, false, B, false},
+         builtIn + QStringLiteral(" (1)")},
+        {"change a user preset", [&] { changeThicknessPresets(*w, other + 1); }, {true, B, true, false, true, B, true},
+         builtIn + QStringLiteral(" (1)")},
+        {"choose the default entry", [&] { emit w->ui.comboPresets->activated(0); },
+         {false, 0, false, false, false, 0, false}, {}},
+        {"choose the user preset", [&] { emit w->ui.comboPresets->activated(B); },
+         {false, B, false, true, false, B, false}, {}},
+    };
+    for (Step const& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (std::string(s.what) == "choose a shipped preset" || std::string(s.what) == "choose the default entry" ||
+            std::string(s.what) == "choose the user preset")
+            w->ui.comboPresets->setCurrentIndex(s.state.shown); // activated follows a selection
+        s.act();
+        expectStatePresets(*w, s.state);
+        if (!s.editText.isNull()) {
+            EXPECT_EQ(w->ui.comboPresets->currentText(), s.editText);
+        }
+    }
+    EXPECT_EQ(w->lastBuiltInPreset(), 3);
+    // The saved preset holds the values changed before the save.
+    EXPECT_EQ(thicknessOnScreenPresets(*w), other);
+    EXPECT_EQ(w->presetList().size(), B + 1);
+}
+
+TEST(PluginUIPresets, SavingUnderAShippedNameAddsANumberedPresetWithoutAsking)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    int const B = PluginUI::builtInPresetCount;
+    changeThicknessPresets(*w, 7);
+    ASSERT_TRUE(w->ui.comboPresets->isEditable());
+    QString const shipped = w->presetList()[5].name();
+    w->ui.comboPresets->setEditText(shipped);
+    DialogAnswerer none({});
+    w->ui.savePreset->click();
+    EXPECT_TRUE(none.seen.isEmpty());
+    ASSERT_EQ(w->presetList().size(), B + 1);
+    EXPECT_EQ(w->presetList()[B].name(), shipped + QStringLiteral(" (1)"));
+    EXPECT_EQ(w->presetList()[5].name(), shipped);
+    EXPECT_EQ(w->chosenPreset(), B);
+
+    // The same name again takes the next number.
+    changeThicknessPresets(*w, 8);
+    w->ui.comboPresets->setEditText(shipped);
+    w->ui.savePreset->click();
+    EXPECT_EQ(w->presetList().last().name(), shipped + QStringLiteral(" (2)"));
+
+    // An empty name saves nothing.
+    changeThicknessPresets(*w, 9);
+    w->ui.comboPresets->setEditText(QString());
+    w->ui.savePreset->click();
+    EXPECT_EQ(w->presetList().size(), B + 2);
+    EXPECT_TRUE(w->isPresetChanged());
+}
+
+TEST(PluginUIPresets, OverwritingAUserPresetAsksFirst)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    int const B = PluginUI::builtInPresetCount;
+    changeThicknessPresets(*w, 7);
+    w->ui.comboPresets->setEditText(QStringLiteral("Mine"));
+    w->ui.savePreset->click();
+    ASSERT_EQ(w->presetList().size(), B + 1);
+    int const id = w->presetList()[B].id();
+
+    struct Case
+    {
+        QDialogButtonBox::StandardButton answer;
+        int thicknessStored;
+        bool changedAfter;
+    };
+    for (Case const& c : {Case{QDialogButtonBox::No, 7, true}, Case{QDialogButtonBox::Yes, 11, false}}) {
+        SCOPED_TRACE(c.answer);
+        changeThicknessPresets(*w, 11);
+        ASSERT_EQ(w->ui.comboPresets->currentText(), QStringLiteral("Mine"));
+        DialogAnswerer answerer({DialogAnswerer::button(c.answer)});
+        w->ui.savePreset->click();
+        ASSERT_TRUE(answerer.done());
+        EXPECT_EQ(answerer.seen, QStringList{QStringLiteral("WarningDlg: Overwrite this preset?")});
+        EXPECT_EQ(w->presetList().size(), B + 1);
+        Nuvel::Effect::OilstrOption o;
+        Nuvel::Surface::SurfaceOption s;
+        Nuvel::Signature::ArtsignOption a;
+        w->FilterParamsFromPreset(w->presetList()[B], o, s, a, false);
+        EXPECT_EQ(o.thickness, c.thicknessStored);
+        EXPECT_EQ(w->isPresetChanged(), c.changedAfter);
+        if (c.answer == QDialogButtonBox::No) {
+            EXPECT_EQ(w->presetList()[B].id(), id);
+            ASSERT_NE(w->ui.comboPresets->lineEdit(), nullptr);
+            EXPECT_EQ(w->ui.comboPresets->lineEdit()->selectedText(), QStringLiteral("Mine"));
+        } else {
+            EXPECT_NE(w->presetList()[B].id(), id);
+        }
+    }
+}
+
+TEST(PluginUIPresets, DeletingTheOnlyUserPresetSelectsTheLastShippedEntry)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    int const B = PluginUI::builtInPresetCount;
+    changeThicknessPresets(*w, 7);
+    w->ui.comboPresets->setEditText(QStringLiteral("Mine"));
+    w->ui.savePreset->click();
+    ASSERT_EQ(w->chosenPreset(), B);
+
+    {
+        DialogAnswerer no({DialogAnswerer::button(QDialogButtonBox::No)});
+        w->ui.deletePreset->click();
+        EXPECT_EQ(no.seen, QStringList{QStringLiteral("WarningDlg: Delete this preset?")});
+        EXPECT_EQ(w->presetList().size(), B + 1);
+    }
+    DialogAnswerer yes({DialogAnswerer::button(QDialogButtonBox::Yes)});
+    w->ui.deletePreset->click();
+    ASSERT_TRUE(yes.done());
+    EXPECT_EQ(w->presetList().size(), B);
+    EXPECT_EQ(w->ui.comboPresets->count(), B);
+    expectStatePresets(*w, {false, B - 2, false, false, false, B - 2, false});
+
+    // Shipped entries cannot be deleted.
+    DialogAnswerer none({});
+    w->my_deletePreset_clicked();
+    EXPECT_TRUE(none.seen.isEmpty());
+    EXPECT_EQ(w->presetList().size(), B);
+}
+
+TEST(PluginUIPresets, SettingsGroupAndRestart)
+{
+    short code = 0;
+    int const B = [&] {
+        auto w = freshWindow(&code);
+        for (char const* name : {"First", "Second", "Third"}) {
+            changeThicknessPresets(*w, 5);
+            w->ui.comboPresets->setEditText(QString::fromLatin1(name));
+            w->ui.savePreset->click();
+        }
+        // Delete the second: the settings are written at the next save.
+        w->ui.comboPresets->setCurrentIndex(PluginUI::builtInPresetCount + 1);
+        emit w->ui.comboPresets->activated(PluginUI::builtInPresetCount + 1);
+        DialogAnswerer yes({DialogAnswerer::button(QDialogButtonBox::Yes)});
+        w->ui.deletePreset->click();
+        EXPECT_EQ(appSettings().value(QStringLiteral("Oilstr/UserPresetCount")).toInt(), 3);
+        // Leave the window with changed values and a typed name.
+        changeThicknessPresets(*w, 13);
+        w->ui.comboPresets->setEditText(QStringLiteral("Typed name"));
+        return PluginUI::builtInPresetCount;
+    }();
+
+    QSettings& s = appSettings();
+    s.beginGroup(QStringLiteral("Oilstr"));
+    QStringList keys = s.allKeys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"Preset1", "Preset2", "UserChangedPreset", "UserCurrentPreset", "UserLastdefPreset",
+                                 "UserPresetCount", "UserScreenPreset"}));
+    EXPECT_EQ(s.value(QStringLiteral("UserPresetCount")).toInt(), 2);
+    EXPECT_TRUE(s.value(QStringLiteral("Preset1")).toString().startsWith(QStringLiteral("name{=}First{;}")));
+    EXPECT_TRUE(s.value(QStringLiteral("Preset2")).toString().startsWith(QStringLiteral("name{=}Third{;}")));
+    EXPECT_TRUE(s.value(QStringLiteral("UserChangedPreset")).toBool());
+    EXPECT_TRUE(s.value(QStringLiteral("UserScreenPreset")).toString().startsWith(QStringLiteral("name{=}Typed name{;}")));
+    s.endGroup();
+
+    // The next window starts with the same presets, values and typed name.
+    auto again = freshWindow(&code, {}, false);
+    ASSERT_EQ(again->presetList().size(), B + 2);
+    EXPECT_EQ(again->presetList()[B].name(), QStringLiteral("First"));
+    EXPECT_EQ(again->presetList()[B + 1].name(), QStringLiteral("Third"));
+    EXPECT_TRUE(again->isPresetChanged());
+    EXPECT_TRUE(again->ui.comboPresets->isEditable());
+    EXPECT_EQ(again->ui.comboPresets->currentText(), QStringLiteral("Typed name"));
+    EXPECT_EQ(thicknessOnScreenPresets(*again), 13);
+    EXPECT_TRUE(again->ui.savePreset->isEnabled());
+}
+
+TEST(PluginUIPresets, StoredStateIsHeldToTheList)
+{
+    struct Case
+    {
+        char const* what;
+        QMap<QString, QVariant> stored;
+        int current;
+        int users;
+    };
+    int const B = 48;
+    QString const good = QStringLiteral("name{=}Good{;}version{=}1.1{;}1263555443{=}5");
+    Case const cases[] = {
+        {"separator moves to the first user preset",
+         {{"Oilstr/UserPresetCount", 1}, {"Oilstr/Preset1", good}, {"Oilstr/UserCurrentPreset", B - 1}}, B, 1},
+        {"separator without user presets becomes 0", {{"Oilstr/UserCurrentPreset", B - 1}}, 0, 0},
+        {"beyond the list becomes 0", {{"Oilstr/UserCurrentPreset", 500}}, 0, 0},
+        {"a text that does not parse ends the reading",
+         {{"Oilstr/UserPresetCount", 3},
+          {"Oilstr/Preset1", good},
+          {"Oilstr/Preset2", QStringLiteral("garbage")},
+          {"Oilstr/Preset3", good}},
+         0,
+         1},
+        {"a count beyond the stored presets stops at the first missing",
+         {{"Oilstr/UserPresetCount", 2000000000}, {"Oilstr/Preset1", good}}, 0, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        short code = 0;
+        auto w = freshWindow(&code, c.stored);
+        EXPECT_EQ(w->chosenPreset(), c.current);
+        EXPECT_EQ(w->presetList().size(), B + c.users);
+        EXPECT_EQ(w->ui.comboPresets->currentIndex(), c.current);
+    }
+}
+
+TEST(PluginUIPresets, ExportThenImportRoundTrip)
+{
+    QTemporaryDir dir;
+    QString const first = dir.filePath(QStringLiteral("mine.corvanta"));
+    QString const second = dir.filePath(QStringLiteral("again.corvanta"));
+    short code = 0;
+    auto exportAll = [](PluginUI& w, QString const& path) {
+        DialogAnswerer answerer({[](QWidget* d) {
+                                     auto* p = qobject_cast<PresetsUI*>(d);
+                                     if (!p || !p->isVisible())
+                                         return false;
+                                     QTimer::singleShot(0, p->btnOk, &QPushButton::click);
+                                     return true;
+                                 },
+                                 DialogAnswerer::fileDialog(path)});
+        w.my_btnSavePresets_clicked();
+        EXPECT_TRUE(answerer.done());
+    };
+    {
+        auto w = freshWindow(&code);
+        int t = 3;
+        for (char const* name : {"Alpha", "Beta", "NUVEL Casual"}) {
+            changeThicknessPresets(*w, t++);
+            w->ui.comboPresets->setEditText(QString::fromLatin1(name));
+            w->ui.savePreset->click();
+        }
+        exportAll(*w, first);
+    }
+    ASSERT_TRUE(QFile::exists(first));
+
+    // Import into a window that has a user preset "Alpha" already: Replace
+    // replaces it, a shipped name gets a number whatever the choice.
+    auto w = freshWindow(&code);
+    int const B = PluginUI::builtInPresetCount;
+    changeThicknessPresets(*w, 20);
+    w->ui.comboPresets->setEditText(QStringLiteral("Alpha"));
+    w->ui.savePreset->click();
+    ASSERT_EQ(w->presetList().size(), B + 1);
+
+    auto importWith = [&](bool rename, bool deleteAll, std::vector<int> const& unchecked) {
+        DialogAnswerer answerer({DialogAnswerer::fileDialog(first), [&](QWidget* d) {
+                                     auto* p = qobject_cast<PresetsUI*>(d);
+                                     if (!p || !p->isVisible())
+                                         return false;
+                                     (rename ? p->btnRename : p->btnReplace)->setChecked(true);
+                                     p->chkDeleteAll->setChecked(deleteAll);
+                                     for (int row : unchecked)
+                                         p->presetList->item(row)->setCheckState(Qt::Unchecked);
+                                     // With nothing ticked OK is off; the dialog is accepted all the same.
+                                     if (p->btnOk->isEnabled())
+                                         QTimer::singleShot(0, p->btnOk, &QPushButton::click);
+                                     else
+                                         QTimer::singleShot(0, p, &QDialog::accept);
+                                     return true;
+                                 }});
+        w->my_btnLoadPresets_clicked();
+        EXPECT_TRUE(answerer.done());
+    };
+    importWith(false, false, {});
+    QStringList names;
+    for (int i = B; i < w->presetList().size(); ++i)
+        names << w->presetList()[i].name();
+    EXPECT_EQ(names, (QStringList{"Alpha", "Beta", "NUVEL Casual (1)"}));
+    EXPECT_EQ(w->chosenPreset(), B + 2);
+    EXPECT_EQ(w->ui.comboPresets->currentIndex(), B + 2);
+    EXPECT_EQ(w->ui.comboPresets->count(), B + 3);
+    for (int i = B; i < w->presetList().size(); ++i)
+        EXPECT_EQ(w->ui.comboPresets->itemText(i), w->presetList()[i].name());
+    Nuvel::Effect::OilstrOption o;
+    Nuvel::Surface::SurfaceOption s;
+    Nuvel::Signature::ArtsignOption a;
+    w->FilterParamsFromPreset(w->presetList()[B], o, s, a, false);
+    EXPECT_EQ(o.thickness, 3); // the imported Alpha replaced the window's
+    EXPECT_EQ(appSettings().value(QStringLiteral("Oilstr/UserPresetCount")).toInt(), 3);
+
+    // A preset named like a shipped one is numbered even with Replace.
+    {
+        QString const shipped = dir.filePath(QStringLiteral("shipped.corvanta"));
+        QFile f(shipped);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE preset_list>\n"
+                "<preset_list version=\"1.0\" useStyle=\"Corvanta\">\n"
+                "<preset name=\"NUVEL Casual\"><oilstr_option id=\"1\"><option id=\"kOTh\" value=\"9\"/>"
+                "</oilstr_option></preset>\n</preset_list>\n");
+        f.close();
+        DialogAnswerer answerer({DialogAnswerer::fileDialog(shipped), [](QWidget* d) {
+                                     auto* p = qobject_cast<PresetsUI*>(d);
+                                     if (!p || !p->isVisible())
+                                         return false;
+                                     p->btnReplace->setChecked(true);
+                                     QTimer::singleShot(0, p->btnOk, &QPushButton::click);
+                                     return true;
+                                 }});
+        w->my_btnLoadPresets_clicked();
+        ASSERT_TRUE(answerer.done());
+        EXPECT_EQ(w->presetList().last().name(), QStringLiteral("NUVEL Casual (2)"));
+        EXPECT_EQ(w->presetList().size(), B + 4);
+        EXPECT_EQ(thicknessOnScreenPresets(*w), 9);
+    }
+
+    // Rename and add: "Alpha" comes in as "Alpha (1)".
+    importWith(true, false, {1, 2});
+    EXPECT_EQ(w->presetList().last().name(), QStringLiteral("Alpha (1)"));
+    EXPECT_EQ(w->presetList().size(), B + 5);
+
+    // Delete all, nothing checked: no user preset is left, the last entry
+    // of the list is chosen and the settings are not written.
+    int const stored = appSettings().value(QStringLiteral("Oilstr/UserPresetCount")).toInt();
+    importWith(false, true, {0, 1, 2});
+    EXPECT_EQ(w->presetList().size(), B);
+    EXPECT_EQ(w->ui.comboPresets->count(), B);
+    EXPECT_EQ(appSettings().value(QStringLiteral("Oilstr/UserPresetCount")).toInt(), stored);
+
+    // Import all into the emptied list, export again: the same bytes.
+    importWith(false, false, {});
+    ASSERT_EQ(w->presetList().size(), B + 3);
+    EXPECT_EQ(w->presetList().last().name(), QStringLiteral("NUVEL Casual (1)"));
+    {
+        DialogAnswerer answerer({[](QWidget* d) {
+                                     auto* p = qobject_cast<PresetsUI*>(d);
+                                     if (!p || !p->isVisible())
+                                         return false;
+                                     QTimer::singleShot(0, p->btnOk, &QPushButton::click);
+                                     return true;
+                                 },
+                                 DialogAnswerer::fileDialog(second)});
+        w->my_btnSavePresets_clicked();
+        ASSERT_TRUE(answerer.done());
+    }
+    EXPECT_EQ(fileBytesPresets(second), fileBytesPresets(first));
+}
+
+TEST(PluginUIPresets, ImportOfABadFileChangesNothing)
+{
+    QTemporaryDir dir;
+    QString const bad = dir.filePath(QStringLiteral("bad.corvanta"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<preset_list version=\"1.0\"><preset name=\"x\">");
+    }
+    short code = 0;
+    auto w = freshWindow(&code);
+    int const B = PluginUI::builtInPresetCount;
+    DialogAnswerer answerer({DialogAnswerer::fileDialog(bad), DialogAnswerer::button(QDialogButtonBox::Ok)});
+    w->my_btnLoadPresets_clicked();
+    ASSERT_TRUE(answerer.done());
+    ASSERT_EQ(answerer.seen.size(), 2);
+    EXPECT_TRUE(answerer.seen[1].startsWith(QStringLiteral("QMessageBox: Parse error in file"))) << answerer.seen[1].toStdString();
+    EXPECT_EQ(w->presetList().size(), B);
+    expectStatePresets(*w, {false, 0, false, false, false, 0, false});
+
+    // A cancelled file dialog does nothing either.
+    DialogAnswerer cancel({DialogAnswerer::fileDialog(QString())});
+    w->my_btnLoadPresets_clicked();
+    EXPECT_TRUE(cancel.done());
+    EXPECT_EQ(w->presetList().size(), B);
+}
+
+TEST(PluginUIPresets, ChoosingWithAnImageRendersThePreviewInTheBeforeView)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    putPicture(*w, 120, 90);
+    w->setToolMode(10, true);
+    int const starts = w->previewStarts();
+    w->ui.comboPresets->setCurrentIndex(2);
+    emit w->ui.comboPresets->activated(2);
+    EXPECT_EQ(w->getToolMode(), 1);
+    EXPECT_TRUE(w->ui.btnBefore->isChecked());
+    EXPECT_FALSE(w->isResultReady());
+    QTest::qWait(50);
+    ASSERT_TRUE(waitForPreview(*w));
+    EXPECT_GT(w->previewStarts(), starts);
+}
