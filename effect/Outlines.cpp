@@ -122,7 +122,10 @@ bool saveOutlinesToFile(QString const& path, SizeT<int> size, LineList const& li
     xmlOutlinesWriter writer;
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
-    return writer.writeFile(&file, size, lines);
+    // A full disk shows only as a failed write or a failed flush at close.
+    bool const written = writer.writeFile(&file, size, lines) && !writer.hasError();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }
 
 bool loadOutlinesFromFile(QString const& path, SizeT<int> size, LineList& lines)

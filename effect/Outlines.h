@@ -42,7 +42,8 @@ public:
 };
 
 // False (no file touched) for an empty path or a size below 1 x 1, or when
-// the file cannot be opened.
+// the file cannot be opened; false as well when writing or flushing it
+// failed (a full disk).
 bool saveOutlinesToFile(QString const& path, Detail::SizeT<int> size, LineList const& lines);
 // On success the list is replaced by the lines read; on failure it stays.
 bool loadOutlinesFromFile(QString const& path, Detail::SizeT<int> size, LineList& lines);

@@ -102,6 +102,16 @@ TEST(Outlines, UnusableArgumentsTouchNothing)
     EXPECT_FALSE(saveOutlinesToFile(dir.filePath(QStringLiteral("no/such/dir/f")), {10, 10}, lines));
 }
 
+TEST(Outlines, FullDiskIsAFailedWrite)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    LineList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines.push_back(LineT<float>(float(i), 2, 3, 4));
+    EXPECT_FALSE(saveOutlinesToFile(QStringLiteral("/dev/full"), {10, 10}, lines));
+}
+
 TEST(Outlines, ReaderToleratesOddContent)
 {
     struct Case { QByteArray xml; int lines; };
