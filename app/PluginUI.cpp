@@ -209,10 +209,12 @@ PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
 
     setToolMode(-1, false);
     setBefore(true);
+    switchHints();
     if (auto* app = qobject_cast<NuvelApplication*>(qApp)) {
         setLang(app->language());
         connect(app, &NuvelApplication::languageChanged, this, &PluginUI::setLang);
     }
+    OnStyleChanged();
 }
 
 PluginUI::~PluginUI()
@@ -225,12 +227,14 @@ PluginUI::~PluginUI()
         filterThread.setCancel();
         filterThread.wait();
     }
-    QSettings& s = settings();
-    s.setValue(QStringLiteral("geometry"), saveGeometry());
-    s.setValue(QStringLiteral("Topbar/isExpanded"), ui.topRollup->isExpanded());
-    s.setValue(QStringLiteral("boxNavgExpanded"), ui.boxNavigator->isExpanded());
-    s.setValue(QStringLiteral("currentColor"), oilBrushColor);
-    savePresets(0);
+    if (qobject_cast<NuvelApplication*>(qApp)) {
+        QSettings& s = settings();
+        s.setValue(QStringLiteral("geometry"), saveGeometry());
+        s.setValue(QStringLiteral("Topbar/isExpanded"), ui.topRollup->isExpanded());
+        s.setValue(QStringLiteral("boxNavgExpanded"), ui.boxNavigator->isExpanded());
+        s.setValue(QStringLiteral("currentColor"), oilBrushColor);
+        savePresets(0);
+    }
     // The process-wide key list must not keep entries of this window.
     removeHotkeysOf(this);
     ui.mainView->SetTool(nullptr);
@@ -1000,13 +1004,4 @@ void PluginUI::setBrushColor(int argb)
     c.setAlpha(255);
     oilBrushColor = c;
     oilBrushTool.setBrushColor(int(c.rgb() & 0xFFFFFFu));
-}
-
-void PluginUI::setLang(QString const&)
-{
-    ui.retranslateUi(this);
-    ui.boxNavigator->setText(tr("Navigator"));
-    QString const title = docName.isEmpty() ? Nuvel::AppVars::applicationName()
-                                            : Nuvel::AppVars::applicationName() + QStringLiteral(" - ") + docName;
-    setWindowTitle(title);
 }

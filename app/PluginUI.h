@@ -21,6 +21,7 @@
 #include "gui/EvalProgressBar.h"
 #include "gui/NuvelStyledPushBTab.h"
 #include "app/ActionSet.h"
+#include "app/OptionsBlock.h"
 #include "effect/BasePreset.h"
 #include "imagewindow/MoveTool.h"
 #include "imagewindow/PreviewRectTool.h"
@@ -160,13 +161,19 @@ public slots:
     void clickedColorButton();
     void unsetTempEyeDropper();
     void setBrushColor(int argb);
+
+    // Options, language, skin, hints, sharing (PluginUIOptions.cpp).
+    void showOption();
     void setLang(QString const& language);
+    void OnStyleChanged();
+    void switchHints();
+    void resizeParamPanel();
+    void OnShowAboutTriggered();
+    void OnPublishClicked(QString const& service);
 
     // Entry points whose behaviour comes with the rest of the window: for
     // now they do nothing but keep their connections in place.
     void saveChanges() {}
-    void showOption() {}
-    void OnPublishClicked(QString const&) {}
     // Outlines (PluginUIOutlines.cpp): export and import of the
     // stroke-direction lines.
     void my_btnLoadOutlines_clicked();
@@ -197,6 +204,17 @@ public:
     // separator (empty name, id 0) at builtInPresetCount - 1, then the
     // user's presets. Every entry but the separator carries an id taken
     // from presetIdCounter; the combo box item i shows entry i.
+    // The three stages' option sets shown in the panels, and showing a set
+    // (choosing the first preset that gives it, if any).
+    void getOptions(Nuvel::sPluginOption& options) const;
+    void setOptions(Nuvel::sPluginOption const& options);
+    // The image to share: the result with the signature drawn in; false
+    // without a host image or when the render it needs was cancelled.
+    bool PublishPrepareDP(Nuvel::DataStorage::DataPyramid& pyramid);
+    // May the window close? Asks about an unapplied result.
+    bool closeQuest();
+    void makeWindowTitle();
+
     // The file both outlines dialogs propose: the outlines folder, the
     // document's name without its last extension, ".direction".
     QString proposedOutlinesPath() const;
@@ -236,6 +254,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QSettings& settings() const;

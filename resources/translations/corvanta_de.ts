@@ -4,6 +4,125 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie eine Vorgabe oder stellen Sie die Striche ein; die Vorschau zeigt das Rechteck. Ausführen malt das ganze Bild, Anwenden gibt es zurück.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Protokollpinsel&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Stellt Teile des Gemäldes oder des Originals wieder her.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Ölpinsel&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Malt mit Ölfarbe in der gewählten Farbe auf das Ergebnis.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Hand-Werkzeug&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Verschiebt den sichtbaren Bildausschnitt. Doppelklick: ganzes Bild zeigen.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Zoom-Werkzeug&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Klicken vergrößert, mit Alt verkleinert. Doppelklick: 100 %.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Protokollpinsel</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Ölpinsel</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Hand-Werkzeug</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Zoom-Werkzeug</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Vorgaben importieren</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Vorgaben exportieren</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Umrisse importieren</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Umrisse exportieren</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Vorgaben importieren&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Liest Vorgaben aus einer Vorgabendatei und fügt sie Ihren Vorgaben hinzu.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Vorgaben exportieren&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Schreibt ausgewählte eigene Vorgaben in eine Vorgabendatei.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Umrisse importieren&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Liest Strichrichtungslinien aus einer Datei; sie passen sich der Bildgröße an.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Umrisse exportieren&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Schreibt die Strichrichtungslinien in eine Datei.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>3D-Pinsel</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D-Pinsel&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Verschiebt die Farbe auf dem Ergebnis und formt ihr Relief.</translation>
+    </message>
+    <message>
+        <source>Painting</source>
+        <translation>Malen</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Malen&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Parameter der Ölstriche: Länge, Dicke, Krümmung und mehr.</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Outlines</source>
+        <translation>Umrisse</translation>
+    </message>
+    <message>
+        <source>Export Outlines</source>
+        <translation>Umrisse exportieren</translation>
+    </message>
+    <message>
+        <source>Import Outlines</source>
+        <translation>Umrisse importieren</translation>
+    </message>
+    <message>
+        <source>There is nothing to save</source>
+        <translation>Es gibt nichts zu speichern</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
         <source>Overwrite this preset?</source>
         <translation>Diese Vorgabe überschreiben?</translation>
     </message>

@@ -4,6 +4,125 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose a preset or set the strokes; the preview shows the rectangle. Run paints the whole image, Apply hands it back.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;History Brush&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Restores parts of the painting or of the original.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Oil Brush&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Paints oil colour of the chosen colour onto the result.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Hand Tool&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Moves the visible part of the image. Double-click: the whole image.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Zoom Tool&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Click to zoom in, with Alt to zoom out. Double-click: 100 %.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>History Brush</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Oil Brush</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Hand Tool</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Zoom Tool</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Import presets</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Export presets</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Import outlines</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Export outlines</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Import presets&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Reads presets from a preset file and adds them to your presets.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Export presets&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Writes chosen presets of your own to a preset file.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Import outlines&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Reads stroke-direction lines from a file; they fit the image whatever its size.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Export outlines&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Writes the stroke-direction lines to a file.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>3D Brush</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D Brush&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Moves the paint of the result and shapes its relief.</translation>
+    </message>
+    <message>
+        <source>Painting</source>
+        <translation>Painting</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Painting&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The oil strokes' parameters: length, thickness, curvature and more.</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Outlines</source>
+        <translation>Outlines</translation>
+    </message>
+    <message>
+        <source>Export Outlines</source>
+        <translation>Export Outlines</translation>
+    </message>
+    <message>
+        <source>Import Outlines</source>
+        <translation>Import Outlines</translation>
+    </message>
+    <message>
+        <source>There is nothing to save</source>
+        <translation>There is nothing to save</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
         <source>Overwrite this preset?</source>
         <translation>Overwrite this preset?</translation>
     </message>

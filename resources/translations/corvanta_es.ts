@@ -4,6 +4,125 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Elija un ajuste o ajuste los trazos; la vista previa muestra el rectángulo. Ejecutar pinta toda la imagen, Aplicar la devuelve.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pincel de historia&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Restaura partes de la pintura o del original.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pincel de óleo&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Pinta al óleo con el color elegido sobre el resultado.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Herramienta Mano&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desplaza la parte visible de la imagen. Doble clic: ver toda la imagen.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Herramienta Zoom&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Clic para ampliar, con Alt para reducir. Doble clic: 100 %.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Pincel de historia</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Pincel de óleo</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Herramienta Mano</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Herramienta Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importar ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exportar ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importar contornos</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exportar contornos</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Importar ajustes preestablecidos&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Lee ajustes de un archivo y los añade a sus ajustes.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Exportar ajustes preestablecidos&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Escribe los ajustes propios elegidos en un archivo.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Importar contornos&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Lee líneas de dirección de trazo de un archivo; se ajustan al tamaño de la imagen.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Exportar contornos&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Escribe las líneas de dirección de trazo en un archivo.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>Pincel 3D</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pincel 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desplaza la pintura del resultado y modela su relieve.</translation>
+    </message>
+    <message>
+        <source>Painting</source>
+        <translation>Pintura</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pintura&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Los parámetros de los trazos al óleo: longitud, grosor, curvatura y más.</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Outlines</source>
+        <translation>Contornos</translation>
+    </message>
+    <message>
+        <source>Export Outlines</source>
+        <translation>Exportar contornos</translation>
+    </message>
+    <message>
+        <source>Import Outlines</source>
+        <translation>Importar contornos</translation>
+    </message>
+    <message>
+        <source>There is nothing to save</source>
+        <translation>No hay nada que guardar</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
         <source>Overwrite this preset?</source>
         <translation>¿Sobrescribir este ajuste preestablecido?</translation>
     </message>

@@ -4,6 +4,125 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choisissez un préréglage ou réglez les traits ; l'aperçu montre le rectangle. Lancer peint toute l'image, Appliquer la renvoie.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pinceau d'historique&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Restaure des parties de la peinture ou de l'original.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pinceau à huile&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Peint à l'huile avec la couleur choisie sur le résultat.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Outil Main&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Déplace la partie visible de l'image. Double-clic : toute l'image.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Outil Zoom&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cliquez pour agrandir, avec Alt pour réduire. Double-clic : 100 %.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Pinceau d'historique</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Pinceau à huile</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Outil Main</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Outil Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importer des préréglages</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exporter des préréglages</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importer des contours</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exporter les contours</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Importer des préréglages&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Lit des préréglages dans un fichier et les ajoute aux vôtres.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Exporter des préréglages&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Écrit les préréglages choisis dans un fichier.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Importer des contours&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Lit des lignes de direction des traits dans un fichier ; elles s'adaptent à la taille de l'image.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Exporter les contours&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Écrit les lignes de direction des traits dans un fichier.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>Pinceau 3D</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pinceau 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Déplace la peinture du résultat et modèle son relief.</translation>
+    </message>
+    <message>
+        <source>Painting</source>
+        <translation>Peinture</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Peinture&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Les paramètres des traits à l'huile : longueur, épaisseur, courbure et plus.</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Outlines</source>
+        <translation>Contours</translation>
+    </message>
+    <message>
+        <source>Export Outlines</source>
+        <translation>Exporter les contours</translation>
+    </message>
+    <message>
+        <source>Import Outlines</source>
+        <translation>Importer des contours</translation>
+    </message>
+    <message>
+        <source>There is nothing to save</source>
+        <translation>Il n'y a rien à enregistrer</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
         <source>Overwrite this preset?</source>
         <translation>Remplacer ce préréglage ?</translation>
     </message>

@@ -4,6 +4,125 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Scegli un preset o regola i tratti; l'anteprima mostra il rettangolo. Esegui dipinge l'intera immagine, Applica la restituisce.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pennello storia&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ripristina parti del dipinto o dell'originale.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pennello a olio&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Dipinge a olio con il colore scelto sul risultato.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Strumento Mano&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Sposta la parte visibile dell'immagine. Doppio clic: tutta l'immagine.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Strumento Zoom&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Clic per ingrandire, con Alt per ridurre. Doppio clic: 100%.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Pennello storia</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Pennello a olio</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Strumento Mano</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Strumento Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importa preset</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Esporta preset</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importa contorni</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Esporta contorni</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Importa preset&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Legge i preset da un file e li aggiunge ai tuoi.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Esporta preset&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Scrive i preset scelti in un file.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Importa contorni&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Legge le linee di direzione dei tratti da un file; si adattano alle dimensioni dell'immagine.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Esporta contorni&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Scrive le linee di direzione dei tratti in un file.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>Pennello 3D</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pennello 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Sposta il colore del risultato e ne modella il rilievo.</translation>
+    </message>
+    <message>
+        <source>Painting</source>
+        <translation>Pittura</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pittura&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;I parametri dei tratti a olio: lunghezza, spessore, curvatura e altro.</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Outlines</source>
+        <translation>Contorni</translation>
+    </message>
+    <message>
+        <source>Export Outlines</source>
+        <translation>Esporta contorni</translation>
+    </message>
+    <message>
+        <source>Import Outlines</source>
+        <translation>Importa contorni</translation>
+    </message>
+    <message>
+        <source>There is nothing to save</source>
+        <translation>Non c'è nulla da salvare</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
         <source>Overwrite this preset?</source>
         <translation>Sovrascrivere questo preset?</translation>
     </message>

@@ -4,6 +4,125 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;プリセットを選ぶかストロークを調整してください。プレビューは四角形の中に表示されます。実行で画像全体を描き、適用で戻します。</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;ヒストリーブラシ&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;絵や元の画像の一部を元に戻します。</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;油彩ブラシ&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;選んだ色の油絵の具で結果に描きます。</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;手のひらツール&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;画像の表示部分を動かします。ダブルクリックで全体表示。</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;ズームツール&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;クリックで拡大、Alt を押しながらで縮小。ダブルクリックで 100%。</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>ヒストリーブラシ</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>油彩ブラシ</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>手のひらツール</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>ズームツール</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>プリセットを読み込む</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>プリセットを書き出す</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>アウトラインを読み込む</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>アウトラインを書き出す</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;プリセットを読み込む&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ファイルからプリセットを読み込み、ユーザープリセットに追加します。</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;プリセットを書き出す&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;選んだユーザープリセットをファイルに書き出します。</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;アウトラインを読み込む&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ファイルからストローク方向の線を読み込みます。線は画像サイズに合わせられます。</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;アウトラインを書き出す&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ストローク方向の線をファイルに書き出します。</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>3D ブラシ</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D ブラシ&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;結果の絵の具を動かし、その凹凸を形作ります。</translation>
+    </message>
+    <message>
+        <source>Painting</source>
+        <translation>ペイント</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;ペイント&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;油彩ストロークのパラメーター: 長さ、太さ、曲がりなど。</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Outlines</source>
+        <translation>アウトライン</translation>
+    </message>
+    <message>
+        <source>Export Outlines</source>
+        <translation>アウトラインを書き出す</translation>
+    </message>
+    <message>
+        <source>Import Outlines</source>
+        <translation>アウトラインを読み込む</translation>
+    </message>
+    <message>
+        <source>There is nothing to save</source>
+        <translation>保存するものがありません</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
         <source>Overwrite this preset?</source>
         <translation>このプリセットを上書きしますか?</translation>
     </message>

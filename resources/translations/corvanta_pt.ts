@@ -4,6 +4,125 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Escolha uma predefinição ou ajuste os traços; a pré-visualização mostra o retângulo. Executar pinta a imagem inteira, Aplicar devolve-a.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pincel de histórico&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Restaura partes da pintura ou do original.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pincel de óleo&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Pinta a óleo com a cor escolhida sobre o resultado.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Ferramenta Mão&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desloca a parte visível da imagem. Duplo clique: imagem inteira.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Ferramenta Zoom&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Clique para ampliar, com Alt para reduzir. Duplo clique: 100 %.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Pincel de histórico</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Pincel de óleo</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Ferramenta Mão</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Ferramenta Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importar predefinições</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exportar predefinições</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importar contornos</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exportar contornos</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Importar predefinições&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Lê predefinições de um ficheiro e junta-as às suas.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Exportar predefinições&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Escreve as predefinições escolhidas num ficheiro.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Importar contornos&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Lê linhas de direção dos traços de um ficheiro; ajustam-se ao tamanho da imagem.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Exportar contornos&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Escreve as linhas de direção dos traços num ficheiro.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>Pincel 3D</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pincel 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desloca a tinta do resultado e molda o seu relevo.</translation>
+    </message>
+    <message>
+        <source>Painting</source>
+        <translation>Pintura</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pintura&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Os parâmetros dos traços a óleo: comprimento, espessura, curvatura e mais.</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Outlines</source>
+        <translation>Contornos</translation>
+    </message>
+    <message>
+        <source>Export Outlines</source>
+        <translation>Exportar contornos</translation>
+    </message>
+    <message>
+        <source>Import Outlines</source>
+        <translation>Importar contornos</translation>
+    </message>
+    <message>
+        <source>There is nothing to save</source>
+        <translation>Não há nada para guardar</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
         <source>Overwrite this preset?</source>
         <translation>Substituir esta predefinição?</translation>
     </message>

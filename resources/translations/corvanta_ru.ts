@@ -4,6 +4,125 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Выберите набор или настройте мазки; просмотр показывает прямоугольник. «Запуск» пишет всё изображение, «Применить» возвращает его.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Архивная кисть&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Восстанавливает части картины или оригинала.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Масляная кисть&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Пишет масляной краской выбранного цвета по результату.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Рука&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Сдвигает видимую часть изображения. Двойной щелчок: всё изображение.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Масштаб&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Щелчок увеличивает, с Alt уменьшает. Двойной щелчок: 100 %.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Архивная кисть</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Масляная кисть</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Рука</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Масштаб</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Импорт наборов</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Экспорт наборов</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Импорт контуров</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Экспорт контуров</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Импорт наборов&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Читает наборы из файла и добавляет их к вашим.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Экспорт наборов&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Записывает выбранные наборы в файл.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Импорт контуров&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Читает линии направления мазков из файла; они подстраиваются под размер изображения.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Экспорт контуров&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Записывает линии направления мазков в файл.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>3D-кисть</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D-кисть&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Сдвигает краску на результате и лепит её рельеф.</translation>
+    </message>
+    <message>
+        <source>Painting</source>
+        <translation>Живопись</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Живопись&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметры масляных мазков: длина, толщина, изгиб и другие.</translation>
+    </message>
+</context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Outlines</source>
+        <translation>Контуры</translation>
+    </message>
+    <message>
+        <source>Export Outlines</source>
+        <translation>Экспорт контуров</translation>
+    </message>
+    <message>
+        <source>Import Outlines</source>
+        <translation>Импорт контуров</translation>
+    </message>
+    <message>
+        <source>There is nothing to save</source>
+        <translation>Нечего сохранять</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
         <source>Overwrite this preset?</source>
         <translation>Перезаписать этот набор?</translation>
     </message>

@@ -99,7 +99,7 @@ TEST(PluginUIWindow, InitialStateAfterConstruction)
     EXPECT_EQ(w->minimumSize(), QSize(700, 600));
     EXPECT_EQ(ui.frameRight->minimumWidth(), 270);
     ASSERT_EQ(ui.tabWidget->count(), 3);
-    EXPECT_EQ(ui.tabWidget->tabText(0), QStringLiteral("Oil"));
+    EXPECT_EQ(ui.tabWidget->tabText(0), QStringLiteral("Painting")); // the form says "Oil"; the language set-up names it
     EXPECT_EQ(ui.tabWidget->tabText(1), QStringLiteral("Text"));
     EXPECT_EQ(ui.tabWidget->tabText(2), QStringLiteral("Canvas"));
     EXPECT_EQ(ui.tabWidget->indexOf(ui.pageVarying), -1);

@@ -1,0 +1,357 @@
+// The editor window's options: the three stages' option sets exchanged with
+// the filter entry, the consequences of the options dialog, the language
+// and skin switches, the hint panels, the About box, sharing the result and
+// the question asked when the window closes.
+#include "app/PluginUI.h"
+
+#include "app/AboutWindow.h"
+#include "app/AppVars.h"
+#include "app/HostLoadThread.h"
+#include "app/HotKeys.h"
+#include "app/NuvelApplication.h"
+#include "app/OptionsUI.h"
+#include "app/ProgressObject.h"
+#include "RPC/glue/HostDocument.h"
+#include "RPC/glue/HostServices.h"
+#include "gui/CommonText.h"
+#include "gui/GuiUtils.h"
+#include "publish/PublishDialog.h"
+#include "publish/PublisherFactory.h"
+#include "style/Skin.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QSettings>
+#include <QThread>
+#include <QTimer>
+
+using Nuvel::Effect::DataUtils;
+using Nuvel::Effect::OilstrOption;
+
+namespace {
+
+void processNonInputOptions()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// A hint text for the dark hint panels: the hint colour of the catalogues
+// becomes white.
+QString whiteHint(QString text)
+{
+    return text.replace(QStringLiteral("<FONT COLOR=\"#18115A\">"), QStringLiteral("<FONT COLOR=\"white\">"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Option sets
+
+void PluginUI::getOptions(Nuvel::sPluginOption& o) const
+{
+    ui.oilstrPanel->fromScreenTo(o.oilstr);
+    ui.varyingPanel->fromScreenTo(o.oilstr.varying);
+    ui.surfacePanel->fromScreenTo(o.surface);
+    ui.artsignPanel->fromScreenTo(o.artsign);
+}
+
+void PluginUI::setOptions(Nuvel::sPluginOption const& o)
+{
+    Nuvel::sPluginOption shown;
+    getOptions(shown);
+    if (shown.oilstr == o.oilstr && shown.surface == o.surface && shown.artsign == o.artsign)
+        return;
+
+    currentPreset = -1;
+    for (int i = 0; i < presets.size(); ++i) {
+        Nuvel::Effect::BasePreset const& preset = presets[i];
+        if (preset.name().isEmpty())
+            continue;
+        Nuvel::sPluginOption fromPreset;
+        FilterParamsFromPreset(preset, fromPreset.oilstr, fromPreset.surface, fromPreset.artsign, false);
+        if (fromPreset.oilstr == o.oilstr && fromPreset.surface == o.surface && fromPreset.artsign == o.artsign) {
+            currentPreset = i;
+            break;
+        }
+    }
+    presetChanged = currentPreset < 0;
+    ui.comboPresets->setCurrentIndex(currentPreset);
+    if (currentPreset >= 0) {
+        setCurrentPreset(currentPreset, false);
+        return;
+    }
+    updating = true;
+    ui.oilstrPanel->toScreenFrom(o.oilstr);
+    ui.varyingPanel->toScreenFrom(o.oilstr.varying);
+    ui.surfacePanel->toScreenFrom(o.surface);
+    ui.artsignPanel->toScreenFrom(o.artsign);
+    if (o.artsign.enabled)
+        ui.artsignPanel->signRemakeImage();
+    updating = false;
+    my_optionValueChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Options dialog
+
+void PluginUI::showOption()
+{
+    QSettings& s = settings();
+    int const oldSide = s.value(QStringLiteral("PreviewRectSize"), 300).toInt();
+    int const oldLimit = s.value(QStringLiteral("MaxMegaPixels"), 2).toInt();
+    bool const oldLock = s.value(QStringLiteral("Topbar/LockPanel"), true).toBool();
+    QString const oldStyle = s.value(QStringLiteral("Style"), QStringLiteral("Unknown")).toString();
+    {
+        OptionsUI dialog(this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    processNonInputOptions();
+
+    bool const lock = s.value(QStringLiteral("Topbar/LockPanel"), true).toBool();
+    if (lock != oldLock)
+        ui.topRollup->setEnableRollup(!lock);
+    if (s.value(QStringLiteral("Style"), QStringLiteral("Unknown")).toString() != oldStyle)
+        OnStyleChanged();
+    switchHints();
+
+    int const side = s.value(QStringLiteral("PreviewRectSize"), 300).toInt();
+    int const limit = s.value(QStringLiteral("MaxMegaPixels"), 2).toInt();
+    bool recomputed = false;
+    if (side != oldSide) {
+        if (hostImageLoaded()) {
+            previewRectTool.setEffectRect(recalcPreviewSize(previewRectTool.EffectRect(), false), false);
+            recomputed = true;
+        } else {
+            previewRectTool.setEffectRect(Nuvel::IRect(0, 0, side, side), false);
+        }
+    }
+    bool reloading = false;
+    if (limit != oldLimit && filterRecord) {
+        Nuvel::IRect const bounds = Nuvel::Host::documentBounds();
+        double const megaPixels = double(bounds.width()) * double(bounds.height()) / double(1 << 20);
+        if (megaPixels > oldLimit || megaPixels > limit) {
+            reloading = true;
+            loadHostImage();
+        }
+    }
+    if (recomputed && !reloading && ui.mainView->Tool() == &previewRectTool)
+        recalcPreview();
+}
+
+// ---------------------------------------------------------------------------
+// Language, skin, hints
+
+void PluginUI::setLang(QString const& language)
+{
+    if (language.isEmpty())
+        return;
+    ui.retranslateUi(this);
+
+    using namespace Nuvel::GUI;
+    struct Common
+    {
+        QAbstractButton* button;
+        CommonButton id;
+    };
+    for (Common const& c : {Common{ui.btnLink, CB_HomePage}, Common{ui.btnShare, CB_Share}, Common{ui.btnUndo, CB_Undo},
+                            Common{ui.btnRedo, CB_Redo}, Common{ui.btnRun, CB_Run}, Common{ui.btnOK, CB_Apply},
+                            Common{ui.btnInfo, CB_About}, Common{ui.btnHelp, CB_Help},
+                            Common{ui.btnOption, CB_Preferences}})
+        setCommonText(c.button, c.id);
+
+    auto tip = [](QAbstractButton* b, char const* context, char const* toolTip, char const* disambiguation,
+                  char const* statusContext, char const* statusTip) {
+        if (!b)
+            return;
+        b->setToolTip(QCoreApplication::translate(context, toolTip, disambiguation));
+        b->setStatusTip(QCoreApplication::translate(statusContext, statusTip));
+    };
+    tip(loadPresetBtn, "PluginUIClass", "Import presets", "TOOLTIP", "PluginUIClass", "BTN_LOAD_PRESET_HINT");
+    tip(savePresetBtn, "PluginUIClass", "Export presets", "TOOLTIP", "PluginUIClass", "BTN_SAVE_PRESET_HINT");
+    tip(loadStrokeBtn, "PluginUIClass", "Import outlines", "TOOLTIP", "PluginUIClass", "BTN_LOAD_OUTLINES_HINT");
+    tip(saveStrokeBtn, "PluginUIClass", "Export outlines", "TOOLTIP", "PluginUIClass", "BTN_SAVE_OUTLINES_HINT");
+
+    ui.boxNavigator->setText(QCoreApplication::translate("Nuvel::DataView::Navigator", "Navigator"));
+    ui.boxNavigator->setStatusTip(QCoreApplication::translate("Nuvel::DataView::Navigator", "NAVIGATOR_HINT"));
+
+    tip(ui.btnHistoryTool, "UndoRedo", "History Brush", nullptr, "DocumentTools", "HINT_HistoryBrush");
+    tip(ui.btnOilBrush, "UndoRedo", "Oil Brush", nullptr, "DocumentTools", "HINT_ArtBrush");
+    tip(ui.btnHandTool, "UndoRedo", "Hand Tool", nullptr, "DocumentTools", "HINT_HandTool");
+    tip(ui.btnZoomTool, "UndoRedo", "Zoom Tool", nullptr, "DocumentTools", "HINT_ZoomTool");
+    tip(ui.btnRefBrush, "PluginUIClass", "3D Brush", nullptr, "PluginUIClass", "HINT_3DBrush");
+
+    makeWindowTitle();
+    initTooltipHotkeys();
+
+    QString const start = whiteHint(tr("startTEXT"));
+    ui.PLtextInfo->setHtml(start);
+    ui.PLtextInfo2->setHtml(start);
+    ui.mainView->setStatusTip(start);
+
+    ui.tabWidget->setTabText(0, QCoreApplication::translate("PluginUIClass", "Painting"));
+    ui.tabWidget->setStatusTip(QCoreApplication::translate("PluginUIClass", "Hint_Oilstr"));
+
+    if (runProgressBar)
+        runProgressBar->retranslateUi();
+    if (progressBar)
+        progressBar->retranslateUi();
+    ui.tabWidget->setCurrentIndex(0);
+    QTimer::singleShot(0, this, &PluginUI::resizeParamPanel);
+}
+
+void PluginUI::resizeParamPanel()
+{
+    int w = 0;
+    for (QWidget* page : {static_cast<QWidget*>(ui.stackedParams), static_cast<QWidget*>(ui.pageParams),
+                          static_cast<QWidget*>(ui.pageSign), static_cast<QWidget*>(ui.pageSurface)})
+        w = std::max(w, page->sizeHint().width());
+    ui.frameRight->setMinimumWidth(std::max(270, w + 11));
+}
+
+void PluginUI::makeWindowTitle()
+{
+    QString const base = QStringLiteral("%1 %2 v.%3")
+                             .arg(Nuvel::AppVars::companyName(), Nuvel::AppVars::applicationName(),
+                                  Nuvel::AppVars::applicationVersion());
+    if (docName.isEmpty() || !filterRecord) {
+        setWindowTitle(base);
+        return;
+    }
+    Nuvel::IRect const bounds = Nuvel::Host::documentBounds();
+    setWindowTitle(QStringLiteral("%1 - %2 (%3x%4)")
+                       .arg(base, docName, QString::number(bounds.width()), QString::number(bounds.height())));
+}
+
+void PluginUI::OnStyleChanged()
+{
+    using Nuvel::Style::Skin::getColor;
+    QColor const lines = getColor(Nuvel::Style::Skin::SepartingLines, QColor(112, 112, 112));
+    for (QFrame* f : {ui.line, ui.line_bottom, ui.line_left_bottom, ui.maskLine}) {
+        QPalette p = f->palette();
+        p.setColor(QPalette::All, QPalette::WindowText, lines);
+        f->setPalette(p);
+    }
+    QColor const hintBase = getColor(Nuvel::Style::Skin::HintBackground, QColor(136, 136, 136));
+    QColor const hintText = getColor(Nuvel::Style::Skin::HintText, QColor(Qt::white));
+    for (QWidget* hint : {static_cast<QWidget*>(ui.PLtextInfo), static_cast<QWidget*>(ui.PLtextInfo2)}) {
+        QPalette p = hint->palette();
+        p.setColor(QPalette::All, QPalette::Base, hintBase);
+        p.setColor(QPalette::All, QPalette::Text, hintText);
+        hint->setPalette(p);
+    }
+    {
+        QPalette p = ui.toolsPanel->palette();
+        p.setColor(QPalette::WindowText, palette().color(QPalette::Light));
+        ui.toolsPanel->setPalette(p);
+    }
+    ui.zipviewComponent->setPalette(palette());
+    QPalette bars = palette();
+    bars.setColor(QPalette::All, QPalette::Window, palette().color(QPalette::Window));
+    if (progressBar)
+        progressBar->setPalette(bars);
+    if (runProgressBar)
+        runProgressBar->setPalette(bars);
+}
+
+void PluginUI::switchHints()
+{
+    int const mode = settings().value(QStringLiteral("HintsMode"), 0).toInt();
+    ui.PLtextInfo->setVisible(mode == 0);
+    ui.PLtextInfo2->setVisible(mode == 1);
+    ui.line_left_bottom->setVisible(mode == 1);
+}
+
+void PluginUI::OnShowAboutTriggered()
+{
+    qApp->removeEventFilter(this);
+    Nuvel::showAboutWindow(this);
+    qApp->installEventFilter(this);
+}
+
+// ---------------------------------------------------------------------------
+// Sharing
+
+bool PluginUI::PublishPrepareDP(Nuvel::DataStorage::DataPyramid& pyramid)
+{
+    if (!hostImageLoaded())
+        return false;
+    if (!resultReady) {
+        runFilter(false);
+        if (!resultReady)
+            return false;
+    }
+    pyramid = dataUtils.resultPyramid();
+    Nuvel::Signature::ArtsignOption sign;
+    ui.artsignPanel->fromScreenTo(sign);
+    if (sign.enabled) {
+        ui.artsignPanel->signRemakeImage();
+        ui.artsignPanel->renderer().signApplyTo(pyramid);
+    }
+    return true;
+}
+
+void PluginUI::OnPublishClicked(QString const& service)
+{
+    Nuvel::DataStorage::DataPyramid pyramid;
+    if (!PublishPrepareDP(pyramid))
+        return;
+    Nuvel::Publish::PublishDialog* dialog = Nuvel::Publish::MakePublishDialog(service, this);
+    if (!dialog)
+        return;
+    dialog->SetDataSource(Nuvel::Document::shared_ptr<Nuvel::Document::MetaData>(), pyramid);
+    dialog->exec();
+    dialog->deleteLater();
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+bool PluginUI::closeQuest()
+{
+    if (!hostImageLoaded())
+        return true;
+    if (filterThread.isRunning()) {
+        askStopProcessing();
+        return false;
+    }
+    while (previewThread->isRunning()) {
+        if (previewThread->progress)
+            previewThread->progress->setCanceled(true);
+        previewThread->wait();
+        processNonInputOptions();
+    }
+    if (hostLoadThread->isRunning()) {
+        if (hostLoadThread->progress)
+            hostLoadThread->progress->setCanceled(true);
+        hostLoadThread->wait();
+    }
+    if (result && *result == 0)
+        return true;
+    if (!resultReady)
+        return true;
+    switch (Nuvel::GUI::askSaveChanges(this, QString())) {
+    case QMessageBox::Save:
+        saveChanges();
+        return true;
+    case QMessageBox::Cancel:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void PluginUI::closeEvent(QCloseEvent* event)
+{
+    if (closeQuest()) {
+        event->accept();
+        // Ends the loop the filter entry runs for the window. Without a loop
+        // there is nothing to end, and a quit then would end every later
+        // modal dialog of the process at once.
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::quit();
+    } else {
+        event->ignore();
+    }
+}

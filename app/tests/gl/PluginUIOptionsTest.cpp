@@ -1,0 +1,384 @@
+// The editor window's options: option sets in and out, the options
+// dialog's consequences (hints, top bar lock, preview size, skin), the
+// language switch at run time, the title, sharing and the closing question.
+#include "EditorTestSupport.h"
+
+#include "app/OptionsUI.h"
+#include "app/OptionsUIForm.h"
+#include "app/SkinSetting.h"
+#include "gui/NuvelParam.h"
+#include "publish/PublishDialog.h"
+#include "publish/SignInBrowser.h"
+#include "style/Skin.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace editortest;
+
+namespace {
+
+bool runUntilOptions(DialogAnswerer const& a, int ms = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!a.done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return a.done();
+}
+
+// Answers the options dialog: `edit` changes its controls, then OK.
+DialogAnswerer::Step optionsDialogStep(std::function<void(Ui_OptionsUIClass&)> edit)
+{
+    return [edit](QWidget* w) {
+        auto* d = qobject_cast<OptionsUI*>(w);
+        if (!d || !d->isVisible())
+            return false;
+        edit(*d->form());
+        QTimer::singleShot(0, d, &OptionsUI::on_btnOk_clicked);
+        return true;
+    };
+}
+
+// Clicks a button of the closing question by its object name.
+DialogAnswerer::Step closingAnswer(char const* name)
+{
+    return [name](QWidget* w) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        if (!b)
+            return false;
+        QTimer::singleShot(0, b, &QPushButton::click);
+        return true;
+    };
+}
+
+Nuvel::sPluginOption presetOptions(PluginUI const& w, int index)
+{
+    Nuvel::sPluginOption o;
+    w.FilterParamsFromPreset(w.presetList()[index], o.oilstr, o.surface, o.artsign, false);
+    return o;
+}
+
+bool sameOptions(Nuvel::sPluginOption const& a, Nuvel::sPluginOption const& b)
+{
+    return a.oilstr == b.oilstr && a.surface == b.surface && a.artsign == b.artsign;
+}
+
+// A sign-in browser that shows and loads nothing.
+class QuietBrowserOptions : public Nuvel::Publish::SignInBrowser
+{
+public:
+    using SignInBrowser::SignInBrowser;
+    QWidget* widget() override { return nullptr; }
+    void load(QUrl const&) override {}
+    void stop() override {}
+    void back() override {}
+    bool canGoBack() const override { return false; }
+};
+
+} // namespace
+
+TEST(PluginUIOptions, SetOptionsChoosesTheMatchingPresetOrShowsTheValues)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    int const B = PluginUI::builtInPresetCount;
+    // A shipped preset whose values no earlier entry gives.
+    int chosen = -1;
+    for (int i = 1; i < B - 1 && chosen < 0; ++i) {
+        bool unique = true;
+        for (int j = 0; j < i; ++j)
+            unique = unique && !sameOptions(presetOptions(*w, i), presetOptions(*w, j));
+        if (unique && !sameOptions(presetOptions(*w, i), Nuvel::sPluginOption()))
+            chosen = i;
+    }
+    ASSERT_GT(chosen, 0);
+
+    struct Case
+    {
+        char const* what;
+        Nuvel::sPluginOption options;
+        int preset;
+        bool changed;
+    };
+    Nuvel::sPluginOption other = presetOptions(*w, chosen);
+    other.oilstr.thickness = other.oilstr.thickness == 7 ? 8 : 7;
+    other.oilstr.curvature = 37;
+    Case const cases[] = {
+        {"a shipped preset's values", presetOptions(*w, chosen), chosen, false},
+        {"other values", other, -1, true},
+        {"the defaults are entry 0", presetOptions(*w, 0), 0, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->setOptions(c.options);
+        EXPECT_EQ(w->chosenPreset(), c.preset);
+        EXPECT_EQ(w->isPresetChanged(), c.changed);
+        EXPECT_EQ(w->ui.comboPresets->currentIndex(), c.preset);
+        EXPECT_EQ(w->ui.comboPresets->isEditable(), c.changed);
+        Nuvel::sPluginOption shown;
+        w->getOptions(shown);
+        EXPECT_TRUE(sameOptions(shown, c.options));
+    }
+
+    // The options already on screen: nothing is chosen again, nothing renders.
+    putPicture(*w, 80, 60);
+    w->setOptions(other);
+    ASSERT_EQ(w->chosenPreset(), -1);
+    w->ui.comboPresets->setEditText(QStringLiteral("typed"));
+    int const starts = w->previewStarts();
+    w->setOptions(other);
+    EXPECT_EQ(w->ui.comboPresets->currentText(), QStringLiteral("typed"));
+    QTest::qWait(30);
+    EXPECT_EQ(w->previewStarts(), starts);
+}
+
+TEST(PluginUIOptions, OptionsDialogConsequences)
+{
+    short code = 0;
+    auto w = freshWindow(&code, {{"Topbar/LockPanel", true}});
+    w->loadOnFirstShow = false;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+
+    struct Case
+    {
+        char const* what;
+        std::function<void(Ui_OptionsUIClass&)> edit;
+        bool rightHint, leftHint, rollup;
+    };
+    Case const cases[] = {
+        {"hints left, panel unlocked",
+         [](Ui_OptionsUIClass& f) {
+             f.btnHintsOnLeft->setChecked(true);
+             f.chkLockTopPanel->setChecked(false);
+         },
+         false, true, true},
+        {"no hints", [](Ui_OptionsUIClass& f) { f.btnHintsNone->setChecked(true); }, false, false, true},
+        {"hints right, panel locked",
+         [](Ui_OptionsUIClass& f) {
+             f.btnHintsOnRight->setChecked(true);
+             f.chkLockTopPanel->setChecked(true);
+         },
+         true, false, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogAnswerer answerer({optionsDialogStep(c.edit)});
+        w->showOption();
+        ASSERT_TRUE(answerer.done());
+        EXPECT_EQ(w->ui.PLtextInfo->isVisibleTo(w.get()), c.rightHint);
+        EXPECT_EQ(w->ui.PLtextInfo2->isVisibleTo(w.get()), c.leftHint);
+        EXPECT_EQ(w->ui.line_left_bottom->isVisibleTo(w.get()), c.leftHint);
+        EXPECT_EQ(w->ui.topRollup->isRollupEnabled(), c.rollup);
+    }
+
+    // The preview size: the rectangle is resized around its centre and a
+    // new preview is rendered when the preview tool is on.
+    putPicture(*w, 800, 600);
+    w->setToolMode(1, true);
+    ASSERT_TRUE(waitForPreview(*w));
+    Nuvel::IRect const before = w->previewTool().EffectRect();
+    ASSERT_EQ(before.width(), 300);
+    int const starts = w->previewStarts();
+    DialogAnswerer bigger({optionsDialogStep([](Ui_OptionsUIClass& f) { f.previewSize->setIntValue(400); })});
+    w->showOption();
+    ASSERT_TRUE(bigger.done());
+    Nuvel::IRect const after = w->previewTool().EffectRect();
+    EXPECT_EQ(after.width(), 400);
+    EXPECT_EQ(after.height(), 400);
+    EXPECT_NEAR((after.left + after.right) / 2.0, (before.left + before.right) / 2.0, 1.0);
+    EXPECT_NEAR((after.top + after.bottom) / 2.0, (before.top + before.bottom) / 2.0, 1.0);
+    EXPECT_EQ(w->previewStarts(), starts + 1);
+    ASSERT_TRUE(waitForPreview(*w));
+
+    // Cancel changes nothing.
+    DialogAnswerer cancel({[](QWidget* d) {
+        auto* o = qobject_cast<OptionsUI*>(d);
+        if (!o || !o->isVisible())
+            return false;
+        o->form()->btnHintsNone->setChecked(true);
+        QTimer::singleShot(0, o, &OptionsUI::on_btnCancel_clicked);
+        return true;
+    }});
+    w->showOption();
+    ASSERT_TRUE(cancel.done());
+    EXPECT_TRUE(w->ui.PLtextInfo->isVisibleTo(w.get()));
+    w->hide();
+}
+
+TEST(PluginUIOptions, SkinSwitchRecoloursTheWindow)
+{
+    short code = 0;
+    auto w = freshWindow(&code, {{"Style", QStringLiteral("NuvelStyle")}});
+    auto hintBase = [&] { return w->ui.PLtextInfo->palette().color(QPalette::Base); };
+    EXPECT_EQ(hintBase(), Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::HintBackground, QColor(136, 136, 136)));
+    DialogAnswerer answerer({optionsDialogStep([](Ui_OptionsUIClass& f) {
+        f.themeCombo->setCurrentIndex(f.themeCombo->findData(QStringLiteral("DarkStyle")));
+    })});
+    w->showOption();
+    ASSERT_TRUE(answerer.done());
+    EXPECT_EQ(appSettings().value(QStringLiteral("Style")).toString(), QStringLiteral("DarkStyle"));
+    EXPECT_EQ(QApplication::style()->objectName(), QStringLiteral("DarkStyle"));
+    EXPECT_EQ(hintBase(), Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::HintBackground, QColor(136, 136, 136)));
+    EXPECT_EQ(w->ui.line->palette().color(QPalette::WindowText),
+              Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::SepartingLines, QColor(112, 112, 112)));
+    // Back to the light skin for the tests that follow.
+    Nuvel::storeStyleChoice(appSettings(), QStringLiteral("NuvelStyle"), QStringLiteral("DarkStyle"));
+}
+
+TEST(PluginUIOptions, LanguageSwitchRelabelsTheWindowAndItsMenus)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    auto* app = static_cast<NuvelApplication*>(qApp);
+    QString const start = app->language();
+    struct Row
+    {
+        QString lang;
+        QString before, painting, apply, runMenu;
+    };
+    Row const rows[] = {
+        {QStringLiteral("de"), QStringLiteral("Vorher"), QStringLiteral("Malen"), QStringLiteral("Anwenden"),
+         QStringLiteral("&Ausführen")},
+        {QStringLiteral("fr"), QStringLiteral("Avant"), QStringLiteral("Peinture"), QStringLiteral("Appliquer"),
+         QStringLiteral("&Lancer")},
+        {QStringLiteral("en"), QStringLiteral("Before"), QStringLiteral("Painting"), QStringLiteral("Apply"),
+         QStringLiteral("&Run")},
+    };
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.lang.toStdString());
+        app->switchLanguage(r.lang);
+        EXPECT_EQ(w->ui.btnBefore->text(), r.before);
+        EXPECT_EQ(w->ui.tabWidget->tabText(0), r.painting);
+        EXPECT_EQ(w->actions()->applyAction()->text(), r.apply);
+        EXPECT_EQ(w->actions()->runMenuOf()->title(), r.runMenu);
+        // The start hint is shown white on the dark hint panel.
+        EXPECT_TRUE(w->ui.PLtextInfo->toHtml().contains(QStringLiteral("#ffffff"))) << w->ui.PLtextInfo->toHtml().toStdString();
+        EXPECT_FALSE(w->ui.PLtextInfo->toPlainText().contains(QStringLiteral("startTEXT")));
+    }
+    app->switchLanguage(start.isEmpty() ? QStringLiteral("en") : start);
+}
+
+TEST(PluginUIOptions, WindowTitleNamesTheDocumentAndItsSize)
+{
+    {
+        FakeDocument doc("/pictures/photo.jpg", 3000, 2000);
+        short code = 0;
+        appSettings().clear();
+        PluginUI w(nullptr, doc.record(), &code);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("NUVEL Corvanta v.4.0 - photo.jpg (3000x2000)"));
+    }
+    short code = 0;
+    auto w = freshWindow(&code);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("NUVEL Corvanta v.4.0"));
+}
+
+TEST(PluginUIOptions, SharingOpensThePublishDialogWithTheResult)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    // Without an image nothing is shared.
+    DialogAnswerer none({});
+    w->OnPublishClicked(QStringLiteral("Flickr"));
+    EXPECT_TRUE(none.seen.isEmpty());
+
+    // The service is pointed at a closed loopback port and its sign-in
+    // browser shows nothing: no traffic leaves the machine.
+    QTemporaryDir dir;
+    QString const endpoints = dir.filePath(QStringLiteral("endpoints.ini"));
+    {
+        QSettings ini(endpoints, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Flickr"));
+        for (char const* name : {"rest", "upload", "auth", "edit", "callback", "maker"})
+            ini.setValue(QString::fromLatin1(name), QStringLiteral("http://127.0.0.1:9/") + QString::fromLatin1(name));
+        ini.setValue(QStringLiteral("hosts"), QStringLiteral("127.0.0.1"));
+        ini.setValue(QStringLiteral("cookieDomains"), QStringLiteral("127.0.0.1"));
+    }
+    qputenv("CORVANTA_PUBLISH_ENDPOINTS", QFile::encodeName(endpoints));
+    Nuvel::Publish::PublishDialog::SetBrowserFactory(
+        [](QWidget* parent) { return new QuietBrowserOptions(parent); });
+    putPicture(*w, 64, 48);
+    w->setToolMode(1, true);
+    ASSERT_TRUE(waitForPreview(*w));
+    // The result is rendered first, then the service's dialog is shown.
+    DialogAnswerer answerer({[](QWidget* d) {
+        if (!d->isVisible() || !QString::fromLatin1(d->metaObject()->className()).contains(QLatin1String("Publish")))
+            return false;
+        QTimer::singleShot(0, qobject_cast<QDialog*>(d), &QDialog::reject);
+        return true;
+    }});
+    w->OnPublishClicked(QStringLiteral("Flickr"));
+    ASSERT_TRUE(runUntilOptions(answerer));
+    EXPECT_TRUE(w->isResultReady());
+    Nuvel::DataStorage::DataPyramid shared;
+    EXPECT_TRUE(w->PublishPrepareDP(shared));
+    EXPECT_EQ(Nuvel::Effect::DataUtils::fullSize(shared), Nuvel::ISize(64, 48));
+    // A service nobody offers: nothing opens.
+    DialogAnswerer unknown({});
+    w->OnPublishClicked(QStringLiteral("Nowhere"));
+    QTest::qWait(50);
+    EXPECT_TRUE(unknown.seen.isEmpty());
+    Nuvel::Publish::PublishDialog::SetBrowserFactory({});
+    qunsetenv("CORVANTA_PUBLISH_ENDPOINTS");
+    // The share menu of the top bar reaches the same slot.
+    ASSERT_NE(w->ui.btnShare->menu(), nullptr);
+    EXPECT_FALSE(w->ui.btnShare->menu()->actions().isEmpty());
+}
+
+TEST(PluginUIOptions, ClosingAsksOnlyAboutAnUnappliedResult)
+{
+    struct Case
+    {
+        char const* what;
+        bool image;
+        bool run;
+        char const* answer; // null: no question expected
+        bool closes;
+    };
+    Case const cases[] = {
+        {"no image", false, false, nullptr, true},
+        {"image, no run", true, false, nullptr, true},
+        {"after a run, Cancel", true, true, "cancelButton", false},
+        {"after a run, Don't apply", true, true, "discardButton", true},
+        {"after a run, Apply", true, true, "acceptButton", true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        short code = 0;
+        auto w = freshWindow(&code);
+        w->loadOnFirstShow = false;
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        if (c.image) {
+            putPicture(*w, 64, 48);
+            w->setToolMode(1, true);
+            ASSERT_TRUE(waitForPreview(*w));
+        }
+        if (c.run) {
+            w->runFilter(false);
+            ASSERT_TRUE(w->isResultReady());
+        }
+        std::vector<DialogAnswerer::Step> steps;
+        if (c.answer)
+            steps.push_back(closingAnswer(c.answer));
+        DialogAnswerer answerer(steps);
+        bool const closed = w->close();
+        EXPECT_TRUE(answerer.done());
+        EXPECT_EQ(answerer.seen.size(), c.answer ? 1 : 0);
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        if (!c.answer || std::string(c.answer) != "acceptButton") {
+            EXPECT_EQ(code, -128);
+        }
+        w->hide();
+    }
+}
