@@ -9,6 +9,7 @@
 #include "colorstorage/QImageBridge.h"
 #include "effect/surface/ZipArchive.h"
 #include "gpu/FastViewport.h"
+#include "gpu/ImageScale.h"
 #include "gui/GuiUtils.h"
 #include "gui/PublishMenu.h"
 #include "gui/WarningDlg.h"
@@ -825,46 +826,83 @@ void PluginUI::my_surfaceValueChanged()
 
 void PluginUI::setBefore(bool before)
 {
-    if (!before && !resultReady && hostImageLoaded()) {
-        runFilter(false);
-        if (!resultReady) {
-            ui.btnBefore->setChecked(true);
-            before = true;
-        }
-    }
-    ui.btnBefore->setChecked(before);
-    ui.btnAfter->setChecked(!before);
+    setBeforeInternal(before);
+    ui.maskButtons->setEnabled(before);
     ui.frameBeforeTools->setVisible(before);
     ui.frameAfterTools->setVisible(!before);
-    if (Nuvel::GPU::FastViewport* master = ui.mainView->MasterViewport()) {
-        master->DisconnectImage(&dataUtils.sourcePyramid());
-        master->DisconnectImage(&dataUtils.resultPyramid());
-        master->ConnectImage(before ? &dataUtils.sourcePyramid() : &dataUtils.resultPyramid());
+    ui.btnOilBrush->setEnabled(!before);
+    bool const loaded = hostImageLoaded();
+    bool const running = actionSet->runAction()->isChecked();
+    if (loaded && !running) {
+        int const mode = getToolMode();
+        if (tools.contains(mode) && tools[mode].views != 3)
+            ui.mainView->SetTool((tools[mode].views & (before ? 1 : 2)) ? tools[mode].tool : nullptr);
     }
-    int const viewBit = before ? 1 : 2;
-    if (toolMode > 0 && tools.contains(toolMode) && !(tools[toolMode].views & viewBit))
-        setToolMode(-1, false);
-    if (before && hostImageLoaded() && toolMode <= 0)
-        setToolMode(1, true);
+    if (loaded) {
+        lineDecoration.SetVisible(before && ui.btnShowStroke->isChecked());
+        ui.artsignPanel->setShow(!before);
+    }
+    checkUndoRedo();
+    if (!before && loaded && !running) {
+        if (resultReady) {
+            Nuvel::Surface::SurfaceOption canvas;
+            ui.surfacePanel->fromScreenTo(canvas);
+            if (!(canvas == ui.surfacePanel->postFilter.applied_option)) {
+                ISize const size = dataUtils.workPlane().size();
+                ui.surfacePanel->recalcResult(Nuvel::Detail::tRegion<int>(IRect(0, 0, size.width, size.height)));
+            }
+        } else {
+            runFilter(false);
+        }
+    }
+}
+
+void PluginUI::setBeforeInternal(bool before)
+{
+    (before ? ui.btnBefore : ui.btnAfter)->setChecked(true);
+    auto* shown = before ? &dataUtils.sourcePyramid() : &dataUtils.resultPyramid();
+    auto* hidden = before ? &dataUtils.resultPyramid() : &dataUtils.sourcePyramid();
+    for (Nuvel::GPU::FastViewport* view : {ui.mainView->MasterViewport(), ui.mainNavigator->NavigatorViewport()}) {
+        if (!view)
+            continue;
+        view->DisconnectImage(hidden);
+        view->DisconnectImage(shown);
+        view->ConnectImage(shown);
+    }
+    QFont bold = ui.btnBefore->font();
+    QFont normal = bold;
+    bold.setWeight(75);
+    normal.setWeight(50);
+    ui.btnBefore->setFont(before ? bold : normal);
+    ui.btnAfter->setFont(before ? normal : bold);
+}
+
+int PluginUI::getToolMode() const
+{
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it)
+        if (it->button->isChecked())
+            return it.key();
+    return 0;
 }
 
 void PluginUI::setToolMode(int mode, bool checked)
 {
+    if (mode == -1)
+        mode = getToolMode();
+    bool const on = checked && tools.contains(mode);
     for (auto it = tools.cbegin(); it != tools.cend(); ++it)
-        it->button->setChecked(false);
-    if (mode <= 0 || !checked || !tools.contains(mode) || !tools[mode].tool) {
-        toolMode = 0;
+        it->button->setChecked(on && it.key() == mode);
+    if (!on) {
         ui.mainView->SetTool(nullptr);
         return;
     }
-    s_toolDef const& def = tools[mode];
-    def.button->setChecked(true);
-    toolMode = mode;
-    if (mode == 2 || mode == 3)
-        lineTool.setMode(mode == 2);
-    ui.mainView->SetTool(def.tool);
-    if (mode == 1)
+    if (mode == 3)
+        lineTool.setMode(false);
+    else if (mode == 2)
+        lineTool.setMode(true);
+    else if (mode == 1)
         QTimer::singleShot(0, this, &PluginUI::recalcPreview);
+    ui.mainView->SetTool(hostImageLoaded() ? tools[mode].tool : nullptr);
 }
 
 void PluginUI::toolBtnClick(bool checked)
@@ -872,7 +910,7 @@ void PluginUI::toolBtnClick(bool checked)
     QObject* from = sender();
     for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
         if (it->button == from) {
-            setToolMode(it.key(), checked || it.key() == toolMode);
+            setToolMode(it.key(), checked);
             return;
         }
     }
@@ -880,26 +918,51 @@ void PluginUI::toolBtnClick(bool checked)
 
 void PluginUI::zoomInit()
 {
-    if (hostImageLoaded())
-        ui.mainView->Fit2Viewport(false);
+    if (!hostImageLoaded()) {
+        dataUtils.sourcePyramid() = Nuvel::DataStorage::DataPyramid();
+        dataUtils.resultPyramid() = Nuvel::DataStorage::DataPyramid();
+    }
+    if (settings().value(QStringLiteral("InitZoom"), false).toBool())
+        zoomScaleToOne();
+    else
+        zoomFitToView();
 }
 
 void PluginUI::zoomIn()
 {
-    ui.mainView->SetImageZoom(ui.mainView->ImageZoom() * 2.0);
+    ui.mainView->SetImageZoom(Nuvel::ImageScale(ui.mainView->ImageZoom()).ZoomIn().zoom(), true);
 }
 
 void PluginUI::zoomOut()
 {
-    ui.mainView->SetImageZoom(ui.mainView->ImageZoom() / 2.0);
+    ui.mainView->SetImageZoom(Nuvel::ImageScale(ui.mainView->ImageZoom()).ZoomOut().zoom(), true);
+}
+
+void PluginUI::zoomScaleToOne()
+{
+    ui.mainView->Reset();
+}
+
+void PluginUI::zoomFitToView()
+{
+    Nuvel::GPU::FastViewport* view = ui.mainView->MasterViewport();
+    ISize const image = DataUtils::fullSize(dataUtils.sourcePyramid());
+    bool const larger = view && ui.mainView->BaseImageExist() &&
+                        (image.width > view->width() || image.height > view->height());
+    if (larger)
+        ui.mainView->Fit2Viewport(false);
+    else
+        ui.mainView->Reset();
 }
 
 void PluginUI::keyBraceLeft()
 {
-    if (toolMode == 3) {
+    unsetTempEyeDropper();
+    int const mode = getToolMode();
+    if (mode == 3) {
         if (lineTool.brushSize > lineTool.brushSizeMin)
             lineTool.setBrushSize(lineTool.brushSize - 4);
-    } else if (Nuvel::BrushTool* brush = tools.value(toolMode).brush) {
+    } else if (Nuvel::BrushTool* brush = tools.value(mode).brush) {
         if (brush->brushSize() > brush->minSize())
             brush->setBrushSize(brush->brushSize() - 4);
     }
@@ -907,10 +970,12 @@ void PluginUI::keyBraceLeft()
 
 void PluginUI::keyBraceRight()
 {
-    if (toolMode == 3) {
+    unsetTempEyeDropper();
+    int const mode = getToolMode();
+    if (mode == 3) {
         if (lineTool.brushSize < lineTool.brushSizeMax)
             lineTool.setBrushSize(lineTool.brushSize + 4);
-    } else if (Nuvel::BrushTool* brush = tools.value(toolMode).brush) {
+    } else if (Nuvel::BrushTool* brush = tools.value(mode).brush) {
         if (brush->brushSize() < brush->maxSize())
             brush->setBrushSize(brush->brushSize() + 4);
     }
@@ -918,6 +983,8 @@ void PluginUI::keyBraceRight()
 
 void PluginUI::recalcLineShape()
 {
+    if (!hostImageLoaded())
+        return;
     if (auto* view = ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster))
         lineTool.makeLineShape(view, true, false);
 }
@@ -925,15 +992,13 @@ void PluginUI::recalcLineShape()
 void PluginUI::setShowStroke(bool show)
 {
     lineDecoration.SetVisible(show);
-    recalcLineShape();
 }
 
 void PluginUI::my_LineTool_on()
 {
-    if (!ui.btnShowStroke->isChecked()) {
+    if (!ui.btnShowStroke->isChecked())
         ui.btnShowStroke->setChecked(true);
-        lineDecoration.SetVisible(true);
-    }
+    lineDecoration.SetVisible(true);
 }
 
 void PluginUI::my_LineTool_off(bool changed)
@@ -941,43 +1006,61 @@ void PluginUI::my_LineTool_off(bool changed)
     if (!changed)
         return;
     dataUtils.pushState();
+    checkUndoRedo();
     resultReady = false;
-    QTimer::singleShot(0, this, &PluginUI::checkUndoRedo);
 }
 
 void PluginUI::checkUndoRedo()
 {
-    bool const lines = ui.btnBefore->isChecked();
     auto const& history = dataUtils.history();
-    bool const canUndo = lines ? history.canUndo() : brushUndoRedo.canUndo();
-    bool const canRedo = lines ? history.canRedo() : brushUndoRedo.canRedo();
-    ui.btnUndo->setEnabled(canUndo);
-    ui.btnRedo->setEnabled(canRedo);
-    saveStrokeBtn->setEnabled(!dataUtils.lines().empty());
+    saveStrokeBtn->setEnabled(history.current() > 0 && !dataUtils.lines().empty());
+    if (ui.btnAfter->isChecked()) {
+        ui.btnUndo->setEnabled(brushUndoRedo.canUndo());
+        ui.btnRedo->setEnabled(brushUndoRedo.canRedo());
+    } else {
+        ui.btnUndo->setEnabled(history.canUndo());
+        ui.btnRedo->setEnabled(history.canRedo());
+    }
+}
+
+void PluginUI::stepHistory(bool back)
+{
+    if (!ui.btnAfter->isChecked()) {
+        auto const& history = dataUtils.history();
+        if (back ? !history.canUndo() : !history.canRedo())
+            return;
+        if (back)
+            dataUtils.undo();
+        else
+            dataUtils.redo();
+        if (auto* view = ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster))
+            lineTool.makeLineShape(view, true, true);
+        if (!ui.btnShowStroke->isChecked())
+            ui.btnShowStroke->setChecked(true);
+        lineDecoration.SetVisible(true);
+        if (ui.btnMoveTool->isChecked())
+            QTimer::singleShot(0, this, &PluginUI::recalcPreview);
+    } else {
+        Nuvel::BrushTool* brush = tools.value(getToolMode()).brush;
+        if (brush && brush->inTransaction())
+            return;
+        Nuvel::BrushUndoRedo::Region changed;
+        bool const done = back ? brushUndoRedo.undo(dataUtils.workPlane(), changed)
+                               : brushUndoRedo.redo(dataUtils.workPlane(), changed);
+        if (done)
+            ui.surfacePanel->recalcResult(changed);
+    }
+    checkUndoRedo();
 }
 
 void PluginUI::undo()
 {
-    if (ui.btnBefore->isChecked()) {
-        dataUtils.undo();
-        if (auto* view = ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster))
-            lineTool.makeLineShape(view, false, true);
-    } else {
-        brushUndoRedo.undo(dataUtils.resultPyramid());
-    }
-    checkUndoRedo();
+    stepHistory(true);
 }
 
 void PluginUI::redo()
 {
-    if (ui.btnBefore->isChecked()) {
-        dataUtils.redo();
-        if (auto* view = ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster))
-            lineTool.makeLineShape(view, false, true);
-    } else {
-        brushUndoRedo.redo(dataUtils.resultPyramid());
-    }
-    checkUndoRedo();
+    stepHistory(false);
 }
 
 void PluginUI::clickedColorButton()

@@ -104,7 +104,8 @@ public:
     QString documentName() const { return docName; }
     bool isResultReady() const { return resultReady; }
     bool hostImageLoaded() const;
-    int getToolMode() const { return toolMode; }
+    // The mode whose button is checked (the first in mode order), 0 none.
+    int getToolMode() const;
     QColor brushColor() const { return oilBrushColor; }
     // Renders started by the preview (for tests: the number of times the
     // preview thread was started).
@@ -149,6 +150,8 @@ public slots:
     void zoomInit();
     void zoomIn();
     void zoomOut();
+    void zoomFitToView();
+    void zoomScaleToOne();
     void keyBraceLeft();
     void keyBraceRight();
     void recalcLineShape();
@@ -265,6 +268,10 @@ private:
     void openTextureLibrary();
     void readDocumentName();
     void fillPanelsFrom(Nuvel::Effect::OilstrOption& option) const;
+    void setBeforeInternal(bool before);
+    // Undo (back) or redo of the line history in the Before view, of the
+    // brush edits in the After view.
+    void stepHistory(bool back);
 
     QPointer<QWidget> m_self;
     NuvelStyledPushBTab pushBTabStyle;
@@ -301,7 +308,6 @@ private:
     Nuvel::GUI::PublishMenu* publishMenu = nullptr;
     QButtonGroup* beforeAfter = nullptr;
     QColor oilBrushColor;
-    int toolMode = 0;
     bool eyeDropperActive = false;
     int m_previewStarts = 0;
     bool shownOnce = false;

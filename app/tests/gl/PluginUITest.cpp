@@ -178,7 +178,7 @@ TEST(PluginUIWindow, ToolRegistry)
         EXPECT_EQ(tools[r.mode].button, r.button);
         EXPECT_EQ(tools[r.mode].views, r.views);
         EXPECT_EQ(tools[r.mode].tool != nullptr, r.hasTool);
-        EXPECT_TRUE(r.button->isEnabled());
+        EXPECT_EQ(r.button->isEnabled(), r.mode != 7); // the oil brush only in the After view
         bool const isBrush = r.mode >= 4 && r.mode <= 8;
         EXPECT_EQ(tools[r.mode].brush != nullptr, isBrush);
         if (isBrush) {
@@ -204,7 +204,9 @@ TEST(PluginUIWindow, ToolRegistry)
     EXPECT_EQ(tools[2].tool, tools[3].tool);
     EXPECT_TRUE(w->previewTool().IsMaskEnabled());
 
-    // Choosing a mode checks its button alone and attaches its tool.
+    // Choosing a mode checks its button alone and attaches its tool (a
+    // tool needs an image).
+    loadPicture(*w, 64, 48);
     w->setToolMode(10, true);
     EXPECT_TRUE(ui.btnHandTool->isChecked());
     EXPECT_EQ(ui.mainView->Tool(), tools[10].tool);
@@ -241,6 +243,7 @@ TEST(PluginUIWindow, BrushModesAttachTheirBrush)
     auto w = makeWindow(&code);
     Ui_PluginUIClass const& ui = w->ui;
     auto const& tools = w->toolRegistry();
+    loadPicture(*w, 64, 48);
     w->setBefore(false);
     for (int mode : {4, 6, 7, 8}) {
         SCOPED_TRACE(mode);

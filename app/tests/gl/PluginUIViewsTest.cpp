@@ -1,0 +1,152 @@
+// The editor window's views, tools and undo: which tool each mode attaches
+// in each view, clicking the checked tool, the brush size keys on the line
+// tools, the line history's undo and redo, and the first zoom.
+#include "EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+using namespace editortest;
+
+TEST(PluginUIViews, ToolModesByViewTable)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    putPicture(*w, 64, 48);
+    w->setToolMode(1, true);
+    ASSERT_TRUE(waitForPreview(*w));
+    w->runFilter(false);
+    ASSERT_TRUE(w->isResultReady());
+    auto const& tools = w->toolRegistry();
+    struct Row
+    {
+        int mode;
+        bool inBefore, inAfter;
+    };
+    Row const rows[] = {{1, true, false},  {2, true, false},  {3, true, false}, {4, false, true}, {6, false, true},
+                        {7, false, true},  {8, false, true},  {10, true, true}, {11, true, true}};
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.mode);
+        w->setBefore(r.inBefore);
+        w->setToolMode(r.mode, true);
+        for (bool before : {true, false, true}) {
+            w->setBefore(before);
+            bool const attached = before ? r.inBefore : r.inAfter;
+            EXPECT_EQ(w->ui.mainView->Tool(), attached ? tools[r.mode].tool : nullptr) << "before " << before;
+            // The button keeps its state, so the mode comes back in its view.
+            EXPECT_TRUE(tools[r.mode].button->isChecked());
+            EXPECT_EQ(w->getToolMode(), r.mode);
+            EXPECT_EQ(w->ui.btnOilBrush->isEnabled(), !before);
+            EXPECT_EQ(w->ui.maskButtons->isEnabled(), before);
+            EXPECT_EQ(w->ui.btnBefore->font().bold(), before);
+            EXPECT_EQ(w->ui.btnAfter->font().bold(), !before);
+        }
+    }
+    // Clicking the checked tool's button leaves no tool and no button checked.
+    w->setBefore(false);
+    w->setToolMode(10, true);
+    w->ui.btnHandTool->click();
+    EXPECT_EQ(w->getToolMode(), 0);
+    EXPECT_EQ(w->ui.mainView->Tool(), nullptr);
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it)
+        EXPECT_FALSE(it->button->isChecked());
+}
+
+TEST(PluginUIViews, BraceKeysResizeTheEraserNotThePen)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    putPicture(*w, 64, 48);
+    Nuvel::LineTool& line = w->strokeTool();
+    w->setToolMode(2, true);
+    line.setBrushSize(100);
+    w->keyBraceLeft();
+    w->keyBraceRight();
+    w->keyBraceRight();
+    EXPECT_EQ(line.brushSize, 100);
+    w->setToolMode(3, true);
+    line.setBrushSize(12);
+    w->keyBraceLeft();
+    EXPECT_EQ(line.brushSize, line.brushSizeMin); // 8 held to the minimum 10
+    w->keyBraceRight();
+    EXPECT_EQ(line.brushSize, 14);
+    line.setBrushSize(line.brushSizeMax);
+    w->keyBraceRight();
+    EXPECT_EQ(line.brushSize, line.brushSizeMax);
+}
+
+TEST(PluginUIViews, LineUndoAndRedoInTheBeforeView)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    putPicture(*w, 64, 48);
+    w->setBefore(true);
+    QCoreApplication::processEvents();
+    // Right after loading there is nothing to undo.
+    w->undo();
+    EXPECT_TRUE(w->document().lines().empty());
+    EXPECT_EQ(w->document().history().current(), 0);
+    EXPECT_FALSE(w->ui.btnUndo->isEnabled());
+
+    // One committed line edit.
+    w->document().lines().push_back(Nuvel::Effect::LineT<float>(1, 2, 30, 40));
+    w->my_LineTool_off(true);
+    EXPECT_FALSE(w->isResultReady());
+    EXPECT_TRUE(w->ui.btnUndo->isEnabled());
+    EXPECT_FALSE(w->ui.btnRedo->isEnabled());
+
+    struct Step
+    {
+        char const* what;
+        bool undo;
+        std::size_t lines;
+        bool canUndo, canRedo;
+    };
+    Step const steps[] = {
+        {"undo restores the empty list", true, 0, false, true},
+        {"a second undo does nothing", true, 0, false, true},
+        {"redo brings the line back", false, 1, true, false},
+        {"a second redo does nothing", false, 1, true, false},
+    };
+    for (Step const& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.undo ? w->undo() : w->redo();
+        EXPECT_EQ(w->document().lines().size(), s.lines);
+        EXPECT_EQ(w->ui.btnUndo->isEnabled(), s.canUndo);
+        EXPECT_EQ(w->ui.btnRedo->isEnabled(), s.canRedo);
+        EXPECT_TRUE(w->ui.btnShowStroke->isChecked());
+    }
+}
+
+TEST(PluginUIViews, FirstZoomFitsALargeImageUnlessAskedFor100Percent)
+{
+    for (bool initZoom : {false, true}) {
+        SCOPED_TRACE(initZoom);
+        short code = 0;
+        auto w = freshWindow(&code, {{"InitZoom", initZoom}});
+        w->loadOnFirstShow = false;
+        w->resize(1000, 760);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        putPicture(*w, 2400, 1800);
+        w->setBefore(true);
+        QTest::qWait(50);
+        w->zoomInit();
+        QTest::qWait(50);
+        if (initZoom) {
+            EXPECT_DOUBLE_EQ(w->ui.mainView->ImageZoom(), 1.0);
+        } else {
+            EXPECT_LT(w->ui.mainView->ImageZoom(), 0.5);
+        }
+        // Zoom steps follow the ladder.
+        double const z = w->ui.mainView->ImageZoom();
+        w->zoomIn();
+        EXPECT_GT(w->ui.mainView->ImageZoom(), z);
+        w->zoomOut();
+        EXPECT_NEAR(w->ui.mainView->ImageZoom(), z, 0.05);
+        w->zoomScaleToOne();
+        EXPECT_DOUBLE_EQ(w->ui.mainView->ImageZoom(), 1.0);
+        w->hide();
+    }
+}
