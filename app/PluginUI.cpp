@@ -216,10 +216,14 @@ PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
         connect(app, &NuvelApplication::languageChanged, this, &PluginUI::setLang);
     }
     OnStyleChanged();
+    qApp->installEventFilter(this);
 }
 
 PluginUI::~PluginUI()
 {
+    qApp->removeEventFilter(this);
+    if (eyeDropperActive)
+        unsetTempEyeDropper();
     // Workers first: they read the document and the panels' options.
     progress->setCanceled();
     previewThread->wait();
@@ -1061,24 +1065,6 @@ void PluginUI::undo()
 void PluginUI::redo()
 {
     stepHistory(false);
-}
-
-void PluginUI::clickedColorButton()
-{
-    if (!hostImageLoaded() || eyeDropperActive)
-        return;
-    eyeDropperActive = true;
-    ui.currentColorBtn->setSelected(true);
-    ui.mainView->setCursor(eyeDropCursor);
-}
-
-void PluginUI::unsetTempEyeDropper()
-{
-    if (!eyeDropperActive)
-        return;
-    eyeDropperActive = false;
-    ui.currentColorBtn->setSelected(false);
-    ui.mainView->unsetCursor();
 }
 
 void PluginUI::setBrushColor(int argb)

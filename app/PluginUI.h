@@ -107,6 +107,8 @@ public:
     // The mode whose button is checked (the first in mode order), 0 none.
     int getToolMode() const;
     QColor brushColor() const { return oilBrushColor; }
+    bool tempEyeDropperOn() const { return eyeDropperActive; }
+    Nuvel::EyeDropTool& eyeDropper() { return eyeDropTool; }
     // Renders started by the preview (for tests: the number of times the
     // preview thread was started).
     int previewStarts() const { return m_previewStarts; }
@@ -161,8 +163,11 @@ public slots:
     void checkUndoRedo();
     void undo();
     void redo();
+    // Eyedropper and events (PluginUIEvents.cpp).
     void clickedColorButton();
+    void dosetTempEyeDropper();
     void unsetTempEyeDropper();
+    void colorSelected(QColor colour);
     void setBrushColor(int argb);
 
     // Options, language, skin, hints, sharing (PluginUIOptions.cpp).
@@ -258,6 +263,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QSettings& settings() const;
@@ -309,6 +316,8 @@ private:
     QButtonGroup* beforeAfter = nullptr;
     QColor oilBrushColor;
     bool eyeDropperActive = false;
+    Nuvel::DataView::AbstractTool* savedTool = nullptr;
+    bool comparing = false;
     int m_previewStarts = 0;
     bool shownOnce = false;
     bool m_hostLoadFailed = false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStatusTipEvent>
 #include <QTest>
 
 using namespace editortest;
@@ -149,4 +150,55 @@ TEST(PluginUIViews, FirstZoomFitsALargeImageUnlessAskedFor100Percent)
         EXPECT_DOUBLE_EQ(w->ui.mainView->ImageZoom(), 1.0);
         w->hide();
     }
+}
+
+TEST(PluginUIViews, TemporaryEyedropperPicksOneColour)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    putPicture(*w, 64, 48);
+    // Without a result there is nothing to pick from.
+    w->clickedColorButton();
+    EXPECT_FALSE(w->tempEyeDropperOn());
+
+    w->setToolMode(1, true);
+    ASSERT_TRUE(waitForPreview(*w));
+    w->runFilter(false);
+    ASSERT_TRUE(w->isResultReady());
+    w->setBefore(true);
+    w->clickedColorButton();
+    EXPECT_TRUE(w->ui.btnAfter->isChecked());
+    EXPECT_EQ(w->getToolMode(), 7);
+    EXPECT_TRUE(w->tempEyeDropperOn());
+    EXPECT_EQ(w->ui.mainView->Tool(), &w->eyeDropper());
+    EXPECT_EQ(w->eyeDropper().pyramid, &w->document().resultPyramid());
+
+    // A pick ends it: the colour goes to the button and the brush, the oil
+    // brush comes back.
+    emit w->eyeDropper().colorSelected(QColor(10, 200, 30));
+    EXPECT_FALSE(w->tempEyeDropperOn());
+    EXPECT_EQ(w->ui.mainView->Tool(), w->toolRegistry()[7].tool);
+    EXPECT_EQ(w->brushColor(), QColor(10, 200, 30));
+
+    // A brace key ends it without a pick.
+    w->clickedColorButton();
+    ASSERT_TRUE(w->tempEyeDropperOn());
+    w->keyBraceRight();
+    EXPECT_FALSE(w->tempEyeDropperOn());
+    EXPECT_EQ(w->brushColor(), QColor(10, 200, 30));
+}
+
+TEST(PluginUIViews, StatusTipsBecomeWhiteHints)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    QString const tip = QStringLiteral("<b><FONT COLOR=\"#18115A\">Title</FONT></b><br>text");
+    QStatusTipEvent event(tip);
+    QApplication::sendEvent(w->ui.btnRun, &event);
+    EXPECT_TRUE(w->ui.PLtextInfo->toPlainText().contains(QStringLiteral("Title")));
+    EXPECT_TRUE(w->ui.PLtextInfo2->toHtml().contains(QStringLiteral("#ffffff")));
+    // An empty tip keeps the hint.
+    QStatusTipEvent empty{QString()};
+    QApplication::sendEvent(w->ui.btnRun, &empty);
+    EXPECT_TRUE(w->ui.PLtextInfo->toPlainText().contains(QStringLiteral("Title")));
 }

@@ -1,0 +1,130 @@
+// The editor window's temporary eyedropper (one pick of the oil brush
+// colour from the After image), press-to-compare on the image and the
+// application-wide event filter (hints from status tips, no hot keys during
+// a drag, double clicks on the hand and zoom buttons).
+#include "app/PluginUI.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+void PluginUI::clickedColorButton()
+{
+    if (!resultReady || ui.mainView->Tool() == &eyeDropTool)
+        return;
+    if (!ui.btnAfter->isChecked())
+        setBefore(false);
+    if (ui.mainView->Tool() != &oilBrushTool)
+        setToolMode(7, true);
+    if (hostImageLoaded())
+        dosetTempEyeDropper();
+}
+
+void PluginUI::dosetTempEyeDropper()
+{
+    if (eyeDropperActive || ui.mainView->Tool() == &eyeDropTool)
+        return;
+    eyeDropperActive = true;
+    savedTool = ui.mainView->Tool();
+    ui.currentColorBtn->setSelected(true);
+    ui.currentColorBtn->setCursor(eyeDropCursor);
+    eyeDropTool.pyramid = &dataUtils.resultPyramid();
+    ui.mainView->SetTool(&eyeDropTool);
+    connect(&eyeDropTool, &Nuvel::EyeDropTool::colorSelected, this, &PluginUI::colorSelected);
+}
+
+void PluginUI::unsetTempEyeDropper()
+{
+    if (!eyeDropperActive)
+        return;
+    ui.currentColorBtn->unsetCursor();
+    ui.currentColorBtn->setSelected(false);
+    disconnect(&eyeDropTool, &Nuvel::EyeDropTool::colorSelected, this, &PluginUI::colorSelected);
+    ui.mainView->SetTool(savedTool);
+    savedTool = nullptr;
+    eyeDropperActive = false;
+}
+
+void PluginUI::colorSelected(QColor colour)
+{
+    unsetTempEyeDropper();
+    ui.currentColorBtn->SetButtonColor(colour);
+}
+
+bool PluginUI::event(QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        if (mouse->button() == Qt::LeftButton) {
+            bool const press = e->type() == QEvent::MouseButtonPress;
+            QWidget* under = QApplication::widgetAt(mouse->globalPos());
+            Nuvel::DataView::AbstractTool* tool = ui.mainView->Tool();
+            bool const onImage = under && (under == ui.mainView || ui.mainView->isAncestorOf(under));
+            if (onImage && ui.mainView->BaseImageExist() && resultReady &&
+                (!tool || tool == &previewRectTool)) {
+                if (press && !comparing) {
+                    comparing = true;
+                    setBefore(!ui.btnBefore->isChecked());
+                    return true;
+                }
+                if (!press && comparing) {
+                    comparing = false;
+                    setBefore(!ui.btnBefore->isChecked());
+                    return true;
+                }
+            } else if (!press && comparing) {
+                comparing = false;
+            }
+        }
+    }
+    return QMainWindow::event(e);
+}
+
+bool PluginUI::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Hide:
+        if (presetPreviewPopup && presetPreviewPopup->isVisible() && ui.comboPresets->view() &&
+            (o == ui.comboPresets->view() || o == ui.comboPresets->view()->window()))
+            presetPreviewPopup->hide();
+        break;
+    case QEvent::Shortcut:
+        if (QApplication::mouseButtons() != Qt::NoButton)
+            return true;
+        break;
+    case QEvent::MouseButtonPress:
+        if (ui.mainView->Tool() == &eyeDropTool && eyeDropperActive) {
+            auto* mouse = static_cast<QMouseEvent*>(e);
+            QWidget* under = QApplication::widgetAt(mouse->globalPos());
+            if (!under || !(under == ui.mainView || ui.mainView->isAncestorOf(under)))
+                unsetTempEyeDropper();
+        }
+        break;
+    case QEvent::StatusTip: {
+        QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+        if (!tip.isEmpty()) {
+            tip.replace(QStringLiteral("<FONT COLOR=\"#18115A\">"), QStringLiteral("<FONT COLOR=\"white\">"));
+            ui.PLtextInfo->setHtml(tip);
+            ui.PLtextInfo2->setHtml(tip);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (hostImageLoaded()) {
+            if (o == ui.btnHandTool) {
+                QTimer::singleShot(0, this, &PluginUI::zoomFitToView);
+                return true;
+            }
+            if (o == ui.btnZoomTool) {
+                QTimer::singleShot(0, this, &PluginUI::zoomScaleToOne);
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
