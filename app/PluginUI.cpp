@@ -212,7 +212,8 @@ PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
     setBefore(true);
     switchHints();
     if (auto* app = qobject_cast<NuvelApplication*>(qApp)) {
-        setLang(app->language());
+        // Until a language is chosen the texts are the built-in English.
+        setLang(app->language().isEmpty() ? QStringLiteral("en") : app->language());
         connect(app, &NuvelApplication::languageChanged, this, &PluginUI::setLang);
     }
     OnStyleChanged();

@@ -524,3 +524,22 @@ TEST(PluginUIPresets, ChoosingWithAnImageRendersThePreviewInTheBeforeView)
     ASSERT_TRUE(waitForPreview(*w));
     EXPECT_GT(w->previewStarts(), starts);
 }
+
+TEST(PluginUIPresets, ShownWindowKeepsTheChosenPreset)
+{
+    short code = 0;
+    auto w = freshWindow(&code, {{"Style", QStringLiteral("NuvelStyle")}});
+    expectStatePresets(*w, {false, 0, false, false, false, 0, false});
+    w->loadOnFirstShow = false;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(50);
+    expectStatePresets(*w, {false, 0, false, false, false, 0, false});
+    EXPECT_EQ(w->ui.comboPresets->currentText(), QStringLiteral("NUVEL Default"));
+    putPicture(*w, 120, 90);
+    w->setBefore(true);
+    w->setToolMode(1, true);
+    ASSERT_TRUE(waitForPreview(*w));
+    expectStatePresets(*w, {false, 0, false, false, false, 0, false});
+    w->hide();
+}
