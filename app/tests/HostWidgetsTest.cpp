@@ -75,6 +75,7 @@ TEST_F(HostWidgets, FailedApplicationIsShownNotThrown) {
 }
 
 TEST_F(HostWidgets, ApplicationLifeAroundACall) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   Host::makeQAppValid();
   ASSERT_NE(nullptr, QCoreApplication::instance());
   EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
