@@ -330,6 +330,10 @@ TEST_F(FileDialogWrappers, SaveThroughTheManagerWithTheChosenFormatsPanel)
             QTest::mouseClick(button, Qt::LeftButton);
             Settle(50);
             EXPECT_NE(ShownPanelOfWrapper(d, "SaveOptionsJpeg"), nullptr);
+            // A picture of the dialog with the panel, to look at (filedialog/README.md).
+            const QString shot = qEnvironmentVariable("FILEDIALOG_SAVE_SCREENSHOT_OUT");
+            if (!shot.isEmpty())
+                EXPECT_TRUE(d->grab().save(shot));
 
             TypeNameInWrapper(d, QStringLiteral("portrait"));
             AcceptWrapper(d);
