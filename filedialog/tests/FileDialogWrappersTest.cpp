@@ -30,8 +30,6 @@
 #include <deque>
 #include <functional>
 
-using namespace Nuvel;
-using namespace Nuvel::Document;
 using namespace Nuvel::Document::FileFormat;
 using namespace FileDialogTest;
 
@@ -244,7 +242,7 @@ TEST_F(FileDialogWrappers, OpenThroughTheManagerWithATypedName)
     WritePng(Path(QStringLiteral("b.png")), 6, 5);
     FileFormatManager manager;
     PixelPlane plane;
-    shared_ptr<MetaData> metadata;
+    Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata;
     {
         DialogPlayer user({[&](NuvelFileDialog* d) {
             // The start file is selected, the image types come first.
@@ -288,9 +286,9 @@ TEST_F(FileDialogWrappers, OpenThroughTheManagerWithATypedName)
 TEST_F(FileDialogWrappers, SaveThroughTheManagerWithTheChosenFormatsPanel)
 {
     FileFormatManager manager;
-    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false), DataStorage::ChannelType_u8,
-                     ISize(8, 6), ProfilePtr());
-    shared_ptr<MetaData> metadata(new MetaData);
+    PixelPlane plane(Nuvel::DataStorage::ChannelSet::standardChannels(Nuvel::DataStorage::csRGB, false), Nuvel::DataStorage::ChannelType_u8,
+                     Nuvel::ISize(8, 6), ProfilePtr());
+    Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata(new Nuvel::Document::MetaData);
     const QString png = QStringLiteral("Portable Network Graphics (*.png)");
     const QString jpeg = QStringLiteral("Joint Photographic Experts Group (*.jpg *.jpeg)");
     SaveOptionsPtr options;
@@ -378,9 +376,9 @@ TEST_F(FileDialogWrappers, SaveFiltersKeepFormatsThatCanSaveThisSize)
     manager.AddFormat(new TestFormats::FakeFormat("CCC!", "c", "C (*.c)", ftJPEG, 1, 8));
     UseSystemDialog(true);
     for (const Row& r : rows) {
-        PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
-                         DataStorage::ChannelType_u8, ISize(r.side, 2), ProfilePtr());
-        SaveFileDialog save(nullptr, &manager, a, root, QStringLiteral("name.c"), plane, shared_ptr<MetaData>(new MetaData));
+        PixelPlane plane(Nuvel::DataStorage::ChannelSet::standardChannels(Nuvel::DataStorage::csRGB, false),
+                         Nuvel::DataStorage::ChannelType_u8, Nuvel::ISize(r.side, 2), ProfilePtr());
+        SaveFileDialog save(nullptr, &manager, a, root, QStringLiteral("name.c"), plane, Nuvel::Document::shared_ptr<Nuvel::Document::MetaData>(new Nuvel::Document::MetaData));
         EXPECT_EQ(save.FilterText(), r.filters) << r.side;
         // The proposed name takes the starting format's extension.
         EXPECT_EQ(save.Path(), Path(QStringLiteral("name.a")));
@@ -392,8 +390,8 @@ TEST_F(FileDialogWrappers, SaveNameWithoutAFormatsSuffixUsesTheFirstFormatThatCa
 {
     TestFormats::TestManager manager;
     manager.addImageFormats();
-    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false), DataStorage::ChannelType_u8,
-                     ISize(4, 4), ProfilePtr());
+    PixelPlane plane(Nuvel::DataStorage::ChannelSet::standardChannels(Nuvel::DataStorage::csRGB, false), Nuvel::DataStorage::ChannelType_u8,
+                     Nuvel::ISize(4, 4), ProfilePtr());
     SaveOptionsPtr options;
     {
         DialogPlayer user({[&](NuvelFileDialog* d) {
@@ -401,7 +399,7 @@ TEST_F(FileDialogWrappers, SaveNameWithoutAFormatsSuffixUsesTheFirstFormatThatCa
             TypeNameInWrapper(d, QStringLiteral("picture.xyz"));
             AcceptWrapper(d);
         }});
-        options = manager.GetSaveOptions(static_cast<QWidget*>(nullptr), Path(QStringLiteral("picture.bmp")), plane, shared_ptr<MetaData>(new MetaData));
+        options = manager.GetSaveOptions(static_cast<QWidget*>(nullptr), Path(QStringLiteral("picture.bmp")), plane, Nuvel::Document::shared_ptr<Nuvel::Document::MetaData>(new Nuvel::Document::MetaData));
     }
     ASSERT_TRUE(options);
     EXPECT_EQ(options->fileName, Path(QStringLiteral("picture.xyz")));
