@@ -5,6 +5,7 @@
 #include "app/SkinSetting.h"
 #include "app/StartUp.h"
 #include "app/TMacPasteboard.h"
+#include "filedialog/FileDialogs.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -23,6 +24,26 @@ static void initResources()
     Q_INIT_RESOURCE(NuvelLib);
     Q_INIT_RESOURCE(Qt4Lib);
     Q_INIT_RESOURCE(appicons);
+}
+
+// The image files are opened and saved through the program's own dialogs,
+// with this program's settings.
+static void installFileDialogs()
+{
+    Nuvel::Document::FileFormat::FileDialogSettings settings;
+    settings.company = Nuvel::AppVars::companyName();
+    settings.documentsFolder = [] { return Nuvel::Locations::userDocumentsFolder(); };
+    settings.confirmOverwrite = [] {
+        auto* app = qobject_cast<NuvelApplication*>(QCoreApplication::instance());
+        if (!app)
+            return true;
+        QSettings& store = app->appSettings();
+        store.beginGroup(QStringLiteral("FileFormat"));
+        const bool confirm = store.value(QStringLiteral("enableRewriteDialog"), true).toBool();
+        store.endGroup();
+        return confirm;
+    };
+    Nuvel::Document::FileFormat::InstallFileDialogs(settings);
 }
 
 namespace {
@@ -59,6 +80,7 @@ void NuvelApplication::init(int argc, char** argv)
     NuvelLogger::install();
     initResources();
     Nuvel::installViewportSkinColour();
+    installFileDialogs();
     installTranslator(&qtTranslator);
     installTranslator(&libraryTranslator);
     installTranslator(&productTranslator);

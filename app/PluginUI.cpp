@@ -402,8 +402,8 @@ void PluginUI::buildTools()
     lineDecoration.SetVisible(false);
     if (Nuvel::GPU::FastViewport* master = ui.mainView->MasterViewport()) {
         master->ConnectDecoration(&lineDecoration);
-        connect(master, &Nuvel::GPU::FastViewport::ImageZoomChanged, this, &PluginUI::recalcLineShape);
-        connect(master, &Nuvel::GPU::FastViewport::ViewportPivotChanged, this, &PluginUI::recalcLineShape);
+        connect(master, &Nuvel::GPU::FastViewport::ImageZoomed, this, &PluginUI::recalcLineShape);
+        connect(master, &Nuvel::GPU::FastViewport::ViewportMoved, this, &PluginUI::recalcLineShape);
     }
     connect(&lineTool, &Nuvel::LineTool::drawed_on, this, &PluginUI::my_LineTool_on, Qt::DirectConnection);
     connect(&lineTool, &Nuvel::LineTool::drawed_off, this, &PluginUI::my_LineTool_off, Qt::DirectConnection);

@@ -77,7 +77,7 @@ corvanta_layer(plugin FOLDER plugin TARGETS plugin CorvantaPlugin
 corvanta_layer(glue FOLDER RPC/glue
   USES RPC colorstorage QT Core)
 corvanta_layer(app FOLDER app TARGETS app Corvanta app_gallery_lib
-  USES glue surface signature painting gpu gui style publish QT Core Gui Widgets)
+  USES glue surface signature painting filedialog gpu gui style publish QT Core Gui Widgets)
 
 # ---- the stand-in image editor (a test harness)
 corvanta_layer(host FOLDER host TARGETS hostdocument corvanta-host

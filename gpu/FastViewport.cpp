@@ -111,6 +111,14 @@ void FastViewport::InstallHooks()
 
 FastViewport::FastViewport(QWidget* parent) : GPUWidget(parent)
 {
+    // The signals name their argument types briefly ("ViewportMoved(DPoint)");
+    // queued connections and spies look the types up by those names.
+    static const bool registered = [] {
+        qRegisterMetaType<DPoint>("DPoint");
+        qRegisterMetaType<ISize>("ISize");
+        return true;
+    }();
+    (void)registered;
     InstallHooks();
     observer_.viewport = this;
     view_.SetObserver(&observer_);
@@ -124,8 +132,6 @@ FastViewport::FastViewport(QWidget* parent) : GPUWidget(parent)
             });
     }
     connect(schemes_.get(), &ViewportSchemes::EffectSchemeChanged, this, [this](int code) {
-        if (code == ViewportSchemes::CodeTransparent)
-            chessDirty_ = true;
         emit EffectSchemeChanged(code);
     });
 }
@@ -174,7 +180,7 @@ void FastViewport::SetBaseImage(const QImage& image)
             view_.ClearBaseImage();
         else
             view_.SetBaseImage(ISize(baseImage_.width(), baseImage_.height()), true);
-        emit BaseImageChanged(baseImage_.size());
+        emit SetBaseImage();
     }
     RepaintAll();
 }
@@ -219,6 +225,20 @@ std::vector<const DataStorage::DataPyramid*> FastViewport::Sources() const
     return out;
 }
 
+ISize FastViewport::BaseImageSize() const
+{
+    const QSize s = baseSize();
+    return s.isEmpty() ? ISize(0, 0) : ISize(s.width(), s.height());
+}
+
+DrawItemWO* FastViewport::VisibleBaseImage() const
+{
+    for (const auto& item : sources_)
+        if (item->DrawEffect() == DataView::DrawEffectBase && item->IsVisible() && pyramidOf(*item))
+            return item.get();
+    return nullptr;
+}
+
 QSize FastViewport::baseSize() const
 {
     if (const DataStorage::DataPyramid* base = basePyramid())
@@ -231,7 +251,7 @@ void FastViewport::refreshBaseSize()
     const QSize size = baseSize();
     if (size.isEmpty()) {
         view_.ClearBaseImage();
-        emit BaseImageChanged(QSize());
+        emit SetBaseImage();
         return;
     }
     if (!isVisible()) {
@@ -243,7 +263,7 @@ void FastViewport::refreshBaseSize()
     baseState_ = 1;
     view_.SetBaseImage(ISize(size.width(), size.height()), true);
     view_.RefreshImageTransform();
-    emit BaseImageChanged(size);
+    emit SetBaseImage();
 }
 
 bool FastViewport::event(QEvent* e)
@@ -259,7 +279,7 @@ bool FastViewport::event(QEvent* e)
             if (!size.isEmpty()) {
                 view_.SetBaseImage(ISize(size.width(), size.height()), true);
                 view_.RefreshImageTransform();
-                emit BaseImageChanged(size);
+                emit SetBaseImage();
             }
         }
         Repaint(1);
@@ -719,13 +739,23 @@ DPoint FastViewport::Image2Viewport(const DPoint& point, const DataStorage::Data
 // used part of its texture. Passes with a pattern put the pattern on unit 0
 // (coordinates in pattern widths from the anchor) and the tile on unit 1.
 
+// Main plane: the transparency chessboard on unit 0, the tile on unit 1
+// mixed into it by the tile's alpha; the result is opaque.
 bool FastViewport::Draw_MainPlane_Beg()
 {
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, 1);
+    beginPattern(ViewportSchemes::CodeTransparent);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
     return true;
 }
 
@@ -754,8 +784,12 @@ void FastViewport::drawPatternTile(
         return;
     OGL::ActiveTexture(1);
     texture->Bind();
-    const float u = float(extent.width) / float(texture->Width());
-    const float v = float(extent.height) / float(texture->Height());
+    drawPatternQuad(corners, anchor, float(extent.width) / float(texture->Width()),
+        float(extent.height) / float(texture->Height()));
+}
+
+void FastViewport::drawPatternQuad(const FPoint* corners, const FPoint& anchor, float u, float v)
+{
     // Whole pattern widths of the first corner are dropped so that the
     // coordinates stay small; the pattern repeats, so nothing moves.
     const float bx = std::floor((corners[0].x - anchor.x) / kPatternSize);
@@ -792,7 +826,7 @@ void FastViewport::endPatternPass()
     endTilePass();
 }
 
-void FastViewport::beginPattern(int code)
+void FastViewport::bindPattern(int code)
 {
     const int slot = patternSlot(code);
     cTexture2D& pattern = patterns_[slot];
@@ -816,6 +850,11 @@ void FastViewport::beginPattern(int code)
     glEnable(GL_TEXTURE_2D);
     pattern.Bind();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+}
+
+void FastViewport::beginPattern(int code)
+{
+    bindPattern(code);
     OGL::ActiveTexture(1);
     glEnable(GL_TEXTURE_2D);
 }
@@ -828,17 +867,17 @@ void FastViewport::releasePatterns()
     }
 }
 
-void FastViewport::Draw_MainPlane(const FPoint* corners, const FPoint&, const ISize& extent, cTexture2D* texture)
+void FastViewport::Draw_MainPlane(const FPoint* corners, const FPoint& origin, const ISize& extent, cTexture2D* texture)
 {
-    drawTile(corners, extent, texture);
+    drawPatternTile(corners, origin, extent, texture);
 }
 
-void FastViewport::Draw_MainPlane(const FPoint* quad, const FPoint&, const ISize& used, const cTexture2D* texture)
+void FastViewport::Draw_MainPlane(const FPoint* quad, const FPoint& anchor, const ISize& used, const cTexture2D* texture)
 {
-    drawTile(quad, used, texture);
+    drawPatternTile(quad, anchor, used, texture);
 }
 
-void FastViewport::Draw_MainPlane_End() { endTilePass(); }
+void FastViewport::Draw_MainPlane_End() { endPatternPass(); }
 
 bool FastViewport::Draw_Protected_Beg(float opacity)
 {
@@ -1243,7 +1282,6 @@ void FastViewport::SetBackgroundColour(const QColor& colour)
 void FastViewport::SetChessboard(const QColor& first, const QColor& second, int cell)
 {
     schemes_->SetSchemeTransparent(DataView::SpecialScheme(first, second, std::max(1, cell)));
-    chessDirty_ = true;
     RepaintAll();
 }
 
@@ -1255,12 +1293,12 @@ void FastViewport::RepaintAll()
 
 void FastViewport::ViewObserver::ViewportMoved(const DPoint& pivot)
 {
-    emit viewport->ViewportPivotChanged(QPointF(pivot.x, pivot.y));
+    emit viewport->ViewportMoved(pivot);
 }
 
 void FastViewport::ViewObserver::ImageZoomed(double zoom)
 {
-    emit viewport->ImageZoomChanged(zoom);
+    emit viewport->ImageZoomed(zoom);
 }
 
 // ---- repaint scheduling --------------------------------------------------
@@ -1289,6 +1327,25 @@ void FastViewport::startTimer(int ms)
     }
     interval_ = ms;
     timer_.start(std::max(1, ms / 2), this);
+}
+
+int FastViewport::StartAnimationTimer(int ms)
+{
+    startTimer(ms);
+    return timer_.timerId();
+}
+
+void FastViewport::SyncAnimationTicks()
+{
+    if (!clock_.isValid())
+        return;
+    const qint64 e = clock_.elapsed() + carry_;
+    const qint64 steps = e / 32;
+    if (steps <= 0)
+        return;
+    clock_.restart();
+    carry_ = e - steps * 32;
+    ticks_ += uint64_t(steps);
 }
 
 void FastViewport::timerEvent(QTimerEvent* event)
@@ -1336,7 +1393,6 @@ void FastViewport::OnInitializeGPU(bool reinitialise)
 {
     GPUWidget::OnInitializeGPU(reinitialise);
     baseTiles_.clear();
-    chessTexture_ = 0;
     baseDirty_ = true;
     fullRepaint_ = true;
 }
@@ -1351,10 +1407,6 @@ void FastViewport::OnCleanupGPU(bool keep)
         releasePatterns();
     }
     releaseBaseTiles();
-    if (chessTexture_) {
-        glDeleteTextures(1, &chessTexture_);
-        chessTexture_ = 0;
-    }
     baseDirty_ = true;
     GPUWidget::OnCleanupGPU(keep);
 }
@@ -1366,7 +1418,7 @@ void FastViewport::OnResizeGPU(int width, int height)
     fullRepaint_ = true;
     schemes_->AlignTitleDecoration();
     if (!view_.BaseImageSize().isEmpty())
-        emit ViewportSized(QSize(width, height));
+        emit ViewportSized(ISize(width, height));
 }
 
 RectT<double> FastViewport::imageScreenRect() const
@@ -1425,90 +1477,30 @@ void FastViewport::uploadBaseImage()
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-// The chessboard cell at viewport pixel (x, y) is the first colour when the
-// cell indices counted from the image's top-left corner add up even.
-void FastViewport::drawChessboard(const RectT<int>& imageRect, const RectT<double>& full)
+// The QImage base image goes through the main-plane pass, its tiles over
+// the chessboard fixed to the image's rounded top-left corner.
+void FastViewport::drawBase(const RectT<int>&)
 {
-    const double ax = std::floor(full.left + 0.5), ay = std::floor(full.top + 0.5);
-    DataView::SpecialScheme scheme;
-    schemes_->GetSchemeTransparent(scheme);
-    const int cell = std::max(1, scheme.size);
-    // Chessboard: a 2 x 2 texture of the two colours repeated every two
-    // cells, nearest sampling, fixed to the image's corner.
-    if (!chessTexture_ || chessDirty_) {
-        if (!chessTexture_)
-            glGenTextures(1, &chessTexture_);
-        const QColor cells[4] = {scheme.first, scheme.second, scheme.second, scheme.first};
-        GLubyte texels[16];
-        for (int i = 0; i < 4; ++i) {
-            texels[4 * i] = GLubyte(cells[i].red());
-            texels[4 * i + 1] = GLubyte(cells[i].green());
-            texels[4 * i + 2] = GLubyte(cells[i].blue());
-            texels[4 * i + 3] = 255;
-        }
-        glBindTexture(GL_TEXTURE_2D, chessTexture_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        chessDirty_ = false;
-    }
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, chessTexture_);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    const double period = 2.0 * cell;
-    const double qx[2] = {double(imageRect.left), double(imageRect.right)};
-    const double qy[2] = {double(imageRect.top), double(imageRect.bottom)};
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int k : {0, 1, 2, 3}) {
-        const double x = qx[k & 1], y = qy[k >> 1];
-        glTexCoord2d((x - ax) / period, (y - ay) / period);
-        glVertex2d(x, y);
-    }
-    glEnd();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
-}
-
-void FastViewport::drawBase(const RectT<int>& imageRect)
-{
-    const RectT<double> full = imageScreenRect();
-    drawChessboard(imageRect, full);
     // A connected base pyramid is drawn by its draw item instead.
     if (basePyramid())
         return;
     uploadBaseImage();
     if (baseTiles_.empty())
         return;
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1, 1, 1, 1);
+    const RectT<double> full = imageScreenRect();
+    const FPoint anchor(float(std::floor(full.left + 0.5)), float(std::floor(full.top + 0.5)));
+    Draw_MainPlane_Beg();
     const double sx = baseImage_.width() > 0 ? (full.right - full.left) / baseImage_.width() : 0.0;
     const double sy = baseImage_.height() > 0 ? (full.bottom - full.top) / baseImage_.height() : 0.0;
     for (const BaseTile& t : baseTiles_) {
-        const double l = full.left + t.rect.left * sx, r = full.left + t.rect.right * sx;
-        const double tp = full.top + t.rect.top * sy, b = full.top + t.rect.bottom * sy;
+        const float l = float(full.left + t.rect.left * sx), r = float(full.left + t.rect.right * sx);
+        const float tp = float(full.top + t.rect.top * sy), b = float(full.top + t.rect.bottom * sy);
+        const FPoint quad[4] = {FPoint(l, tp), FPoint(r, tp), FPoint(r, b), FPoint(l, b)};
+        OGL::ActiveTexture(1);
         glBindTexture(GL_TEXTURE_2D, t.name);
-        glBegin(GL_TRIANGLE_STRIP);
-        glTexCoord2f(0, 0);
-        glVertex2d(l, tp);
-        glTexCoord2f(1, 0);
-        glVertex2d(r, tp);
-        glTexCoord2f(0, 1);
-        glVertex2d(l, b);
-        glTexCoord2f(1, 1);
-        glVertex2d(r, b);
-        glEnd();
+        drawPatternQuad(quad, anchor, 1.f, 1.f);
     }
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ZERO);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
+    Draw_MainPlane_End();
 }
 
 // ---- the frame -----------------------------------------------------------
@@ -1719,13 +1711,6 @@ double clampedAlpha(const QColor& colour)
     return std::min(1.0, std::max(0.0, colour.alphaF()));
 }
 
-// The 16-bit pattern rotated left by n bits.
-uint16_t rotatePattern(uint16_t pattern, int n)
-{
-    n &= 15;
-    return uint16_t((pattern << n) | (pattern >> ((16 - n) & 15)));
-}
-
 } // namespace
 
 void FastViewport::setColour(const QColor& colour, bool forceBlend)
@@ -1809,10 +1794,12 @@ void FastViewport::Draw_LineContrast(const FPoint* points, int count, bool conne
     glDisable(GL_LINE_STIPPLE);
 }
 
-// Ants: the dark stripes solid, then the light stripes as a 4-on 4-off
-// stipple moved along the line by the animation shift (one pattern width of
-// 8 pixels every 4 seconds). A colour other than pure white or black takes
-// the place of the light stripes.
+// Ants: the ants scheme's diagonal stripes on unit 0, sampled at each
+// vertex's position in pattern widths, so a line shows runs of the scheme's
+// two colours as wide as the scheme's stripe size; the texture matrix moves
+// them with the animation clock. A colour other than pure white or pure black
+// tints the stripes (texel times colour); white and black leave them as the
+// scheme has them.
 void FastViewport::Draw_LineAnts(const FPoint* points, int count, bool connected, const QColor& colour)
 {
     if (!points || count < 2)
@@ -1820,15 +1807,39 @@ void FastViewport::Draw_LineAnts(const FPoint* points, int count, bool connected
     const QColor rgb = colour.toRgb();
     const bool plain = (rgb.red() == 255 && rgb.green() == 255 && rgb.blue() == 255) ||
                        (rgb.red() == 0 && rgb.green() == 0 && rgb.blue() == 0);
-    const QColor light = plain ? QColor(255, 255, 255) : QColor(rgb.red(), rgb.green(), rgb.blue());
-    glColor3ub(0, 0, 0);
-    drawLines(points, count, connected);
-    const int shift = int(std::lround(-AntsShift(ticks_) * 8.0)) & 7;
-    glEnable(GL_LINE_STIPPLE);
-    glLineStipple(1, rotatePattern(0x0F0F, shift));
-    glColor3ub(GLubyte(light.red()), GLubyte(light.green()), GLubyte(light.blue()));
-    drawLines(points, count, connected);
-    glDisable(GL_LINE_STIPPLE);
+    bindPattern(ViewportSchemes::CodeAnts);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glTranslated(AntsShift(ticks_), 0.0, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    if (plain) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    } else {
+        const GLfloat constant[4] = {GLfloat(rgb.redF()), GLfloat(rgb.greenF()), GLfloat(rgb.blueF()), 1.f};
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_CONSTANT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    }
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glColor4f(1, 1, 1, 1);
+    glBegin(connected ? GL_LINE_STRIP : GL_LINES);
+    for (int i = 0; i < count; ++i) {
+        glTexCoord2f(points[i].x / kPatternSize, points[i].y / kPatternSize);
+        glVertex2f(points[i].x + kPixelOffset, points[i].y + kPixelOffset);
+    }
+    glEnd();
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    endTilePass();
 }
 
 void FastViewport::Draw_DotsOverlay(const FPoint* points, int count, const QColor& colour, double size)

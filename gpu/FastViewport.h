@@ -26,6 +26,7 @@
 // mapping of gpu/ViewportHooks.h, so decorations, shapes, clip items and the
 // selection outline draw for real. GUI thread only.
 
+#include "base/Size.h"
 #include "gpu/DecorationProxy.h"
 #include "gpu/DrawTypes.h"
 #include "gpu/GPUWidget.h"
@@ -40,6 +41,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMetaType>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -91,6 +93,11 @@ public:
     // ARGB32). A null image removes it. The view transform takes its size.
     void SetBaseImage(const QImage& image);
     const QImage& BaseImage() const { return baseImage_; }
+    // The size of the base image (the visible main-effect source's
+    // full-resolution level, else the QImage); (0, 0) without one.
+    ISize BaseImageSize() const;
+    // The draw item of the visible base source, or null.
+    DrawItemWO* VisibleBaseImage() const;
     // Linear filtering of the base image instead of nearest sampling.
     void SetLinearFiltering(bool linear);
 
@@ -167,6 +174,26 @@ public:
     void SetChannelsFilter(
         const DataStorage::DataPyramid* pyramid, const DataStorage::ChannelSet& channels, bool repaint = true);
     DataStorage::ChannelSet ChannelsFilter(const DataStorage::DataPyramid* pyramid) const;
+    // The same connections by their short names: a source with its offset,
+    // effect and opacity placed against a reference source; a decoration
+    // among the sources with an effect; an overlay decoration placed against
+    // a reference decoration; and their disconnection.
+    void Connect(const DataStorage::DataPyramid* src, const DPoint& baseOffset, DataView::DrawEffect effect,
+        float opacity, eInsertMode mode, const DataStorage::DataPyramid* ref)
+    {
+        ConnectImage(const_cast<DataStorage::DataPyramid*>(src), effect, opacity, baseOffset, mode, ref);
+    }
+    void Connect(const Decoration* d, DataView::DrawEffect effect, const DataStorage::DataPyramid* ref,
+        eInsertMode mode)
+    {
+        ConnectDecoration(const_cast<Decoration*>(d), effect, ref, mode);
+    }
+    void Connect(const Decoration* d, eInsertMode mode, const Decoration* ref)
+    {
+        ConnectDecoration(const_cast<Decoration*>(d), mode, ref);
+    }
+    void Disconnect(const DataStorage::DataPyramid* src) { DisconnectImage(const_cast<DataStorage::DataPyramid*>(src)); }
+    void Disconnect(const Decoration* d) { DisconnectDecoration(const_cast<Decoration*>(d)); }
     // Disconnects every source and every decoration except the title.
     void DisconnectAll();
 
@@ -204,9 +231,16 @@ public:
     void SetTitle(const QString& title) { schemes_->SetTitle(title); }
     QString Title() const { return schemes_->Title(); }
 
-    // Asks for a repaint no sooner than ms milliseconds from now; requests
-    // coalesce on one timer driven by a monotonic clock. Only while visible.
-    void Repaint(int ms);
+    // The repaint timer alone (no animation request counted): started with
+    // an interval of ms unless one runs at no more than twice that; returns
+    // its id. Stopping it ends the animation until the next request.
+    int StartAnimationTimer(int ms);
+    void StopAnimationTimer() { timer_.stop(); }
+    // Counts the whole 32-ms ticks elapsed since the clock last advanced.
+    void SyncAnimationTicks();
+    // After a frame: the timer stops when no animation asked for the frame,
+    // else it goes on at 32 ms (a running one of up to 64 ms is kept).
+    void TestAndRunAnimations() { testAndRunAnimations(); }
     // Marks the whole view for the next frame and schedules it.
     void RepaintAll();
     // Whole 32-ms ticks the animation clock has advanced.
@@ -244,7 +278,8 @@ public:
     // Tile passes (the image draw items' per-node draws and the image
     // shapes' tiles). Each begin returns false when nothing is drawn; then
     // its end is not called.
-    // Main plane: straight-alpha texels blended over the chessboard.
+    // Main plane: straight-alpha texels mixed into the transparency
+    // chessboard (fixed to the anchor) by their alpha; opaque.
     bool Draw_MainPlane_Beg() override;
     void Draw_MainPlane(const FPoint* corners, const FPoint& origin, const ISize& extent, cTexture2D* texture) override;
     void Draw_MainPlane(const FPoint* quad, const FPoint& anchor, const ISize& used, const cTexture2D* texture) override;
@@ -310,15 +345,25 @@ public:
     // grids); other hooks are kept.
     static void InstallHooks();
 
+public slots:
+    // Asks for a repaint no sooner than ms milliseconds from now; requests
+    // coalesce on one timer driven by a monotonic clock. Only while visible.
+    void Repaint(int ms);
+    void Repaint() { Repaint(0); }
+
 signals:
     void DecorationConnected(QObject* decoration);
     void DecorationDisconnected(QObject* decoration);
-    void BaseImageChanged(QSize size);
-    void ImageZoomChanged(double zoom);
-    void ViewportPivotChanged(QPointF pivot);
+    // The base image was set, replaced or removed (BaseImageSize() has its
+    // size, (0, 0) when there is none).
+    void SetBaseImage();
+    // The zoom changed: the horizontal zoom factor.
+    void ImageZoomed(double zoom);
+    // The image point at the centre of the view changed.
+    void ViewportMoved(DPoint pivot);
     void FramePainted();
     // The drawable was resized while an image is shown: its size in pixels.
-    void ViewportSized(QSize size);
+    void ViewportSized(ISize size);
     // An appearance setting changed: 0 background, 1 transparency, 2
     // protection, 3 mask colour, 4 marching ants.
     void EffectSchemeChanged(int code);
@@ -376,19 +421,22 @@ private:
     // The same with a pattern on unit 0 (coordinates in pattern widths from
     // the anchor) and the tile on unit 1.
     void drawPatternTile(const FPoint* corners, const FPoint& anchor, const ISize& extent, const cTexture2D* texture);
+    // The quad alone, the unit-1 texture bound, its coordinates up to (u, v).
+    void drawPatternQuad(const FPoint* corners, const FPoint& anchor, float u, float v);
     void endTilePass();
     // Ends a pass that used both texture units.
     void endPatternPass();
     // Binds the pattern of scheme code 1, 2 or 4 on unit 0 (built when the
     // scheme changed or after a cleanup) and selects unit 1.
     void beginPattern(int code);
+    // The same pattern on unit 0 alone (unit 0 stays active).
+    void bindPattern(int code);
     void releasePatterns();
     void contrastRule(const FPoint* corners, const ISize& extent, const cTexture2D* texture);
     // Draws the geometry the contrast rule's times with its blend functions
     // (blending on, the colour set by the caller).
     template <class Draw>
     void contrastPasses(Draw draw);
-    void drawChessboard(const Detail::RectT<int>& imageRect, const Detail::RectT<double>& full);
     void releaseBaseTiles();
 
     ViewTransform view_;
@@ -409,8 +457,6 @@ private:
         Detail::RectT<int> rect;
     };
     std::vector<BaseTile> baseTiles_;
-    unsigned chessTexture_ = 0;
-    bool chessDirty_ = true;
     std::vector<Decoration*> decorations_;
 
     bool fullRepaint_ = true;
@@ -444,3 +490,6 @@ private:
 
 } // namespace GPU
 } // namespace Nuvel
+
+// The size carried by ViewportSized(ISize), for queued connections and spies.
+Q_DECLARE_METATYPE(Nuvel::ISize)

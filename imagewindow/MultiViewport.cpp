@@ -56,9 +56,9 @@ void MultiViewport::SetViewport(eSplitIndex index, GPU::FastViewport* viewport)
     m_surfaces[index].reset(viewport ? new ViewportSurface(viewport) : nullptr);
     if (!viewport)
         return;
-    connect(viewport, &GPU::FastViewport::BaseImageChanged, this, &MultiViewport::OnSetBaseImage);
-    connect(viewport, &GPU::FastViewport::ImageZoomChanged, this, &MultiViewport::OnImageZoomed);
-    connect(viewport, &GPU::FastViewport::ViewportPivotChanged, this, &MultiViewport::OnViewportMoved);
+    connect(viewport, QOverload<>::of(&GPU::FastViewport::SetBaseImage), this, &MultiViewport::OnSetBaseImage);
+    connect(viewport, &GPU::FastViewport::ImageZoomed, this, &MultiViewport::OnImageZoomed);
+    connect(viewport, &GPU::FastViewport::ViewportMoved, this, &MultiViewport::OnViewportMoved);
     // The viewport reports no resize of its own: its resize events are
     // watched here, and its view takes the new extent before the news goes on.
     viewport->installEventFilter(this);
@@ -658,12 +658,12 @@ void MultiViewport::OnImageZoomed(double zoom)
         emit ImageZoomed(zoom);
 }
 
-void MultiViewport::OnViewportMoved(const QPointF& pivot)
+void MultiViewport::OnViewportMoved(const DPoint& pivot)
 {
     if (m_lock > 0)
         return;
     if (SyncViewportsOnSignals(SyncMoved, sender()))
-        emit ViewportMoved(DPoint(pivot.x(), pivot.y()));
+        emit ViewportMoved(pivot);
 }
 
 void MultiViewport::OnViewportSized(const ISize& s, QObject* viewport)

@@ -159,7 +159,7 @@ public slots:
 protected slots:
     void OnSetBaseImage();
     void OnImageZoomed(double zoom);
-    void OnViewportMoved(const QPointF& pivot);
+    void OnViewportMoved(const DPoint& pivot);
     void OnViewportSized(const ISize& size, QObject* viewport);
     void OnSyncSyncViewportsTimer();
 

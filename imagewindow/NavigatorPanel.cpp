@@ -186,7 +186,7 @@ NavigatorPanel::NavigatorPanel(QWidget* parent) : QFrame(parent)
 
     OnSyncImageZoomed(1.0);
 
-    connect(m_viewport, &GPU::FastViewport::BaseImageChanged, this, &NavigatorPanel::OnFitImage);
+    connect(m_viewport, QOverload<>::of(&GPU::FastViewport::SetBaseImage), this, &NavigatorPanel::OnFitImage);
     connect(this, &NavigatorPanel::NavigatorViewportSized, this, &NavigatorPanel::OnFitImage);
     connect(m_zoomBox->lineEdit(), &QLineEdit::editingFinished, this, &NavigatorPanel::OnZoomEdit);
     connect(m_zoomBox, QOverload<int>::of(&QComboBox::activated), this, &NavigatorPanel::OnZoomEdit,

@@ -123,6 +123,8 @@ public:
     void ShowLoadError() const;
     void ShowSaveError() const;
     const QString& LastErrorText() const { return m_lastError; }
+    // What the dialogs report (a cancel, a name no format can save).
+    void SetErrorText(const QString& text) const;
     const QString& LastLoadedPath() const { return m_lastLoaded; }
     const QString& LastSavedPath() const { return m_lastSaved; }
 

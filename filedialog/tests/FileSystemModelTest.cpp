@@ -7,6 +7,7 @@
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <fcntl.h>
 #include <iostream>
@@ -527,4 +528,31 @@ TEST(FileSystemModel, BrokenLinksAndVanishedFilesStillAnswer)
     EXPECT_EQ(model.data(model.index(d + "/gone", 1)).toString(), "3 bytes");
     ASSERT_TRUE(WaitUntil([&] { return RowNames(model, root) == QStringList({"broken", "stays"}); }));
     EXPECT_FALSE(model.index(d + "/gone").isValid());
+}
+
+// The column titles are looked up under the model's full class name, which
+// is the context its texts carry in the catalogues.
+TEST(FileSystemModel, HeaderTextsFollowTheInterfaceLanguage)
+{
+    struct Language {
+        const char* code;
+        const char* texts[5];
+    };
+    const Language languages[] = {
+        {"de", {"Name", "Größe", "Art", "Änderungsdatum", "Bildeigenschaften"}},
+        {"fr", {"Nom", "Taille", "Type", "Date de modification", "Propriétés de l'image"}},
+    };
+    Q_INIT_RESOURCE(NuvelLib); // the library's catalogues
+    NuvelFileSystemModel model;
+    for (const Language& language : languages) {
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QStringLiteral(":/translate/Translations/nuvellib_%1.qm").arg(QLatin1String(language.code))));
+        QCoreApplication::installTranslator(&catalogue);
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                QString::fromUtf8(language.texts[column]))
+                << language.code << " column " << column;
+        QCoreApplication::removeTranslator(&catalogue);
+    }
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Size"));
 }

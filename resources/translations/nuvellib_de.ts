@@ -4,6 +4,18 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Image types</source>
+        <translation>Bildtypen</translation>
+    </message>
+    <message>
+        <source>Show Options</source>
+        <translation>Optionen anzeigen</translation>
+    </message>
+    <message>
+        <source>Hide Options</source>
+        <translation>Optionen ausblenden</translation>
+    </message>
+    <message>
         <source>Bad File Format</source>
         <translation>Ungültiges Dateiformat</translation>
     </message>
@@ -553,7 +565,7 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     </message>
 </context>
 <context>
-    <name>NuvelFileSystemModel</name>
+    <name>Nuvel::Document::FileFormat::NuvelFileSystemModel</name>
     <message>
         <source>Name</source>
         <translation>Name</translation>

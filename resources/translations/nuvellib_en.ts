@@ -4,6 +4,18 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Image types</source>
+        <translation>Image types</translation>
+    </message>
+    <message>
+        <source>Show Options</source>
+        <translation>Show Options</translation>
+    </message>
+    <message>
+        <source>Hide Options</source>
+        <translation>Hide Options</translation>
+    </message>
+    <message>
         <source>Bad File Format</source>
         <translation>Bad File Format</translation>
     </message>
@@ -507,7 +519,7 @@ Please verify the correct file name was given.</translation>
     </message>
 </context>
 <context>
-    <name>NuvelFileSystemModel</name>
+    <name>Nuvel::Document::FileFormat::NuvelFileSystemModel</name>
     <message>
         <source>Name</source>
         <translation>Name</translation>

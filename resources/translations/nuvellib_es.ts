@@ -4,6 +4,18 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Image types</source>
+        <translation>Tipos de imagen</translation>
+    </message>
+    <message>
+        <source>Show Options</source>
+        <translation>Mostrar opciones</translation>
+    </message>
+    <message>
+        <source>Hide Options</source>
+        <translation>Ocultar opciones</translation>
+    </message>
+    <message>
         <source>Bad File Format</source>
         <translation>Formato de archivo incorrecto</translation>
     </message>
@@ -553,7 +565,7 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     </message>
 </context>
 <context>
-    <name>NuvelFileSystemModel</name>
+    <name>Nuvel::Document::FileFormat::NuvelFileSystemModel</name>
     <message>
         <source>Name</source>
         <translation>Nombre</translation>

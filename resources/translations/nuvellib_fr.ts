@@ -4,6 +4,18 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Image types</source>
+        <translation>Types d&apos;images</translation>
+    </message>
+    <message>
+        <source>Show Options</source>
+        <translation>Afficher les options</translation>
+    </message>
+    <message>
+        <source>Hide Options</source>
+        <translation>Masquer les options</translation>
+    </message>
+    <message>
         <source>Bad File Format</source>
         <translation>Format de fichier incorrect</translation>
     </message>
@@ -553,7 +565,7 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     </message>
 </context>
 <context>
-    <name>NuvelFileSystemModel</name>
+    <name>Nuvel::Document::FileFormat::NuvelFileSystemModel</name>
     <message>
         <source>Name</source>
         <translation>Nom</translation>

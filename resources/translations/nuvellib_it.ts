@@ -4,6 +4,18 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Image types</source>
+        <translation>Tipi di immagine</translation>
+    </message>
+    <message>
+        <source>Show Options</source>
+        <translation>Mostra opzioni</translation>
+    </message>
+    <message>
+        <source>Hide Options</source>
+        <translation>Nascondi opzioni</translation>
+    </message>
+    <message>
         <source>Bad File Format</source>
         <translation>Formato di file non valido</translation>
     </message>
@@ -553,7 +565,7 @@ Verificare che il nome del file indicato sia corretto.</translation>
     </message>
 </context>
 <context>
-    <name>NuvelFileSystemModel</name>
+    <name>Nuvel::Document::FileFormat::NuvelFileSystemModel</name>
     <message>
         <source>Name</source>
         <translation>Nome</translation>

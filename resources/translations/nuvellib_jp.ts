@@ -4,6 +4,18 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Image types</source>
+        <translation>画像の種類</translation>
+    </message>
+    <message>
+        <source>Show Options</source>
+        <translation>オプションを表示</translation>
+    </message>
+    <message>
+        <source>Hide Options</source>
+        <translation>オプションを隠す</translation>
+    </message>
+    <message>
         <source>Bad File Format</source>
         <translation>不正なファイル形式</translation>
     </message>
@@ -553,7 +565,7 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
-    <name>NuvelFileSystemModel</name>
+    <name>Nuvel::Document::FileFormat::NuvelFileSystemModel</name>
     <message>
         <source>Name</source>
         <translation>名前</translation>

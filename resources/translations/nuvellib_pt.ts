@@ -4,6 +4,18 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Image types</source>
+        <translation>Tipos de imagem</translation>
+    </message>
+    <message>
+        <source>Show Options</source>
+        <translation>Mostrar opções</translation>
+    </message>
+    <message>
+        <source>Hide Options</source>
+        <translation>Ocultar opções</translation>
+    </message>
+    <message>
         <source>Bad File Format</source>
         <translation>Formato de arquivo inválido</translation>
     </message>
@@ -553,7 +565,7 @@ Verifique se o nome do arquivo informado está correto.</translation>
     </message>
 </context>
 <context>
-    <name>NuvelFileSystemModel</name>
+    <name>Nuvel::Document::FileFormat::NuvelFileSystemModel</name>
     <message>
         <source>Name</source>
         <translation>Nome</translation>

@@ -4,6 +4,18 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Image types</source>
+        <translation>Типы изображений</translation>
+    </message>
+    <message>
+        <source>Show Options</source>
+        <translation>Показать параметры</translation>
+    </message>
+    <message>
+        <source>Hide Options</source>
+        <translation>Скрыть параметры</translation>
+    </message>
+    <message>
         <source>Bad File Format</source>
         <translation>Неверный формат файла</translation>
     </message>
@@ -553,7 +565,7 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
-    <name>NuvelFileSystemModel</name>
+    <name>Nuvel::Document::FileFormat::NuvelFileSystemModel</name>
     <message>
         <source>Name</source>
         <translation>Имя</translation>

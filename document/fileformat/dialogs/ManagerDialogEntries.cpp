@@ -1,15 +1,17 @@
 // The format manager's entry points that go through the open and save
-// dialogs.
+// dialogs: the installed ones (FileDialogHooks.h), else the plain Qt ones.
 
+#include "document/fileformat/FileDialogHooks.h"
 #include "document/fileformat/FileFormatManager.h"
-#include "document/fileformat/dialogs/LoadFileDialog.h"
-#include "document/fileformat/dialogs/SaveFileDialog.h"
+#include "document/fileformat/dialogs/PlainLoadFileDialog.h"
+#include "document/fileformat/dialogs/PlainSaveFileDialog.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
 
 namespace Nuvel {
 namespace Document {
@@ -32,26 +34,68 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+FileDialogHooks& hooks()
+{
+    static FileDialogHooks installed;
+    return installed;
+}
+
+// One open dialog asked again and again: the installed one, else a plain
+// one kept for the next run.
+class OpenDialogRun {
+public:
+    OpenDialogRun(QWidget* parent, const FileFormatManager* manager, const QString& start, bool single)
+        : m_parent(parent), m_manager(manager), m_start(start), m_single(single)
+    {
+    }
+    bool exec(QStringList& paths)
+    {
+        paths.clear();
+        if (hooks().open)
+            return hooks().open(m_parent, m_manager, m_start, m_single, paths) && !paths.isEmpty();
+        if (!m_plain)
+            m_plain = std::make_unique<PlainLoadFileDialog>(m_parent, m_manager, m_start, m_single);
+        if (!m_plain->exec())
+            return false;
+        paths = m_plain->FileNames();
+        return !paths.isEmpty();
+    }
+
+private:
+    QWidget* m_parent;
+    const FileFormatManager* m_manager;
+    QString m_start;
+    bool m_single;
+    std::unique_ptr<PlainLoadFileDialog> m_plain;
+};
+
 } // namespace
+
+void SetFileDialogHooks(const FileDialogHooks& installed) { hooks() = installed; }
+
+const FileDialogHooks& GetFileDialogHooks() { return hooks(); }
+
+void FileFormatManager::SetErrorText(const QString& text) const { m_lastError = text; }
 
 QStringList FileFormatManager::GetOpenFileNames(QWidget* parent, const QString& start, bool single) const
 {
-    LoadFileDialog dialog(parent, this, start, single);
-    if (!dialog.exec())
+    OpenDialogRun dialog(parent, this, start, single);
+    QStringList paths;
+    if (!dialog.exec(paths))
         return QStringList();
-    return dialog.FileNames();
+    return paths;
 }
 
 template <typename Load>
 bool FileFormatManager::loadWithDialog(QWidget* parent, const QString& start, Load load) const
 {
-    LoadFileDialog dialog(parent, this, start, true);
+    OpenDialogRun dialog(parent, this, start, true);
     for (;;) {
-        if (!dialog.exec()) {
+        QStringList chosen;
+        if (!dialog.exec(chosen)) {
             m_lastError = FileFormatError::canceled().message();
             return false;
         }
-        const QStringList chosen = dialog.FileNames();
         if (!chosen.isEmpty()) {
             bool loaded;
             {
@@ -130,9 +174,15 @@ SaveOptionsPtr FileFormatManager::saveWithDialog(QWidget* parent, const QString&
     const unsigned int side = unsigned(std::max(std::max(plane.width(), plane.height()), 0));
     const FileFormatBase* format = GetCodec(suffix, actionSave, side, false);
 
-    std::unique_ptr<SaveFileDialog> dialog =
-        snapshots ? std::make_unique<SaveFileDialog>(parent, this, format, folder, info.fileName(), *snapshots, plane)
-                  : std::make_unique<SaveFileDialog>(parent, this, format, folder, info.fileName(), plane, metadata);
+    if (hooks().save) {
+        SaveOptionsPtr options = hooks().save(parent, this, format, folder, info.fileName(), plane, metadata, snapshots);
+        if (options)
+            m_lastError.clear();
+        return options;
+    }
+    std::unique_ptr<PlainSaveFileDialog> dialog =
+        snapshots ? std::make_unique<PlainSaveFileDialog>(parent, this, format, folder, info.fileName(), *snapshots, plane)
+                  : std::make_unique<PlainSaveFileDialog>(parent, this, format, folder, info.fileName(), plane, metadata);
     if (!dialog->exec())
         return SaveOptionsPtr();
     m_lastError.clear();

@@ -4,8 +4,8 @@
 
 #include "FakeFormat.h"
 
-#include "document/fileformat/dialogs/LoadFileDialog.h"
-#include "document/fileformat/dialogs/SaveFileDialog.h"
+#include "document/fileformat/dialogs/PlainLoadFileDialog.h"
+#include "document/fileformat/dialogs/PlainSaveFileDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,7 +77,7 @@ void accept(QDialog* d) { d->accept(); }
 
 auto choose(const QString& files)
 {
-    return [files](LoadFileDialog* d) {
+    return [files](PlainLoadFileDialog* d) {
         // The dialog leaves the typed name alone while its editor has focus.
         if (QWidget* focus = QApplication::focusWidget())
             focus->clearFocus();
@@ -116,7 +116,7 @@ TEST_F(OpenDialog, SingleAndMultipleModes)
     } cases[] = {{true, "Select file to open", QFileDialog::ExistingFile},
                  {false, "Select one or more files to open", QFileDialog::ExistingFiles}};
     for (const auto& c : cases) {
-        LoadFileDialog dialog(nullptr, &manager, dir.path(), c.single);
+        PlainLoadFileDialog dialog(nullptr, &manager, dir.path(), c.single);
         EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.title));
         EXPECT_EQ(dialog.fileMode(), c.mode);
         EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
@@ -126,7 +126,7 @@ TEST_F(OpenDialog, SingleAndMultipleModes)
 
 TEST_F(OpenDialog, FiltersComeFromTheManager)
 {
-    LoadFileDialog dialog(nullptr, &manager, a, true);
+    PlainLoadFileDialog dialog(nullptr, &manager, a, true);
     const QStringList filters = dialog.nameFilters();
     ASSERT_GE(filters.size(), 6);
     EXPECT_TRUE(filters.first().contains("*.png *.bmp *.jpg *.jpeg *.tif *.tiff")) << filters.first().toStdString();
@@ -139,17 +139,17 @@ TEST_F(OpenDialog, FiltersComeFromTheManager)
 TEST_F(OpenDialog, ChosenFilesAreAbsolutePaths)
 {
     {
-        User<LoadFileDialog> user{choose("a.png")};
+        User<PlainLoadFileDialog> user{choose("a.png")};
         EXPECT_EQ(manager.GetOpenFileNames(nullptr, dir.path(), true), QStringList{a});
     }
     {
-        User<LoadFileDialog> user{choose("\"a.png\" \"b.png\"")};
+        User<PlainLoadFileDialog> user{choose("\"a.png\" \"b.png\"")};
         QStringList files = manager.GetOpenFileNames(nullptr, dir.path(), false);
         files.sort();
         EXPECT_EQ(files, (QStringList{a, b}));
     }
     {
-        User<LoadFileDialog> user{cancel()};
+        User<PlainLoadFileDialog> user{cancel()};
         EXPECT_TRUE(manager.GetOpenFileNames(nullptr, dir.path(), true).isEmpty());
     }
 }
@@ -161,7 +161,7 @@ TEST_F(OpenDialog, FailedLoadShowsTheErrorAndOffersTheDialogAgain)
     QSignalSpy warnings(&manager, &FileFormatManager::ShowWarning);
     PixelPlane plane;
     shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
-    User<LoadFileDialog> user{choose("bad.png"), choose("b.png")};
+    User<PlainLoadFileDialog> user{choose("bad.png"), choose("b.png")};
     ASSERT_TRUE(manager.LoadPlaneWithDialog(nullptr, dir.path(), plane, metadata, nullptr, nullptr));
     EXPECT_EQ(user.seen(), 2);
     ASSERT_EQ(warnings.count(), 1);
@@ -177,7 +177,7 @@ TEST_F(OpenDialog, CancelFailsWithCanceledByUser)
 {
     PixelPlane plane;
     shared_ptr<MetaData> metadata;
-    User<LoadFileDialog> user{cancel()};
+    User<PlainLoadFileDialog> user{cancel()};
     EXPECT_FALSE(manager.LoadPlaneWithDialog(nullptr, dir.path(), plane, metadata, nullptr, nullptr));
     EXPECT_EQ(manager.LastErrorText(), FileFormatError::canceled().message());
     EXPECT_EQ(manager.png->loads, 0);
@@ -186,7 +186,7 @@ TEST_F(OpenDialog, CancelFailsWithCanceledByUser)
 TEST_F(OpenDialog, DocumentLoadRecordsTheChosenFileInTheCurrentState)
 {
     snapshots_t snapshots;
-    User<LoadFileDialog> user{choose("a.png")};
+    User<PlainLoadFileDialog> user{choose("a.png")};
     ASSERT_TRUE(manager.LoadDataWithDialog(nullptr, a, snapshots, nullptr));
     const shared_ptr<DocumentData> state = snapshots.CurrentState();
     ASSERT_TRUE(state && state->GetMetaData());
@@ -200,7 +200,7 @@ TEST_F(OpenDialog, RawLoadThatNoFormatTakesEndsOnlyWithACancel)
     QSignalSpy warnings(&manager, &FileFormatManager::ShowWarning);
     PixelPlane plane;
     shared_ptr<MetaData> metadata;
-    User<LoadFileDialog> user{choose("a.png"), choose("b.png"), cancel()};
+    User<PlainLoadFileDialog> user{choose("a.png"), choose("b.png"), cancel()};
     EXPECT_FALSE(manager.LoadRawDataWithDialog(nullptr, dir.path(), plane, metadata, nullptr));
     EXPECT_EQ(warnings.count(), 2);
     EXPECT_EQ(manager.LastErrorText(), FileFormatError::canceled().message());
@@ -220,9 +220,9 @@ PixelPlane rgbPlane(bool translucent)
     return plane;
 }
 
-QWidget* panelOf(SaveFileDialog* d, const char* formName) { return d->findChild<QWidget*>(QLatin1String(formName)); }
+QWidget* panelOf(PlainSaveFileDialog* d, const char* formName) { return d->findChild<QWidget*>(QLatin1String(formName)); }
 
-QLabel* warningOf(SaveFileDialog* d) { return d->findChild<QLabel*>(QStringLiteral("lostFeaturesWarning")); }
+QLabel* warningOf(PlainSaveFileDialog* d) { return d->findChild<QLabel*>(QStringLiteral("lostFeaturesWarning")); }
 
 class SaveDialog : public ::testing::Test {
 protected:
@@ -243,7 +243,7 @@ TEST_F(SaveDialog, AcceptedOptionsAreBoundToTheChosenFileAndSave)
     const PixelPlane plane = rgbPlane(true);
     const shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     QPointer<QWidget> panel;
-    User<SaveFileDialog> user{[&](SaveFileDialog* d) {
+    User<PlainSaveFileDialog> user{[&](PlainSaveFileDialog* d) {
         EXPECT_EQ(d->Format(), format(ftPNG));
         EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
         panel = panelOf(d, "SaveOptionsPNGClass");
@@ -271,7 +271,7 @@ TEST_F(SaveDialog, AcceptedOptionsAreBoundToTheChosenFileAndSave)
 TEST_F(SaveDialog, CancelGivesNoOptions)
 {
     const PixelPlane plane = rgbPlane(false);
-    User<SaveFileDialog> user{cancel()};
+    User<PlainSaveFileDialog> user{cancel()};
     EXPECT_FALSE(manager.GetSaveOptions(static_cast<QWidget*>(nullptr), dir.filePath("x.png"), plane, nullptr));
 }
 
@@ -280,7 +280,7 @@ TEST_F(SaveDialog, NoSuffixTakesTheFormatTheDataCameFrom)
     const PixelPlane plane = rgbPlane(true);
     shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     metadata->rwGetSection("/TMP/FileHints")->SetValue("FileFormat", QStringLiteral("JPEG"));
-    User<SaveFileDialog> user{[&](SaveFileDialog* d) {
+    User<PlainSaveFileDialog> user{[&](PlainSaveFileDialog* d) {
         EXPECT_EQ(d->Format(), format(ftJPEG));
         EXPECT_NE(panelOf(d, "SaveOptionsJpegClass"), nullptr);
         EXPECT_EQ(d->defaultSuffix(), QStringLiteral("jpg"));
@@ -299,7 +299,7 @@ TEST_F(SaveDialog, WarningFollowsThePanel)
     const PixelPlane plane = rgbPlane(true);
     shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
     metadata->rwGetSection("/EXIF")->SetValue("Make", QStringLiteral("Camera"));
-    SaveFileDialog dialog(nullptr, &manager, format(ftJPEG), dir.path(), "a.jpg", plane, metadata);
+    PlainSaveFileDialog dialog(nullptr, &manager, format(ftJPEG), dir.path(), "a.jpg", plane, metadata);
     dialog.show();
     QLabel* warning = warningOf(&dialog);
     ASSERT_NE(warning, nullptr);
@@ -318,7 +318,7 @@ TEST_F(SaveDialog, WarningFollowsThePanel)
 TEST_F(SaveDialog, ChoosingAnotherTypeReplacesOptionsAndPanel)
 {
     const PixelPlane plane = rgbPlane(false);
-    SaveFileDialog dialog(nullptr, &manager, format(ftPNG), dir.path(), "a.png", plane, nullptr);
+    PlainSaveFileDialog dialog(nullptr, &manager, format(ftPNG), dir.path(), "a.png", plane, nullptr);
     QPointer<QWidget> pngPanel = panelOf(&dialog, "SaveOptionsPNGClass");
     ASSERT_NE(pngPanel, nullptr);
     emit dialog.filterSelected(QString::fromLatin1(format(ftJPEG)->SupportedExtensions()));
@@ -341,7 +341,7 @@ TEST_F(SaveDialog, TypeThatCannotHoldTheImageFallsBackToTheFirstThatCan)
     // Wider than a JPEG can be.
     const PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
                            DataStorage::ChannelType_u8, ISize(70000, 1), ProfilePtr());
-    SaveFileDialog dialog(nullptr, &manager, format(ftPNG), dir.path(), "wide.png", plane, nullptr);
+    PlainSaveFileDialog dialog(nullptr, &manager, format(ftPNG), dir.path(), "wide.png", plane, nullptr);
     const FileFormatBase* first = nullptr;
     for (const FileFormatBase* f : manager.Formats())
         if (f->BaseCaps().testFlag(bcCanSave) && f->MaxImageDimension() >= 70000u) {
@@ -357,7 +357,7 @@ TEST_F(SaveDialog, TypeThatCannotHoldTheImageFallsBackToTheFirstThatCan)
 TEST_F(SaveDialog, TypedSuffixOfAnotherFormatSwitchesBeforeAccepting)
 {
     const PixelPlane plane = rgbPlane(false);
-    User<SaveFileDialog> user{[&](SaveFileDialog* d) {
+    User<PlainSaveFileDialog> user{[&](PlainSaveFileDialog* d) {
         d->selectFile("b.jpg");
         accept(d);
         // Still open, now showing the JPEG options; a second accept saves.
@@ -383,7 +383,7 @@ TEST_F(SaveDialog, SnapshotsVariant)
     snapshots_t snapshots;
     ASSERT_TRUE(manager.LoadData(dir.filePath("seed.png"), snapshots, nullptr));
 
-    User<SaveFileDialog> user{[&](SaveFileDialog* d) {
+    User<PlainSaveFileDialog> user{[&](PlainSaveFileDialog* d) {
         EXPECT_EQ(d->Format(), format(ftPNG));
         d->selectFile("doc.png");
         accept(d);
@@ -397,12 +397,12 @@ TEST_F(SaveDialog, SnapshotsVariant)
 
 TEST(SaveDialogTexts, LostFeaturesAreListedInOrder)
 {
-    EXPECT_TRUE(SaveFileDialog::LostFeatureTexts({}).isEmpty());
-    EXPECT_EQ(SaveFileDialog::LostFeatureTexts(LostFeaturesFlags(lfAlpha | lfProfile | lfExif | lfNuvelSpecific |
+    EXPECT_TRUE(PlainSaveFileDialog::LostFeatureTexts({}).isEmpty());
+    EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags(lfAlpha | lfProfile | lfExif | lfNuvelSpecific |
                                                                  lfSnapshots | lfLayers | lfColorSpace | lfBitDepth)),
               (QStringList{"Transparency", "Colour profile", "EXIF, IPTC and XMP metadata", "Program-specific data",
                            "Snapshots", "Layers", "The colour space changes", "The bit depth changes"}));
-    EXPECT_EQ(SaveFileDialog::LostFeatureTexts(LostFeaturesFlags(lfLayers | lfAlpha)),
+    EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags(lfLayers | lfAlpha)),
               (QStringList{"Transparency", "Layers"}));
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <vector>
 
 using namespace Nuvel;
 using namespace Nuvel::GPU;
@@ -54,10 +56,12 @@ QImage makeImage(const char* kind, int w, int h)
     return img;
 }
 
+// The transparency chessboard (cells of 8, fixed to the image's rounded
+// corner): the second colour where the cell indices add up even.
 QRgb chessAt(int x, int y, int ax, int ay)
 {
     const int cx = int(std::floor((x - ax) / 8.0)), cy = int(std::floor((y - ay) / 8.0));
-    return ((cx + cy) & 1) ? qRgb(255, 255, 255) : qRgb(214, 214, 214);
+    return ((cx + cy) & 1) ? qRgb(214, 214, 214) : qRgb(255, 255, 255);
 }
 
 QRgb over(QRgb src, QRgb dst)
@@ -232,6 +236,79 @@ TEST(ViewportDecorations, AntsAlternateAndMoveWithTheTicks)
     EXPECT_GE(d.view.AnimationTicks(), t0 + 4);
 }
 
+namespace {
+
+// Lengths of the runs of equal pixels along a row or a column, without the
+// first and the last run (cut by the line's ends).
+std::vector<int> innerRunsOfAnts(const QImage& frame, int fixed, int from, int to, bool alongX,
+                                 std::set<QRgb>& colours)
+{
+    std::vector<int> runs;
+    QRgb last = 0;
+    int length = 0;
+    for (int i = from; i < to; ++i) {
+        const QRgb p = alongX ? frame.pixel(i, fixed) : frame.pixel(fixed, i);
+        colours.insert(p);
+        if (i > from && p == last) {
+            ++length;
+            continue;
+        }
+        if (i > from)
+            runs.push_back(length);
+        last = p;
+        length = 1;
+    }
+    if (!runs.empty())
+        runs.erase(runs.begin());
+    return runs;
+}
+
+} // namespace
+
+// Ants lines take the stripes of the ants scheme: its two colours in runs
+// of its stripe size along rows and columns, tinted by a line colour other
+// than white or black.
+TEST(ViewportDecorations, AntsLinesFollowTheAntsScheme)
+{
+    struct Row {
+        QColor first, second;
+        int size;
+        QColor line;
+        QRgb a, b;
+        int run;
+    } rows[] = {
+        {Qt::white, Qt::black, 4, Qt::black, qRgb(255, 255, 255), qRgb(0, 0, 0), 4},
+        {QColor(255, 0, 0), QColor(0, 0, 255), 4, Qt::white, qRgb(255, 0, 0), qRgb(0, 0, 255), 4},
+        {QColor(255, 0, 0), QColor(0, 0, 255), 8, Qt::black, qRgb(255, 0, 0), qRgb(0, 0, 255), 8},
+        {QColor(255, 255, 0), QColor(0, 255, 255), 4, QColor(128, 128, 128), qRgb(128, 128, 0), qRgb(0, 128, 128), 4},
+    };
+    for (const Row& r : rows) {
+        DecoratedView d([&](Decoration& deco) {
+            deco.SetDrawEffect(DataView::DrawEffectAnts);
+            deco.SetLineColor(r.line);
+            deco.DrawLine(10, 20, 170, 20, true, 1);
+            deco.DrawLine(30, 30, 30, 150, true, 2);
+        });
+        d.view.Schemes().SetSchemeAnts(DataView::SpecialScheme(r.first, r.second, r.size));
+        d.show();
+        for (bool alongX : {true, false}) {
+            std::set<QRgb> colours;
+            const std::vector<int> runs = alongX ? innerRunsOfAnts(d.frame, 20, 12, 168, true, colours)
+                                                 : innerRunsOfAnts(d.frame, 30, 32, 148, false, colours);
+            ASSERT_GE(runs.size(), 8u) << r.size;
+            for (int length : runs)
+                EXPECT_EQ(length, r.run) << "stripe size " << r.size << (alongX ? " along x" : " along y");
+            std::set<QRgb> expected;
+            for (QRgb c : colours) {
+                const bool isA = near(c, r.a, 1), isB = near(c, r.b, 1);
+                EXPECT_TRUE(isA || isB) << std::hex << c << " with stripe size " << std::dec << r.size;
+                expected.insert(isA ? r.a : r.b);
+            }
+            EXPECT_EQ(expected.size(), 2u);
+        }
+    }
+}
+
 TEST(ViewportPartialRedraw, OnlyTheDirtyRectanglesAreDrawn)
 {
     FastViewport v;
@@ -278,8 +355,9 @@ TEST(ViewportConnections, SignalsAndOrder)
     FastViewport v;
     QSignalSpy connected(&v, &FastViewport::DecorationConnected);
     QSignalSpy disconnected(&v, &FastViewport::DecorationDisconnected);
-    QSignalSpy base(&v, &FastViewport::BaseImageChanged);
-    QSignalSpy zoomed(&v, &FastViewport::ImageZoomChanged);
+    QSignalSpy base(&v, QOverload<>::of(&FastViewport::SetBaseImage));
+    QSignalSpy zoomed(&v, &FastViewport::ImageZoomed);
+    QSignalSpy moved(&v, &FastViewport::ViewportMoved);
     Decoration a, b;
     EXPECT_TRUE(v.ConnectDecoration(&a));
     EXPECT_FALSE(v.ConnectDecoration(&a));
@@ -295,7 +373,7 @@ TEST(ViewportConnections, SignalsAndOrder)
     v.resize(100, 100);
     v.SetBaseImage(makeImage("grey", 50, 40));
     ASSERT_EQ(base.count(), 1);
-    EXPECT_EQ(base.at(0).at(0).toSize(), QSize(50, 40));
+    EXPECT_EQ(v.BaseImageSize(), ISize(50, 40));
     v.View().SetViewSize(ISize(100, 100));
     v.View().SetImageZoom(2.0, true);
     ASSERT_GE(zoomed.count(), 1);
@@ -305,6 +383,26 @@ TEST(ViewportConnections, SignalsAndOrder)
     EXPECT_EQ(p, v.View().Image2Viewport(DPoint(10, 10)));
     EXPECT_DOUBLE_EQ(viewportHooks().imageZoom(&v), 2.0);
     EXPECT_EQ(viewportHooks().primitives(&v), static_cast<OverlayPrimitives*>(&v));
+    // Panning says where the view's centre went.
+    v.View().SetImageZoom(4.0, true);
+    moved.clear();
+    v.View().SetImagePivot(DPoint(20, 15), true);
+    ASSERT_GE(moved.count(), 1);
+    EXPECT_EQ(moved.last().at(0).value<DPoint>(), v.View().Pivot());
+    EXPECT_EQ(v.View().Pivot(), DPoint(20, 15));
+    v.SetBaseImage(QImage());
+    EXPECT_EQ(base.count(), 2);
+    EXPECT_EQ(v.BaseImageSize(), ISize(0, 0));
+}
+
+// Listeners connect by signature text (the signature panel does), so the
+// meta-object carries exactly these.
+TEST(ViewportConnections, SignalSignaturesByName)
+{
+    FastViewport v;
+    for (const char* signature : {"SetBaseImage()", "ImageZoomed(double)", "ViewportMoved(DPoint)",
+                                  "ViewportSized(ISize)", "EffectSchemeChanged(int)"})
+        EXPECT_GE(v.metaObject()->indexOfSignal(signature), 0) << signature;
 }
 
 TEST(ViewportTables, LineStyleDecoding)
@@ -379,6 +477,33 @@ TEST(ViewportTables, RepaintRequestsCoalesce)
     EXPECT_GE(v.AnimationTicks(), ticks + 1);
     EXPECT_EQ(v.RepaintInterval(), 0);
     EXPECT_GE(v.FramesDrawn() + (v.LastFrameKind() == FastViewport::FrameKind::Presented ? 1 : 0), frames);
+}
+
+// The animation timer on its own: same coalescing as a repaint request, no
+// request counted; ticks advance by whole 32-ms periods when synchronised.
+TEST(ViewportTables, AnimationTimerAndTicks)
+{
+    FastViewport v;
+    showViewport(v, 64, 64);
+    v.grabFramebuffer();
+    v.StopAnimationTimer();
+    EXPECT_NE(v.StartAnimationTimer(50), 0);
+    EXPECT_EQ(v.RepaintInterval(), 50);
+    v.StartAnimationTimer(200);
+    EXPECT_EQ(v.RepaintInterval(), 50);
+    v.StartAnimationTimer(10);
+    EXPECT_EQ(v.RepaintInterval(), 10);
+    v.StopAnimationTimer();
+    EXPECT_EQ(v.RepaintInterval(), 0);
+    QElapsedTimer waited;
+    v.StartAnimationTimer(1000);
+    waited.start();
+    const uint64_t ticks = v.AnimationTicks();
+    QTest::qWait(200);
+    v.SyncAnimationTicks();
+    EXPECT_GE(v.AnimationTicks(), ticks + 6);
+    EXPECT_LE(v.AnimationTicks(), ticks + uint64_t(waited.elapsed() / 32));
+    v.StopAnimationTimer();
 }
 
 } // namespace

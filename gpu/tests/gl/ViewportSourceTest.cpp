@@ -111,10 +111,12 @@ std::vector<uint8_t> levelPixels(const DataPyramid& p, int level)
     return out;
 }
 
+// The transparency chessboard of the main pass (cells of 8, fixed to the
+// first node's corner): the second colour where the cell indices add up even.
 QRgb chessboardAt(int x, int y, int ax, int ay)
 {
     const int cx = int(std::floor((x - ax) / 8.0)), cy = int(std::floor((y - ay) / 8.0));
-    return ((cx + cy) & 1) ? qRgb(255, 255, 255) : qRgb(214, 214, 214);
+    return ((cx + cy) & 1) ? qRgb(214, 214, 214) : qRgb(255, 255, 255);
 }
 
 // A 64 x 64 pattern chessboard at a position from its anchor: cells of the
@@ -963,6 +965,39 @@ TEST(ViewportSources, PlacementAgainstAReference)
         v.DisconnectImage(q.get());
 }
 
+// The short connection names take the offset, effect, opacity and place of
+// a source, and a decoration among the sources or as an overlay.
+TEST(ViewportSources, ShortConnectionNames)
+{
+    FastViewport v;
+    auto first = makeBandMask({0, 255});
+    auto second = makeBandMask({0, 255});
+    v.Connect(first.get(), DPoint(3, 4), DataView::DrawEffectOverlay, 0.5f, FastViewport::InsertAfter, nullptr);
+    v.Connect(second.get(), DPoint(), DataView::DrawEffectOverlay, 1.f, FastViewport::InsertBefore, first.get());
+    EXPECT_EQ(v.Sources(), (std::vector<const DataPyramid*>{second.get(), first.get()}));
+    EXPECT_EQ(v.BaseOffset(first.get()), DPoint(3, 4));
+    EXPECT_FLOAT_EQ(v.Opacity(first.get()), 0.5f);
+    EXPECT_EQ(v.DrawEffect(first.get()), DataView::DrawEffectOverlay);
+    Decoration overlay, among;
+    for (Decoration* d : {&overlay, &among}) {
+        d->BeginConstruct(DataView::DrawEffectOverlay, 1.f, true, Decoration::PriorityGuides);
+        d->EndConstruct();
+    }
+    v.Connect(&overlay, FastViewport::InsertAfter, nullptr);
+    v.Connect(&among, DataView::DrawEffectDirect, first.get(), FastViewport::InsertAfter);
+    EXPECT_TRUE(v.IsConnected(&overlay));
+    EXPECT_TRUE(v.IsConnected(&among));
+    EXPECT_EQ(v.DecorationCount(), 1);
+    EXPECT_EQ(v.ImageCount(), 3);
+    v.Disconnect(&among);
+    v.Disconnect(&overlay);
+    v.Disconnect(first.get());
+    EXPECT_FALSE(v.IsConnected(&overlay));
+    EXPECT_FALSE(v.IsConnected(first.get()));
+    EXPECT_EQ(v.Sources(), (std::vector<const DataPyramid*>{second.get()}));
+    v.Disconnect(second.get());
+}
+
 // Settings of sources: one visible base image, opacity only for the
 // protected and overlay effects, the marching-ants effect swaps in a
 // selection outline that keeps offset and visibility.
@@ -1078,7 +1113,7 @@ TEST(ViewportSources, ResizeWithAnImageIsAnnounced)
     s.view.resize(300, 180);
     settledFrame(s.view);
     ASSERT_GE(sized.count(), 1);
-    EXPECT_EQ(sized.last().at(0).toSize(), QSize(300, 180));
+    EXPECT_EQ(sized.last().at(0).value<ISize>(), ISize(300, 180));
     s.view.DisconnectImage(s.base.get());
     sized.clear();
     s.view.resize(280, 170);
@@ -1093,7 +1128,7 @@ TEST(ViewportSources, BaseImageWhileHiddenWaitsForTheShow)
     auto base = makeSourcePyramid("ramp", ChannelType_u8, 200, 100);
     FastViewport v;
     v.resize(240, 160);
-    QSignalSpy announced(&v, &FastViewport::BaseImageChanged);
+    QSignalSpy announced(&v, QOverload<>::of(&FastViewport::SetBaseImage));
     v.View().SetDefferedImagePivotScale(DPoint(100, 60), DPoint(2, 2));
     v.ConnectImage(base.get());
     EXPECT_EQ(announced.count(), 0);
@@ -1101,7 +1136,7 @@ TEST(ViewportSources, BaseImageWhileHiddenWaitsForTheShow)
     v.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
     ASSERT_EQ(announced.count(), 1);
-    EXPECT_EQ(announced.last().at(0).toSize(), QSize(200, 100));
+    EXPECT_EQ(v.BaseImageSize(), ISize(200, 100));
     EXPECT_DOUBLE_EQ(v.View().ImageZoom(), 2.0);
     const DPoint centre = v.View().Viewport2Image(DPoint(120, 80));
     EXPECT_NEAR(centre.x, 100, 0.5);

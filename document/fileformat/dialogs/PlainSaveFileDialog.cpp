@@ -1,4 +1,4 @@
-#include "document/fileformat/dialogs/SaveFileDialog.h"
+#include "document/fileformat/dialogs/PlainSaveFileDialog.h"
 
 #include "document/fileformat/FileFormatManager.h"
 
@@ -29,7 +29,7 @@ QString firstExtension(const QString& filter)
 
 } // namespace
 
-QStringList SaveFileDialog::LostFeatureTexts(LostFeaturesFlags lost)
+QStringList PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags lost)
 {
     const struct {
         eLostFeatures bit;
@@ -51,23 +51,23 @@ QStringList SaveFileDialog::LostFeatureTexts(LostFeaturesFlags lost)
     return texts;
 }
 
-SaveFileDialog::SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
+PlainSaveFileDialog::PlainSaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
                                const QString& folder, const QString& fileName, const PixelPlane& plane,
                                const shared_ptr<MetaData>& metadata)
-    : SaveFileDialog(parent, manager, folder, fileName, plane, metadata, nullptr)
+    : PlainSaveFileDialog(parent, manager, folder, fileName, plane, metadata, nullptr)
 {
     SetFormat(format);
 }
 
-SaveFileDialog::SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
+PlainSaveFileDialog::PlainSaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
                                const QString& folder, const QString& fileName, const snapshots_t& snapshots,
                                const PixelPlane& plane)
-    : SaveFileDialog(parent, manager, folder, fileName, plane, nullptr, &snapshots)
+    : PlainSaveFileDialog(parent, manager, folder, fileName, plane, nullptr, &snapshots)
 {
     SetFormat(format);
 }
 
-SaveFileDialog::SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const QString& folder,
+PlainSaveFileDialog::PlainSaveFileDialog(QWidget* parent, const FileFormatManager* manager, const QString& folder,
                                const QString& fileName, const PixelPlane& plane,
                                const shared_ptr<MetaData>& metadata, const snapshots_t* snapshots)
     : QFileDialog(parent), m_manager(manager), m_plane(plane), m_metadata(metadata), m_snapshots(snapshots)
@@ -108,22 +108,22 @@ SaveFileDialog::SaveFileDialog(QWidget* parent, const FileFormatManager* manager
     else if (layout())
         layout()->addWidget(extension);
 
-    connect(this, &QFileDialog::filterSelected, this, &SaveFileDialog::OnFilterSelected);
+    connect(this, &QFileDialog::filterSelected, this, &PlainSaveFileDialog::OnFilterSelected);
 }
 
-SaveFileDialog::~SaveFileDialog()
+PlainSaveFileDialog::~PlainSaveFileDialog()
 {
     // The panel edits the options: it goes first.
     delete m_panel;
     m_panel = nullptr;
 }
 
-unsigned int SaveFileDialog::LargerSide() const
+unsigned int PlainSaveFileDialog::LargerSide() const
 {
     return unsigned(std::max(std::max(m_plane.width(), m_plane.height()), 0));
 }
 
-void SaveFileDialog::SetFormat(const FileFormatBase* format)
+void PlainSaveFileDialog::SetFormat(const FileFormatBase* format)
 {
     // The old panel edits the old options: both go.
     delete m_panel;
@@ -173,7 +173,7 @@ void SaveFileDialog::SetFormat(const FileFormatBase* format)
         }
 }
 
-void SaveFileDialog::OnAttention(int lost)
+void PlainSaveFileDialog::OnAttention(int lost)
 {
     const QStringList texts = LostFeatureTexts(LostFeaturesFlags(lost));
     m_warning->setVisible(!texts.isEmpty());
@@ -184,7 +184,7 @@ void SaveFileDialog::OnAttention(int lost)
     m_warning->setText(tr("Saving in this format loses: %1").arg(texts.join(QStringLiteral(", "))));
 }
 
-void SaveFileDialog::OnFilterSelected(const QString& filter)
+void PlainSaveFileDialog::OnFilterSelected(const QString& filter)
 {
     if (!m_manager)
         return;
@@ -194,7 +194,7 @@ void SaveFileDialog::OnFilterSelected(const QString& filter)
         SetFormat(format);
 }
 
-void SaveFileDialog::accept()
+void PlainSaveFileDialog::accept()
 {
     // A typed suffix of another format switches to that format first.
     const QStringList files = selectedFiles();
@@ -212,7 +212,7 @@ void SaveFileDialog::accept()
     QFileDialog::accept();
 }
 
-void SaveFileDialog::done(int result)
+void PlainSaveFileDialog::done(int result)
 {
     if (result == QDialog::Accepted && m_options) {
         const QStringList files = selectedFiles();

@@ -1,4 +1,4 @@
-#include "document/fileformat/dialogs/LoadFileDialog.h"
+#include "document/fileformat/dialogs/PlainLoadFileDialog.h"
 
 #include "document/fileformat/FileFormatManager.h"
 
@@ -9,7 +9,7 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-QStringList LoadFileDialog::NameFilters(const FileFormatManager& manager)
+QStringList PlainLoadFileDialog::NameFilters(const FileFormatManager& manager)
 {
     QStringList filters;
     const QStringList patterns = manager.SupportedExtensions(FileFormatManager::actionLoad);
@@ -24,7 +24,7 @@ QStringList LoadFileDialog::NameFilters(const FileFormatManager& manager)
     return filters;
 }
 
-LoadFileDialog::LoadFileDialog(QWidget* parent, const FileFormatManager* manager, const QString& start, bool single)
+PlainLoadFileDialog::PlainLoadFileDialog(QWidget* parent, const FileFormatManager* manager, const QString& start, bool single)
     : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
@@ -46,7 +46,7 @@ LoadFileDialog::LoadFileDialog(QWidget* parent, const FileFormatManager* manager
     }
 }
 
-QStringList LoadFileDialog::FileNames() const
+QStringList PlainLoadFileDialog::FileNames() const
 {
     if (result() != QDialog::Accepted)
         return QStringList();

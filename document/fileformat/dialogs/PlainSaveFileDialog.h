@@ -31,16 +31,16 @@ namespace FileFormat {
 
 class FileFormatManager;
 
-class SaveFileDialog : public QFileDialog {
+class PlainSaveFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
+    PlainSaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
                    const QString& folder, const QString& fileName, const PixelPlane& plane,
                    const shared_ptr<MetaData>& metadata);
-    SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
+    PlainSaveFileDialog(QWidget* parent, const FileFormatManager* manager, const FileFormatBase* format,
                    const QString& folder, const QString& fileName, const snapshots_t& snapshots,
                    const PixelPlane& plane);
-    ~SaveFileDialog() override;
+    ~PlainSaveFileDialog() override;
 
     // The accepted options (null until the dialog was accepted).
     SaveOptionsPtr Options() const { return m_accepted; }
@@ -59,7 +59,7 @@ private slots:
     void OnFilterSelected(const QString& filter);
 
 private:
-    SaveFileDialog(QWidget* parent, const FileFormatManager* manager, const QString& folder,
+    PlainSaveFileDialog(QWidget* parent, const FileFormatManager* manager, const QString& folder,
                    const QString& fileName, const PixelPlane& plane, const shared_ptr<MetaData>& metadata,
                    const snapshots_t* snapshots);
     // Makes options and panel for `format` (null: none) and selects its filter.

@@ -14,14 +14,14 @@ namespace FileFormat {
 
 class FileFormatManager;
 
-class LoadFileDialog : public QFileDialog {
+class PlainLoadFileDialog : public QFileDialog {
     Q_OBJECT
 public:
     // `start`: a folder to show, or a file to show selected in its folder;
     // empty shows the user's documents folder. `single`: one file
     // ("Select file to open") or several ("Select one or more files to
     // open").
-    LoadFileDialog(QWidget* parent, const FileFormatManager* manager, const QString& start, bool single);
+    PlainLoadFileDialog(QWidget* parent, const FileFormatManager* manager, const QString& start, bool single);
 
     // The absolute paths of the chosen files, empty until accepted.
     QStringList FileNames() const;
