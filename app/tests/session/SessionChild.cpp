@@ -10,6 +10,8 @@
 //   interrupt  Run, interrupted with Yes to the question, then close
 //   idle       report "ready" (our pid) and wait (the test kills us)
 //   show       report the stroke length and thickness shown, close
+//   bench      figures: start and first view to the first preview, slider
+//              release to the new preview, memory, brush move to paint
 //   brush      Run, then oil-brush strokes by mouse and by tablet, undo and
 //              redo, then close with Don't apply
 #include "RPC/RpcLog.h"
@@ -44,6 +46,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -54,6 +57,9 @@ namespace {
 
 QString g_script;
 QFile g_report;
+// From the program's start, for the figures of the "bench" script.
+QElapsedTimer g_sinceStart;
+qint64 g_windowShownAt = -1;
 
 void report(char const* name, QString const& value)
 {
@@ -379,6 +385,99 @@ void scriptInterrupt(PluginUI& w)
     w.close();
 }
 
+// Resident and peak memory of this process in KiB (/proc/self/status).
+QPair<long long, long long> memoryKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    long long rss = 0, peak = 0;
+    if (f.open(QIODevice::ReadOnly)) {
+        for (QByteArray const& line : f.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                rss = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+            else if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return {rss, peak};
+}
+
+// Counts paint events of a widget with the time of the last one.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* w) : widget(w) { w->installEventFilter(this); }
+    ~PaintWatch() override { widget->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest) {
+            ++paints;
+            lastNs = g_sinceStart.nsecsElapsed();
+        }
+        return false;
+    }
+    QWidget* widget;
+    int paints = 0;
+    qint64 lastNs = 0;
+};
+
+void scriptBench(PluginUI& w)
+{
+    qint64 const firstPreview = g_sinceStart.elapsed();
+    report("start-to-first-preview-ms", firstPreview);
+    report("shown-to-first-preview-ms", firstPreview - g_windowShownAt);
+    auto const mem = memoryKiB();
+    report("rss-kib", mem.first);
+    report("peak-kib", mem.second);
+
+    // Slider release to the new preview shown, five times.
+    showTab(w, w.ui.pageOilstr);
+    QList<NuvelParam*> const rows = w.ui.oilstrPanel->findChildren<NuvelParam*>();
+    QList<qint64> times;
+    for (int i = 0; i < 5; ++i) {
+        int const starts = w.previewStarts();
+        QElapsedTimer t;
+        dragSlider(rows.value(2)->sliderBox(), i % 2 ? -18 : 18);
+        t.start();
+        waitFor([&] { return w.previewStarts() > starts && previewIdle(w); });
+        QCoreApplication::processEvents();
+        times << t.elapsed();
+    }
+    std::sort(times.begin(), times.end());
+    report("slider-to-preview-ms-median", times.value(2));
+    report("slider-to-preview-ms-max", times.last());
+
+    // Oil brush: from a mouse move to the view's next paint.
+    report("run", runWhole(w) ? 1 : 0);
+    click(w.ui.btnOilBrush);
+    QWidget* view = viewportWidget(w);
+    PaintWatch watch(view);
+    QPoint const c = view->rect().center();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, c);
+    QList<qint64> latencies;
+    for (int i = 1; i <= 30; ++i) {
+        QPoint const p = c + QPoint(4 * i - 60, (i % 7) * 3);
+        int const paints = watch.paints;
+        qint64 const sent = g_sinceStart.nsecsElapsed();
+        QMouseEvent move(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QElapsedTimer t;
+        t.start();
+        while (watch.paints == paints && t.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (watch.paints != paints)
+            latencies << (watch.lastNs - sent) / 1000;
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, c + QPoint(60, 0));
+    std::sort(latencies.begin(), latencies.end());
+    report("brush-move-to-paint-us-median", latencies.value(latencies.size() / 2));
+    report("brush-move-to-paint-us-max", latencies.isEmpty() ? -1 : latencies.last());
+    report("brush-moves-painted", latencies.size());
+    auto const after = memoryKiB();
+    report("peak-kib-after-run", after.second);
+    answerNextQuestion(QDialogButtonBox::Discard, "question");
+    w.close();
+}
+
 void runScript()
 {
     PluginUI* w = editorWindow();
@@ -392,6 +491,8 @@ void runScript()
         scriptDiscard(*w);
     else if (g_script == QLatin1String("interrupt"))
         scriptInterrupt(*w);
+    else if (g_script == QLatin1String("bench"))
+        scriptBench(*w);
     else if (g_script == QLatin1String("brush")) {
         report("run", runWhole(*w) ? 1 : 0);
         brushStrokes(*w, true);
@@ -417,19 +518,22 @@ void watchForWindow(QApplication* app)
     auto* timer = new QTimer(app);
     QObject::connect(timer, &QTimer::timeout, [timer] {
         PluginUI* w = editorWindow();
-        if (!w || !w->hostImageLoaded() || !w->isEnabled() || w->preview()->isRunning())
+        if (w && g_windowShownAt < 0)
+            g_windowShownAt = g_sinceStart.elapsed();
+        if (!w || !w->hostImageLoaded() || !w->isEnabled() || w->preview()->isRunning() || w->previewStarts() == 0)
             return;
         timer->stop();
         timer->deleteLater();
-        QTimer::singleShot(300, qApp, runScript);
+        QTimer::singleShot(g_script == QLatin1String("bench") ? 0 : 300, qApp, runScript);
     });
-    timer->start(50);
+    timer->start(g_script == QLatin1String("bench") ? 5 : 50);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    g_sinceStart.start();
     Document::FileFormat::RegisterImageFormats();
     if (argc < 4)
         return -1;
