@@ -52,6 +52,16 @@ sPluginOption recordedOptions(sPluginOption const& options)
     return replayed.options();
 }
 
+// A font family the system lacks leaves the signature panel's font list
+// without a choice, and the text is drawn in the default font: the options
+// to record name that font, so that a replay draws the same signature (a
+// record without a family switches the signature off).
+void nameFallbackFont(sPluginOption& options)
+{
+    if (options.artsign.font.family.isEmpty())
+        options.artsign.font.family = QFontInfo(QFont(QString())).family();
+}
+
 } // namespace
 
 void PluginUI::saveChanges()
@@ -70,6 +80,7 @@ void PluginUI::saveChanges()
     Nuvel::DataStorage::DataPyramid const before = dataUtils.resultPyramid();
     sPluginOption options;
     getOptions(options);
+    nameFallbackFont(options);
     {
         // The values as the parameter block and the recorded action hold
         // them (the light direction in hundredths, say): what a replay
@@ -148,6 +159,7 @@ void runEditorWindow(FilterRecord* record, OptionsBlock& block, std::int16_t* re
     if (result && *result == 0) {
         sPluginOption options;
         window->getOptions(options);
+        nameFallbackFont(options);
         block.setOptions(options);
         WriteScriptParameters(&block);
         block.wantDialog = 0;
