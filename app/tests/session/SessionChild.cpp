@@ -211,6 +211,10 @@ void mouseStroke(QWidget* view, QPoint from, QPoint to)
     QTest::qWait(50);
 }
 
+// A pen stroke as the platform delivers it: the image window keeps each
+// tablet event's pressure and position and leaves the event unaccepted,
+// and Qt then sends the mouse event made of it, which the tool reads with
+// the kept tablet data. Done here as Qt does it.
 void tabletStroke(QWidget* view, QPoint from, QPoint to)
 {
     auto send = [view](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons, qreal pressure) {
@@ -218,7 +222,6 @@ void tabletStroke(QWidget* view, QPoint from, QPoint to)
                        pressure, 0, 0, 0, 0, 0, Qt::NoModifier, 1, button, buttons);
         QApplication::sendEvent(view, &e);
         if (!e.isAccepted()) {
-            // Not taken as a tablet event: Qt falls back to the mouse.
             QEvent::Type const mt = type == QEvent::TabletPress     ? QEvent::MouseButtonPress
                                     : type == QEvent::TabletRelease ? QEvent::MouseButtonRelease
                                                                     : QEvent::MouseMove;
