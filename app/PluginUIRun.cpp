@@ -1,5 +1,6 @@
 #include "app/PluginUIRun.h"
 
+#include "RPC/glue/HostServices.h"
 #include "app/HostImage.h"
 #include "app/HostLoadThread.h"
 #include "app/OptionsBlock.h"
@@ -122,7 +123,9 @@ void PluginUI::saveChanges()
         }
         signature = &sign;
     }
-    bool const written = Nuvel::saveToHost(dataUtils, signature);
+    // Without a filter call (a window shown on its own) there is no host
+    // document to write into.
+    bool const written = Nuvel::Host::filterRecord && Nuvel::saveToHost(dataUtils, signature);
     if (!written)
         dataUtils.resultPyramid() = before;
 
