@@ -6,6 +6,7 @@
 #include "app/HostImage.h"
 #include "app/HostWidgets.h"
 #include "app/OptionsBlock.h"
+#include "app/PluginUIRun.h"
 #include "app/SkinSetting.h"
 #include "effect/CorvantaFilterThread.h"
 #include "RPC/RpcLog.h"
@@ -287,10 +288,16 @@ void start(FilterRecord* fr, std::int16_t* result)
             // The editor window puts the user's skin in place before it
             // builds its form.
             applyUserStyle();
-            // The editor window is not part of this program yet: the call
-            // fails as a cancelled window would.
-            qCritical("PUI: the editor window is not available; nothing done\n");
-            *result = kCancelled;
+            if (editorWindowCanBeShown()) {
+                runEditorWindow(fr, *block, result);
+            } else {
+                // A window nobody can see would wait for ever: the call
+                // fails with a message the host shows.
+                qCritical("PUI: no display for the editor window\n");
+                *result = reportToHost(
+                    fr, QCoreApplication::translate(
+                            "QObject", "The editor window needs a display: set DISPLAY to an X display and try again"));
+            }
         } else {
             *result = runWithoutWindow(*block, title);
         }

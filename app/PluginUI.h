@@ -46,12 +46,14 @@
 
 class HostLoadThread;
 class progressObject;
+class QCloseEvent;
 class QButtonGroup;
 class QLabel;
 class QSettings;
 struct FilterRecord;
 
 namespace Nuvel {
+struct sPluginOption;
 namespace GUI {
 class PublishMenu;
 }
@@ -179,9 +181,9 @@ public slots:
     void OnShowAboutTriggered();
     void OnPublishClicked(QString const& service);
 
-    // Entry points whose behaviour comes with the rest of the window: for
-    // now they do nothing but keep their connections in place.
-    void saveChanges() {}
+    // Apply (PluginUIRun.cpp): the painting with its signature into the
+    // host document; the window closes when it was written.
+    void saveChanges();
     // Outlines (PluginUIOutlines.cpp): export and import of the
     // stroke-direction lines.
     void my_btnLoadOutlines_clicked();

@@ -105,7 +105,8 @@ bool PluginUI::eventFilter(QObject* o, QEvent* e)
     case QEvent::StatusTip: {
         QString tip = static_cast<QStatusTipEvent*>(e)->tip();
         if (!tip.isEmpty()) {
-            tip.replace(QStringLiteral("<FONT COLOR=\"#18115A\">"), QStringLiteral("<FONT COLOR=\"white\">"));
+            tip.replace(QStringLiteral("<FONT COLOR=\"#18115A\">"), QStringLiteral("<FONT COLOR=\"white\">"),
+                        Qt::CaseInsensitive); // the catalogues spell the tag in either case
             ui.PLtextInfo->setHtml(tip);
             ui.PLtextInfo2->setHtml(tip);
         }

@@ -40,7 +40,9 @@ void processNonInputOptions()
 // becomes white.
 QString whiteHint(QString text)
 {
-    return text.replace(QStringLiteral("<FONT COLOR=\"#18115A\">"), QStringLiteral("<FONT COLOR=\"white\">"));
+    // The catalogues spell the tag in either case.
+    return text.replace(QStringLiteral("<FONT COLOR=\"#18115A\">"), QStringLiteral("<FONT COLOR=\"white\">"),
+                        Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -121,6 +121,11 @@ const char* const kUsage =
     "                        \"CODE TYPE VALUE\" line per record\n"
     "  --replay              action replay of the last recorded action, no window\n"
     "  --repeat              \"repeat last filter\": the kept parameters, no dialog\n"
+    "  --dialog              show the filter's dialog (its editor window, on the X\n"
+    "                        display): Apply writes OUTPUT and records the action,\n"
+    "                        closing the window writes nothing (status 6). With an\n"
+    "                        action above, the window opens showing it. Without\n"
+    "                        one the dialog is shown anyway\n"
     "\n"
     "Headline controls (records added after the action's, so they win; alone\n"
     "they make the action, every other value at the filter's defaults):\n"
@@ -180,6 +185,9 @@ int main(int argc, char** argv) {
   unsigned watchdogSeconds = CorvantaHost::Watchdog::kDefaultSeconds;
   bool haveExtraSelector = false;
   bool ports = false, repeat = false, replay = false, about = false, cancel = false, minimal = false;
+  // The editor's "show the dialog" call: the filter opens its window, also
+  // over a recorded action (which it then shows).
+  bool dialog = false;
   // The user's options: help, quiet progress and the headline controls.
   bool quiet = false;
   CorvantaHost::HeadlineOptions headline;
@@ -214,6 +222,8 @@ int main(int argc, char** argv) {
         return fail(Usage, tr("The watchdog takes a number of seconds (0 to 604800)"));
     } else if (a == "--channel-ports") {
       ports = true;
+    } else if (a == "--dialog") {
+      dialog = true;
     } else if (a == "--repeat") {
       repeat = true;
     } else if (a == "--replay") {
@@ -271,7 +281,7 @@ int main(int argc, char** argv) {
   if (!entry) return fail(NoPlugin, tr("The plug-in %1 has no filter entry").arg(pluginPath));
 
   // Only a run without a window is watched: with one, the user may take hours.
-  CorvantaHost::Watchdog watchdog((repeat || replay || !action.empty()) ? watchdogSeconds : 0);
+  CorvantaHost::Watchdog watchdog((!dialog && (repeat || replay || !action.empty())) ? watchdogSeconds : 0);
   std::intptr_t data = 0;
   auto call = [&](std::int16_t selector, void* record) {
     std::int16_t result = 0;
@@ -293,8 +303,9 @@ int main(int argc, char** argv) {
   CorvantaHost::ProgressPrinter progress(stdout, ::isatty(STDOUT_FILENO) == 1);
   if (!quiet) document.setProgressListener([&](std::int32_t done, std::int32_t total) { progress.report(done, total); });
   if (minimal) document.makeMinimal();
+  const std::int16_t playInfo = dialog ? plugInDialogDisplay : plugInDialogDontDisplay;
   if (!action.empty()) {
-    document.setDescriptor(action, plugInDialogDontDisplay);
+    document.setDescriptor(action, playInfo);
     replay = true;
   } else if (repeat || replay) {
     std::string bytes;
@@ -302,16 +313,16 @@ int main(int argc, char** argv) {
       if (!readFile(parametersFile, &bytes))
         return fail(Usage, tr("There is no last filter to repeat (%1)").arg(parametersFile));
       document.setParameters(bytes);
-      if (readFile(descriptorFile, &bytes)) document.setDescriptor(bytes, plugInDialogDontDisplay);
+      if (readFile(descriptorFile, &bytes)) document.setDescriptor(bytes, playInfo);
     } else {
       if (!readFile(descriptorFile, &bytes))
         return fail(Usage, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
-      document.setDescriptor(bytes, plugInDialogDontDisplay);
+      document.setDescriptor(bytes, playInfo);
     }
   }
 
   std::int16_t result = 0;
-  if (!repeat && !replay) result = call(filterSelectorParameters, document.record());
+  if (dialog || (!repeat && !replay)) result = call(filterSelectorParameters, document.record());
   if (result == 0) result = call(filterSelectorPrepare, document.record());
   if (result == 0 && haveExtraSelector) {
     // An editor may send what this filter does not know: the answer is
@@ -344,7 +355,8 @@ int main(int argc, char** argv) {
   if (watchdog.fired())
     return fail(Hung, tr("The filter stopped answering (no progress for %1 seconds) and was ended")
                           .arg(watchdog.seconds()));
-  if (result == userCanceledErr) return fail(Cancelled, tr("The filter was cancelled"));
+  if (result == userCanceledErr)
+    return fail(Cancelled, tr("The filter was cancelled: %1 was not written").arg(files[1]));
   if (result == errReportString) {
     // The plug-in's own message, a Pascal string in the record.
     const Str255* text = document.record()->errorString;

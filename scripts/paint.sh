@@ -50,6 +50,17 @@
 # --to-srgb                write the painting in sRGB
 # --watchdog SECONDS       end a painting whose progress stops this long
 #
+# The editor window:
+# --window                 open the editor window on the photo (on the X
+#                          display in DISPLAY) instead of painting at once:
+#                          Apply writes the painting, closing the window
+#                          without Apply writes nothing (exit status 3).
+#                          With --preset, --descriptor or the options above
+#                          the window opens showing them, else with the
+#                          values it remembers. The applied action is kept
+#                          in ~/.config/corvanta-host: `corvanta-host --replay`
+#                          paints it again without the window.
+#
 # --quiet                  print nothing but errors (no progress)
 # --force                  replace the painting even when it is a symbolic
 #                          link, a read-only file or the photo itself
@@ -57,7 +68,8 @@
 # On first use installs what is missing and builds a Release build in
 # build-release/ (BUILD_DIR overrides), saying what it does; later calls only
 # let ninja bring the build up to date. A failed run prints why in one line
-# and leaves no output file. Exit status: 0 painted, 1 failed, 2 usage.
+# and leaves no output file. Exit status: 0 painted, 1 failed, 2 usage,
+# 3 the window was closed without Apply.
 set -euo pipefail
 # Bash builtins where a command would do: on a busy machine every process
 # started costs, and a built tree should paint at once.
@@ -90,21 +102,24 @@ quiet=0
 force=0
 hostOptions=()   # handed to corvanta-host as they are
 maxMegaPixels="" # the working size for the child, empty: its setting
+window=0
+actionGiven=0    # something to paint was named (shown in the window)
 args=()
 need() { [ "$2" -ge 2 ] || usage "$1 needs a value"; }
 while [ $# -gt 0 ]; do
   case "$1" in
-    --preset) need "$1" $#; preset=$2; shift 2 ;;
-    --canvas) need "$1" $#; canvas=$2; shift 2 ;;
-    --signature) need "$1" $#; signature=$2; signatureGiven=1; shift 2 ;;
-    --signature-image) need "$1" $#; signatureImage=$2; shift 2 ;;
-    --descriptor) need "$1" $#; descriptor=$2; shift 2 ;;
-    --stroke-length) need "$1" $#; inRange "$1" "$2" 1 100; hostOptions+=("$1" "$2"); shift 2 ;;
-    --stroke-width) need "$1" $#; inRange "$1" "$2" 1 20; hostOptions+=("$1" "$2"); shift 2 ;;
-    --canvas-strength) need "$1" $#; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$2"); shift 2 ;;
-    --signature-size) need "$1" $#; inRange "$1" "$2" 4 200; hostOptions+=("$1" "$2"); shift 2 ;;
+    --preset) need "$1" $#; preset=$2; actionGiven=1; shift 2 ;;
+    --canvas) need "$1" $#; canvas=$2; actionGiven=1; shift 2 ;;
+    --signature) need "$1" $#; signature=$2; signatureGiven=1; actionGiven=1; shift 2 ;;
+    --signature-image) need "$1" $#; signatureImage=$2; actionGiven=1; shift 2 ;;
+    --descriptor) need "$1" $#; descriptor=$2; actionGiven=1; shift 2 ;;
+    --window) window=1; shift ;;
+    --stroke-length) need "$1" $#; actionGiven=1; inRange "$1" "$2" 1 100; hostOptions+=("$1" "$2"); shift 2 ;;
+    --stroke-width) need "$1" $#; actionGiven=1; inRange "$1" "$2" 1 20; hostOptions+=("$1" "$2"); shift 2 ;;
+    --canvas-strength) need "$1" $#; actionGiven=1; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$2"); shift 2 ;;
+    --signature-size) need "$1" $#; actionGiven=1; inRange "$1" "$2" 4 200; hostOptions+=("$1" "$2"); shift 2 ;;
     --signature-color)
-      need "$1" $#
+      need "$1" $#; actionGiven=1
       colorOk=0
       if [[ "$2" =~ ^#[0-9A-Fa-f]{6}$ ]]; then
         colorOk=1
@@ -152,6 +167,8 @@ outdir=$(dirOf "$painting")
   fail "cannot read the recorded action $descriptor"
 [ -z "$signatureImage" ] || { [ -f "$signatureImage" ] && [ -r "$signatureImage" ]; } ||
   fail "cannot read the signature picture $signatureImage"
+[ $window = 0 ] || [ -n "${DISPLAY:-}" ] ||
+  fail "--window needs an X display, and DISPLAY is not set (run it in a desktop session, over ssh -X, or under xvfb-run)"
 
 # The painting replaces a file only when that is plainly safe, or --force.
 # (root may write anything: there the mode's write bits decide)
@@ -331,15 +348,34 @@ case "$photo" in -*) photo=./$photo ;; esac
 [ "$quiet" = 1 ] && hostOptions+=(--quiet)
 status=0
 [ -z "$maxMegaPixels" ] || export CORVANTA_MAX_MEGAPIXELS=$maxMegaPixels
-CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" QT_QPA_PLATFORM=offscreen \
-  "$bin/corvanta-host" --plugin "$bin/CorvantaPlugin.so" --state "$work/state" --descriptor "$action" \
-  ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" 2>"$work/host.log" || status=$?
+if [ $window = 1 ]; then
+  # The window: the host's "show the dialog" call, over the action when one
+  # was named; the applied action is kept in the host's own state folder.
+  windowAction=()
+  [ $actionGiven = 0 ] || windowAction=(--descriptor "$action")
+  say "paint.sh: opening the editor window on $photo (Apply writes $painting)"
+  CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" \
+    "$bin/corvanta-host" --plugin "$bin/CorvantaPlugin.so" --dialog ${windowAction[@]+"${windowAction[@]}"} \
+    ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" 2>"$work/host.log" || status=$?
+  if [ $status = 6 ]; then
+    echo "paint.sh: the window was closed without Apply: nothing written" >&2
+    exit 3
+  fi
+else
+  CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" QT_QPA_PLATFORM=offscreen \
+    "$bin/corvanta-host" --plugin "$bin/CorvantaPlugin.so" --state "$work/state" --descriptor "$action" \
+    ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" 2>"$work/host.log" || status=$?
+fi
 last() { grep '^corvanta-host: ' "$work/host.log" | tail -n 1 | sed 's/^corvanta-host: //'; }
 case $status in
   0) [ -s "$partial" ] || fail "the painting was not written"
      mv -f -- "$partial" "$painting"
      partial=""
-     say "Painted $photo with $what into $(absolute "$painting")" ;;
+     if [ $window = 1 ]; then
+       say "Painted $photo in the editor window into $(absolute "$painting")"
+     else
+       say "Painted $photo with $what into $(absolute "$painting")"
+     fi ;;
   2) fail "corvanta-host refused the options: $(last)" ;;
   3) fail "cannot read the photo $photo: $(last)" ;;
   4) fail "the plug-in could not be loaded: $(last)" ;;

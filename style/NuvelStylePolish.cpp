@@ -3,6 +3,7 @@
 #include "style/NuvelStyle.h"
 #include "style/StyleIcons.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -75,12 +76,21 @@ void NuvelStyle::polish(QWidget* w)
         w->setContentsMargins(0, 0, 0, 0);
         if (auto* frame = qobject_cast<QFrame*>(w))
             frame->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
+        // The bar is as thick as the plate, or as its owner made it when
+        // that is more (a bar of large buttons): the plate is stretched
+        // across, never tiled and never cutting the buttons off.
         auto* bar = qobject_cast<QToolBar*>(w);
         if (bar && bar->orientation() == Qt::Vertical) {
             plate = plate.transformed(QTransform().rotate(90), Qt::FastTransformation);
-            w->setFixedWidth(plate.width());
+            int const width = std::max(plate.width(), w->minimumWidth());
+            if (!plate.isNull() && width != plate.width())
+                plate = plate.scaled(width, std::max(plate.height(), 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            w->setFixedWidth(width);
         } else {
-            w->setFixedHeight(plate.height());
+            int const height = std::max(plate.height(), w->minimumHeight());
+            if (!plate.isNull() && height != plate.height())
+                plate = plate.scaled(std::max(plate.width(), 1), height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            w->setFixedHeight(height);
         }
         QPalette palette = w->palette();
         palette.setBrush(QPalette::Window, QBrush(plate));

@@ -649,13 +649,19 @@ TEST_F(Chain, RepeatLastFilterUsesTheStoredOptionsWithoutAWindow)
     EXPECT_EQ(differingBytes(normalised(QImage(path("again.png")), false), paintInProcess(QImage(input), o)), 0);
 }
 
-TEST_F(Chain, StartWithoutRecordedOptionsAndWithoutWindowIsCancelled)
+TEST_F(Chain, TheWindowWithoutADisplayFailsWithItsMessage)
 {
-    // Parameters asks for the editor window, which this program does not
-    // open: Start ends as a cancelled window does and nothing is written.
-    HostRun const r = host({}, fixture("chelsea-120x80.png"), path("out.png"));
-    EXPECT_EQ(r.exitCode, 6) << r.errors.toStdString();
-    EXPECT_FALSE(QFile::exists(path("out.png")));
+    // Parameters asks for the editor window; a child on the offscreen
+    // platform has no display to show it on: the filter fails with a
+    // message the host shows, nothing is written, no action is recorded.
+    for (QStringList const& options : {QStringList{}, QStringList{QStringLiteral("--dialog")}}) {
+        HostRun const r = host(options, fixture("chelsea-120x80.png"), path("out.png"));
+        EXPECT_EQ(r.exitCode, 5) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("The filter failed: The editor window needs a display")))
+            << r.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(path("out.png")));
+        EXPECT_FALSE(QFile::exists(path("state/descriptor.bin")));
+    }
 }
 
 // The pid of the Corvanta child of `parent`, or 0.

@@ -181,6 +181,26 @@ want=$'--png-level\n4\n--jpeg-quality\n90\n--accept-partial\n--to-srgb\n--watchd
 hostArgs | tr '\n' '\v' | grep -qF -- "$(printf '%s' "$want" | tr '\n' '\v')" ||
   bad "pass-through: the host got $(hostArgs | tr '\n' ' ')"
 
+# --window: the host's dialog call on the user's display; without a display
+# it is refused before the build.
+DISPLAY= run "$nobuild" --window photo.png o.png
+expect "--window without a display" 1 "--window needs an X display, and DISPLAY is not set"
+[ ! -e "$nobuild" ] || { bad "--window without a display: the build folder was made"; rm -rf "$nobuild"; }
+DISPLAY=:77 run "$fake" --window photo.png o.png
+expect "--window" 0 ""
+hostArgs | grep -qx -- --dialog || bad "--window: no --dialog for the host: $(hostArgs | tr '\n' ' ')"
+hostArgs | grep -qx -- --descriptor && bad "--window: an action although none was named: $(hostArgs | tr '\n' ' ')"
+hostArgs | grep -qx -- --state && bad "--window: the applied action is not kept in the host's own state"
+cmp -s "$work/photo.png" "$work/o.png" || bad "--window: the painting was not written"
+DISPLAY=:77 run "$fake" --window --preset Classic --stroke-length 30 photo.png o.png
+expect "--window with a preset" 0 ""
+hostArgs | grep -qx -- --descriptor || bad "--window --preset: the preset is not shown: $(hostArgs | tr '\n' ' ')"
+rm -f "$work/w.png"
+FAKE_STATUS=6 DISPLAY=:77 run "$fake" --window photo.png w.png
+expect "--window closed without Apply" 3 "the window was closed without Apply: nothing written"
+[ ! -e "$work/w.png" ] || bad "--window closed without Apply: a painting was written"
+ls -a "$work" | grep -q partial && bad "--window closed without Apply: a partial file was left"
+
 # The working size reaches the child through the environment; without the
 # options the child's own setting holds (nothing is set).
 unset CORVANTA_MAX_MEGAPIXELS

@@ -138,6 +138,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
+        <translation>Das Editorfenster braucht einen Bildschirm: DISPLAY auf einen X-Bildschirm setzen und erneut versuchen</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Bild wird verarbeitet</translation>
     </message>
@@ -782,6 +786,10 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Willkommen!&lt;/b&gt;&lt;/FONT&gt; Ziehen Sie den Vorschaurahmen über das Foto, um es gemalt zu sehen. Stellen Sie rechts Striche, Text und Leinwand ein, malen Sie mit „Ausführen“ das ganze Bild und geben Sie es mit „Anwenden“ zurück.</translation>
+    </message>
+    <message>
         <source>Error opening texture library</source>
         <translation>Fehler beim Öffnen der Texturbibliothek</translation>
     </message>
@@ -796,6 +804,122 @@
 </context>
 <context>
     <name>PluginUIClass</name>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Vorschaurahmen: über das Foto ziehen, um diesen Teil gemalt zu sehen.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Strichrichtung: Linien auf das Foto zeichnen, denen die Striche folgen.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Radierer: Linien der Strichrichtung entfernen.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Linien der Strichrichtung zeigen oder verbergen.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Wischpinsel: die Farbe des Gemäldes verwischen.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Öffnen: Vorgaben oder Linien der Strichrichtung importieren.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Speichern: Vorgaben oder Linien der Strichrichtung exportieren.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Öl: wie die Striche gesetzt werden: Länge, Dicke, Sättigung und Krümmung.</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>Öl: wie die Striche gesetzt werden: Länge, Dicke, Sättigung und Krümmung.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Text: das Gemälde mit einem Text oder Bild signieren.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Leinwand: eine Leinwandstruktur unter die Farbe legen, aus der gewählten Richtung beleuchtet.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Farbe des Ölpinsels; klicken, dann ins Bild klicken, um dort eine Farbe aufzunehmen.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Vorgaben: einen gespeicherten Satz aller Einstellungen wählen.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Die aktuellen Einstellungen als Vorgabe speichern.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Die gewählte Vorgabe löschen.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Die Werte der gewählten Vorgabe wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Vorgaben oder Linien der Strichrichtung öffnen</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Vorgaben oder Linien der Strichrichtung speichern</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Vorgaben importieren</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Vorgaben exportieren</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Linien importieren</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Linien exportieren</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>Vorgaben aus einer .corvanta-Datei importieren.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>Vorgaben in eine .corvanta-Datei exportieren.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>Linien der Strichrichtung aus einer Datei importieren.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>Die Linien der Strichrichtung in eine Datei exportieren.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>3D-Pinsel</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>3D-Pinsel: das Relief der Farbe dort erhöhen, wo Sie malen.</translation>
+    </message>
     <message>
         <source>Before</source>
         <translation>Vorher</translation>
@@ -870,6 +994,44 @@
     <message>
         <source>Change the result by brushes will be lost, continue?</source>
         <translation>Mit den Pinseln vorgenommene Änderungen am Ergebnis gehen verloren. Fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Protokollpinsel</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Ölpinsel</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Hand-Werkzeug</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Zoom-Werkzeug</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>Protokollpinsel: das Foto oder die erste Malerei dort zurückmalen, wo Sie malen.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>Ölpinsel: eigene Striche in der Pinselfarbe malen.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>Hand-Werkzeug: ziehen, um das Bild in der Ansicht zu verschieben.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>Zoom-Werkzeug: ins Bild klicken, um es zu vergrößern oder zu verkleinern.</translation>
     </message>
 </context>
 </TS>

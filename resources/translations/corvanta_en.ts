@@ -138,6 +138,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
+        <translation>The editor window needs a display: set DISPLAY to an X display and try again</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Processing image</translation>
     </message>
@@ -782,6 +786,10 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Welcome!&lt;/b&gt;&lt;/FONT&gt; Drag the preview frame over the photo to see it painted. Set the strokes, the text and the canvas on the right, press Run to paint the whole picture, then Apply to hand the painting back.</translation>
+    </message>
+    <message>
         <source>Error opening texture library</source>
         <translation>Error opening Texture Library</translation>
     </message>
@@ -796,6 +804,122 @@
 </context>
 <context>
     <name>PluginUIClass</name>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Preview frame: drag it over the photo to see that part painted.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Stroke direction: draw lines on the photo that the strokes follow.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Eraser: remove stroke direction lines.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Show or hide the stroke direction lines.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Smudge brush: smear the paint of the painting.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Open: import presets or stroke direction lines.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Save: export presets or stroke direction lines.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Oil: how the strokes are laid: their length, thickness, saturation and curvature.</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>Oil: how the strokes are laid: their length, thickness, saturation and curvature.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Text: sign the painting with a text or a picture.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Canvas: lay a canvas texture under the paint, lit from the direction you choose.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Colour of the oil brush; click, then click the image to pick a colour from it.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Presets: choose a stored set of all settings.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Store the current settings as a preset.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Delete the chosen preset.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Put back the values of the chosen preset.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Open presets or stroke direction lines</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Save presets or stroke direction lines</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Import presets</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Export presets</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Import outlines</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Export outlines</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>Import presets from a .corvanta file.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>Export presets to a .corvanta file.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>Import stroke direction lines from a file.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>Export the stroke direction lines to a file.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>3D Brush</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>3D brush: raise the relief of the paint where you brush.</translation>
+    </message>
     <message>
         <source>Before</source>
         <translation>Before</translation>
@@ -870,6 +994,44 @@
     <message>
         <source>Change the result by brushes will be lost, continue?</source>
         <translation>Changes made to the result with the brushes will be lost. Continue?</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>History Brush</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Oil Brush</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Hand Tool</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Zoom Tool</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>History brush: paint the photo or the first painting back where you brush.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>Oil brush: paint strokes of your own in the brush colour.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>Hand tool: drag to move the image in the view.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>Zoom tool: click the image to zoom in or out.</translation>
     </message>
 </context>
 </TS>

@@ -138,6 +138,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
+        <translation>La ventana del editor necesita una pantalla: asigne a DISPLAY una pantalla X e inténtelo de nuevo</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Procesando la imagen</translation>
     </message>
@@ -782,6 +786,10 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;¡Bienvenido!&lt;/b&gt;&lt;/FONT&gt; Arrastre el marco de vista previa sobre la foto para verla pintada. Ajuste los trazos, el texto y el lienzo a la derecha, pulse Ejecutar para pintar toda la imagen y Aplicar para devolver la pintura.</translation>
+    </message>
+    <message>
         <source>Error opening texture library</source>
         <translation>Error al abrir la biblioteca de texturas</translation>
     </message>
@@ -796,6 +804,122 @@
 </context>
 <context>
     <name>PluginUIClass</name>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Marco de vista previa: arrástrelo sobre la foto para ver esa parte pintada.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Dirección de trazo: dibuje líneas en la foto que los trazos seguirán.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Borrador: quite líneas de dirección de trazo.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Mostrar u ocultar las líneas de dirección de trazo.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Pincel difuminar: extienda la pintura del cuadro.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Abrir: importar ajustes o líneas de dirección de trazo.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Guardar: exportar ajustes o líneas de dirección de trazo.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Óleo: cómo se aplican los trazos: longitud, grosor, saturación y curvatura.</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>Óleo: cómo se aplican los trazos: longitud, grosor, saturación y curvatura.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Texto: firme la pintura con un texto o una imagen.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Lienzo: ponga una textura de lienzo bajo la pintura, iluminada desde la dirección elegida.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Color del pincel de óleo; haga clic y luego en la imagen para tomar un color.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Ajustes: elija un conjunto guardado de todos los ajustes.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Guardar los ajustes actuales como un ajuste preestablecido.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Eliminar el ajuste elegido.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Restablecer los valores del ajuste elegido.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Abrir ajustes o líneas de dirección de trazo</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Guardar ajustes o líneas de dirección de trazo</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importar ajustes</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exportar ajustes</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importar líneas</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exportar líneas</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>Importar ajustes de un archivo .corvanta.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>Exportar ajustes a un archivo .corvanta.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>Importar líneas de dirección de trazo de un archivo.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>Exportar las líneas de dirección de trazo a un archivo.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>Pincel 3D</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>Pincel 3D: realce el relieve de la pintura donde pase.</translation>
+    </message>
     <message>
         <source>Before</source>
         <translation>Antes</translation>
@@ -870,6 +994,44 @@
     <message>
         <source>Change the result by brushes will be lost, continue?</source>
         <translation>Se perderán los cambios hechos al resultado con los pinceles. ¿Continuar?</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Pincel de historia</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Pincel de óleo</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Herramienta mano</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Herramienta zoom</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>Pincel de historia: devuelva la foto o la primera pintura donde pase.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>Pincel de óleo: pinte trazos propios con el color del pincel.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>Herramienta mano: arrastre para mover la imagen en la vista.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>Herramienta zoom: haga clic en la imagen para acercar o alejar.</translation>
     </message>
 </context>
 </TS>

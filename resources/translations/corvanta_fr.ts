@@ -138,6 +138,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
+        <translation>La fenêtre de l’éditeur a besoin d’un affichage : donnez à DISPLAY un affichage X et réessayez</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Traitement de l'image</translation>
     </message>
@@ -782,6 +786,10 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Bienvenue !&lt;/b&gt;&lt;/FONT&gt; Faites glisser le cadre d’aperçu sur la photo pour la voir peinte. Réglez les touches, le texte et la toile à droite, cliquez sur Exécuter pour peindre toute l’image, puis sur Appliquer pour rendre la peinture.</translation>
+    </message>
+    <message>
         <source>Error opening texture library</source>
         <translation>Erreur lors de l’ouverture de la bibliothèque de textures</translation>
     </message>
@@ -796,6 +804,122 @@
 </context>
 <context>
     <name>PluginUIClass</name>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Cadre d’aperçu : faites-le glisser sur la photo pour voir cette partie peinte.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Direction des touches : tracez sur la photo des lignes que les touches suivront.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Gomme : effacez des lignes de direction des touches.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Afficher ou masquer les lignes de direction des touches.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Pinceau estompe : étalez la peinture du tableau.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Ouvrir : importer des préréglages ou des lignes de direction.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Enregistrer : exporter des préréglages ou des lignes de direction.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Huile : comment les touches sont posées : longueur, épaisseur, saturation et courbure.</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>Huile : comment les touches sont posées : longueur, épaisseur, saturation et courbure.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Texte : signez la peinture d’un texte ou d’une image.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Toile : placez une texture de toile sous la peinture, éclairée dans la direction choisie.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Couleur du pinceau à huile ; cliquez, puis cliquez dans l’image pour y prendre une couleur.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Préréglages : choisissez un jeu enregistré de tous les réglages.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Enregistrer les réglages actuels comme préréglage.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Supprimer le préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Rétablir les valeurs du préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Ouvrir des préréglages ou des lignes de direction</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Enregistrer des préréglages ou des lignes de direction</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importer des préréglages</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exporter des préréglages</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importer des lignes</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exporter des lignes</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>Importer des préréglages d’un fichier .corvanta.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>Exporter des préréglages dans un fichier .corvanta.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>Importer des lignes de direction d’un fichier.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>Exporter les lignes de direction dans un fichier.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>Pinceau 3D</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>Pinceau 3D : accentuez le relief de la peinture là où vous passez.</translation>
+    </message>
     <message>
         <source>Before</source>
         <translation>Avant</translation>
@@ -870,6 +994,44 @@
     <message>
         <source>Change the result by brushes will be lost, continue?</source>
         <translation>Les modifications apportées au résultat avec les pinceaux seront perdues. Continuer ?</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Pinceau d’historique</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Pinceau à huile</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Outil main</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Outil zoom</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>Pinceau d’historique : ramenez la photo ou la première peinture là où vous passez.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>Pinceau à huile : peignez vos propres touches dans la couleur du pinceau.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>Outil main : faites glisser pour déplacer l’image dans la vue.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>Outil zoom : cliquez dans l’image pour l’agrandir ou la réduire.</translation>
     </message>
 </context>
 </TS>

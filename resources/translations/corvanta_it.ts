@@ -138,6 +138,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
+        <translation>La finestra dell’editor richiede uno schermo: imposta DISPLAY su uno schermo X e riprova</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Elaborazione dell'immagine</translation>
     </message>
@@ -782,6 +786,10 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Benvenuto!&lt;/b&gt;&lt;/FONT&gt; Trascina la cornice di anteprima sulla foto per vederla dipinta. Regola le pennellate, il testo e la tela a destra, premi Esegui per dipingere tutta l’immagine e Applica per restituire il dipinto.</translation>
+    </message>
+    <message>
         <source>Error opening texture library</source>
         <translation>Errore nell’apertura della libreria di texture</translation>
     </message>
@@ -796,6 +804,122 @@
 </context>
 <context>
     <name>PluginUIClass</name>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Cornice di anteprima: trascinala sulla foto per vedere quella parte dipinta.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Direzione delle pennellate: disegna sulla foto linee che le pennellate seguiranno.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Gomma: cancella le linee di direzione delle pennellate.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Mostra o nascondi le linee di direzione delle pennellate.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Pennello sfumino: spalma il colore del dipinto.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Apri: importa preimpostazioni o linee di direzione.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Salva: esporta preimpostazioni o linee di direzione.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Olio: come vengono stese le pennellate: lunghezza, spessore, saturazione e curvatura.</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>Olio: come vengono stese le pennellate: lunghezza, spessore, saturazione e curvatura.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Testo: firma il dipinto con un testo o un’immagine.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Tela: stendi una trama di tela sotto il colore, illuminata dalla direzione scelta.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Colore del pennello a olio; fai clic, poi clic sull’immagine per prelevarne un colore.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Preimpostazioni: scegli un insieme salvato di tutte le impostazioni.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Salva le impostazioni attuali come preimpostazione.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Elimina la preimpostazione scelta.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Ripristina i valori della preimpostazione scelta.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Apri preimpostazioni o linee di direzione</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Salva preimpostazioni o linee di direzione</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importa preimpostazioni</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Esporta preimpostazioni</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importa linee</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Esporta linee</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>Importa preimpostazioni da un file .corvanta.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>Esporta preimpostazioni in un file .corvanta.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>Importa linee di direzione da un file.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>Esporta le linee di direzione in un file.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>Pennello 3D</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>Pennello 3D: accentua il rilievo del colore dove passi.</translation>
+    </message>
     <message>
         <source>Before</source>
         <translation>Prima</translation>
@@ -870,6 +994,44 @@
     <message>
         <source>Change the result by brushes will be lost, continue?</source>
         <translation>Le modifiche al risultato fatte con i pennelli andranno perse. Continuare?</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Pennello storia</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Pennello a olio</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Strumento mano</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Strumento zoom</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>Pennello storia: riporta la foto o il primo dipinto dove passi.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>Pennello a olio: dipingi pennellate tue nel colore del pennello.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>Strumento mano: trascina per spostare l’immagine nella vista.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>Strumento zoom: fai clic sull’immagine per ingrandire o ridurre.</translation>
     </message>
 </context>
 </TS>

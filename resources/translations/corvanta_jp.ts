@@ -138,6 +138,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
+        <translation>エディターウィンドウにはディスプレイが必要です。DISPLAY に X ディスプレイを設定して、もう一度お試しください</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>画像を処理しています</translation>
     </message>
@@ -782,6 +786,10 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;ようこそ!&lt;/b&gt;&lt;/FONT&gt; プレビュー枠を写真の上でドラッグすると、描かれた様子が見られます。右側でストローク、テキスト、キャンバスを設定し、「実行」で画像全体を描き、「適用」で絵を戻します。</translation>
+    </message>
+    <message>
         <source>Error opening texture library</source>
         <translation>テクスチャライブラリを開けません</translation>
     </message>
@@ -796,6 +804,122 @@
 </context>
 <context>
     <name>PluginUIClass</name>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>プレビュー枠: 写真の上でドラッグすると、その部分が描かれます。</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>ストロークの方向: ストロークが沿う線を写真に描きます。</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>消しゴム: ストロークの方向線を消します。</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>ストロークの方向線を表示または非表示にします。</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>指先ブラシ: 絵の絵の具をこすってぼかします。</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>開く: プリセットまたはストロークの方向線を読み込みます。</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>保存: プリセットまたはストロークの方向線を書き出します。</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>油彩: ストロークの長さ、太さ、彩度、曲がり具合を設定します。</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>油彩: ストロークの長さ、太さ、彩度、曲がり具合を設定します。</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>テキスト: 文字または画像で絵に署名します。</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>キャンバス: 選んだ方向から照らしたキャンバスの質感を絵の具の下に敷きます。</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>油彩ブラシの色。クリックしてから画像をクリックすると、その色を取り込みます。</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>プリセット: 保存したすべての設定の組を選びます。</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>現在の設定をプリセットとして保存します。</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>選んだプリセットを削除します。</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>選んだプリセットの値に戻します。</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>プリセットまたはストロークの方向線を開く</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>プリセットまたはストロークの方向線を保存</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>プリセットを読み込む</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>プリセットを書き出す</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>方向線を読み込む</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>方向線を書き出す</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>.corvanta ファイルからプリセットを読み込みます。</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>プリセットを .corvanta ファイルに書き出します。</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>ストロークの方向線をファイルから読み込みます。</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>ストロークの方向線をファイルに書き出します。</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>3D ブラシ</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>3D ブラシ: なぞった所の絵の具の凹凸を強めます。</translation>
+    </message>
     <message>
         <source>Before</source>
         <translation>処理前</translation>
@@ -870,6 +994,44 @@
     <message>
         <source>Change the result by brushes will be lost, continue?</source>
         <translation>ブラシで加えた結果への変更は失われます。続行しますか？</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>ヒストリーブラシ</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>油彩ブラシ</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>手のひらツール</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>ズームツール</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>ヒストリーブラシ: なぞった所に写真または最初の絵を戻します。</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>油彩ブラシ: ブラシの色で自分のストロークを描きます。</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>手のひらツール: ドラッグで表示中の画像を移動します。</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>ズームツール: 画像をクリックして拡大・縮小します。</translation>
     </message>
 </context>
 </TS>

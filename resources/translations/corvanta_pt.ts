@@ -138,6 +138,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
+        <translation>A janela do editor precisa de um ecrã: defina DISPLAY para um ecrã X e tente de novo</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Processando a imagem</translation>
     </message>
@@ -782,6 +786,10 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Bem-vindo!&lt;/b&gt;&lt;/FONT&gt; Arraste a moldura de pré-visualização sobre a foto para vê-la pintada. Ajuste os traços, o texto e a tela à direita, clique em Executar para pintar a imagem inteira e em Aplicar para devolver a pintura.</translation>
+    </message>
+    <message>
         <source>Error opening texture library</source>
         <translation>Erro ao abrir a biblioteca de texturas</translation>
     </message>
@@ -796,6 +804,122 @@
 </context>
 <context>
     <name>PluginUIClass</name>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Moldura de pré-visualização: arraste-a sobre a foto para ver essa parte pintada.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Direção dos traços: desenhe linhas na foto que os traços seguirão.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Borracha: remova linhas de direção dos traços.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Mostrar ou ocultar as linhas de direção dos traços.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Pincel esfumar: espalhe a tinta da pintura.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Abrir: importar predefinições ou linhas de direção.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Salvar: exportar predefinições ou linhas de direção.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Óleo: como os traços são aplicados: comprimento, espessura, saturação e curvatura.</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>Óleo: como os traços são aplicados: comprimento, espessura, saturação e curvatura.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Texto: assine a pintura com um texto ou uma imagem.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Tela: coloque uma textura de tela sob a tinta, iluminada na direção escolhida.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Cor do pincel a óleo; clique e depois clique na imagem para tirar uma cor dela.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Predefinições: escolha um conjunto guardado de todas as definições.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Guardar as definições atuais como predefinição.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Eliminar a predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Repor os valores da predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Abrir predefinições ou linhas de direção</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Guardar predefinições ou linhas de direção</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importar predefinições</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exportar predefinições</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Importar linhas</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Exportar linhas</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>Importar predefinições de um ficheiro .corvanta.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>Exportar predefinições para um ficheiro .corvanta.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>Importar linhas de direção de um ficheiro.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>Exportar as linhas de direção para um ficheiro.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>Pincel 3D</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>Pincel 3D: realce o relevo da tinta onde passar.</translation>
+    </message>
     <message>
         <source>Before</source>
         <translation>Antes</translation>
@@ -870,6 +994,44 @@
     <message>
         <source>Change the result by brushes will be lost, continue?</source>
         <translation>As alterações feitas ao resultado com os pincéis serão perdidas. Continuar?</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Pincel de histórico</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Pincel a óleo</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Ferramenta mão</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Ferramenta zoom</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>Pincel de histórico: traga de volta a foto ou a primeira pintura onde passar.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>Pincel a óleo: pinte traços próprios na cor do pincel.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>Ferramenta mão: arraste para mover a imagem na vista.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>Ferramenta zoom: clique na imagem para ampliar ou reduzir.</translation>
     </message>
 </context>
 </TS>

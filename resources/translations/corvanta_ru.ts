@@ -138,6 +138,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
+        <translation>Окну редактора нужен дисплей: укажите X-дисплей в DISPLAY и повторите</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Обработка изображения</translation>
     </message>
@@ -782,6 +786,10 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Добро пожаловать!&lt;/b&gt;&lt;/FONT&gt; Перетащите рамку просмотра по фото, чтобы увидеть его написанным. Настройте мазки, подпись и холст справа, нажмите «Выполнить», чтобы написать всё изображение, и «Применить», чтобы вернуть картину.</translation>
+    </message>
+    <message>
         <source>Error opening texture library</source>
         <translation>Ошибка открытия библиотеки текстур</translation>
     </message>
@@ -796,6 +804,122 @@
 </context>
 <context>
     <name>PluginUIClass</name>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Рамка просмотра: перетащите её по фото, чтобы увидеть эту часть написанной.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Направление мазков: нарисуйте на фото линии, по которым пойдут мазки.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Ластик: удалите линии направления мазков.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Показать или скрыть линии направления мазков.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Кисть-растушёвка: размажьте краску картины.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Открыть: импорт наборов или линий направления мазков.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Сохранить: экспорт наборов или линий направления мазков.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Масло: как кладутся мазки: длина, толщина, насыщенность и изгиб.</translation>
+    </message>
+    <message>
+        <source>Hint_Oilstr</source>
+        <translation>Масло: как кладутся мазки: длина, толщина, насыщенность и изгиб.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Подпись: подпишите картину текстом или изображением.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Холст: подложите под краску фактуру холста, освещённую с выбранной стороны.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Цвет масляной кисти; щёлкните, затем щёлкните по изображению, чтобы взять цвет.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Наборы: выберите сохранённый набор всех настроек.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Сохранить текущие настройки как набор.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Удалить выбранный набор.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Вернуть значения выбранного набора.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Открыть наборы или линии направления</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Сохранить наборы или линии направления</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Импорт наборов</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <comment>TOOLTIP</comment>
+        <translation>Экспорт наборов</translation>
+    </message>
+    <message>
+        <source>Import outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Импорт линий</translation>
+    </message>
+    <message>
+        <source>Export outlines</source>
+        <comment>TOOLTIP</comment>
+        <translation>Экспорт линий</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_PRESET_HINT</source>
+        <translation>Импортировать наборы из файла .corvanta.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_PRESET_HINT</source>
+        <translation>Экспортировать наборы в файл .corvanta.</translation>
+    </message>
+    <message>
+        <source>BTN_LOAD_OUTLINES_HINT</source>
+        <translation>Импортировать линии направления из файла.</translation>
+    </message>
+    <message>
+        <source>BTN_SAVE_OUTLINES_HINT</source>
+        <translation>Экспортировать линии направления в файл.</translation>
+    </message>
+    <message>
+        <source>3D Brush</source>
+        <translation>3D-кисть</translation>
+    </message>
+    <message>
+        <source>HINT_3DBrush</source>
+        <translation>3D-кисть: усилить рельеф краски там, где проводите.</translation>
+    </message>
     <message>
         <source>Before</source>
         <translation>До</translation>
@@ -870,6 +994,44 @@
     <message>
         <source>Change the result by brushes will be lost, continue?</source>
         <translation>Изменения результата, сделанные кистями, будут потеряны. Продолжить?</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>History Brush</source>
+        <translation>Архивная кисть</translation>
+    </message>
+    <message>
+        <source>Oil Brush</source>
+        <translation>Масляная кисть</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Рука</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Масштаб</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_HistoryBrush</source>
+        <translation>Архивная кисть: верните фото или первую картину там, где проводите.</translation>
+    </message>
+    <message>
+        <source>HINT_ArtBrush</source>
+        <translation>Масляная кисть: кладите свои мазки цветом кисти.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>Рука: перетаскивайте изображение в окне просмотра.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>Масштаб: щёлкайте по изображению, чтобы увеличить или уменьшить.</translation>
     </message>
 </context>
 </TS>

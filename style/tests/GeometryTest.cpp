@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -416,3 +417,30 @@ TEST_F(Geometry, TabTextAndButtonsLeaveRoomForEachOther)
 }
 
 } // namespace
+
+// The top bar is the plate's height, or its owner's taller minimum (a bar of
+// large buttons) with the plate stretched across it once, never tiled.
+TEST_F(Geometry, TopBarTakesThePlateOrItsOwnersHeightWithThePlateStretched)
+{
+    int const plateHeight = skinImage("skin/buttonbar-plate-htint.png").height();
+    ASSERT_GT(plateHeight, 0);
+    struct Case {
+        int minimum;
+        int expected;
+    };
+    for (Case const c : {Case{0, plateHeight}, Case{plateHeight - 10, plateHeight}, Case{50, 50}}) {
+        QFrame bar;
+        bar.setMinimumHeight(c.minimum);
+        bar.setProperty(nuvelShapeProperty, QLatin1String(nuvelShapeTopBar));
+        style->polish(&bar);
+        EXPECT_EQ(bar.minimumHeight(), c.expected) << c.minimum;
+        EXPECT_EQ(bar.maximumHeight(), c.expected) << c.minimum;
+        QImage const plate = bar.palette().brush(QPalette::Window).texture().toImage();
+        ASSERT_EQ(plate.height(), c.expected) << c.minimum;
+        // One gradient from top to bottom: the last row is not the first.
+        EXPECT_NE(plate.pixel(0, 0), plate.pixel(0, plate.height() - 1)) << c.minimum;
+        // Polishing again keeps the height.
+        style->polish(&bar);
+        EXPECT_EQ(bar.maximumHeight(), c.expected) << c.minimum;
+    }
+}

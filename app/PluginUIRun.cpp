@@ -1,0 +1,176 @@
+#include "app/PluginUIRun.h"
+
+#include "RPC/glue/HostServices.h"
+#include "app/HostImage.h"
+#include "app/HostLoadThread.h"
+#include "app/OptionsBlock.h"
+#include "app/PluginUI.h"
+#include "effect/OilstrPlugin.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include "effect/signature/ReadableSign.h"
+#include "effect/surface/SurfaceRelief.h"
+#include "gui/GuiUtils.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QFontInfo>
+#include <QMessageBox>
+
+#include <memory>
+
+using Nuvel::sPluginOption;
+using Nuvel::Effect::DataUtils;
+using Nuvel::IRect;
+using Nuvel::ISize;
+
+namespace {
+
+void processNonInputEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The option sets as a replay of the action recorded for `options` gets
+// them: through the parameter block into the scripting records and back.
+sPluginOption recordedOptions(sPluginOption const& options)
+{
+    Nuvel::OptionsBlock block;
+    block.initNew();
+    block.setOptions(options);
+    boost::property_tree::ptree records;
+    Nuvel::Effect::OilstrPlugin(block.oilOption()).unloadTo(records);
+    block.surface.unloadTo(records);
+    block.artsign.unloadTo(records);
+    Nuvel::OptionsBlock replayed;
+    replayed.initNew();
+    Nuvel::Effect::OilstrPlugin oil;
+    oil.loadFrom(records);
+    replayed.setOilOption(oil);
+    replayed.surface.loadFrom(records);
+    replayed.artsign.loadFrom(records);
+    return replayed.options();
+}
+
+// A font family the system lacks leaves the signature panel's font list
+// without a choice, and the text is drawn in the default font: the options
+// to record name that font, so that a replay draws the same signature (a
+// record without a family switches the signature off).
+void nameFallbackFont(sPluginOption& options)
+{
+    if (options.artsign.font.family.isEmpty())
+        options.artsign.font.family = QFontInfo(QFont(QString())).family();
+}
+
+} // namespace
+
+void PluginUI::saveChanges()
+{
+    if (!resultReady) {
+        runFilter(false);
+        if (!resultReady)
+            return;
+    }
+    setEnabled(false);
+    processNonInputEvents();
+
+    // The write-back draws the signature into the result: a failed Apply
+    // keeps the window open on the result as it was, so that a second
+    // Apply does not draw the signature twice.
+    Nuvel::DataStorage::DataPyramid const before = dataUtils.resultPyramid();
+    sPluginOption options;
+    getOptions(options);
+    nameFallbackFont(options);
+    {
+        // The values as the parameter block and the recorded action hold
+        // them (the light direction in hundredths, say): what a replay
+        // paints with.
+        sPluginOption recorded = recordedOptions(options);
+        recorded.surface.texture.image = options.surface.texture.image;
+        recorded.artsign.image.image = options.artsign.image.image;
+        options = recorded;
+    }
+    // The canvas is laid over the whole painting once more the way a run
+    // without the window lays it: the strip-wise canvas of the After view
+    // can differ from it by one level in a few pixels, and the written
+    // painting must be the one the recorded action replays.
+    if (options.surface.canvas && !options.surface.texture.image.isNull()) {
+        Nuvel::DataStorage::PixelPlane painted = dataUtils.workPlane();
+        ISize const size = painted.size();
+        if (Nuvel::Surface::SurfaceMakeResult(options.surface, IRect(0, 0, size.width, size.height), size, painted,
+                                              nullptr))
+            dataUtils.resultPyramid() = painted;
+    }
+
+    // The signature as the recorded action will have it.
+    Nuvel::Signature::ArtSign const* signature = nullptr;
+    if (options.artsign.enabled) {
+        Nuvel::Signature::ArtSign& sign = ui.artsignPanel->renderer();
+        // A colour the options leave open is chosen to read on the
+        // painting, as a replay without the window chooses it; the panel
+        // then shows, and the action records, what was drawn.
+        bool const automatic = !options.artsign.useImage &&
+                               (Nuvel::Signature::automaticColor(options.artsign) ||
+                                Nuvel::Signature::automaticOutline(options.artsign) ||
+                                Nuvel::Signature::automaticSize(options.artsign));
+        Nuvel::Signature::makeReadable(options.artsign, sign, DataUtils::fullPlane(dataUtils.resultPyramid()));
+        if (automatic) {
+            bool const wasUpdating = updating;
+            updating = true;
+            ui.artsignPanel->toScreenFrom(options.artsign);
+            updating = wasUpdating;
+        }
+        signature = &sign;
+    }
+    // Without a filter call (a window shown on its own) there is no host
+    // document to write into.
+    bool const written = Nuvel::Host::filterRecord && Nuvel::saveToHost(dataUtils, signature);
+    if (!written)
+        dataUtils.resultPyramid() = before;
+
+    setEnabled(true);
+    processNonInputEvents();
+    if (result)
+        *result = written ? 0 : -128;
+    if (written)
+        close();
+}
+
+namespace Nuvel {
+
+bool editorWindowCanBeShown()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+           QGuiApplication::platformName() != QLatin1String("offscreen") &&
+           QGuiApplication::platformName() != QLatin1String("minimal");
+}
+
+void runEditorWindow(FilterRecord* record, OptionsBlock& block, std::int16_t* result)
+{
+    auto window = std::make_unique<PluginUI>(nullptr, record, result);
+    // A replayed action that asks for the window shows its options; else
+    // the window keeps what it set up from the user's settings.
+    if (block.fromScript)
+        window->setOptions(block.options());
+    window->show();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QApplication::exec();
+    QCoreApplication::processEvents();
+
+    bool const loadFailed = window->hostLoadFailed();
+    if (result && *result == 0) {
+        sPluginOption options;
+        window->getOptions(options);
+        nameFallbackFont(options);
+        block.setOptions(options);
+        WriteScriptParameters(&block);
+        block.wantDialog = 0;
+    }
+    // The destructor stops the window's threads and writes its settings.
+    window.reset();
+    if (loadFailed)
+        throw "getFromHost";
+}
+
+} // namespace Nuvel

@@ -1,0 +1,291 @@
+// The editor window as a user meets it: corvanta-host asks the plug-in for
+// the filter with its dialog, the plug-in starts corvanta-session-child (the
+// Corvanta program with a scripted user, SessionChild.cpp) on this X
+// display, and the script works the real widgets. Apply must hand the host
+// a painting whose recorded action, replayed by the real Corvanta without a
+// window, gives the same pixels; Cancel, a stopped render and a killed child
+// must end the call as their tables say, the host ending normally.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString bin(char const* name) { return QStringLiteral(CORVANTA_BIN_DIR "/") + QLatin1String(name); }
+QString examplePhoto() { return QStringLiteral(CORVANTA_SOURCE_DIR "/resources/examples/chelsea.png"); }
+
+struct HostRun {
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QString errors;
+};
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString path(QString const& name) const { return dir.filePath(name); }
+
+    QProcessEnvironment environment(QString const& script, bool window) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        if (window) {
+            env.insert(QStringLiteral("CORVANTA_CHILD_EXECUTABLE"), bin("corvanta-session-child"));
+            env.insert(QStringLiteral("CORVANTA_SESSION"), script);
+            env.insert(QStringLiteral("CORVANTA_SESSION_REPORT"), path(QStringLiteral("report.txt")));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        } else {
+            env.insert(QStringLiteral("CORVANTA_CHILD_EXECUTABLE"), bin("Corvanta"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
+        return env;
+    }
+
+    void start(QProcess& p, QString const& script, bool window, QStringList const& options, QString const& photo,
+               QString const& output) const
+    {
+        p.setProcessEnvironment(environment(script, window));
+        p.start(bin("corvanta-host"), QStringList{QStringLiteral("--plugin"), bin("CorvantaPlugin.so"),
+                                                  QStringLiteral("--state"), path(QStringLiteral("state")),
+                                                  QStringLiteral("--quiet")} +
+                                          options + QStringList{photo, output});
+    }
+
+    HostRun finish(QProcess& p) const
+    {
+        bool const ended = p.waitForFinished(300000);
+        EXPECT_TRUE(ended) << "the host did not end";
+        if (!ended) {
+            // A script that hangs: end its child too (the plug-in reaps it).
+            p.terminate();
+            if (!p.waitForFinished(10000))
+                p.kill();
+            p.waitForFinished();
+        }
+        return HostRun{p.exitCode(), p.exitStatus(), QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    // The editor window under `script` (with --dialog and `options`).
+    HostRun window(QString const& script, QString const& photo, QString const& output,
+                   QStringList const& options = {}) const
+    {
+        QProcess p;
+        start(p, script, true, QStringList{QStringLiteral("--dialog")} + options, photo, output);
+        EXPECT_TRUE(p.waitForStarted());
+        return finish(p);
+    }
+
+    HostRun replay(QString const& photo, QString const& output) const
+    {
+        QProcess p;
+        start(p, QString(), false, {QStringLiteral("--replay")}, photo, output);
+        EXPECT_TRUE(p.waitForStarted());
+        return finish(p);
+    }
+
+    // The script's report: the last value of every name.
+    QMap<QString, QString> report() const
+    {
+        QMap<QString, QString> values;
+        QFile f(path(QStringLiteral("report.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return values;
+        for (QByteArray const& line : f.readAll().split('\n')) {
+            int const space = line.indexOf(' ');
+            if (space > 0)
+                values.insert(QString::fromUtf8(line.left(space)), QString::fromUtf8(line.mid(space + 1)));
+        }
+        return values;
+    }
+
+    QString descriptor() const { return path(QStringLiteral("state/descriptor.bin")); }
+
+    QTemporaryDir dir;
+};
+
+// The pixels of a painting as 8-bit RGBA.
+QImage pixels(QString const& file)
+{
+    return QImage(file).convertToFormat(QImage::Format_RGBA8888);
+}
+
+TEST_F(Session, ScriptedSessionAppliesAndItsRecordedActionReplaysBitForBit)
+{
+    HostRun const r = window(QStringLiteral("apply"), examplePhoto(), path(QStringLiteral("window.png")));
+    QMap<QString, QString> const seen = report();
+    ASSERT_EQ(r.exitStatus, QProcess::NormalExit);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("loaded")), QStringLiteral("1"));
+    EXPECT_FALSE(seen.value(QStringLiteral("preset")).isEmpty());
+    EXPECT_EQ(seen.value(QStringLiteral("length-moved")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("thickness-moved")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("canvas-changed")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("signature")), QStringLiteral("Edrun 2026"));
+    EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("mouse-stroke-changed")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("undo-restored")), QStringLiteral("1"));
+
+    QImage const painted = pixels(path(QStringLiteral("window.png")));
+    QImage const photo = pixels(examplePhoto());
+    ASSERT_EQ(painted.size(), photo.size());
+    EXPECT_NE(painted, photo);
+    ASSERT_TRUE(QFile::exists(descriptor())) << "Apply recorded no action";
+
+    HostRun const again = replay(examplePhoto(), path(QStringLiteral("replay.png")));
+    ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    QImage const replayed = pixels(path(QStringLiteral("replay.png")));
+    ASSERT_EQ(replayed.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differing += painted.pixel(x, y) != replayed.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "pixels differ between the window's Apply and the replay";
+}
+
+struct EndCase {
+    char const* script;
+    // name -> value the report must hold
+    QMap<QString, QString> seen;
+};
+
+class SessionEnd : public Session, public ::testing::WithParamInterface<EndCase> {};
+
+// Every way out of the window but Apply: the host is told the filter was
+// cancelled, nothing is written and no action is recorded.
+TEST_P(SessionEnd, WritesNothingAndRecordsNothing)
+{
+    QString const photo = QString::fromLatin1(GetParam().script) == QLatin1String("interrupt") ? path("big.png")
+                                                                                                 : examplePhoto();
+    if (photo == path("big.png")) {
+        // Large enough for the run to be busy when the question comes.
+        QImage big(2000, 1400, QImage::Format_RGB888);
+        for (int y = 0; y < big.height(); ++y)
+            for (int x = 0; x < big.width(); ++x)
+                big.setPixel(x, y, qRgb((x * 7 + y) & 255, (x ^ y) & 255, (x * y / 7) & 255));
+        ASSERT_TRUE(big.save(photo));
+    }
+    HostRun const r = window(QString::fromLatin1(GetParam().script), photo, path(QStringLiteral("out.png")));
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(r.exitCode, 6) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("was not written"))) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.png"))));
+    EXPECT_FALSE(QFile::exists(descriptor()));
+    QMap<QString, QString> const seen = report();
+    EXPECT_EQ(seen.value(QStringLiteral("loaded")), QStringLiteral("1"));
+    for (auto it = GetParam().seen.cbegin(); it != GetParam().seen.cend(); ++it)
+        EXPECT_EQ(seen.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SessionEnd,
+    ::testing::Values(
+        // Closed with nothing rendered: no question.
+        EndCase{"close", {{QStringLiteral("question-1"), QString()}}},
+        // Closed after a run: the question; Cancel keeps the window open,
+        // Don't apply closes it.
+        EndCase{"discard",
+                {{QStringLiteral("run"), QStringLiteral("1")},
+                 {QStringLiteral("question-1"), QStringLiteral("asked")},
+                 {QStringLiteral("open-after-cancel"), QStringLiteral("1")},
+                 {QStringLiteral("question-2"), QStringLiteral("asked")}}},
+        // A whole-image run stopped with Yes to "Interrupt image
+        // processing?": no result, the Before view, the window usable.
+        EndCase{"interrupt",
+                {{QStringLiteral("interrupt-question"), QStringLiteral("asked")},
+                 {QStringLiteral("run-taken"), QStringLiteral("0")},
+                 {QStringLiteral("result-ready"), QStringLiteral("0")},
+                 {QStringLiteral("before-shown"), QStringLiteral("1")},
+                 {QStringLiteral("enabled"), QStringLiteral("1")}}}),
+    [](::testing::TestParamInfo<EndCase> const& info) { return std::string(info.param.script); });
+
+TEST_F(Session, ARecordedActionAskedWithItsDialogOpensTheWindowShowingIt)
+{
+    QFile action(path(QStringLiteral("action.txt")));
+    ASSERT_TRUE(action.open(QIODevice::WriteOnly));
+    action.write("kOLn long 41\nkOTh long 7\n");
+    action.close();
+    HostRun const r = window(QStringLiteral("show"), examplePhoto(), path(QStringLiteral("out.png")),
+                             {QStringLiteral("--descriptor"), action.fileName()});
+    EXPECT_EQ(r.exitCode, 6) << r.errors.toStdString();
+    QMap<QString, QString> const seen = report();
+    EXPECT_EQ(seen.value(QStringLiteral("length")), QStringLiteral("41"));
+    EXPECT_EQ(seen.value(QStringLiteral("thickness")), QStringLiteral("7"));
+}
+
+TEST_F(Session, AChildKilledWhileTheWindowIsOpenFailsTheFilterAndTheHostEndsNormally)
+{
+    QProcess p;
+    start(p, QStringLiteral("idle"), true, {QStringLiteral("--dialog")}, examplePhoto(), path(QStringLiteral("out.png")));
+    ASSERT_TRUE(p.waitForStarted());
+    QElapsedTimer t;
+    t.start();
+    qint64 child = 0;
+    while (!child && t.elapsed() < 120000 && p.state() == QProcess::Running) {
+        QThread::msleep(50);
+        child = report().value(QStringLiteral("ready")).toLongLong();
+    }
+    ASSERT_GT(child, 0) << "the window never became ready";
+    ASSERT_EQ(::kill(pid_t(child), SIGKILL), 0);
+    HostRun const r = finish(p);
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(r.exitCode, 5) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.png"))));
+    // The next call starts a fresh child and paints.
+    QFile action(path(QStringLiteral("action.txt")));
+    ASSERT_TRUE(action.open(QIODevice::WriteOnly));
+    action.write("kOLn long 20\n");
+    action.close();
+    QProcess next;
+    start(next, QString(), false, {QStringLiteral("--descriptor"), action.fileName()}, examplePhoto(),
+          path(QStringLiteral("next.png")));
+    ASSERT_TRUE(next.waitForStarted());
+    HostRun const n = finish(next);
+    EXPECT_EQ(n.exitCode, 0) << n.errors.toStdString();
+}
+
+// Brush strokes through the window: one by mouse, one by tablet, each
+// undone and redone to the exact pixels.
+TEST_F(Session, BrushStrokesByMouseAndTabletUndoAndRedoExactly)
+{
+    HostRun const r = window(QStringLiteral("brush"), examplePhoto(), path(QStringLiteral("out.png")));
+    EXPECT_EQ(r.exitCode, 6) << r.errors.toStdString();
+    QMap<QString, QString> const seen = report();
+    EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("brush-tool")), QStringLiteral("7"));
+    for (char const* name : {"mouse-stroke-changed", "undo-enabled", "tablet-stroke-changed", "tablet-undo-restored",
+                             "tablet-redo-restored", "undo-restored", "redo-restored", "undo-again-restored"})
+        EXPECT_EQ(seen.value(QLatin1String(name)), QStringLiteral("1")) << name;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    char const* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "app_session_tests: no X display for the editor window: the tests were not run\n");
+        return 77;
+    }
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
