@@ -3,7 +3,7 @@
 // URL rules, the double-click with and without `external`, and signals.
 #include "app/NuvelImage.h"
 #include "app/tests/CanvasPanelsTestSupport.h"
-#include "document/fileformat/dialogs/LoadFileDialog.h"
+#include "document/fileformat/dialogs/PlainLoadFileDialog.h"
 #include "gui/WarningDlg.h"
 
 #include <QPushButton>
@@ -18,7 +18,7 @@ namespace {
 
 using CanvasTest::DialogPlayer;
 using CanvasTest::solidImage;
-using Nuvel::Document::FileFormat::LoadFileDialog;
+using Nuvel::Document::FileFormat::PlainLoadFileDialog;
 using Nuvel::GUI::NuvelImage;
 
 QString const kLogo = QStringLiteral(":/images/nuvel-logo.png");
@@ -31,7 +31,7 @@ auto answerWarning(QDialogButtonBox::StandardButton button)
 // Accepts the open dialog with `path` chosen.
 auto chooseFile(QString const& path)
 {
-    return [path](LoadFileDialog* d) {
+    return [path](PlainLoadFileDialog* d) {
         if (QWidget* focus = QApplication::focusWidget())
             focus->clearFocus();
         d->selectFile(path);
@@ -275,7 +275,7 @@ TEST_F(ImageWell, DoubleClickOpensTheDialogWhereTheUrlSays)
         well.setImage(solidImage(4, 4, Qt::gray), c.url);
         well.setFileName(other);
         QString shown;
-        DialogPlayer<LoadFileDialog> user{[&](LoadFileDialog* d) {
+        DialogPlayer<PlainLoadFileDialog> user{[&](PlainLoadFileDialog* d) {
             shown = d->directory().absolutePath();
             d->reject();
         }};
@@ -289,7 +289,7 @@ TEST_F(ImageWell, DoubleClickOpensTheDialogWhereTheUrlSays)
 TEST_F(ImageWell, TheDialogLoadsTheChosenFile)
 {
     QSignalSpy changed(&well, &NuvelImage::imageChanged);
-    DialogPlayer<LoadFileDialog> user{chooseFile(red)};
+    DialogPlayer<PlainLoadFileDialog> user{chooseFile(red)};
     EXPECT_TRUE(well.myClicked(QString()));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(well.fileName(), red);
@@ -300,7 +300,7 @@ TEST_F(ImageWell, TheDialogLoadsTheChosenFile)
 TEST_F(ImageWell, CancelledDialogReturnsFalse)
 {
     QSignalSpy changed(&well, &NuvelImage::imageChanged);
-    DialogPlayer<LoadFileDialog> user{[](LoadFileDialog* d) { d->reject(); }};
+    DialogPlayer<PlainLoadFileDialog> user{[](PlainLoadFileDialog* d) { d->reject(); }};
     EXPECT_FALSE(well.myClicked(QString()));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(well.fileName(), kLogo);

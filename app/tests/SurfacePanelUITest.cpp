@@ -9,7 +9,7 @@
 #include "app/ZipViewUi.h"
 #include "app/ZipViewUiForm.h"
 #include "app/tests/CanvasPanelsTestSupport.h"
-#include "document/fileformat/dialogs/LoadFileDialog.h"
+#include "document/fileformat/dialogs/PlainLoadFileDialog.h"
 #include "effect/BasePreset.h"
 #include "effect/FourCC.h"
 #include "effect/XPresetReader.h"
@@ -449,8 +449,8 @@ TEST_F(CanvasPanel, DoubleClickOpensTheBrowserOnTheWellsTexture)
     panel->setExternal(false);
     stack.setCurrentIndex(0);
     {
-        CanvasTest::DialogPlayer<Nuvel::Document::FileFormat::LoadFileDialog> user{
-            [](Nuvel::Document::FileFormat::LoadFileDialog* d) { d->reject(); }};
+        CanvasTest::DialogPlayer<Nuvel::Document::FileFormat::PlainLoadFileDialog> user{
+            [](Nuvel::Document::FileFormat::PlainLoadFileDialog* d) { d->reject(); }};
         QTest::mouseDClick(well(), Qt::LeftButton);
         EXPECT_EQ(user.seen(), 1);
     }
@@ -487,14 +487,14 @@ TEST_F(CanvasPanel, TheBrowsersReports)
     // The user's own file: cancelled keeps the browser, chosen returns.
     stack.setCurrentIndex(1);
     {
-        CanvasTest::DialogPlayer<Nuvel::Document::FileFormat::LoadFileDialog> user{
-            [](Nuvel::Document::FileFormat::LoadFileDialog* d) { d->reject(); }};
+        CanvasTest::DialogPlayer<Nuvel::Document::FileFormat::PlainLoadFileDialog> user{
+            [](Nuvel::Document::FileFormat::PlainLoadFileDialog* d) { d->reject(); }};
         browser->form()->btnLibLoad->click();
     }
     EXPECT_EQ(stack.currentIndex(), 1);
     {
-        CanvasTest::DialogPlayer<Nuvel::Document::FileFormat::LoadFileDialog> user{
-            [this](Nuvel::Document::FileFormat::LoadFileDialog* d) {
+        CanvasTest::DialogPlayer<Nuvel::Document::FileFormat::PlainLoadFileDialog> user{
+            [this](Nuvel::Document::FileFormat::PlainLoadFileDialog* d) {
                 if (QWidget* focus = QApplication::focusWidget())
                     focus->clearFocus();
                 d->selectFile(red);

@@ -31,10 +31,15 @@ QStringList extensions(const FileFormatManager& m)
 }
 
 // The tests register stand-ins in the TIFF and PSD slots: the program's own
-// TIFF format is taken away for each test and registered again after it.
+// TIFF and PSB formats are taken away for each test and registered again
+// after it (PSB rides on the PSD switch).
 class Registry : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterFormat(ftTIFF, nullptr); }
+    void SetUp() override
+    {
+        RegisterFormat(ftTIFF, nullptr);
+        RegisterFormat(ftPSB, nullptr);
+    }
     void TearDown() override
     {
         RegisterFormat(ftPSD, nullptr);
@@ -105,7 +110,7 @@ TEST_F(Registry, AManagerWithNothingRegisteredSaysWhy)
     struct Restore {
         ~Restore() { RegisterImageFormats(); }
     } restore;
-    for (eFileType type : {ftPNG, ftJPEG, ftBMP, ftHDR, ftTIFF})
+    for (eFileType type : {ftPNG, ftJPEG, ftBMP, ftHDR, ftTIFF, ftPSD, ftPSB})
         RegisterFormat(type, nullptr);
     ASSERT_FALSE(AnyFormatRegistered());
 
