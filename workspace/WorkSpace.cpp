@@ -122,7 +122,7 @@ void WorkSpace::Commit()
     }
     SendWorkSpaceChanges(HistoryChanged);
     if (m_sceneGraph->state == 4)
-        generateThumbnails();
+        GenerateThumbnails();
     else
         m_postponed |= PostponedThumbnails;
     EmitWorkSpaceBusy(false, BusyNone);
@@ -376,10 +376,6 @@ int WorkSpace::buildMode(eWorkSpaceChanges flags) const
     return Detail::bmBuild;
 }
 
-void WorkSpace::normaliseVisibleChannels()
-{
-    m_visibleChannels = m_sceneGraph->workingChannels;
-}
 
 void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
 {
@@ -412,7 +408,7 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
         if (acc & HistoryChanged)
             m_sceneGraph->UpdateInitLayerPtr();
         if (acc & (WorkingChannelsChanged | SelectionOverlayChanged)) {
-            normaliseVisibleChannels();
+            NormalizeVisibleChannels(false);
             if (m_sceneGraph->state != 4) {
                 if (acc & WorkingChannelsChanged)
                     m_postponed |= PostponedDrawMode;
@@ -429,7 +425,7 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
             m_pending |= eWorkSpaceChanges(
                 m_sceneGraph->BuildTree(m_document, m_activeSelection, m_activeLayers, buildMode(acc) + 8));
         if (m_pending & (WorkingChannelsChanged | SelectionOverlayChanged)) {
-            normaliseVisibleChannels();
+            NormalizeVisibleChannels(false);
             if (m_sceneGraph->state != 4) {
                 if (m_pending & WorkingChannelsChanged)
                     m_postponed |= PostponedDrawMode;
@@ -448,16 +444,320 @@ void WorkSpace::SG_Validated()
     else if (m_postponed & PostponedSelectionOverlay)
         m_postponed &= ~uint32_t(PostponedSelectionOverlay);
     if (m_postponed & PostponedThumbnails)
-        generateThumbnails();
+        GenerateThumbnails();
 }
 
-void WorkSpace::generateThumbnails()
+// ---- visible channels
+
+void WorkSpace::NormalizeVisibleChannels(bool force)
 {
+    using namespace DataStorage;
+    if (!m_document || m_sceneGraph->state == 1)
+        return;
+    const ChannelSet& working = m_sceneGraph->workingChannels;
+    ChannelSet colour = working.filter(cfColor);
+    ChannelSet extra = working.filter(cfAlpha);
+    const int before = m_visibleChannels.count();
+    if (!colour.isEmpty()) {
+        if (!force && before != 0 && colour.incompleteColorSpace() == m_visibleChannels.incompleteColorSpace())
+            colour = m_visibleChannels.filter(cfColor);
+    } else {
+        const std::vector<PyramidLevel>& levels = m_sceneGraph->dataPyramid.levels;
+        if (!levels.empty()
+            && levels[0].channelSet(cfAll).incompleteColorSpace() == m_visibleChannels.incompleteColorSpace())
+            colour = m_visibleChannels.filter(cfColor);
+    }
+    if (colour.isEmpty())
+        colour = m_document->ChannelSet().filter(cfColor);
+    extra.add(chAlpha);
+    ChannelSet visible = colour;
+    for (Channel c : extra)
+        visible.add(c);
+    m_visibleChannels = visible;
+}
+
+void WorkSpace::SetVisibleChannels(const DataStorage::ChannelSet& channels)
+{
+    m_visibleChannels = channels;
+    NormalizeVisibleChannels(false);
+}
+
+// ---- invalidation
+
+void WorkSpace::markLayerDirty(unsigned id, const DataStorage::ChannelSet& channels, bool dirty)
+{
+    if (!dirty || !m_document)
+        return;
+    const shared_ptr<Layer>& layer = m_document->GetLayer(id);
+    if (!layer)
+        return;
+    if (channels.has(DataStorage::chMask))
+        layer->SetDirtyMaskOpacityBounds();
+    if (channels.has(DataStorage::chAlpha))
+        layer->SetDirtyOpacityBounds();
+}
+
+void WorkSpace::markSelectionDirty(unsigned id, bool dirty)
+{
+    if (!dirty || !m_document)
+        return;
+    if (const shared_ptr<Selection>& selection = m_document->GetSelection(id, false))
+        selection->SetDirtyOpacityBounds();
+}
+
+void WorkSpace::InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels, bool dirty)
+{
+    markLayerDirty(id, channels, dirty);
+    m_sceneGraph->InvalidateLayer(id, channels);
+}
+
+void WorkSpace::InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels,
+    const ::Nuvel::Detail::tRegion<int>& region, bool dirty)
+{
+    markLayerDirty(id, channels, dirty);
+    m_sceneGraph->InvalidateLayer(id, channels, region);
+}
+
+void WorkSpace::InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels, const IRect& rect, bool dirty)
+{
+    markLayerDirty(id, channels, dirty);
+    m_sceneGraph->InvalidateLayer(id, channels, rect);
+}
+
+void WorkSpace::InvalidateLayer(unsigned id, bool dirty)
+{
+    const DataStorage::ChannelSet channels = m_sceneGraph->workingChannels;
+    InvalidateLayer(id, channels, dirty);
+}
+
+void WorkSpace::InvalidateLayer(unsigned id, const ::Nuvel::Detail::tRegion<int>& region, bool dirty)
+{
+    const DataStorage::ChannelSet channels = m_sceneGraph->workingChannels;
+    InvalidateLayer(id, channels, region, dirty);
+}
+
+void WorkSpace::InvalidateLayer(unsigned id, const IRect& rect, bool dirty)
+{
+    const DataStorage::ChannelSet channels = m_sceneGraph->workingChannels;
+    InvalidateLayer(id, channels, rect, dirty);
+}
+
+void WorkSpace::InvalidateSelection(unsigned id, bool dirty)
+{
+    markSelectionDirty(id, dirty);
+    m_sceneGraph->InvalidateSelection(id);
+}
+
+void WorkSpace::InvalidateSelection(unsigned id, const ::Nuvel::Detail::tRegion<int>& region, bool dirty)
+{
+    markSelectionDirty(id, dirty);
+    m_sceneGraph->InvalidateSelection(id, region);
+}
+
+void WorkSpace::InvalidateSelection(unsigned id, const IRect& rect, bool dirty)
+{
+    markSelectionDirty(id, dirty);
+    m_sceneGraph->InvalidateSelection(id, rect);
+}
+
+void WorkSpace::InvalidateLayerEffects(unsigned id, int effectIndex, const DataStorage::ChannelSet& channels)
+{
+    m_sceneGraph->InvalidateLayerEffects(id, effectIndex, channels);
+}
+
+void WorkSpace::InvalidateLayerEffects(unsigned id, int effectIndex)
+{
+    if (!m_document)
+        return;
+    const shared_ptr<Layer>& layer = m_document->GetLayer(id);
+    if (!layer)
+        return;
+    m_sceneGraph->InvalidateLayerEffects(id, effectIndex, layer->BlendChannels());
+}
+
+// ---- thumbnails
+
+bool WorkSpace::IsGenerateThumbnail() const
+{
+    return m_sceneGraph->generateThumbnail;
+}
+
+void WorkSpace::SetGenerateThumbnail(bool on)
+{
+    m_sceneGraph->generateThumbnail = on;
+}
+
+void WorkSpace::ResetThumbnailsStatistic()
+{
+    m_sceneGraph->thumbnailRequests.clear();
+}
+
+bool WorkSpace::GetThumbnail(eThumbnailType kind, unsigned id, QImage& image, int size) const
+{
+    if (!m_document) {
+        image = QImage();
+        return false;
+    }
+    return m_document->GetThumbnail(kind, id, image, size);
+}
+
+QString WorkSpace::GetThumbnailTag(eThumbnailType kind, unsigned id) const
+{
+    return m_document ? m_document->GetThumbnailTag(kind, id) : QString();
+}
+
+void WorkSpace::UpdateThumbnail(eThumbnailType kind, unsigned id, const QImage& image, const QString& tag) const
+{
+    if (m_document)
+        m_document->UpdateThumbnail(kind, id, image, tag);
+}
+
+namespace {
+// The coarsest level of a pyramid that still holds a thumbnail's size on
+// its longer side (level 0 for small images).
+template <class Levels>
+int thumbnailLevel(const Levels& levels)
+{
+    for (int l = int(levels.size()) - 1; l > 0; --l) {
+        const auto& level = levels[size_t(l)];
+        if (std::max(level.rect().width(), level.rect().height()) >= Detail::ThumbnailThread::ThumbnailSize)
+            return l;
+    }
+    return 0;
+}
+
+QObject* mutableObject(const QObject* o)
+{
+    return const_cast<QObject*>(o);
+}
+} // namespace
+
+void WorkSpace::GenerateThumbnails()
+{
+    using namespace DataStorage;
     m_postponed &= ~uint32_t(PostponedThumbnails);
+    std::vector<Detail::cSceneGraph::sThumbnailInfo> requests;
+    requests.swap(m_sceneGraph->thumbnailRequests);
+    if (requests.empty() || !m_document)
+        return;
+    bool handed = false;
+    for (const Detail::cSceneGraph::sThumbnailInfo& request : requests) {
+        Detail::ThumbnailThread::sJob job;
+        job.type = request.type;
+        job.document = mutableObject(m_document.get());
+        if (request.type == ttLayer && request.id == 0) {
+            const std::vector<PyramidLevel>& levels = m_sceneGraph->dataPyramid.levels;
+            if (m_sceneGraph->state == 1 || levels.empty())
+                continue;
+            const PyramidLevel& level = levels[size_t(thumbnailLevel(levels))];
+            job.target = mutableObject(m_document->Root().get());
+            job.plane = PixelPlane(level);
+        } else if (request.type == ttSelection) {
+            const shared_ptr<Selection>& selection = m_document->GetSelection(request.id, false);
+            const std::vector<PyramidLevel>& levels = m_sceneGraph->selectionPyramid.levels;
+            if (!selection || levels.empty()) {
+                emit ThumbnailReady(int(ttSelection), int(request.id));
+                continue;
+            }
+            const PyramidLevel& level = levels[size_t(thumbnailLevel(levels))];
+            job.target = mutableObject(selection.get());
+            job.plane = PixelPlane(level);
+        } else if (request.type == ttLayer || request.type == ttLayerMask) {
+            const shared_ptr<Layer>& layer = m_document->GetLayer(request.id);
+            const Detail::cBaseNodeSG* node = m_sceneGraph->LayerNode(request.id);
+            if (!layer || !node)
+                continue;
+            if (request.type == ttLayer && layer->LayerType() != ltRaster && int(layer->LayerType()) != 6)
+                continue;
+            const PyramidScaledPP& pyramid = request.type == ttLayer ? node->dataCache : node->maskCache;
+            if (pyramid.levels.empty())
+                continue;
+            const PyramidLevelScaledPP& level = pyramid.levels[size_t(thumbnailLevel(pyramid.levels))];
+            job.target = mutableObject(layer.get());
+            job.plane = level.ValidateData(level.rect(), level.plane.channelSet(cfAll));
+        } else {
+            continue;
+        }
+        m_thumbnails->FillJobData(&job);
+        handed = true;
+    }
+    if (handed)
+        m_thumbnails->SetEnableJobContext(true);
 }
 
-void WorkSpace::SignalFromThumbnailThread(int, const void*)
+bool WorkSpace::updateHistoryThumbnails(const DocumentData* jobDocument, bool& found, const UndoRedo* group,
+    eThumbnailType kind, unsigned id, const QImage& image, const QString& oldTag, const QString& newTag)
 {
+    bool current = false;
+    for (const UndoRedo::DataHolder& entry : group->entries) {
+        const DocumentData* e = entry.document.get();
+        if (e == jobDocument)
+            found = true;
+        if (e && e == m_document.get())
+            current = true;
+        if (found && e) {
+            if (kind == ttSelection) {
+                if (const shared_ptr<Selection>& s = e->GetSelection(id, false))
+                    if (s->GetThumbnailTag() == oldTag && genThumbnailTag(e, s.get()) != oldTag)
+                        s->UpdateThumbnail(image, newTag);
+            } else {
+                const Layer* layer = id == 0 ? static_cast<const Layer*>(e->Root().get()) : e->GetLayer(id).get();
+                const bool mask = kind == ttLayerMask;
+                if (layer && layer->GetThumbnailTag(mask) == oldTag && genThumbnailTag(e, layer) != oldTag)
+                    layer->UpdateThumbnail(image, mask, newTag);
+            }
+        }
+        if (entry.nested
+            && updateHistoryThumbnails(jobDocument, found, entry.nested.get(), kind, id, image, oldTag, newTag))
+            current = true;
+    }
+    return current;
+}
+
+void WorkSpace::SignalFromThumbnailThread(int code, const void* data)
+{
+    if (code != 0 || !data)
+        return;
+    const Detail::ThumbnailThread::sJob* job = static_cast<const Detail::ThumbnailThread::sJob*>(data);
+    if (!job->document || !job->target)
+        return;
+    const DocumentData* document = qobject_cast<const DocumentData*>(job->document.data());
+    if (!document)
+        return;
+    unsigned id = 0;
+    QString oldTag, newTag;
+    if (job->type == ttSelection) {
+        const Selection* selection = qobject_cast<const Selection*>(job->target.data());
+        if (!selection)
+            return;
+        id = selection->Id();
+        oldTag = selection->GetThumbnailTag();
+        newTag = genThumbnailTag(document, selection);
+    } else if (job->type == ttLayer || job->type == ttLayerMask) {
+        const Layer* layer = qobject_cast<const Layer*>(job->target.data());
+        if (!layer)
+            return;
+        id = layer->Id();
+        oldTag = layer->GetThumbnailTag(job->type == ttLayerMask);
+        newTag = genThumbnailTag(document, layer);
+    } else {
+        return;
+    }
+    if (oldTag.isEmpty()) {
+        document->UpdateThumbnail(job->type, id, job->image, newTag);
+        emit ThumbnailReady(int(job->type), int(id));
+        return;
+    }
+    bool found = false;
+    bool reached = updateHistoryThumbnails(
+        document, found, m_undo.ActiveState().tree.get(), job->type, id, job->image, oldTag, newTag);
+    if (m_undo.CanFlipState()) {
+        found = false;
+        reached = updateHistoryThumbnails(document, found, m_undo.AlternateState().tree.get(), job->type, id,
+                      job->image, oldTag, newTag) || reached;
+    }
+    if (reached)
+        emit ThumbnailReady(int(job->type), int(id));
 }
 
 // ---- history

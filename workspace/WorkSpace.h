@@ -15,6 +15,7 @@
 #include "document/ActiveLayers.h"
 #include "document/AdjustLayer.h"
 #include "document/DocumentData.h"
+#include "document/LayerQueries.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
@@ -130,6 +131,33 @@ public:
     // ---- change delivery
     void SendWorkSpaceChanges(eWorkSpaceChanges flags);
 
+    // ---- visible channels
+    void SetVisibleChannels(const DataStorage::ChannelSet& channels);
+    void NormalizeVisibleChannels(bool force);
+
+    // ---- invalidation (dirty: mark the cached opacity bounds stale first)
+    void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels, bool dirty);
+    void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels, const ::Nuvel::Detail::tRegion<int>& region,
+        bool dirty);
+    void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels, const IRect& rect, bool dirty);
+    void InvalidateLayer(unsigned id, bool dirty);
+    void InvalidateLayer(unsigned id, const ::Nuvel::Detail::tRegion<int>& region, bool dirty);
+    void InvalidateLayer(unsigned id, const IRect& rect, bool dirty);
+    void InvalidateSelection(unsigned id, bool dirty);
+    void InvalidateSelection(unsigned id, const ::Nuvel::Detail::tRegion<int>& region, bool dirty);
+    void InvalidateSelection(unsigned id, const IRect& rect, bool dirty);
+    void InvalidateLayerEffects(unsigned id, int effectIndex, const DataStorage::ChannelSet& channels);
+    void InvalidateLayerEffects(unsigned id, int effectIndex);
+
+    // ---- thumbnails
+    bool IsGenerateThumbnail() const;
+    void SetGenerateThumbnail(bool on);
+    void ResetThumbnailsStatistic();
+    void GenerateThumbnails();
+    bool GetThumbnail(eThumbnailType kind, unsigned id, QImage& image, int size) const;
+    QString GetThumbnailTag(eThumbnailType kind, unsigned id) const;
+    void UpdateThumbnail(eThumbnailType kind, unsigned id, const QImage& image, const QString& tag) const;
+
     // ---- history
     bool CanUndo() const;
     bool CanRedo() const;
@@ -179,8 +207,10 @@ private:
     void requireTransaction() const;
     void takeStateFrom(const DocumentData& doc);
     int buildMode(eWorkSpaceChanges flags) const;
-    void normaliseVisibleChannels();
-    void generateThumbnails();
+    void markLayerDirty(unsigned id, const DataStorage::ChannelSet& channels, bool dirty);
+    void markSelectionDirty(unsigned id, bool dirty);
+    bool updateHistoryThumbnails(const DocumentData* jobDocument, bool& found, const UndoRedo* group,
+        eThumbnailType kind, unsigned id, const QImage& image, const QString& oldTag, const QString& newTag);
 
     shared_ptr<DocumentData> m_document;
     const DocumentData* m_cleanDocument = nullptr;
