@@ -447,6 +447,47 @@ void WorkSpace::SG_Validated()
         GenerateThumbnails();
 }
 
+// ---- pyramids
+
+DataStorage::DataPyramid& WorkSpace::SG_DataPyramid() const
+{
+    m_sceneGraph->Validate(false);
+    return m_sceneGraph->dataPyramid;
+}
+
+DataStorage::DataPyramid& WorkSpace::SG_SelectionPyramid() const
+{
+    m_sceneGraph->Validate(false);
+    return m_sceneGraph->selectionPyramid;
+}
+
+DataStorage::DataPyramid& WorkSpace::SG_ExtraPyramid() const
+{
+    m_sceneGraph->Validate(false);
+    return m_sceneGraph->extraPyramid;
+}
+
+DataStorage::DataPyramid& WorkSpace::SG_ActivePyramid() const
+{
+    return m_sceneGraph->drawMode == Detail::dmComposite ? SG_DataPyramid() : SG_ExtraPyramid();
+}
+
+void WorkSpace::PlaceVirtualLayer(unsigned id, const RasterLayer* layer)
+{
+    m_sceneGraph->PlaceVirtualLayer(id, layer);
+}
+
+void WorkSpace::ClearVirtualLayer(const RasterLayer* layer)
+{
+    m_sceneGraph->ClearVirtualLayer(layer);
+}
+
+void WorkSpace::UpdateLayersPtr(unsigned id, const Layer* layer, bool changed, const shared_ptr<DocumentData>& doc,
+    int thumbnails)
+{
+    m_sceneGraph->UpdateLayersPtr(id, layer, changed, doc, thumbnails);
+}
+
 // ---- visible channels
 
 void WorkSpace::NormalizeVisibleChannels(bool force)

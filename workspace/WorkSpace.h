@@ -131,6 +131,16 @@ public:
     // ---- change delivery
     void SendWorkSpaceChanges(eWorkSpaceChanges flags);
 
+    // ---- the scene graph's pyramids (validated without waiting first)
+    DataStorage::DataPyramid& SG_DataPyramid() const;
+    DataStorage::DataPyramid& SG_SelectionPyramid() const;
+    DataStorage::DataPyramid& SG_ExtraPyramid() const;
+    DataStorage::DataPyramid& SG_ActivePyramid() const;
+    void PlaceVirtualLayer(unsigned id, const RasterLayer* layer);
+    void ClearVirtualLayer(const RasterLayer* layer);
+    void UpdateLayersPtr(unsigned id, const Layer* layer, bool changed, const shared_ptr<DocumentData>& doc,
+        int thumbnails);
+
     // ---- visible channels
     void SetVisibleChannels(const DataStorage::ChannelSet& channels);
     void NormalizeVisibleChannels(bool force);

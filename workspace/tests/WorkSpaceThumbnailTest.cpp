@@ -172,6 +172,23 @@ TEST_F(ThumbFixture, VisibleChannelsAreNormalised)
     EXPECT_TRUE(ws->VisibleChannels().has(DataStorage::chAlpha));
 }
 
+TEST_F(ThumbFixture, DataPyramidIsValidatedBeforeItIsHandedOut)
+{
+    DataStorage::DataPyramid& pyramid = ws->SG_DataPyramid();
+    ASSERT_FALSE(pyramid.levels.empty());
+    const DataStorage::PyramidLevel& level0 = pyramid.levels[0];
+    EXPECT_EQ(level0.width(), 300);
+    EXPECT_EQ(level0.height(), 200);
+    PixelPlane plane(level0);
+    uint8_t green = 0;
+    DataStorage::getData(*plane.channelReadOnly(DataStorage::chGreen), IRect(5, 5, 6, 6), &green, 1);
+    // 200 at alpha 200/255 over 100 at alpha 100/255, un-premultiplied.
+    const double top = 200 / 255.0, bottom = 100 / 255.0;
+    const double alpha = top + bottom * (1 - top);
+    EXPECT_NEAR(green, (200 * top + 100 * bottom * (1 - top)) / alpha, 1.0);
+    EXPECT_EQ(&ws->SG_ActivePyramid(), &pyramid) << "composite mode shows the data pyramid";
+}
+
 TEST(WorkSpaceThumbnails, NoDocumentMeansNoThumbnail)
 {
     SmartPtr<WorkSpace> ws(new WorkSpace);
