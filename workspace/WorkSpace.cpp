@@ -27,8 +27,6 @@ void registerWorkspaceTypes()
     qRegisterMetaType<IPoint>("Nuvel::IPoint");
     qRegisterMetaType<DataStorage::ChannelSet>("Nuvel::DataStorage::ChannelSet");
     qRegisterMetaType<shared_ptr<DocumentData>>("Nuvel::Document::DocumentData::ptr_t");
-    qRegisterMetaType<shared_ptr<MetaData>>("Nuvel::Document::MetaData");
-    qRegisterMetaType<shared_ptr<MetaDataSection>>("Nuvel::Document::MetaDataSection");
     qRegisterMetaType<const void*>("const void*");
 }
 
