@@ -283,6 +283,51 @@ TEST_F(WorkSpaceFixture, PendingFlagsJoinTheNextDelivery)
     EXPECT_EQ(int(ws->PendingChanges()), 0);
 }
 
+TEST_F(WorkSpaceFixture, PreviewRebuildsSceneAtOnceButAnnouncesLater)
+{
+    const size_t nodesBefore = ws->SceneGraph()->nodes.size();
+    ws->BeginTransaction(QStringLiteral("Panel"), QString(), BusyPanel);
+    Doc& doc = ws->rwDocument();
+    ws->rwGetRoot(doc, -4).ExclusiveData();
+    shared_ptr<Layer> layer = makeRasterWs(7);
+    doc->internalAddLayer(layer, 0, 0, 0);
+    ws->SendWorkSpaceChanges(eWorkSpaceChanges(LayerTreeChanged | LayerPropertiesChanged | PreviewUpdate));
+    EXPECT_EQ(ws->SceneGraph()->nodes.size(), nodesBefore + 1) << "the scene graph follows at once";
+    EXPECT_TRUE(announced.empty());
+    EXPECT_EQ(int(ws->PendingChanges()), LayerPropertiesChanged | DocumentStatusChanged)
+        << "tree and preview bits are used up";
+    ws->Commit();
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_TRUE(announced[0] & LayerPropertiesChanged);
+}
+
+TEST_F(WorkSpaceFixture, UndoAcrossMaskEditingAnnouncesWorkingChannels)
+{
+    ActiveLayers maskEditing;
+    maskEditing.SetSingleActiveLayer(firstLayer());
+    maskEditing.maskActive = 1;
+    ws->BeginTransaction(QStringLiteral("Mask"), QString(), BusyEdit);
+    ws->rwGetLayer(ws->rwDocument(), firstLayer(), 1)->SetName(QStringLiteral("masked"));
+    ws->SetActiveLayersForEdit(maskEditing);
+    ws->Commit();
+    announced.clear();
+    ws->Undo();
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0] & 0xC5, 0xC5);
+    announced.clear();
+    ws->Redo();
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0] & 0xC5, 0xC5);
+    EXPECT_EQ(ws->GetActiveLayers().maskActive, 1);
+    announced.clear();
+    ws->BeginTransaction(QStringLiteral("Rename"), QString(), BusyEdit);
+    ws->rwGetLayer(ws->rwDocument(), firstLayer(), 1)->SetName(QStringLiteral("again"));
+    ws->Commit();
+    ws->Undo();
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_NE(announced[1] & WorkingChannelsChanged, WorkingChannelsChanged) << "same mask flag: tree only";
+}
+
 TEST_F(WorkSpaceFixture, IsolationGroupChangesAreAnnounced)
 {
     const unsigned id = ws->CreateIsolationGroup(QStringLiteral("Filter"), QString(), "f", UndoRedo::DropStates);
