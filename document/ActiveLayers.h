@@ -10,12 +10,15 @@ namespace Document {
 
 struct ActiveLayers {
     std::vector<unsigned> layers;
+    // The mask of the single active layer is edited instead of its pixels.
+    int maskActive = 0;
     bool effects = false;
     std::vector<int> effectIndices;
 
     bool operator==(const ActiveLayers& o) const
     {
-        return layers == o.layers && effects == o.effects && effectIndices == o.effectIndices;
+        return layers == o.layers && maskActive == o.maskActive && effects == o.effects &&
+               effectIndices == o.effectIndices;
     }
     bool operator!=(const ActiveLayers& o) const { return !(*this == o); }
     bool ExistLayer(unsigned id) const { return std::find(layers.begin(), layers.end(), id) != layers.end(); }
@@ -27,6 +30,7 @@ struct ActiveLayers {
     // Just id (nothing for 0), no effects.
     void SetSingleActiveLayer(unsigned id)
     {
+        maskActive = 0;
         effects = false;
         effectIndices.clear();
         layers.clear();
@@ -37,6 +41,7 @@ struct ActiveLayers {
     {
         layers.clear();
         effectIndices.clear();
+        maskActive = 0;
         effects = false;
     }
     void SetActiveEffects(unsigned id, const std::vector<int>& indices)

@@ -26,6 +26,7 @@ public:
 
     const shared_ptr<Adjustment>& GetAdjustment() const { return m_adjustment; }
     void SetAdjustment(const shared_ptr<Adjustment>& adjustment) { m_adjustment = adjustment; }
+    shared_ptr<Adjustment>& rwAdjustment() { return m_adjustment; }
 
 private:
     shared_ptr<Adjustment> m_adjustment;

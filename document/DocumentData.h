@@ -59,6 +59,7 @@ public:
     const ActiveLayers& GetActiveLayers() const { return m_activeLayers; }
     ActiveLayers& rwActiveLayers() { return m_activeLayers; }
     const std::vector<shared_ptr<Selection>>& Selections() const { return m_selections; }
+    std::vector<shared_ptr<Selection>>& rwSelections() { return m_selections; }
     unsigned ActiveSelection() const { return m_activeSelection; }
 
     // The layer of that id anywhere in the tree; empty for 0 and unknown ids.

@@ -162,6 +162,15 @@ int Layer::IndexOfEffect(const shared_ptr<LayerEffect>& effect) const
     return -1;
 }
 
+shared_ptr<LayerEffect>& Layer::rwEffect(int index)
+{
+    if (index >= 0 && size_t(index) < m_effects.size())
+        return m_effects[size_t(index)];
+    static shared_ptr<LayerEffect> none;
+    none.reset();
+    return none;
+}
+
 int Layer::AddEffect(const shared_ptr<LayerEffect>& effect, int index)
 {
     if (index >= 0 && size_t(index) < m_effects.size()) {

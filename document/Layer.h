@@ -161,6 +161,12 @@ public:
     const shared_ptr<LayerCombiner>& Combiner() const { return m_combiner; }
     const ChannelSet& BlendChannels() const { return m_blendChannels; }
     const FilterPtr& CombinerFilter() const { return m_combinerFilter; }
+    // Writable slots for copy-on-write editors (they make the layer
+    // exclusive first).
+    shared_ptr<LayerCombiner>& rwCombiner() { return m_combiner; }
+    FilterPtr& rwCombinerFilter() { return m_combinerFilter; }
+    // The effect slot at index; a shared empty slot for an index out of range.
+    shared_ptr<LayerEffect>& rwEffect(int index);
 
     const std::vector<shared_ptr<LayerEffect>>& Effects() const { return m_effects; }
     int EffectsCount(LayerEffect::ePriority priority) const;

@@ -287,6 +287,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Layer %1</source>
         <translation>Ebene %1</translation>
     </message>
+    <message>
+        <source>Checkpoint %1</source>
+        <translation>Prüfpunkt %1</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -871,6 +875,41 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>Perspective Shadow</source>
         <translation>Perspektivischer Schatten</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>%1 rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>%1 wiederholen</translation>
+    </message>
+    <message>
+        <source>Flip State</source>
+        <translation>Zustand wechseln</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Auto Save</source>
+        <translation>Automatisch gespeichert</translation>
+    </message>
+    <message>
+        <source>Delete States</source>
+        <translation>Zustände löschen</translation>
+    </message>
+    <message>
+        <source>End Group</source>
+        <translation>Gruppe beenden</translation>
+    </message>
+    <message>
+        <source>Position State</source>
+        <translation>Position</translation>
     </message>
 </context>
 </TS>

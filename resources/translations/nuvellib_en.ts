@@ -287,6 +287,10 @@ Please verify the correct file name was given.</translation>
         <source>Layer %1</source>
         <translation>Layer %1</translation>
     </message>
+    <message>
+        <source>Checkpoint %1</source>
+        <translation>Checkpoint %1</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -825,6 +829,41 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>Perspective Shadow</source>
         <translation>Perspective Shadow</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>Undo %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Redo %1</translation>
+    </message>
+    <message>
+        <source>Flip State</source>
+        <translation>Flip State</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Auto Save</source>
+        <translation>Auto Save</translation>
+    </message>
+    <message>
+        <source>Delete States</source>
+        <translation>Delete States</translation>
+    </message>
+    <message>
+        <source>End Group</source>
+        <translation>End Group</translation>
+    </message>
+    <message>
+        <source>Position State</source>
+        <translation>Position State</translation>
     </message>
 </context>
 </TS>

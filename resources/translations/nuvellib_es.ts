@@ -287,6 +287,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Layer %1</source>
         <translation>Capa %1</translation>
     </message>
+    <message>
+        <source>Checkpoint %1</source>
+        <translation>Punto de control %1</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -871,6 +875,41 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>Perspective Shadow</source>
         <translation>Sombra en perspectiva</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>Deshacer %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Rehacer %1</translation>
+    </message>
+    <message>
+        <source>Flip State</source>
+        <translation>Alternar estado</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Auto Save</source>
+        <translation>Guardado automático</translation>
+    </message>
+    <message>
+        <source>Delete States</source>
+        <translation>Eliminar estados</translation>
+    </message>
+    <message>
+        <source>End Group</source>
+        <translation>Terminar grupo</translation>
+    </message>
+    <message>
+        <source>Position State</source>
+        <translation>Posición</translation>
     </message>
 </context>
 </TS>

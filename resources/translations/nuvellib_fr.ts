@@ -287,6 +287,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Layer %1</source>
         <translation>Calque %1</translation>
     </message>
+    <message>
+        <source>Checkpoint %1</source>
+        <translation>Point de contrôle %1</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -871,6 +875,41 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>Perspective Shadow</source>
         <translation>Ombre en perspective</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>Annuler %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Rétablir %1</translation>
+    </message>
+    <message>
+        <source>Flip State</source>
+        <translation>Basculer l’état</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Auto Save</source>
+        <translation>Enregistrement automatique</translation>
+    </message>
+    <message>
+        <source>Delete States</source>
+        <translation>Supprimer les états</translation>
+    </message>
+    <message>
+        <source>End Group</source>
+        <translation>Terminer le groupe</translation>
+    </message>
+    <message>
+        <source>Position State</source>
+        <translation>Position</translation>
     </message>
 </context>
 </TS>

@@ -287,6 +287,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Layer %1</source>
         <translation>Livello %1</translation>
     </message>
+    <message>
+        <source>Checkpoint %1</source>
+        <translation>Punto di controllo %1</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -871,6 +875,41 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>Perspective Shadow</source>
         <translation>Ombra prospettica</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>Annulla %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Ripeti %1</translation>
+    </message>
+    <message>
+        <source>Flip State</source>
+        <translation>Alterna stato</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>Auto Save</source>
+        <translation>Salvataggio automatico</translation>
+    </message>
+    <message>
+        <source>Delete States</source>
+        <translation>Elimina stati</translation>
+    </message>
+    <message>
+        <source>End Group</source>
+        <translation>Termina gruppo</translation>
+    </message>
+    <message>
+        <source>Position State</source>
+        <translation>Posizione</translation>
     </message>
 </context>
 </TS>

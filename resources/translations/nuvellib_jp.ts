@@ -287,6 +287,10 @@ Please verify the correct file name was given.</source>
         <source>Layer %1</source>
         <translation>レイヤー %1</translation>
     </message>
+    <message>
+        <source>Checkpoint %1</source>
+        <translation>チェックポイント %1</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -870,6 +874,41 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Perspective Shadow</source>
         <translation>遠近法シャドウ</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>取り消し %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>やり直し %1</translation>
+    </message>
+    <message>
+        <source>Flip State</source>
+        <translation>状態の切り替え</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Auto Save</source>
+        <translation>自動保存</translation>
+    </message>
+    <message>
+        <source>Delete States</source>
+        <translation>状態を削除</translation>
+    </message>
+    <message>
+        <source>End Group</source>
+        <translation>グループを終了</translation>
+    </message>
+    <message>
+        <source>Position State</source>
+        <translation>位置</translation>
     </message>
 </context>
 </TS>

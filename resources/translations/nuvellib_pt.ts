@@ -287,6 +287,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Layer %1</source>
         <translation>Camada %1</translation>
     </message>
+    <message>
+        <source>Checkpoint %1</source>
+        <translation>Ponto de verificação %1</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -871,6 +875,41 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>Perspective Shadow</source>
         <translation>Sombra em perspectiva</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>Desfazer %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Refazer %1</translation>
+    </message>
+    <message>
+        <source>Flip State</source>
+        <translation>Alternar estado</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Auto Save</source>
+        <translation>Salvamento automático</translation>
+    </message>
+    <message>
+        <source>Delete States</source>
+        <translation>Excluir estados</translation>
+    </message>
+    <message>
+        <source>End Group</source>
+        <translation>Terminar grupo</translation>
+    </message>
+    <message>
+        <source>Position State</source>
+        <translation>Posição</translation>
     </message>
 </context>
 </TS>

@@ -287,6 +287,10 @@ Please verify the correct file name was given.</source>
         <source>Layer %1</source>
         <translation>Слой %1</translation>
     </message>
+    <message>
+        <source>Checkpoint %1</source>
+        <translation>Контрольная точка %1</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -872,6 +876,41 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Perspective Shadow</source>
         <translation>Перспективная тень</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Undo %1</source>
+        <translation>Отменить %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Повторить %1</translation>
+    </message>
+    <message>
+        <source>Flip State</source>
+        <translation>Переключить состояние</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Auto Save</source>
+        <translation>Автосохранение</translation>
+    </message>
+    <message>
+        <source>Delete States</source>
+        <translation>Удалить состояния</translation>
+    </message>
+    <message>
+        <source>End Group</source>
+        <translation>Завершить группу</translation>
+    </message>
+    <message>
+        <source>Position State</source>
+        <translation>Позиция</translation>
     </message>
 </context>
 </TS>

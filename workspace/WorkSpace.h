@@ -1,0 +1,245 @@
+// The editing context of one layered document.
+//
+// The workspace owns the current document state, its undo tree, the scene
+// graph that composes it and the thumbnail worker. Every change of the
+// document runs as a transaction: BeginTransaction, edits through the
+// copy-on-write accessors below (a write outside a transaction ends the
+// program), then Commit (a new undo state) or Rollback. After each change
+// the workspace works out what changed as eWorkSpaceChanges flags, brings
+// the scene graph up to date and announces the flags with WorkSpaceChanges.
+#pragma once
+
+#include "workspace/UndoRedo.h"
+
+#include "base/RefCounted.h"
+#include "document/ActiveLayers.h"
+#include "document/AdjustLayer.h"
+#include "document/DocumentData.h"
+#include "document/LayerQueries.h"
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
+#include "document/Selection.h"
+
+#include <QFlags>
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+
+namespace Detail {
+class cSceneGraph;
+class ThumbnailThread;
+} // namespace Detail
+
+enum eBusyMode : int32_t { BusyNone = 0, BusyEdit = 5, BusyLongEdit = 9, BusyPanel = 18 };
+
+enum eWorkSpaceChange : int32_t {
+    LayerTreeChanged = 0x1,
+    LayerNodesChanged = 0x2,
+    WorkingChannelsChanged = 0x4,
+    SelectionOverlayChanged = 0x8,
+    AllChanged = 0x10,
+    LayerPropertiesChanged = 0x20,
+    ActiveLayersChanged = 0x40,
+    ActiveLayerPropertiesChanged = 0x80,
+    SelectionListChanged = 0x100,
+    SelectionPixelsChanged = 0x200,
+    ActiveSelectionChanged = 0x400,
+    HistoryChanged = 0x4000,
+    IsolationGroupChanged = 0x8000,
+    DocumentStatusChanged = 0x10000,
+    FilterRemoveRequest = 0x20000,
+    SmartRestore = 0x40000,
+    DeliverNow = 0x80000,
+    PreviewUpdate = 0x100000,
+    DpiChanged = 0x400000,
+    GuidesChanged = 0x800000,
+};
+Q_DECLARE_FLAGS(eWorkSpaceChanges, eWorkSpaceChange)
+
+class WorkSpace : public QObject, public RefCounted<MultiThreadedLocks> {
+    Q_OBJECT
+public:
+    // Postponed view work, done when the scene graph has validated.
+    enum ePostponed : uint32_t { PostponedDrawMode = 0x1, PostponedSelectionOverlay = 0x2, PostponedThumbnails = 0x10 };
+
+    WorkSpace();
+    ~WorkSpace() override;
+    void swap(WorkSpace& other);
+
+    // ---- transactions
+    void BeginTransaction(const QString& name, const QString& info, eBusyMode busy);
+    void Commit();
+    void Rollback();
+    bool IsInTransaction() const { return m_undo.InTransaction(); }
+    eBusyMode BusyMode() const { return m_busy.empty() ? BusyNone : m_busy.back(); }
+    void EmitWorkSpaceBusy(bool push, eBusyMode mode);
+
+    // ---- reading
+    const shared_ptr<DocumentData>& Document() const { return m_document; }
+    const ActiveLayers& GetActiveLayers() const { return m_activeLayers; }
+    void SetActiveLayersForEdit(const ActiveLayers& active) { m_activeLayers = active; }
+    unsigned ActiveSelection() const { return m_activeSelection; }
+    unsigned LastActiveSelection() const { return m_lastActiveSelection; }
+    const QString& Title() const { return m_title; }
+    const UndoRedoTree& UndoTree() const { return m_undo; }
+    Detail::cSceneGraph* SceneGraph() const { return m_sceneGraph; }
+    Detail::ThumbnailThread* ThumbnailWorker() const { return m_thumbnails; }
+    eWorkSpaceChanges PendingChanges() const { return m_pending; }
+    uint32_t PostponedWork() const { return m_postponed; }
+    const DataStorage::ChannelSet& VisibleChannels() const { return m_visibleChannels; }
+    DataStorage::ChannelSet WorkingChannels() const;
+
+    template <class T>
+    shared_ptr<T> Get(unsigned id) const
+    {
+        return m_document ? dynamic_pointer_cast<T>(m_document->GetLayer(id)) : shared_ptr<T>();
+    }
+    shared_ptr<Adjustment> LayerAdjustment(unsigned id) const;
+    const PixelPlane* RasterLayerPlane(unsigned id) const;
+
+    // ---- copy-on-write accessors (thumbnail request: >= 1 nothing; <= 0:
+    // bit 0 the layer, bit 1 its mask, neither the document composite)
+    shared_ptr<Layer>& rwGetLayer(shared_ptr<DocumentData>& doc, unsigned id, int thumbnails);
+    template <class T>
+    shared_ptr<T>& rwGet(shared_ptr<DocumentData>& doc, unsigned id, int thumbnails)
+    {
+        if (!doc || !dynamic_cast<const T*>(doc->GetLayer(id).get()))
+            return emptySlot<T>();
+        return reinterpret_cast<shared_ptr<T>&>(rwGetLayer(doc, id, thumbnails));
+    }
+    shared_ptr<LayerGroup>& rwGetRoot(shared_ptr<DocumentData>& doc, int thumbnails);
+    shared_ptr<LayerGroup>& rwGetParentGroup(shared_ptr<DocumentData>& doc, unsigned id, int thumbnails);
+    shared_ptr<Selection>& rwGetSelection(shared_ptr<DocumentData>& doc, unsigned id, int thumbnails);
+
+    // ---- guarded accessors (end the program outside a transaction)
+    shared_ptr<DocumentData>& rwDocument();
+    bool MetaData_DeleteSection(const char* path);
+    shared_ptr<MetaDataSection>& MetaData_rwGetSection(const char* path);
+    void SetMetaData(const shared_ptr<MetaData>& metadata);
+    PixelPlane* rwRasterLayerPlane(unsigned id, int thumbnails);
+    Adjustment* rwLayerAdjustment(unsigned id, int thumbnails);
+    LayerEffect* rwLayerEffect(unsigned id, int index);
+    LayerCombinerFilter* rwLayerCombinerFilter(unsigned id);
+    LayerCombiner* rwLayerCombiner(unsigned id);
+    DataChannel* rwLayerMask(unsigned id);
+    DataChannel* rwSelectionRaster(unsigned id);
+
+    // ---- change delivery
+    void SendWorkSpaceChanges(eWorkSpaceChanges flags);
+
+    // ---- the scene graph's pyramids (validated without waiting first)
+    DataStorage::DataPyramid& SG_DataPyramid() const;
+    DataStorage::DataPyramid& SG_SelectionPyramid() const;
+    DataStorage::DataPyramid& SG_ExtraPyramid() const;
+    DataStorage::DataPyramid& SG_ActivePyramid() const;
+    void PlaceVirtualLayer(unsigned id, const RasterLayer* layer);
+    void ClearVirtualLayer(const RasterLayer* layer);
+    void UpdateLayersPtr(unsigned id, const Layer* layer, bool changed, const shared_ptr<DocumentData>& doc,
+        int thumbnails);
+
+    // ---- visible channels
+    void SetVisibleChannels(const DataStorage::ChannelSet& channels);
+    void NormalizeVisibleChannels(bool force);
+
+    // ---- invalidation (dirty: mark the cached opacity bounds stale first)
+    void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels, bool dirty);
+    void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels, const ::Nuvel::Detail::tRegion<int>& region,
+        bool dirty);
+    void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels, const IRect& rect, bool dirty);
+    void InvalidateLayer(unsigned id, bool dirty);
+    void InvalidateLayer(unsigned id, const ::Nuvel::Detail::tRegion<int>& region, bool dirty);
+    void InvalidateLayer(unsigned id, const IRect& rect, bool dirty);
+    void InvalidateSelection(unsigned id, bool dirty);
+    void InvalidateSelection(unsigned id, const ::Nuvel::Detail::tRegion<int>& region, bool dirty);
+    void InvalidateSelection(unsigned id, const IRect& rect, bool dirty);
+    void InvalidateLayerEffects(unsigned id, int effectIndex, const DataStorage::ChannelSet& channels);
+    void InvalidateLayerEffects(unsigned id, int effectIndex);
+
+    // ---- thumbnails
+    bool IsGenerateThumbnail() const;
+    void SetGenerateThumbnail(bool on);
+    void ResetThumbnailsStatistic();
+    void GenerateThumbnails();
+    bool GetThumbnail(eThumbnailType kind, unsigned id, QImage& image, int size) const;
+    QString GetThumbnailTag(eThumbnailType kind, unsigned id) const;
+    void UpdateThumbnail(eThumbnailType kind, unsigned id, const QImage& image, const QString& tag) const;
+
+    // ---- history
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    void SetUndoPosition(unsigned group, int position);
+    void UndoDelete(int from, int to);
+    void FlipUndoRedoState();
+    void UseUndoPosition();
+    void SetUndoMaxSize(int n);
+    void PurgeUndoRedo();
+    unsigned CreateIsolationGroup(const QString& name, const QString& info, const char* tag,
+        UndoRedo::eIsolationSyncMode mode);
+    void EndIsolationGroup(unsigned group, bool accept);
+    void CollapseIsolationGroup(unsigned group);
+    void ClearRestoreDocumentState();
+    typedef int (*SameStateFn)(const shared_ptr<DocumentData>&, unsigned, const void*);
+    bool SmartRestoreDocumentState(const QString& name, unsigned key, const void* data, SameStateFn same,
+        eWorkSpaceChanges extra);
+    void GetSnapshots(snapshots_t& out, bool skipWhileInTransaction) const;
+    bool CreateSnapshot(const QString& name, bool autoSave);
+    bool RenameSnapshot(const QString& name);
+    QString NextSnapshotName() const;
+
+    // ---- loading and status
+    void SetDocuments(const snapshots_t& snapshots, const QString& title, bool clean);
+    bool IsChangedStatus() const { return m_document.get() != m_cleanDocument; }
+    void ClearChangedStatus(const QString& title);
+
+signals:
+    void WorkSpaceChanges(int flags);
+    void ThumbnailReady(int kind, int id);
+    void WorkSpaceBusyChanged();
+
+private slots:
+    void SG_Validated();
+    void SignalFromThumbnailThread(int code, const void* data);
+
+private:
+    template <class T>
+    static shared_ptr<T>& emptySlot()
+    {
+        static shared_ptr<T> none;
+        none.reset();
+        return none;
+    }
+    void requireTransaction() const;
+    void takeStateFrom(const DocumentData& doc);
+    int buildMode(eWorkSpaceChanges flags) const;
+    void markLayerDirty(unsigned id, const DataStorage::ChannelSet& channels, bool dirty);
+    void markSelectionDirty(unsigned id, bool dirty);
+    bool updateHistoryThumbnails(const DocumentData* jobDocument, bool& found, const UndoRedo* group,
+        eThumbnailType kind, unsigned id, const QImage& image, const QString& oldTag, const QString& newTag);
+
+    shared_ptr<DocumentData> m_document;
+    const DocumentData* m_cleanDocument = nullptr;
+    const DocumentData* m_announcedDocument = nullptr;
+    QString m_title;
+    ActiveLayers m_activeLayers;
+    unsigned m_activeSelection = 0;
+    unsigned m_lastActiveSelection = 0;
+    UndoRedoTree m_undo;
+    unsigned m_announcedGroup = 0;
+    std::vector<eBusyMode> m_busy;
+    eWorkSpaceChanges m_pending;
+    uint32_t m_postponed = 0;
+    DataStorage::ChannelSet m_visibleChannels;
+    Detail::cSceneGraph* m_sceneGraph = nullptr;
+    Detail::ThumbnailThread* m_thumbnails = nullptr;
+};
+
+} // namespace Document
+} // namespace Nuvel
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Nuvel::Document::eWorkSpaceChanges)
