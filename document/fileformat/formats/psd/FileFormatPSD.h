@@ -34,6 +34,9 @@ public:
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
 
 protected:
+    // The layered document: groups, raster and invert adjustment layers
+    // from the layer records, else the merged image as one background.
+    bool ReadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const override;
     bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;
     bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
