@@ -277,7 +277,7 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
             }
         } else {
             std::size_t index = 0;
-            psd.GetLayers(*document, index, active, nullptr);
+            psd.GetLayers(*document, index, active, 0);
             if (!preview.isNull())
                 document->UpdateThumbnail(ttLayer, 0, preview, QString());
         }

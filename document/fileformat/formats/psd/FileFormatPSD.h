@@ -2,7 +2,8 @@
 // Photoshop documents (".psd") and large documents (".psb"): recognition,
 // image information, thumbnail sizes and thumbnails (the embedded JPEG, else
 // the merged image read reduced), the merged image with its profile and
-// metadata, and the metadata alone. Both objects read both versions: the
+// metadata, the metadata alone, and the layered document built from the
+// layer records. Both objects read both versions: the
 // file's header decides.
 //
 // Saving documents as PSD or PSB is not offered yet: Save fails with a

@@ -132,10 +132,10 @@ public:
 
     // ---- the layer tree built from the records (records run bottom-most
     // first; each layer goes to the front of its parent's children)
-    // Walks `layers` from index into the children of parent (null: the
-    // root); on return index is at the folder record that ended parent's
-    // children, or at the end. depth counts the open groups.
-    void GetLayers(DocumentData& doc, std::size_t& index, ActiveLayers& active, LayerGroup* parent,
+    // Walks `layers` from index into the children of the group parentId
+    // (0: the root); on return index is at the folder record that ended the
+    // group's children, or at the end. depth counts the open groups.
+    void GetLayers(DocumentData& doc, std::size_t& index, ActiveLayers& active, unsigned parentId,
                    unsigned depth = 0);
     void GetLayerGroup(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, LayerGroup* group);
     void GetRasterLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, unsigned parentId);
@@ -241,6 +241,7 @@ private:
     void setBlendChannels(Layer& layer, const DocumentData& doc, const PSDLayerStruct& record);
     void addActive(const PSDLayerStruct& record, unsigned layerId, ActiveLayers& active) const;
     unsigned long long writeRecordsAndData(ePSDCompression compression);
+    std::uint64_t builtPixels = 0; // of the raster layers built so far
 
     std::unique_ptr<BaseProgressEngine> progressEngine;
 };

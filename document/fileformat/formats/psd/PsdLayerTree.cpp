@@ -14,6 +14,7 @@
 #include "document/RasterLayer.h"
 #include "document/ThumbnailList.h"
 #include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/ReaderLimits.h"
 
 #include <QCoreApplication>
 
@@ -124,6 +125,11 @@ void PsdFileStruct::ReadMask(Layer& layer, const DocumentData& doc, const Channe
         r = record.rect;
     const ISize docSize = doc.Size();
     const DataChannel& source = *mask.data;
+    // The channel was decoded at this rectangle's size, so its sides are
+    // within the reader's bounds; checked again before they are used.
+    const unsigned maxSide = version == 2 ? PsdLimits::maxPsbSide : PsdLimits::maxPsdSide;
+    if (std::int64_t(r.right) - r.left > maxSide || std::int64_t(r.bottom) - r.top > maxSide)
+        throw damagedTree();
     const int w = std::max(std::max(0, r.right - r.left), docSize.width);
     const int h = std::max(std::max(0, r.bottom - r.top), docSize.height);
     if (w < 1 || h < 1)
@@ -150,26 +156,30 @@ void PsdFileStruct::ReadMask(Layer& layer, const DocumentData& doc, const Channe
         layer.UpdateThumbnail(thumbnail, true, QString());
 }
 
-void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayers& active, LayerGroup* parent,
+void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayers& active, unsigned parentId,
                               unsigned depth)
 {
     if (depth > kMaxGroupDepth)
         throw damagedTree();
-    const unsigned parentId = parent ? parent->Id() : 0;
     while (index < layers.size()) {
         const PSDLayerStruct& record = layers[index];
         if (record.sectionType == 3) {
             shared_ptr<Layer> group(new LayerGroup);
-            LayerGroup* raw = static_cast<LayerGroup*>(group.get());
-            doc.internalAddLayer(group, parentId, 0, imBefore);
+            const unsigned id = doc.internalAddLayer(group, parentId, 0, imBefore);
+            group.reset(); // the tree's copy is the one that gets its settings
+            if (id == 0)
+                throw damagedTree(); // nested deeper than the document allows
             ++index;
-            GetLayers(doc, index, active, raw, depth + 1);
+            GetLayers(doc, index, active, id, depth + 1);
             if (index >= layers.size())
                 return; // the records ended inside the group
         } else if (record.sectionType != 0) {
-            if (!parent)
+            if (parentId == 0)
                 throw damagedTree();
-            GetLayerGroup(doc, record, active, parent);
+            doc.rwRoot().ExclusiveData();
+            shared_ptr<Layer>& group = doc.rwRoot()->rwGetChild(parentId);
+            group.ExclusiveData();
+            GetLayerGroup(doc, record, active, static_cast<LayerGroup*>(group.get()));
             return;
         } else if (!GetAdjustmentLayer(doc, record, active, parentId)) {
             GetRasterLayer(doc, record, active, parentId);
@@ -192,8 +202,18 @@ void PsdFileStruct::GetRasterLayer(DocumentData& doc, const PSDLayerStruct& reco
 {
     shared_ptr<RasterLayer> layer(new RasterLayer);
     setCommon(*layer, record);
-    const ISize size(std::max(0, record.rect.right - record.rect.left),
-                     std::max(0, record.rect.bottom - record.rect.top));
+    // The record's bounds were only checked where a channel carried data.
+    const std::int64_t w = std::max<std::int64_t>(0, std::int64_t(record.rect.right) - record.rect.left);
+    const std::int64_t h = std::max<std::int64_t>(0, std::int64_t(record.rect.bottom) - record.rect.top);
+    const unsigned maxSide = version == 2 ? PsdLimits::maxPsbSide : PsdLimits::maxPsdSide;
+    if (w > maxSide || h > maxSide)
+        throw damagedTree();
+    const ReaderLimits& limits = ReaderLimits::current();
+    limits.checkPixels(std::uint64_t(w), std::uint64_t(h), "PSD layer");
+    builtPixels += std::uint64_t(w) * std::uint64_t(h);
+    if (builtPixels > limits.maxPixels * 4)
+        throw FileFormatError::limitExceeded("PSD layer pixels", builtPixels, limits.maxPixels * 4);
+    const ISize size{int(w), int(h)};
     const ChannelSet channels = ChannelSet::standardChannels(colorSpace, true);
     if (size.width > 0 && size.height > 0) {
         PlanePtr plane(new PixelPlane(channels, channelType, size, ProfilePtr()));
