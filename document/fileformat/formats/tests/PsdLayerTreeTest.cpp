@@ -167,17 +167,18 @@ TEST(PsdLayerTree, ImageMagickLayersMatchTheirDecoding)
                                    "-size", "5x4", "xc:rgba(0,255,0,0.5)", "-set", "label", "Half", "-repage",
                                    "+12+5", ")", "(", "-size", "4x3", "xc:rgb(200,100,50)", "-set", "label",
                                    "Edge", "-repage", "-2-1", ")", "-alpha", "set"};
-    const std::vector<Channel> rgba = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
-                                       DataStorage::chAlpha};
+    // ImageMagick 6 hands out the layers' colours but not their
+    // transparency: the colour channels are compared.
+    const std::vector<Channel> rgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
     const Case cases[] = {
-        {"rgb8", rgbLayers, 1, rgba, "rgba"},
-        {"rgb16", rgbLayers + QStringList{"-depth", "16"}, 2, rgba, "rgba"},
+        {"rgb8", rgbLayers + QStringList{"-depth", "8"}, 1, rgb, "rgb"},
+        {"rgb16", rgbLayers + QStringList{"-depth", "16"}, 2, rgb, "rgb"},
         {"gray8",
          {"-size", "12x9", "xc:gray(40)", "(", "-size", "6x5", "gradient:white-black", "-set", "label", "G",
-          "-repage", "+4+3", ")", "-colorspace", "gray", "-alpha", "set"},
+          "-repage", "+4+3", ")", "-colorspace", "gray", "-alpha", "set", "-depth", "8"},
          1,
-         {DataStorage::chGray, DataStorage::chAlpha},
-         "ia"},
+         {DataStorage::chGray},
+         "gray"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +191,7 @@ TEST(PsdLayerTree, ImageMagickLayersMatchTheirDecoding)
         shared_ptr<DocumentData> doc;
         QString error;
         ASSERT_TRUE(loadTree(f.readAll(), doc, &error)) << error.toStdString();
+        ASSERT_EQ(c.bytes == 2 ? DataStorage::ChannelType_u16 : DataStorage::ChannelType_u8, doc->ChannelType());
         // ImageMagick lists the merged image first, then the layers from
         // the bottom up; our root holds the top-most layer first.
         const QByteArray info =
@@ -220,7 +222,7 @@ TEST(PsdLayerTree, ImageMagickLayersMatchTheirDecoding)
             ASSERT_TRUE(ok);
             const auto ours = samples(*layer->Plane(), c.order, c.bytes);
             ASSERT_EQ(std::size_t(theirs.size()), ours.size());
-            EXPECT_EQ(0, std::memcmp(ours.data(), theirs.constData(), ours.size()));
+            EXPECT_EQ(std::vector<std::uint8_t>(theirs.begin(), theirs.end()), ours);
         }
     }
 }

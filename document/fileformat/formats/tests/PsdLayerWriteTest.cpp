@@ -461,7 +461,7 @@ TEST(PsdLayerWrite, ImageMagickReadsOurLayers)
         ASSERT_EQ(3, lines.size());
         const auto& original = doc->Root()->Children();
         const char* names[] = {"Bg", "Top"};
-        const char* offsets[] = {"0|0|9|7", "4|2|4|4"};
+        const char* offsets[] = {"+0|+0|9|7", "+4|+2|4|4"};
         const char* modes[] = {"Over", "Multiply"};
         const int bytes = type == DataStorage::ChannelType_u16 ? 2 : 1;
         for (int i = 0; i < 2; ++i) {
@@ -472,13 +472,18 @@ TEST(PsdLayerWrite, ImageMagickReadsOurLayers)
             EXPECT_EQ(QByteArray(modes[i]), fields[5]);
             const QByteArray theirs = runTool(kConvert,
                                               {QString("%1[%2]").arg(path).arg(i + 1), "-depth",
-                                               QString::number(8 * bytes), "-endian", "LSB", "rgba:-"},
+                                               QString::number(8 * bytes), "-endian", "LSB", "rgb:-"},
                                               &ok);
             ASSERT_TRUE(ok);
-            const auto ours =
+            // ImageMagick 6 hands out the layers' colours but not their
+            // transparency: the colour channels are compared.
+            std::vector<std::uint8_t> ours;
+            const auto all =
                 boundedSamples(*static_cast<const RasterLayer*>(original[std::size_t(1 - i)].get()), bytes);
+            for (std::size_t k = 0; k < all.size(); k += std::size_t(4 * bytes))
+                ours.insert(ours.end(), all.begin() + std::ptrdiff_t(k), all.begin() + std::ptrdiff_t(k + 3 * bytes));
             ASSERT_EQ(std::size_t(theirs.size()), ours.size());
-            EXPECT_EQ(0, std::memcmp(ours.data(), theirs.constData(), ours.size()));
+            EXPECT_EQ(std::vector<std::uint8_t>(theirs.begin(), theirs.end()), ours);
         }
     }
 }
