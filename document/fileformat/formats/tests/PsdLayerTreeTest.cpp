@@ -203,16 +203,17 @@ TEST(PsdLayerTree, ImageMagickLayersMatchTheirDecoding)
         ASSERT_EQ(std::size_t(lines.size()), children.size());
         for (int i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE(i);
-            const QList<QByteArray> f = lines[i].split('|');
+            const QList<QByteArray> fields = lines[i].split('|');
             const auto* layer = dynamic_cast<const RasterLayer*>(children[children.size() - 1 - i].get());
             ASSERT_NE(nullptr, layer);
-            if (!f[0].isEmpty())
-                EXPECT_EQ(QString::fromLatin1(f[0]), layer->Name());
-            EXPECT_EQ(IPoint(f[1].toInt(), f[2].toInt()), layer->Offset());
+            if (!fields[0].isEmpty()) {
+                EXPECT_EQ(QString::fromLatin1(fields[0]), layer->Name());
+            }
+            EXPECT_EQ(IPoint(fields[1].toInt(), fields[2].toInt()), layer->Offset());
             ASSERT_TRUE(layer->Plane());
-            EXPECT_EQ(ISize(f[3].toInt(), f[4].toInt()), layer->Plane()->size());
+            EXPECT_EQ(ISize(fields[3].toInt(), fields[4].toInt()), layer->Plane()->size());
             ASSERT_TRUE(layer->Combiner());
-            EXPECT_EQ(f[5] == "Multiply" ? LayerCombiner::Multiply : LayerCombiner::Normal,
+            EXPECT_EQ(fields[5] == "Multiply" ? LayerCombiner::Multiply : LayerCombiner::Normal,
                       layer->Combiner()->Mode());
             EXPECT_FLOAT_EQ(1.0f, layer->Combiner()->OpacityCoeff());
             const QByteArray theirs =
