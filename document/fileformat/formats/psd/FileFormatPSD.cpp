@@ -5,6 +5,11 @@
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
 
 #include "colorstorage/QImageBridge.h"
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/LayerQueries.h"
+#include "document/RasterLayer.h"
+#include "document/ThumbnailList.h"
 #include "document/fileformat/CheckMonotone.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/MetaDataNode.h"
@@ -206,6 +211,79 @@ bool FileFormatPSD::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         if (metadata)
             addMetadata(psd, root, metadata);
         CheckMonotone(plane);
+        return true;
+    });
+}
+
+bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadData", true, [&] {
+        PsdFileStruct psd(device, 1);
+        psd.StartProgress(progress);
+        PContainerNode root;
+        readFront(psd, &root);
+        // A damaged layer section leaves the records read before the damage.
+        psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
+        const ProfilePtr profile = ImageProfile(imageInfo(psd));
+
+        QImage preview;
+        PixelPlane thumbnail;
+        const bool haveThumbnail = psd.LoadThumbnail(thumbnail, ThumbnailList::MaxSide, nullptr) &&
+                                   DataStorage::ThumbnailToQImage(preview, thumbnail, ThumbnailList::MaxSide);
+        if (!haveThumbnail)
+            preview = QImage();
+
+        auto metadata = shared_ptr<MetaData>(new MetaData);
+        addMetadata(psd, root, metadata);
+
+        shared_ptr<DocumentData> document(new DocumentData);
+        const ChannelSet channels = ChannelSet::standardChannels(psd.colorSpace, true);
+        document->SetChannelSet(channels);
+        document->SetChannelType(psd.channelType);
+        document->SetSize(ISize(int(psd.width), int(psd.height)));
+        document->SetProfile(profile);
+        document->SetMetaData(metadata);
+        ActiveLayers active;
+
+        if (psd.layers.empty()) {
+            PlanePtr plane(new PixelPlane(channels, psd.channelType, document->Size(), ProfilePtr()));
+            if (haveThumbnail) {
+                psd.SkipLayerAndMaskInfo(psd.imageResourcesEnd);
+                psd.ReadImage(*plane.data());
+            } else {
+                PixelPlane reduced;
+                psd.SkipLayerAndMaskInfo(psd.imageResourcesEnd);
+                psd.ReadImage(*plane.data(), reduced, TwoMaxThumbnailSize);
+                reduced.setProfile(profile);
+                if (!DataStorage::ThumbnailToQImage(preview, reduced, ThumbnailList::MaxSide))
+                    preview = QImage();
+            }
+            CheckMonotone(*plane.data());
+            shared_ptr<RasterLayer> layer(new RasterLayer);
+            layer->SetLayerLocks(llPosition | llTransparency);
+            layer->SetName(QCoreApplication::translate("Document", "Background"));
+            layer->SetBlendChannels(channels);
+            layer->SetPlane(plane);
+            layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
+            shared_ptr<Layer> added = layer;
+            layer.reset();
+            const unsigned id = document->internalAddLayer(added, 0, 0, imBefore);
+            active.SetSingleActiveLayer(id);
+            if (!preview.isNull()) {
+                document->UpdateThumbnail(ttLayer, 0, preview, QString());
+                document->UpdateThumbnail(ttLayer, id, preview, QString());
+            }
+        } else {
+            std::size_t index = 0;
+            psd.GetLayers(*document, index, active, 0);
+            if (!preview.isNull())
+                document->UpdateThumbnail(ttLayer, 0, preview, QString());
+        }
+        psd.EndProgress();
+        document->rwActiveLayers() = active;
+        snapshots.snapshots.push_back(SnapshotInfo{document, QString()});
         return true;
     });
 }

@@ -2,7 +2,8 @@
 // Photoshop documents (".psd") and large documents (".psb"): recognition,
 // image information, thumbnail sizes and thumbnails (the embedded JPEG, else
 // the merged image read reduced), the merged image with its profile and
-// metadata, and the metadata alone. Both objects read both versions: the
+// metadata, the metadata alone, and the layered document built from the
+// layer records. Both objects read both versions: the
 // file's header decides.
 //
 // Saving documents as PSD or PSB is not offered yet: Save fails with a
@@ -34,6 +35,9 @@ public:
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
 
 protected:
+    // The layered document: groups, raster and invert adjustment layers
+    // from the layer records, else the merged image as one background.
+    bool ReadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const override;
     bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;
     bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;

@@ -16,6 +16,7 @@
 // data throws FileFormatError ("Damaged file!", "Read error!", the limit
 // texts). One thread at a time.
 
+#include "document/ActiveLayers.h"
 #include "document/fileformat/BaseReadWrite.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/MetaDataNode.h"
@@ -23,6 +24,7 @@
 #include "document/fileformat/formats/psd/PsdLayerStruct.h"
 
 #include <QByteArray>
+#include <QImage>
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +33,9 @@
 
 namespace Nuvel {
 namespace Document {
+class DocumentData;
+class Layer;
+class LayerGroup;
 namespace FileFormat {
 
 enum ePSDCompression : unsigned short {
@@ -125,6 +130,39 @@ public:
     DataStorage::Channel GetChannelId(short id) const;
     static LayerCombiner::eMode GetBlendMode(std::uint32_t key);
 
+    // ---- the layer tree built from the records (records run bottom-most
+    // first; each layer goes to the front of its parent's children)
+    // Walks `layers` from index into the children of the group parentId
+    // (0: the root); on return index is at the folder record that ended the
+    // group's children, or at the end. depth counts the open groups.
+    void GetLayers(DocumentData& doc, std::size_t& index, ActiveLayers& active, unsigned parentId,
+                   unsigned depth = 0);
+    void GetLayerGroup(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, LayerGroup* group);
+    void GetRasterLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, unsigned parentId);
+    // False, with nothing added, unless the record is an invert adjustment.
+    bool GetAdjustmentLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active,
+                            unsigned parentId);
+    // The layer's mask from the record's mask channel, with its offset and
+    // thumbnail.
+    void ReadMask(Layer& layer, const DocumentData& doc, const ChannelStruct& mask, const PSDLayerStruct& record);
+
+    // ---- layer and mask information written from `layers`
+    // Each returns the bytes it wrote, its own length fields included.
+    unsigned long long WriteLayerAndMaskInfo();
+    unsigned long long WriteLayerInfo();
+    unsigned long long WriteAdditionalLayerInfo();
+    unsigned int WriteGlobalLayerMaskInfo();
+    unsigned long long WriteLayerStruct();
+    // The image data of every channel of every record; sets each channel's
+    // length.
+    unsigned long long WriteLayerData(ePSDCompression compression);
+    unsigned int WriteExtraData(const PSDLayerStruct& record);
+    unsigned int WriteLayerMaskData(const PSDLayerStruct& record);
+    unsigned int WriteLayerBlendingRanges(const PSDLayerStruct& record);
+    unsigned int WriteLayerName(const QString& name);
+    unsigned int WriteLayerTags(const PSDLayerStruct& record);
+    static std::uint32_t SetBlendMode(LayerCombiner::eMode mode);
+
     // ---- header
     ColorSpace colorSpace = DataStorage::csNone;
     ChannelType channelType = 0;
@@ -200,6 +238,10 @@ private:
     void readRecord(PSDLayerStruct& record, unsigned long long end, bool& ended);
     void readRecordBlocks(PSDLayerStruct& record, unsigned long long end);
     void readBlendingRanges(PSDLayerStruct& record, unsigned long long length);
+    void setBlendChannels(Layer& layer, const DocumentData& doc, const PSDLayerStruct& record);
+    void addActive(const PSDLayerStruct& record, unsigned layerId, ActiveLayers& active) const;
+    unsigned long long writeRecordsAndData(ePSDCompression compression);
+    std::uint64_t builtPixels = 0; // of the raster layers built so far
 
     std::unique_ptr<BaseProgressEngine> progressEngine;
 };

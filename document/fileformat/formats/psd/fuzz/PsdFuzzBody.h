@@ -1,6 +1,7 @@
 // What the PSD fuzz target runs on one input: the readers' shared body
 // (merged image with and without a preview, information, thumbnails), then
-// the layer and mask information with every channel decoded.
+// the layer and mask information with every channel decoded, and the
+// layered document built from it.
 #pragma once
 
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
@@ -26,6 +27,10 @@ inline void runOnce(const std::uint8_t* data, std::size_t size)
         psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
     } catch (const FileFormatError&) {
     }
+    QBuffer again(&bytes);
+    FileFormatPSD format;
+    Nuvel::Document::snapshots_t snapshots;
+    format.LoadData(&again, snapshots, nullptr);
 }
 
 } // namespace PsdFuzz

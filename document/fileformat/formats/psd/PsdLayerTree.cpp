@@ -1,0 +1,281 @@
+// PsdFileStruct: the document's layer tree built from the layer records:
+// groups from the section dividers, invert adjustment layers, raster layers
+// with their masks, blend-if ranges, blend modes and active layers.
+
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
+
+#include "colorstorage/QImageBridge.h"
+#include "document/AdjustLayer.h"
+#include "document/Adjustment.h"
+#include "document/DocumentData.h"
+#include "document/LayerCombinerFilter.h"
+#include "document/LayerGroup.h"
+#include "document/LayerQueries.h"
+#include "document/RasterLayer.h"
+#include "document/ThumbnailList.h"
+#include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/ReaderLimits.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using DataStorage::DataChannel;
+
+namespace {
+
+// Open groups one inside the other that a file may hold.
+constexpr unsigned kMaxGroupDepth = 128;
+
+FileFormatError damagedTree()
+{
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+bool emptyRect(const IRect& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+void fillOpaque(DataChannel& channel)
+{
+    switch (channel.type()) {
+    case DataStorage::ChannelType_u16: {
+        const unsigned short v = 65535;
+        channel.fillRect(channel.rect(), &v);
+        break;
+    }
+    case DataStorage::ChannelType_float: {
+        const float v = 1.0f;
+        channel.fillRect(channel.rect(), &v);
+        break;
+    }
+    case DataStorage::ChannelType_double: {
+        const double v = 1.0;
+        channel.fillRect(channel.rect(), &v);
+        break;
+    }
+    default: {
+        const unsigned char v = 255;
+        channel.fillRect(channel.rect(), &v);
+        break;
+    }
+    }
+}
+
+// Visibility and mask link of the record; the layer's bounds bookkeeping
+// keeps its own bits.
+void setCommon(Layer& layer, const PSDLayerStruct& record)
+{
+    layer.SetCommonVisible(record.state & lsVisible);
+    layer.SetMaskLinked(record.state & lsMaskLinked);
+    layer.SetLayerLocks(LayerLocks(record.locks));
+    layer.SetName(record.name);
+}
+
+shared_ptr<LayerCombiner> combinerOf(const PSDLayerStruct& record)
+{
+    shared_ptr<LayerCombiner> combiner(new LayerCombiner);
+    combiner->SetMode(LayerCombiner::eMode(record.blendMode));
+    combiner->SetOpacityCoeff(record.opacity);
+    return combiner;
+}
+
+} // namespace
+
+void PsdFileStruct::addActive(const PSDLayerStruct& record, unsigned layerId, ActiveLayers& active) const
+{
+    if (layerId == 0)
+        return;
+    const bool selected = activeLayerIds.empty()
+                              ? record.id == int(static_cast<short>(targetLayer))
+                              : activeLayerIds.count(static_cast<std::uint32_t>(record.id)) != 0;
+    if (selected)
+        active.layers.push_back(layerId);
+}
+
+void PsdFileStruct::setBlendChannels(Layer& layer, const DocumentData& doc, const PSDLayerStruct& record)
+{
+    ChannelSet blend = doc.ChannelSet();
+    blend.remove(DataStorage::chMask);
+    for (const ChannelStruct& entry : record.channels) {
+        if (entry.channel == DataStorage::chMask) {
+            ReadMask(layer, doc, entry, record);
+            if (!(record.maskFlags & 0x02) && layer.Mask())
+                blend.add(DataStorage::chMask);
+        } else if (entry.channel != DataStorage::chNone && entry.id >= 0 &&
+                   record.blendRestrictions.count(std::uint32_t(entry.id))) {
+            blend.remove(entry.channel);
+        }
+    }
+    layer.SetBlendChannels(blend);
+}
+
+void PsdFileStruct::ReadMask(Layer& layer, const DocumentData& doc, const ChannelStruct& mask,
+                             const PSDLayerStruct& record)
+{
+    if (!mask.data)
+        return;
+    IRect r = record.maskRect;
+    if (mask.length > 2 && emptyRect(r))
+        r = record.rect;
+    const ISize docSize = doc.Size();
+    const DataChannel& source = *mask.data;
+    // The channel was decoded at this rectangle's size, so its sides are
+    // within the reader's bounds; checked again before they are used.
+    const unsigned maxSide = version == 2 ? PsdLimits::maxPsbSide : PsdLimits::maxPsdSide;
+    if (std::int64_t(r.right) - r.left > maxSide || std::int64_t(r.bottom) - r.top > maxSide)
+        throw damagedTree();
+    const int w = std::max(std::max(0, r.right - r.left), docSize.width);
+    const int h = std::max(std::max(0, r.bottom - r.top), docSize.height);
+    if (w < 1 || h < 1)
+        return;
+    ChannelPtr channel(new DataChannel(ISize(w, h), DataStorage::ChannelType_u8));
+    const unsigned char color = record.maskColor;
+    channel.data()->fillRect(channel->rect(), &color);
+    const IPoint at(std::max(r.left, 0), std::max(r.top, 0));
+    // The decoded data keeps the size it was read at; whatever lies outside
+    // the channel is cut off by the copy.
+    channel.data()->copy(source, source.rect(), at);
+    CheckMonotone(*channel.data());
+    layer.SetMask(channel);
+    const IPoint offset(std::min(r.left, 0), std::min(r.top, 0));
+    layer.SetMaskOffset(offset);
+
+    if (docSize.width < 1 || docSize.height < 1)
+        return;
+    DataChannel view(docSize, DataStorage::ChannelType_u8);
+    view.copy(*channel, IRect(-offset.x, -offset.y, -offset.x + docSize.width, -offset.y + docSize.height),
+              IPoint(0, 0));
+    QImage thumbnail;
+    if (DataStorage::ThumbnailToQImage(thumbnail, &view, Qt::white, ThumbnailList::MaxSide))
+        layer.UpdateThumbnail(thumbnail, true, QString());
+}
+
+void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayers& active, unsigned parentId,
+                              unsigned depth)
+{
+    if (depth > kMaxGroupDepth)
+        throw damagedTree();
+    while (index < layers.size()) {
+        const PSDLayerStruct& record = layers[index];
+        if (record.sectionType == 3) {
+            shared_ptr<Layer> group(new LayerGroup);
+            const unsigned id = doc.internalAddLayer(group, parentId, 0, imBefore);
+            group.reset(); // the tree's copy is the one that gets its settings
+            if (id == 0)
+                throw damagedTree(); // nested deeper than the document allows
+            ++index;
+            GetLayers(doc, index, active, id, depth + 1);
+            if (index >= layers.size())
+                return; // the records ended inside the group
+        } else if (record.sectionType != 0) {
+            if (parentId == 0)
+                throw damagedTree();
+            doc.rwRoot().ExclusiveData();
+            shared_ptr<Layer>& group = doc.rwRoot()->rwGetChild(parentId);
+            group.ExclusiveData();
+            GetLayerGroup(doc, record, active, static_cast<LayerGroup*>(group.get()));
+            return;
+        } else if (!GetAdjustmentLayer(doc, record, active, parentId)) {
+            GetRasterLayer(doc, record, active, parentId);
+        }
+        ++index;
+    }
+}
+
+void PsdFileStruct::GetLayerGroup(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active,
+                                  LayerGroup* group)
+{
+    setCommon(*group, record);
+    setBlendChannels(*group, doc, record);
+    group->SetCombiner(combinerOf(record));
+    addActive(record, group->Id(), active);
+}
+
+void PsdFileStruct::GetRasterLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active,
+                                   unsigned parentId)
+{
+    shared_ptr<RasterLayer> layer(new RasterLayer);
+    setCommon(*layer, record);
+    // The record's bounds were only checked where a channel carried data.
+    const std::int64_t w = std::max<std::int64_t>(0, std::int64_t(record.rect.right) - record.rect.left);
+    const std::int64_t h = std::max<std::int64_t>(0, std::int64_t(record.rect.bottom) - record.rect.top);
+    const unsigned maxSide = version == 2 ? PsdLimits::maxPsbSide : PsdLimits::maxPsdSide;
+    if (w > maxSide || h > maxSide)
+        throw damagedTree();
+    const ReaderLimits& limits = ReaderLimits::current();
+    limits.checkPixels(std::uint64_t(w), std::uint64_t(h), "PSD layer");
+    builtPixels += std::uint64_t(w) * std::uint64_t(h);
+    if (builtPixels > limits.maxPixels * 4)
+        throw FileFormatError::limitExceeded("PSD layer pixels", builtPixels, limits.maxPixels * 4);
+    const ISize size{int(w), int(h)};
+    const ChannelSet channels = ChannelSet::standardChannels(colorSpace, true);
+    if (size.width > 0 && size.height > 0) {
+        PlanePtr plane(new PixelPlane(channels, channelType, size, ProfilePtr()));
+        fillOpaque(*plane.data()->channelWriteOnly(DataStorage::chAlpha));
+        for (const ChannelStruct& entry : record.channels) {
+            // Channels that stand for nothing in the colour space, and
+            // channels whose data was never read, leave the plane alone.
+            if (!entry.data || entry.channel == DataStorage::chMask || !plane->hasChannel(entry.channel))
+                continue;
+            plane.data()->channelReadWrite(entry.channel)->copy(*entry.data, entry.data->rect(), IPoint(0, 0));
+        }
+        CheckMonotone(*plane.data());
+        layer->SetPlane(plane);
+    }
+    layer->SetOffset(record.offset);
+    setBlendChannels(*layer, doc, record);
+
+    if (layer->Plane() && doc.Size().width > 0 && doc.Size().height > 0) {
+        PixelPlane canvas(channels, channelType, doc.Size(), doc.Profile());
+        const PixelPlane& own = *layer->Plane();
+        for (int id = 0; id < DataStorage::kChannelCount; ++id) {
+            const auto c = DataStorage::Channel(id);
+            if (!channels.has(id) || !own.hasChannel(c))
+                continue;
+            canvas.channelReadWrite(c)->copy(*own.channelReadOnly(c), own.rect(), record.offset);
+        }
+        QImage thumbnail;
+        if (DataStorage::ThumbnailToQImage(thumbnail, canvas, ThumbnailList::MaxSide))
+            layer->UpdateThumbnail(thumbnail, false, QString());
+    }
+
+    layer->SetCombiner(combinerOf(record));
+    if (!record.compositeRanges.isDefault()) {
+        auto* filter = new LayerCombinerFilter;
+        const auto& s = record.compositeRanges.source;
+        const auto& d = record.compositeRanges.destination;
+        filter->thisLayer = {s[0], s[1], s[2], s[3]};
+        filter->underLayer = {d[0], d[1], d[2], d[3]};
+        layer->SetCombinerFilter(FilterPtr(filter));
+    }
+    shared_ptr<Layer> added = layer;
+    layer.reset();
+    addActive(record, doc.internalAddLayer(added, parentId, 0, imBefore), active);
+}
+
+bool PsdFileStruct::GetAdjustmentLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active,
+                                       unsigned parentId)
+{
+    if (record.adjustmentKey != fourCC("nvrt"))
+        return false;
+    shared_ptr<AdjustLayer> layer(new AdjustLayer);
+    setCommon(*layer, record);
+    layer->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert));
+    layer->SetOffset(record.offset);
+    layer->SetOpacityBounds(IRect(0, 0, 0, 0), true);
+    setBlendChannels(*layer, doc, record);
+    shared_ptr<Layer> added = layer;
+    layer.reset();
+    addActive(record, doc.internalAddLayer(added, parentId, 0, imBefore), active);
+    return true;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,60 @@
+#pragma once
+// PsdLayerVisitor: turns a document's layer tree into the layer records of a
+// PSD or PSB file, bottom-most first, with each layer's pixels cut to its
+// opacity bounds and copied into the records' channels. Groups become a
+// bounding divider before their children and a folder record after them;
+// invert adjustment layers become records without pixels; other adjustment
+// layers and vector layers are not written.
+//
+// Made for one save, walked once over the root group, its records and
+// selected ids then taken by the caller.
+
+#include "document/ActiveLayers.h"
+#include "document/LayerVisitor.h"
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/formats/psd/PsdLayerStruct.h"
+
+#include <set>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+class PsdLayerVisitor : public LayerVisitor {
+public:
+    // channels: the document's channel set (alpha and mask are left out of
+    // the colour channels); bounds: (0, 0, width, height); type: the sample
+    // type of mask channels; writeTextData: whether text layers would carry
+    // their editable text.
+    PsdLayerVisitor(ChannelSet channels, IRect bounds, const ActiveLayers& active, ChannelType type,
+                    const ProfilePtr& profile, bool writeTextData);
+
+    void EnterLayerGroup(const LayerGroup* group) override;
+    void ExitLayerGroup(const LayerGroup* group) override;
+    void VisitAdjustLayer(const AdjustLayer* layer) override;
+    void VisitRasterLayer(const RasterLayer* layer) override;
+
+    // The fields every kind of layer gives its record.
+    void VisitLayer(PSDLayerStruct& record, const Layer* layer);
+    // One record from a single plane (its alpha bounds, or the whole plane).
+    static void VisitPixelPlane(PSDLayerStruct& record, const PixelPlane& plane);
+
+    std::uint32_t nextLayerId = 1;
+    ChannelSet documentChannels;
+    IRect bounds;
+    const ActiveLayers& activeLayers;
+    ChannelType channelType;
+    ProfilePtr profile;
+    bool writeTextData;
+    std::vector<PSDLayerStruct> records;
+    std::set<std::uint32_t> selectedIds;
+
+private:
+    // The transparency and colour entries of a group record, without data.
+    void addPlaceholders(PSDLayerStruct& record) const;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
