@@ -188,8 +188,14 @@ private:
     void readChannelBody(TilesDump& dump, DataStorage::DataChannel& out, DataStorage::ProgressData* progress,
         bool old);
     void readUniformValue(int type, void* value);
+    // nextId: the id the next layer gets (null: the document's smallest
+    // free id, which costs a walk of the whole tree per layer).
     void readLayerGroup(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
-        DataStorage::ProgressData* progress, int depth);
+        DataStorage::ProgressData* progress, int depth, unsigned* nextId);
+    void readRasterLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        DataStorage::ProgressData* progress, unsigned* nextId);
+    void readAdjustLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        unsigned* nextId);
     bool readMask(TilesDump& dump, const Table& table, unsigned long long base, bool oldEncoding, Layer& layer);
     void readEffectsOf(const Table& table, unsigned long long base, Layer& layer);
     void readEffectHead(LayerEffect& effect, LayerCombiner* combiner);

@@ -244,8 +244,10 @@ int readOffset(unsigned stored)
 // place).
 template <class Kind>
 unsigned insertLayer(DocumentData& document, shared_ptr<Kind>& layer, unsigned parentId, bool active,
-    ActiveLayers& activeLayers)
+    ActiveLayers& activeLayers, unsigned* nextId)
 {
+    if (nextId)
+        layer->SetId((*nextId)++);
     shared_ptr<Layer> added(layer);
     layer.reset();
     const unsigned id = document.internalAddLayer(added, parentId, 0, 0);
@@ -364,11 +366,27 @@ void BlockFileStruct::readEffectsOf(const Table& table, unsigned long long base,
 void BlockFileStruct::ReadLayerGroup(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
     ProgressData* progress)
 {
-    readLayerGroup(dump, document, active, parentId, progress, 0);
+    // Into a document without layers the smallest free id is always the
+    // next one in reading order; counting keeps a load linear in its layers.
+    unsigned next = 1;
+    const bool fresh = document.Root() && document.Root()->Children().empty();
+    readLayerGroup(dump, document, active, parentId, progress, 0, fresh ? &next : nullptr);
+}
+
+void BlockFileStruct::ReadRasterLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+    ProgressData* progress)
+{
+    readRasterLayer(dump, document, active, parentId, progress, nullptr);
+}
+
+void BlockFileStruct::ReadAdjustLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+    ProgressData*)
+{
+    readAdjustLayer(dump, document, active, parentId, nullptr);
 }
 
 void BlockFileStruct::readLayerGroup(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
-    ProgressData* progress, int depth)
+    ProgressData* progress, int depth, unsigned* nextId)
 {
     if (depth > MaxLayerDepth)
         throw NuvelDamagedFile();
@@ -386,28 +404,25 @@ void BlockFileStruct::readLayerGroup(TilesDump& dump, DocumentData& document, Ac
         if (readMask(dump, table, base, true, *group))
             --n;
         readEffectsOf(table, base, *group);
-        groupId = insertLayer(document, group, parentId, header->active, active);
+        groupId = insertLayer(document, group, parentId, header->active, active, nextId);
     }
     LayerProgressScope scope(progress);
     for (const TableElement& entry : table) {
-        void (BlockFileStruct::*reader)(TilesDump&, DocumentData&, ActiveLayers&, unsigned, ProgressData*) = nullptr;
-        switch (entry.tag) {
-        case TAG_LAYER_GROUP: break;
-        case TAG_RASTER_LAYER: reader = &BlockFileStruct::ReadRasterLayer; break;
-        case TAG_ADJUST_LAYER: reader = &BlockFileStruct::ReadAdjustLayer; break;
-        default: continue;
-        }
+        if (entry.tag != TAG_LAYER_GROUP && entry.tag != TAG_RASTER_LAYER && entry.tag != TAG_ADJUST_LAYER)
+            continue;
         weighLayerStep(progress, n ? 1.0 / double(n) : 1.0);
         std::unique_ptr<BlockFileStruct> child = OpenChild(entry, base);
-        if (reader)
-            (child.get()->*reader)(dump, document, active, groupId, progress);
+        if (entry.tag == TAG_LAYER_GROUP)
+            child->readLayerGroup(dump, document, active, groupId, progress, depth + 1, nextId);
+        else if (entry.tag == TAG_RASTER_LAYER)
+            child->readRasterLayer(dump, document, active, groupId, progress, nextId);
         else
-            child->readLayerGroup(dump, document, active, groupId, progress, depth + 1);
+            child->readAdjustLayer(dump, document, active, groupId, nextId);
     }
 }
 
-void BlockFileStruct::ReadRasterLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
-    ProgressData* progress)
+void BlockFileStruct::readRasterLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+    ProgressData* progress, unsigned* nextId)
 {
     dump.ChargeLayer();
     const Table table = ReadTable();
@@ -450,11 +465,11 @@ void BlockFileStruct::ReadRasterLayer(TilesDump& dump, DocumentData& document, A
     weighLayerStep(progress, w);
     readMask(dump, table, base, true, *layer);
     readEffectsOf(table, base, *layer);
-    insertLayer(document, layer, parentId, header->active, active);
+    insertLayer(document, layer, parentId, header->active, active, nextId);
 }
 
-void BlockFileStruct::ReadAdjustLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
-    ProgressData*)
+void BlockFileStruct::readAdjustLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+    unsigned* nextId)
 {
     dump.ChargeLayer();
     const Table table = ReadTable();
@@ -465,7 +480,7 @@ void BlockFileStruct::ReadAdjustLayer(TilesDump& dump, DocumentData& document, A
     ApplyLayerHeader(layer.get(), header);
     layer->SetAdjustment(header->adjustment);
     readMask(dump, table, base, false, *layer);
-    insertLayer(document, layer, parentId, header->active, active);
+    insertLayer(document, layer, parentId, header->active, active, nextId);
 }
 
 } // namespace FileFormat
