@@ -25,6 +25,7 @@
 #include "document/fileformat/BaseReadWrite.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/formats/nuvel/NuvelLayers.h"
 #include "document/fileformat/formats/nuvel/NuvelTags.h"
 
 #include "base/Size.h"
@@ -46,6 +47,10 @@ class PixelPlane;
 class ProgressData;
 } // namespace DataStorage
 namespace Document {
+class DocumentData;
+class Layer;
+class LayerCombiner;
+class LayerEffect;
 class MetaData;
 class Selection;
 namespace FileFormat {
@@ -71,6 +76,11 @@ public:
     static constexpr int MaxSectionDepth = 32;
     // Largest side of a channel read from a file.
     static constexpr unsigned MaxSide = 300000;
+    // Nesting of layer groups and layers of one document a reader accepts.
+    static constexpr int MaxLayerDepth = 100;
+    static constexpr unsigned MaxLayers = 100000;
+    // Layer and mask offsets lie within +-MaxOffset.
+    static constexpr int MaxOffset = 1 << 30;
 
     BlockFileStruct(BaseReadWrite* parent, unsigned long long start, unsigned long long length);
     BlockFileStruct(BlockFileStruct* parent, unsigned long long start, unsigned long long length);
@@ -139,6 +149,37 @@ public:
     bool ReadMetaDataSection(TilesDump& dump, PContainerNode parent, int depth = 1);
     bool ReadMetaDataValue(TilesDump& dump, PContainerNode parent);
 
+    // Layer blocks. Each reader is called on a window holding exactly one
+    // layer block, inserts the layer under parentId (0: the root group) in
+    // front of its first child and appends the new id to `active` when the
+    // header says so. A group reads all layers below it.
+    PNuvelLayerStruct ReadLayerHeader();
+    PNuvelLayerStruct ReadAdjustLayerHeader();
+    static void ApplyLayerHeader(Layer* layer, const PNuvelLayerStruct& header);
+    void ReadLayerGroup(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        DataStorage::ProgressData* progress);
+    void ReadRasterLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        DataStorage::ProgressData* progress);
+    void ReadAdjustLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        DataStorage::ProgressData* progress);
+
+    // Layer effects: the container (effects appended in directory order,
+    // unknown tags skipped) and one reader per record kind.
+    void ReadLayerEffects(std::vector<shared_ptr<LayerEffect>>& effects);
+    shared_ptr<LayerEffect> ReadEffectEmboss();
+    shared_ptr<LayerEffect> ReadEffectBevel();
+    shared_ptr<LayerEffect> ReadEffectScarf();
+    shared_ptr<LayerEffect> ReadEffectColorOverlay();
+    shared_ptr<LayerEffect> ReadEffectDropShadow();
+    shared_ptr<LayerEffect> ReadEffectInnerShadow();
+    shared_ptr<LayerEffect> ReadEffectSatin();
+    shared_ptr<LayerEffect> ReadEffectOuterGlow();
+    shared_ptr<LayerEffect> ReadEffectInnerGlow();
+    shared_ptr<LayerEffect> ReadEffectColorStroke();
+    shared_ptr<LayerEffect> ReadEffectPerspectiveShadow();
+    // Takes a new combiner and reads the mode and the opacity into it.
+    shared_ptr<LayerCombiner> ReadLayerCombiner(LayerCombiner* combiner);
+
 private:
     void open(BaseReadWrite* parent, unsigned long long start, unsigned long long length);
     void need(unsigned long long bytes);
@@ -147,6 +188,18 @@ private:
     void readChannelBody(TilesDump& dump, DataStorage::DataChannel& out, DataStorage::ProgressData* progress,
         bool old);
     void readUniformValue(int type, void* value);
+    // nextId: the id the next layer gets (null: the document's smallest
+    // free id, which costs a walk of the whole tree per layer).
+    void readLayerGroup(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        DataStorage::ProgressData* progress, int depth, unsigned* nextId);
+    void readRasterLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        DataStorage::ProgressData* progress, unsigned* nextId);
+    void readAdjustLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        unsigned* nextId);
+    bool readMask(TilesDump& dump, const Table& table, unsigned long long base, bool oldEncoding, Layer& layer);
+    void readEffectsOf(const Table& table, unsigned long long base, Layer& layer);
+    void readEffectHead(LayerEffect& effect, LayerCombiner* combiner);
+    shared_ptr<LayerEffect> readEmbossFamily(LayerEffect* effect);
 
     BaseReadWrite* m_parent = nullptr;
     unsigned long long m_start = 0;
@@ -171,11 +224,15 @@ public:
     // Charges a new channel of `tiles` tile slots to the load ("Damaged
     // file!" beyond the budget).
     void ChargeTiles(unsigned long long tiles);
+    // Charges one layer to the load ("Damaged file!" beyond
+    // BlockFileStruct::MaxLayers).
+    void ChargeLayer();
 
 private:
     struct Budget {
         unsigned long long tileSlots = 0;
         unsigned long long decodedBytes = 0;
+        unsigned layers = 0;
     };
     std::shared_ptr<BlockFileStruct> m_reader;
     std::vector<long long> m_offsets;

@@ -19,6 +19,7 @@
 
 #include "document/fileformat/BaseReadWrite.h"
 #include "document/fileformat/formats/nuvel/NuvelCodecs.h"
+#include "document/fileformat/formats/nuvel/NuvelLayers.h"
 
 #include "datastorage/TileDescriptor.h"
 #include "document/MetaData.h"
@@ -85,6 +86,27 @@ public:
     long long WriteMetaDataSection(const shared_ptr<MetaDataSection>& section);
     long long WriteMetaDataValue(const MetaDataSection::Entry& entry);
 
+    // Layer blocks: the whole block of one record with its children.
+    long long WriteLayer(PNuvelLayerStruct layer);
+    long long WriteLayerHeader(PNuvelLayerStruct layer);
+    long long WriteAdjustLayerHeader(PNuvelLayerStruct layer);
+    long long WriteLayerCombiner(PNuvelLayerStruct layer);
+    long long WriteLayerCombiner(const shared_ptr<LayerCombiner>& combiner);
+    long long WriteLayerCombinerFilter(PNuvelLayerStruct layer);
+
+    // Layer effects: the container of a layer's list, and one record per
+    // kind (the emboss writer also serves Bevel and Scarf).
+    long long WriteLayerEffects(std::vector<shared_ptr<LayerEffect>> effects);
+    long long WriteEffectEmboss(const shared_ptr<LayerEffect>& effect);
+    long long WriteEffectColorOverlay(const shared_ptr<LayerEffect>& effect);
+    long long WriteEffectDropShadow(const shared_ptr<LayerEffect>& effect);
+    long long WriteEffectInnerShadow(const shared_ptr<LayerEffect>& effect);
+    long long WriteEffectSatin(const shared_ptr<LayerEffect>& effect);
+    long long WriteEffectOuterGlow(const shared_ptr<LayerEffect>& effect);
+    long long WriteEffectInnerGlow(const shared_ptr<LayerEffect>& effect);
+    long long WriteEffectColorStroke(const shared_ptr<LayerEffect>& effect);
+    long long WriteEffectPerspectiveShadow(const shared_ptr<LayerEffect>& effect);
+
     size_t TileCount() const { return m_tiles.size(); }
 
     unsigned width = 64;
@@ -93,6 +115,7 @@ public:
     double yResolution = 72.0;
 
 private:
+    long long writeEffectHead(const LayerEffect& effect);
     int registerTile(const DataStorage::TilePtr& tile);
 
     std::map<const DataStorage::TileDescriptor*, int> m_registry;

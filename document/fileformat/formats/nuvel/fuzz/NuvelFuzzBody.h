@@ -3,7 +3,7 @@
 // as a layered document (signature, document body with its directory and
 // tile dump) and every block this reader knows is read: pixel planes,
 // channels, selections, metadata, colour-bearing values, fonts and text
-// blocks, also inside snapshot blocks. Only FileFormatError may come out of
+// blocks, layer trees and layer effects, also inside snapshot blocks. Only FileFormatError may come out of
 // the readers; anything else is a finding. The replay test runs the
 // committed corpus through the same code.
 
@@ -13,6 +13,8 @@
 
 #include "colorstorage/ColorExchange.h"
 #include "datastorage/PixelPlane.h"
+#include "document/DocumentData.h"
+#include "document/LayerEffect.h"
 #include "document/MetaData.h"
 #include "document/Selection.h"
 
@@ -93,6 +95,18 @@ inline void readBlocks(BlockFileStruct& container, TilesDump& dump, int depth)
             case TAG_EFFECT_COLOR_OVERLAY: {
                 DataStorage::ColorExchange colour;
                 child->ReadColor(colour);
+                break;
+            }
+            case TAG_LAYER_GROUP: {
+                shared_ptr<DocumentData> document(new DocumentData());
+                document->SetSize(ISize(256, 256));
+                ActiveLayers active;
+                child->ReadLayerGroup(dump, *document, active, 0, nullptr);
+                break;
+            }
+            case TAG_LAYER_EFFECTS: {
+                std::vector<shared_ptr<LayerEffect>> effects;
+                child->ReadLayerEffects(effects);
                 break;
             }
             case TAG_SNAPSHOT:

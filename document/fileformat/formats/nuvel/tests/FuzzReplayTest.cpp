@@ -8,8 +8,12 @@
 
 #include "datastorage/ChannelSet.h"
 #include "datastorage/PixelPlane.h"
+#include "document/LayerCombiner.h"
 #include "document/MetaData.h"
 #include "document/Selection.h"
+#include "document/effects/ColorStroke.h"
+#include "document/effects/Emboss.h"
+#include "document/effects/Satin.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +54,39 @@ std::vector<std::pair<QString, QByteArray>> SeedDocumentsForFuzz()
             codec);
         seeds.emplace_back(QStringLiteral("seed-codec%1.nuvel").arg(int(codec)), doc);
     }
+
+    // A layer tree: a group with a mask and effects holding a raster layer
+    // with mask, Blend If and effects, and an adjustment layer.
+    Document::PlanePtr layerPlane(new PixelPlane(plane));
+    PNuvelLayerStruct raster;
+    raster->tag = TAG_RASTER_LAYER;
+    raster->id = 2;
+    raster->name = QStringLiteral("raster");
+    raster->plane = layerPlane;
+    raster->offset = Document::IPoint(-3, 5);
+    raster->mask = Document::ChannelPtr(new DataChannel(mask));
+    raster->blendIf[1] = 40;
+    raster->blendMode = Document::LayerCombiner::Multiply;
+    raster->effects = { Document::shared_ptr<Document::LayerEffect>(new Document::Satin()),
+        Document::shared_ptr<Document::LayerEffect>(new Document::ColorStroke()) };
+    PNuvelLayerStruct adjust;
+    adjust->tag = TAG_ADJUST_LAYER;
+    adjust->id = 3;
+    adjust->adjustment = Document::shared_ptr<Document::Adjustment>(new Document::Adjustment_Invert());
+    PNuvelLayerStruct group;
+    group->tag = TAG_LAYER_GROUP;
+    group->id = 1;
+    group->name = QStringLiteral("group");
+    group->mask = Document::ChannelPtr(new DataChannel(mask));
+    group->effects = { Document::shared_ptr<Document::LayerEffect>(new Document::Bevel()) };
+    group->children = { raster, adjust };
+    PNuvelLayerStruct root;
+    root->tag = TAG_LAYER_GROUP;
+    root->children = { group };
+    seeds.emplace_back(QStringLiteral("seed-layers.nuvel"), WriteBody([&](NuvelFileStruct& f) {
+        return Entries { { TAG_LAYER_GROUP, f.WriteLayer(root) },
+            { TAG_LAYER_EFFECTS, f.WriteLayerEffects(group->effects) } };
+    }));
     return seeds;
 }
 
@@ -75,14 +112,16 @@ TEST(NuvelFuzzReplay, WriterDocumentsReadWhole)
 
 TEST(NuvelFuzzReplay, EveryTruncationOfADocumentIsRefusedCleanly)
 {
-    const QByteArray doc = SeedDocumentsForFuzz()[2].second;
-    for (int n = 0; n < doc.size(); n += 7)
-        RunFuzzBody(doc.left(n));
-    // Single flipped bytes anywhere.
-    for (int at = 8; at < doc.size(); at += 5) {
-        QByteArray bad = doc;
-        bad[at] = char(bad[at] ^ 0x5A);
-        RunFuzzBody(bad);
+    const auto seeds = SeedDocumentsForFuzz();
+    for (const QByteArray& doc : { seeds[2].second, seeds.back().second }) {
+        for (int n = 0; n < doc.size(); n += 7)
+            RunFuzzBody(doc.left(n));
+        // Single flipped bytes anywhere.
+        for (int at = 8; at < doc.size(); at += 5) {
+            QByteArray bad = doc;
+            bad[at] = char(bad[at] ^ 0x5A);
+            RunFuzzBody(bad);
+        }
     }
 }
 

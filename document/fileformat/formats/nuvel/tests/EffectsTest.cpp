@@ -1,0 +1,408 @@
+// Layer effect records: every kind round-trips with its parameters, the
+// records have their sizes and trailing bytes, and damaged records give
+// clear errors.
+
+#include "NuvelTestSupport.h"
+
+#include "colorstorage/ColorExchange.h"
+#include "document/LayerCombiner.h"
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/ColorStroke.h"
+#include "document/effects/DropShadow.h"
+#include "document/effects/Emboss.h"
+#include "document/effects/InnerGlow.h"
+#include "document/effects/InnerShadow.h"
+#include "document/effects/OuterGlow.h"
+#include "document/effects/PerspectiveShadow.h"
+#include "document/effects/Satin.h"
+
+#include <QColor>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace NuvelTest;
+using namespace Nuvel;
+using namespace Nuvel::Document;
+using Nuvel::DataStorage::ColorExchange;
+
+namespace {
+
+typedef std::vector<shared_ptr<LayerEffect>> EffectList;
+
+void SetHeadOfEffect(LayerEffect& e, LayerCombiner::eMode mode, float opacity, bool disabled)
+{
+    e.rwResultCombiner().ExclusiveData();
+    e.rwResultCombiner()->SetMode(mode);
+    e.rwResultCombiner()->SetOpacityCoeff(opacity);
+    e.SetDisabled(disabled);
+}
+
+ColorExchange HalfOpaqueOf(const QColor& c)
+{
+    ColorExchange x(c);
+    x.setValue(3, 0.5f);
+    return x;
+}
+
+// One effect of the type with every parameter off its default.
+shared_ptr<LayerEffect> OddEffectOfType(int type)
+{
+    const QColor tint(12, 200, 99);
+    switch (type) {
+    case LayerEffect::tColorOverlay: {
+        shared_ptr<ColorOverlay> e(new ColorOverlay());
+        e->rwParams().color = HalfOpaqueOf(tint);
+        SetHeadOfEffect(*e, LayerCombiner::Multiply, 0.7f, true);
+        return e;
+    }
+    case LayerEffect::tDropShadow: {
+        shared_ptr<DropShadow> e(new DropShadow());
+        DropShadow::EffectParams& p = e->rwParams();
+        p.color = ColorExchange(tint);
+        p.distance = 33, p.angle = 120, p.spread = 40, p.size = 17;
+        SetHeadOfEffect(*e, LayerCombiner::Screen, 0.25f, false);
+        return e;
+    }
+    case LayerEffect::tInnerShadow: {
+        shared_ptr<InnerShadow> e(new InnerShadow());
+        InnerShadow::EffectParams& p = e->rwParams();
+        p.color = HalfOpaqueOf(tint);
+        p.distance = 4, p.angle = -30, p.choke = 12, p.size = 250;
+        SetHeadOfEffect(*e, LayerCombiner::Overlay, 0.5f, true);
+        return e;
+    }
+    case LayerEffect::tSatin: {
+        shared_ptr<Satin> e(new Satin());
+        Satin::EffectParams& p = e->rwParams();
+        p.color = ColorExchange(tint);
+        p.distance = 21, p.angle = 170, p.size = 3, p.invert = true;
+        SetHeadOfEffect(*e, LayerCombiner::Darken, 0.9f, false);
+        return e;
+    }
+    case LayerEffect::tOuterGlow: {
+        shared_ptr<OuterGlow> e(new OuterGlow());
+        OuterGlow::EffectParams& p = e->rwParams();
+        p.color = ColorExchange(tint);
+        p.spread = 75, p.range = 30, p.size = 44;
+        SetHeadOfEffect(*e, LayerCombiner::LinearDodge, 0.3f, false);
+        return e;
+    }
+    case LayerEffect::tInnerGlow: {
+        shared_ptr<InnerGlow> e(new InnerGlow());
+        InnerGlow::EffectParams& p = e->rwParams();
+        p.color = ColorExchange(tint);
+        p.choke = 5, p.range = 60, p.size = 2;
+        SetHeadOfEffect(*e, LayerCombiner::SoftLight, 0.1f, true);
+        return e;
+    }
+    case LayerEffect::tColorStroke: {
+        shared_ptr<ColorStroke> e(new ColorStroke());
+        ColorStroke::EffectParams& p = e->rwParams();
+        p.color = ColorExchange(tint);
+        p.size = 7, p.spare = 42, p.smooth = 3, p.border = 55, p.position = 2;
+        SetHeadOfEffect(*e, LayerCombiner::Difference, 0.8f, false);
+        return e;
+    }
+    case LayerEffect::tPerspectiveShadow: {
+        shared_ptr<PerspectiveShadow> e(new PerspectiveShadow());
+        PerspectiveShadow::EffectParams& p = e->rwParams();
+        p.color = ColorExchange(tint);
+        p.damp = 20, p.angle = 100, p.altitude = 30, p.spread = 9, p.smooth = 60;
+        SetHeadOfEffect(*e, LayerCombiner::Divide, 0.65f, false);
+        return e;
+    }
+    case LayerEffect::tEmboss:
+    case LayerEffect::tBevel:
+    case LayerEffect::tScarf: {
+        shared_ptr<BaseEmboss> e(type == LayerEffect::tEmboss
+                ? static_cast<BaseEmboss*>(new Emboss())
+                : type == LayerEffect::tBevel ? static_cast<BaseEmboss*>(new Bevel()) : new Scarf());
+        BaseEmboss::EffectParams& p = e->rwParams();
+        p.hlColor = ColorExchange(tint);
+        p.shColor = HalfOpaqueOf(QColor(5, 6, 7));
+        p.hlOpacity = 80, p.shOpacity = 70, p.size = 30, p.smooth = 8, p.angle = 200, p.altitude = 35, p.depth = 120,
+        p.border = 25, p.spare = 16;
+        p.position = type == LayerEffect::tEmboss ? 0 : (type == LayerEffect::tBevel ? 2 : 1);
+        SetHeadOfEffect(*e, LayerCombiner::HardLight, 0.45f, type == LayerEffect::tScarf);
+        return e;
+    }
+    default: return shared_ptr<LayerEffect>();
+    }
+}
+
+QByteArray EffectsBlockOf(const EffectList& effects)
+{
+    Writer w;
+    const long long n = w.file->WriteLayerEffects(effects);
+    const QByteArray bytes = w.take();
+    EXPECT_EQ(n, bytes.size());
+    return bytes;
+}
+
+EffectList EffectsReadFrom(const QByteArray& block)
+{
+    Reader r(block);
+    EffectList effects;
+    r.whole()->ReadLayerEffects(effects);
+    return effects;
+}
+
+void ExpectSameEffect(const LayerEffect& a, const LayerEffect& b)
+{
+    EXPECT_EQ(a.GetLayerEffectType(), b.GetLayerEffectType());
+    EXPECT_STREQ(a.metaObject()->className(), b.metaObject()->className());
+    EXPECT_EQ(a.IsDisabled(), b.IsDisabled());
+    EXPECT_TRUE(a.IsEqualParameters(&b)) << a.metaObject()->className();
+    ASSERT_TRUE(b.ResultCombiner());
+    EXPECT_EQ(a.ResultCombiner()->Mode(), b.ResultCombiner()->Mode());
+    EXPECT_FLOAT_EQ(a.ResultCombiner()->OpacityCoeff(), b.ResultCombiner()->OpacityCoeff());
+}
+
+// The directory of an effects block: (tag, length) in order.
+std::vector<std::pair<unsigned, unsigned long long>> DirectoryOfBlock(const QByteArray& block)
+{
+    Reader r(block);
+    std::vector<std::pair<unsigned, unsigned long long>> out;
+    for (const auto& e : r.whole()->ReadTable())
+        out.emplace_back(e.tag, e.length);
+    return out;
+}
+
+// A container holding the given raw records under their tags.
+QByteArray ContainerOfRecords(const std::vector<std::pair<unsigned, QByteArray>>& records)
+{
+    Writer w;
+    Entries entries;
+    for (const auto& r : records) {
+        w.file->WriteBuffer(reinterpret_cast<const unsigned char*>(r.second.constData()), r.second.size());
+        entries.emplace_back(r.first, r.second.size());
+    }
+    w.file->WriteTagsTable(entries);
+    return w.take();
+}
+
+// The record bytes of one effect (its only child in the container).
+QByteArray RecordOf(const shared_ptr<LayerEffect>& effect)
+{
+    const QByteArray block = EffectsBlockOf({ effect });
+    const auto dir = DirectoryOfBlock(block);
+    EXPECT_EQ(dir.size(), 1u);
+    return block.left(int(dir.empty() ? 0 : dir[0].second));
+}
+
+} // namespace
+
+TEST(NuvelEffects, EveryKindRoundTripsWithItsParametersAndIsByteStable)
+{
+    for (int type = 0; type < LayerEffect::TypeCount; ++type) {
+        SCOPED_TRACE(type);
+        const shared_ptr<LayerEffect> original = OddEffectOfType(type);
+        ASSERT_TRUE(original);
+        // Every parameter is off its default, so a field that is not stored
+        // or read back shows.
+        const shared_ptr<LayerEffect> plain = OddEffectOfType(type);
+        EXPECT_TRUE(original->IsEqualParameters(plain.get()));
+
+        const QByteArray first = EffectsBlockOf({ original });
+        const EffectList read = EffectsReadFrom(first);
+        ASSERT_EQ(read.size(), 1u);
+        ExpectSameEffect(*original, *read[0]);
+        EXPECT_EQ(EffectsBlockOf(read), first);
+    }
+}
+
+TEST(NuvelEffects, DefaultRecordsHaveTheirSizes)
+{
+    const struct {
+        LayerEffect* effect;
+        int bytes;
+    } cases[] = {
+        { new ColorOverlay(), 23 }, { new DropShadow(), 39 }, { new InnerShadow(), 39 }, { new Satin(), 36 },
+        { new OuterGlow(), 35 }, { new InnerGlow(), 35 }, { new ColorStroke(), 40 }, { new PerspectiveShadow(), 43 },
+        { new Emboss(), 74 }, { new Bevel(), 74 }, { new Scarf(), 74 },
+    };
+    for (const auto& c : cases) {
+        const shared_ptr<LayerEffect> e(c.effect);
+        EXPECT_EQ(RecordOf(e).size(), c.bytes) << e->metaObject()->className();
+    }
+    // A half-opaque colour takes four bytes more.
+    shared_ptr<ColorOverlay> half(new ColorOverlay());
+    half->rwParams().color = HalfOpaqueOf(Qt::red);
+    EXPECT_EQ(RecordOf(half).size(), 27);
+
+    // One overlay: its record, one directory entry, the CRC and the
+    // directory length word 12.
+    const QByteArray block = EffectsBlockOf({ shared_ptr<LayerEffect>(new ColorOverlay()) });
+    EXPECT_EQ(block.size(), 39);
+    EXPECT_EQ(block.mid(23, 8).toHex(), QByteArray("0e00000017000000"));
+    EXPECT_EQ(block.right(4).toHex(), QByteArray("0c000000"));
+    // The head: enabled, Normal, opacity 1.
+    EXPECT_EQ(block.left(9).toHex(), QByteArray("00020000000000803f"));
+}
+
+TEST(NuvelEffects, ListOrderAndKindsAreKept)
+{
+    const EffectList effects = { OddEffectOfType(LayerEffect::tDropShadow), OddEffectOfType(LayerEffect::tEmboss),
+        shared_ptr<LayerEffect>(new DropShadow()), OddEffectOfType(LayerEffect::tBevel) };
+    const QByteArray block = EffectsBlockOf(effects);
+    const auto dir = DirectoryOfBlock(block);
+    ASSERT_EQ(dir.size(), 4u);
+    EXPECT_EQ(dir[0].first, unsigned(TAG_EFFECT_DROP_SHADOW));
+    EXPECT_EQ(dir[1].first, unsigned(TAG_EFFECT_EMBOSS));
+    EXPECT_EQ(dir[2].first, unsigned(TAG_EFFECT_DROP_SHADOW));
+    EXPECT_EQ(dir[3].first, unsigned(TAG_EFFECT_BEVEL));
+    const EffectList read = EffectsReadFrom(block);
+    ASSERT_EQ(read.size(), 4u);
+    for (size_t i = 0; i < read.size(); ++i)
+        ExpectSameEffect(*effects[i], *read[i]);
+    EXPECT_NE(dynamic_cast<Bevel*>(read[3].get()), nullptr);
+    // The stroke comes back with the combiner that sets the alpha.
+    const EffectList stroke = EffectsReadFrom(EffectsBlockOf({ OddEffectOfType(LayerEffect::tColorStroke) }));
+    ASSERT_EQ(stroke.size(), 1u);
+    EXPECT_NE(dynamic_cast<ColorStroke::StrokeCombiner*>(stroke[0]->ResultCombiner().get()), nullptr);
+    // An empty list is an empty container.
+    EXPECT_TRUE(EffectsReadFrom(EffectsBlockOf({})).empty());
+}
+
+TEST(NuvelEffects, TrailingPositionBytes)
+{
+    struct Case {
+        int type;
+        unsigned char byte;
+        int position;
+    };
+    const Case cases[] = {
+        { LayerEffect::tEmboss, 1, 0 }, { LayerEffect::tEmboss, 2, 1 }, { LayerEffect::tEmboss, 3, 2 },
+        { LayerEffect::tEmboss, 0, 1 }, { LayerEffect::tEmboss, 7, 1 }, { LayerEffect::tBevel, 0, 0 },
+        { LayerEffect::tBevel, 7, 0 }, { LayerEffect::tScarf, 0, 2 }, { LayerEffect::tScarf, 2, 1 },
+        { LayerEffect::tColorStroke, 1, 0 }, { LayerEffect::tColorStroke, 2, 1 },
+        { LayerEffect::tColorStroke, 3, 2 }, { LayerEffect::tColorStroke, 9, 0 },
+        { LayerEffect::tColorStroke, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " byte " << int(c.byte));
+        const shared_ptr<LayerEffect> e = OddEffectOfType(c.type);
+        QByteArray record = RecordOf(e);
+        record[record.size() - 1] = char(c.byte);
+        const unsigned tag = DirectoryOfBlock(EffectsBlockOf({ e }))[0].first;
+        const EffectList read = EffectsReadFrom(ContainerOfRecords({ { tag, record } }));
+        ASSERT_EQ(read.size(), 1u);
+        const int position = c.type == LayerEffect::tColorStroke
+            ? static_cast<ColorStroke*>(read[0].get())->Params().position
+            : static_cast<BaseEmboss*>(read[0].get())->Params().position;
+        EXPECT_EQ(position, c.position);
+    }
+}
+
+TEST(NuvelEffects, PositionsOutsideTheirRangeKeepTheRecordWhole)
+{
+    shared_ptr<Emboss> emboss(new Emboss());
+    emboss->rwParams().position = 5;
+    shared_ptr<ColorStroke> stroke(new ColorStroke());
+    stroke->rwParams().position = -1;
+    const QByteArray block = EffectsBlockOf({ emboss, stroke });
+    const auto dir = DirectoryOfBlock(block);
+    ASSERT_EQ(dir.size(), 2u);
+    EXPECT_EQ(dir[0].second, 74u);
+    EXPECT_EQ(dir[1].second, 40u);
+    const EffectList read = EffectsReadFrom(block);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(static_cast<Emboss*>(read[0].get())->Params().position, 2);
+    EXPECT_EQ(static_cast<ColorStroke*>(read[1].get())->Params().position, 0);
+}
+
+TEST(NuvelEffects, HeadValuesAsStored)
+{
+    const QByteArray record = RecordOf(shared_ptr<LayerEffect>(new ColorOverlay()));
+    auto withHead = [&](unsigned char disabled, unsigned mode, float opacity) {
+        QByteArray r = record;
+        r[0] = char(disabled);
+        QByteArray head;
+        PutU32(head, mode);
+        QByteArray f(4, 0);
+        std::memcpy(f.data(), &opacity, 4);
+        r.replace(1, 8, head + f);
+        return ContainerOfRecords({ { TAG_EFFECT_COLOR_OVERLAY, r } });
+    };
+    EffectList read = EffectsReadFrom(withHead(5, LayerCombiner::Subtract, 1.3f));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_TRUE(read[0]->IsDisabled());
+    EXPECT_EQ(read[0]->ResultCombiner()->Mode(), LayerCombiner::Subtract);
+    EXPECT_FLOAT_EQ(read[0]->ResultCombiner()->OpacityCoeff(), 1.0f);
+    read = EffectsReadFrom(withHead(0, LayerCombiner::Normal, 0.7f));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read[0]->IsDisabled());
+    EXPECT_FLOAT_EQ(read[0]->ResultCombiner()->OpacityCoeff(), 0.7f);
+    EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(withHead(0, 2, std::numeric_limits<float>::quiet_NaN())); }),
+        QStringLiteral("Damaged file!"));
+}
+
+TEST(NuvelEffects, HostileRecordsGiveClearErrors)
+{
+    // Every cut of every record kind is refused with the window's error.
+    for (int type = 0; type < LayerEffect::TypeCount; ++type) {
+        const shared_ptr<LayerEffect> e = OddEffectOfType(type);
+        const QByteArray record = RecordOf(e);
+        const unsigned tag = DirectoryOfBlock(EffectsBlockOf({ e }))[0].first;
+        for (int n = 0; n < record.size(); ++n) {
+            const QString error = ErrorOf([&] { EffectsReadFrom(ContainerOfRecords({ { tag, record.left(n) } })); });
+            EXPECT_FALSE(error.isEmpty()) << type << " cut at " << n;
+        }
+    }
+    // A colour record of an unknown space.
+    QByteArray bad = RecordOf(shared_ptr<LayerEffect>(new ColorOverlay()));
+    bad[10] = char(9);
+    EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(ContainerOfRecords({ { TAG_EFFECT_COLOR_OVERLAY, bad } })); }),
+        QStringLiteral("Damaged file!"));
+    // A damaged directory.
+    QByteArray block = EffectsBlockOf({ OddEffectOfType(LayerEffect::tSatin) });
+    block[block.size() - 10] = char(block[block.size() - 10] ^ 0x40);
+    EXPECT_FALSE(ErrorOf([&] { EffectsReadFrom(block); }).isEmpty());
+}
+
+TEST(NuvelEffects, UnknownTagsAreSkipped)
+{
+    const QByteArray overlay = RecordOf(OddEffectOfType(LayerEffect::tColorOverlay));
+    const EffectList read = EffectsReadFrom(ContainerOfRecords(
+        { { 0x77, QByteArray("junk") }, { TAG_EFFECT_COLOR_OVERLAY, overlay }, { TAG_MASK, QByteArray(3, 'x') } }));
+    ASSERT_EQ(read.size(), 1u);
+    ExpectSameEffect(*OddEffectOfType(LayerEffect::tColorOverlay), *read[0]);
+    EXPECT_TRUE(EffectsReadFrom(ContainerOfRecords({ { 0x77, QByteArray("junk") } })).empty());
+}
+
+TEST(NuvelEffects, SizesFromAFileAreBounded)
+{
+    // Every integer of a drop shadow and an emboss set to 0xFFFFFFFF, then
+    // to 0x7FFFFFFF: sizes and distances stay in the renderers' ranges.
+    for (unsigned huge : { 0xFFFFFFFFu, 0x7FFFFFFFu }) {
+        QByteArray shadow = RecordOf(shared_ptr<LayerEffect>(new DropShadow()));
+        QByteArray emboss = RecordOf(shared_ptr<LayerEffect>(new Emboss()));
+        QByteArray word;
+        PutU32(word, huge);
+        for (int at = 23; at < 39; at += 4)
+            shadow.replace(at, 4, word);
+        for (int at = 37; at < 73; at += 4)
+            emboss.replace(at, 4, word);
+        const EffectList read = EffectsReadFrom(
+            ContainerOfRecords({ { TAG_EFFECT_DROP_SHADOW, shadow }, { TAG_EFFECT_EMBOSS, emboss } }));
+        ASSERT_EQ(read.size(), 2u);
+        const DropShadow::EffectParams& s = static_cast<DropShadow*>(read[0].get())->Params();
+        EXPECT_GE(s.distance, 0);
+        EXPECT_LE(s.distance, 300);
+        EXPECT_GE(s.size, 0);
+        EXPECT_LE(s.size, 300);
+        EXPECT_GE(s.spread, 0);
+        EXPECT_LE(s.spread, 100);
+        const BaseEmboss::EffectParams& m = static_cast<Emboss*>(read[1].get())->Params();
+        EXPECT_GE(m.size, 1);
+        EXPECT_LE(m.size, 200);
+        EXPECT_GE(m.smooth, 0);
+        EXPECT_LE(m.smooth, 50);
+        EXPECT_GE(m.depth, 1);
+        EXPECT_LE(m.depth, 150);
+        EXPECT_GE(m.hlOpacity, 0);
+        EXPECT_LE(m.hlOpacity, 100);
+    }
+}
