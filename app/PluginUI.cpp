@@ -40,6 +40,7 @@ using Nuvel::Effect::OilstrOption;
 static void registerEditorImages()
 {
     Q_INIT_RESOURCE(editor);
+    Q_INIT_RESOURCE(presets);
 }
 
 namespace {

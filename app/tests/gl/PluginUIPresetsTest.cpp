@@ -543,3 +543,18 @@ TEST(PluginUIPresets, ShownWindowKeepsTheChosenPreset)
     expectStatePresets(*w, {false, 0, false, false, false, 0, false});
     w->hide();
 }
+
+TEST(PluginUIPresets, EveryBuiltInEntryHasItsPreviewPicture)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    int const B = w->presetList().size();
+    ASSERT_GT(B, 1);
+    for (int i = 0; i < B - 1; ++i) {
+        QVariant const picture = w->ui.comboPresets->itemData(i, Qt::UserRole + 1);
+        ASSERT_TRUE(picture.canConvert<QImage>()) << "entry " << i;
+        EXPECT_EQ(picture.value<QImage>().size(), QSize(360, 457)) << "entry " << i;
+    }
+    // The separator has none.
+    EXPECT_FALSE(w->ui.comboPresets->itemData(B - 1, Qt::UserRole + 1).isValid());
+}
