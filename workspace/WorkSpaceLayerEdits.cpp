@@ -1041,5 +1041,78 @@ void WorkSpace::RasterizeLayer(const ActiveLayers& layers)
     SendWorkSpaceChanges(eWorkSpaceChanges((id == singleActive() ? 0xC0 : 0x20) | result));
 }
 
+
+void WorkSpace::MoveLayerEffects(const ActiveLayers& layers, unsigned, int target)
+{
+    requireTransaction();
+    if (layers.layers.size() != 1 || layers.effectIndices.empty())
+        return;
+    const unsigned id = layers.layers[0];
+    const shared_ptr<Layer>& current = m_document->GetLayer(id);
+    if (!current || current->LayerType() == ltAdjust || current->Effects().empty())
+        return;
+    const auto& effects = current->Effects();
+    const int last = int(effects.size()) - 1;
+    if (target < 0 || target > last)
+        target = last;
+    const std::vector<int>& chosen = layers.effectIndices;
+    if (chosen.size() == 1 && chosen[0] == target)
+        return;
+    std::vector<shared_ptr<LayerEffect>> block, rest;
+    for (int i : chosen)
+        if (i >= 0 && i <= last)
+            block.push_back(effects[size_t(i)]);
+    for (int i = 0; i <= last; ++i)
+        if (std::find(chosen.begin(), chosen.end(), i) == chosen.end())
+            rest.push_back(effects[size_t(i)]);
+    if (block.empty())
+        return;
+    const size_t at = std::min(size_t(target), rest.size());
+    std::vector<shared_ptr<LayerEffect>> order(rest.begin(), rest.begin() + long(at));
+    order.insert(order.end(), block.begin(), block.end());
+    order.insert(order.end(), rest.begin() + long(at), rest.end());
+    shared_ptr<Layer>& layer = rwGetLayer(rwDocument(), id, 0);
+    layer->SetEffects(order);
+    InvalidateLayerEffects(id, -2, layer->BlendChannels());
+    std::vector<int> moved;
+    for (size_t k = 0; k < block.size(); ++k)
+        moved.push_back(int(at + k));
+    m_activeLayers.SetActiveEffects(id, moved);
+    int flags = oneLayerFlag(id);
+    if (m_sceneGraph->LayerNode(id))
+        flags |= LayerNodesChanged;
+    SendWorkSpaceChanges(eWorkSpaceChanges(flags));
+}
+
+void WorkSpace::SetMaskActivated(int on)
+{
+    const unsigned id = singleActive();
+    if (id == 0 || (on != 0) == (m_activeLayers.maskActive != 0))
+        return;
+    const shared_ptr<Layer>& layer = m_document->GetLayer(id);
+    if (on && (!layer || !layer->Mask()))
+        return;
+    m_activeLayers.maskActive = on ? 1 : 0;
+    const ChannelSet& working = m_sceneGraph->workingChannels;
+    ChannelSet next;
+    if (working.count() == 1) {
+        const int only = int(working.front());
+        if ((on && (only == 13 || only == 15)) || (!on && only == 14)) {
+            next = m_document->ChannelSet();
+        } else {
+            SendWorkSpaceChanges(eWorkSpaceChanges(0x800C0));
+            return;
+        }
+    } else if (on) {
+        next.add(kMaskChannel);
+    } else {
+        SendWorkSpaceChanges(eWorkSpaceChanges(0x800C0));
+        return;
+    }
+    m_sceneGraph->SetWorkingChannels(next);
+    m_visibleChannels = m_sceneGraph->workingChannels;
+    SendWorkSpaceChanges(eWorkSpaceChanges(0x800C4));
+}
+
 } // namespace Document
 } // namespace Nuvel

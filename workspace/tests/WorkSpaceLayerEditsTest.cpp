@@ -396,6 +396,28 @@ TEST_F(EditsFixture, SecondEffectOfSameKindRefused)
     ws->Commit();
 }
 
+TEST_F(EditsFixture, MoveEffectsPlacesBlockAtTarget)
+{
+    ws->BeginTransaction(QStringLiteral("Effects"), QString(), BusyEdit);
+    const shared_ptr<LayerEffect> shadow(new DropShadow), overlay(new ColorOverlay);
+    ws->AddLayerEffect(a, shadow, -1);
+    ws->AddLayerEffect(a, overlay, -1);
+    ws->Commit();
+    const QByteArray before = digestEdits(doc());
+    ActiveLayers first;
+    first.SetActiveEffect(a, 0);
+    ws->BeginTransaction(QStringLiteral("Move"), QString(), BusyEdit);
+    ws->MoveLayerEffects(first, 0, -1);
+    ws->Commit();
+    const auto& effects = ws->Get<Layer>(a)->Effects();
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[0].get(), overlay.get());
+    EXPECT_EQ(effects[1].get(), shadow.get()) << "a negative target moves to the end";
+    EXPECT_TRUE(ws->GetActiveLayers().ExistEffect(a, 1));
+    ws->Undo();
+    EXPECT_EQ(digestEdits(doc()), before);
+}
+
 TEST_F(EditsFixture, ReplacingExistingCombinerChangesNothing)
 {
     ws->BeginTransaction(QStringLiteral("Combiner"), QString(), BusyEdit);
