@@ -466,7 +466,9 @@ void WorkSpace::SetLayerCommonVisible(unsigned id, bool visible)
     }
     if (active != 0) {
         const shared_ptr<Layer>& a = m_document->GetLayer(active);
-        if (a && a->LayerType() == ltGroup && a.get() != layer.get() && !a->IsVisible())
+        const shared_ptr<DocumentData>& begin = m_undo.Transaction().document;
+        if (a && a->LayerType() == ltGroup && begin && begin->GetLayer(active)
+            && m_document->IsLayerVisible(active) != begin->IsLayerVisible(active))
             flags |= ActiveLayersChanged;
     }
     SendWorkSpaceChanges(eWorkSpaceChanges(flags));
