@@ -178,6 +178,10 @@ shared_ptr<Selection> DocumentData::UnlinkSelection(unsigned id)
 
 void DocumentData::SetActiveSelection(unsigned id)
 {
+    if (id == 0) {
+        m_activeSelection = 0;
+        return;
+    }
     for (const shared_ptr<Selection>& selection : m_selections)
         if (selection->Id() == id) {
             m_activeSelection = id;

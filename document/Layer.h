@@ -172,6 +172,7 @@ public:
     int EffectsCount(LayerEffect::ePriority priority) const;
     int IndexOfEffect(const shared_ptr<LayerEffect>& effect) const;
     int AddEffect(const shared_ptr<LayerEffect>& effect, int index);
+    void SetEffects(const std::vector<shared_ptr<LayerEffect>>& effects) { m_effects = effects; }
 
     // The rendered raster and its offset, for layers that can be rasterised.
     void Rasterize(PixelPlane& plane, IPoint& offset) const;

@@ -206,6 +206,7 @@ shared_ptr<LayerGroup>& WorkSpace::rwGetRoot(shared_ptr<DocumentData>& doc, int 
         m_sceneGraph->GenLayersThumbnail(0, thumbnails);
     }
     doc.ExclusiveData();
+    doc->rwRoot().ExclusiveData();
     return doc->rwRoot();
 }
 

@@ -192,6 +192,56 @@ public:
     bool RenameSnapshot(const QString& name);
     QString NextSnapshotName() const;
 
+    // ---- layer names (reading only)
+    QString NextLayerName(eLayerType kind) const;
+    QString NextLayerName(eLayerType kind, int* counters) const;
+    void FillMaxLayerNameId(int* counters) const;
+    QString LayerDuplicateName(const QString& name) const;
+    QString NextSelectionName() const;
+    QString SelectionDuplicateName(const QString& name) const;
+
+    // ---- layer edits (inside a transaction)
+    unsigned internalAddLayer(shared_ptr<Layer>& layer, bool activate, unsigned parent, unsigned sibling,
+        eInsertMode mode);
+    void RemoveLayer(unsigned id, bool withChildren);
+    void RemoveLayer(const ActiveLayers& layers);
+    void MoveLayer(unsigned id, unsigned newParent, unsigned sibling, eInsertMode mode);
+    void MoveLayer(const ActiveLayers& layers, unsigned newParent, unsigned sibling, eInsertMode mode);
+    void Duplicate(const shared_ptr<DocumentData>& source, const ActiveLayers& layers, const IPoint& offset);
+    void MergeLayer(const ActiveLayers& layers, bool givenLayers, bool keepHidden);
+    void RasterizeLayer(const ActiveLayers& layers);
+    void SetLayerMask(unsigned id, const ChannelPtr& mask, const IPoint& offset, bool activate);
+    void ApplyLayerMask(const ActiveLayers& layers);
+    void SetLayerMaskLinked(unsigned id, bool linked);
+    void SetLayerLocks(unsigned id, LayerLocks locks);
+    void SetLayerCommonVisible(unsigned id, bool visible);
+    void SetLayerCommonVisible(const ActiveLayers& layers, bool visible);
+    void SetLayerName(unsigned id, const QString& name);
+    void SetLayerBlendChannels(unsigned id, const DataStorage::ChannelSet& channels);
+    void SetLayerCombiner(unsigned id, shared_ptr<LayerCombiner>& combiner);
+    void SetLayerCombinerFilter(unsigned id, FilterPtr& filter);
+    int AddLayerEffect(unsigned id, const shared_ptr<LayerEffect>& effect, int index);
+    void ChangeLayerEffect(unsigned id, int index, const shared_ptr<LayerEffect>& effect);
+    void SetLayerEffectDisabled(unsigned id, int index, bool disabled);
+    void SetLayerAllEffectsDisabled(unsigned id, bool disabled);
+    void RemoveLayerEffects(const ActiveLayers& layers);
+    void MoveLayerEffects(const ActiveLayers& layers, unsigned unused, int target);
+    void SetMaskActivated(int on);
+    void SetActiveLayers(const ActiveLayers& layers);
+    void SetSingleActiveLayer(unsigned id);
+    void SetWorkingChannels(const DataStorage::ChannelSet& channels);
+
+    // ---- selection edits (inside a transaction, except SetActiveSelection)
+    unsigned AddSelection(shared_ptr<Selection>& selection, bool activate, unsigned sibling, eInsertMode mode);
+    void RemoveSelection(unsigned id);
+    void SetActiveSelection(unsigned id);
+    void SetSelectionRaster(unsigned id, const ChannelPtr& raster);
+    void TranslateSelection(unsigned id, const IPoint& offset);
+    void SetSelectionLocked(unsigned id, bool locked);
+    void SetSelectionName(unsigned id, const QString& name);
+    void Duplicate(const shared_ptr<Selection>& source, const IPoint& offset, bool activate);
+    DataChannel* CreateSelectionRaster(Selection*& out, bool activate, bool keepContents);
+
     // ---- loading and status
     void SetDocuments(const snapshots_t& snapshots, const QString& title, bool clean);
     bool IsChangedStatus() const { return m_document.get() != m_cleanDocument; }
@@ -215,6 +265,10 @@ private:
         return none;
     }
     void requireTransaction() const;
+    unsigned singleActive() const;
+    int oneLayerFlag(unsigned id) const;
+    void requestLayerThumbnails(const Layer* layer);
+    unsigned workingSelectionTarget() const;
     void takeStateFrom(const DocumentData& doc);
     int buildMode(eWorkSpaceChanges flags) const;
     void markLayerDirty(unsigned id, const DataStorage::ChannelSet& channels, bool dirty);

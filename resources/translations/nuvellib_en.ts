@@ -288,6 +288,18 @@ Please verify the correct file name was given.</translation>
         <translation>Layer %1</translation>
     </message>
     <message>
+        <source>Group %1</source>
+        <translation>Group %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Selection %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>copy</translation>
+    </message>
+    <message>
         <source>Checkpoint %1</source>
         <translation>Checkpoint %1</translation>
     </message>

@@ -288,6 +288,18 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capa %1</translation>
     </message>
     <message>
+        <source>Group %1</source>
+        <translation>Grupo %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Selección %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>copia</translation>
+    </message>
+    <message>
         <source>Checkpoint %1</source>
         <translation>Punto de control %1</translation>
     </message>

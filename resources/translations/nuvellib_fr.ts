@@ -288,6 +288,18 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calque %1</translation>
     </message>
     <message>
+        <source>Group %1</source>
+        <translation>Groupe %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Sélection %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>copie</translation>
+    </message>
+    <message>
         <source>Checkpoint %1</source>
         <translation>Point de contrôle %1</translation>
     </message>

@@ -288,6 +288,18 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livello %1</translation>
     </message>
     <message>
+        <source>Group %1</source>
+        <translation>Gruppo %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Selezione %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>copia</translation>
+    </message>
+    <message>
         <source>Checkpoint %1</source>
         <translation>Punto di controllo %1</translation>
     </message>

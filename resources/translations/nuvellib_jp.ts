@@ -288,6 +288,18 @@ Please verify the correct file name was given.</source>
         <translation>レイヤー %1</translation>
     </message>
     <message>
+        <source>Group %1</source>
+        <translation>グループ %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>選択範囲 %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
         <source>Checkpoint %1</source>
         <translation>チェックポイント %1</translation>
     </message>

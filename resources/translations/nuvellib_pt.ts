@@ -288,6 +288,18 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camada %1</translation>
     </message>
     <message>
+        <source>Group %1</source>
+        <translation>Grupo %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Seleção %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>cópia</translation>
+    </message>
+    <message>
         <source>Checkpoint %1</source>
         <translation>Ponto de verificação %1</translation>
     </message>

@@ -288,6 +288,18 @@ Please verify the correct file name was given.</source>
         <translation>Слой %1</translation>
     </message>
     <message>
+        <source>Group %1</source>
+        <translation>Группа %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Выделение %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>копия</translation>
+    </message>
+    <message>
         <source>Checkpoint %1</source>
         <translation>Контрольная точка %1</translation>
     </message>

@@ -1,0 +1,708 @@
+// Layer and selection edits through a real workspace: the document after
+// each edit, undo back to the earlier state bit for bit (structure and
+// pixels), redo to the edited state; naming rules; merging against the scene
+// graph's own composite; the refusals.
+#include "workspace/WorkSpace.h"
+
+#include "document/LayerCombiner.h"
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/DropShadow.h"
+#include "document/scene/SceneGraph.h"
+
+#include <QCryptographicHash>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace Nuvel {
+namespace Document {
+namespace {
+
+using DataStorage::ChannelSet;
+using DataStorage::PixelPlane;
+using Doc = shared_ptr<DocumentData>;
+
+const ISize kEditSize(64, 48);
+
+ChannelSet rgbaEdits()
+{
+    return ChannelSet::standardChannels(DataStorage::csRGB, true);
+}
+
+shared_ptr<Layer> rasterEdits(const QString& name, uint8_t r, uint8_t g, uint8_t b, uint8_t a, const IRect& area,
+    LayerCombiner::eMode mode = LayerCombiner::Normal)
+{
+    RasterLayer* layer = new RasterLayer;
+    PlanePtr plane(new PixelPlane(rgbaEdits(), -1, kEditSize, PixelPlane::ProfilePtr()));
+    const uint8_t values[4] = {r, g, b, a};
+    int i = 0;
+    for (DataStorage::Channel c : rgbaEdits()) {
+        const uint8_t zero = 0;
+        plane.data()->channelReadWrite(c)->fillRect(IRect(0, 0, kEditSize.width, kEditSize.height), &zero);
+        plane.data()->channelReadWrite(c)->fillRect(area, &values[i++]);
+    }
+    layer->SetPlane(plane);
+    layer->SetBlendChannels(rgbaEdits());
+    LayerCombiner* combiner = new LayerCombiner;
+    combiner->SetMode(mode);
+    layer->SetCombiner(shared_ptr<LayerCombiner>(combiner));
+    layer->SetName(name);
+    return shared_ptr<Layer>(layer);
+}
+
+void hashChannelEdits(const DataChannel& channel, QCryptographicHash& hash)
+{
+    const ISize size = channel.size();
+    std::vector<uint8_t> row(size_t(size.width) * size_t(size.height) * 4);
+    DataStorage::getData(channel, IRect(0, 0, size.width, size.height), row.data(), unsigned(size.width));
+    hash.addData(reinterpret_cast<const char*>(row.data()), int(size_t(size.width) * size_t(size.height)));
+}
+
+void hashLayerEdits(const Layer& layer, QCryptographicHash& hash)
+{
+    hash.addData(QStringLiteral("%1|%2|%3|%4,%5|s%6|l%7|e%8|c%9|b%10;")
+                     .arg(layer.Id()).arg(layer.Name()).arg(int(layer.LayerType())).arg(layer.Offset().x)
+                     .arg(layer.Offset().y).arg(uint32_t(layer.State()) & 0x7).arg(uint32_t(layer.Locks()))
+                     .arg(layer.Effects().size()).arg(layer.Combiner() ? int(layer.Combiner()->Mode()) : -1)
+                     .arg(layer.BlendChannels().count()).toUtf8());
+    for (const shared_ptr<LayerEffect>& e : layer.Effects())
+        hash.addData(QByteArray::number(e->GetLayerEffectType()) + (e->IsDisabled() ? "d" : "e"));
+    if (layer.Mask()) {
+        hash.addData(QStringLiteral("m%1,%2").arg(layer.MaskOffset().x).arg(layer.MaskOffset().y).toUtf8());
+        hashChannelEdits(*layer.Mask(), hash);
+    }
+    if (const RasterLayer* raster = dynamic_cast<const RasterLayer*>(&layer))
+        if (const PixelPlane* plane = raster->Plane().get())
+            for (DataStorage::Channel c : plane->channelSet(DataStorage::cfAll))
+                hashChannelEdits(*plane->channelReadOnly(c), hash);
+    if (const LayerGroup* group = dynamic_cast<const LayerGroup*>(&layer))
+        for (const shared_ptr<Layer>& child : group->Children())
+            hashLayerEdits(*child, hash);
+}
+
+QByteArray digestEdits(const DocumentData& doc)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hashLayerEdits(*doc.Root(), hash);
+    for (const shared_ptr<Selection>& s : doc.Selections()) {
+        hash.addData(QStringLiteral("S%1|%2|%3|%4,%5;").arg(s->Id()).arg(s->Name()).arg(s->IsLocked())
+                         .arg(s->Offset().x).arg(s->Offset().y).toUtf8());
+        if (s->Raster())
+            hashChannelEdits(*s->Raster(), hash);
+    }
+    return hash.result();
+}
+
+std::vector<unsigned> childIdsEdits(const LayerGroup& group)
+{
+    std::vector<unsigned> ids;
+    for (const shared_ptr<Layer>& c : group.Children())
+        ids.push_back(c->Id());
+    return ids;
+}
+
+std::vector<uint8_t> planeBytesEdits(const PixelPlane& plane)
+{
+    std::vector<uint8_t> all;
+    for (DataStorage::Channel c : rgbaEdits()) {
+        const DataChannel* ch = plane.channelReadOnly(c);
+        EXPECT_TRUE(ch) << "channel " << int(c);
+        if (!ch)
+            continue;
+        const ISize size = ch->size();
+        std::vector<uint8_t> row(size_t(size.width) * size_t(size.height));
+        DataStorage::getData(*ch, IRect(0, 0, size.width, size.height), row.data(), unsigned(size.width));
+        all.insert(all.end(), row.begin(), row.end());
+    }
+    return all;
+}
+
+// Root children, front to back: A (id 1), G (group, id 2) holding C (id 3), B (id 4).
+struct EditsFixture : ::testing::Test {
+    SmartPtr<WorkSpace> ws{new WorkSpace};
+    std::vector<int> announced;
+    unsigned a = 0, g = 0, c = 0, b = 0;
+
+    void SetUp() override
+    {
+        Doc doc(new DocumentData);
+        doc->SetSize(kEditSize);
+        doc->SetChannelSet(rgbaEdits());
+        doc->SetChannelType(-1);
+        shared_ptr<Layer> la = rasterEdits(QStringLiteral("Layer 1"), 200, 20, 20, 255, IRect(0, 0, 40, 30));
+        shared_ptr<Layer> lg(new LayerGroup);
+        lg->SetName(QStringLiteral("Group 1"));
+        shared_ptr<Layer> lc = rasterEdits(QStringLiteral("Layer 2"), 20, 200, 20, 128, IRect(10, 10, 30, 30),
+            LayerCombiner::Multiply);
+        shared_ptr<Layer> lb = rasterEdits(QStringLiteral("Background"), 20, 20, 200, 255, IRect(20, 5, 40, 40),
+            LayerCombiner::Screen);
+        a = doc->internalAddLayer(la, 0, 0, imAfter);
+        g = doc->internalAddLayer(lg, 0, a, imAfter);
+        c = doc->internalAddLayer(lc, g, 0, imAfter);
+        b = doc->internalAddLayer(lb, 0, g, imAfter);
+        snapshots_t s;
+        s.snapshots.push_back(SnapshotInfo{doc, QString()});
+        ws->SetDocuments(s, QStringLiteral("Edits"), true);
+        ActiveLayers active;
+        active.SetSingleActiveLayer(a);
+        ws->SetActiveLayersForEdit(active);
+        QObject::connect(ws.get(), &WorkSpace::WorkSpaceChanges, [this](int f) { announced.push_back(f); });
+    }
+    const DocumentData& doc() const { return *ws->Document(); }
+    const LayerGroup& root() const { return *ws->Document()->Root(); }
+    ActiveLayers setOf(std::vector<unsigned> ids) const
+    {
+        ActiveLayers s;
+        s.layers = ids;
+        return s;
+    }
+    int allAnnounced() const
+    {
+        int all = 0;
+        for (int f : announced)
+            all |= f;
+        return all;
+    }
+};
+
+TEST_F(EditsFixture, FixtureOrder)
+{
+    EXPECT_EQ(childIdsEdits(root()), (std::vector<unsigned>{a, g, b}));
+    EXPECT_EQ(childIdsEdits(*ws->Get<LayerGroup>(g)), (std::vector<unsigned>{c}));
+}
+
+struct EditCase {
+    const char* name;
+    std::function<void(EditsFixture&)> edit;
+    std::function<void(EditsFixture&)> check;
+};
+
+class EditTable : public EditsFixture, public ::testing::WithParamInterface<int> {};
+
+std::vector<EditCase> editCasesEdits()
+{
+    using F = EditsFixture;
+    return {
+        {"AddLayerActivates",
+            [](F& f) {
+                shared_ptr<Layer> n = rasterEdits(f.ws->NextLayerName(ltRaster), 1, 2, 3, 255, IRect(0, 0, 4, 4));
+                EXPECT_EQ(f.ws->internalAddLayer(n, true, f.g, f.c, imAfter), 5u);
+            },
+            [](F& f) {
+                EXPECT_EQ(childIdsEdits(*f.ws->Get<LayerGroup>(f.g)), (std::vector<unsigned>{f.c, 5u}));
+                EXPECT_EQ(f.ws->Get<Layer>(5)->Name(), QStringLiteral("Layer 3"));
+                EXPECT_EQ(f.ws->GetActiveLayers().layers, std::vector<unsigned>{5u});
+                EXPECT_EQ(f.allAnnounced() & 0xE1, 0xE1);
+            }},
+        {"RemoveActiveLayerActivatesNextSibling", [](F& f) { f.ws->RemoveLayer(f.a, true); },
+            [](F& f) {
+                EXPECT_EQ(childIdsEdits(f.root()), (std::vector<unsigned>{f.g, f.b}));
+                EXPECT_EQ(f.ws->GetActiveLayers().layers, std::vector<unsigned>{f.g});
+            }},
+        {"RemoveOnlyChildActivatesGroup",
+            [](F& f) {
+                f.ws->SetActiveLayersForEdit(f.setOf({f.c}));
+                f.ws->RemoveLayer(f.c, true);
+            },
+            [](F& f) {
+                EXPECT_TRUE(f.ws->Get<LayerGroup>(f.g)->Children().empty());
+                EXPECT_EQ(f.ws->GetActiveLayers().layers, std::vector<unsigned>{f.g});
+            }},
+        {"RemoveLastChildActivatesPrevious",
+            [](F& f) {
+                f.ws->SetActiveLayersForEdit(f.setOf({f.b}));
+                f.ws->RemoveLayer(f.b, true);
+            },
+            [](F& f) { EXPECT_EQ(f.ws->GetActiveLayers().layers, std::vector<unsigned>{f.g}); }},
+        {"RemoveGroupKeepsChildrenInPlace",
+            [](F& f) {
+                f.ws->SetActiveLayersForEdit(f.setOf({f.g}));
+                f.ws->RemoveLayer(f.g, false);
+            },
+            [](F& f) {
+                EXPECT_EQ(childIdsEdits(f.root()), (std::vector<unsigned>{f.a, f.c, f.b}));
+                EXPECT_FALSE(f.ws->Get<Layer>(f.g));
+            }},
+        {"RemoveSetActivatesFollowingRootChild", [](F& f) { f.ws->RemoveLayer(f.setOf({f.a, f.g})); },
+            [](F& f) {
+                EXPECT_EQ(childIdsEdits(f.root()), (std::vector<unsigned>{f.b}));
+                EXPECT_EQ(f.ws->GetActiveLayers().layers, std::vector<unsigned>{f.b});
+                EXPECT_FALSE(f.ws->Get<Layer>(f.c)) << "children go with their group";
+            }},
+        {"MoveIntoGroup", [](F& f) { f.ws->MoveLayer(f.b, f.g, f.c, imBefore); },
+            [](F& f) {
+                EXPECT_EQ(childIdsEdits(f.root()), (std::vector<unsigned>{f.a, f.g}));
+                EXPECT_EQ(childIdsEdits(*f.ws->Get<LayerGroup>(f.g)), (std::vector<unsigned>{f.b, f.c}));
+            }},
+        {"MoveSetKeepsOrder", [](F& f) { f.ws->MoveLayer(f.setOf({f.a, f.b}), f.g, f.c, imAfter); },
+            [](F& f) {
+                EXPECT_EQ(childIdsEdits(f.root()), (std::vector<unsigned>{f.g}));
+                EXPECT_EQ(childIdsEdits(*f.ws->Get<LayerGroup>(f.g)), (std::vector<unsigned>{f.c, f.a, f.b}));
+            }},
+        {"DuplicateNamesCopies",
+            [](F& f) {
+                f.ws->SetActiveLayersForEdit(f.setOf({f.b}));
+                f.ws->Duplicate(f.ws->Document(), f.setOf({f.b}), IPoint(3, 2));
+            },
+            [](F& f) {
+                ASSERT_EQ(f.root().Children().size(), 4u);
+                const shared_ptr<Layer>& copy = f.root().Children()[2];
+                EXPECT_EQ(copy->Name(), QStringLiteral("Background copy"));
+                EXPECT_EQ(copy->Id(), 5u);
+                const shared_ptr<RasterLayer> original = f.ws->Get<RasterLayer>(f.b);
+                EXPECT_NE(planeBytesEdits(copy->RasterPlane()), planeBytesEdits(*original->Plane()))
+                    << "the copy was moved";
+                EXPECT_EQ(original->Name(), QStringLiteral("Background"));
+                EXPECT_EQ(f.ws->GetActiveLayers().layers, std::vector<unsigned>{5u});
+            }},
+        {"DuplicateGroupGivesChildrenNewIds", [](F& f) { f.ws->Duplicate(f.ws->Document(), f.setOf({f.g}), IPoint()); },
+            [](F& f) {
+                ASSERT_EQ(f.root().Children().size(), 4u);
+                const LayerGroup* copy = dynamic_cast<const LayerGroup*>(f.root().Children()[0].get());
+                ASSERT_TRUE(copy) << "placed before the active layer";
+                EXPECT_EQ(copy->Name(), QStringLiteral("Group 1 copy"));
+                ASSERT_EQ(copy->Children().size(), 1u);
+                EXPECT_NE(copy->Children()[0]->Id(), f.c);
+                EXPECT_EQ(copy->Children()[0]->Name(), QStringLiteral("Layer 2 copy"));
+                EXPECT_EQ(f.ws->Get<LayerGroup>(f.g)->Children()[0]->Id(), f.c);
+            }},
+        {"Rename", [](F& f) { f.ws->SetLayerName(f.b, QStringLiteral("Sky")); },
+            [](F& f) {
+                EXPECT_EQ(f.ws->Get<Layer>(f.b)->Name(), QStringLiteral("Sky"));
+                EXPECT_EQ(f.allAnnounced() & 0xE0, 0x20) << "not the active layer";
+            }},
+        {"Locks", [](F& f) { f.ws->SetLayerLocks(f.a, LayerLocks(llPixels | llPosition)); },
+            [](F& f) {
+                EXPECT_EQ(f.ws->Get<Layer>(f.a)->Locks(), LayerLocks(llPixels | llPosition));
+                EXPECT_TRUE(f.allAnnounced() & ActiveLayerPropertiesChanged);
+            }},
+        {"Hide", [](F& f) { f.ws->SetLayerCommonVisible(f.c, false); },
+            [](F& f) { EXPECT_FALSE(f.ws->Get<Layer>(f.c)->IsCommonVisible()); }},
+        {"BlendChannels",
+            [](F& f) {
+                ChannelSet rgb = ChannelSet::standardChannels(DataStorage::csRGB, false);
+                f.ws->SetLayerBlendChannels(f.b, rgb);
+            },
+            [](F& f) { EXPECT_EQ(f.ws->Get<Layer>(f.b)->BlendChannels().count(), 3); }},
+        {"MaskAddedAndActivated",
+            [](F& f) {
+                ChannelPtr mask(new DataChannel(kEditSize, -1));
+                const uint8_t v = 90;
+                mask.data()->fillRect(IRect(0, 0, 20, 20), &v);
+                f.ws->SetLayerMask(f.a, mask, IPoint(1, 1), true);
+            },
+            [](F& f) {
+                const shared_ptr<Layer> l = f.ws->Get<Layer>(f.a);
+                ASSERT_TRUE(l->Mask());
+                EXPECT_TRUE(l->BlendChannels().has(14));
+                EXPECT_EQ(f.ws->GetActiveLayers().maskActive, 1);
+            }},
+        {"MaskLinked", [](F& f) { f.ws->SetLayerMaskLinked(f.b, false); },
+            [](F& f) { EXPECT_FALSE(f.ws->Get<Layer>(f.b)->IsMaskLinked()); }},
+        {"CombinerRemoved",
+            [](F& f) {
+                shared_ptr<LayerCombiner> none;
+                f.ws->SetLayerCombiner(f.b, none);
+            },
+            [](F& f) { EXPECT_FALSE(f.ws->Get<Layer>(f.b)->Combiner()); }},
+        {"EffectAdded",
+            [](F& f) { EXPECT_EQ(f.ws->AddLayerEffect(f.a, shared_ptr<LayerEffect>(new DropShadow), -1), 0); },
+            [](F& f) {
+                ASSERT_EQ(f.ws->Get<Layer>(f.a)->Effects().size(), 1u);
+                EXPECT_TRUE(f.ws->GetActiveLayers().ExistEffect(f.a, 0));
+            }},
+        {"Rasterize", [](F& f) { f.ws->RasterizeLayer(f.setOf({f.b})); },
+            [](F& f) {
+                const shared_ptr<RasterLayer> r = f.ws->Get<RasterLayer>(f.b);
+                ASSERT_TRUE(r);
+                EXPECT_EQ(r->Name(), QStringLiteral("Background"));
+                EXPECT_EQ(childIdsEdits(f.root()), (std::vector<unsigned>{f.a, f.g, f.b}));
+            }},
+    };
+}
+
+TEST_P(EditTable, EditUndoRedo)
+{
+    const EditCase cs = editCasesEdits()[size_t(GetParam())];
+    SCOPED_TRACE(cs.name);
+    const QByteArray before = digestEdits(doc());
+    const Doc beforeDoc = ws->Document();
+    ws->BeginTransaction(QString::fromLatin1(cs.name), QString(), BusyEdit);
+    cs.edit(*this);
+    ws->Commit();
+    cs.check(*this);
+    const QByteArray after = digestEdits(doc());
+    EXPECT_NE(before, after) << "the edit changed the document";
+    EXPECT_EQ(digestEdits(*beforeDoc), before) << "the earlier state kept its own objects";
+    ASSERT_TRUE(ws->CanUndo());
+    ws->Undo();
+    EXPECT_EQ(digestEdits(doc()), before);
+    ws->Redo();
+    EXPECT_EQ(digestEdits(doc()), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditTable, ::testing::Range(0, int(editCasesEdits().size())),
+    [](const ::testing::TestParamInfo<int>& info) { return std::string(editCasesEdits()[size_t(info.param)].name); });
+
+TEST_F(EditsFixture, NamingRules)
+{
+    ws->BeginTransaction(QStringLiteral("Names"), QString(), BusyEdit);
+    ws->SetLayerName(a, QStringLiteral("Layer 3"));
+    ws->SetLayerName(c, QStringLiteral("Layer 10 copy"));
+    EXPECT_EQ(ws->NextLayerName(ltRaster), QStringLiteral("Layer 11"));
+    EXPECT_EQ(ws->NextLayerName(ltGroup), QStringLiteral("Group 2"));
+    struct {
+        const char* existing;
+        const char* source;
+        const char* want;
+    } cases[] = {
+        {"", "Background", "Background copy"},
+        {"Background copy", "Background", "Background copy 2"},
+        {"Background copy 2", "Background copy 2", "Background copy 3"},
+        {"Background copy 7", "Background", "Background copy 8"},
+        {"Backgroundcopy", "Background", "Background copy"},
+    };
+    for (const auto& cs : cases) {
+        ws->SetLayerName(a, QString::fromLatin1(cs.existing));
+        EXPECT_EQ(ws->LayerDuplicateName(QString::fromLatin1(cs.source)), QString::fromLatin1(cs.want)) << cs.existing;
+    }
+    int counters[7];
+    ws->FillMaxLayerNameId(counters);
+    EXPECT_EQ(counters[0], 1);
+    EXPECT_EQ(ws->NextLayerName(ltRaster, counters), QStringLiteral("Layer 11"));
+    EXPECT_EQ(counters[1], 11);
+    ws->Rollback();
+}
+
+TEST_F(EditsFixture, SecondEffectOfSameKindRefused)
+{
+    ws->BeginTransaction(QStringLiteral("Effects"), QString(), BusyEdit);
+    ASSERT_EQ(ws->AddLayerEffect(a, shared_ptr<LayerEffect>(new DropShadow), -1), 0);
+    const Doc once = ws->Document();
+    const QByteArray digest = digestEdits(*once);
+    EXPECT_EQ(ws->AddLayerEffect(a, shared_ptr<LayerEffect>(new DropShadow), -1), -1);
+    EXPECT_EQ(ws->Document(), once);
+    EXPECT_EQ(digestEdits(doc()), digest);
+    EXPECT_EQ(ws->AddLayerEffect(999, shared_ptr<LayerEffect>(new ColorOverlay), -1), -1) << "missing layer";
+    EXPECT_EQ(ws->AddLayerEffect(a, shared_ptr<LayerEffect>(new ColorOverlay), 0), 0) << "inserted at the front";
+    EXPECT_EQ(ws->Get<Layer>(a)->Effects().size(), 2u);
+    // Remove the first of the two: the other stays and becomes active.
+    ActiveLayers one;
+    one.SetActiveEffect(a, 0);
+    ws->RemoveLayerEffects(one);
+    ASSERT_EQ(ws->Get<Layer>(a)->Effects().size(), 1u);
+    EXPECT_EQ(ws->Get<Layer>(a)->Effects()[0]->GetLayerEffectType(), DropShadow().GetLayerEffectType());
+    ws->Commit();
+}
+
+TEST_F(EditsFixture, MoveEffectsPlacesBlockAtTarget)
+{
+    ws->BeginTransaction(QStringLiteral("Effects"), QString(), BusyEdit);
+    const shared_ptr<LayerEffect> shadow(new DropShadow), overlay(new ColorOverlay);
+    ws->AddLayerEffect(a, shadow, -1);
+    ws->AddLayerEffect(a, overlay, -1);
+    ws->Commit();
+    const QByteArray before = digestEdits(doc());
+    ActiveLayers first;
+    first.SetActiveEffect(a, 0);
+    ws->BeginTransaction(QStringLiteral("Move"), QString(), BusyEdit);
+    ws->MoveLayerEffects(first, 0, -1);
+    ws->Commit();
+    const auto& effects = ws->Get<Layer>(a)->Effects();
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[0].get(), overlay.get());
+    EXPECT_EQ(effects[1].get(), shadow.get()) << "a negative target moves to the end";
+    EXPECT_TRUE(ws->GetActiveLayers().ExistEffect(a, 1));
+    ws->Undo();
+    EXPECT_EQ(digestEdits(doc()), before);
+}
+
+TEST_F(EditsFixture, ReplacingExistingCombinerChangesNothing)
+{
+    ws->BeginTransaction(QStringLiteral("Combiner"), QString(), BusyEdit);
+    const Doc start = ws->Document();
+    shared_ptr<LayerCombiner> other(new LayerCombiner);
+    ws->SetLayerCombiner(b, other);
+    EXPECT_EQ(ws->Document(), start) << "nothing was made exclusive";
+    EXPECT_EQ(ws->Get<Layer>(b)->Combiner()->Mode(), LayerCombiner::Screen);
+    EXPECT_TRUE(announced.empty());
+    ws->Rollback();
+}
+
+TEST_F(EditsFixture, ApplyMaskMergesIntoAlphaAndUndoes)
+{
+    ws->BeginTransaction(QStringLiteral("Mask"), QString(), BusyEdit);
+    ChannelPtr mask(new DataChannel(kEditSize, -1));
+    const uint8_t zero = 0;
+    mask.data()->fillRect(IRect(0, 0, kEditSize.width, kEditSize.height), &zero);
+    ws->SetLayerMask(a, mask, IPoint(0, 0), false);
+    ws->Commit();
+    const QByteArray masked = digestEdits(doc());
+    ws->BeginTransaction(QStringLiteral("Apply"), QString(), BusyEdit);
+    ws->ApplyLayerMask(setOf({a}));
+    ws->Commit();
+    const shared_ptr<RasterLayer> l = ws->Get<RasterLayer>(a);
+    EXPECT_FALSE(l->Mask());
+    EXPECT_FALSE(l->BlendChannels().has(14));
+    uint8_t alpha = 1;
+    DataStorage::getData(*l->Plane()->channelReadOnly(DataStorage::chAlpha), IRect(5, 5, 1, 1), &alpha, 1);
+    EXPECT_LE(alpha, 1) << "a clear mask clears the alpha";
+    ws->Undo();
+    EXPECT_EQ(digestEdits(doc()), masked);
+}
+
+TEST_F(EditsFixture, MoveGroupIntoItsOwnChildIsIgnored)
+{
+    shared_ptr<Layer> inner(new LayerGroup);
+    ws->BeginTransaction(QStringLiteral("Move"), QString(), BusyEdit);
+    const unsigned innerId = ws->internalAddLayer(inner, false, g, 0, imBefore);
+    const QByteArray before = digestEdits(doc());
+    ws->MoveLayer(g, innerId, 0, imBefore);
+    ws->MoveLayer(g, g, 0, imBefore);
+    EXPECT_EQ(digestEdits(doc()), before);
+    EXPECT_TRUE(ws->Get<LayerGroup>(g));
+    ws->Rollback();
+}
+
+// The merged pixels are the scene graph's composite of the same layers.
+TEST_F(EditsFixture, FlattenMatchesComposite)
+{
+    const std::vector<uint8_t> composite = planeBytesEdits(PixelPlane(ws->SG_DataPyramid()));
+    const QByteArray before = digestEdits(doc());
+    ws->BeginTransaction(QStringLiteral("Flatten"), QString(), BusyEdit);
+    ws->MergeLayer(setOf({a, g, b}), false, false);
+    ws->Commit();
+    ASSERT_EQ(root().Children().size(), 1u);
+    const shared_ptr<RasterLayer> merged = dynamic_pointer_cast<RasterLayer>(root().Children()[0]);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->Id(), b) << "named after the topmost visible root child";
+    EXPECT_EQ(merged->Name(), QStringLiteral("Background"));
+    EXPECT_EQ(planeBytesEdits(*merged->Plane()), composite);
+    EXPECT_EQ(ws->GetActiveLayers().layers, std::vector<unsigned>{b});
+    ws->Undo();
+    EXPECT_EQ(digestEdits(doc()), before);
+}
+
+TEST_F(EditsFixture, MergeOfTwoBlendModesMatchesTheirComposite)
+{
+    // The composite of C (multiply, half alpha) and B (screen) alone.
+    Doc pair(new DocumentData);
+    pair->SetSize(kEditSize);
+    pair->SetChannelSet(rgbaEdits());
+    pair->SetChannelType(-1);
+    shared_ptr<Layer> lc = doc().GetLayer(c);
+    shared_ptr<Layer> lb = doc().GetLayer(b);
+    pair->internalAddLayer(lc, 0, 0, imAfter);
+    pair->internalAddLayer(lb, 0, c, imAfter);
+    SmartPtr<WorkSpace> other(new WorkSpace);
+    snapshots_t s;
+    s.snapshots.push_back(SnapshotInfo{pair, QString()});
+    other->SetDocuments(s, QString(), true);
+    const std::vector<uint8_t> want = planeBytesEdits(PixelPlane(other->SG_DataPyramid()));
+
+    const QByteArray before = digestEdits(doc());
+    ws->BeginTransaction(QStringLiteral("Merge"), QString(), BusyEdit);
+    ws->MergeLayer(setOf({c, b}), true, false);
+    ws->Commit();
+    ASSERT_EQ(childIdsEdits(root()), (std::vector<unsigned>{a, g, b}))
+        << "the merged layer takes the shallowest layer's place";
+    EXPECT_TRUE(ws->Get<LayerGroup>(g)->Children().empty());
+    const shared_ptr<RasterLayer> merged = ws->Get<RasterLayer>(b);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->Combiner()->Mode(), LayerCombiner::Normal);
+    EXPECT_EQ(planeBytesEdits(*merged->Plane()), want);
+    EXPECT_NE(want, planeBytesEdits(*ws->Get<RasterLayer>(a)->Plane()));
+    ws->Undo();
+    EXPECT_EQ(digestEdits(doc()), before);
+    ws->Redo();
+    EXPECT_EQ(planeBytesEdits(*ws->Get<RasterLayer>(b)->Plane()), want);
+}
+
+TEST_F(EditsFixture, FlattenOfHiddenLayersGetsNewIdAndName)
+{
+    ws->BeginTransaction(QStringLiteral("Hide"), QString(), BusyEdit);
+    for (unsigned id : {a, g, b})
+        ws->SetLayerCommonVisible(id, false);
+    ws->MergeLayer(setOf({a, g, b}), false, false);
+    ws->Commit();
+    ASSERT_EQ(root().Children().size(), 1u);
+    EXPECT_NE(root().Children()[0]->Id(), 0u);
+    EXPECT_EQ(root().Children()[0]->Name(), QStringLiteral("Layer 1")) << "no layer left to number after";
+}
+
+TEST_F(EditsFixture, FlattenKeepingHiddenLayers)
+{
+    ws->BeginTransaction(QStringLiteral("Keep"), QString(), BusyEdit);
+    ws->SetLayerCommonVisible(c, false);
+    ws->MergeLayer(setOf({a, g, b}), false, true);
+    ws->Commit();
+    EXPECT_EQ(childIdsEdits(root()), (std::vector<unsigned>{c, b})) << "the hidden layer is lifted out of its group";
+    EXPECT_FALSE(ws->Get<Layer>(g));
+}
+
+using EditsDeathTest = EditsFixture;
+
+TEST_F(EditsDeathTest, EditsOutsideTransactionEndTheProgram)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const std::vector<std::function<void(WorkSpace&)>> edits = {
+        [this](WorkSpace& w) { w.SetLayerName(a, QStringLiteral("x")); },
+        [this](WorkSpace& w) { w.RemoveLayer(a, true); },
+        [this](WorkSpace& w) { w.MergeLayer(setOf({a, b}), true, false); },
+        [](WorkSpace& w) {
+            shared_ptr<Selection> s(new Selection);
+            w.AddSelection(s, true, 0, imBefore);
+        },
+    };
+    for (const auto& edit : edits)
+        EXPECT_DEATH(edit(*ws), "Attempt change document outside transaction");
+}
+
+// ---- selections
+
+ChannelPtr selectionRasterEdits(uint8_t value)
+{
+    ChannelPtr raster(new DataChannel(kEditSize, -1));
+    raster.data()->fillRect(IRect(0, 0, kEditSize.width, kEditSize.height), &value);
+    return raster;
+}
+
+uint8_t firstByteEdits(const Selection& s)
+{
+    uint8_t v = 0;
+    DataStorage::getData(*s.Raster(), IRect(0, 0, 1, 1), &v, 1);
+    return v;
+}
+
+struct SelectionEdits : EditsFixture {
+    unsigned addSelection(const QString& name, uint8_t value, bool activate, bool locked = false)
+    {
+        shared_ptr<Selection> s(new Selection);
+        s->SetName(name);
+        s->SetRaster(selectionRasterEdits(value));
+        s->SetLocked(locked);
+        return ws->AddSelection(s, activate, 0, imAfter);
+    }
+    const Selection* sel(unsigned id) const { return doc().GetSelection(id, false).get(); }
+};
+
+TEST_F(SelectionEdits, EditsUndoBitForBit)
+{
+    ws->BeginTransaction(QStringLiteral("Add"), QString(), BusyEdit);
+    const unsigned s1 = addSelection(QStringLiteral("Selection 4"), 10, true);
+    const unsigned s2 = addSelection(QStringLiteral("Selection 2"), 20, false);
+    ws->Commit();
+    EXPECT_EQ(ws->ActiveSelection(), s1);
+    EXPECT_EQ(doc().ActiveSelection(), s1);
+    EXPECT_EQ(ws->NextSelectionName(), QStringLiteral("Selection 5"));
+    EXPECT_EQ(ws->SelectionDuplicateName(QStringLiteral("Selection 2")), QStringLiteral("Selection 2 copy"));
+    const QByteArray base = digestEdits(doc());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"raster", [&] { ws->SetSelectionRaster(s2, selectionRasterEdits(77)); }},
+        {"translate", [&] { ws->TranslateSelection(s1, IPoint(4, -2)); }},
+        {"lock", [&] { ws->SetSelectionLocked(s2, true); }},
+        {"name", [&] { ws->SetSelectionName(s1, QStringLiteral("Sky")); }},
+        {"remove", [&] { ws->RemoveSelection(s2); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.first);
+        ws->BeginTransaction(QString::fromLatin1(e.first), QString(), BusyEdit);
+        e.second();
+        ws->Commit();
+        const QByteArray after = digestEdits(doc());
+        EXPECT_NE(after, base);
+        ws->Undo();
+        EXPECT_EQ(digestEdits(doc()), base);
+        ws->Redo();
+        EXPECT_EQ(digestEdits(doc()), after);
+        ws->Undo();
+    }
+}
+
+TEST_F(SelectionEdits, RemovingActiveAnnouncesAndClears)
+{
+    ws->BeginTransaction(QStringLiteral("Sel"), QString(), BusyEdit);
+    const unsigned s1 = addSelection(QStringLiteral("Selection 1"), 10, true);
+    ws->RemoveSelection(s1);
+    EXPECT_EQ(ws->ActiveSelection(), 0u);
+    EXPECT_EQ(int(ws->PendingChanges()) & 0x700, 0x700);
+    ws->Commit();
+    EXPECT_EQ(doc().ActiveSelection(), 0u);
+}
+
+TEST_F(SelectionEdits, TranslateOfInactiveSelectionAnnouncesNothing)
+{
+    ws->BeginTransaction(QStringLiteral("Sel"), QString(), BusyEdit);
+    const unsigned s1 = addSelection(QStringLiteral("Selection 1"), 10, false);
+    ws->SetSelectionRaster(s1, selectionRasterEdits(0));
+    const uint8_t v = 200;
+    ChannelPtr moved = selectionRasterEdits(0);
+    moved.data()->fillRect(IRect(2, 2, 6, 6), &v);
+    ws->SetSelectionRaster(s1, moved);
+    const Selection* old = sel(s1);
+    const QByteArray before = digestEdits(doc());
+    announced.clear();
+    ws->TranslateSelection(s1, IPoint(3, 3));
+    EXPECT_NE(digestEdits(doc()), before);
+    EXPECT_FALSE(int(ws->PendingChanges()) & SelectionPixelsChanged) << "nothing announced for it";
+    (void)old;
+    ws->Rollback();
+}
+
+TEST_F(SelectionEdits, DuplicateWritesIntoPreviouslyActive)
+{
+    ws->BeginTransaction(QStringLiteral("Sel"), QString(), BusyEdit);
+    const unsigned s1 = addSelection(QStringLiteral("Selection 1"), 10, true);
+    ws->SetActiveSelection(0);
+    EXPECT_EQ(ws->LastActiveSelection(), s1);
+    shared_ptr<Selection> source(new Selection);
+    source->SetRaster(selectionRasterEdits(99));
+    ws->Duplicate(source, IPoint(0, 0), true);
+    EXPECT_EQ(doc().Selections().size(), 1u);
+    EXPECT_EQ(sel(s1)->Raster().get(), source->Raster().get()) << "the pixels are shared";
+    EXPECT_EQ(firstByteEdits(*sel(s1)), 99);
+    EXPECT_EQ(ws->ActiveSelection(), s1);
+    ws->Commit();
+}
+
+TEST_F(SelectionEdits, CreateRasterWithLockedActive)
+{
+    struct {
+        bool keep;
+        bool unlockedOther;
+        size_t wantCount;
+        const char* wantName;
+        uint8_t wantFirst;
+    } cases[] = {
+        {false, true, 2, "Other", 0},
+        {false, false, 2, "Selection 4", 0},
+        {true, false, 2, "Selection 4", 50},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.wantName);
+        ws->BeginTransaction(QStringLiteral("Sel"), QString(), BusyEdit);
+        const unsigned locked = addSelection(QStringLiteral("Selection 3"), 50, true, true);
+        if (cs.unlockedOther)
+            addSelection(QStringLiteral("Other"), 60, false);
+        const size_t start = doc().Selections().size();
+        Selection* out = nullptr;
+        DataChannel* raster = ws->CreateSelectionRaster(out, true, cs.keep);
+        ASSERT_TRUE(out);
+        ASSERT_TRUE(raster);
+        EXPECT_EQ(out->Name(), QString::fromLatin1(cs.wantName));
+        EXPECT_FALSE(out->IsLocked());
+        EXPECT_EQ(doc().Selections().size(), cs.unlockedOther ? start : start + 1);
+        EXPECT_EQ(doc().Selections().size(), cs.wantCount);
+        EXPECT_EQ(firstByteEdits(*out), cs.wantFirst);
+        EXPECT_EQ(firstByteEdits(*sel(locked)), 50) << "the locked selection is untouched";
+        if (cs.keep)
+            EXPECT_NE(out->Raster().get(), sel(locked)->Raster().get()) << "own copy of the pixels";
+        ws->Rollback();
+    }
+}
+
+} // namespace
+} // namespace Document
+} // namespace Nuvel
