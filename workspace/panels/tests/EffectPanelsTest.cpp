@@ -12,12 +12,17 @@
 #include "style/StyleManager.h"
 
 #include <QDir>
+#include <QTranslator>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+// The library's catalogues (registered from the global namespace, as rcc
+// wants).
+static void initEffectPanelCatalogues() { Q_INIT_RESOURCE(NuvelLib); }
 
 namespace Nuvel {
 namespace Document {
@@ -421,6 +426,22 @@ TEST_F(PanelFixture, OverlayOpacityWaitsForTheSliderToRest)
     EXPECT_EQ(paramsNow<ColorOverlay>().combiner->OpacityCoeff(), 0.4f);
     accept(false);
     EXPECT_EQ(ws->Document(), opened);
+}
+
+TEST_F(PanelFixture, FormTextsComeFromTheCatalogues)
+{
+    initEffectPanelCatalogues();
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(":/translate/Translations/nuvellib_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    open(new DropShadow);
+    auto* box = panel->findChild<QGroupBox*>(QStringLiteral("groupBox_DropShadow"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title(), QStringLiteral("Schlagschatten"));
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("Füllmethode"));
+    open(new Emboss);
+    EXPECT_EQ(static_cast<EmbossUI*>(panel.get())->form()->groupBox->title(), QStringLiteral("Relief"));
+    QCoreApplication::removeTranslator(&german);
 }
 
 // The pictures: each panel in the light skin against its golden
