@@ -1,5 +1,6 @@
 #include "workspace/panels/EffectPanels.h"
 
+#include "workspace/panels/CombinerUI.h"
 #include "workspace/panels/EffectPanelForms.h"
 
 #include "workspace/WorkSpace.h"
@@ -435,6 +436,9 @@ void InstallLayerEffectPanels()
         if (!context)
             return nullptr;
         return MakeLayerEffectPanel(*static_cast<const LayerEffect::DataPointers*>(context), nullptr);
+    });
+    LayerCombiner::SetPropertyUIFactory([](const void* context) -> QObject* {
+        return context ? new CombinerUI(static_cast<const Layer*>(context)) : nullptr;
     });
 }
 

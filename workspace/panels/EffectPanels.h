@@ -386,7 +386,8 @@ private:
 
 // The panel of the effect at data (nullptr for an unknown effect or index).
 QWidget* MakeLayerEffectPanel(const LayerEffect::DataPointers& data, QWidget* parent = nullptr);
-// Lets the effects' MakePropertyUI make these panels.
+// Lets the effects' MakePropertyUI make these panels and the layer
+// combiner's MakePropertyUI the blend property panel (CombinerUI.h).
 void InstallLayerEffectPanels();
 
 } // namespace Document
