@@ -52,6 +52,11 @@ corvanta_layer(style FOLDER style TARGETS style style_gallery_lib
 corvanta_layer(gui FOLDER gui TARGETS gui widget_gallery_lib
   USES style colorstorage resources QT Core Gui Widgets)
 
+# ---- the option panels of the layer effects (edit inside a workspace
+# transaction with the widget set's controls)
+corvanta_layer(workspacepanels FOLDER workspace/panels
+  USES workspace gui QT Core Gui Widgets)
+
 # ---- the image window's tools and drawing aids
 corvanta_layer(imagewindow FOLDER imagewindow
   USES gpu gui QT Core Gui Widgets)

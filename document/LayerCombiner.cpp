@@ -354,5 +354,16 @@ void LayerCombiner::Retranslate(QComboBox* combo)
         combo->setItemText(i, ModeName(combo->itemData(i, Qt::UserRole).toInt()));
 }
 
+namespace {
+LayerCombiner::PropertyUIFactory g_combinerUIFactory = nullptr;
+} // namespace
+
+QObject* LayerCombiner::MakePropertyUI(const void* context) const
+{
+    return g_combinerUIFactory ? g_combinerUIFactory(context) : nullptr;
+}
+
+void LayerCombiner::SetPropertyUIFactory(PropertyUIFactory factory) { g_combinerUIFactory = factory; }
+
 } // namespace Document
 } // namespace Nuvel

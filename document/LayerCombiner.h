@@ -81,6 +81,13 @@ public:
     // Same mode and the same opacity (other must exist).
     bool IsEqualParameters(const LayerCombiner* other) const;
 
+    // The blend property panel of the layer that context (a const Layer*)
+    // points to, made by the factory the panel library installs; nullptr
+    // without one.
+    QObject* MakePropertyUI(const void* context) const override;
+    using PropertyUIFactory = QObject* (*)(const void* context);
+    static void SetPropertyUIFactory(PropertyUIFactory factory);
+
     // Composites source over destination within region (destination
     // coordinates) for the channel ids of channels: destination pixel p
     // takes source pixel p - offset and mask sample p - offset when

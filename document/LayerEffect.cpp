@@ -121,5 +121,16 @@ void LayerEffect::Apply(const DataStorage::ChannelsDirty&, const DataStorage::Da
 {
 }
 
+namespace {
+LayerEffect::PropertyUIFactory g_propertyUIFactory = nullptr;
+} // namespace
+
+QObject* LayerEffect::MakePropertyUI(const void* context) const
+{
+    return g_propertyUIFactory ? g_propertyUIFactory(context) : nullptr;
+}
+
+void LayerEffect::SetPropertyUIFactory(PropertyUIFactory factory) { g_propertyUIFactory = factory; }
+
 } // namespace Document
 } // namespace Nuvel

@@ -141,6 +141,12 @@ public:
     virtual shared_ptr<LayerCombiner>& rwResultCombiner() = 0;
     virtual int GetLayerEffectType() const = 0;
 
+    // The option panel of the effect that context (a DataPointers) names,
+    // made by the factory the panel library installs; nullptr without one.
+    QObject* MakePropertyUI(const void* context) const override;
+    using PropertyUIFactory = QObject* (*)(const void* context);
+    static void SetPropertyUIFactory(PropertyUIFactory factory);
+
 protected:
     // For IsEqualParameters: other exists and is of this object's class.
     bool isSameKind(const LayerEffect* other) const;
