@@ -16,6 +16,7 @@
 #include "document/fileformat/formats/psd/PsdSaveOptions.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace Nuvel {
@@ -185,8 +186,10 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         psd.depth = psdOptions->bitDepth;
         psd.channelType = plane.colorChannelType();
         psd.colorSpace = channels.colorSpace();
+        // Nothing has been written yet; the caller learns why.
         if (psd.colorSpace < DataStorage::csGray || psd.colorSpace > DataStorage::csLab)
-            return false;
+            throw FileFormatError(ErrorKind::Unsupported,
+                                  QCoreApplication::translate("FileFormat", "Unsupported color space!"));
         psd.colorMode = colorModeOf(psd.colorSpace);
         psd.WriteHeader();
         psd.WriteColorModeData();
