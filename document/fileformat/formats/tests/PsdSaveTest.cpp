@@ -238,11 +238,12 @@ TEST_P(PsdSaveRoundTrip, LayersAndMergedImageComeBack)
     ASSERT_NE(nullptr, inner);
     ASSERT_TRUE(inner->Mask());
     const IRect mr(2, 3, 6, 5);
-    std::vector<std::uint8_t> want(std::size_t(mr.right - mr.left) * (mr.bottom - mr.top) * bytes, 0xff);
+    const int maskBytes = inner->Mask()->bytesPerSample();
+    std::vector<std::uint8_t> want(std::size_t(mr.right - mr.left) * (mr.bottom - mr.top) * maskBytes, 0xff);
     std::vector<std::uint8_t> got(want.size());
     getData(*inner->Mask(), IRect(mr.left - inner->MaskOffset().x, mr.top - inner->MaskOffset().y,
                                   mr.right - inner->MaskOffset().x, mr.bottom - inner->MaskOffset().y),
-            got.data(), unsigned((mr.right - mr.left) * bytes));
+            got.data(), unsigned((mr.right - mr.left) * maskBytes));
     EXPECT_EQ(want, got);
 
     PixelPlane merged;
