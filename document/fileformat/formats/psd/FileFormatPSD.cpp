@@ -301,25 +301,6 @@ bool FileFormatPSD::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metada
     });
 }
 
-SaveOptionsPtr FileFormatPSD::CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
-                                                      BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return SaveOptionsPtr(new FileSaveOptionsBase(this, features, lost));
-}
-
-SaveOptionsPtr FileFormatPSD::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
-                                                BaseCapsFlags features, LostFeaturesFlags lost) const
-{
-    return CreateNativeSaveOptions(space, type, size, features, lost);
-}
-
-bool FileFormatPSD::Save(const SaveOptionsPtr&, ProgressData*) const
-{
-    return RunEntry("Save", true, [&]() -> bool {
-        throw FileFormatError(ErrorKind::Unsupported, tr("Saving in this format is not supported"));
-    });
-}
-
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

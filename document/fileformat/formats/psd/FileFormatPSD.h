@@ -6,8 +6,9 @@
 // layer records. Both objects read both versions: the
 // file's header decides.
 //
-// Saving documents as PSD or PSB is not offered yet: Save fails with a
-// clear message.
+// Saving (PsdWriter.cpp) writes the header, the image resources, the layer
+// records that FinalizeSaveOptions made from the document and the merged
+// image; PSB differs only by the version its options carry.
 
 #include "document/fileformat/FileFormatBase.h"
 
@@ -34,6 +35,14 @@ public:
                                      BaseCapsFlags features, LostFeaturesFlags lost) const override;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
 
+    using FileFormatBase::CollectFeatures;
+    void CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile, const shared_ptr<MetaData>& metadata,
+                         BaseCapsFlags& features, LostFeaturesFlags& lost) const override;
+    void FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr& profile,
+                             const shared_ptr<MetaData>& metadata) const override;
+    void FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,
+                             const PixelPlane& plane) const override;
+
 protected:
     // The layered document: groups, raster and invert adjustment layers
     // from the layer records, else the merged image as one background.
@@ -52,6 +61,11 @@ public:
     const char* SupportedExtensions() const override { return "Large Document Photoshop Format (*.psb)"; }
     unsigned int MaxImageDimension() const override { return 300000; }
     eFileType FileFormatType() const override { return ftPSB; }
+
+    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
+                                           BaseCapsFlags features, LostFeaturesFlags lost) const override;
+    SaveOptionsPtr CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
+                                     BaseCapsFlags features, LostFeaturesFlags lost) const override;
 };
 
 } // namespace FileFormat

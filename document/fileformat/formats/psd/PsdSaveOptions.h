@@ -1,0 +1,36 @@
+#pragma once
+// The save options of PSD and PSB files: the features written (transparency,
+// profile, EXIF/IPTC, layers, kept in the program's settings from one run to
+// the next), the file version, and the layer records that the writer stores.
+
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/formats/psd/PsdLayerStruct.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+class FileSaveOptionsPSD : public FileSaveOptionsBase {
+public:
+    // version: 1 for PSD, 2 for PSB; withPanel creates the options panel.
+    FileSaveOptionsPSD(const FileFormatBase* format, ColorSpace space, ChannelType type, BaseCapsFlags present,
+                       LostFeaturesFlags lost, unsigned short version, bool withPanel);
+    ~FileSaveOptionsPSD() override;
+
+    void LoadOptions();
+    void SaveOptions() const;
+
+    ColorSpace colorSpace;
+    unsigned short bitDepth = 8; // 8, 16 or 32
+    std::vector<PSDLayerStruct> layerRecords;
+    std::set<std::uint32_t> selectedLayerIds;
+    unsigned short psdVersion = 1;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

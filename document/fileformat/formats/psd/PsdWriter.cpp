@@ -1,0 +1,258 @@
+// Saving PSD and PSB files: the features a document keeps or loses, the save
+// options with the layer records made from the document, and the writer of
+// the whole file.
+
+#include "document/fileformat/formats/psd/FileFormatPSD.h"
+
+#include "cmm/cProfile.h"
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/fileformat/FileProfile.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/formats/SaveOptionsSettings.h"
+#include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
+#include "document/fileformat/formats/psd/PsdLayerVisitor.h"
+#include "document/fileformat/formats/psd/PsdSaveOptions.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+// Metadata subsections a PSD file stores (or that every format treats as
+// its own); anything else is program-private data.
+bool storedSection(const QByteArray& name)
+{
+    for (const char* known : {"EXIF", "IPTC", "XMP", "GPS", "STD", "TMP"})
+        if (name == known)
+            return true;
+    return false;
+}
+
+// A "/NUVEL" section that holds only guides goes into the guides resource.
+bool onlyGuides(const shared_ptr<MetaDataSection>& section)
+{
+    if (!section)
+        return true;
+    if (!section->Subsections().empty())
+        return false;
+    for (const auto& entry : section->Entries()) {
+        const QByteArray& name = entry.name;
+        if (name != "GuidelinesHorz" && name != "GuidelinesVert")
+            return false;
+    }
+    return true;
+}
+
+unsigned short colorModeOf(ColorSpace space)
+{
+    switch (space) {
+    case DataStorage::csGray:
+        return 1;
+    case DataStorage::csCMYK:
+        return 4;
+    case DataStorage::csLab:
+        return 9;
+    default:
+        return 3;
+    }
+}
+
+QByteArray profileBytes(const ProfilePtr& profile)
+{
+    QByteArray bytes;
+    if (!profile)
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    if (!profile->Save(buffer))
+        return QByteArray();
+    return bytes;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- options
+
+SaveOptionsPtr FileFormatPSD::CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
+                                                      BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsPSD(this, space, type, features, lost, 1, false));
+}
+
+SaveOptionsPtr FileFormatPSD::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
+                                                BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsPSD(this, space, type, features, lost, 1, true));
+}
+
+SaveOptionsPtr FileFormatPSB::CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
+                                                      BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsPSD(this, space, type, features, lost, 2, false));
+}
+
+SaveOptionsPtr FileFormatPSB::CreateSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>&,
+                                                BaseCapsFlags features, LostFeaturesFlags lost) const
+{
+    return SaveOptionsPtr(new FileSaveOptionsPSD(this, space, type, features, lost, 2, true));
+}
+
+void FileFormatPSD::CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile,
+                                    const shared_ptr<MetaData>& metadata, BaseCapsFlags& features,
+                                    LostFeaturesFlags& lost) const
+{
+    FileFormatBase::CollectFeatures(plane, profile, metadata, features, lost);
+    if (!metadata)
+        return;
+    const shared_ptr<MetaDataSection> root = metadata->GetSection("/");
+    if (!root || (root->Entries().empty() && root->Subsections().empty()))
+        return;
+    // Program-private data is decided again here: unlike other formats, a
+    // "TEXT" section counts, and guides are kept.
+    features &= ~BaseCapsFlags(bcNuvelSpecific);
+    lost &= ~LostFeaturesFlags(lfNuvelSpecific);
+    QList<QByteArray> names;
+    for (const auto& section : root->Subsections())
+        if (!storedSection(section->Name()))
+            names.append(section->Name());
+    if (names.contains("NUVEL") && onlyGuides(metadata->GetSection("/NUVEL")))
+        names.removeAll("NUVEL");
+    if (!names.isEmpty()) {
+        features |= bcNuvelSpecific;
+        lost |= lfNuvelSpecific;
+    }
+}
+
+void FileFormatPSD::FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,
+                                        const PixelPlane& plane) const
+{
+    const shared_ptr<DocumentData>& state = snapshots.CurrentState();
+    FileFormatBase::FinalizeSaveOptions(options, plane, state ? state->Profile() : ProfilePtr(),
+                                        state ? state->GetMetaData() : shared_ptr<MetaData>());
+    auto* psd = dynamic_cast<FileSaveOptionsPSD*>(options.get());
+    if (!psd || !state)
+        return;
+    const BaseCapsFlags written = psd->presentFeatures & psd->usedFeatures;
+    if (!written.testFlag(bcLayers) && !written.testFlag(bcAlpha))
+        return;
+    const ISize size = state->Size();
+    PsdLayerVisitor visitor(state->ChannelSet(), IRect(0, 0, size.width, size.height), state->GetActiveLayers(),
+                            state->ChannelType(), state->Profile(), (int(LoadingCapabilities()) & 2) != 0);
+    state->Root()->Accept(&visitor);
+    psd->layerRecords.swap(visitor.records);
+    psd->selectedLayerIds.swap(visitor.selectedIds);
+}
+
+void FileFormatPSD::FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr& profile,
+                                        const shared_ptr<MetaData>& metadata) const
+{
+    FileFormatBase::FinalizeSaveOptions(options, plane, profile, metadata);
+    auto* psd = dynamic_cast<FileSaveOptionsPSD*>(options.get());
+    if (!psd || !(psd->presentFeatures & psd->usedFeatures).testFlag(bcAlpha))
+        return;
+    PSDLayerStruct record;
+    PsdLayerVisitor::VisitPixelPlane(record, plane);
+    record.id = 1;
+    psd->layerRecords.push_back(std::move(record));
+    psd->selectedLayerIds.insert(1);
+}
+
+// ---------------------------------------------------------------- writing
+
+bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) const
+{
+    return RunEntry("Save", true, [&]() -> bool {
+        const auto* psdOptions = dynamic_cast<const FileSaveOptionsPSD*>(options.get());
+        if (!psdOptions || !options->device)
+            throw FileFormatError::writeError();
+        const PixelPlane& plane = options->plane;
+        const BaseCapsFlags written = options->presentFeatures & options->usedFeatures;
+        const bool withAlpha = written.testFlag(bcAlpha);
+        const bool withLayers = written.testFlag(bcLayers);
+        const ChannelSet channels =
+            plane.channelSet(withAlpha ? DataStorage::cfColor | DataStorage::cfAlpha : DataStorage::cfColor);
+
+        PsdFileStruct psd(options->device, psdOptions->psdVersion);
+        psd.channelCount = static_cast<unsigned short>(channels.count());
+        psd.height = unsigned(plane.height());
+        psd.width = unsigned(plane.width());
+        psd.depth = psdOptions->bitDepth;
+        psd.channelType = plane.colorChannelType();
+        psd.colorSpace = channels.colorSpace();
+        // Nothing has been written yet; the caller learns why.
+        if (psd.colorSpace < DataStorage::csGray || psd.colorSpace > DataStorage::csLab)
+            throw FileFormatError(ErrorKind::Unsupported,
+                                  QCoreApplication::translate("FileFormat", "Unsupported color space!"));
+        psd.colorMode = colorModeOf(psd.colorSpace);
+        psd.WriteHeader();
+        psd.WriteColorModeData();
+
+        // Resolution: the screen resolution setting, unless "/STD" names
+        // all three values.
+        {
+            const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+            const double screen = settings ? settings->value(QStringLiteral("Units/ScreenResolution"), 72).toDouble()
+                                           : 72.0;
+            psd.xResolution = psd.yResolution = screen > 0 ? screen : 72.0;
+            psd.resolutionUnit = 2;
+        }
+        JpegExifInput exifInput;
+        if (options->metadata) {
+            if (const auto std = options->metadata->GetSection("/STD")) {
+                const QVariant x = std->GetValue("XResolution"), y = std->GetValue("YResolution"),
+                               u = std->GetValue("ResolutionUnit");
+                if (x.isValid() && y.isValid() && u.isValid()) {
+                    psd.xResolution = x.toDouble();
+                    psd.yResolution = y.toDouble();
+                    psd.resolutionUnit = u.toUInt();
+                }
+                exifInput.creationDate = std->GetValue("CreationDate").toDateTime();
+                exifInput.author = std->GetValue("Author").toString();
+                exifInput.copyright = std->GetValue("Copyright").toString();
+            }
+        }
+
+        PContainerNode exif;
+        if (options->metadata && written.testFlag(bcExif)) {
+            exifInput.metadata = options->metadata;
+            exifInput.xResolution = psd.xResolution;
+            exifInput.yResolution = psd.yResolution;
+            exifInput.resolutionUnit = psd.resolutionUnit;
+            exifInput.width = plane.width();
+            exifInput.height = plane.height();
+            exifInput.planeProfile = plane.profile();
+            exifInput.jpegColorSpace = psd.colorMode == 3 ? 2 : 1;
+            exifInput.withExif = true;
+            exif = MakeExifIfd0(exifInput);
+        }
+
+        // A profile resource is always written: the document's, or the
+        // default of its colour space.
+        psd.iccProfile =
+            profileBytes(written.testFlag(bcProfile) && plane.profile() ? plane.profile() : DefaultProfile(psd.colorSpace));
+        psd.MakeThumbnail(plane);
+        if (withAlpha || withLayers) {
+            psd.layers = psdOptions->layerRecords;
+            psd.activeLayerIds = psdOptions->selectedLayerIds;
+        }
+        if (withAlpha) {
+            psd.alphaIds.insert(0);
+            psd.mergedAlpha = true;
+        }
+        psd.WriteImageResources(options->metadata, exif, withAlpha || withLayers);
+        psd.WriteLayerAndMaskInfo();
+        psd.WriteImage(plane, withAlpha, psd.depth == 32 ? psdRaw : psdRLE, progress);
+        return true;
+    });
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
