@@ -2,6 +2,7 @@
 
 #include "document/fileformat/CheckMonotone.h"
 #include "document/fileformat/formats/SaveOptionsSettings.h"
+#include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
 #include "document/fileformat/formats/nuvel/BlockFileStruct.h"
 #include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
 #include "document/fileformat/formats/nuvel/NuvelLayers.h"
@@ -66,10 +67,12 @@ unsigned short bitsOf(ChannelType type)
 // ---------------------------------------------------------------- save options
 
 FileSaveOptionsNuvel::FileSaveOptionsNuvel(const FileFormatBase* format, ColorSpace cs, ChannelType type,
-                                           BaseCapsFlags present, LostFeaturesFlags lost, bool /*withPanel*/)
+                                           BaseCapsFlags present, LostFeaturesFlags lost, bool withPanel)
     : FileSaveOptionsBase(format, present, lost), colorSpace(cs), bitsPerSample(bitsOf(type))
 {
     LoadOptions();
+    if (withPanel)
+        panel = new SaveOptionsNuvel(this);
 }
 
 FileSaveOptionsNuvel::~FileSaveOptionsNuvel()

@@ -5,6 +5,7 @@
 #include "NuvelTestSupport.h"
 
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
+#include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
 
 #include "colorstorage/ProfileRegistry.h"
 #include "datastorage/ChannelSet.h"
@@ -19,6 +20,8 @@
 #include "document/effects/Satin.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
 
 using namespace NuvelTest;
 using namespace Nuvel;
@@ -376,4 +379,34 @@ TEST(NuvelDocument, CurrentIndexBeyondTheSnapshotsMeansTheLast)
     EXPECT_EQ(loaded.snapshots.size(), 2u);
     EXPECT_EQ(loaded.current, -1);
     EXPECT_EQ(loaded.CurrentIndex(), 1);
+}
+
+TEST(NuvelDocument, OptionsPanelShowsTheDepthAndReportsLostFeatures)
+{
+    FileFormatNuvel format;
+    FileSaveOptionsNuvel options(&format, csLab, ChannelType_u16, BaseCapsFlags(bcAlpha | bcProfile),
+        LostFeaturesFlags(), false);
+    options.SetUsedProfile(true);
+    options.SetUsedExif(true);
+    SaveOptionsNuvel panel(&options);
+    QLabel* label = panel.findChild<QLabel*>(QStringLiteral("label"));
+    QCheckBox* profile = panel.findChild<QCheckBox*>(QStringLiteral("chProfile"));
+    QCheckBox* exif = panel.findChild<QCheckBox*>(QStringLiteral("chExif"));
+    ASSERT_TRUE(label && profile && exif);
+    EXPECT_EQ(label->text(), QStringLiteral("CIE Lab 16 (Alpha)"));
+    EXPECT_TRUE(profile->isEnabled());
+    EXPECT_TRUE(profile->isChecked());
+    // No EXIF in the data: the box cannot be chosen.
+    EXPECT_FALSE(exif->isEnabled());
+    EXPECT_FALSE(exif->isChecked());
+
+    std::vector<int> announced;
+    QObject::connect(&panel, &SaveOptionsNuvel::Attention, [&](int lost) { announced.push_back(lost); });
+    profile->click();
+    profile->click();
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_TRUE(announced[0] & lfProfile);
+    EXPECT_FALSE(announced[1] & lfProfile);
+    EXPECT_TRUE(profile->icon().isNull());
+    EXPECT_TRUE(options.usedFeatures & bcProfile);
 }
