@@ -4,6 +4,9 @@
 
 #include "NuvelTestSupport.h"
 
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/FormatRegistry.h"
+#include "document/fileformat/formats/RegisterFormats.h"
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
 #include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
 
@@ -409,4 +412,13 @@ TEST(NuvelDocument, OptionsPanelShowsTheDepthAndReportsLostFeatures)
     EXPECT_FALSE(announced[1] & lfProfile);
     EXPECT_TRUE(profile->icon().isNull());
     EXPECT_TRUE(options.usedFeatures & bcProfile);
+}
+
+TEST(NuvelDocument, FormatIsRegisteredButNotOffered)
+{
+    RegisterImageFormats();
+    std::unique_ptr<FileFormatBase> format(CreateFormat(ftNuvel));
+    ASSERT_TRUE(format);
+    EXPECT_STREQ(format->Extension(), "nuvel");
+    EXPECT_FALSE(enabledNuvel());
 }
