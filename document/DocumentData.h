@@ -134,6 +134,8 @@ struct SnapshotInfo {
 struct snapshots_t {
     std::vector<SnapshotInfo> snapshots;
     int current = -1;
+    // Metadata of the document as a whole (beside each state's own).
+    shared_ptr<MetaData> metadata;
     // Index of the current state; -1 for an empty list.
     int CurrentIndex() const
     {
@@ -151,6 +153,7 @@ struct snapshots_t {
     {
         snapshots.swap(other.snapshots);
         std::swap(current, other.current);
+        std::swap(metadata, other.metadata);
     }
 };
 

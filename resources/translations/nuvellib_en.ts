@@ -1278,4 +1278,19 @@ Please verify the correct file name was given.</translation>
         <translation>Layers</translation>
     </message>
 </context>
+<context>
+    <name>SaveOptionsNuvelClass</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Exif/IPTC</source>
+        <translation>Exif/IPTC</translation>
+    </message>
+</context>
 </TS>

@@ -1324,4 +1324,19 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capas</translation>
     </message>
 </context>
+<context>
+    <name>SaveOptionsNuvelClass</name>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Exif/IPTC</source>
+        <translation>Exif/IPTC</translation>
+    </message>
+</context>
 </TS>

@@ -1324,4 +1324,19 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calques</translation>
     </message>
 </context>
+<context>
+    <name>SaveOptionsNuvelClass</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Exif/IPTC</source>
+        <translation>Exif/IPTC</translation>
+    </message>
+</context>
 </TS>

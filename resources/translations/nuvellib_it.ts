@@ -1324,4 +1324,19 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livelli</translation>
     </message>
 </context>
+<context>
+    <name>SaveOptionsNuvelClass</name>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profilo</translation>
+    </message>
+    <message>
+        <source>Exif/IPTC</source>
+        <translation>Exif/IPTC</translation>
+    </message>
+</context>
 </TS>

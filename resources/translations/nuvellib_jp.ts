@@ -1323,4 +1323,19 @@ Please verify the correct file name was given.</source>
         <translation>レイヤー</translation>
     </message>
 </context>
+<context>
+    <name>SaveOptionsNuvelClass</name>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>プロファイル</translation>
+    </message>
+    <message>
+        <source>Exif/IPTC</source>
+        <translation>Exif/IPTC</translation>
+    </message>
+</context>
 </TS>

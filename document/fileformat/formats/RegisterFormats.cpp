@@ -4,6 +4,7 @@
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
@@ -27,6 +28,7 @@ void RegisterImageFormats()
     RegisterFormat(ftBMP, &make<FileFormatBMP>);
     RegisterFormat(ftHDR, &make<FileFormatHDR>);
     RegisterFormat(ftTIFF, &make<FileFormatTiff>);
+    RegisterFormat(ftNuvel, &make<FileFormatNuvel>);
     RegisterFormat(ftPSD, &make<FileFormatPSD>);
     RegisterFormat(ftPSB, &make<FileFormatPSB>);
 }

@@ -23,6 +23,7 @@
 // tree only when it was read whole.
 
 #include "document/fileformat/BaseReadWrite.h"
+#include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/formats/nuvel/NuvelLayers.h"
@@ -33,6 +34,7 @@
 #include "document/Scriptable.h"
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 #include <map>
@@ -177,6 +179,29 @@ public:
     shared_ptr<LayerEffect> ReadEffectInnerGlow();
     shared_ptr<LayerEffect> ReadEffectColorStroke();
     shared_ptr<LayerEffect> ReadEffectPerspectiveShadow();
+    // Document and snapshot blocks. On the document window (after the
+    // signature): the whole layered load (snapshots appended only when every
+    // one was read), the flat load (composite, current snapshot's profile and
+    // metadata, optional thumbnail), a thumbnail for a browser, the current
+    // snapshot's information, the sizes of the embedded images.
+    void ReadBlocks(snapshots_t& snapshots, DataStorage::ProgressData* progress);
+    void ReadBlocks(DataStorage::PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
+        QImage* thumbnail, DataStorage::ProgressData* progress);
+    bool LoadThumbnail(QImage* image, int size);
+    bool GetImageInfo(ImageInfoStruct& info);
+    // On a window that starts after the document's u16 header.
+    std::vector<ISize> GetSizesOfImages();
+    // On a snapshot window.
+    void ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, DataStorage::ProgressData* progress);
+    void ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata);
+    bool ReadSnapshotInfo(ImageInfoStruct& info);
+    // On a thumbnail window: the JPEG rendered to at most size pixels.
+    void ReadThumbnail(QImage* image, int size);
+    // On a profile window: true when a profile was loaded.
+    bool ReadProfile(SmartPtr<CMM::cProfile>& profile);
+    // The tile dump of a document window (empty without one).
+    std::unique_ptr<TilesDump> OpenTilesDump(const Table& table, unsigned long long base);
+
     // Takes a new combiner and reads the mode and the opacity into it.
     shared_ptr<LayerCombiner> ReadLayerCombiner(LayerCombiner* combiner);
 

@@ -260,11 +260,14 @@ long long NuvelFileStruct::WriteSelection(const shared_ptr<Selection>& selection
 {
     if (!selection)
         return 0;
+    // The bounds first: computing them clears the flags that say they are
+    // missing, so the flags written do not depend on whether the bounds
+    // were asked for before (two saves give the same bytes).
+    const IRect bounds = selection->OpacityBounds();
     long long bytes = WriteText(selection->Name());
     bytes += WriteLong(selection->Flags());
     bytes += WriteLong(static_cast<unsigned>(selection->Offset().x));
     bytes += WriteLong(static_cast<unsigned>(selection->Offset().y));
-    const IRect bounds = selection->OpacityBounds();
     bytes += WriteLong(static_cast<unsigned>(bounds.left));
     bytes += WriteLong(static_cast<unsigned>(bounds.top));
     bytes += WriteLong(static_cast<unsigned>(bounds.right));

@@ -20,6 +20,7 @@
 #include "document/fileformat/BaseReadWrite.h"
 #include "document/fileformat/formats/nuvel/NuvelCodecs.h"
 #include "document/fileformat/formats/nuvel/NuvelLayers.h"
+#include "document/fileformat/formats/nuvel/NuvelSnapshot.h"
 
 #include "datastorage/TileDescriptor.h"
 #include "document/MetaData.h"
@@ -106,6 +107,13 @@ public:
     long long WriteEffectInnerGlow(const shared_ptr<LayerEffect>& effect);
     long long WriteEffectColorStroke(const shared_ptr<LayerEffect>& effect);
     long long WriteEffectPerspectiveShadow(const shared_ptr<LayerEffect>& effect);
+
+    // Snapshot and document blocks: one snapshot container (exif goes to
+    // the metadata writer, profile decides whether the profile block is
+    // written), the JPEG thumbnail of a plane, the profile block.
+    long long WriteSnapshot(const SnapshotStruct& snapshot, bool exif, bool profile);
+    long long WriteThumbnail(const DataStorage::PixelPlane& plane);
+    long long WriteProfile(const SmartPtr<CMM::cProfile>& profile);
 
     size_t TileCount() const { return m_tiles.size(); }
 

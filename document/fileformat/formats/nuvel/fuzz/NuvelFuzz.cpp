@@ -22,5 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)app;
     NuvelFuzz::runOnce(data, size);
+    NuvelFuzz::runWholeFile(data, size);
     return 0;
 }

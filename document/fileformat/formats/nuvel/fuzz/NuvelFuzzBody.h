@@ -9,6 +9,7 @@
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/formats/nuvel/BlockFileStruct.h"
+#include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
 #include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
 
 #include "colorstorage/ColorExchange.h"
@@ -153,6 +154,40 @@ inline bool runOnce(const std::uint8_t* data, std::size_t size)
         return false;
     }
     return true;
+}
+
+// The whole-file loads of the format object over the bytes: the layered
+// load, the flat load, the image information and both thumbnail paths. The
+// format object turns every error into a false result; true when the
+// layered load succeeded.
+inline bool runWholeFile(const std::uint8_t* data, std::size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    FileFormatNuvel format;
+    bool loaded = false;
+    {
+        QBuffer buffer(&bytes);
+        snapshots_t snapshots;
+        loaded = format.LoadData(&buffer, snapshots, nullptr);
+    }
+    {
+        QBuffer buffer(&bytes);
+        DataStorage::PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        QImage thumbnail;
+        format.LoadPlane(&buffer, plane, profile, metadata, &thumbnail, nullptr);
+    }
+    {
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        format.GetImageInfo(&buffer, info);
+        format.GetThumbnailSizes(&buffer);
+        QImage small, large;
+        format.LoadThumbnail(&buffer, small, 128, nullptr);
+        format.LoadThumbnail(&buffer, large, 300, nullptr);
+    }
+    return loaded;
 }
 
 } // namespace NuvelFuzz

@@ -92,7 +92,9 @@ std::vector<std::pair<QString, QByteArray>> SeedDocumentsForFuzz()
 
 bool RunFuzzBody(const QByteArray& bytes)
 {
-    return NuvelFuzz::runOnce(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    NuvelFuzz::runWholeFile(data, size_t(bytes.size()));
+    return NuvelFuzz::runOnce(data, size_t(bytes.size()));
 }
 
 } // namespace

@@ -1,0 +1,304 @@
+#include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
+
+#include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/formats/SaveOptionsSettings.h"
+#include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
+#include "document/fileformat/formats/nuvel/BlockFileStruct.h"
+#include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
+#include "document/fileformat/formats/nuvel/NuvelLayers.h"
+
+#include "colorstorage/ProfileRegistry.h"
+#include "datastorage/PixelPlane.h"
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/MetaData.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+
+#include <memory>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileFormat", text);
+}
+
+// The reading side of one call: the file structure over the device and the
+// document window after the signature.
+struct OpenedDocument {
+    NuvelFileStruct file;
+    std::unique_ptr<BlockFileStruct> window;
+    explicit OpenedDocument(QIODevice* device) : file(device)
+    {
+        file.Seek(0);
+        file.ReadSignature();
+        const unsigned long long at = file.Position();
+        const unsigned long long size = file.Size();
+        window.reset(new BlockFileStruct(&file, at, size > at ? size - at : 0));
+    }
+};
+
+void setStandardValues(const shared_ptr<MetaData>& metadata, const ISize& size)
+{
+    shared_ptr<MetaDataSection>& std = metadata->rwGetSection("/STD");
+    std->SetValue("XResolution", 72.0);
+    std->SetValue("YResolution", 72.0);
+    std->SetValue("ResolutionUnit", 2);
+    std->SetValue("Width", unsigned(size.width));
+    std->SetValue("Height", unsigned(size.height));
+    metadata->rwGetSection("/TMP/FileHints")->SetValue("FileFormat", QStringLiteral("Nuvel"));
+}
+
+unsigned short bitsOf(ChannelType type)
+{
+    return static_cast<unsigned short>(8 * (type < 0 ? (1 << (-type - 1)) : type));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- save options
+
+FileSaveOptionsNuvel::FileSaveOptionsNuvel(const FileFormatBase* format, ColorSpace cs, ChannelType type,
+                                           BaseCapsFlags present, LostFeaturesFlags lost, bool withPanel)
+    : FileSaveOptionsBase(format, present, lost), colorSpace(cs), bitsPerSample(bitsOf(type))
+{
+    LoadOptions();
+    if (withPanel)
+        panel = new SaveOptionsNuvel(this);
+}
+
+FileSaveOptionsNuvel::~FileSaveOptionsNuvel()
+{
+    SaveOptions();
+}
+
+void FileSaveOptionsNuvel::LoadOptions()
+{
+    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    if (!settings)
+        return;
+    SetUsedProfile(settings->value(QStringLiteral("FileOptions/Nuvel/UsedProfile"), true).toBool());
+    SetUsedExif(settings->value(QStringLiteral("FileOptions/Nuvel/UsedExif"), true).toBool());
+    SetUsedLayers(true);
+    SetUsedNuvelSpecific(true);
+    SetUsedAlpha(true);
+}
+
+void FileSaveOptionsNuvel::SaveOptions()
+{
+    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    if (!settings)
+        return;
+    settings->setValue(QStringLiteral("FileOptions/Nuvel/UsedProfile"), bool(usedFeatures & bcProfile));
+    settings->setValue(QStringLiteral("FileOptions/Nuvel/UsedExif"), bool(usedFeatures & bcExif));
+}
+
+// ---------------------------------------------------------------- format
+
+bool FileFormatNuvel::CanLoadFile(QIODevice* device) const
+{
+    if (!device)
+        return false;
+    if (!device->isOpen() || !device->isReadable()) {
+        if (!device->open(QIODevice::ReadOnly)) {
+            SetError(ErrorKind::Generic, tr("Can not open file"));
+            return false;
+        }
+    }
+    device->seek(0);
+    if (device->peek(8) == QByteArray(reinterpret_cast<const char*>(NuvelFileStruct::Signature), 8))
+        return true;
+    SetError(ErrorKind::BadFileFormat, tr("Bad File Format"));
+    return false;
+}
+
+bool FileFormatNuvel::ReadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadData", true, [&] {
+        OpenedDocument doc(device);
+        snapshots_t loaded;
+        doc.window->ReadBlocks(loaded, progress);
+        shared_ptr<DocumentData>& current = loaded.snapshots[size_t(loaded.CurrentIndex())].document;
+        shared_ptr<MetaData> metadata = current->GetMetaData();
+        if (!metadata)
+            metadata = shared_ptr<MetaData>(new MetaData());
+        metadata.ExclusiveData();
+        setStandardValues(metadata, current->Size());
+        current->SetMetaData(metadata);
+        // Handed over only now that the whole document was read.
+        for (auto& s : loaded.snapshots)
+            snapshots.snapshots.push_back(s);
+        snapshots.current = loaded.current < 0
+            ? -1
+            : int(snapshots.snapshots.size() - loaded.snapshots.size()) + loaded.current;
+        if (loaded.metadata)
+            snapshots.metadata = loaded.metadata;
+        return true;
+    });
+}
+
+bool FileFormatNuvel::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                                shared_ptr<MetaData>& metadata, QImage* thumbnail, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadPlane", true, [&] {
+        OpenedDocument doc(device);
+        PixelPlane read;
+        ProfilePtr readProfile;
+        shared_ptr<MetaData> readMeta;
+        doc.window->ReadBlocks(read, readProfile, readMeta, thumbnail, progress);
+        if (!readProfile)
+            readProfile = ManagerCMM_Profile()->GetDefault(read.channelSet(cfColor).colorSpace());
+        if (!readMeta)
+            readMeta = shared_ptr<MetaData>(new MetaData());
+        readMeta.ExclusiveData();
+        setStandardValues(readMeta, read.size());
+        CheckMonotone(read);
+        plane = read;
+        profile = readProfile;
+        metadata = readMeta;
+        return true;
+    });
+}
+
+bool FileFormatNuvel::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadMetaInfo", false, [&] {
+        OpenedDocument doc(device);
+        const BlockFileStruct::Table table = doc.window->ReadTable();
+        doc.window->Seek(0);
+        const unsigned idx = doc.window->ReadWord();
+        const unsigned long long base = doc.window->Position();
+        size_t count = 0;
+        for (const auto& e : table)
+            count += e.tag == TAG_SNAPSHOT;
+        if (count == 0)
+            throw NuvelDamagedFile();
+        const size_t current = idx < count ? idx : 0;
+        std::unique_ptr<TilesDump> dump = doc.window->OpenTilesDump(table, base);
+        size_t n = 0;
+        for (const auto& e : table)
+            if (e.tag == TAG_SNAPSHOT && n++ == current) {
+                ProfilePtr profile;
+                shared_ptr<MetaData> read(new MetaData());
+                doc.window->OpenChild(e, base)->ReadSnapshot(*dump, profile, read);
+                metadata = read;
+                break;
+            }
+        return true;
+    });
+}
+
+bool FileFormatNuvel::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("GetImageInfo", false, [&] {
+        OpenedDocument doc(device);
+        return doc.window->GetImageInfo(info);
+    });
+}
+
+std::list<Detail::SizeT<int>> FileFormatNuvel::ReadThumbnailSizes(QIODevice* device) const
+{
+    std::list<Detail::SizeT<int>> sizes;
+    if (!CanLoadFile(device))
+        return sizes;
+    RunEntry("GetThumbnailSizes", false, [&] {
+        NuvelFileStruct file(device);
+        file.Seek(0);
+        file.ReadSignature();
+        file.ReadWord();
+        const unsigned long long at = file.Position();
+        const unsigned long long size = file.Size();
+        BlockFileStruct body(&file, at, size > at ? size - at : 0);
+        for (const ISize& s : body.GetSizesOfImages())
+            sizes.push_back(s);
+        return true;
+    });
+    return sizes;
+}
+
+bool FileFormatNuvel::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData*) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadThumbnail", false, [&] {
+        OpenedDocument doc(device);
+        return doc.window->LoadThumbnail(&image, int(std::min(size, 0x7FFFFFFFu)));
+    });
+}
+
+void FileFormatNuvel::FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,
+                                          const PixelPlane& plane) const
+{
+    FileSaveOptionsNuvel* nuvel = dynamic_cast<FileSaveOptionsNuvel*>(options.get());
+    if (!nuvel)
+        return;
+    for (const SnapshotInfo& info : snapshots.snapshots) {
+        const shared_ptr<DocumentData>& doc = info.document;
+        FileFormatBase::FinalizeSaveOptions(options, plane, doc->Profile(), doc->GetMetaData());
+        NuvelLayerVisitor visitor(info.GetActiveLayers());
+        doc->Root()->Accept(&visitor);
+        SnapshotStruct s;
+        s.rootLayer = visitor.Root();
+        s.name = info.name;
+        s.size = doc->Size();
+        s.channelSet = doc->ChannelSet();
+        s.channelType = doc->ChannelType();
+        s.profile = doc->Profile();
+        s.metadata = doc->GetMetaData();
+        s.selections = doc->Selections();
+        s.activeSelection = doc->ActiveSelection();
+        nuvel->snapshots.push_back(s);
+    }
+    nuvel->currentSnapshot = unsigned(std::max(0, snapshots.CurrentIndex()));
+    nuvel->documentMetadata = snapshots.metadata;
+}
+
+bool FileFormatNuvel::Save(const SaveOptionsPtr& options, ProgressData* progress) const
+{
+    return RunEntry("Save", true, [&] {
+        const FileSaveOptionsNuvel* o = dynamic_cast<const FileSaveOptionsNuvel*>(options.get());
+        if (!o || !o->device)
+            throw FileFormatError::writeError();
+        NuvelFileStruct file(o->device);
+        file.width = unsigned(o->plane.size().width);
+        file.height = unsigned(o->plane.size().height);
+        file.WriteSignature();
+        file.WriteWord(static_cast<unsigned short>(o->currentSnapshot));
+        std::vector<std::pair<unsigned, long long>> entries;
+        if (o->thumbnail)
+            entries.emplace_back(TAG_THUMBNAIL, file.WriteThumbnail(o->plane));
+        entries.emplace_back(TAG_COMPOSITE, file.WritePixelPlane(o->plane));
+        entries.emplace_back(TAG_META_INFO, file.WriteMetaData(o->documentMetadata, false));
+        const unsigned f = unsigned(o->presentFeatures) & unsigned(o->usedFeatures);
+        for (const SnapshotStruct& s : o->snapshots)
+            entries.emplace_back(TAG_SNAPSHOT, file.WriteSnapshot(s, (f & bcExif) != 0, (f & bcProfile) != 0));
+        if (file.TileCount() > 0)
+            entries.emplace_back(TAG_TILES, file.WriteTiles(o->codecType, progress));
+        std::vector<std::pair<unsigned, long long>> written;
+        for (const auto& e : entries)
+            if (e.second > 0 || e.first == TAG_TILES)
+                written.push_back(e);
+        file.WriteTagsTable(written);
+        return true;
+    });
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,421 @@
+// Snapshot and document blocks: the writer of a snapshot container, the
+// thumbnail and the profile, and the readers that drive a whole load.
+
+#include "document/fileformat/formats/nuvel/BlockFileStruct.h"
+#include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
+
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+
+#include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/QImageBridge.h"
+#include "colorstorage/QImageExchange.h"
+#include "datastorage/ChannelSet.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/ProgressData.h"
+#include "document/DocumentData.h"
+#include "document/LayerQueries.h"
+#include "document/MetaData.h"
+#include "document/Selection.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+// Thumbnails are stored at most this large on their longer side.
+constexpr int StoredThumbnailSide = 256;
+// A thumbnail block larger than this is not a thumbnail.
+constexpr unsigned long long MaxThumbnailBytes = 64ull << 20;
+
+template <unsigned Tag> const BlockFileStruct::TableElement* firstOf(const BlockFileStruct::Table& table)
+{
+    for (const auto& e : table)
+        if (e.tag == Tag)
+            return &e;
+    return nullptr;
+}
+
+template <unsigned Tag> size_t countOf(const BlockFileStruct::Table& table)
+{
+    return size_t(std::count_if(table.begin(), table.end(), IfTag<Tag>()));
+}
+
+template <unsigned Tag> const BlockFileStruct::TableElement* nthOf(const BlockFileStruct::Table& table, size_t n)
+{
+    for (const auto& e : table)
+        if (e.tag == Tag && n-- == 0)
+            return &e;
+    return nullptr;
+}
+
+SmartPtr<CMM::cProfile> defaultProfile(const ChannelSet& set)
+{
+    return ManagerCMM_Profile()->GetDefault(set.colorSpace());
+}
+
+int bitsOfType(int code)
+{
+    return 8 * (code < 0 ? (1 << (-code - 1)) : code);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- writing
+
+long long NuvelFileStruct::WriteSnapshot(const SnapshotStruct& s, bool exif, bool withProfile)
+{
+    const unsigned long long start = Position();
+    WriteText(s.name);
+    WriteLong(unsigned(s.size.width));
+    WriteLong(unsigned(s.size.height));
+    WriteChannelSet(s.channelSet);
+    PutChar(static_cast<unsigned char>(s.channelType & 0xFF));
+    WriteLong(s.activeSelection);
+    std::vector<std::pair<unsigned, long long>> entries;
+    const long long meta = WriteMetaData(s.metadata, exif);
+    if (meta > 0)
+        entries.emplace_back(TAG_SNAPSHOT_METADATA, meta);
+    if (withProfile && s.profile)
+        entries.emplace_back(TAG_PROFILE, WriteProfile(s.profile));
+    entries.emplace_back(TAG_LAYER_GROUP, WriteLayer(s.rootLayer));
+    for (const auto& selection : s.selections)
+        entries.emplace_back(TAG_SELECTION, WriteSelection(selection));
+    WriteTagsTable(entries);
+    return static_cast<long long>(Position() - start);
+}
+
+long long NuvelFileStruct::WriteThumbnail(const PixelPlane& plane)
+{
+    QImage image;
+    if (!ThumbnailToQImage(image, plane, StoredThumbnailSide) || image.isNull())
+        throw FileFormatError::writeError();
+    PixelPlane rgb;
+    if (!QImage2DataStorage(rgb, image.convertToFormat(QImage::Format_ARGB32), false, true))
+        throw FileFormatError::writeError();
+    FileFormatBase::UniteWithWhite(rgb);
+    return WriteJpegImage(rgb);
+}
+
+long long NuvelFileStruct::WriteProfile(const SmartPtr<CMM::cProfile>& profile)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    if (!profile || !profile->Save(buffer))
+        throw FileFormatError::writeError();
+    const QByteArray bytes = buffer.data();
+    WriteLong(unsigned(bytes.size()));
+    const int n = WriteEncoded(reinterpret_cast<const unsigned char*>(bytes.constData()), unsigned(bytes.size()));
+    return 4 + n;
+}
+
+// ---------------------------------------------------------------- reading
+
+std::unique_ptr<TilesDump> BlockFileStruct::OpenTilesDump(const Table& table, unsigned long long base)
+{
+    if (const TableElement* e = firstOf<TAG_TILES>(table))
+        return std::unique_ptr<TilesDump>(new TilesDump(OpenChild(*e, base).release(), true));
+    if (const TableElement* e = firstOf<TAG_TILES_OLD>(table))
+        return std::unique_ptr<TilesDump>(new TilesDump(OpenChild(*e, base).release(), false));
+    return std::unique_ptr<TilesDump>(new TilesDump());
+}
+
+void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress)
+{
+    const Table table = ReadTable();
+    Seek(0);
+    const unsigned idx = ReadWord();
+    const unsigned long long base = Position();
+    const size_t count = countOf<TAG_SNAPSHOT>(table);
+    if (count == 0)
+        throw NuvelDamagedFile();
+    if (progress)
+        progress->startIsolation();
+    struct IsolationEnd {
+        ProgressData* p;
+        ~IsolationEnd()
+        {
+            if (p)
+                p->endIsolation();
+        }
+    } isolationEnd { progress };
+
+    std::unique_ptr<TilesDump> dump = OpenTilesDump(table, base);
+    QImage thumbnail;
+    if (const TableElement* e = firstOf<TAG_THUMBNAIL>(table))
+        OpenChild(*e, base)->ReadThumbnail(&thumbnail, 160);
+
+    // Everything is read into a list of our own: the caller receives the
+    // snapshots only when the whole document was read.
+    snapshots_t loaded;
+    for (const auto& e : table) {
+        if (e.tag == TAG_META_INFO) {
+            shared_ptr<MetaData> metadata(new MetaData());
+            OpenChild(e, base)->ReadMetaData(*dump, metadata);
+            loaded.metadata = metadata;
+        } else if (e.tag == TAG_SNAPSHOT) {
+            if (progress)
+                progress->setComplexity(1.0 / double(count));
+            OpenChild(e, base)->ReadSnapshot(*dump, loaded, progress);
+        }
+    }
+    loaded.current = idx < loaded.snapshots.size() ? int(idx) : -1;
+    if (!thumbnail.isNull()) {
+        const shared_ptr<DocumentData>& doc = loaded.CurrentState();
+        if (doc)
+            doc->UpdateThumbnail(ttLayer, 0, thumbnail, QString());
+    }
+
+    for (auto& s : loaded.snapshots)
+        out.snapshots.push_back(s);
+    out.current = loaded.current < 0 ? -1 : int(out.snapshots.size() - loaded.snapshots.size()) + loaded.current;
+    if (loaded.metadata)
+        out.metadata = loaded.metadata;
+}
+
+void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, ProgressData* progress)
+{
+    const Table table = ReadTable();
+    Seek(0);
+    const QString name = ReadText();
+    const unsigned width = ReadLong();
+    const unsigned height = ReadLong();
+    ChannelSet set;
+    ReadChannelSet(set);
+    const int type = static_cast<signed char>(GetChar());
+    const unsigned activeSelection = ReadLong();
+    const unsigned long long base = Position();
+    if (width > MaxSide || height > MaxSide || type < -4 || type > 8)
+        throw NuvelDamagedFile();
+
+    shared_ptr<DocumentData> doc(new DocumentData());
+    doc->SetChannelSet(set);
+    doc->SetChannelType(type);
+    doc->SetSize(ISize(int(width), int(height)));
+
+    shared_ptr<MetaData> metadata(new MetaData());
+    if (const TableElement* e = firstOf<TAG_SNAPSHOT_METADATA>(table))
+        OpenChild(*e, base)->ReadMetaData(dump, metadata);
+    doc->SetMetaData(metadata);
+
+    SmartPtr<CMM::cProfile> profile;
+    const TableElement* profileEntry = firstOf<TAG_PROFILE>(table);
+    if (!profileEntry || !OpenChild(*profileEntry, base)->ReadProfile(profile) || !profile)
+        profile = defaultProfile(set);
+    doc->SetProfile(profile);
+
+    const TableElement* root = firstOf<TAG_LAYER_GROUP>(table);
+    if (!root)
+        throw NuvelDamagedFile();
+    ActiveLayers active;
+    OpenChild(*root, base)->ReadLayerGroup(dump, *doc, active, 0, progress);
+
+    unsigned previous = 0;
+    unsigned activeId = 0;
+    for (const auto& e : table) {
+        if (e.tag != TAG_SELECTION)
+            continue;
+        shared_ptr<Selection> selection(new Selection());
+        OpenChild(e, base)->ReadSelection(dump, *selection);
+        selection.ExclusiveData();
+        selection->SetId(0);
+        const unsigned id = doc->AddSelection(selection, previous, 1);
+        if (id != 0 && id == activeSelection)
+            activeId = id;
+        previous = id;
+    }
+    doc->SetActiveSelection(activeId);
+
+    SnapshotInfo info;
+    info.document = doc;
+    info.name = name;
+    if (!active.layers.empty())
+        info.SetActiveLayers(active);
+    snapshots.snapshots.push_back(info);
+}
+
+void BlockFileStruct::ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata)
+{
+    const Table table = ReadTable();
+    Seek(0);
+    ReadText();
+    ReadLong();
+    ReadLong();
+    ChannelSet set;
+    ReadChannelSet(set);
+    GetChar();
+    ReadLong();
+    const unsigned long long base = Position();
+    if (const TableElement* e = firstOf<TAG_PROFILE>(table))
+        OpenChild(*e, base)->ReadProfile(profile);
+    if (const TableElement* e = firstOf<TAG_SNAPSHOT_METADATA>(table)) {
+        shared_ptr<MetaData> read(new MetaData());
+        OpenChild(*e, base)->ReadMetaData(dump, read);
+        metadata = read;
+    }
+}
+
+void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
+    QImage* thumbnail, ProgressData* progress)
+{
+    const Table table = ReadTable();
+    const size_t count = countOf<TAG_SNAPSHOT>(table);
+    if (count == 0)
+        throw NuvelDamagedFile();
+    Seek(0);
+    const unsigned idx = ReadWord();
+    const size_t current = idx < count ? idx : 0;
+    const unsigned long long base = Position();
+    std::unique_ptr<TilesDump> dump = OpenTilesDump(table, base);
+    const TableElement* composite = firstOf<TAG_COMPOSITE>(table);
+    if (!composite)
+        throw NuvelDamagedFile();
+    PixelPlane read;
+    OpenChild(*composite, base)->ReadPixelPlane(*dump, read, progress);
+    QImage image;
+    if (thumbnail)
+        if (const TableElement* e = firstOf<TAG_THUMBNAIL>(table))
+            OpenChild(*e, base)->ReadThumbnail(&image, 160);
+    SmartPtr<CMM::cProfile> readProfile;
+    shared_ptr<MetaData> readMeta;
+    OpenChild(*nthOf<TAG_SNAPSHOT>(table, current), base)->ReadSnapshot(*dump, readProfile, readMeta);
+
+    plane = read;
+    if (readProfile)
+        profile = readProfile;
+    if (readMeta)
+        metadata = readMeta;
+    if (thumbnail && !image.isNull())
+        *thumbnail = image;
+}
+
+bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
+{
+    const Table table = ReadTable();
+    Seek(0);
+    const unsigned idx = ReadWord();
+    const unsigned long long base = Position();
+    const TableElement* stored = firstOf<TAG_THUMBNAIL>(table);
+    if (size <= StoredThumbnailSide && stored) {
+        OpenChild(*stored, base)->ReadThumbnail(image, size);
+        return true;
+    }
+    const size_t count = countOf<TAG_SNAPSHOT>(table);
+    if (count == 0)
+        return false;
+    const size_t current = idx < count ? idx : 0;
+    std::unique_ptr<TilesDump> dump = OpenTilesDump(table, base);
+    SmartPtr<CMM::cProfile> profile;
+    shared_ptr<MetaData> metadata;
+    OpenChild(*nthOf<TAG_SNAPSHOT>(table, current), base)->ReadSnapshot(*dump, profile, metadata);
+    const TableElement* composite = firstOf<TAG_COMPOSITE>(table);
+    if (!composite)
+        return false;
+    PixelPlane plane;
+    OpenChild(*composite, base)->ReadPixelPlane(*dump, plane, nullptr);
+    if (profile)
+        plane.setProfile(profile);
+    return ThumbnailToQImage(*image, plane, size);
+}
+
+bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
+{
+    const Table table = ReadTable();
+    Seek(0);
+    const unsigned idx = ReadWord();
+    const unsigned long long base = Position();
+    const TableElement* e = nthOf<TAG_SNAPSHOT>(table, idx);
+    if (!e)
+        return false;
+    return OpenChild(*e, base)->ReadSnapshotInfo(info);
+}
+
+bool BlockFileStruct::ReadSnapshotInfo(ImageInfoStruct& info)
+{
+    Seek(0);
+    ReadText();
+    info.width = int(std::min(ReadLong(), 0x7FFFFFFFu));
+    info.height = int(std::min(ReadLong(), 0x7FFFFFFFu));
+    ChannelSet set;
+    ReadChannelSet(set);
+    info.samplesPerPixel = set.count();
+    info.colorModel = int(set.colorSpace());
+    const int code = static_cast<signed char>(GetChar());
+    info.channelType = code;
+    if (code < -4)
+        return false;
+    info.bitsPerSample = code > 32 ? 0 : bitsOfType(code);
+    ReadLong();
+    return true;
+}
+
+std::vector<ISize> BlockFileStruct::GetSizesOfImages()
+{
+    std::vector<ISize> sizes;
+    const Table table = ReadTable();
+    if (const TableElement* e = firstOf<TAG_COMPOSITE>(table)) {
+        std::unique_ptr<BlockFileStruct> w = OpenChild(*e, 0);
+        w->Seek(0);
+        w->ReadLong();
+        const unsigned width = w->ReadLong();
+        const unsigned height = w->ReadLong();
+        sizes.emplace_back(int(std::min(width, 0x7FFFFFFFu)), int(std::min(height, 0x7FFFFFFFu)));
+    }
+    if (const TableElement* e = firstOf<TAG_THUMBNAIL>(table)) {
+        QImage image;
+        OpenChild(*e, 0)->ReadThumbnail(&image, StoredThumbnailSide);
+        sizes.emplace_back(image.width(), image.height());
+    }
+    return sizes;
+}
+
+void BlockFileStruct::ReadThumbnail(QImage* image, int size)
+{
+    const unsigned long long length = Size();
+    if (length == 0 || length > MaxThumbnailBytes)
+        throw NuvelDamagedFile();
+    Seek(0);
+    QByteArray bytes(int(length), '\0');
+    if (ReadBuffer(reinterpret_cast<unsigned char*>(bytes.data()), (long long)length) != (long long)length)
+        throw NuvelReadBeyond();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatJpeg jpeg;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata;
+    QImage result;
+    if (!jpeg.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr) || !ThumbnailToQImage(result, plane, size)
+        || result.isNull())
+        throw NuvelDamagedFile();
+    *image = result;
+}
+
+bool BlockFileStruct::ReadProfile(SmartPtr<CMM::cProfile>& profile)
+{
+    Seek(0);
+    const unsigned n = ReadLong();
+    // A profile never decodes to more than the block can plausibly hold.
+    if (n == 0 || n > (64u << 20))
+        return false;
+    std::vector<unsigned char> bytes(n);
+    if (ReadDecoded(bytes.data(), n) != int(n))
+        return false;
+    SmartPtr<CMM::cProfile> loaded(new CMM::cProfile());
+    if (!loaded->Load(bytes.data(), n)) {
+        profile = SmartPtr<CMM::cProfile>();
+        return false;
+    }
+    profile = loaded;
+    return true;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

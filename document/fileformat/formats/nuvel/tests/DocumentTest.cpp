@@ -1,0 +1,424 @@
+// Whole layered documents through the format object: a table of documents
+// saved and loaded again, byte-stable saves, the flat load, thumbnails and
+// damaged files that fail cleanly without handing anything over.
+
+#include "NuvelTestSupport.h"
+
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/FormatRegistry.h"
+#include "document/fileformat/formats/RegisterFormats.h"
+#include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
+#include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
+
+#include "colorstorage/ProfileRegistry.h"
+#include "datastorage/ChannelSet.h"
+#include "datastorage/PixelPlane.h"
+#include "document/DocumentData.h"
+#include "document/LayerCombiner.h"
+#include "document/LayerGroup.h"
+#include "document/MetaData.h"
+#include "document/RasterLayer.h"
+#include "document/Selection.h"
+#include "document/effects/DropShadow.h"
+#include "document/effects/Satin.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
+
+using namespace NuvelTest;
+using namespace Nuvel;
+using namespace Nuvel::Document;
+using namespace Nuvel::DataStorage;
+
+namespace {
+
+PlanePtr PlaneOfDoc(const ISize& size, uint8_t red)
+{
+    PlanePtr plane(new PixelPlane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, size,
+        PixelPlane::ProfilePtr()));
+    const uint8_t alpha = 255, green = 33;
+    plane.data()->channelWriteOnly(chRed)->fillRect(IRect(0, 0, size.width / 2 + 1, size.height), &red);
+    plane.data()->channelWriteOnly(chGreen)->fillRect(IRect(1, 1, 3, 2), &green);
+    plane.data()->channelWriteOnly(chAlpha)->fillRect(IRect(size), &alpha);
+    return plane;
+}
+
+std::vector<unsigned char> SamplesOfDoc(const DataChannel& c)
+{
+    std::vector<unsigned char> out(size_t(c.width()) * size_t(c.height()) * size_t(c.elementSize()));
+    getData(c, c.rect(), out.data(), unsigned(c.width() * c.elementSize()));
+    return out;
+}
+
+struct DocSpec {
+    const char* name;
+    int snapshots;
+    int current;
+    bool group;
+    bool effects;
+    int selections;
+    bool profile;
+    bool metadata;
+};
+
+shared_ptr<DocumentData> MakeDocState(const DocSpec& spec, int k)
+{
+    const ISize size(60 + k, 40);
+    shared_ptr<DocumentData> doc(new DocumentData());
+    doc->SetChannelSet(ChannelSet::standardChannels(csRGB, true));
+    doc->SetChannelType(ChannelType_u8);
+    doc->SetSize(size);
+    if (spec.profile)
+        doc->SetProfile(ManagerCMM_Profile()->GetDefault(csRGB));
+    shared_ptr<MetaData> meta(new MetaData());
+    if (spec.metadata) {
+        meta->rwGetSection("/NUVEL/Sub")->SetValue("Count", 10 + k);
+        meta->rwGetSection("/EXIF")->SetValue("Make", QStringLiteral("Camera"));
+    }
+    doc->SetMetaData(meta);
+
+    shared_ptr<RasterLayer> back(new RasterLayer());
+    back->SetName(QStringLiteral("Back %1").arg(k));
+    back->SetPlane(PlaneOfDoc(size, uint8_t(100 + k)));
+    shared_ptr<Layer> backLayer = back;
+    EXPECT_NE(doc->internalAddLayer(backLayer, 0, 0, imBefore), 0u);
+    if (spec.group) {
+        shared_ptr<LayerGroup> group(new LayerGroup());
+        group->SetName(QStringLiteral("Group"));
+        ChannelPtr mask(new DataChannel(ISize(20, 10), ChannelType_u8));
+        const uint8_t v = 90;
+        mask.data()->fillRect(IRect(2, 2, 5, 5), &v);
+        group->SetMask(mask);
+        shared_ptr<Layer> groupLayer = group;
+        const unsigned gid = doc->internalAddLayer(groupLayer, 0, 0, imBefore);
+        EXPECT_NE(gid, 0u);
+        shared_ptr<RasterLayer> top(new RasterLayer());
+        top->SetName(QStringLiteral("Top"));
+        top->SetPlane(PlaneOfDoc(ISize(10, 12), 7));
+        top->SetOffset(IPoint(5, -3));
+        if (spec.effects) {
+            shared_ptr<DropShadow> shadow(new DropShadow());
+            shadow->rwParams().distance = 9;
+            top->AddEffect(shadow, -1);
+            top->AddEffect(shared_ptr<LayerEffect>(new Satin()), -1);
+        }
+        shared_ptr<Layer> topLayer = top;
+        EXPECT_NE(doc->internalAddLayer(topLayer, gid, 0, imBefore), 0u);
+    }
+    unsigned previous = 0;
+    for (int i = 0; i < spec.selections; ++i) {
+        shared_ptr<Selection> sel(new Selection());
+        sel->SetName(QStringLiteral("sel %1").arg(i));
+        ChannelPtr raster(new DataChannel(size, ChannelType_u8));
+        const uint8_t v = uint8_t(50 * (i + 1));
+        raster.data()->fillRect(IRect(i, i, 10, 10), &v);
+        sel->SetRaster(raster);
+        previous = doc->AddSelection(sel, previous, 1);
+    }
+    if (spec.selections >= 2)
+        doc->SetActiveSelection(doc->Selections()[1]->Id());
+    return doc;
+}
+
+snapshots_t MakeDoc(const DocSpec& spec)
+{
+    snapshots_t list;
+    for (int k = 0; k < spec.snapshots; ++k) {
+        SnapshotInfo info;
+        info.document = MakeDocState(spec, k);
+        info.name = QStringLiteral("State %1").arg(k);
+        list.snapshots.push_back(info);
+    }
+    list.current = spec.current;
+    list.metadata = shared_ptr<MetaData>(new MetaData());
+    list.metadata->rwGetSection("/NUVEL")->SetValue("Title", QStringLiteral("doc"));
+    return list;
+}
+
+QByteArray SaveDoc(const snapshots_t& list, bool profile = true, bool exif = true, bool thumbnail = true,
+    const PixelPlane* composite = nullptr)
+{
+    FileFormatNuvel format;
+    const shared_ptr<DocumentData>& state = list.CurrentState();
+    PixelPlane plane = composite ? *composite : *PlaneOfDoc(state->Size(), 200);
+    SaveOptionsPtr options = format.CreateNativeSaveOptions(csRGB, ChannelType_u8, state->Size(),
+        format.BaseCaps(), LostFeaturesFlags());
+    options->SetUsedProfile(profile);
+    options->SetUsedExif(exif);
+    static_cast<FileSaveOptionsNuvel*>(options.get())->thumbnail = thumbnail;
+    format.FinalizeSaveOptions(options, list, plane);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    options->device = &buffer;
+    EXPECT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+    return bytes;
+}
+
+bool LoadDoc(const QByteArray& bytes, snapshots_t& out, QString* error = nullptr)
+{
+    FileFormatNuvel format;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    const bool ok = format.LoadData(&buffer, out, nullptr);
+    if (error)
+        *error = format.ErrorText();
+    return ok;
+}
+
+void ExpectSameLayerOfDoc(const Layer& a, const Layer& b)
+{
+    SCOPED_TRACE(a.Name().toStdString());
+    ASSERT_EQ(a.LayerType(), b.LayerType());
+    EXPECT_EQ(a.Name(), b.Name());
+    EXPECT_EQ(a.Offset(), b.Offset());
+    ASSERT_EQ(bool(a.Mask()), bool(b.Mask()));
+    if (a.Mask())
+        EXPECT_EQ(SamplesOfDoc(*a.Mask()), SamplesOfDoc(*b.Mask()));
+    ASSERT_EQ(a.Effects().size(), b.Effects().size());
+    for (size_t i = 0; i < a.Effects().size(); ++i)
+        EXPECT_TRUE(a.Effects()[i]->IsEqualParameters(b.Effects()[i].get()));
+    if (a.LayerType() == ltRaster) {
+        const PixelPlane& pa = *static_cast<const RasterLayer&>(a).Plane();
+        const PixelPlane& pb = *static_cast<const RasterLayer&>(b).Plane();
+        ASSERT_EQ(pa.size(), pb.size());
+        for (Channel c : pa.channelSet(cfAll))
+            EXPECT_EQ(SamplesOfDoc(*pa.channelReadOnly(c)), SamplesOfDoc(*pb.channelReadOnly(c)));
+    }
+    if (a.LayerType() == ltGroup) {
+        const auto& ca = static_cast<const LayerGroup&>(a).Children();
+        const auto& cb = static_cast<const LayerGroup&>(b).Children();
+        ASSERT_EQ(ca.size(), cb.size());
+        for (size_t i = 0; i < ca.size(); ++i)
+            ExpectSameLayerOfDoc(*ca[i], *cb[i]);
+    }
+}
+
+const DocSpec DocTable[] = {
+    { "one raster layer", 1, 0, false, false, 0, true, false },
+    { "group, mask, effects, metadata", 1, 0, true, true, 0, true, true },
+    { "three snapshots, last current", 3, -1, true, true, 3, true, true },
+    { "two snapshots, first current, no profile", 2, 0, true, false, 2, false, true },
+};
+
+} // namespace
+
+TEST(NuvelDocument, SaveThenLoadGivesTheSameDocument)
+{
+    for (const DocSpec& spec : DocTable) {
+        SCOPED_TRACE(spec.name);
+        const snapshots_t saved = MakeDoc(spec);
+        const QByteArray bytes = SaveDoc(saved);
+        snapshots_t loaded;
+        QString error;
+        ASSERT_TRUE(LoadDoc(bytes, loaded, &error)) << error.toStdString();
+        ASSERT_EQ(loaded.snapshots.size(), saved.snapshots.size());
+        EXPECT_EQ(loaded.CurrentIndex(), saved.CurrentIndex());
+        ASSERT_TRUE(loaded.metadata);
+        EXPECT_EQ(loaded.metadata->GetSection("/NUVEL")->GetValue("Title").toString(), QStringLiteral("doc"));
+        for (size_t k = 0; k < saved.snapshots.size(); ++k) {
+            const DocumentData& a = *saved.snapshots[k].document;
+            const DocumentData& b = *loaded.snapshots[k].document;
+            EXPECT_EQ(loaded.snapshots[k].name, saved.snapshots[k].name);
+            EXPECT_EQ(b.Size(), a.Size());
+            EXPECT_TRUE(b.ChannelSet() == a.ChannelSet());
+            EXPECT_EQ(b.ChannelType(), a.ChannelType());
+            // A document without profile comes back with the default one.
+            ASSERT_TRUE(b.Profile());
+            EXPECT_TRUE(b.Profile() == ManagerCMM_Profile()->GetDefault(csRGB) || spec.profile);
+            if (spec.metadata)
+                EXPECT_EQ(b.GetMetaData()->GetSection("/NUVEL/Sub")->GetValue("Count").toInt(), 10 + int(k));
+            ExpectSameLayerOfDoc(*a.Root(), *b.Root());
+            ASSERT_EQ(b.Selections().size(), a.Selections().size());
+            for (size_t i = 0; i < a.Selections().size(); ++i) {
+                EXPECT_EQ(b.Selections()[i]->Name(), a.Selections()[i]->Name());
+                EXPECT_EQ(SamplesOfDoc(*b.Selections()[i]->Raster()), SamplesOfDoc(*a.Selections()[i]->Raster()));
+            }
+            if (a.Selections().size() >= 2)
+                EXPECT_EQ(b.ActiveSelection(), b.Selections()[1]->Id());
+        }
+        // The current state carries the file's standard values.
+        const shared_ptr<MetaData>& meta = loaded.CurrentState()->GetMetaData();
+        EXPECT_EQ(meta->GetSection("/STD")->GetValue("XResolution").toDouble(), 72.0);
+        EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width").toUInt(), unsigned(saved.CurrentState()->Size().width));
+        EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("Nuvel"));
+    }
+}
+
+TEST(NuvelDocument, TwoSavesAreByteIdentical)
+{
+    for (const DocSpec& spec : DocTable) {
+        SCOPED_TRACE(spec.name);
+        const snapshots_t doc = MakeDoc(spec);
+        const QByteArray first = SaveDoc(doc), second = SaveDoc(doc);
+        ASSERT_EQ(first.size(), second.size());
+        int at = 0;
+        while (at < first.size() && first[at] == second[at])
+            ++at;
+        EXPECT_EQ(at, first.size()) << "first difference at byte " << at << " of " << first.size() << ": "
+                                      << first.mid(std::max(0, at - 24), 48).toHex().toStdString() << " / "
+                                      << second.mid(std::max(0, at - 24), 48).toHex().toStdString();
+    }
+}
+
+TEST(NuvelDocument, ExifAndProfileOptionsDecideWhatIsWritten)
+{
+    const snapshots_t saved = MakeDoc(DocTable[1]);
+    snapshots_t loaded;
+    ASSERT_TRUE(LoadDoc(SaveDoc(saved, false, false), loaded));
+    const DocumentData& b = *loaded.snapshots[0].document;
+    EXPECT_TRUE(b.Profile() == ManagerCMM_Profile()->GetDefault(csRGB));
+    EXPECT_FALSE(b.MetaData_IsExistSection("/EXIF"));
+    EXPECT_TRUE(b.MetaData_IsExistSection("/NUVEL/Sub"));
+
+    snapshots_t withExif;
+    ASSERT_TRUE(LoadDoc(SaveDoc(saved, true, true), withExif));
+    EXPECT_TRUE(withExif.snapshots[0].document->MetaData_IsExistSection("/EXIF"));
+}
+
+TEST(NuvelDocument, FlatLoadGivesTheCompositeAndTheCurrentProfile)
+{
+    const PlanePtr composite = PlaneOfDoc(ISize(61, 40), 222);
+    const QByteArray bytes = SaveDoc(MakeDoc(DocTable[3]), false, true, true, composite.get());
+    FileFormatNuvel format;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata;
+    QImage thumbnail;
+    ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, &thumbnail, nullptr));
+    ASSERT_EQ(plane.size(), composite->size());
+    EXPECT_EQ(SamplesOfDoc(*plane.channelReadOnly(chRed)), SamplesOfDoc(*composite->channelReadOnly(chRed)));
+    EXPECT_TRUE(profile == ManagerCMM_Profile()->GetDefault(csRGB));
+    ASSERT_TRUE(metadata);
+    EXPECT_EQ(metadata->GetSection("/NUVEL/Sub")->GetValue("Count").toInt(), 10);
+    EXPECT_FALSE(thumbnail.isNull());
+
+    ImageInfoStruct info;
+    ASSERT_TRUE(format.GetImageInfo(&buffer, info));
+    EXPECT_EQ(info.width, 60);
+    EXPECT_EQ(info.bitsPerSample, 8);
+    EXPECT_EQ(info.channelType, -1);
+}
+
+TEST(NuvelDocument, ThumbnailIsStoredAtMost256AndRenderedBeyond)
+{
+    const PlanePtr composite = PlaneOfDoc(ISize(1000, 500), 10);
+    struct Case {
+        bool stored;
+        size_t sizes;
+    };
+    for (const Case c : { Case { true, 2 }, Case { false, 1 } }) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray bytes = SaveDoc(MakeDoc(DocTable[0]), true, true, c.stored, composite.get());
+        FileFormatNuvel format;
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        const auto sizes = format.GetThumbnailSizes(&buffer);
+        ASSERT_EQ(sizes.size(), c.sizes);
+        EXPECT_EQ(sizes.front().width, 1000);
+        if (c.stored) {
+            EXPECT_EQ(sizes.back().width, 256);
+            EXPECT_EQ(sizes.back().height, 128);
+        }
+        for (unsigned size : { 256u, 257u }) {
+            QImage image;
+            ASSERT_TRUE(format.LoadThumbnail(&buffer, image, size, nullptr));
+            EXPECT_EQ(image.width(), int(size));
+        }
+    }
+}
+
+TEST(NuvelDocument, DamagedFilesFailCleanlyAndHandNothingOver)
+{
+    const QByteArray good = SaveDoc(MakeDoc(DocTable[2]));
+    // A placeholder already in the list stays the only entry.
+    const auto checkRefused = [](const QByteArray& bad, const char* what) -> QString {
+        SCOPED_TRACE(what);
+        snapshots_t out;
+        SnapshotInfo before;
+        before.name = QStringLiteral("kept");
+        out.snapshots.push_back(before);
+        out.current = 0;
+        QString error;
+        EXPECT_FALSE(LoadDoc(bad, out, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(out.snapshots.size(), 1u);
+        EXPECT_EQ(out.snapshots.front().name, QStringLiteral("kept"));
+        EXPECT_EQ(out.current, 0);
+        return error;
+    };
+    // Directory cut off.
+    const QString cut = checkRefused(good.left(good.size() - 3), "truncated");
+    EXPECT_TRUE(cut == QStringLiteral("CRC error!") || cut == QStringLiteral("Read beyond of file!")
+        || cut == QStringLiteral("Invalid block size!") || cut == QStringLiteral("Damaged file!"))
+        << cut.toStdString();
+    // A byte flipped in the middle of the last snapshot's blocks: either the
+    // block itself or a directory around it is refused.
+    for (int at : { good.size() / 2, good.size() * 3 / 4, good.size() - 40 }) {
+        QByteArray bad = good;
+        bad[at] = char(bad[at] ^ 0xFF);
+        snapshots_t out;
+        if (!LoadDoc(bad, out))
+            EXPECT_TRUE(out.snapshots.empty());
+    }
+    // Not a document at all.
+    FileFormatNuvel format;
+    QByteArray shortFile("Nuvel\r\n");
+    QBuffer buffer(&shortFile);
+    EXPECT_FALSE(format.CanLoadFile(&buffer));
+    EXPECT_EQ(format.ErrorText(), QStringLiteral("Bad File Format"));
+    EXPECT_EQ(buffer.pos(), 0);
+}
+
+TEST(NuvelDocument, CurrentIndexBeyondTheSnapshotsMeansTheLast)
+{
+    QByteArray bytes = SaveDoc(MakeDoc(DocTable[3]));
+    bytes[8] = 5; // the u16 current index right after the signature
+    snapshots_t loaded;
+    ASSERT_TRUE(LoadDoc(bytes, loaded));
+    EXPECT_EQ(loaded.snapshots.size(), 2u);
+    EXPECT_EQ(loaded.current, -1);
+    EXPECT_EQ(loaded.CurrentIndex(), 1);
+}
+
+TEST(NuvelDocument, OptionsPanelShowsTheDepthAndReportsLostFeatures)
+{
+    FileFormatNuvel format;
+    FileSaveOptionsNuvel options(&format, csLab, ChannelType_u16, BaseCapsFlags(bcAlpha | bcProfile),
+        LostFeaturesFlags(), false);
+    options.SetUsedProfile(true);
+    options.SetUsedExif(true);
+    SaveOptionsNuvel panel(&options);
+    QLabel* label = panel.findChild<QLabel*>(QStringLiteral("label"));
+    QCheckBox* profile = panel.findChild<QCheckBox*>(QStringLiteral("chProfile"));
+    QCheckBox* exif = panel.findChild<QCheckBox*>(QStringLiteral("chExif"));
+    ASSERT_TRUE(label && profile && exif);
+    EXPECT_EQ(label->text(), QStringLiteral("CIE Lab 16 (Alpha)"));
+    EXPECT_TRUE(profile->isEnabled());
+    EXPECT_TRUE(profile->isChecked());
+    // No EXIF in the data: the box cannot be chosen.
+    EXPECT_FALSE(exif->isEnabled());
+    EXPECT_FALSE(exif->isChecked());
+
+    std::vector<int> announced;
+    QObject::connect(&panel, &SaveOptionsNuvel::Attention, [&](int lost) { announced.push_back(lost); });
+    profile->click();
+    profile->click();
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_TRUE(announced[0] & lfProfile);
+    EXPECT_FALSE(announced[1] & lfProfile);
+    EXPECT_TRUE(profile->icon().isNull());
+    EXPECT_TRUE(options.usedFeatures & bcProfile);
+}
+
+TEST(NuvelDocument, FormatIsRegisteredButNotOffered)
+{
+    RegisterImageFormats();
+    std::unique_ptr<FileFormatBase> format(CreateFormat(ftNuvel));
+    ASSERT_TRUE(format);
+    EXPECT_STREQ(format->Extension(), "nuvel");
+    EXPECT_FALSE(enabledNuvel());
+}
