@@ -110,7 +110,7 @@ TEST_F(Registry, AManagerWithNothingRegisteredSaysWhy)
     struct Restore {
         ~Restore() { RegisterImageFormats(); }
     } restore;
-    for (eFileType type : {ftPNG, ftJPEG, ftBMP, ftHDR, ftTIFF, ftPSD, ftPSB})
+    for (eFileType type : {ftPNG, ftJPEG, ftBMP, ftHDR, ftTIFF, ftPSD, ftPSB, ftNuvel})
         RegisterFormat(type, nullptr);
     ASSERT_FALSE(AnyFormatRegistered());
 
