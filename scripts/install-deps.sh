@@ -20,7 +20,7 @@ PACKAGES=(
   # references that tests compare against (never linked into the product)
   liblcms2-dev liblcms2-utils icc-profiles-free colord-data
   imagemagick libimage-exiftool-perl python3-numpy python3-opencv unzip libjpeg-turbo-progs pngcheck
-  libtiff-tools python3-tifffile python3-scipy
+  libtiff-tools python3-tifffile python3-scipy python3-psd-tools
   # the share tests' independent OAuth signer and test certificate authority
   python3-oauthlib openssl
 )
