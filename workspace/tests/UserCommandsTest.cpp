@@ -160,6 +160,7 @@ struct CmdFixture : ::testing::Test {
         shared_ptr<Layer> la = rasterCmds(QStringLiteral("Layer 1"), 200, 255, IRect(0, 0, 40, 30));
         shared_ptr<Layer> lg(new LayerGroup);
         lg->SetName(QStringLiteral("Group 1"));
+        lg->SetBlendChannels(rgbaCmds());
         lg->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
         shared_ptr<Layer> lc = rasterCmds(QStringLiteral("Layer 2"), 20, 128, IRect(10, 10, 30, 30));
         shared_ptr<Layer> lb = rasterCmds(QStringLiteral("Background"), 90, 255, IRect(kCmdSize));
@@ -750,6 +751,531 @@ TEST_P(CommandTable, Runs)
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandTable, ::testing::Range(0, int(commandCasesCmds().size())),
     [](const ::testing::TestParamInfo<int>& info) { return std::string(commandCasesCmds()[size_t(info.param)].name); });
+
+// ---- toggles folding into the history
+
+TEST_F(CmdFixture, HideShowHideFoldsIntoOneState)
+{
+    prepare([&] {
+        for (unsigned id = 5; id <= 26; ++id) {
+            shared_ptr<Layer> extra = rasterCmds(QStringLiteral("Extra"), 1, 255, IRect(0, 0, 2, 2));
+            (void)id;
+            ws->internalAddLayer(extra, false, 0, 0, imAfter);
+        }
+    });
+    ASSERT_TRUE(doc().GetLayer(26));
+    const Doc before = ws->Document();
+    const size_t start = entries();
+    UC::SetLayersCommonVisible(ws.get(), setOf({26}), false, QString());
+    EXPECT_EQ(entries(), start + 1);
+    EXPECT_EQ(currentName(), QStringLiteral("Hide Layer{UT}1aLayerVisible"));
+    const Doc hidden = ws->Document();
+    EXPECT_FALSE(layer(26).IsCommonVisible());
+
+    UC::SetLayersCommonVisible(ws.get(), setOf({26}), true, QString());
+    EXPECT_EQ(ws->Document(), before) << "showing returns to the state before the hide";
+    EXPECT_TRUE(layer(26).IsCommonVisible());
+    UC::SetLayersCommonVisible(ws.get(), setOf({26}), false, QString());
+    EXPECT_EQ(ws->Document(), hidden) << "hiding again returns to the hidden state";
+    UC::SetLayersCommonVisible(ws.get(), setOf({26}), true, QString());
+    UC::SetLayersCommonVisible(ws.get(), setOf({26}), false, QString());
+    EXPECT_EQ(ws->Document(), hidden);
+    EXPECT_EQ(entries(), start + 1) << "five clicks, one history state";
+}
+
+TEST_F(CmdFixture, EachToggleFoldsBackWithoutNewState)
+{
+    prepare([&] {
+        ws->SetLayerMask(a, channelCmds(kCmdSize, 7), IPoint(), false);
+        ws->AddLayerEffect(a, shared_ptr<LayerEffect>(new DropShadow), -1);
+    });
+    struct Toggle {
+        const char* name;
+        std::function<void(bool)> run;
+    };
+    ActiveLayers effect;
+    effect.SetActiveEffect(a, 0);
+    const std::vector<Toggle> toggles = {
+        {"selection lock", [&](bool on) { UC::SetSelectionLocked(ws.get(), s, on); }},
+        {"layer lock", [&](bool on) { UC::SetLayerLock(ws.get(), setOf({a}), LayerLocks(0x4), on ? 1 : 0); }},
+        {"mask disabled", [&](bool on) { UC::SetLayerMaskDisabled(ws.get(), setOf({a}), on); }},
+        {"mask linked", [&](bool on) { UC::SetLayerMaskLinked(ws.get(), setOf({a}), !on); }},
+        {"effect disabled", [&](bool on) { UC::SetLayerEffectDisabled(ws.get(), effect, on); }},
+        {"all effects", [&](bool on) { UC::SetLayersAllEffectsDisabled(ws.get(), setOf({a}), on); }},
+    };
+    prepare([&] { ws->SetLayerMaskLinked(a, true); });
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.name);
+        ws->ClearRestoreDocumentState();
+        const Doc before = ws->Document();
+        const QByteArray digest = digestCmds(doc());
+        const size_t start = entries();
+        t.run(true);
+        EXPECT_EQ(entries(), start + 1);
+        EXPECT_NE(digestCmds(doc()), digest);
+        t.run(false);
+        EXPECT_EQ(ws->Document(), before) << "back to the state before the toggle";
+        EXPECT_EQ(digestCmds(doc()), digest);
+        t.run(true);
+        EXPECT_EQ(entries(), start + 1) << "no state added by the repeated toggles";
+        t.run(false);
+        // A fresh start for the next toggle: the history has the toggled
+        // state as a redo step, which the next command drops.
+    }
+}
+
+TEST_F(CmdFixture, TogglesOfDifferentObjectsDoNotFold)
+{
+    const size_t start = entries();
+    UC::SetLayersCommonVisible(ws.get(), setOf({a}), false, QString());
+    UC::SetLayersCommonVisible(ws.get(), setOf({b}), false, QString());
+    UC::SetLayersCommonVisible(ws.get(), setOf({a}), true, QString());
+    EXPECT_EQ(entries(), start + 3) << "a toggle of another layer ends the folding";
+    EXPECT_TRUE(layer(a).IsCommonVisible());
+    EXPECT_FALSE(layer(b).IsCommonVisible());
+}
+
+TEST_F(CmdFixture, MaskDisableComparesTheWholeBlendSet)
+{
+    prepare([&] {
+        ws->SetLayerMask(a, channelCmds(kCmdSize, 7), IPoint(), false);
+    });
+    const Doc before = ws->Document();
+    UC::SetLayerMaskDisabled(ws.get(), setOf({a}), true);
+    const size_t afterDisable = entries();
+    // Change another blend channel in between (same tag is kept by nobody).
+    ChannelSet noRed = layer(a).BlendChannels();
+    noRed.remove(DataStorage::chRed);
+    noRed.add(DataStorage::chMask);
+    prepare([&] { ws->SetLayerBlendChannels(a, noRed); });
+    UC::SetLayerMaskDisabled(ws.get(), setOf({a}), true);
+    EXPECT_EQ(entries(), afterDisable + 2) << "a state whose other channels differ is never the wanted one";
+    EXPECT_FALSE(layer(a).BlendChannels().has(DataStorage::chMask));
+    EXPECT_FALSE(layer(a).BlendChannels().has(DataStorage::chRed));
+    EXPECT_NE(ws->Document(), before);
+}
+
+// ---- the flags that tell menus which commands apply
+
+TEST_F(CmdFixture, CommonVisibleFlags)
+{
+    prepare([&] { ws->SetLayerCommonVisible(b, false); });
+    EXPECT_EQ(UC::CommonVisibleFlags(ws.get(), setOf({a, b})), 0x3u);
+    EXPECT_EQ(UC::CommonVisibleFlags(ws.get(), setOf({a})), 0x2u);
+    EXPECT_EQ(UC::CommonVisibleFlags(ws.get(), setOf({b})), 0x1u);
+    EXPECT_EQ(UC::CommonVisibleFlags(ws.get(), setOf({})), 0x0u);
+    EXPECT_EQ(UC::CommonVisibleFlags(nullptr, setOf({a})), 0x0u);
+}
+
+TEST_F(CmdFixture, ArrangeLayersFlags)
+{
+    const struct {
+        std::vector<unsigned> ids;
+        unsigned flags;
+    } cases[] = {
+        {{1}, 0xC},       // front-most
+        {{2}, 0xF},       // middle
+        {{4}, 0x3},       // last
+        {{1, 4}, 0x9},    // not adjacent
+        {{1, 2}, 0xC},    // adjacent run at the front
+        {{2, 4}, 0x3},    // adjacent run at the back
+        {{1, 2, 4}, 0x0}, // the whole group
+        {{3}, 0x0},       // the only child of its group
+        {{1, 3}, 0x0},    // not all in one group
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::PrintToString(k.ids));
+        EXPECT_EQ(UC::ArrangeLayersFlags(ws.get(), setOf(k.ids)), k.flags);
+    }
+}
+
+TEST_F(CmdFixture, MergeFlags)
+{
+    EXPECT_EQ(UC::MergeFlags(ws.get(), setOf({a})), 0x8u) << "all visible: merge all only";
+    EXPECT_EQ(UC::MergeFlags(ws.get(), setOf({g})), 0x9u) << "a single visible group";
+    EXPECT_EQ(UC::MergeFlags(ws.get(), setOf({a, b})), 0x2u) << "whole-document bits only for one id";
+    prepare([&] { ws->SetLayerCommonVisible(b, false); });
+    EXPECT_EQ(UC::MergeFlags(ws.get(), setOf({a})), 0xCu) << "hidden and visible: merge visible too";
+    EXPECT_EQ(UC::MergeFlags(ws.get(), setOf({a, b})), 0x2u) << "two active, one visible";
+    EXPECT_EQ(UC::MergeFlags(ws.get(), setOf({b})), 0xCu) << "a hidden layer alone";
+    EXPECT_EQ(UC::MergeFlags(ws.get(), setOf({})), 0u);
+    EXPECT_EQ(UC::MergeFlags(nullptr, setOf({a})), 0u);
+}
+
+TEST(UserCommandsAlone, MergeFlagsOfOnlyLayerIsZero)
+{
+    SmartPtr<WorkSpace> ws(new WorkSpace);
+    Doc doc(new DocumentData);
+    doc->SetSize(kCmdSize);
+    doc->SetChannelSet(rgbaCmds());
+    shared_ptr<Layer> only = rasterCmds(QStringLiteral("Only"), 1, 255, IRect(kCmdSize));
+    const unsigned id = doc->internalAddLayer(only, 0, 0, imAfter);
+    snapshots_t snaps;
+    snaps.snapshots.push_back(SnapshotInfo{doc, QString()});
+    ws->SetDocuments(snaps, QStringLiteral("One"), true);
+    EXPECT_EQ(UC::MergeFlags(ws.get(), CmdFixture::setOf({id})), 0u);
+    EXPECT_FALSE(UC::CanDelete(ws.get(), CmdFixture::setOf({id}), UC::DeleteLayers)) << "the only layer";
+}
+
+TEST_F(CmdFixture, CanDelete)
+{
+    EXPECT_FALSE(UC::CanDelete(ws.get(), setOf({a, g, b}), UC::DeleteLayers)) << "every top-level layer";
+    EXPECT_TRUE(UC::CanDelete(ws.get(), setOf({a, g}), UC::DeleteLayers)) << "all but one";
+    EXPECT_TRUE(UC::CanDelete(ws.get(), setOf({c}), UC::DeleteLayers));
+    EXPECT_FALSE(UC::CanDelete(ws.get(), setOf({a}), UC::DeleteMask)) << "no mask";
+    EXPECT_FALSE(UC::CanDelete(ws.get(), setOf({a}), UC::DeleteEffects)) << "no effects";
+    EXPECT_FALSE(UC::CanDelete(ws.get(), setOf({a}), UC::DeleteUngroup)) << "not a group";
+    EXPECT_TRUE(UC::CanDelete(ws.get(), setOf({g}), UC::DeleteUngroup));
+    EXPECT_FALSE(UC::CanDelete(ws.get(), setOf({}), UC::DeleteLayers));
+
+    prepare([&] { ws->SetLayerLocks(c, LayerLocks(0x10)); });
+    EXPECT_FALSE(UC::CanDelete(ws.get(), setOf({g}), UC::DeleteLayers)) << "a group holding a locked layer";
+    EXPECT_FALSE(UC::CanDelete(ws.get(), setOf({c}), UC::DeleteLayers));
+    EXPECT_TRUE(UC::CanDelete(ws.get(), setOf({a}), UC::DeleteLayers));
+
+    prepare([&] { ws->SetLayerMask(a, channelCmds(kCmdSize, 1), IPoint(), false); });
+    EXPECT_TRUE(UC::CanDelete(ws.get(), setOf({a}), UC::DeleteMask));
+    ActiveLayers mask = setOf({a});
+    mask.maskActive = 1;
+    EXPECT_TRUE(UC::CanDelete(ws.get(), mask, UC::DeleteActiveTarget));
+    prepare([&] { ws->SetLayerLocks(a, LayerLocks(0x10)); });
+    EXPECT_FALSE(UC::CanDelete(ws.get(), setOf({a}), UC::DeleteMask)) << "all data locked";
+    EXPECT_FALSE(UC::CanDelete(ws.get(), mask, UC::DeleteActiveTarget));
+}
+
+TEST_F(CmdFixture, CanDeleteOfEmptyGroupUngroupButDeleteDoesNothing)
+{
+    prepare([&] { ws->RemoveLayer(c, true); });
+    EXPECT_TRUE(UC::CanDelete(ws.get(), setOf({g}), UC::DeleteUngroup));
+    const QByteArray before = digestCmds(doc());
+    const size_t start = entries();
+    UC::Delete(ws.get(), setOf({g}), false, UC::DeleteUngroup);
+    EXPECT_EQ(digestCmds(doc()), before);
+    EXPECT_EQ(entries(), start);
+}
+
+TEST_F(CmdFixture, NothingCopiedOrDeletedInsideTransactionOrIsolationGroup)
+{
+    ws->BeginTransaction(QStringLiteral("open"), QString(), BusyEdit);
+    EXPECT_FALSE(UC::CanDelete(ws.get(), setOf({a}), UC::DeleteLayers));
+    ws->Rollback();
+    const unsigned group =
+        ws->CreateIsolationGroup(QStringLiteral("Tool"), QString(), "TOOL_X", UndoRedo::KeepStates);
+    EXPECT_FALSE(UC::CanDelete(ws.get(), setOf({a}), UC::DeleteLayers));
+    const QByteArray before = digestCmds(doc());
+    UC::Duplicate(ws.get(), ws->Document(), setOf({a}), IPoint(), QString(), QString());
+    EXPECT_EQ(digestCmds(doc()), before);
+    ws->EndIsolationGroup(group, false);
+    EXPECT_TRUE(UC::CanDelete(ws.get(), setOf({a}), UC::DeleteLayers));
+}
+
+UC::eGroupAnswer g_answerCmds = UC::GroupCancel;
+int g_askedCmds = 0;
+QString g_askedNameCmds;
+
+UC::eGroupAnswer answerCmds(const QString& name)
+{
+    ++g_askedCmds;
+    g_askedNameCmds = name;
+    return g_answerCmds;
+}
+
+TEST_F(CmdFixture, DeleteOfGroupAsksAndFollowsTheAnswer)
+{
+    UC::GroupQuestionFn old = UC::SetGroupQuestion(&answerCmds);
+    select({g});
+    const struct {
+        UC::eGroupAnswer answer;
+        std::vector<unsigned> rootAfter;
+        bool recorded;
+    } cases[] = {
+        {UC::GroupCancel, {1, 2, 4}, false},
+        {UC::GroupAndContents, {1, 4}, true},
+        {UC::GroupOnly, {1, 3, 4}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(int(k.answer));
+        g_answerCmds = k.answer;
+        g_askedCmds = 0;
+        const int start = ws->UndoTree().ActiveGroup()->position;
+        UC::Delete(ws.get(), setOf({g}), false, UC::DeleteLayers);
+        EXPECT_EQ(g_askedCmds, 1);
+        EXPECT_EQ(g_askedNameCmds, QStringLiteral("Group 1"));
+        EXPECT_EQ(childIdsCmds(root()), k.rootAfter);
+        EXPECT_EQ(ws->UndoTree().ActiveGroup()->position, start + (k.recorded ? 1 : 0));
+        if (k.recorded) {
+            EXPECT_EQ(currentName(), QStringLiteral("Remove Layer"));
+            ws->Undo();
+        }
+        select({g});
+    }
+    // An empty group goes without a question.
+    prepare([&] { ws->RemoveLayer(c, true); });
+    g_askedCmds = 0;
+    UC::Delete(ws.get(), setOf({g}), false, UC::DeleteLayers);
+    EXPECT_EQ(g_askedCmds, 0);
+    EXPECT_EQ(childIdsCmds(root()), (std::vector<unsigned>{a, b}));
+    UC::SetGroupQuestion(old);
+}
+
+TEST_F(CmdFixture, ClipboardFlags)
+{
+    EXPECT_EQ(UC::ClipboardFlags(ws.get()), 0xFu & 0x7u) << "raster layer with a selection: cut, copy, merged";
+    prepare([&] { ws->SetLayerLocks(a, LayerLocks(0x10)); });
+    EXPECT_EQ(UC::ClipboardFlags(ws.get()), 0x6u) << "never cut for a fully locked layer";
+    prepare([&] { ws->SetLayerLocks(a, LayerLocks(0x4)); });
+    EXPECT_EQ(UC::ClipboardFlags(ws.get()), 0x6u) << "transparency locked, colour target";
+    prepare([&] { ws->SetLayerLocks(a, LayerLocks(0)); });
+    select({g});
+    EXPECT_EQ(UC::ClipboardFlags(ws.get()), 0x6u) << "a group: copy only";
+    select({a});
+    prepare([&] { ws->SetLayerCommonVisible(a, false); });
+    EXPECT_EQ(UC::ClipboardFlags(ws.get()), 0u) << "no visible active layer";
+    prepare([&] { ws->SetLayerCommonVisible(a, true); });
+    UC::Deselect(ws.get());
+    EXPECT_EQ(UC::ClipboardFlags(ws.get()), 0u) << "no selection";
+    UC::Reselect(ws.get());
+    prepare([&] { ws->SetWorkingChannels(ChannelSet(1, DataStorage::chSelection)); });
+    EXPECT_EQ(UC::ClipboardFlags(ws.get()), 0x2u) << "the selection is the working target";
+    EXPECT_EQ(UC::ClipboardFlags(nullptr), 0u);
+}
+
+// ---- selection merges that grow the raster
+
+TEST_F(CmdFixture, IncludeAlphaGrowsSelectionToTheUnion)
+{
+    // A layer whose alpha (255 over its (10, 10)-(30, 30)) lies at (50, 40):
+    // it reaches past the document, so the union is larger than the
+    // selection raster.
+    unsigned outside = 0;
+    prepare([&] {
+        shared_ptr<Layer> l = rasterCmds(QStringLiteral("Outside"), 50, 255, IRect(10, 10, 30, 30));
+        l->SetOffset(IPoint(50, 40));
+        outside = ws->internalAddLayer(l, false, 0, 0, imBefore);
+    });
+    const Selection* sel = selection(s);
+    const IRect oldRect(sel->Offset(), sel->Raster()->size());
+    const QByteArray before = digestCmds(doc());
+    UC::ApplyAlphaToSelection(ws.get(), setOf({outside}), UC::SelectionInclude);
+    sel = selection(s);
+    EXPECT_EQ(currentName(), QStringLiteral("Include Alpha to Selection"));
+    const IRect newRect(sel->Offset(), sel->Raster()->size());
+    EXPECT_EQ(newRect, oldRect | IRect(60, 50, 80, 70)) << "grown to the union of both";
+    EXPECT_EQ(docAtCmds(*sel->Raster(), sel->Offset(), 9, 9), 255) << "old content at the same place";
+    EXPECT_EQ(docAtCmds(*sel->Raster(), sel->Offset(), 30, 30), 0);
+    EXPECT_EQ(docAtCmds(*sel->Raster(), sel->Offset(), 70, 60), 255) << "the layer's alpha outside the document";
+    ws->Undo();
+    EXPECT_EQ(digestCmds(doc()), before) << "raster and offset come back together";
+
+    UC::ApplyAlphaToSelection(ws.get(), setOf({outside}), UC::SelectionExclude);
+    sel = selection(s);
+    EXPECT_EQ(IRect(sel->Offset(), sel->Raster()->size()), oldRect) << "exclude never grows";
+}
+
+TEST_F(CmdFixture, SelectAllOfSoftSelectionEndsFullySelected)
+{
+    prepare([&] { ws->SetSelectionRaster(s, channelCmds(kCmdSize, 40, IRect(0, 0, 8, 8), 200)); });
+    UC::SelectAll(ws.get());
+    const Selection* sel = selection(ws->ActiveSelection());
+    uint8_t v = 0;
+    EXPECT_TRUE(sel->Raster()->isMonotone(&v));
+    EXPECT_EQ(v, 255);
+}
+
+TEST_F(CmdFixture, ReselectWithoutLastSelectionDeselects)
+{
+    ASSERT_EQ(ws->LastActiveSelection(), 0u);
+    UC::Reselect(ws.get());
+    EXPECT_EQ(ws->ActiveSelection(), 0u);
+}
+
+// ---- filling channels of other sample types
+
+TEST(UserCommandsAlone, ClearChannelsWritesFullValueOfEachSampleType)
+{
+    for (int type : {-1, -2, -3}) {
+        SCOPED_TRACE(type);
+        SmartPtr<WorkSpace> ws(new WorkSpace);
+        Doc doc(new DocumentData);
+        doc->SetSize(ISize(20, 10));
+        doc->SetChannelSet(rgbaCmds());
+        doc->SetChannelType(type);
+        RasterLayer* raster = new RasterLayer;
+        raster->SetPlane(PlanePtr(new PixelPlane(rgbaCmds(), type, ISize(20, 10), PixelPlane::ProfilePtr())));
+        raster->SetBlendChannels(rgbaCmds());
+        raster->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
+        shared_ptr<Layer> layer(raster);
+        const unsigned id = doc->internalAddLayer(layer, 0, 0, imAfter);
+        snapshots_t snaps;
+        snaps.snapshots.push_back(SnapshotInfo{doc, QString()});
+        ws->SetDocuments(snaps, QStringLiteral("Types"), true);
+        ws->SetActiveLayersForEdit(CmdFixture::setOf({id}));
+        UC::ClearChannels(ws.get(), ChannelSet(1, DataStorage::chGreen), true, QString());
+        const DataChannel* green =
+            ws->Get<RasterLayer>(id)->Plane()->channelReadOnly(DataStorage::chGreen);
+        ASSERT_TRUE(green);
+        if (type == -1) {
+            uint8_t v = 0;
+            EXPECT_TRUE(green->isMonotone(&v));
+            EXPECT_EQ(v, 255);
+        } else if (type == -2) {
+            uint16_t v = 0;
+            EXPECT_TRUE(green->isMonotone(&v));
+            EXPECT_EQ(v, 65535);
+        } else {
+            float v = 0;
+            EXPECT_TRUE(green->isMonotone(&v));
+            EXPECT_EQ(v, 1.0f);
+        }
+        const DataChannel* red = ws->Get<RasterLayer>(id)->Plane()->channelReadOnly(DataStorage::chRed);
+        EXPECT_TRUE(red->isMonotone(nullptr));
+        EXPECT_EQ(ws->UndoTree().ActiveGroup()->entries.back().infoText, QStringLiteral("Clear Channels"));
+    }
+}
+
+// ---- cutting a merged image to a selection
+
+TEST(UserCommandsAlone, ApplySelectionMultipliesAlphaAndCrops)
+{
+    PixelPlane plane(ChannelSet::standardChannels(DataStorage::csRGB, false), -1, ISize(20, 10),
+        PixelPlane::ProfilePtr());
+    const uint8_t grey = 100;
+    for (DataStorage::Channel c : plane.channelSet(DataStorage::cfColor))
+        plane.channelReadWrite(c)->fillRect(IRect(0, 0, 20, 10), &grey);
+    shared_ptr<Selection> sel(new Selection);
+    ChannelPtr raster = channelCmds(ISize(20, 10), 0, IRect(4, 2, 8, 6), 128);
+    const uint8_t full = 255;
+    raster.data()->fillRect(IRect(5, 3, 7, 5), &full);
+    sel->SetRaster(raster);
+    ApplySelection(plane, sel);
+    ASSERT_TRUE(plane.hasChannel(DataStorage::chAlpha));
+    EXPECT_EQ(plane.size(), ISize(4, 4)) << "cropped to the selection's bounds";
+    const DataChannel& alpha = *plane.channelReadOnly(DataStorage::chAlpha);
+    EXPECT_EQ(at8Cmds(alpha, 0, 0), 64) << "soft edge multiplied by itself: 128 * 128 / 255";
+    EXPECT_EQ(at8Cmds(alpha, 1, 1), 255);
+    EXPECT_EQ(at8Cmds(*plane.channelReadOnly(DataStorage::chRed), 1, 1), 100);
+}
+
+TEST(UserCommandsAlone, ApplySelectionOfEmptySelectionLeavesPlane)
+{
+    PixelPlane plane(rgbaCmds(), -1, ISize(8, 8), PixelPlane::ProfilePtr());
+    shared_ptr<Selection> sel(new Selection);
+    sel->SetRaster(channelCmds(ISize(8, 8), 0));
+    ApplySelection(plane, sel);
+    ApplySelection(plane, shared_ptr<Selection>());
+    EXPECT_EQ(plane.size(), ISize(8, 8));
+}
+
+TEST(UserCommandsAlone, ApplySelectionAtOffsetKeepsTheCoveredPart)
+{
+    PixelPlane plane(rgbaCmds(), -1, ISize(20, 10), PixelPlane::ProfilePtr());
+    const uint8_t v = 255;
+    plane.channelReadWrite(DataStorage::chAlpha)->fillRect(IRect(0, 0, 20, 10), &v);
+    const uint8_t red = 7;
+    plane.channelReadWrite(DataStorage::chRed)->fillRect(IRect(12, 6, 13, 7), &red);
+    shared_ptr<Selection> sel(new Selection);
+    sel->SetRaster(channelCmds(ISize(4, 4), 255));
+    sel->SetOffset(IPoint(10, 5));
+    ApplySelection(plane, sel);
+    EXPECT_EQ(plane.size(), ISize(4, 4));
+    EXPECT_EQ(at8Cmds(*plane.channelReadOnly(DataStorage::chRed), 2, 1), 7);
+    EXPECT_EQ(at8Cmds(*plane.channelReadOnly(DataStorage::chAlpha), 0, 0), 255);
+}
+
+// ---- the tree queries
+
+TEST_F(CmdFixture, HiddenGroupCountsOnceAndIsNotEntered)
+{
+    prepare([&] { ws->SetLayerCommonVisible(g, false); });
+    Helpers::ExistHiddenAndVisible query;
+    root().Accept(&query);
+    EXPECT_TRUE(query.stop);
+    EXPECT_EQ(query.hidden, 1);
+    EXPECT_GE(query.visible, 1);
+
+    Helpers::ExistHiddenAndVisible onlyGroup;
+    ws->Get<LayerGroup>(g)->Accept(&onlyGroup);
+    EXPECT_FALSE(onlyGroup.stop) << "a hidden group alone is not both";
+    EXPECT_EQ(onlyGroup.hidden, 1);
+    EXPECT_EQ(onlyGroup.visible, 0) << "its visible child is never looked at";
+
+    Helpers::ExistHiddenAndVisible allVisible;
+    prepare([&] { ws->SetLayerCommonVisible(g, true); });
+    root().Accept(&allVisible);
+    EXPECT_FALSE(allVisible.stop);
+    EXPECT_EQ(allVisible.visible, 4);
+}
+
+TEST_F(CmdFixture, LockedChildrenQuery)
+{
+    ExistLockedChildren none;
+    ws->Get<LayerGroup>(g)->Accept(&none);
+    EXPECT_FALSE(none.stop);
+    prepare([&] { ws->SetLayerLocks(c, LayerLocks(0x10)); });
+    ExistLockedChildren child;
+    ws->Get<LayerGroup>(g)->Accept(&child);
+    EXPECT_TRUE(child.stop);
+    prepare([&] {
+        ws->SetLayerLocks(c, LayerLocks(0x4));
+        ws->SetLayerLocks(g, LayerLocks(0x10));
+    });
+    ExistLockedChildren self;
+    ws->Get<LayerGroup>(g)->Accept(&self);
+    EXPECT_TRUE(self.stop) << "the group itself";
+}
+
+// ---- thumbnails
+
+TEST(UserCommandsAlone, FitDocumentSizeToThumbnailSize)
+{
+    const struct {
+        ISize in;
+        ISize out;
+    } cases[] = {
+        {ISize(1000, 500), ISize(256, 128)},
+        {ISize(256, 10), ISize(256, 10)},
+        {ISize(3, 2), ISize(256, 171)},
+        {ISize(10, 20), ISize(128, 256)},
+        {ISize(1024, 3), ISize(256, 1)},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(UC::FitDocumentSizeToThumbnailSize(k.in, 256), k.out) << k.in.width << "x" << k.in.height;
+}
+
+TEST(UserCommandsAlone, ConstructThumbnailCentresOverChecks)
+{
+    QImage image(100, 50, QImage::Format_ARGB32);
+    image.fill(0u);
+    image.setPixel(50, 25, 0xFF112233u);
+    const QImage out = UC::ConstructThumbnail(image, 128).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(out.size(), QSize(128, 128));
+    EXPECT_EQ(out.pixel(0, 0) >> 24, 0u) << "transparent outside";
+    EXPECT_EQ(out.pixel(14, 39), 0xFF808080u) << "dark grey frame at the image's origin (14, 39)";
+    EXPECT_EQ(out.pixel(113, 88), 0xFF808080u) << "frame's far corner";
+    EXPECT_EQ(out.pixel(114, 89) >> 24, 0u);
+    EXPECT_EQ(out.pixel(64, 64), 0xFF112233u) << "image drawn over the checks";
+    const QRgb c1 = out.pixel(16, 41), c2 = out.pixel(18, 41);
+    EXPECT_NE(c1, c2) << "checkerboard under a transparent image";
+    EXPECT_TRUE((c1 == 0xFFC0C0C0u || c1 == 0xFFFFFFFFu) && (c2 == 0xFFC0C0C0u || c2 == 0xFFFFFFFFu));
+}
+
+TEST(UserCommandsAlone, PlaceThumbnailToCenter)
+{
+    QImage image(10, 6, QImage::Format_ARGB32);
+    image.fill(0x80FF0000u);
+    const QImage out = UC::PlaceThumbnailToCenter(image, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(out.size(), QSize(16, 16));
+    EXPECT_EQ(qAlpha(out.pixel(0, 0)), 0);
+    EXPECT_EQ(out.pixel(3, 5), 0xFF808080u) << "frame at (3, 5)";
+    EXPECT_EQ(out.pixel(6, 8), 0x80FF0000u) << "rows copied unchanged";
+    QImage square(16, 16, QImage::Format_ARGB32);
+    square.fill(0xFF00FF00u);
+    const QImage framed = UC::PlaceThumbnailToCenter(square, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(framed.pixel(0, 0), 0xFF808080u);
+    EXPECT_EQ(framed.pixel(15, 15), 0xFF808080u);
+    EXPECT_EQ(framed.pixel(8, 8), 0xFF00FF00u);
+    EXPECT_TRUE(UC::PlaceThumbnailToCenter(QImage(20, 20, QImage::Format_ARGB32), 16).isNull()) << "too big";
+}
 
 } // namespace
 } // namespace Document
