@@ -303,6 +303,18 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Checkpoint %1</source>
         <translation>Prüfpunkt %1</translation>
     </message>
+    <message>
+        <source> Delete the group &apos;%1&apos; and its contents or delete only the group ?</source>
+        <translation> Die Gruppe „%1“ mit ihrem Inhalt löschen oder nur die Gruppe ?</translation>
+    </message>
+    <message>
+        <source>Group and Contents</source>
+        <translation>Gruppe und Inhalt</translation>
+    </message>
+    <message>
+        <source>Group Only</source>
+        <translation>Nur Gruppe</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -1337,6 +1349,253 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommands</name>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Reselect</source>
+        <translation>Erneut auswählen</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Auswahl umkehren</translation>
+    </message>
+    <message>
+        <source>Delete Selection</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>Copy Selection</source>
+        <translation>Auswahl kopieren</translation>
+    </message>
+    <message>
+        <source>Include Alpha to Selection</source>
+        <translation>Alpha zur Auswahl hinzufügen</translation>
+    </message>
+    <message>
+        <source>Exclude Alpha from Selection</source>
+        <translation>Alpha von der Auswahl abziehen</translation>
+    </message>
+    <message>
+        <source>Intersect Alpha with Selection</source>
+        <translation>Alpha mit Auswahl schneiden</translation>
+    </message>
+    <message>
+        <source>Include Mask to Selection</source>
+        <translation>Maske zur Auswahl hinzufügen</translation>
+    </message>
+    <message>
+        <source>Exclude Mask from Selection</source>
+        <translation>Maske von der Auswahl abziehen</translation>
+    </message>
+    <message>
+        <source>Intersect Mask with Selection</source>
+        <translation>Maske mit Auswahl schneiden</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Hilfslinien löschen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Clear Channels</source>
+        <translation>Kanäle füllen</translation>
+    </message>
+    <message>
+        <source>New Layer</source>
+        <translation>Neue Ebene</translation>
+    </message>
+    <message>
+        <source>Group Layers</source>
+        <translation>Ebenen gruppieren</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>Neue Gruppe</translation>
+    </message>
+    <message>
+        <source>New Layer &quot;%1&quot;</source>
+        <translation>Neue Ebene „%1“</translation>
+    </message>
+    <message>
+        <source>New Layer Mask</source>
+        <translation>Neue Ebenenmaske</translation>
+    </message>
+    <message>
+        <source>Add Layer Effect &quot;%1&quot;</source>
+        <translation>Ebeneneffekt „%1“ hinzufügen</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer</source>
+        <translation>Ebene duplizieren</translation>
+    </message>
+    <message>
+        <source>Duplicate Layers</source>
+        <translation>Ebenen duplizieren</translation>
+    </message>
+    <message>
+        <source>Copy Layer</source>
+        <translation>Ebene kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Layers</source>
+        <translation>Ebenen kopieren</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effect</source>
+        <translation>Ebeneneffekt duplizieren</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effects</source>
+        <translation>Ebeneneffekte duplizieren</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effect</source>
+        <translation>Ebeneneffekt kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effects</source>
+        <translation>Ebeneneffekte kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Layer Mask</source>
+        <translation>Ebenenmaske kopieren</translation>
+    </message>
+    <message>
+        <source>Remove Layers</source>
+        <translation>Ebenen entfernen</translation>
+    </message>
+    <message>
+        <source>Remove Layer Mask</source>
+        <translation>Ebenenmaske entfernen</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effect</source>
+        <translation>Ebeneneffekt entfernen</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effects</source>
+        <translation>Ebeneneffekte entfernen</translation>
+    </message>
+    <message>
+        <source>Remove Layer</source>
+        <translation>Ebene entfernen</translation>
+    </message>
+    <message>
+        <source>Ungroup Layers</source>
+        <translation>Gruppierung aufheben</translation>
+    </message>
+    <message>
+        <source>Merge All</source>
+        <translation>Alle zusammenfügen</translation>
+    </message>
+    <message>
+        <source>Merge Visible</source>
+        <translation>Sichtbare zusammenfügen</translation>
+    </message>
+    <message>
+        <source>Merge Group</source>
+        <translation>Gruppe zusammenfügen</translation>
+    </message>
+    <message>
+        <source>Merge Layers</source>
+        <translation>Ebenen zusammenfügen</translation>
+    </message>
+    <message>
+        <source>Bring To Front</source>
+        <translation>In den Vordergrund</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>Nach vorne</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>Nach hinten</translation>
+    </message>
+    <message>
+        <source>Send To Back</source>
+        <translation>In den Hintergrund</translation>
+    </message>
+    <message>
+        <source>Rasterize Layer</source>
+        <translation>Ebene rastern</translation>
+    </message>
+    <message>
+        <source>Apply Layer Mask</source>
+        <translation>Ebenenmaske anwenden</translation>
+    </message>
+    <message>
+        <source>Lock Selection</source>
+        <translation>Auswahl fixieren</translation>
+    </message>
+    <message>
+        <source>Unlock Selection</source>
+        <translation>Auswahl lösen</translation>
+    </message>
+    <message>
+        <source>Lock State Changed</source>
+        <translation>Fixierung geändert</translation>
+    </message>
+    <message>
+        <source>Disable Layer Mask</source>
+        <translation>Ebenenmaske deaktivieren</translation>
+    </message>
+    <message>
+        <source>Enable Layer Mask</source>
+        <translation>Ebenenmaske aktivieren</translation>
+    </message>
+    <message>
+        <source>Layer Link Mask</source>
+        <translation>Maske verbinden</translation>
+    </message>
+    <message>
+        <source>Layer Unlink Mask</source>
+        <translation>Maskenverbindung lösen</translation>
+    </message>
+    <message>
+        <source>Disable Effect</source>
+        <translation>Effekt deaktivieren</translation>
+    </message>
+    <message>
+        <source>Enable Effect</source>
+        <translation>Effekt aktivieren</translation>
+    </message>
+    <message>
+        <source>Disable All Effects</source>
+        <translation>Alle Effekte deaktivieren</translation>
+    </message>
+    <message>
+        <source>Enable All Effects</source>
+        <translation>Alle Effekte aktivieren</translation>
+    </message>
+    <message>
+        <source>Show Layer</source>
+        <translation>Ebene einblenden</translation>
+    </message>
+    <message>
+        <source>Hide Layer</source>
+        <translation>Ebene ausblenden</translation>
+    </message>
+    <message>
+        <source>Show Layers</source>
+        <translation>Ebenen einblenden</translation>
+    </message>
+    <message>
+        <source>Hide Layers</source>
+        <translation>Ebenen ausblenden</translation>
     </message>
 </context>
 </TS>

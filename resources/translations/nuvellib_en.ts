@@ -303,6 +303,18 @@ Please verify the correct file name was given.</translation>
         <source>Checkpoint %1</source>
         <translation>Checkpoint %1</translation>
     </message>
+    <message>
+        <source> Delete the group &apos;%1&apos; and its contents or delete only the group ?</source>
+        <translation> Delete the group &apos;%1&apos; and its contents or delete only the group ?</translation>
+    </message>
+    <message>
+        <source>Group and Contents</source>
+        <translation>Group and Contents</translation>
+    </message>
+    <message>
+        <source>Group Only</source>
+        <translation>Group Only</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -1291,6 +1303,253 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommands</name>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Deselect</translation>
+    </message>
+    <message>
+        <source>Reselect</source>
+        <translation>Reselect</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Inverse select</translation>
+    </message>
+    <message>
+        <source>Delete Selection</source>
+        <translation>Delete Selection</translation>
+    </message>
+    <message>
+        <source>Copy Selection</source>
+        <translation>Copy Selection</translation>
+    </message>
+    <message>
+        <source>Include Alpha to Selection</source>
+        <translation>Include Alpha to Selection</translation>
+    </message>
+    <message>
+        <source>Exclude Alpha from Selection</source>
+        <translation>Exclude Alpha from Selection</translation>
+    </message>
+    <message>
+        <source>Intersect Alpha with Selection</source>
+        <translation>Intersect Alpha with Selection</translation>
+    </message>
+    <message>
+        <source>Include Mask to Selection</source>
+        <translation>Include Mask to Selection</translation>
+    </message>
+    <message>
+        <source>Exclude Mask from Selection</source>
+        <translation>Exclude Mask from Selection</translation>
+    </message>
+    <message>
+        <source>Intersect Mask with Selection</source>
+        <translation>Intersect Mask with Selection</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Clear Guidelines</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Clear Channels</source>
+        <translation>Clear Channels</translation>
+    </message>
+    <message>
+        <source>New Layer</source>
+        <translation>New Layer</translation>
+    </message>
+    <message>
+        <source>Group Layers</source>
+        <translation>Group Layers</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>New Group</translation>
+    </message>
+    <message>
+        <source>New Layer &quot;%1&quot;</source>
+        <translation>New Layer &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>New Layer Mask</source>
+        <translation>New Layer Mask</translation>
+    </message>
+    <message>
+        <source>Add Layer Effect &quot;%1&quot;</source>
+        <translation>Add Layer Effect &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer</source>
+        <translation>Duplicate Layer</translation>
+    </message>
+    <message>
+        <source>Duplicate Layers</source>
+        <translation>Duplicate Layers</translation>
+    </message>
+    <message>
+        <source>Copy Layer</source>
+        <translation>Copy Layer</translation>
+    </message>
+    <message>
+        <source>Copy Layers</source>
+        <translation>Copy Layers</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effect</source>
+        <translation>Duplicate Layer Effect</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effects</source>
+        <translation>Duplicate Layer Effects</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effect</source>
+        <translation>Copy Layer Effect</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effects</source>
+        <translation>Copy Layer Effects</translation>
+    </message>
+    <message>
+        <source>Copy Layer Mask</source>
+        <translation>Copy Layer Mask</translation>
+    </message>
+    <message>
+        <source>Remove Layers</source>
+        <translation>Remove Layers</translation>
+    </message>
+    <message>
+        <source>Remove Layer Mask</source>
+        <translation>Remove Layer Mask</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effect</source>
+        <translation>Remove Layer Effect</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effects</source>
+        <translation>Remove Layer Effects</translation>
+    </message>
+    <message>
+        <source>Remove Layer</source>
+        <translation>Remove Layer</translation>
+    </message>
+    <message>
+        <source>Ungroup Layers</source>
+        <translation>Ungroup Layers</translation>
+    </message>
+    <message>
+        <source>Merge All</source>
+        <translation>Merge All</translation>
+    </message>
+    <message>
+        <source>Merge Visible</source>
+        <translation>Merge Visible</translation>
+    </message>
+    <message>
+        <source>Merge Group</source>
+        <translation>Merge Group</translation>
+    </message>
+    <message>
+        <source>Merge Layers</source>
+        <translation>Merge Layers</translation>
+    </message>
+    <message>
+        <source>Bring To Front</source>
+        <translation>Bring To Front</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>Bring Forward</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>Send Backward</translation>
+    </message>
+    <message>
+        <source>Send To Back</source>
+        <translation>Send To Back</translation>
+    </message>
+    <message>
+        <source>Rasterize Layer</source>
+        <translation>Rasterize Layer</translation>
+    </message>
+    <message>
+        <source>Apply Layer Mask</source>
+        <translation>Apply Layer Mask</translation>
+    </message>
+    <message>
+        <source>Lock Selection</source>
+        <translation>Lock Selection</translation>
+    </message>
+    <message>
+        <source>Unlock Selection</source>
+        <translation>Unlock Selection</translation>
+    </message>
+    <message>
+        <source>Lock State Changed</source>
+        <translation>Lock State Changed</translation>
+    </message>
+    <message>
+        <source>Disable Layer Mask</source>
+        <translation>Disable Layer Mask</translation>
+    </message>
+    <message>
+        <source>Enable Layer Mask</source>
+        <translation>Enable Layer Mask</translation>
+    </message>
+    <message>
+        <source>Layer Link Mask</source>
+        <translation>Layer Link Mask</translation>
+    </message>
+    <message>
+        <source>Layer Unlink Mask</source>
+        <translation>Layer Unlink Mask</translation>
+    </message>
+    <message>
+        <source>Disable Effect</source>
+        <translation>Disable Effect</translation>
+    </message>
+    <message>
+        <source>Enable Effect</source>
+        <translation>Enable Effect</translation>
+    </message>
+    <message>
+        <source>Disable All Effects</source>
+        <translation>Disable All Effects</translation>
+    </message>
+    <message>
+        <source>Enable All Effects</source>
+        <translation>Enable All Effects</translation>
+    </message>
+    <message>
+        <source>Show Layer</source>
+        <translation>Show Layer</translation>
+    </message>
+    <message>
+        <source>Hide Layer</source>
+        <translation>Hide Layer</translation>
+    </message>
+    <message>
+        <source>Show Layers</source>
+        <translation>Show Layers</translation>
+    </message>
+    <message>
+        <source>Hide Layers</source>
+        <translation>Hide Layers</translation>
     </message>
 </context>
 </TS>

@@ -303,6 +303,18 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Checkpoint %1</source>
         <translation>Punto de control %1</translation>
     </message>
+    <message>
+        <source> Delete the group &apos;%1&apos; and its contents or delete only the group ?</source>
+        <translation> ¿Eliminar el grupo «%1» y su contenido o solo el grupo ?</translation>
+    </message>
+    <message>
+        <source>Group and Contents</source>
+        <translation>Grupo y contenido</translation>
+    </message>
+    <message>
+        <source>Group Only</source>
+        <translation>Solo el grupo</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -1337,6 +1349,253 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommands</name>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Deseleccionar</translation>
+    </message>
+    <message>
+        <source>Reselect</source>
+        <translation>Volver a seleccionar</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Invertir selección</translation>
+    </message>
+    <message>
+        <source>Delete Selection</source>
+        <translation>Eliminar selección</translation>
+    </message>
+    <message>
+        <source>Copy Selection</source>
+        <translation>Copiar selección</translation>
+    </message>
+    <message>
+        <source>Include Alpha to Selection</source>
+        <translation>Añadir alfa a la selección</translation>
+    </message>
+    <message>
+        <source>Exclude Alpha from Selection</source>
+        <translation>Restar alfa de la selección</translation>
+    </message>
+    <message>
+        <source>Intersect Alpha with Selection</source>
+        <translation>Intersecar alfa con la selección</translation>
+    </message>
+    <message>
+        <source>Include Mask to Selection</source>
+        <translation>Añadir máscara a la selección</translation>
+    </message>
+    <message>
+        <source>Exclude Mask from Selection</source>
+        <translation>Restar máscara de la selección</translation>
+    </message>
+    <message>
+        <source>Intersect Mask with Selection</source>
+        <translation>Intersecar máscara con la selección</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Borrar guías</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Clear Channels</source>
+        <translation>Rellenar canales</translation>
+    </message>
+    <message>
+        <source>New Layer</source>
+        <translation>Nueva capa</translation>
+    </message>
+    <message>
+        <source>Group Layers</source>
+        <translation>Agrupar capas</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>Nuevo grupo</translation>
+    </message>
+    <message>
+        <source>New Layer &quot;%1&quot;</source>
+        <translation>Nueva capa «%1»</translation>
+    </message>
+    <message>
+        <source>New Layer Mask</source>
+        <translation>Nueva máscara de capa</translation>
+    </message>
+    <message>
+        <source>Add Layer Effect &quot;%1&quot;</source>
+        <translation>Añadir efecto de capa «%1»</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer</source>
+        <translation>Duplicar capa</translation>
+    </message>
+    <message>
+        <source>Duplicate Layers</source>
+        <translation>Duplicar capas</translation>
+    </message>
+    <message>
+        <source>Copy Layer</source>
+        <translation>Copiar capa</translation>
+    </message>
+    <message>
+        <source>Copy Layers</source>
+        <translation>Copiar capas</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effect</source>
+        <translation>Duplicar efecto de capa</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effects</source>
+        <translation>Duplicar efectos de capa</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effect</source>
+        <translation>Copiar efecto de capa</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effects</source>
+        <translation>Copiar efectos de capa</translation>
+    </message>
+    <message>
+        <source>Copy Layer Mask</source>
+        <translation>Copiar máscara de capa</translation>
+    </message>
+    <message>
+        <source>Remove Layers</source>
+        <translation>Eliminar capas</translation>
+    </message>
+    <message>
+        <source>Remove Layer Mask</source>
+        <translation>Eliminar máscara de capa</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effect</source>
+        <translation>Eliminar efecto de capa</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effects</source>
+        <translation>Eliminar efectos de capa</translation>
+    </message>
+    <message>
+        <source>Remove Layer</source>
+        <translation>Eliminar capa</translation>
+    </message>
+    <message>
+        <source>Ungroup Layers</source>
+        <translation>Desagrupar capas</translation>
+    </message>
+    <message>
+        <source>Merge All</source>
+        <translation>Combinar todo</translation>
+    </message>
+    <message>
+        <source>Merge Visible</source>
+        <translation>Combinar visibles</translation>
+    </message>
+    <message>
+        <source>Merge Group</source>
+        <translation>Combinar grupo</translation>
+    </message>
+    <message>
+        <source>Merge Layers</source>
+        <translation>Combinar capas</translation>
+    </message>
+    <message>
+        <source>Bring To Front</source>
+        <translation>Traer al frente</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>Traer adelante</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>Enviar atrás</translation>
+    </message>
+    <message>
+        <source>Send To Back</source>
+        <translation>Enviar al fondo</translation>
+    </message>
+    <message>
+        <source>Rasterize Layer</source>
+        <translation>Rasterizar capa</translation>
+    </message>
+    <message>
+        <source>Apply Layer Mask</source>
+        <translation>Aplicar máscara de capa</translation>
+    </message>
+    <message>
+        <source>Lock Selection</source>
+        <translation>Bloquear selección</translation>
+    </message>
+    <message>
+        <source>Unlock Selection</source>
+        <translation>Desbloquear selección</translation>
+    </message>
+    <message>
+        <source>Lock State Changed</source>
+        <translation>Bloqueo cambiado</translation>
+    </message>
+    <message>
+        <source>Disable Layer Mask</source>
+        <translation>Desactivar máscara de capa</translation>
+    </message>
+    <message>
+        <source>Enable Layer Mask</source>
+        <translation>Activar máscara de capa</translation>
+    </message>
+    <message>
+        <source>Layer Link Mask</source>
+        <translation>Vincular máscara</translation>
+    </message>
+    <message>
+        <source>Layer Unlink Mask</source>
+        <translation>Desvincular máscara</translation>
+    </message>
+    <message>
+        <source>Disable Effect</source>
+        <translation>Desactivar efecto</translation>
+    </message>
+    <message>
+        <source>Enable Effect</source>
+        <translation>Activar efecto</translation>
+    </message>
+    <message>
+        <source>Disable All Effects</source>
+        <translation>Desactivar todos los efectos</translation>
+    </message>
+    <message>
+        <source>Enable All Effects</source>
+        <translation>Activar todos los efectos</translation>
+    </message>
+    <message>
+        <source>Show Layer</source>
+        <translation>Mostrar capa</translation>
+    </message>
+    <message>
+        <source>Hide Layer</source>
+        <translation>Ocultar capa</translation>
+    </message>
+    <message>
+        <source>Show Layers</source>
+        <translation>Mostrar capas</translation>
+    </message>
+    <message>
+        <source>Hide Layers</source>
+        <translation>Ocultar capas</translation>
     </message>
 </context>
 </TS>

@@ -303,6 +303,18 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Checkpoint %1</source>
         <translation>Point de contrôle %1</translation>
     </message>
+    <message>
+        <source> Delete the group &apos;%1&apos; and its contents or delete only the group ?</source>
+        <translation> Supprimer le groupe « %1 » et son contenu ou seulement le groupe ?</translation>
+    </message>
+    <message>
+        <source>Group and Contents</source>
+        <translation>Groupe et contenu</translation>
+    </message>
+    <message>
+        <source>Group Only</source>
+        <translation>Groupe seulement</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -1337,6 +1349,253 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommands</name>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Désélectionner</translation>
+    </message>
+    <message>
+        <source>Reselect</source>
+        <translation>Resélectionner</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Inverser la sélection</translation>
+    </message>
+    <message>
+        <source>Delete Selection</source>
+        <translation>Supprimer la sélection</translation>
+    </message>
+    <message>
+        <source>Copy Selection</source>
+        <translation>Copier la sélection</translation>
+    </message>
+    <message>
+        <source>Include Alpha to Selection</source>
+        <translation>Ajouter l&apos;alpha à la sélection</translation>
+    </message>
+    <message>
+        <source>Exclude Alpha from Selection</source>
+        <translation>Soustraire l&apos;alpha de la sélection</translation>
+    </message>
+    <message>
+        <source>Intersect Alpha with Selection</source>
+        <translation>Intersecter l&apos;alpha avec la sélection</translation>
+    </message>
+    <message>
+        <source>Include Mask to Selection</source>
+        <translation>Ajouter le masque à la sélection</translation>
+    </message>
+    <message>
+        <source>Exclude Mask from Selection</source>
+        <translation>Soustraire le masque de la sélection</translation>
+    </message>
+    <message>
+        <source>Intersect Mask with Selection</source>
+        <translation>Intersecter le masque avec la sélection</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Effacer les repères</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Clear Channels</source>
+        <translation>Remplir les couches</translation>
+    </message>
+    <message>
+        <source>New Layer</source>
+        <translation>Nouveau calque</translation>
+    </message>
+    <message>
+        <source>Group Layers</source>
+        <translation>Grouper les calques</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>Nouveau groupe</translation>
+    </message>
+    <message>
+        <source>New Layer &quot;%1&quot;</source>
+        <translation>Nouveau calque « %1 »</translation>
+    </message>
+    <message>
+        <source>New Layer Mask</source>
+        <translation>Nouveau masque de fusion</translation>
+    </message>
+    <message>
+        <source>Add Layer Effect &quot;%1&quot;</source>
+        <translation>Ajouter l&apos;effet de calque « %1 »</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer</source>
+        <translation>Dupliquer le calque</translation>
+    </message>
+    <message>
+        <source>Duplicate Layers</source>
+        <translation>Dupliquer les calques</translation>
+    </message>
+    <message>
+        <source>Copy Layer</source>
+        <translation>Copier le calque</translation>
+    </message>
+    <message>
+        <source>Copy Layers</source>
+        <translation>Copier les calques</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effect</source>
+        <translation>Dupliquer l&apos;effet de calque</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effects</source>
+        <translation>Dupliquer les effets de calque</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effect</source>
+        <translation>Copier l&apos;effet de calque</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effects</source>
+        <translation>Copier les effets de calque</translation>
+    </message>
+    <message>
+        <source>Copy Layer Mask</source>
+        <translation>Copier le masque de fusion</translation>
+    </message>
+    <message>
+        <source>Remove Layers</source>
+        <translation>Supprimer les calques</translation>
+    </message>
+    <message>
+        <source>Remove Layer Mask</source>
+        <translation>Supprimer le masque de fusion</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effect</source>
+        <translation>Supprimer l&apos;effet de calque</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effects</source>
+        <translation>Supprimer les effets de calque</translation>
+    </message>
+    <message>
+        <source>Remove Layer</source>
+        <translation>Supprimer le calque</translation>
+    </message>
+    <message>
+        <source>Ungroup Layers</source>
+        <translation>Dissocier les calques</translation>
+    </message>
+    <message>
+        <source>Merge All</source>
+        <translation>Tout fusionner</translation>
+    </message>
+    <message>
+        <source>Merge Visible</source>
+        <translation>Fusionner les calques visibles</translation>
+    </message>
+    <message>
+        <source>Merge Group</source>
+        <translation>Fusionner le groupe</translation>
+    </message>
+    <message>
+        <source>Merge Layers</source>
+        <translation>Fusionner les calques</translation>
+    </message>
+    <message>
+        <source>Bring To Front</source>
+        <translation>Premier plan</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>En avant</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>En arrière</translation>
+    </message>
+    <message>
+        <source>Send To Back</source>
+        <translation>Arrière-plan</translation>
+    </message>
+    <message>
+        <source>Rasterize Layer</source>
+        <translation>Pixelliser le calque</translation>
+    </message>
+    <message>
+        <source>Apply Layer Mask</source>
+        <translation>Appliquer le masque de fusion</translation>
+    </message>
+    <message>
+        <source>Lock Selection</source>
+        <translation>Verrouiller la sélection</translation>
+    </message>
+    <message>
+        <source>Unlock Selection</source>
+        <translation>Déverrouiller la sélection</translation>
+    </message>
+    <message>
+        <source>Lock State Changed</source>
+        <translation>Verrouillage modifié</translation>
+    </message>
+    <message>
+        <source>Disable Layer Mask</source>
+        <translation>Désactiver le masque de fusion</translation>
+    </message>
+    <message>
+        <source>Enable Layer Mask</source>
+        <translation>Activer le masque de fusion</translation>
+    </message>
+    <message>
+        <source>Layer Link Mask</source>
+        <translation>Lier le masque</translation>
+    </message>
+    <message>
+        <source>Layer Unlink Mask</source>
+        <translation>Délier le masque</translation>
+    </message>
+    <message>
+        <source>Disable Effect</source>
+        <translation>Désactiver l&apos;effet</translation>
+    </message>
+    <message>
+        <source>Enable Effect</source>
+        <translation>Activer l&apos;effet</translation>
+    </message>
+    <message>
+        <source>Disable All Effects</source>
+        <translation>Désactiver tous les effets</translation>
+    </message>
+    <message>
+        <source>Enable All Effects</source>
+        <translation>Activer tous les effets</translation>
+    </message>
+    <message>
+        <source>Show Layer</source>
+        <translation>Afficher le calque</translation>
+    </message>
+    <message>
+        <source>Hide Layer</source>
+        <translation>Masquer le calque</translation>
+    </message>
+    <message>
+        <source>Show Layers</source>
+        <translation>Afficher les calques</translation>
+    </message>
+    <message>
+        <source>Hide Layers</source>
+        <translation>Masquer les calques</translation>
     </message>
 </context>
 </TS>

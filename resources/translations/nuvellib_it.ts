@@ -303,6 +303,18 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Checkpoint %1</source>
         <translation>Punto di controllo %1</translation>
     </message>
+    <message>
+        <source> Delete the group &apos;%1&apos; and its contents or delete only the group ?</source>
+        <translation> Eliminare il gruppo «%1» e il suo contenuto o solo il gruppo ?</translation>
+    </message>
+    <message>
+        <source>Group and Contents</source>
+        <translation>Gruppo e contenuto</translation>
+    </message>
+    <message>
+        <source>Group Only</source>
+        <translation>Solo gruppo</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -1337,6 +1349,253 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommands</name>
+    <message>
+        <source>Select All</source>
+        <translation>Seleziona tutto</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Deseleziona</translation>
+    </message>
+    <message>
+        <source>Reselect</source>
+        <translation>Riseleziona</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Inverti selezione</translation>
+    </message>
+    <message>
+        <source>Delete Selection</source>
+        <translation>Elimina selezione</translation>
+    </message>
+    <message>
+        <source>Copy Selection</source>
+        <translation>Copia selezione</translation>
+    </message>
+    <message>
+        <source>Include Alpha to Selection</source>
+        <translation>Aggiungi alfa alla selezione</translation>
+    </message>
+    <message>
+        <source>Exclude Alpha from Selection</source>
+        <translation>Sottrai alfa dalla selezione</translation>
+    </message>
+    <message>
+        <source>Intersect Alpha with Selection</source>
+        <translation>Interseca alfa con la selezione</translation>
+    </message>
+    <message>
+        <source>Include Mask to Selection</source>
+        <translation>Aggiungi maschera alla selezione</translation>
+    </message>
+    <message>
+        <source>Exclude Mask from Selection</source>
+        <translation>Sottrai maschera dalla selezione</translation>
+    </message>
+    <message>
+        <source>Intersect Mask with Selection</source>
+        <translation>Interseca maschera con la selezione</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Cancella guide</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Cancella</translation>
+    </message>
+    <message>
+        <source>Clear Channels</source>
+        <translation>Riempi canali</translation>
+    </message>
+    <message>
+        <source>New Layer</source>
+        <translation>Nuovo livello</translation>
+    </message>
+    <message>
+        <source>Group Layers</source>
+        <translation>Raggruppa livelli</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>Nuovo gruppo</translation>
+    </message>
+    <message>
+        <source>New Layer &quot;%1&quot;</source>
+        <translation>Nuovo livello «%1»</translation>
+    </message>
+    <message>
+        <source>New Layer Mask</source>
+        <translation>Nuova maschera di livello</translation>
+    </message>
+    <message>
+        <source>Add Layer Effect &quot;%1&quot;</source>
+        <translation>Aggiungi effetto di livello «%1»</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer</source>
+        <translation>Duplica livello</translation>
+    </message>
+    <message>
+        <source>Duplicate Layers</source>
+        <translation>Duplica livelli</translation>
+    </message>
+    <message>
+        <source>Copy Layer</source>
+        <translation>Copia livello</translation>
+    </message>
+    <message>
+        <source>Copy Layers</source>
+        <translation>Copia livelli</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effect</source>
+        <translation>Duplica effetto di livello</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effects</source>
+        <translation>Duplica effetti di livello</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effect</source>
+        <translation>Copia effetto di livello</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effects</source>
+        <translation>Copia effetti di livello</translation>
+    </message>
+    <message>
+        <source>Copy Layer Mask</source>
+        <translation>Copia maschera di livello</translation>
+    </message>
+    <message>
+        <source>Remove Layers</source>
+        <translation>Rimuovi livelli</translation>
+    </message>
+    <message>
+        <source>Remove Layer Mask</source>
+        <translation>Rimuovi maschera di livello</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effect</source>
+        <translation>Rimuovi effetto di livello</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effects</source>
+        <translation>Rimuovi effetti di livello</translation>
+    </message>
+    <message>
+        <source>Remove Layer</source>
+        <translation>Rimuovi livello</translation>
+    </message>
+    <message>
+        <source>Ungroup Layers</source>
+        <translation>Separa livelli</translation>
+    </message>
+    <message>
+        <source>Merge All</source>
+        <translation>Unisci tutto</translation>
+    </message>
+    <message>
+        <source>Merge Visible</source>
+        <translation>Unisci visibili</translation>
+    </message>
+    <message>
+        <source>Merge Group</source>
+        <translation>Unisci gruppo</translation>
+    </message>
+    <message>
+        <source>Merge Layers</source>
+        <translation>Unisci livelli</translation>
+    </message>
+    <message>
+        <source>Bring To Front</source>
+        <translation>Porta in primo piano</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>Porta avanti</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>Porta indietro</translation>
+    </message>
+    <message>
+        <source>Send To Back</source>
+        <translation>Porta in fondo</translation>
+    </message>
+    <message>
+        <source>Rasterize Layer</source>
+        <translation>Rasterizza livello</translation>
+    </message>
+    <message>
+        <source>Apply Layer Mask</source>
+        <translation>Applica maschera di livello</translation>
+    </message>
+    <message>
+        <source>Lock Selection</source>
+        <translation>Blocca selezione</translation>
+    </message>
+    <message>
+        <source>Unlock Selection</source>
+        <translation>Sblocca selezione</translation>
+    </message>
+    <message>
+        <source>Lock State Changed</source>
+        <translation>Blocco modificato</translation>
+    </message>
+    <message>
+        <source>Disable Layer Mask</source>
+        <translation>Disattiva maschera di livello</translation>
+    </message>
+    <message>
+        <source>Enable Layer Mask</source>
+        <translation>Attiva maschera di livello</translation>
+    </message>
+    <message>
+        <source>Layer Link Mask</source>
+        <translation>Collega maschera</translation>
+    </message>
+    <message>
+        <source>Layer Unlink Mask</source>
+        <translation>Scollega maschera</translation>
+    </message>
+    <message>
+        <source>Disable Effect</source>
+        <translation>Disattiva effetto</translation>
+    </message>
+    <message>
+        <source>Enable Effect</source>
+        <translation>Attiva effetto</translation>
+    </message>
+    <message>
+        <source>Disable All Effects</source>
+        <translation>Disattiva tutti gli effetti</translation>
+    </message>
+    <message>
+        <source>Enable All Effects</source>
+        <translation>Attiva tutti gli effetti</translation>
+    </message>
+    <message>
+        <source>Show Layer</source>
+        <translation>Mostra livello</translation>
+    </message>
+    <message>
+        <source>Hide Layer</source>
+        <translation>Nascondi livello</translation>
+    </message>
+    <message>
+        <source>Show Layers</source>
+        <translation>Mostra livelli</translation>
+    </message>
+    <message>
+        <source>Hide Layers</source>
+        <translation>Nascondi livelli</translation>
     </message>
 </context>
 </TS>

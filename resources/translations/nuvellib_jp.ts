@@ -303,6 +303,18 @@ Please verify the correct file name was given.</source>
         <source>Checkpoint %1</source>
         <translation>チェックポイント %1</translation>
     </message>
+    <message>
+        <source> Delete the group &apos;%1&apos; and its contents or delete only the group ?</source>
+        <translation> グループ「%1」を内容ごと削除しますか、それともグループのみ削除しますか ?</translation>
+    </message>
+    <message>
+        <source>Group and Contents</source>
+        <translation>グループと内容</translation>
+    </message>
+    <message>
+        <source>Group Only</source>
+        <translation>グループのみ</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -1336,6 +1348,253 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommands</name>
+    <message>
+        <source>Select All</source>
+        <translation>すべてを選択</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>選択を解除</translation>
+    </message>
+    <message>
+        <source>Reselect</source>
+        <translation>再選択</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>選択範囲を反転</translation>
+    </message>
+    <message>
+        <source>Delete Selection</source>
+        <translation>選択範囲を削除</translation>
+    </message>
+    <message>
+        <source>Copy Selection</source>
+        <translation>選択範囲をコピー</translation>
+    </message>
+    <message>
+        <source>Include Alpha to Selection</source>
+        <translation>アルファを選択範囲に追加</translation>
+    </message>
+    <message>
+        <source>Exclude Alpha from Selection</source>
+        <translation>アルファを選択範囲から除外</translation>
+    </message>
+    <message>
+        <source>Intersect Alpha with Selection</source>
+        <translation>アルファと選択範囲の共通部分</translation>
+    </message>
+    <message>
+        <source>Include Mask to Selection</source>
+        <translation>マスクを選択範囲に追加</translation>
+    </message>
+    <message>
+        <source>Exclude Mask from Selection</source>
+        <translation>マスクを選択範囲から除外</translation>
+    </message>
+    <message>
+        <source>Intersect Mask with Selection</source>
+        <translation>マスクと選択範囲の共通部分</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>ガイドを消去</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>Clear Channels</source>
+        <translation>チャンネルを塗りつぶし</translation>
+    </message>
+    <message>
+        <source>New Layer</source>
+        <translation>新規レイヤー</translation>
+    </message>
+    <message>
+        <source>Group Layers</source>
+        <translation>レイヤーをグループ化</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>新規グループ</translation>
+    </message>
+    <message>
+        <source>New Layer &quot;%1&quot;</source>
+        <translation>新規レイヤー「%1」</translation>
+    </message>
+    <message>
+        <source>New Layer Mask</source>
+        <translation>新規レイヤーマスク</translation>
+    </message>
+    <message>
+        <source>Add Layer Effect &quot;%1&quot;</source>
+        <translation>レイヤー効果「%1」を追加</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer</source>
+        <translation>レイヤーを複製</translation>
+    </message>
+    <message>
+        <source>Duplicate Layers</source>
+        <translation>レイヤーを複製</translation>
+    </message>
+    <message>
+        <source>Copy Layer</source>
+        <translation>レイヤーをコピー</translation>
+    </message>
+    <message>
+        <source>Copy Layers</source>
+        <translation>レイヤーをコピー</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effect</source>
+        <translation>レイヤー効果を複製</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effects</source>
+        <translation>レイヤー効果を複製</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effect</source>
+        <translation>レイヤー効果をコピー</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effects</source>
+        <translation>レイヤー効果をコピー</translation>
+    </message>
+    <message>
+        <source>Copy Layer Mask</source>
+        <translation>レイヤーマスクをコピー</translation>
+    </message>
+    <message>
+        <source>Remove Layers</source>
+        <translation>レイヤーを削除</translation>
+    </message>
+    <message>
+        <source>Remove Layer Mask</source>
+        <translation>レイヤーマスクを削除</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effect</source>
+        <translation>レイヤー効果を削除</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effects</source>
+        <translation>レイヤー効果を削除</translation>
+    </message>
+    <message>
+        <source>Remove Layer</source>
+        <translation>レイヤーを削除</translation>
+    </message>
+    <message>
+        <source>Ungroup Layers</source>
+        <translation>レイヤーのグループ解除</translation>
+    </message>
+    <message>
+        <source>Merge All</source>
+        <translation>すべてを結合</translation>
+    </message>
+    <message>
+        <source>Merge Visible</source>
+        <translation>表示レイヤーを結合</translation>
+    </message>
+    <message>
+        <source>Merge Group</source>
+        <translation>グループを結合</translation>
+    </message>
+    <message>
+        <source>Merge Layers</source>
+        <translation>レイヤーを結合</translation>
+    </message>
+    <message>
+        <source>Bring To Front</source>
+        <translation>最前面へ</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>前面へ</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>背面へ</translation>
+    </message>
+    <message>
+        <source>Send To Back</source>
+        <translation>最背面へ</translation>
+    </message>
+    <message>
+        <source>Rasterize Layer</source>
+        <translation>レイヤーをラスタライズ</translation>
+    </message>
+    <message>
+        <source>Apply Layer Mask</source>
+        <translation>レイヤーマスクを適用</translation>
+    </message>
+    <message>
+        <source>Lock Selection</source>
+        <translation>選択範囲をロック</translation>
+    </message>
+    <message>
+        <source>Unlock Selection</source>
+        <translation>選択範囲のロックを解除</translation>
+    </message>
+    <message>
+        <source>Lock State Changed</source>
+        <translation>ロック状態を変更</translation>
+    </message>
+    <message>
+        <source>Disable Layer Mask</source>
+        <translation>レイヤーマスクを無効化</translation>
+    </message>
+    <message>
+        <source>Enable Layer Mask</source>
+        <translation>レイヤーマスクを有効化</translation>
+    </message>
+    <message>
+        <source>Layer Link Mask</source>
+        <translation>マスクをリンク</translation>
+    </message>
+    <message>
+        <source>Layer Unlink Mask</source>
+        <translation>マスクのリンクを解除</translation>
+    </message>
+    <message>
+        <source>Disable Effect</source>
+        <translation>効果を無効化</translation>
+    </message>
+    <message>
+        <source>Enable Effect</source>
+        <translation>効果を有効化</translation>
+    </message>
+    <message>
+        <source>Disable All Effects</source>
+        <translation>すべての効果を無効化</translation>
+    </message>
+    <message>
+        <source>Enable All Effects</source>
+        <translation>すべての効果を有効化</translation>
+    </message>
+    <message>
+        <source>Show Layer</source>
+        <translation>レイヤーを表示</translation>
+    </message>
+    <message>
+        <source>Hide Layer</source>
+        <translation>レイヤーを非表示</translation>
+    </message>
+    <message>
+        <source>Show Layers</source>
+        <translation>レイヤーを表示</translation>
+    </message>
+    <message>
+        <source>Hide Layers</source>
+        <translation>レイヤーを非表示</translation>
     </message>
 </context>
 </TS>

@@ -303,6 +303,18 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Checkpoint %1</source>
         <translation>Ponto de verificação %1</translation>
     </message>
+    <message>
+        <source> Delete the group &apos;%1&apos; and its contents or delete only the group ?</source>
+        <translation> Excluir o grupo &quot;%1&quot; e seu conteúdo ou somente o grupo ?</translation>
+    </message>
+    <message>
+        <source>Group and Contents</source>
+        <translation>Grupo e conteúdo</translation>
+    </message>
+    <message>
+        <source>Group Only</source>
+        <translation>Somente o grupo</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -1337,6 +1349,253 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommands</name>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Desmarcar</translation>
+    </message>
+    <message>
+        <source>Reselect</source>
+        <translation>Selecionar novamente</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Inverter seleção</translation>
+    </message>
+    <message>
+        <source>Delete Selection</source>
+        <translation>Excluir seleção</translation>
+    </message>
+    <message>
+        <source>Copy Selection</source>
+        <translation>Copiar seleção</translation>
+    </message>
+    <message>
+        <source>Include Alpha to Selection</source>
+        <translation>Incluir alfa na seleção</translation>
+    </message>
+    <message>
+        <source>Exclude Alpha from Selection</source>
+        <translation>Excluir alfa da seleção</translation>
+    </message>
+    <message>
+        <source>Intersect Alpha with Selection</source>
+        <translation>Interseccionar alfa com a seleção</translation>
+    </message>
+    <message>
+        <source>Include Mask to Selection</source>
+        <translation>Incluir máscara na seleção</translation>
+    </message>
+    <message>
+        <source>Exclude Mask from Selection</source>
+        <translation>Excluir máscara da seleção</translation>
+    </message>
+    <message>
+        <source>Intersect Mask with Selection</source>
+        <translation>Interseccionar máscara com a seleção</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Limpar guias</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Clear Channels</source>
+        <translation>Preencher canais</translation>
+    </message>
+    <message>
+        <source>New Layer</source>
+        <translation>Nova camada</translation>
+    </message>
+    <message>
+        <source>Group Layers</source>
+        <translation>Agrupar camadas</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>Novo grupo</translation>
+    </message>
+    <message>
+        <source>New Layer &quot;%1&quot;</source>
+        <translation>Nova camada &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>New Layer Mask</source>
+        <translation>Nova máscara de camada</translation>
+    </message>
+    <message>
+        <source>Add Layer Effect &quot;%1&quot;</source>
+        <translation>Adicionar efeito de camada &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer</source>
+        <translation>Duplicar camada</translation>
+    </message>
+    <message>
+        <source>Duplicate Layers</source>
+        <translation>Duplicar camadas</translation>
+    </message>
+    <message>
+        <source>Copy Layer</source>
+        <translation>Copiar camada</translation>
+    </message>
+    <message>
+        <source>Copy Layers</source>
+        <translation>Copiar camadas</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effect</source>
+        <translation>Duplicar efeito de camada</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effects</source>
+        <translation>Duplicar efeitos de camada</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effect</source>
+        <translation>Copiar efeito de camada</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effects</source>
+        <translation>Copiar efeitos de camada</translation>
+    </message>
+    <message>
+        <source>Copy Layer Mask</source>
+        <translation>Copiar máscara de camada</translation>
+    </message>
+    <message>
+        <source>Remove Layers</source>
+        <translation>Remover camadas</translation>
+    </message>
+    <message>
+        <source>Remove Layer Mask</source>
+        <translation>Remover máscara de camada</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effect</source>
+        <translation>Remover efeito de camada</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effects</source>
+        <translation>Remover efeitos de camada</translation>
+    </message>
+    <message>
+        <source>Remove Layer</source>
+        <translation>Remover camada</translation>
+    </message>
+    <message>
+        <source>Ungroup Layers</source>
+        <translation>Desagrupar camadas</translation>
+    </message>
+    <message>
+        <source>Merge All</source>
+        <translation>Mesclar tudo</translation>
+    </message>
+    <message>
+        <source>Merge Visible</source>
+        <translation>Mesclar visíveis</translation>
+    </message>
+    <message>
+        <source>Merge Group</source>
+        <translation>Mesclar grupo</translation>
+    </message>
+    <message>
+        <source>Merge Layers</source>
+        <translation>Mesclar camadas</translation>
+    </message>
+    <message>
+        <source>Bring To Front</source>
+        <translation>Trazer para a frente</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>Trazer para diante</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>Enviar para trás</translation>
+    </message>
+    <message>
+        <source>Send To Back</source>
+        <translation>Enviar para o fundo</translation>
+    </message>
+    <message>
+        <source>Rasterize Layer</source>
+        <translation>Rasterizar camada</translation>
+    </message>
+    <message>
+        <source>Apply Layer Mask</source>
+        <translation>Aplicar máscara de camada</translation>
+    </message>
+    <message>
+        <source>Lock Selection</source>
+        <translation>Bloquear seleção</translation>
+    </message>
+    <message>
+        <source>Unlock Selection</source>
+        <translation>Desbloquear seleção</translation>
+    </message>
+    <message>
+        <source>Lock State Changed</source>
+        <translation>Bloqueio alterado</translation>
+    </message>
+    <message>
+        <source>Disable Layer Mask</source>
+        <translation>Desativar máscara de camada</translation>
+    </message>
+    <message>
+        <source>Enable Layer Mask</source>
+        <translation>Ativar máscara de camada</translation>
+    </message>
+    <message>
+        <source>Layer Link Mask</source>
+        <translation>Vincular máscara</translation>
+    </message>
+    <message>
+        <source>Layer Unlink Mask</source>
+        <translation>Desvincular máscara</translation>
+    </message>
+    <message>
+        <source>Disable Effect</source>
+        <translation>Desativar efeito</translation>
+    </message>
+    <message>
+        <source>Enable Effect</source>
+        <translation>Ativar efeito</translation>
+    </message>
+    <message>
+        <source>Disable All Effects</source>
+        <translation>Desativar todos os efeitos</translation>
+    </message>
+    <message>
+        <source>Enable All Effects</source>
+        <translation>Ativar todos os efeitos</translation>
+    </message>
+    <message>
+        <source>Show Layer</source>
+        <translation>Mostrar camada</translation>
+    </message>
+    <message>
+        <source>Hide Layer</source>
+        <translation>Ocultar camada</translation>
+    </message>
+    <message>
+        <source>Show Layers</source>
+        <translation>Mostrar camadas</translation>
+    </message>
+    <message>
+        <source>Hide Layers</source>
+        <translation>Ocultar camadas</translation>
     </message>
 </context>
 </TS>

@@ -303,6 +303,18 @@ Please verify the correct file name was given.</source>
         <source>Checkpoint %1</source>
         <translation>Контрольная точка %1</translation>
     </message>
+    <message>
+        <source> Delete the group &apos;%1&apos; and its contents or delete only the group ?</source>
+        <translation> Удалить группу «%1» вместе с содержимым или только группу ?</translation>
+    </message>
+    <message>
+        <source>Group and Contents</source>
+        <translation>Группу и содержимое</translation>
+    </message>
+    <message>
+        <source>Group Only</source>
+        <translation>Только группу</translation>
+    </message>
 </context>
 <context>
     <name>XPresetReader</name>
@@ -1338,6 +1350,253 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
+    </message>
+</context>
+<context>
+    <name>UserCommands</name>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Снять выделение</translation>
+    </message>
+    <message>
+        <source>Reselect</source>
+        <translation>Выделить снова</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Инвертировать выделение</translation>
+    </message>
+    <message>
+        <source>Delete Selection</source>
+        <translation>Удалить выделение</translation>
+    </message>
+    <message>
+        <source>Copy Selection</source>
+        <translation>Копировать выделение</translation>
+    </message>
+    <message>
+        <source>Include Alpha to Selection</source>
+        <translation>Добавить альфу к выделению</translation>
+    </message>
+    <message>
+        <source>Exclude Alpha from Selection</source>
+        <translation>Вычесть альфу из выделения</translation>
+    </message>
+    <message>
+        <source>Intersect Alpha with Selection</source>
+        <translation>Пересечь альфу с выделением</translation>
+    </message>
+    <message>
+        <source>Include Mask to Selection</source>
+        <translation>Добавить маску к выделению</translation>
+    </message>
+    <message>
+        <source>Exclude Mask from Selection</source>
+        <translation>Вычесть маску из выделения</translation>
+    </message>
+    <message>
+        <source>Intersect Mask with Selection</source>
+        <translation>Пересечь маску с выделением</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Удалить направляющие</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Clear Channels</source>
+        <translation>Заполнить каналы</translation>
+    </message>
+    <message>
+        <source>New Layer</source>
+        <translation>Новый слой</translation>
+    </message>
+    <message>
+        <source>Group Layers</source>
+        <translation>Сгруппировать слои</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>Новая группа</translation>
+    </message>
+    <message>
+        <source>New Layer &quot;%1&quot;</source>
+        <translation>Новый слой «%1»</translation>
+    </message>
+    <message>
+        <source>New Layer Mask</source>
+        <translation>Новая маска слоя</translation>
+    </message>
+    <message>
+        <source>Add Layer Effect &quot;%1&quot;</source>
+        <translation>Добавить эффект слоя «%1»</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer</source>
+        <translation>Дублировать слой</translation>
+    </message>
+    <message>
+        <source>Duplicate Layers</source>
+        <translation>Дублировать слои</translation>
+    </message>
+    <message>
+        <source>Copy Layer</source>
+        <translation>Копировать слой</translation>
+    </message>
+    <message>
+        <source>Copy Layers</source>
+        <translation>Копировать слои</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effect</source>
+        <translation>Дублировать эффект слоя</translation>
+    </message>
+    <message>
+        <source>Duplicate Layer Effects</source>
+        <translation>Дублировать эффекты слоя</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effect</source>
+        <translation>Копировать эффект слоя</translation>
+    </message>
+    <message>
+        <source>Copy Layer Effects</source>
+        <translation>Копировать эффекты слоя</translation>
+    </message>
+    <message>
+        <source>Copy Layer Mask</source>
+        <translation>Копировать маску слоя</translation>
+    </message>
+    <message>
+        <source>Remove Layers</source>
+        <translation>Удалить слои</translation>
+    </message>
+    <message>
+        <source>Remove Layer Mask</source>
+        <translation>Удалить маску слоя</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effect</source>
+        <translation>Удалить эффект слоя</translation>
+    </message>
+    <message>
+        <source>Remove Layer Effects</source>
+        <translation>Удалить эффекты слоя</translation>
+    </message>
+    <message>
+        <source>Remove Layer</source>
+        <translation>Удалить слой</translation>
+    </message>
+    <message>
+        <source>Ungroup Layers</source>
+        <translation>Разгруппировать слои</translation>
+    </message>
+    <message>
+        <source>Merge All</source>
+        <translation>Объединить все</translation>
+    </message>
+    <message>
+        <source>Merge Visible</source>
+        <translation>Объединить видимые</translation>
+    </message>
+    <message>
+        <source>Merge Group</source>
+        <translation>Объединить группу</translation>
+    </message>
+    <message>
+        <source>Merge Layers</source>
+        <translation>Объединить слои</translation>
+    </message>
+    <message>
+        <source>Bring To Front</source>
+        <translation>На передний план</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>Переместить вперёд</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>Переместить назад</translation>
+    </message>
+    <message>
+        <source>Send To Back</source>
+        <translation>На задний план</translation>
+    </message>
+    <message>
+        <source>Rasterize Layer</source>
+        <translation>Растрировать слой</translation>
+    </message>
+    <message>
+        <source>Apply Layer Mask</source>
+        <translation>Применить маску слоя</translation>
+    </message>
+    <message>
+        <source>Lock Selection</source>
+        <translation>Закрепить выделение</translation>
+    </message>
+    <message>
+        <source>Unlock Selection</source>
+        <translation>Открепить выделение</translation>
+    </message>
+    <message>
+        <source>Lock State Changed</source>
+        <translation>Закрепление изменено</translation>
+    </message>
+    <message>
+        <source>Disable Layer Mask</source>
+        <translation>Отключить маску слоя</translation>
+    </message>
+    <message>
+        <source>Enable Layer Mask</source>
+        <translation>Включить маску слоя</translation>
+    </message>
+    <message>
+        <source>Layer Link Mask</source>
+        <translation>Связать маску</translation>
+    </message>
+    <message>
+        <source>Layer Unlink Mask</source>
+        <translation>Отвязать маску</translation>
+    </message>
+    <message>
+        <source>Disable Effect</source>
+        <translation>Отключить эффект</translation>
+    </message>
+    <message>
+        <source>Enable Effect</source>
+        <translation>Включить эффект</translation>
+    </message>
+    <message>
+        <source>Disable All Effects</source>
+        <translation>Отключить все эффекты</translation>
+    </message>
+    <message>
+        <source>Enable All Effects</source>
+        <translation>Включить все эффекты</translation>
+    </message>
+    <message>
+        <source>Show Layer</source>
+        <translation>Показать слой</translation>
+    </message>
+    <message>
+        <source>Hide Layer</source>
+        <translation>Скрыть слой</translation>
+    </message>
+    <message>
+        <source>Show Layers</source>
+        <translation>Показать слои</translation>
+    </message>
+    <message>
+        <source>Hide Layers</source>
+        <translation>Скрыть слои</translation>
     </message>
 </context>
 </TS>

@@ -12,10 +12,13 @@
 #include "document/effects/DropShadow.h"
 
 #include <QCryptographicHash>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+static void initCommandCatalogues() { Q_INIT_RESOURCE(NuvelLib); }
 
 namespace Nuvel {
 namespace Document {
@@ -1275,6 +1278,24 @@ TEST(UserCommandsAlone, PlaceThumbnailToCenter)
     EXPECT_EQ(framed.pixel(15, 15), 0xFF808080u);
     EXPECT_EQ(framed.pixel(8, 8), 0xFF00FF00u);
     EXPECT_TRUE(UC::PlaceThumbnailToCenter(QImage(20, 20, QImage::Format_ARGB32), 16).isNull()) << "too big";
+}
+
+// ---- translated texts
+
+TEST_F(CmdFixture, UndoNamesComeFromTheCatalogues)
+{
+    initCommandCatalogues();
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(":/translate/Translations/nuvellib_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    UC::SelectAll(ws.get());
+    EXPECT_EQ(currentName(), QStringLiteral("Alles auswählen"));
+    UC::SetLayersCommonVisible(ws.get(), setOf({b}), false, QString());
+    EXPECT_EQ(currentName(), QStringLiteral("Ebene ausblenden{UT}4LayerVisible"));
+    UC::CreateAdjustLayer(ws.get(), Adjustment::Invert, imBefore);
+    EXPECT_EQ(currentName(), QStringLiteral("Neue Ebene „%1“{TT1}Invert{TC1}Adjustments{/TT1}"));
+    EXPECT_EQ(QCoreApplication::translate("Document", "Group Only"), QStringLiteral("Nur Gruppe"));
+    QCoreApplication::removeTranslator(&german);
 }
 
 } // namespace
