@@ -11,6 +11,7 @@
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/DropShadow.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QTranslator>
 
@@ -60,15 +61,6 @@ ChannelPtr channelCmds(const ISize& size, uint8_t value, const IRect& area = IRe
     if (!area.isEmpty())
         ch.data()->fillRect(area, &inside);
     return ch;
-}
-
-std::vector<uint8_t> bytesCmds(const DataChannel& channel)
-{
-    const ISize size = channel.size();
-    std::vector<uint8_t> out(size_t(size.width) * size_t(size.height) * 4);
-    DataStorage::getData(channel, IRect(size), out.data(), unsigned(size.width));
-    out.resize(size_t(size.width) * size_t(size.height) * size_t(std::abs(channel.type()) == 1 ? 1 : 1));
-    return out;
 }
 
 uint8_t at8Cmds(const DataChannel& channel, int x, int y)
@@ -692,7 +684,7 @@ std::vector<CommandCase> commandCasesCmds()
             [](F& f) { UC::SetLayerLock(f.ws.get(), F::setOf({f.b}), LayerLocks(0x8), 0); },
             "Lock State Changed{UT}4Lock", [](F& f) { EXPECT_EQ(uint32_t(f.layer(f.b).Locks()), 0x10u); }},
         {"LayerLockReplaces", [](F& f) { f.prepare([&] { f.ws->SetLayerLocks(f.b, LayerLocks(0x18)); }); },
-            [](F& f) { UC::SetLayerLock(f.ws.get(), F::setOf({f.b}), LayerLocks(0), -1); },
+            [](F& f) { UC::SetLayerLock(f.ws.get(), F::setOf({f.b}), LayerLocks(), -1); },
             "Lock State Changed{UT}4Lock", [](F& f) { EXPECT_EQ(uint32_t(f.layer(f.b).Locks()), 0u); }},
         {"LayerLockAdds", [](F& f) { f.prepare([&] { f.ws->SetLayerLocks(f.b, LayerLocks(0x18)); }); },
             [](F& f) { UC::SetLayerLock(f.ws.get(), F::setOf({f.b}), LayerLocks(0x4), 1); },
@@ -1028,7 +1020,7 @@ TEST_F(CmdFixture, ClipboardFlags)
     EXPECT_EQ(UC::ClipboardFlags(ws.get()), 0x6u) << "never cut for a fully locked layer";
     prepare([&] { ws->SetLayerLocks(a, LayerLocks(0x4)); });
     EXPECT_EQ(UC::ClipboardFlags(ws.get()), 0x6u) << "transparency locked, colour target";
-    prepare([&] { ws->SetLayerLocks(a, LayerLocks(0)); });
+    prepare([&] { ws->SetLayerLocks(a, LayerLocks()); });
     select({g});
     EXPECT_EQ(UC::ClipboardFlags(ws.get()), 0x6u) << "a group: copy only";
     select({a});
