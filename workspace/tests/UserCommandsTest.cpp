@@ -1290,6 +1290,77 @@ TEST_F(CmdFixture, UndoNamesComeFromTheCatalogues)
     QCoreApplication::removeTranslator(&german);
 }
 
+// ---- a long random run of commands, undos and redos
+
+TEST_F(CmdFixture, RandomCommandsUndosAndRedosKeepEveryStateBitForBit)
+{
+    std::vector<std::pair<Doc, QByteArray>> seen;
+    auto remember = [&] {
+        for (const auto& p : seen)
+            if (p.first.get() == ws->Document().get()) {
+                EXPECT_EQ(digestCmds(doc()), p.second) << "a state came back changed";
+                return;
+            }
+        seen.emplace_back(ws->Document(), digestCmds(doc()));
+    };
+    auto anyLayer = [&](unsigned seed) -> unsigned {
+        std::vector<unsigned> ids;
+        std::function<void(const LayerGroup&)> walk = [&](const LayerGroup& grp) {
+            for (const shared_ptr<Layer>& l : grp.Children()) {
+                ids.push_back(l->Id());
+                if (const LayerGroup* sub = dynamic_cast<const LayerGroup*>(l.get()))
+                    walk(*sub);
+            }
+        };
+        walk(root());
+        return ids.empty() ? 0u : ids[seed % ids.size()];
+    };
+    remember();
+    uint32_t rng = 12345;
+    auto next = [&] {
+        rng = rng * 1103515245u + 12345u;
+        return (rng >> 8) & 0xFFFF;
+    };
+    for (int step = 0; step < 300; ++step) {
+        const unsigned pick = next() % 16;
+        const unsigned id = anyLayer(next());
+        select({id});
+        switch (pick) {
+        case 0: UC::SelectAll(ws.get()); break;
+        case 1: UC::SelectInverse(ws.get()); break;
+        case 2: UC::ClearAtSelection(ws.get(), QString()); break;
+        case 3: UC::SetLayersCommonVisible(ws.get(), setOf({id}), next() % 2 == 0, QString()); break;
+        case 4: UC::CreateRasterLayer(ws.get(), imBefore); break;
+        case 5: UC::CreateLayerMask(ws.get(), next() % 2 == 0, next() % 2 == 0, false); break;
+        case 6: UC::CreateLayerEffect(ws.get(), int(next() % 11), -1); break;
+        case 7: UC::ArrangeLayers(ws.get(), setOf({id}), UC::eLayerArrange(next() % 4)); break;
+        case 8: UC::ApplyAlphaToSelection(ws.get(), setOf({id}), UC::eSelectionMerge(next() % 3)); break;
+        case 9: UC::Duplicate(ws.get(), ws->Document(), setOf({id}), IPoint(), QString(), QString()); break;
+        case 10: UC::SetLayerLock(ws.get(), setOf({id}), LayerLocks(0x4), int(next() % 2)); break;
+        case 11:
+            if (UC::CanDelete(ws.get(), setOf({id}), UC::DeleteLayers))
+                UC::Delete(ws.get(), setOf({id}), true, UC::DeleteLayers);
+            break;
+        case 12:
+        case 13: ws->Undo(); break;
+        case 14: ws->Redo(); break;
+        default: UC::Deselect(ws.get()); break;
+        }
+        ASSERT_FALSE(ws->IsInTransaction()) << "step " << step;
+        remember();
+    }
+    EXPECT_GT(seen.size(), 50u);
+    // Walk the whole history back and forth once more.
+    while (ws->CanUndo()) {
+        ws->Undo();
+        remember();
+    }
+    while (ws->CanRedo()) {
+        ws->Redo();
+        remember();
+    }
+}
+
 } // namespace
 } // namespace Document
 } // namespace Nuvel
