@@ -361,7 +361,7 @@ void DetachClipboardWorkSpace(const WorkSpace* workspace)
     if (!workspace || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard || !clipboard->ownsClipboard())
+    if (!clipboard)
         return;
     const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
     ClipboardMimeData* own = qobject_cast<ClipboardMimeData*>(const_cast<QMimeData*>(data));

@@ -273,7 +273,7 @@ bool UserCommands::PasteFromMimeData(WorkSpace* ws, const QMimeData* data, bool 
         const char* message = nullptr;
         if (selectionTarget) {
             const shared_ptr<Selection>& s = doc.GetSelection(ws->ActiveSelection(), false);
-            if (!s)
+            if (ws->ActiveSelection() == 0 || !s)
                 return false; // nothing to paste into
             if (s->IsLocked())
                 message = QT_TRANSLATE_NOOP("Brushes", "Selection data locked");
