@@ -17,10 +17,17 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+// The library's catalogues are compiled into the program as a resource.
+static void initCataloguesClip()
+{
+    Q_INIT_RESOURCE(NuvelLib);
+}
 
 namespace Nuvel {
 namespace Document {
@@ -403,6 +410,54 @@ TEST_F(ClipFixture, PasteNothingFromEmptyOrDamagedData)
     EXPECT_EQ(rootIds(), before);
     QCoreApplication::processEvents();
     EXPECT_TRUE(catcher.texts.isEmpty());
+}
+
+uint32_t crcClip(const QByteArray& bytes)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (char ch : bytes) {
+        c ^= uint8_t(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+QByteArray bigEndianClip(uint32_t v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+// A complete, valid 1-bit grey PNG of the given size, all black.
+QByteArray pngClip(uint32_t width, uint32_t height)
+{
+    auto chunk = [](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type, 4) + data;
+        return bigEndianClip(uint32_t(data.size())) + body + bigEndianClip(crcClip(body));
+    };
+    QByteArray header = bigEndianClip(width) + bigEndianClip(height);
+    header += QByteArray("\x01\x00\x00\x00\x00", 5);
+    const QByteArray rows(int((1 + (width + 7) / 8) * height), '\0');
+    const QByteArray packed = qCompress(rows, 9).mid(4); // the zlib stream without Qt's length
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed) +
+           chunk("IEND", QByteArray());
+}
+
+TEST_F(ClipFixture, ValidButOversizedImageIsRefusedBeforeDecoding)
+{
+    QMimeData fits;
+    fits.setData(QStringLiteral("image/png"), pngClip(30, 20));
+    QMimeData over;
+    over.setData(QStringLiteral("image/png"), pngClip(16385, 16384));
+    EXPECT_FALSE(paste(&over, false));
+    EXPECT_EQ(rootIds().size(), 2u);
+    ASSERT_TRUE(paste(&fits, false)) << "the same encoder's small picture is taken";
+    const shared_ptr<RasterLayer> added = ws->Get<RasterLayer>(ws->GetActiveLayers().layers.front());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(docSampleClip(*added, DataStorage::chAlpha, 17, 14), 255);
+    EXPECT_EQ(docSampleClip(*added, DataStorage::chRed, 17, 14), 0);
+    EXPECT_EQ(docSampleClip(*added, DataStorage::chAlpha, 16, 14), 0);
 }
 
 TEST_F(ClipFixture, PlainImageBecomesNewLayerEvenIntoTarget)
@@ -791,6 +846,47 @@ TEST_F(ClipFixture, WorkSpaceDetachesFromTheClipboard)
     EXPECT_EQ(clip->SourceWorkSpace(), nullptr);
     EXPECT_TRUE(clip->Document()) << "the reference itself stays";
     QGuiApplication::clipboard()->clear();
+}
+
+const char* const kRefusalTextsClip[] = {"Selection data locked", "All layer data locked", "Layer inaccessible",
+    "Layer data has non-raster type", "Layer color data locked", "Color channel disabled in 'Blending Options'",
+    "Layer alpha channel locked", "Layer mask data locked"};
+
+TEST(ClipboardCatalogues, EveryCatalogueHasThePasteTexts)
+{
+    initCataloguesClip();
+    for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
+        SCOPED_TRACE(language);
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QStringLiteral(":/translate/Translations/nuvellib_%1.qm").arg(QLatin1String(language))));
+        const bool english = QLatin1String(language) == QLatin1String("en");
+        QStringList seen;
+        for (const char* text : kRefusalTextsClip) {
+            const QString got = catalogue.translate("Brushes", text);
+            EXPECT_FALSE(got.isEmpty()) << text;
+            EXPECT_EQ(got == QLatin1String(text), english) << text;
+            EXPECT_FALSE(seen.contains(got)) << text;
+            seen << got;
+        }
+        EXPECT_FALSE(catalogue.translate("UndoRedo", "Paste").isEmpty());
+    }
+}
+
+TEST_F(ClipFixture, RefusalFollowsTheLanguage)
+{
+    initCataloguesClip();
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(":/translate/Translations/nuvellib_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    Doc doc = buildDoc([](Layer& la, Layer&) { la.SetLayerLocks(LayerLocks(0x8)); });
+    load(doc);
+    setWorking(oneClip(DataStorage::chMask), {a});
+    ClipboardMimeData clip(ws.get(), ws->Document(), 0, rgbaClip(), ActiveLayers());
+    MessageCatcherClip catcher;
+    EXPECT_FALSE(paste(&clip, true));
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(catcher.texts, QStringList{QStringLiteral("Ebenenmaske gesperrt")});
+    EXPECT_EQ(catcher.title, QStringLiteral("Einfügen"));
 }
 
 } // namespace

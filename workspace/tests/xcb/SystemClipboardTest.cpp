@@ -244,7 +244,8 @@ TEST(SystemClipboard, DamagedOrOversizedImagesFromAnotherProgramAreRefused)
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY")) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
         std::fprintf(stderr, "no X display: skipped\n");
         return 77;
     }
