@@ -541,40 +541,114 @@ TEST_F(ClipFixture, PasteAsNewLayers)
     }
 }
 
+// A grey 200 x 100 block (value 90, opaque) as clipboard data.
+snapshots_t grayBlockClip(const ISize& size, uint8_t value)
+{
+    PlanePtr gray(new PixelPlane(oneClip(DataStorage::chGray), -1, size, PixelPlane::ProfilePtr()));
+    gray.data()->channelReadWrite(DataStorage::chGray)->fillRect(IRect(0, 0, size.width, size.height), &value);
+    snapshots_t made;
+    UserCommands::CreateDocument(made, gray, QImage(), 0);
+    return made;
+}
+
 TEST_F(ClipFixture, PasteIntoLayerChannelAtOffset)
 {
-    // The paste centre at (31, 28) from the selection; a 16 x 16 block lands
-    // at document (23, 20), which is (13, 0) of layer A's own plane.
-    Doc doc = buildDoc();
+    // A layer placed at (100, 50) of a 400 x 300 document, the paste centre at
+    // (300, 200) from the active selection: the 200 x 100 block covers
+    // document (200, 150)-(400, 250), whatever frame the layer's plane has.
+    Doc doc(new DocumentData);
+    doc->SetSize(ISize(400, 300));
+    doc->SetChannelSet(rgbaClip());
+    doc->SetChannelType(-1);
+    shared_ptr<Layer> layer = rasterClip(QStringLiteral("Layer 1"), ISize(300, 250), IPoint(100, 50), 10, 20, 30, 255);
+    const unsigned id = doc->internalAddLayer(layer, 0, 0, imAfter);
+    shared_ptr<Selection> sel(new Selection);
+    sel->SetRaster(channelClip(ISize(400, 300), IRect(200, 150, 400, 250), 255));
+    const unsigned sid = doc->AddSelection(sel, 0, imAfter);
     load(doc);
-    shared_ptr<Selection> source(new Selection);
-    Doc src = buildDoc([](Layer& la, Layer&) {
-        static_cast<RasterLayer&>(la).rwPlane().exclusiveData();
-        const uint8_t v = 77;
-        static_cast<RasterLayer&>(la).rwPlane().data()->channelReadWrite(DataStorage::chGreen)->fillRect(
-            IRect(0, 0, 32, 24), &v);
-    });
+    setWorking(oneClip(DataStorage::chRed), {id}, sid);
+    ASSERT_EQ(UserCommands::PasteCenterPoint(ws.get(), 1), IPoint(300, 200));
+    const snapshots_t block = grayBlockClip(ISize(200, 100), 90);
     ActiveLayers al;
-    al.layers = {a};
-    ClipboardMimeData clip(ws.get(), src, s, oneClip(DataStorage::chGreen), al);
-    ASSERT_EQ(clip.ResultPlane().size(), ISize(16, 16));
-    // Move the target's selection so the paste centre is (31, 28).
-    ws->BeginTransaction(QStringLiteral("Move"), QString(), BusyEdit);
-    ws->TranslateSelection(s, IPoint(15, 16));
-    ws->Commit();
-    setWorking(oneClip(DataStorage::chRed), {a}, s);
-    ASSERT_EQ(UserCommands::PasteCenterPoint(ws.get(), 1), IPoint(31, 28));
+    al.layers = {block.CurrentState()->Root()->Children().front()->Id()};
+    ClipboardMimeData clip(nullptr, block.CurrentState(), 0, oneClip(DataStorage::chGray), al);
     ASSERT_TRUE(paste(&clip, true));
-    const PixelPlane& plane = *ws->Get<RasterLayer>(a)->Plane();
-    // The source's green (77) where it was opaque: block (8, 4)-(24, 20) of the
-    // source document, where A (from (10, 20)) does not reach: alpha 0 there,
-    // so nothing changes; A's own area in the block is (10..24, 20) only.
-    EXPECT_EQ(planeSampleClip(plane, DataStorage::chRed, 12, 0), 200);
-    EXPECT_EQ(planeSampleClip(plane, DataStorage::chGreen, 13, 0), 30) << "only the working channel is written";
-    // The pasted block's alpha became the active selection.
+    const RasterLayer& after = *ws->Get<RasterLayer>(id);
+    struct Probe {
+        IPoint at;
+        uint8_t red;
+    };
+    const Probe probes[] = {{IPoint(200, 150), 90}, {IPoint(399, 249), 90}, {IPoint(199, 150), 10},
+        {IPoint(200, 149), 10}, {IPoint(300, 250), 10}, {IPoint(100, 50), 10}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(docSampleClip(after, DataStorage::chRed, p.at.x, p.at.y), p.red) << p.at.x << "," << p.at.y;
+    EXPECT_EQ(docSampleClip(after, DataStorage::chGreen, 200, 150), 20) << "only the working channel is written";
+    // The pasted block's alpha is the new active selection.
     const shared_ptr<Selection>& active = ws->Document()->GetSelection(ws->ActiveSelection(), false);
     ASSERT_TRUE(active);
-    EXPECT_EQ(active->Raster()->size(), kClipSize);
+    EXPECT_EQ(active->Raster()->size(), ISize(400, 300));
+    EXPECT_EQ(sampleClip(*active->Raster(), 200, 150), 255);
+    EXPECT_EQ(sampleClip(*active->Raster(), 399, 249), 255);
+    EXPECT_EQ(sampleClip(*active->Raster(), 199, 150), 0);
+}
+
+TEST_F(ClipFixture, DragDataPastes)
+{
+    // A drag of the single channel Red of A: a Gray and Alpha plane, pasted
+    // as a new layer (grey over the document's colour channels).
+    DragAndDropMimeData drag(ws.get(), ws->Document(), 0, oneClip(DataStorage::chRed),
+        cursor(rgbaClip(), {a}).GetActiveLayers());
+    ASSERT_TRUE(paste(&drag, false));
+    const shared_ptr<RasterLayer> added = ws->Get<RasterLayer>(ws->GetActiveLayers().layers.front());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(rootIds().size(), 3u);
+    EXPECT_EQ(docSampleClip(*added, DataStorage::chAlpha, 10, 20), 255);
+    EXPECT_EQ(docSampleClip(*added, DataStorage::chAlpha, 9, 20), 0);
+    const int red = docSampleClip(*added, DataStorage::chRed, 10, 20);
+    EXPECT_EQ(red, docSampleClip(*added, DataStorage::chGreen, 10, 20)) << "grey";
+    EXPECT_GT(red, 150);
+    // With effects active a drag of pixels (made with a selection) yields nothing.
+    ActiveLayers effects;
+    effects.layers = {a};
+    effects.effects = true;
+    DragAndDropMimeData none(ws.get(), ws->Document(), s, rgbaClip(), effects);
+    EXPECT_FALSE(paste(&none, false));
+}
+
+TEST_F(ClipFixture, CalculateMergesGroupsAndSubsets)
+{
+    // Root: A, G { C }, B. The group alone: only C's pixels, on a
+    // document-sized plane; with the group as the only top-level layer the
+    // whole document is merged.
+    Doc doc = buildDoc();
+    shared_ptr<Layer> group(new LayerGroup);
+    group->SetName(QStringLiteral("Group 1"));
+    const unsigned g = doc->internalAddLayer(group, 0, a, imAfter);
+    shared_ptr<Layer> lc = rasterClip(QStringLiteral("Layer 3"), ISize(6, 6), IPoint(50, 30), 0, 255, 0, 255);
+    doc->internalAddLayer(lc, g, 0, imAfter);
+    load(doc);
+    PixelPlane onlyGroup;
+    ASSERT_TRUE(cursor(rgbaClip(), {g}).Calculate(onlyGroup));
+    EXPECT_EQ(onlyGroup.size(), kClipSize);
+    EXPECT_EQ(planeSampleClip(onlyGroup, DataStorage::chAlpha, 0, 0), 0) << "B is not part of it";
+    EXPECT_EQ(planeSampleClip(onlyGroup, DataStorage::chGreen, 52, 32), 255);
+    EXPECT_EQ(planeSampleClip(onlyGroup, DataStorage::chAlpha, 52, 32), 255);
+
+    Doc single(new DocumentData);
+    single->SetSize(kClipSize);
+    single->SetChannelSet(rgbaClip());
+    single->SetChannelType(-1);
+    shared_ptr<Layer> outer(new LayerGroup);
+    const unsigned og = single->internalAddLayer(outer, 0, 0, imAfter);
+    shared_ptr<Layer> inner = rasterClip(QStringLiteral("Layer 1"), ISize(6, 6), IPoint(1, 1), 0, 0, 255, 255);
+    const unsigned innerId = single->internalAddLayer(inner, og, 0, imAfter);
+    shared_ptr<Layer> inner2 = rasterClip(QStringLiteral("Layer 2"), ISize(6, 6), IPoint(20, 20), 255, 0, 0, 255);
+    const unsigned inner2Id = single->internalAddLayer(inner2, og, innerId, imAfter);
+    load(single);
+    PixelPlane whole;
+    ASSERT_TRUE(cursor(rgbaClip(), {innerId, inner2Id}).Calculate(whole));
+    EXPECT_EQ(planeSampleClip(whole, DataStorage::chBlue, 2, 2), 255);
+    EXPECT_EQ(planeSampleClip(whole, DataStorage::chRed, 21, 21), 255);
 }
 
 TEST_F(ClipFixture, PasteIntoLayerChannelWritesTheBlock)
