@@ -483,6 +483,62 @@ TEST_F(ClipFixture, PlainImageBecomesNewLayerEvenIntoTarget)
     EXPECT_EQ(ws->GetActiveLayers().layers, std::vector<unsigned>{ids.front()});
 }
 
+TEST_F(ClipFixture, NewLayerPlacementFollowsTheActiveLayer)
+{
+    // Root: A, G { C }, B. Where a pasted picture goes, by the first active
+    // layer and the group's locks.
+    struct Case {
+        const char* what;
+        int active; // 0 none, 1 A, 2 G, 3 C
+        uint32_t groupLocks;
+        bool intoGroup;     // else the root
+        int beforeWhich;    // in its parent: 0 at the front, else before that layer (1 A, 2 G, 3 C)
+    };
+    const Case cases[] = {
+        {"nothing active", 0, 0, false, 0},
+        {"top-level layer", 1, 0, false, 1},
+        {"group", 2, 0, true, 0},
+        {"locked group", 2, 0x10, false, 2},
+        {"layer in a group", 3, 0, true, 3},
+        {"layer in a locked group", 3, 0x10, false, 0},
+    };
+    for (const Case& c : cases) {
+        Doc doc = buildDoc();
+        shared_ptr<Layer> group(new LayerGroup);
+        group->SetName(QStringLiteral("Group 1"));
+        group->SetLayerLocks(LayerLocks(c.groupLocks));
+        const unsigned g = doc->internalAddLayer(group, 0, a, imAfter);
+        shared_ptr<Layer> lc = rasterClip(QStringLiteral("Layer 3"), ISize(6, 6), IPoint(50, 30), 0, 255, 0, 255);
+        const unsigned cid = doc->internalAddLayer(lc, g, 0, imAfter);
+        load(doc);
+        const unsigned ids[] = {0, a, g, cid};
+        ActiveLayers al;
+        if (ids[c.active])
+            al.layers = {ids[c.active]};
+        ws->SetActiveLayersForEdit(al);
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QMimeData data;
+        data.setImageData(image);
+        ASSERT_TRUE(paste(&data, true)) << c.what;
+        const unsigned added = ws->GetActiveLayers().layers.front();
+        const shared_ptr<LayerGroup> parent = ws->Document()->GetParentGroup(added);
+        ASSERT_TRUE(parent) << c.what;
+        EXPECT_EQ(parent->Id(), c.intoGroup ? g : 0u) << c.what;
+        const auto& kids = parent->Children();
+        ASSERT_FALSE(kids.empty());
+        const unsigned expectedNext = c.beforeWhich == 0 ? 0u : ids[c.beforeWhich];
+        size_t at = 0;
+        while (at < kids.size() && kids[at]->Id() != added)
+            ++at;
+        ASSERT_LT(at, kids.size()) << c.what;
+        if (expectedNext == 0)
+            EXPECT_EQ(at, 0u) << c.what;
+        else
+            EXPECT_EQ(kids[at + 1]->Id(), expectedNext) << c.what;
+    }
+}
+
 TEST_F(ClipFixture, PasteAsNewLayers)
 {
     // Layers copied without a selection from a same-sized document keep their positions.
