@@ -883,6 +883,41 @@ Please verify the correct file name was given.</translation>
     </message>
 </context>
 <context>
+    <name>Brushes</name>
+    <message>
+        <source>Selection data locked</source>
+        <translation>Selection data locked</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>All layer data locked</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>Layer inaccessible</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>Layer data has non-raster type</translation>
+    </message>
+    <message>
+        <source>Layer color data locked</source>
+        <translation>Layer color data locked</translation>
+    </message>
+    <message>
+        <source>Color channel disabled in 'Blending Options'</source>
+        <translation>Color channel disabled in 'Blending Options'</translation>
+    </message>
+    <message>
+        <source>Layer alpha channel locked</source>
+        <translation>Layer alpha channel locked</translation>
+    </message>
+    <message>
+        <source>Layer mask data locked</source>
+        <translation>Layer mask data locked</translation>
+    </message>
+</context>
+<context>
     <name>EmbossUIClass</name>
     <message>
         <source>Emboss</source>
@@ -1295,41 +1330,6 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
-    </message>
-</context>
-<context>
-    <name>Brushes</name>
-    <message>
-        <source>Selection data locked</source>
-        <translation>Selection data locked</translation>
-    </message>
-    <message>
-        <source>All layer data locked</source>
-        <translation>All layer data locked</translation>
-    </message>
-    <message>
-        <source>Layer inaccessible</source>
-        <translation>Layer inaccessible</translation>
-    </message>
-    <message>
-        <source>Layer data has non-raster type</source>
-        <translation>Layer data has non-raster type</translation>
-    </message>
-    <message>
-        <source>Layer color data locked</source>
-        <translation>Layer color data locked</translation>
-    </message>
-    <message>
-        <source>Color channel disabled in 'Blending Options'</source>
-        <translation>Color channel disabled in 'Blending Options'</translation>
-    </message>
-    <message>
-        <source>Layer alpha channel locked</source>
-        <translation>Layer alpha channel locked</translation>
-    </message>
-    <message>
-        <source>Layer mask data locked</source>
-        <translation>Layer mask data locked</translation>
     </message>
 </context>
 </TS>

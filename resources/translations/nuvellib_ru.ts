@@ -930,6 +930,41 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
+    <name>Brushes</name>
+    <message>
+        <source>Selection data locked</source>
+        <translation>Данные выделения заблокированы</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>Все данные слоя заблокированы</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>Слой недоступен</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>Данные слоя не растровые</translation>
+    </message>
+    <message>
+        <source>Layer color data locked</source>
+        <translation>Цветовые данные слоя заблокированы</translation>
+    </message>
+    <message>
+        <source>Color channel disabled in 'Blending Options'</source>
+        <translation>Цветовой канал отключён в «Параметрах наложения»</translation>
+    </message>
+    <message>
+        <source>Layer alpha channel locked</source>
+        <translation>Альфа-канал слоя заблокирован</translation>
+    </message>
+    <message>
+        <source>Layer mask data locked</source>
+        <translation>Маска слоя заблокирована</translation>
+    </message>
+</context>
+<context>
     <name>EmbossUIClass</name>
     <message>
         <source>Emboss</source>
@@ -1342,41 +1377,6 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
-    </message>
-</context>
-<context>
-    <name>Brushes</name>
-    <message>
-        <source>Selection data locked</source>
-        <translation>Данные выделения заблокированы</translation>
-    </message>
-    <message>
-        <source>All layer data locked</source>
-        <translation>Все данные слоя заблокированы</translation>
-    </message>
-    <message>
-        <source>Layer inaccessible</source>
-        <translation>Слой недоступен</translation>
-    </message>
-    <message>
-        <source>Layer data has non-raster type</source>
-        <translation>Данные слоя не растровые</translation>
-    </message>
-    <message>
-        <source>Layer color data locked</source>
-        <translation>Цветовые данные слоя заблокированы</translation>
-    </message>
-    <message>
-        <source>Color channel disabled in 'Blending Options'</source>
-        <translation>Цветовой канал отключён в «Параметрах наложения»</translation>
-    </message>
-    <message>
-        <source>Layer alpha channel locked</source>
-        <translation>Альфа-канал слоя заблокирован</translation>
-    </message>
-    <message>
-        <source>Layer mask data locked</source>
-        <translation>Маска слоя заблокирована</translation>
     </message>
 </context>
 </TS>
