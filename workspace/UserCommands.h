@@ -20,6 +20,8 @@
 #include <QPixmap>
 #include <QString>
 
+class QMimeData;
+
 namespace Nuvel {
 namespace Document {
 
@@ -67,6 +69,29 @@ public:
     static ISize FitDocumentSizeToThumbnailSize(const ISize& size, int thumbnailSize);
     static QPixmap ConstructThumbnail(const QImage& image, int size);
     static QPixmap PlaceThumbnailToCenter(const QImage& image, int size);
+
+    // ---- pasting and new documents
+    // Paste modes: new layers, one colour channel of the active raster
+    // layer, the active selection or the active layer's alpha or mask.
+    enum ePasteMode { PasteNewLayers = 0, PasteColorChannel = 1, PasteSingleTarget = 2 };
+    // Pastes clipboard or drag data (a ClipboardMimeData or
+    // DragAndDropMimeData reference, or any data holding an image) inside
+    // an open transaction of ws; true when something was pasted. intoTarget:
+    // into the working channels when they name one target (a locked, hidden
+    // or unfit target is refused with a critical message).
+    static bool PasteFromMimeData(WorkSpace* ws, const QMimeData* data, bool intoTarget);
+    // The document point pasted content of the given mode is centred on.
+    static IPoint PasteCenterPoint(const WorkSpace* ws, int mode);
+    // A new one-document list of the given layers of source (the copies keep
+    // their positions); a non-empty name goes to a single copied layer.
+    static bool CreateDocument(snapshots_t& out, const shared_ptr<DocumentData>& source, const ActiveLayers& layers,
+        const QString& name);
+    // A new document of the plane (made exclusive; it gets an opaque Alpha
+    // when it has none), with one raster layer sharing it; resolution <= 0
+    // means the screen resolution setting. Returns the layer.
+    static RasterLayer* CreateDocument(snapshots_t& out, PlanePtr& plane, const QImage& thumbnail, int resolution);
+    // A new document of pasted clipboard or drag data.
+    static bool CreateDocument(snapshots_t& out, const QMimeData* data);
 
     // ---- layer structure
     static void Duplicate(WorkSpace* ws, const shared_ptr<DocumentData>& source, const ActiveLayers& layers,

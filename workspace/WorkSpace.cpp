@@ -1,5 +1,7 @@
 #include "workspace/WorkSpace.h"
 
+#include "workspace/ClipboardData.h"
+
 #include "colorstorage/ProfileRegistry.h"
 #include "document/MetaData.h"
 #include "document/scene/SceneGraph.h"
@@ -70,6 +72,7 @@ WorkSpace::WorkSpace()
 
 WorkSpace::~WorkSpace()
 {
+    DetachClipboardWorkSpace(this);
     m_thumbnails->StopJobContext();
     m_sceneGraph->StopJobContext();
     delete m_thumbnails;
@@ -1088,6 +1091,7 @@ QString WorkSpace::NextSnapshotName() const
 
 void WorkSpace::SetDocuments(const snapshots_t& loaded, const QString& title, bool clean)
 {
+    DetachClipboardWorkSpace(this);
     if (m_document) {
         m_document.reset();
         m_cleanDocument = nullptr;

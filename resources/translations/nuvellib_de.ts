@@ -935,6 +935,45 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Position State</source>
         <translation>Position</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Selection data locked</source>
+        <translation>Auswahldaten gesperrt</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>Alle Ebenendaten gesperrt</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>Ebene nicht zugänglich</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>Ebenendaten sind keine Rasterdaten</translation>
+    </message>
+    <message>
+        <source>Layer color data locked</source>
+        <translation>Farbdaten der Ebene gesperrt</translation>
+    </message>
+    <message>
+        <source>Color channel disabled in 'Blending Options'</source>
+        <translation>Farbkanal in den „Fülloptionen“ deaktiviert</translation>
+    </message>
+    <message>
+        <source>Layer alpha channel locked</source>
+        <translation>Alphakanal der Ebene gesperrt</translation>
+    </message>
+    <message>
+        <source>Layer mask data locked</source>
+        <translation>Ebenenmaske gesperrt</translation>
+    </message>
 </context>
 <context>
     <name>EmbossUIClass</name>

@@ -889,6 +889,45 @@ Please verify the correct file name was given.</translation>
         <source>Position State</source>
         <translation>Position State</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Selection data locked</source>
+        <translation>Selection data locked</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>All layer data locked</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>Layer inaccessible</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>Layer data has non-raster type</translation>
+    </message>
+    <message>
+        <source>Layer color data locked</source>
+        <translation>Layer color data locked</translation>
+    </message>
+    <message>
+        <source>Color channel disabled in 'Blending Options'</source>
+        <translation>Color channel disabled in 'Blending Options'</translation>
+    </message>
+    <message>
+        <source>Layer alpha channel locked</source>
+        <translation>Layer alpha channel locked</translation>
+    </message>
+    <message>
+        <source>Layer mask data locked</source>
+        <translation>Layer mask data locked</translation>
+    </message>
 </context>
 <context>
     <name>EmbossUIClass</name>

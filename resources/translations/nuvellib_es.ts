@@ -935,6 +935,45 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Position State</source>
         <translation>Posición</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>Pegar</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Selection data locked</source>
+        <translation>Datos de la selección bloqueados</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>Todos los datos de la capa bloqueados</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>Capa inaccesible</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>Los datos de la capa no son de trama</translation>
+    </message>
+    <message>
+        <source>Layer color data locked</source>
+        <translation>Datos de color de la capa bloqueados</translation>
+    </message>
+    <message>
+        <source>Color channel disabled in 'Blending Options'</source>
+        <translation>Canal de color desactivado en «Opciones de fusión»</translation>
+    </message>
+    <message>
+        <source>Layer alpha channel locked</source>
+        <translation>Canal alfa de la capa bloqueado</translation>
+    </message>
+    <message>
+        <source>Layer mask data locked</source>
+        <translation>Máscara de capa bloqueada</translation>
+    </message>
 </context>
 <context>
     <name>EmbossUIClass</name>

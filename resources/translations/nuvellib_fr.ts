@@ -935,6 +935,45 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Position State</source>
         <translation>Position</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Selection data locked</source>
+        <translation>Données de la sélection verrouillées</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>Toutes les données du calque verrouillées</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>Calque inaccessible</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>Les données du calque ne sont pas matricielles</translation>
+    </message>
+    <message>
+        <source>Layer color data locked</source>
+        <translation>Données de couleur du calque verrouillées</translation>
+    </message>
+    <message>
+        <source>Color channel disabled in 'Blending Options'</source>
+        <translation>Couche de couleur désactivée dans « Options de fusion »</translation>
+    </message>
+    <message>
+        <source>Layer alpha channel locked</source>
+        <translation>Couche alpha du calque verrouillée</translation>
+    </message>
+    <message>
+        <source>Layer mask data locked</source>
+        <translation>Masque de calque verrouillé</translation>
+    </message>
 </context>
 <context>
     <name>EmbossUIClass</name>

@@ -935,6 +935,45 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Position State</source>
         <translation>Posizione</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>Incolla</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Selection data locked</source>
+        <translation>Dati della selezione bloccati</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>Tutti i dati del livello bloccati</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>Livello non accessibile</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>I dati del livello non sono raster</translation>
+    </message>
+    <message>
+        <source>Layer color data locked</source>
+        <translation>Dati colore del livello bloccati</translation>
+    </message>
+    <message>
+        <source>Color channel disabled in 'Blending Options'</source>
+        <translation>Canale colore disattivato in «Opzioni di fusione»</translation>
+    </message>
+    <message>
+        <source>Layer alpha channel locked</source>
+        <translation>Canale alfa del livello bloccato</translation>
+    </message>
+    <message>
+        <source>Layer mask data locked</source>
+        <translation>Maschera di livello bloccata</translation>
+    </message>
 </context>
 <context>
     <name>EmbossUIClass</name>

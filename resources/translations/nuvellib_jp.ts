@@ -934,6 +934,45 @@ Please verify the correct file name was given.</source>
         <source>Position State</source>
         <translation>位置</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>貼り付け</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Selection data locked</source>
+        <translation>選択範囲のデータはロックされています</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>レイヤーのすべてのデータはロックされています</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>レイヤーにアクセスできません</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>レイヤーのデータはラスターではありません</translation>
+    </message>
+    <message>
+        <source>Layer color data locked</source>
+        <translation>レイヤーのカラーデータはロックされています</translation>
+    </message>
+    <message>
+        <source>Color channel disabled in 'Blending Options'</source>
+        <translation>「ブレンドオプション」でカラーチャンネルが無効です</translation>
+    </message>
+    <message>
+        <source>Layer alpha channel locked</source>
+        <translation>レイヤーのアルファチャンネルはロックされています</translation>
+    </message>
+    <message>
+        <source>Layer mask data locked</source>
+        <translation>レイヤーマスクはロックされています</translation>
+    </message>
 </context>
 <context>
     <name>EmbossUIClass</name>

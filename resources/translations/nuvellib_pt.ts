@@ -935,6 +935,45 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Position State</source>
         <translation>Posição</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>Colar</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Selection data locked</source>
+        <translation>Dados da seleção bloqueados</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>Todos os dados da camada bloqueados</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>Camada inacessível</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>Os dados da camada não são raster</translation>
+    </message>
+    <message>
+        <source>Layer color data locked</source>
+        <translation>Dados de cor da camada bloqueados</translation>
+    </message>
+    <message>
+        <source>Color channel disabled in 'Blending Options'</source>
+        <translation>Canal de cor desativado em «Opções de mesclagem»</translation>
+    </message>
+    <message>
+        <source>Layer alpha channel locked</source>
+        <translation>Canal alfa da camada bloqueado</translation>
+    </message>
+    <message>
+        <source>Layer mask data locked</source>
+        <translation>Máscara da camada bloqueada</translation>
+    </message>
 </context>
 <context>
     <name>EmbossUIClass</name>

@@ -936,6 +936,45 @@ Please verify the correct file name was given.</source>
         <source>Position State</source>
         <translation>Позиция</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Selection data locked</source>
+        <translation>Данные выделения заблокированы</translation>
+    </message>
+    <message>
+        <source>All layer data locked</source>
+        <translation>Все данные слоя заблокированы</translation>
+    </message>
+    <message>
+        <source>Layer inaccessible</source>
+        <translation>Слой недоступен</translation>
+    </message>
+    <message>
+        <source>Layer data has non-raster type</source>
+        <translation>Данные слоя не растровые</translation>
+    </message>
+    <message>
+        <source>Layer color data locked</source>
+        <translation>Цветовые данные слоя заблокированы</translation>
+    </message>
+    <message>
+        <source>Color channel disabled in 'Blending Options'</source>
+        <translation>Цветовой канал отключён в «Параметрах наложения»</translation>
+    </message>
+    <message>
+        <source>Layer alpha channel locked</source>
+        <translation>Альфа-канал слоя заблокирован</translation>
+    </message>
+    <message>
+        <source>Layer mask data locked</source>
+        <translation>Маска слоя заблокирована</translation>
+    </message>
 </context>
 <context>
     <name>EmbossUIClass</name>
