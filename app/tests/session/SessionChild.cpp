@@ -14,6 +14,10 @@
 //              release to the new preview, memory, brush move to paint
 //   brush      Run, then oil-brush strokes by mouse and by tablet, undo and
 //              redo, then close with Don't apply
+//   brushes    as "brush", then every tool of the tool column that paints
+//              or picks (see brushCase, lineCase, eyeDropCase): reports are
+//              "TOOL.NAME VALUE"; with CORVANTA_SESSION_SHOTS set, a picture
+//              of the window after each tool's strokes goes to that folder
 #include "RPC/RpcLog.h"
 #include "RPC/glue/GlueFSM.h"
 #include "RPC/glue/HostServices.h"
@@ -26,6 +30,7 @@
 #include "app/Presets.h"
 #include "datastorage/DataChannel.h"
 #include "document/fileformat/formats/RegisterFormats.h"
+#include "gpu/FastViewport.h"
 #include "gpu/GLCaps.h"
 #include "gui/NuvelParam.h"
 
@@ -34,11 +39,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTabBar>
@@ -47,6 +54,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -291,6 +300,426 @@ void brushStrokes(PluginUI& w, bool withTablet)
     }
 }
 
+void report(QByteArray const& name, QString const& value) { report(name.constData(), value); }
+void report(QByteArray const& name, long long value) { report(name.constData(), QString::number(value)); }
+
+// A copy of a pyramid's base level, one vector of 8-bit values per channel
+// (red, green, blue and, when asked, alpha; empty for a missing channel).
+struct PlanePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::vector<std::uint8_t>> channels;
+
+    bool operator==(PlanePixels const& o) const
+    {
+        return width == o.width && height == o.height && channels == o.channels;
+    }
+    bool operator!=(PlanePixels const& o) const { return !(*this == o); }
+    bool changedAt(PlanePixels const& o, std::size_t i) const
+    {
+        for (std::size_t c = 0; c < channels.size() && c < o.channels.size(); ++c)
+            if (i < channels[c].size() && i < o.channels[c].size() && channels[c][i] != o.channels[c][i])
+                return true;
+        return false;
+    }
+};
+
+PlanePixels basePixels(DataStorage::DataPyramid const& pyramid, int channelCount)
+{
+    DataStorage::PixelPlane const plane = Effect::DataUtils::fullPlane(pyramid);
+    PlanePixels out;
+    out.width = plane.size().width;
+    out.height = plane.size().height;
+    DataStorage::Channel const channels[4] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+                                              DataStorage::chAlpha};
+    for (int c = 0; c < channelCount; ++c) {
+        std::vector<std::uint8_t> values;
+        if (DataStorage::DataChannel const* data = plane.channelReadOnly(channels[c])) {
+            values.resize(std::size_t(out.width) * std::size_t(out.height));
+            for (int y = 0; y < out.height; ++y)
+                DataStorage::getData(*data, IRect(0, y, out.width, y + 1),
+                                     values.data() + std::size_t(y) * std::size_t(out.width), unsigned(out.width));
+        }
+        out.channels.push_back(std::move(values));
+    }
+    return out;
+}
+
+// The After image's pixels (the result pyramid, what the After view shows).
+PlanePixels resultPixels(PluginUI& w) { return basePixels(w.document().resultPyramid(), 4); }
+
+// A point of the view widget `view` in pixels of the whole image.
+DPoint toImagePoint(PluginUI& w, QWidget* view, QPoint p)
+{
+    GPU::FastViewport* master = w.ui.mainView->MasterViewport();
+    if (!master)
+        return DPoint(p.x(), p.y());
+    QPoint const q = master->mapFromGlobal(view->mapToGlobal(p));
+    return master->View().Viewport2Image(DPoint(q.x(), q.y()));
+}
+
+double distanceToSegment(DPoint p, DPoint a, DPoint b)
+{
+    double const dx = b.x - a.x, dy = b.y - a.y;
+    double const length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+    t = std::min(1.0, std::max(0.0, t));
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Distance between two segments: 0 when they cross, else the nearest end.
+double segmentDistance(DPoint a, DPoint b, DPoint c, DPoint d)
+{
+    auto side = [](DPoint p, DPoint q, DPoint r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+    double const s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+    if (((s1 < 0 && s2 > 0) || (s1 > 0 && s2 < 0)) && ((s3 < 0 && s4 > 0) || (s3 > 0 && s4 < 0)))
+        return 0.0;
+    return std::min(std::min(distanceToSegment(a, c, d), distanceToSegment(b, c, d)),
+                    std::min(distanceToSegment(c, a, b), distanceToSegment(d, a, b)));
+}
+
+// Where a stroke from image point a to b changed the pixels: how many
+// changed, how many of them lie farther than `reach` from the stroke, and
+// at how many of five points along it (a tenth, three tenths, ... of the
+// way) a changed pixel lies within reach / 2.
+struct StrokeMark {
+    int changed = 0;
+    int far = 0;
+    int alongHit = 0;
+};
+
+StrokeMark markStroke(PlanePixels const& before, PlanePixels const& after, DPoint a, DPoint b, double reach)
+{
+    StrokeMark mark;
+    if (before.width != after.width || before.height != after.height)
+        return mark;
+    DPoint along[5];
+    bool hit[5] = {};
+    for (int k = 0; k < 5; ++k)
+        along[k] = DPoint(a.x + (b.x - a.x) * (0.1 + 0.2 * k), a.y + (b.y - a.y) * (0.1 + 0.2 * k));
+    double const near = std::max(4.0, reach / 2);
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            if (!after.changedAt(before, std::size_t(y) * std::size_t(after.width) + std::size_t(x)))
+                continue;
+            ++mark.changed;
+            DPoint const p(x + 0.5, y + 0.5);
+            if (distanceToSegment(p, a, b) > reach)
+                ++mark.far;
+            for (int k = 0; k < 5; ++k)
+                if (!hit[k] && std::hypot(p.x - along[k].x, p.y - along[k].y) <= near)
+                    hit[k] = true;
+        }
+    for (bool h : hit)
+        mark.alongHit += h ? 1 : 0;
+    return mark;
+}
+
+// Sum over the pixels a stroke changed of |pixel - source| (red, green,
+// blue): how far those pixels are from the picture the history brush
+// brings back.
+long long distanceToSource(PlanePixels const& image, PlanePixels const& changedFrom, PlanePixels const& source)
+{
+    long long sum = 0;
+    if (source.width != image.width || source.height != image.height)
+        return -1;
+    std::size_t const n = std::size_t(image.width) * std::size_t(image.height);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!image.changedAt(changedFrom, i))
+            continue;
+        for (std::size_t c = 0; c < 3; ++c)
+            if (!image.channels[c].empty() && !source.channels[c].empty())
+                sum += std::abs(int(image.channels[c][i]) - int(source.channels[c][i]));
+    }
+    return sum;
+}
+
+// The pixels once the brush is out of its stroke and two reads agree.
+PlanePixels settledPixels(PluginUI& w, BrushTool* brush)
+{
+    if (brush)
+        waitFor([brush] { return !brush->inTransaction(); }, 10000);
+    PlanePixels last = resultPixels(w);
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(60);
+        PlanePixels now = resultPixels(w);
+        if (now == last)
+            return now;
+        last = std::move(now);
+    }
+    return last;
+}
+
+// Presses undo or redo and waits (up to 5 s) for the After image to become
+// `expected`; 1 when it did.
+int stepTo(PluginUI& w, std::function<void()> const& press, PlanePixels const& expected)
+{
+    press();
+    return waitFor([&] { return resultPixels(w) == expected; }, 5000) ? 1 : 0;
+}
+
+// The same for the stroke-direction lines of the Before view.
+int stepLinesTo(PluginUI& w, std::function<void()> const& press, Effect::LineList const& expected)
+{
+    press();
+    return waitFor([&] { return w.document().lines() == expected; }, 5000) ? 1 : 0;
+}
+
+// A picture of the window for looking at, when CORVANTA_SESSION_SHOTS names
+// a folder.
+void screenshot(PluginUI& w, QString const& name)
+{
+    QString const dir = QString::fromLocal8Bit(qgetenv("CORVANTA_SESSION_SHOTS"));
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Clicks a checkable button of the window unless it is already down (a
+// click on the current tool's button would switch the tool off).
+void choose(QAbstractButton* button)
+{
+    if (!button->isChecked())
+        click(button);
+    QTest::qWait(50);
+}
+
+// The two stroke paths of the tool cases, in view coordinates around the
+// view's centre: the mouse's and the pen's (they cross near the middle).
+struct StrokePaths {
+    QPoint mouseFrom, mouseTo, penFrom, penTo;
+};
+
+StrokePaths strokePaths(QWidget* view)
+{
+    QPoint const c = view->rect().center();
+    return {c + QPoint(-80, -30), c + QPoint(60, 20), c + QPoint(-60, 40), c + QPoint(70, -10)};
+}
+
+// One brush of the tool column, chosen by its button: a stroke by mouse and
+// one by pen, each of which must change pixels along its path and nowhere
+// farther than the brush's size from it; undone and redone by the hot keys
+// and by the buttons to the exact pixels; at the end every edit is undone
+// back to `start`. The history brush first gets oil paint along both paths
+// to take back.
+void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixels const& start,
+               PlanePixels const& source)
+{
+    auto key = [name](char const* what) { return QByteArray(name) + '.' + what; };
+    QWidget* view = viewportWidget(w);
+    StrokePaths const path = strokePaths(view);
+    bool const restores = button == w.ui.btnHistoryTool;
+    if (restores) {
+        choose(w.ui.btnOilBrush);
+        BrushTool* oil = w.toolRegistry().value(w.getToolMode()).brush;
+        mouseStroke(view, path.mouseFrom, path.mouseTo);
+        settledPixels(w, oil);
+        tabletStroke(view, path.penFrom, path.penTo);
+        settledPixels(w, oil);
+    }
+    choose(button);
+    int const mode = w.getToolMode();
+    report(key("tool"), mode);
+    BrushTool* brush = w.toolRegistry().value(mode).brush;
+    if (!brush || w.toolRegistry().value(mode).button != button)
+        return;
+    view = viewportWidget(w);
+    double const reach = brush->brushSize() + 8.0;
+    report(key("reach"), qRound64(reach));
+
+    PlanePixels const before = settledPixels(w, brush);
+    mouseStroke(view, path.mouseFrom, path.mouseTo);
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    PlanePixels const stroked = settledPixels(w, brush);
+    StrokeMark const m = markStroke(before, stroked, toImagePoint(w, view, path.mouseFrom),
+                                    toImagePoint(w, view, path.mouseTo), reach);
+    report(key("mouse-changed"), m.changed);
+    report(key("mouse-far"), m.far);
+    report(key("mouse-along"), m.alongHit);
+    if (restores)
+        report(key("mouse-nearer-source"),
+               distanceToSource(stroked, before, source) < distanceToSource(before, stroked, source) ? 1 : 0);
+    screenshot(w, QString::fromLatin1(name) + QStringLiteral("-mouse"));
+
+    tabletStroke(view, path.penFrom, path.penTo);
+    PlanePixels const tablet = settledPixels(w, brush);
+    StrokeMark const t = markStroke(stroked, tablet, toImagePoint(w, view, path.penFrom),
+                                    toImagePoint(w, view, path.penTo), reach);
+    report(key("tablet-changed"), t.changed);
+    report(key("tablet-far"), t.far);
+    report(key("tablet-along"), t.alongHit);
+    if (restores)
+        report(key("tablet-nearer-source"),
+               distanceToSource(tablet, stroked, source) < distanceToSource(stroked, tablet, source) ? 1 : 0);
+    screenshot(w, QString::fromLatin1(name) + QStringLiteral("-tablet"));
+
+    auto hotKey = [&w](Qt::Key k) { return [&w, k] { QTest::keyClick(&w, k, Qt::ControlModifier); }; };
+    auto press = [](QAbstractButton* b) { return [b] { click(b); }; };
+    report(key("key-undo"), stepTo(w, hotKey(Qt::Key_Z), stroked));
+    report(key("key-redo"), stepTo(w, hotKey(Qt::Key_Y), tablet));
+    report(key("button-undo-tablet"), stepTo(w, press(w.ui.btnUndo), stroked));
+    report(key("button-undo-mouse"), stepTo(w, press(w.ui.btnUndo), before));
+    report(key("key-redo-mouse"), stepTo(w, hotKey(Qt::Key_Y), stroked));
+    report(key("key-undo-mouse"), stepTo(w, hotKey(Qt::Key_Z), before));
+    report(key("button-redo-mouse"), stepTo(w, press(w.ui.btnRedo), stroked));
+    report(key("button-redo-tablet"), stepTo(w, press(w.ui.btnRedo), tablet));
+    report(key("redo-at-end"), w.ui.btnRedo->isEnabled() ? 0 : 1);
+
+    for (int i = 0; i < 20 && w.ui.btnUndo->isEnabled(); ++i) {
+        click(w.ui.btnUndo);
+        QTest::qWait(30);
+    }
+    report(key("undone-to-start"), waitFor([&] { return resultPixels(w) == start; }, 5000) ? 1 : 0);
+}
+
+// The stroke-direction pen and eraser of the Before view: the pen's mouse
+// and pen strokes add segments along their paths only; the eraser, over
+// those lines, removes only segments its path passes near. Each undone and
+// redone by the hot keys and the buttons to the exact line list; the After
+// image's pixels stay as they were.
+void lineCase(PluginUI& w, QAbstractButton* button, char const* name)
+{
+    auto key = [name](char const* what) { return QByteArray(name) + '.' + what; };
+    bool const erasing = button == w.ui.btnLineDrop;
+    PlanePixels const pixels = resultPixels(w);
+    // The line tools' buttons show in the Before view only.
+    choose(w.ui.btnBefore);
+    report(key("button-shown"), button->isVisible() ? 1 : 0);
+    choose(button);
+    QTest::qWait(50);
+    report(key("tool"), w.getToolMode());
+    report(key("before-view"), w.ui.btnBefore->isChecked() ? 1 : 0);
+    QWidget* view = viewportWidget(w);
+    StrokePaths const path = strokePaths(view);
+    QPoint mouseFrom = path.mouseFrom, mouseTo = path.mouseTo, penFrom = path.penFrom, penTo = path.penTo;
+    double reach = 6.0;
+    if (erasing) {
+        // Short crossings near the left ends of the two drawn lines, each far
+        // from the other line, with a small eraser.
+        w.strokeTool().setBrushSize(20);
+        QPoint const c = view->rect().center();
+        mouseFrom = c + QPoint(-70, -55);
+        mouseTo = c + QPoint(-70, -5);
+        penFrom = c + QPoint(-50, 55);
+        penTo = c + QPoint(-50, 15);
+        reach = w.strokeTool().brushSize + 4.0;
+    }
+    report(key("reach"), qRound64(reach));
+
+    // Segments of `now` not in `was` farther than reach from the path.
+    auto farSegments = [&](Effect::LineList const& was, Effect::LineList const& now, QPoint from, QPoint to) {
+        DPoint const a = toImagePoint(w, view, from), b = toImagePoint(w, view, to);
+        int far = 0;
+        for (Effect::LineT<float> const& s : now)
+            if (std::find(was.begin(), was.end(), s) == was.end() &&
+                segmentDistance(DPoint(s.x1, s.y1), DPoint(s.x2, s.y2), a, b) > reach)
+                ++far;
+        return far;
+    };
+    // Segments that changed: new ones (drawing) or gone ones (erasing).
+    auto changed = [&](Effect::LineList const& was, Effect::LineList const& now) {
+        Effect::LineList const& from = erasing ? now : was;
+        Effect::LineList const& to = erasing ? was : now;
+        int n = 0;
+        for (Effect::LineT<float> const& s : to)
+            if (std::find(from.begin(), from.end(), s) == from.end())
+                ++n;
+        return n;
+    };
+
+    Effect::LineList const before = w.document().lines();
+    mouseStroke(view, mouseFrom, mouseTo);
+    QTest::qWait(50);
+    Effect::LineList const stroked = w.document().lines();
+    report(key("mouse-changed"), changed(before, stroked));
+    report(key("mouse-far"), erasing ? farSegments(stroked, before, mouseFrom, mouseTo)
+                                     : farSegments(before, stroked, mouseFrom, mouseTo));
+    screenshot(w, QString::fromLatin1(name) + QStringLiteral("-mouse"));
+
+    tabletStroke(view, penFrom, penTo);
+    QTest::qWait(50);
+    Effect::LineList const tablet = w.document().lines();
+    report(key("tablet-changed"), changed(stroked, tablet));
+    report(key("tablet-far"), erasing ? farSegments(tablet, stroked, penFrom, penTo)
+                                      : farSegments(stroked, tablet, penFrom, penTo));
+    screenshot(w, QString::fromLatin1(name) + QStringLiteral("-tablet"));
+
+    auto hotKey = [&w](Qt::Key k) { return [&w, k] { QTest::keyClick(&w, k, Qt::ControlModifier); }; };
+    auto press = [](QAbstractButton* b) { return [b] { click(b); }; };
+    report(key("key-undo"), stepLinesTo(w, hotKey(Qt::Key_Z), stroked));
+    report(key("key-redo"), stepLinesTo(w, hotKey(Qt::Key_Y), tablet));
+    report(key("button-undo-tablet"), stepLinesTo(w, press(w.ui.btnUndo), stroked));
+    report(key("button-undo-mouse"), stepLinesTo(w, press(w.ui.btnUndo), before));
+    report(key("key-redo-mouse"), stepLinesTo(w, hotKey(Qt::Key_Y), stroked));
+    report(key("key-undo-mouse"), stepLinesTo(w, hotKey(Qt::Key_Z), before));
+    report(key("button-redo-mouse"), stepLinesTo(w, press(w.ui.btnRedo), stroked));
+    report(key("button-redo-tablet"), stepLinesTo(w, press(w.ui.btnRedo), tablet));
+    report(key("redo-at-end"), w.ui.btnRedo->isEnabled() ? 0 : 1);
+    report(key("pixels-unchanged"), resultPixels(w) == pixels ? 1 : 0);
+}
+
+// The eyedropper of the oil-brush colour: a click on the colour button
+// arms it for one pick, a click on the After image takes the colour shown
+// there as the brush colour; the image and the undo list stay as they were.
+void eyeDropCase(PluginUI& w)
+{
+    choose(w.ui.btnAfter);
+    choose(w.ui.btnOilBrush);
+    PlanePixels const before = resultPixels(w);
+    bool const couldUndo = w.ui.btnUndo->isEnabled();
+    QWidget* view = viewportWidget(w);
+    QPoint const at = view->rect().center() + QPoint(-40, 25);
+    click(w.ui.currentColorBtn);
+    report("eyedrop.armed", w.tempEyeDropperOn() ? 1 : 0);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(100);
+    report("eyedrop.disarmed", w.tempEyeDropperOn() ? 0 : 1);
+    DPoint const p = toImagePoint(w, view, at);
+    int const x = int(std::floor(p.x)), y = int(std::floor(p.y));
+    QColor const picked = w.brushColor();
+    QColor const button = w.ui.currentColorBtn->displayColor();
+    int distance = 255, buttonDistance = 255;
+    if (x >= 0 && y >= 0 && x < before.width && y < before.height) {
+        std::size_t const i = std::size_t(y) * std::size_t(before.width) + std::size_t(x);
+        int const shown[3] = {before.channels[0][i], before.channels[1][i], before.channels[2][i]};
+        distance = std::max({std::abs(picked.red() - shown[0]), std::abs(picked.green() - shown[1]),
+                             std::abs(picked.blue() - shown[2])});
+        buttonDistance = std::max({std::abs(button.red() - shown[0]), std::abs(button.green() - shown[1]),
+                                   std::abs(button.blue() - shown[2])});
+        report("eyedrop.shown", QStringLiteral("%1,%2,%3").arg(shown[0]).arg(shown[1]).arg(shown[2]));
+    }
+    report("eyedrop.picked", QStringLiteral("%1,%2,%3").arg(picked.red()).arg(picked.green()).arg(picked.blue()));
+    report("eyedrop.distance", distance);
+    report("eyedrop.button-distance", buttonDistance);
+    report("eyedrop.pixels-unchanged", resultPixels(w) == before ? 1 : 0);
+    report("eyedrop.undo-unchanged", w.ui.btnUndo->isEnabled() == couldUndo ? 1 : 0);
+    screenshot(w, QStringLiteral("eyedrop"));
+}
+
+// Every painting tool of the tool column, one after another in one window.
+void scriptBrushes(PluginUI& w)
+{
+    report("run", runWhole(w) ? 1 : 0);
+    brushStrokes(w, true);
+    PlanePixels const start = resultPixels(w);
+    PlanePixels const source = basePixels(w.document().sourcePyramid(), 3);
+    struct {
+        QAbstractButton* button;
+        char const* name;
+    } const brushes[] = {{w.ui.btnOilBrush, "oil"},
+                         {w.ui.btnRefBrush, "relief"},
+                         {w.ui.btnSmudgeTool, "smudge"},
+                         {w.ui.btnHistoryTool, "history"}};
+    for (auto const& b : brushes)
+        brushCase(w, b.button, b.name, start, source);
+    eyeDropCase(w);
+    lineCase(w, w.ui.btnLinePen, "line-pen");
+    lineCase(w, w.ui.btnLineDrop, "line-eraser");
+    answerNextQuestion(QDialogButtonBox::Discard, "question");
+    w.close();
+}
+
 void scriptApply(PluginUI& w)
 {
     // A preset: through the combo when it lists the preset, else its option
@@ -496,6 +925,8 @@ void runScript()
         scriptInterrupt(*w);
     else if (g_script == QLatin1String("bench"))
         scriptBench(*w);
+    else if (g_script == QLatin1String("brushes"))
+        scriptBrushes(*w);
     else if (g_script == QLatin1String("brush")) {
         report("run", runWhole(*w) ? 1 : 0);
         brushStrokes(*w, true);

@@ -20,6 +20,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -116,6 +117,30 @@ protected:
     }
 
     QString descriptor() const { return path(QStringLiteral("state/descriptor.bin")); }
+
+    // One window in which the "brushes" script works every painting tool of
+    // the tool column: run by the first test that asks, its end and report
+    // kept for the others.
+    struct ToolRun {
+        bool ran = false;
+        HostRun run;
+        QMap<QString, QString> seen;
+    };
+    ToolRun const& toolRun() const
+    {
+        static ToolRun shared;
+        if (!shared.ran) {
+            shared.ran = true;
+            shared.run = window(QStringLiteral("brushes"), examplePhoto(), path(QStringLiteral("out.png")));
+            shared.seen = report();
+            if (qEnvironmentVariableIsSet("CORVANTA_SESSION_SHOTS")) {
+                QFile::remove(qEnvironmentVariable("CORVANTA_SESSION_SHOTS") + QStringLiteral("/report.txt"));
+                QFile::copy(path(QStringLiteral("report.txt")),
+                            qEnvironmentVariable("CORVANTA_SESSION_SHOTS") + QStringLiteral("/report.txt"));
+            }
+        }
+        return shared;
+    }
 
     QTemporaryDir dir;
 };
@@ -264,14 +289,92 @@ TEST_F(Session, AChildKilledWhileTheWindowIsOpenFailsTheFilterAndTheHostEndsNorm
 // undone and redone to the exact pixels.
 TEST_F(Session, BrushStrokesByMouseAndTabletUndoAndRedoExactly)
 {
-    HostRun const r = window(QStringLiteral("brush"), examplePhoto(), path(QStringLiteral("out.png")));
+    HostRun const& r = toolRun().run;
     EXPECT_EQ(r.exitCode, 6) << r.errors.toStdString();
-    QMap<QString, QString> const seen = report();
+    QMap<QString, QString> const& seen = toolRun().seen;
     EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
     EXPECT_EQ(seen.value(QStringLiteral("brush-tool")), QStringLiteral("7"));
     for (char const* name : {"mouse-stroke-changed", "undo-enabled", "tablet-stroke-changed", "tablet-undo-restored",
                              "tablet-redo-restored", "undo-restored", "redo-restored", "undo-again-restored"})
         EXPECT_EQ(seen.value(QLatin1String(name)), QStringLiteral("1")) << name;
+}
+
+struct ToolCase {
+    char const* name;
+    // the tool mode its button chooses
+    int mode;
+    // a brush of the After image (else a line tool of the Before view)
+    bool brush;
+};
+
+class SessionTool : public Session, public ::testing::WithParamInterface<ToolCase> {};
+
+// Each painting tool chosen by its button: a stroke by mouse and one by pen
+// change the picture along their paths and nowhere farther from them than
+// the tool reaches; undo and redo by the buttons and by Ctrl+Z / Ctrl+Y give
+// back exactly the state before and after each stroke.
+TEST_P(SessionTool, StrokesByMouseAndPenChangeTheirPathOnlyAndUndoAndRedoExactly)
+{
+    ToolCase const& c = GetParam();
+    HostRun const& r = toolRun().run;
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(r.exitCode, 6) << r.errors.toStdString();
+    QMap<QString, QString> const& seen = toolRun().seen;
+    auto value = [&](char const* what) {
+        return seen.value(QLatin1String(c.name) + QLatin1Char('.') + QLatin1String(what)).toStdString();
+    };
+    ASSERT_EQ(value("tool"), std::to_string(c.mode)) << "the button chose another tool";
+    for (char const* stroke : {"mouse", "tablet"}) {
+        QByteArray const s(stroke);
+        EXPECT_GT(std::atoi(value(s + "-changed").c_str()), 0) << stroke << " stroke changed nothing";
+        EXPECT_EQ(value(s + "-far"), "0") << stroke << " stroke changed things far from its path";
+        if (c.brush)
+            EXPECT_EQ(value(s + "-along"), "5") << stroke << " stroke left gaps along its path";
+    }
+    for (char const* step : {"key-undo", "key-redo", "button-undo-tablet", "button-undo-mouse", "key-redo-mouse",
+                             "key-undo-mouse", "button-redo-mouse", "button-redo-tablet", "redo-at-end"})
+        EXPECT_EQ(value(step), "1") << step;
+    if (c.brush) {
+        EXPECT_EQ(value("undone-to-start"), "1");
+    } else {
+        EXPECT_EQ(value("button-shown"), "1");
+        EXPECT_EQ(value("before-view"), "1");
+        EXPECT_EQ(value("pixels-unchanged"), "1") << "the After image changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, SessionTool,
+                         ::testing::Values(ToolCase{"oil", 7, true}, ToolCase{"relief", 8, true},
+                                           ToolCase{"smudge", 4, true}, ToolCase{"history", 6, true},
+                                           ToolCase{"line-pen", 2, false}, ToolCase{"line-eraser", 3, false}),
+                         [](::testing::TestParamInfo<ToolCase> const& info) {
+                             std::string n(info.param.name);
+                             n.erase(std::remove(n.begin(), n.end(), '-'), n.end());
+                             return n;
+                         });
+
+// The history brush, over oil paint, brings the pixels it touches nearer to
+// the host image.
+TEST_F(Session, HistoryBrushBringsPaintedPixelsBackTowardsTheHostImage)
+{
+    QMap<QString, QString> const& seen = toolRun().seen;
+    EXPECT_EQ(seen.value(QStringLiteral("history.mouse-nearer-source")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("history.tablet-nearer-source")), QStringLiteral("1"));
+}
+
+// The colour button's eyedropper picks the colour the After view shows
+// where clicked, once, touching neither the picture nor the undo list.
+TEST_F(Session, EyedropperPicksTheShownColourForTheOilBrush)
+{
+    QMap<QString, QString> const& seen = toolRun().seen;
+    EXPECT_EQ(seen.value(QStringLiteral("eyedrop.armed")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("eyedrop.disarmed")), QStringLiteral("1"));
+    EXPECT_LE(seen.value(QStringLiteral("eyedrop.distance"), QStringLiteral("255")).toInt(), 1)
+        << "picked " << seen.value(QStringLiteral("eyedrop.picked")).toStdString() << ", shown "
+        << seen.value(QStringLiteral("eyedrop.shown")).toStdString();
+    EXPECT_LE(seen.value(QStringLiteral("eyedrop.button-distance"), QStringLiteral("255")).toInt(), 1);
+    EXPECT_EQ(seen.value(QStringLiteral("eyedrop.pixels-unchanged")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("eyedrop.undo-unchanged")), QStringLiteral("1"));
 }
 
 } // namespace
