@@ -386,6 +386,7 @@ struct StrokeMark {
     int changed = 0;
     int far = 0;
     int alongHit = 0;
+    double farthest = 0;
 };
 
 StrokeMark markStroke(PlanePixels const& before, PlanePixels const& after, DPoint a, DPoint b, double reach)
@@ -404,7 +405,9 @@ StrokeMark markStroke(PlanePixels const& before, PlanePixels const& after, DPoin
                 continue;
             ++mark.changed;
             DPoint const p(x + 0.5, y + 0.5);
-            if (distanceToSegment(p, a, b) > reach)
+            double const d = distanceToSegment(p, a, b);
+            mark.farthest = std::max(mark.farthest, d);
+            if (d > reach)
                 ++mark.far;
             for (int k = 0; k < 5; ++k)
                 if (!hit[k] && std::hypot(p.x - along[k].x, p.y - along[k].y) <= near)
@@ -499,7 +502,7 @@ StrokePaths strokePaths(QWidget* view)
 
 // One brush of the tool column, chosen by its button: a stroke by mouse and
 // one by pen, each of which must change pixels along its path and nowhere
-// farther than the brush's size from it; undone and redone by the hot keys
+// farther than the tip's radius from it; undone and redone by the hot keys
 // and by the buttons to the exact pixels; at the end every edit is undone
 // back to `start`. The history brush first gets oil paint along both paths
 // to take back.
@@ -525,7 +528,9 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
     if (!brush || w.toolRegistry().value(mode).button != button)
         return;
     view = viewportWidget(w);
-    double const reach = brush->brushSize() + 8.0;
+    // The tip's radius (the size is its diameter in image pixels) and a
+    // little for sub-pixel placement and the view's rounding.
+    double const reach = brush->brushSize() / 2.0 + 6.0;
     report(key("reach"), qRound64(reach));
 
     PlanePixels const before = settledPixels(w, brush);
@@ -537,6 +542,7 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
     report(key("mouse-changed"), m.changed);
     report(key("mouse-far"), m.far);
     report(key("mouse-along"), m.alongHit);
+    report(key("mouse-farthest"), qRound64(m.farthest));
     if (restores)
         report(key("mouse-nearer-source"),
                distanceToSource(stroked, before, source) < distanceToSource(before, stroked, source) ? 1 : 0);
@@ -549,6 +555,7 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
     report(key("tablet-changed"), t.changed);
     report(key("tablet-far"), t.far);
     report(key("tablet-along"), t.alongHit);
+    report(key("tablet-farthest"), qRound64(t.farthest));
     if (restores)
         report(key("tablet-nearer-source"),
                distanceToSource(tablet, stroked, source) < distanceToSource(stroked, tablet, source) ? 1 : 0);
