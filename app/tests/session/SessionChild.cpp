@@ -224,7 +224,8 @@ void mouseStroke(QWidget* view, QPoint from, QPoint to)
 // tablet event's pressure and position and leaves the event unaccepted,
 // and Qt then sends the mouse event made of it, which the tool reads with
 // the kept tablet data. Done here as Qt does it.
-void tabletStroke(QWidget* view, QPoint from, QPoint to)
+// `midway`, when given, is called halfway with the pen still down.
+void tabletStroke(QWidget* view, QPoint from, QPoint to, std::function<void()> const& midway = {})
 {
     auto send = [view](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons, qreal pressure) {
         QTabletEvent e(type, QPointF(p), QPointF(view->mapToGlobal(p)), QTabletEvent::Stylus, QTabletEvent::Pen,
@@ -242,6 +243,8 @@ void tabletStroke(QWidget* view, QPoint from, QPoint to)
     for (int i = 1; i <= 12; ++i) {
         send(QEvent::TabletMove, from + (to - from) * i / 12, Qt::NoButton, Qt::LeftButton, 0.8);
         QTest::qWait(15);
+        if (i == 6 && midway)
+            midway();
     }
     send(QEvent::TabletRelease, to, Qt::LeftButton, Qt::NoButton, 0.0);
     QTest::qWait(50);
@@ -548,12 +551,22 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
                distanceToSource(stroked, before, source) < distanceToSource(before, stroked, source) ? 1 : 0);
     screenshot(w, QString::fromLatin1(name) + QStringLiteral("-mouse"));
 
-    tabletStroke(view, path.penFrom, path.penTo);
+    // Ctrl+Z with the pen down must leave the stroke and the undo list
+    // alone: the mouse stroke stays, the pen stroke is one more step.
+    bool undoneMidStroke = false;
+    tabletStroke(view, path.penFrom, path.penTo, [&] {
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+        QTest::qWait(30);
+        undoneMidStroke = !brush->inTransaction() || !w.ui.btnUndo->isEnabled();
+    });
     PlanePixels const tablet = settledPixels(w, brush);
+    report(key("undo-mid-stroke-ignored"), undoneMidStroke ? 0 : 1);
     StrokeMark const t = markStroke(stroked, tablet, toImagePoint(w, view, path.penFrom),
                                     toImagePoint(w, view, path.penTo), reach);
     report(key("tablet-changed"), t.changed);
     report(key("tablet-far"), t.far);
+    report(key("tablet-kept-mouse"), markStroke(before, tablet, toImagePoint(w, view, path.mouseFrom),
+                                                toImagePoint(w, view, path.mouseTo), reach).alongHit);
     report(key("tablet-along"), t.alongHit);
     report(key("tablet-farthest"), qRound64(t.farthest));
     if (restores)

@@ -331,6 +331,12 @@ TEST_P(SessionTool, StrokesByMouseAndPenChangeTheirPathOnlyAndUndoAndRedoExactly
         if (c.brush)
             EXPECT_EQ(value(s + "-along"), "5") << stroke << " stroke left gaps along its path";
     }
+    if (c.brush) {
+        // Ctrl+Z with the pen down is not taken: the mouse stroke stays all
+        // along its path.
+        EXPECT_EQ(value("undo-mid-stroke-ignored"), "1");
+        EXPECT_EQ(value("tablet-kept-mouse"), "5");
+    }
     for (char const* step : {"key-undo", "key-redo", "button-undo-tablet", "button-undo-mouse", "key-redo-mouse",
                              "key-undo-mouse", "button-redo-mouse", "button-redo-tablet", "redo-at-end"})
         EXPECT_EQ(value(step), "1") << step;
