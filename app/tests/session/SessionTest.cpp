@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -306,6 +308,8 @@ struct ToolCase {
     // a brush of the After image (else a line tool of the Before view)
     bool brush;
 };
+
+void PrintTo(ToolCase const& c, std::ostream* os) { *os << c.name; }
 
 class SessionTool : public Session, public ::testing::WithParamInterface<ToolCase> {};
 
