@@ -332,8 +332,9 @@ TEST_P(SessionTool, StrokesByMouseAndPenChangeTheirPathOnlyAndUndoAndRedoExactly
         QByteArray const s(stroke);
         EXPECT_GT(std::atoi(value(s + "-changed").c_str()), 0) << stroke << " stroke changed nothing";
         EXPECT_EQ(value(s + "-far"), "0") << stroke << " stroke changed things far from its path";
-        if (c.brush)
+        if (c.brush) {
             EXPECT_EQ(value(s + "-along"), "5") << stroke << " stroke left gaps along its path";
+        }
     }
     if (c.brush) {
         // Ctrl+Z with the pen down is not taken: the mouse stroke stays all
