@@ -52,6 +52,7 @@ struct PsdLimits {
     static constexpr unsigned maxPsbSide = 300000;
     static constexpr int maxCoordinate = 1 << 30;        // layer and mask rectangle positions
     static constexpr unsigned maxThumbnailSide = 1024;   // embedded JPEG thumbnails
+    static constexpr unsigned maxDescriptorDepth = 32;   // descriptors nested in descriptors
 };
 
 class PsdFileStruct : public BaseReadWrite {
@@ -163,6 +164,30 @@ public:
     unsigned int WriteLayerTags(const PSDLayerStruct& record);
     static std::uint32_t SetBlendMode(LayerCombiner::eMode mode);
 
+    // ---- action descriptors (the typed key/value records of text layers)
+    // ReadDescriptor adds the descriptor at the current position to parent
+    // as a container named by its class ID, one child per item named by its
+    // key: "Objc" a container holding the nested class container, "TEXT" a
+    // QString, "bool" an int, "doub" a double, "long" a uint, "enum" a
+    // container holding one data node (type ID -> value as QByteArray),
+    // "tdta" the parsed engine data as a container (nothing when it does
+    // not parse). Reads stay before `end` (0: the end of the device);
+    // lengths and counts that do not fit, nesting deeper than
+    // PsdLimits::maxDescriptorDepth and unknown item types throw "Damaged
+    // file!", short reads "Read error!". Items read before a failure stay.
+    void ReadDescriptor(PContainerNode parent, unsigned long long end = 0);
+    void ReadEnum(PContainerNode node, unsigned long long end = 0);
+    // Leaves the position just after the raw data, whether it parses or not.
+    void ReadRawData(QByteArray name, PContainerNode parent, unsigned long long end = 0);
+    // The writers take the same trees with the attribute "Type" (the item's
+    // type code as a number, fourCC("TEXT")) on every item node, and return
+    // the bytes written. WriteDescriptor writes the node's name as the class
+    // ID; WriteEnum the first data node's name and first value; WriteRawData
+    // the length, two line feeds and the engine data of the node.
+    unsigned int WriteDescriptor(const PContainerNode& node);
+    unsigned int WriteEnum(const PContainerNode& node);
+    unsigned int WriteRawData(const PContainerNode& node);
+
     // ---- header
     ColorSpace colorSpace = DataStorage::csNone;
     ChannelType channelType = 0;
@@ -229,6 +254,16 @@ private:
     void readGuideLines(PContainerNode root, unsigned long long size);
     long long writeResourceHeader(unsigned short id, unsigned long long size);
     long long writePad(unsigned long long size);
+
+    // descriptors
+    void readDescriptor(PContainerNode& parent, unsigned long long end, unsigned depth);
+    void readEnum(PContainerNode& node, unsigned long long end);
+    void readRawData(const QByteArray& name, PContainerNode& parent, unsigned long long end);
+    QByteArray readIdField(unsigned long long end);
+    QString readUnicodeString(unsigned long long end);
+    void needBytes(unsigned long long n, unsigned long long end);
+    unsigned long long descriptorEnd(unsigned long long end);
+    unsigned int writeIdField(const QByteArray& name, bool terminated);
 
     // layers
     unsigned long long readLayerInfo(unsigned long long end);

@@ -1,0 +1,246 @@
+// Descriptors and engine data against psd-tools (python3-psd-tools): the
+// type-tool data of a text layer in a PSD that psd-tools wrote reads into the
+// tree psd-tools itself reads, a layer style descriptor (unit values) is
+// refused clearly, and psd-tools reads the descriptors we write as we do.
+// The files come from tests/data/psd-text-cases.py; without psd-tools the
+// tests skip with a message.
+
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
+#include "PsdBytes.h"
+#include "Tools.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <memory>
+
+using namespace FormatTests;
+
+namespace {
+
+const char* const kInteropPython = "/usr/bin/python3";
+const char* const kTextCases = CORVANTA_TEST_DATA "/psd-text-cases.py";
+
+bool psdToolsPresent()
+{
+    QProcess p;
+    p.start(QString::fromLatin1(kInteropPython), {QStringLiteral("-c"), QStringLiteral("import psd_tools")});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString kindAndValueInterop(const QVariant& v)
+{
+    switch (v.userType()) {
+    case QMetaType::QString:
+        return QStringLiteral("text:") + v.toString();
+    case QMetaType::Int:
+        return QStringLiteral("int:") + QString::number(v.toInt());
+    case QMetaType::UInt:
+        return QStringLiteral("uint:") + QString::number(v.toUInt());
+    case QMetaType::Double:
+        return QStringLiteral("double:") + QString::fromLatin1(QByteArray::number(v.toDouble(), 'g', 17));
+    case QMetaType::Float:
+        return QStringLiteral("real:") + QString::fromLatin1(QByteArray::number(double(v.toFloat()), 'g', 6));
+    case QMetaType::Bool:
+        return QStringLiteral("bool:") + (v.toBool() ? "true" : "false");
+    case QMetaType::QByteArray:
+        return QStringLiteral("enum:") + QString::fromLatin1(v.toByteArray());
+    default:
+        return QStringLiteral("?:") + v.toString();
+    }
+}
+
+QString segmentInterop(const QByteArray& name)
+{
+    QByteArray n = name;
+    n.replace('\0', QByteArray());
+    return QString::fromLatin1(n);
+}
+
+// The leaves of a tree in the form the script prints (see its docstring).
+void leavesInterop(const PContainerNode& c, const QString& path, QStringList& out)
+{
+    const QString prefix = path.isEmpty() ? QString() : path + "/";
+    for (int i = 0; i < c.DataNodeCount(); ++i) {
+        const PDataNode d = c.GetDataNode(i);
+        const QString p = prefix + segmentInterop(d.GetName());
+        if (d.ValueCount() > 1) {
+            for (int k = 0; k < d.ValueCount(); ++k)
+                out << QStringLiteral("%1[%2] = %3").arg(p).arg(k).arg(kindAndValueInterop(d.GetValue(k)));
+        } else {
+            out << p + " = " + kindAndValueInterop(d.GetValue(0));
+        }
+    }
+    for (int i = 0; i < c.SubContainerCount(); ++i) {
+        const PContainerNode s = c.GetSubContainer(i);
+        leavesInterop(s, prefix + segmentInterop(s.GetName()), out);
+    }
+}
+
+QStringList sortedLinesInterop(const QByteArray& text)
+{
+    QStringList lines = QString::fromUtf8(text).split('\n', QString::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+// Offset of the data of the first tagged block `key` in a layer record.
+int blockDataInterop(const QByteArray& file, const char* key, std::uint32_t* length)
+{
+    const int at = file.indexOf(QByteArray("8BIM") + key);
+    if (at < 0 || at + 12 > file.size())
+        return -1;
+    *length = qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(file.constData() + at + 8));
+    return at + 12;
+}
+
+PDataNode typedInterop(const QByteArray& key, const char (&type)[5], const QVariant& value)
+{
+    PDataNode n(key, value);
+    n.SetAttribute("Type", fourCC(type));
+    return n;
+}
+
+PContainerNode typedContainerInterop(const QByteArray& key, const char (&type)[5])
+{
+    PContainerNode c(key);
+    c.SetAttribute("Type", fourCC(type));
+    return c;
+}
+
+} // namespace
+
+TEST(PsdTextInterop, TypeToolDataWrittenByPsdToolsReadsAsPsdToolsReadsIt)
+{
+    if (!psdToolsPresent())
+        GTEST_SKIP() << "psd-tools is not installed (python3-psd-tools, scripts/install-deps.sh)";
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("text-layer.psd"));
+    bool ok = false;
+    const QByteArray expected =
+        runTool(QString::fromLatin1(kInteropPython), {QString::fromLatin1(kTextCases), QStringLiteral("make"), path}, &ok);
+    ASSERT_TRUE(ok);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray file = f.readAll();
+    std::uint32_t length = 0;
+    const int start = blockDataInterop(file, "TySh", &length);
+    ASSERT_GT(start, 0);
+    const unsigned long long end = unsigned(start) + length;
+
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    PsdFileStruct psd(&buffer, 1);
+    ASSERT_TRUE(psd.Seek(unsigned(start)));
+    EXPECT_EQ(1, psd.ReadWord());
+    for (int i = 0; i < 6; ++i)
+        psd.ReadDouble();
+    EXPECT_EQ(50, psd.ReadWord());
+    EXPECT_EQ(16u, psd.ReadLong());
+    PContainerNode layer("layer");
+    psd.ReadDescriptor(layer, end);
+    EXPECT_EQ(1, psd.ReadWord());
+    EXPECT_EQ(16u, psd.ReadLong());
+    psd.ReadDescriptor(layer, end);
+    EXPECT_LE(psd.Position(), end);
+
+    QStringList ours;
+    leavesInterop(layer, QString(), ours);
+    ours.sort();
+    const QStringList theirs = sortedLinesInterop(expected);
+    EXPECT_GT(theirs.size(), 30);
+    EXPECT_EQ(theirs.join('\n').toStdString(), ours.join('\n').toStdString());
+    EXPECT_EQ(QStringLiteral("Hello (oil) \\ paint\r"),
+              layer.FindContainer("TxLr/EngineData/EngineDict/Editor").GetDataNode("Text").GetValue(0).toString());
+
+    // the layer style holds unit values, which we do not read: a clear error
+    const int fx = blockDataInterop(file, "lfx2", &length);
+    ASSERT_GT(fx, 0);
+    ASSERT_TRUE(psd.Seek(unsigned(fx)));
+    EXPECT_EQ(0u, psd.ReadLong());
+    EXPECT_EQ(16u, psd.ReadLong());
+    PContainerNode style("style");
+    try {
+        psd.ReadDescriptor(style, unsigned(fx) + length);
+        ADD_FAILURE() << "read";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ("Damaged file!", e.message().toStdString());
+    }
+    EXPECT_EQ("null", style.GetSubContainer(0).GetName().toStdString());
+}
+
+TEST(PsdTextInterop, PsdToolsReadsOurDescriptorsAsWeDo)
+{
+    if (!psdToolsPresent())
+        GTEST_SKIP() << "psd-tools is not installed (python3-psd-tools, scripts/install-deps.sh)";
+    PContainerNode root("TxLr");
+    root.AddNode(typedInterop("Txt ", "TEXT", QStringLiteral("Oil (paint) \\ \u00e9\u4e2d\r")));
+    root.AddNode(typedInterop("Empty", "TEXT", QString()));
+    root.AddNode(typedInterop("AntA", "bool", 1));
+    root.AddNode(typedInterop("Off ", "bool", 0));
+    root.AddNode(typedInterop("Hght", "doub", -12.375));
+    root.AddNode(typedInterop("TextIndex", "long", 4294967295u));
+    PContainerNode bounds = typedContainerInterop("bounds", "Objc");
+    PContainerNode boundsClass("classWithALongName");
+    boundsClass.AddNode(typedInterop("Left", "doub", 2.5));
+    PContainerNode orient = typedContainerInterop("Ornt", "enum");
+    orient.AddNode(PDataNode("Ornt", QByteArray("Vrtc")));
+    boundsClass.AddNode(orient);
+    bounds.AddNode(boundsClass);
+    root.AddNode(bounds);
+    PContainerNode grid = typedContainerInterop("textGridding", "enum");
+    grid.AddNode(PDataNode("textGridding", QByteArray("RoundedCorners")));
+    root.AddNode(grid);
+    PContainerNode engine = typedContainerInterop("EngineData", "tdta");
+    PDataNode matrix("Matrix");
+    matrix.SetAttribute("Type", QStringLiteral("Array"));
+    for (float v : {1.0f, 0.0f, -0.5f, 2.25f})
+        matrix.AddValue(QVariant(v));
+    engine.AddNode(matrix);
+    engine.AddNode(PDataNode("Fractional", true));
+    PContainerNode editor("Editor");
+    editor.AddNode(PDataNode("Text", QStringLiteral("a(b)c\\\r")));
+    editor.AddNode(PDataNode("Size", QVariant(12.0f)));
+    engine.AddNode(editor);
+    PContainerNode runs("RunArray");
+    runs.SetAttribute("Type", QStringLiteral("Array"));
+    for (int i = 0; i < 3; ++i) {
+        PContainerNode run(QByteArray("[") + QByteArray::number(i) + "]");
+        run.AddNode(PDataNode("Kerning", -i));
+        runs.AddNode(run);
+    }
+    engine.AddNode(runs);
+    root.AddNode(engine);
+
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("ours.desc"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        PsdFileStruct psd(&out, 1);
+        psd.WriteDescriptor(root);
+    }
+    bool ok = false;
+    const QByteArray theirs =
+        runTool(QString::fromLatin1(kInteropPython), {QString::fromLatin1(kTextCases), QStringLiteral("read"), path}, &ok);
+    ASSERT_TRUE(ok);
+
+    PContainerNode holder("holder");
+    holder.AddNode(root);
+    QStringList expected;
+    leavesInterop(holder, QString(), expected);
+    expected.sort();
+    EXPECT_EQ(expected.join('\n').toStdString(), sortedLinesInterop(theirs).join('\n').toStdString());
+
+    // and our reader gives the same leaves
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    PsdFileStruct psd(&in, 1);
+    PContainerNode read("read");
+    psd.ReadDescriptor(read);
+    QStringList ours;
+    leavesInterop(read, QString(), ours);
+    ours.sort();
+    EXPECT_EQ(expected.join('\n').toStdString(), ours.join('\n').toStdString());
+}
