@@ -30,7 +30,7 @@ corvanta_layer(layereffects FOLDER document/effects
   USES document QT Core Gui Widgets)
 # ---- the editing workspace (transactions, change flags, undo tree)
 corvanta_layer(workspace FOLDER workspace
-  USES scene layereffects QT Core Gui Widgets)
+  USES scene layereffects imagewindow QT Core Gui Widgets)
 corvanta_layer(fileformat FOLDER document/fileformat
   USES layereffects QT Core Gui Widgets)
 corvanta_layer(formats FOLDER document/fileformat/formats

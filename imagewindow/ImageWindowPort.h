@@ -34,6 +34,7 @@ class Decoration;
 }
 namespace DataView {
 
+class AbstractFilter;
 class AbstractTool;
 class Assistant;
 
@@ -122,6 +123,11 @@ public:
     // With a tool and no local tool active: starts the tool as local tool.
     // With null: ends an active local tool.
     virtual void SetGuideTool(AbstractTool* tool) = 0;
+    // The window's current tool and filter (not owned; null for none): the
+    // old one is disconnected, the new one connected; a filter drops the
+    // tool. A window that hosts neither keeps the defaults, which do nothing.
+    virtual void SetTool(AbstractTool*) {}
+    virtual void SetFilter(AbstractFilter*) {}
     // 1 or more starts the hand tool as local tool, 0 ends the local tool,
     // below 0 ends it after the Space key went up.
     virtual void SetLocalTool(int state) = 0;

@@ -95,9 +95,9 @@ public:
     void InvalidateLayout() override;
 
     // Tools, filter, navigator.
-    void SetTool(AbstractTool* tool);
+    void SetTool(AbstractTool* tool) override;
     AbstractTool* Tool() const { return m_tool; }
-    void SetFilter(AbstractFilter* filter);
+    void SetFilter(AbstractFilter* filter) override;
     AbstractFilter* Filter() const { return m_filter; }
     // The window's own hand tool, the local tool while Space is held.
     void SetHandTool(AbstractTool* tool) { m_handTool = tool; }

@@ -1,6 +1,8 @@
 #include "workspace/WorkSpace.h"
 
 #include "workspace/ClipboardData.h"
+#include "workspace/GuideToolWS.h"
+#include "workspace/WorkSpaceHosts.h"
 
 #include "colorstorage/ProfileRegistry.h"
 #include "document/MetaData.h"
@@ -60,9 +62,10 @@ int trailingNumber(const QString& name)
 
 } // namespace
 
-WorkSpace::WorkSpace()
+WorkSpace::WorkSpace() : m_guideTool(new GuideToolWS)
 {
     registerWorkspaceTypes();
+    m_guideTool->SetWorkSpace(this);
     m_sceneGraph = new Detail::cSceneGraph;
     m_thumbnails = new Detail::ThumbnailThread;
     m_thumbnails->InitJobContext(this, SLOT(SignalFromThumbnailThread(int, const void*)), false,
@@ -73,6 +76,11 @@ WorkSpace::WorkSpace()
 WorkSpace::~WorkSpace()
 {
     DetachClipboardWorkSpace(this);
+    // Hosts that outlive the workspace must not keep pointing at it, nor
+    // the window at its guide tool.
+    SetImageWindow(nullptr);
+    SetFilter(SmartPtr<WorkSpaceFilter>());
+    SetTool(SmartPtr<WorkSpaceTool>());
     m_thumbnails->StopJobContext();
     m_sceneGraph->StopJobContext();
     delete m_thumbnails;
@@ -95,6 +103,18 @@ void WorkSpace::swap(WorkSpace& other)
     m_undo.swap(other.m_undo);
     std::swap(m_announcedGroup, other.m_announcedGroup);
     m_busy.swap(other.m_busy);
+    std::swap(m_imageWindow, other.m_imageWindow);
+    std::swap(m_tool, other.m_tool);
+    std::swap(m_filter, other.m_filter);
+    // The hosts follow their new workspace.
+    if (m_tool)
+        m_tool->Proxy()->SetWorkSpaceRecord(this);
+    if (other.m_tool)
+        other.m_tool->Proxy()->SetWorkSpaceRecord(&other);
+    if (m_filter)
+        m_filter->Proxy()->RebindWorkSpace(this);
+    if (other.m_filter)
+        other.m_filter->Proxy()->RebindWorkSpace(&other);
     if (m_sceneGraph != other.m_sceneGraph) {
         disconnect(m_sceneGraph, SIGNAL(Validated()), this, SLOT(SG_Validated()));
         disconnect(other.m_sceneGraph, SIGNAL(Validated()), &other, SLOT(SG_Validated()));
@@ -136,8 +156,13 @@ void WorkSpace::Rollback()
     m_sceneGraph->thumbnailRequests.clear();
     if (m_document != previous) {
         eWorkSpaceChanges flags(HistoryChanged | AllChanged | LayerTreeChanged);
-        // Resolution and guides only matter to a bound image window; an
-        // unbound workspace has none to push them to.
+        // Resolution and guides only matter to a bound image window.
+        if (m_imageWindow) {
+            if (resolutionDiffers(previous.get(), m_document.get()))
+                flags |= DpiChanged;
+            if (guidesDiffer(previous.get(), m_document.get()))
+                flags |= GuidesChanged;
+        }
         if (m_document)
             takeStateFrom(*m_document);
         SendWorkSpaceChanges(flags);
@@ -383,7 +408,16 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
 {
     // Resolution and guides go to a bound image window; without one the
     // flags are dropped here.
-    flags &= ~eWorkSpaceChanges(DpiChanged | GuidesChanged);
+    if (flags & DpiChanged) {
+        flags &= ~eWorkSpaceChanges(DpiChanged);
+        if (m_imageWindow)
+            DPI_ToImageWindow();
+    }
+    if (flags & GuidesChanged) {
+        flags &= ~eWorkSpaceChanges(GuidesChanged);
+        if (m_imageWindow)
+            GuidesToImageWindow();
+    }
     if (!flags)
         return;
     if (flags & HistoryChanged) {
@@ -418,6 +452,7 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
                     m_postponed |= PostponedSelectionOverlay;
             }
         }
+        deliverToHosts(acc);
         emit WorkSpaceChanges(int(acc));
         return;
     }
@@ -1135,6 +1170,10 @@ void WorkSpace::SetDocuments(const snapshots_t& loaded, const QString& title, bo
     m_cleanDocument = clean ? m_document.get() : nullptr;
     if (m_document)
         takeStateFrom(*m_document);
+    if (m_imageWindow) {
+        DPI_ToImageWindow();
+        GuidesToImageWindow();
+    }
     SendWorkSpaceChanges(eWorkSpaceChanges(HistoryChanged | AllChanged | WorkingChannelsChanged | LayerTreeChanged));
 }
 

@@ -24,10 +24,18 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace Nuvel {
+namespace DataView {
+class ImageWindow;
+}
 namespace Document {
+
+class GuideToolWS;
+class WorkSpaceFilter;
+class WorkSpaceTool;
 
 namespace Detail {
 class cSceneGraph;
@@ -242,6 +250,23 @@ public:
     void Duplicate(const shared_ptr<Selection>& source, const IPoint& offset, bool activate);
     DataChannel* CreateSelectionRaster(Selection*& out, bool activate, bool keepContents);
 
+    // ---- hosted filter and tool (WorkSpaceHosts.cpp); the image window
+    // they work in, with the guide tool and the guides of the document
+    void SetFilter(const SmartPtr<WorkSpaceFilter>& filter);
+    void SetTool(const SmartPtr<WorkSpaceTool>& tool);
+    const SmartPtr<WorkSpaceFilter>& Filter() const { return m_filter; }
+    const SmartPtr<WorkSpaceTool>& Tool() const { return m_tool; }
+    static void SetFilterToImageWindow(const WorkSpaceFilter* filter, DataView::ImageWindow* window);
+    static void SetToolToImageWindow(const WorkSpaceTool* tool, DataView::ImageWindow* window);
+    // Binds the window (null unbinds): the hosted filter, else the hosted
+    // tool, moves to it, its assistant gets the guide tool, and the
+    // document's resolution and guides are shown.
+    void SetImageWindow(DataView::ImageWindow* window);
+    DataView::ImageWindow* ImageWindow() const { return m_imageWindow; }
+    GuideToolWS* GetGuideTool() const { return m_guideTool.get(); }
+    void GuidesToImageWindow();
+    void DPI_ToImageWindow();
+
     // ---- loading and status
     void SetDocuments(const snapshots_t& snapshots, const QString& title, bool clean);
     bool IsChangedStatus() const { return m_document.get() != m_cleanDocument; }
@@ -270,6 +295,7 @@ private:
     void requestLayerThumbnails(const Layer* layer);
     unsigned workingSelectionTarget() const;
     void takeStateFrom(const DocumentData& doc);
+    void deliverToHosts(eWorkSpaceChanges acc);
     int buildMode(eWorkSpaceChanges flags) const;
     void markLayerDirty(unsigned id, const DataStorage::ChannelSet& channels, bool dirty);
     void markSelectionDirty(unsigned id, bool dirty);
@@ -291,6 +317,10 @@ private:
     DataStorage::ChannelSet m_visibleChannels;
     Detail::cSceneGraph* m_sceneGraph = nullptr;
     Detail::ThumbnailThread* m_thumbnails = nullptr;
+    DataView::ImageWindow* m_imageWindow = nullptr;
+    SmartPtr<WorkSpaceTool> m_tool;
+    SmartPtr<WorkSpaceFilter> m_filter;
+    std::unique_ptr<GuideToolWS> m_guideTool;
 };
 
 } // namespace Document

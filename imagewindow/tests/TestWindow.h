@@ -155,6 +155,29 @@ public:
             t->OnDisconnectImageWindow();
         }
     }
+    // As the image window: the old one disconnected, the new one connected,
+    // a filter drops the tool.
+    void SetTool(AbstractTool* tool) override
+    {
+        if (tool == currentTool)
+            return;
+        if (currentTool)
+            currentTool->OnDisconnectImageWindow();
+        currentTool = tool;
+        if (tool)
+            tool->OnConnectImageWindow(this);
+    }
+    void SetFilter(AbstractFilter* filter) override
+    {
+        SetTool(nullptr);
+        if (filter == currentFilter)
+            return;
+        if (currentFilter)
+            currentFilter->OnDisconnectImageWindow();
+        currentFilter = filter;
+        if (filter)
+            filter->OnConnectImageWindow(this);
+    }
     void SetImagePivot(const DPoint& pivot, bool onlyIfChanged) override
     {
         ++pans;
@@ -230,6 +253,7 @@ public:
     std::unique_ptr<TestViewport> master, slaveView;
     std::unique_ptr<Assistant> assistant;
     AbstractTool* currentTool = nullptr;
+    AbstractFilter* currentFilter = nullptr;
     AbstractTool* localTool = nullptr;
     int counters[2] = {1, 1};
     eSplitMode splitMode = SplitModeSingle;
