@@ -1,0 +1,59 @@
+#pragma once
+// Free transform of one raster layer through the workspace: Start opens a
+// "Free Transform" transaction and shows the frame around the layer's
+// pixels; pointer drags over the viewport (hover picks the operation, a
+// left drag performs it) and numeric commands change the transform; the
+// layer is resampled from its state at Start at most every 150 ms while
+// dragging and at each release or command; Finish(true) commits one undo
+// state, Finish(false) rolls everything back. Each gesture leaves an undo
+// item that swaps the transform back. GUI thread only.
+
+#include "workspace/FreeTransformTool.h"
+
+#include <QAbstractUndoItem>
+
+#include <memory>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+
+class LayerTransformTool : public XFormUtils::Transform {
+    Q_OBJECT
+public:
+    LayerTransformTool(WorkSpace* workSpace, shared_ptr<DocumentData>& document,
+        const XFormUtils::sXFromLParam& param = XFormUtils::sXFromLParam());
+    ~LayerTransformTool() override;
+
+    // False when the layer is no raster layer with pixels, or a transaction
+    // is open already.
+    bool Start(unsigned layer, DataView::ImageWindow* window);
+    void Finish(bool accept);
+    bool IsActive() const { return m_layer != 0; }
+    XFormStrategy Strategy() const { return m_strategy; }
+    void SetStrategy(XFormStrategy strategy) { m_strategy = strategy; }
+
+    // Undo items of the gestures so far (owned here), oldest first.
+    const std::vector<std::unique_ptr<XFormUtils::XFormUndoItem>>& UndoItems() const { return m_items; }
+    int Applied() const { return m_applied; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void ApplyXForm(bool final) override;
+    void UndoXForm(XFormUtils::XFormUndoItem* item, bool swap) override;
+    void AddUndoItem(XFormUtils::XFormUndoItem* item) override;
+    void BeginCommand(bool) override;
+
+private:
+    void beginGesture(const XFormUtils::IPt& pos);
+
+    shared_ptr<Layer> m_source;
+    unsigned m_layer = 0;
+    XFormStrategy m_strategy;
+    bool m_dragging = false;
+    int m_applied = 0;
+    std::vector<XFormUtils::sXFromState> m_saved;
+    std::vector<std::unique_ptr<XFormUtils::XFormUndoItem>> m_items;
+};
+
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,604 @@
+// The free-transform controller: what the pointer would do at each place
+// around the frame, drags that rotate, scale and skew, numeric commands,
+// the pivot and its undo item, corner marks; and the raster layer tool
+// through the real workspace, driven by synthetic pointer events: moves
+// that shift the pixels exactly, scale and rotation against the document's
+// own resampling of the same transform, cancel and undo giving back the
+// opening state bit for bit.
+#include "workspace/FreeTransformTool.h"
+#include "workspace/LayerTransformTool.h"
+
+#include "imagewindow/tests/TestWindow.h"
+
+#include "document/LayerCombiner.h"
+
+#include <QCryptographicHash>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Nuvel {
+namespace Document {
+
+// A controller that only records what it is asked to do.
+class XFormProbe : public XFormUtils::Transform {
+    Q_OBJECT
+public:
+    XFormProbe(WorkSpace* ws, shared_ptr<DocumentData>& doc, const XFormUtils::sXFromLParam& p, bool marks)
+        : Transform(ws, doc, p, marks)
+    {
+    }
+    bool eventFilter(QObject*, QEvent*) override { return false; }
+    void ApplyXForm(bool final) override { applied.push_back(final); }
+    void UndoXForm(XFormUtils::XFormUndoItem*, bool) override { ++undone; }
+    void AddUndoItem(XFormUtils::XFormUndoItem* item) override { items.emplace_back(item); }
+    void BeginCommand(bool) override { ++commands; }
+    std::vector<bool> applied;
+    std::vector<std::unique_ptr<XFormUtils::XFormUndoItem>> items;
+    int undone = 0, commands = 0;
+};
+
+namespace {
+
+using namespace XFormUtils;
+using DataStorage::ChannelSet;
+using DataStorage::PixelPlane;
+using DataView::testing::TestWindow;
+using Doc = shared_ptr<DocumentData>;
+
+// A 100 x 60 frame placed at image (50, 40), shown at zoom 1 in a window
+// whose view shows image pixel (0, 0) at viewport (0, 0).
+struct ProbeFixture : ::testing::Test {
+    Doc doc;
+    TestWindow window{ISize(400, 300), ISize(400, 300)};
+    std::unique_ptr<XFormProbe> probe;
+
+    void make(uint32_t restrict = 0, bool marks = false, const IPt& pos = IPt(50, 40), const ISize& size = ISize(100, 60))
+    {
+        XFormUtils::sXFromLParam p;
+        p.mode = restrict;
+        probe.reset(new XFormProbe(nullptr, doc, p, marks));
+        probe->InitContentViewport(&window);
+        probe->state.Set(probe->viewport, pos, size);
+        probe->UpdateContentRect(Transform::DRect(0, 0, size.width, size.height));
+    }
+    // Screen position of a contents point, rounded.
+    IPt screen(double x, double y) const
+    {
+        const DPt s = probe->state.ContentsToScreen(DPt(x, y));
+        return IPt(int(std::round(s.x)), int(std::round(s.y)));
+    }
+    uint32_t hit(const IPt& p)
+    {
+        probe->UpdateTransformModeByMouse(p);
+        return probe->mode;
+    }
+    void press(const IPt& p)
+    {
+        probe->UpdateTransformModeByMouse(p);
+        probe->pressState = probe->state;
+        probe->pressPos = p;
+    }
+};
+
+TEST_F(ProbeFixture, ViewMapsImageOneToOne)
+{
+    make();
+    EXPECT_EQ(screen(0, 0), IPt(50, 40));
+    EXPECT_EQ(screen(100, 60), IPt(150, 100));
+    EXPECT_TRUE(window.master->IsDecorationConnected(&probe->FrameDecoration()));
+    EXPECT_TRUE(window.master->IsDecorationConnected(&probe->PivotDecoration()));
+    probe->InitContentViewport(nullptr);
+    EXPECT_FALSE(window.master->IsDecorationConnected(&probe->FrameDecoration()));
+    EXPECT_EQ(probe->viewport, nullptr);
+}
+
+TEST_F(ProbeFixture, HitTestTable)
+{
+    struct Case {
+        uint32_t restrict;
+        bool showPivot;
+        IPt at;
+        uint32_t mode;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, true, IPt(150, 100), 0x2404, "bottom right handle scales"},
+        {0, true, IPt(46, 37), 0x904, "5 px from the top left handle"},
+        {0, true, IPt(45, 38), 0x902, "5.39 px from the handle, outside: rotate about it"},
+        {0, true, IPt(80, 38), 0xA08, "2 px above the top side skews"},
+        {0, true, IPt(80, 70), 0x1, "inside moves"},
+        {0, true, IPt(100, 72), 0x4001, "near the pivot moves the pivot"},
+        {0, true, IPt(300, 250), 0x2402, "far outside rotates about the nearest handle"},
+        {XF_Rotate, true, IPt(150, 40), 0xC02, "restricted to rotate: every handle rotates"},
+        {XF_Rotate, true, IPt(80, 70), 0x1, "restricted: inside still moves"},
+        {XF_Rotate, true, IPt(152, 70), 0x1402, "restricted: near the right side"},
+        {0, false, IPt(80, 70), 0x0, "no pivot: inside does nothing"},
+        {0, false, IPt(80, 38), 0xA04, "no pivot: near a side scales"},
+        {0, false, IPt(300, 250), 0x1, "no pivot: far outside moves"},
+    };
+    for (const Case& c : cases) {
+        make(c.restrict);
+        probe->showPivot = c.showPivot;
+        EXPECT_EQ(hit(c.at), c.mode) << c.what;
+    }
+}
+
+TEST_F(ProbeFixture, PivotWinsOverANearerHandle)
+{
+    make(0, false, IPt(50, 40), ISize(8, 8));
+    // Pivot (54, 44), handle 0 at (50, 40): at (52, 42) both are 2.83 away.
+    EXPECT_EQ(hit(IPt(52, 42)), 0x4001u);
+    EXPECT_EQ(hit(IPt(51, 41)), 0x4001u) << "nearer to the handle, still within 5.5 of the pivot";
+    probe->showPivot = false;
+    EXPECT_EQ(hit(IPt(51, 41)), 0x904u);
+}
+
+TEST_F(ProbeFixture, CursorKeysFollowTheMode)
+{
+    make();
+    hit(IPt(80, 70));
+    EXPECT_EQ(probe->CursorKey(), 1);
+    hit(IPt(150, 100));
+    EXPECT_EQ(probe->CursorKey(), 1 * 16 + 4) << "bottom right corner: falling diagonal";
+    hit(IPt(150, 70));
+    EXPECT_EQ(probe->CursorKey(), 0 * 16 + 4) << "right side: horizontal";
+    hit(IPt(100, 40));
+    EXPECT_EQ(probe->CursorKey(), 2 * 16 + 4) << "top side: vertical";
+    hit(IPt(300, 70));
+    EXPECT_EQ(probe->CursorKey(), 0 * 16 + 2) << "rotate, pointer right of the pivot: sector 0";
+    hit(IPt(100, 250));
+    EXPECT_EQ(probe->CursorKey(), 2 * 16 + 2) << "rotate below the pivot: sector 2";
+}
+
+TEST_F(ProbeFixture, RotateDragWrapsAndSteps)
+{
+    make();
+    // The pivot is at (100, 70). A press right of it and a drag to below
+    // it turn by 90 degrees (screen y points down).
+    press(IPt(300, 70));
+    ASSERT_EQ(probe->mode & 0xF, uint32_t(XF_Rotate));
+    probe->UpdateShapeByMouse(IPt(100, 270));
+    EXPECT_FLOAT_EQ(probe->state.angle, 90.0f);
+
+    // Past 180 the angle continues from -180.
+    probe->state.angle = 179.0f;
+    probe->state.UpdateMatrices();
+    press(IPt(300, 70));
+    probe->UpdateShapeByMouse(IPt(300, 75)); // +1.43 degrees
+    EXPECT_LT(probe->state.angle, -178.0f);
+    EXPECT_GT(probe->state.angle, -180.0f);
+    EXPECT_FLOAT_EQ(probe->state.angle * 100, std::round(probe->state.angle * 100));
+
+    probe->rotateSteps = true;
+    probe->state.angle = 0;
+    probe->state.UpdateMatrices();
+    for (int y : {71, 80, 95, 130, 200}) {
+        press(IPt(300, 70));
+        probe->UpdateShapeByMouse(IPt(300, y));
+        EXPECT_EQ(std::fmod(double(probe->state.angle), 5.0), 0.0) << y;
+    }
+}
+
+TEST_F(ProbeFixture, ScaleDragOfTheTopSide)
+{
+    make();
+    // Top middle handle at (100, 40), pivot (100, 70): dragging it up by
+    // 30 doubles the height only.
+    press(IPt(100, 40));
+    ASSERT_EQ(probe->mode, 0xA04u);
+    probe->UpdateShapeByMouse(IPt(110, 10));
+    EXPECT_DOUBLE_EQ(probe->state.scale.x, 1.0);
+    EXPECT_DOUBLE_EQ(probe->state.scale.y, 2.0);
+
+    make();
+    probe->keepProportions = true;
+    press(IPt(100, 40));
+    probe->UpdateShapeByMouse(IPt(100, 55)); // half the height
+    EXPECT_DOUBLE_EQ(probe->state.scale.y, 0.5);
+    EXPECT_DOUBLE_EQ(probe->state.scale.x, 0.5) << "both follow the vertical factor";
+
+    // A pointer on the pivot's line gives a zero factor: nothing changes.
+    make();
+    press(IPt(150, 100));
+    probe->UpdateShapeByMouse(IPt(100, 120));
+    EXPECT_DOUBLE_EQ(probe->state.scale.x, 1.0);
+    EXPECT_DOUBLE_EQ(probe->state.scale.y, 1.0);
+}
+
+TEST_F(ProbeFixture, ScalePressOnThePivotLineStaysFinite)
+{
+    make();
+    // The right side's middle handle lies on the pivot's horizontal line:
+    // its y factor would divide by zero.
+    probe->keepProportions = true;
+    press(IPt(150, 70));
+    ASSERT_EQ(probe->mode, 0x1404u);
+    probe->UpdateShapeByMouse(IPt(200, 80));
+    EXPECT_TRUE(std::isfinite(probe->state.scale.x));
+    EXPECT_TRUE(std::isfinite(probe->state.scale.y));
+    EXPECT_DOUBLE_EQ(probe->state.scale.x, 2.0);
+    EXPECT_DOUBLE_EQ(probe->state.scale.y, 2.0);
+    EXPECT_TRUE(probe->state.IsInvertible());
+}
+
+TEST_F(ProbeFixture, SkewDragStopsAt89Degrees)
+{
+    make();
+    press(IPt(150, 70)); // hovering over the right middle handle scales...
+    probe->mode = XF_Skew | 0x1400; // ...a side drag skews
+    probe->pressState = probe->state;
+    probe->UpdateShapeByMouse(IPt(150, 100000));
+    // Angles go through the single-precision degree factor.
+    EXPECT_NEAR(std::atan(probe->state.shear.y) * 57.295780181884766, 89.0, 1e-9);
+    EXPECT_DOUBLE_EQ(probe->state.shear.x, 0.0);
+}
+
+TEST_F(ProbeFixture, NumericCommands)
+{
+    struct Case {
+        uint32_t mode;
+        DPt value;
+        float angle;
+        DPt scale;
+        DPt pivot;
+    };
+    const Case cases[] = {
+        {XF_Rotate, DPt(370, 0), 10.0f, DPt(1, 1), DPt(100, 70)},
+        {XF_Rotate, DPt(-200, 0), 160.0f, DPt(1, 1), DPt(100, 70)},
+        {XF_Scale, DPt(-1, 0), 0.0f, DPt(-1, 1), DPt(100, 70)},
+        {XF_Scale, DPt(0, -1), 0.0f, DPt(1, -1), DPt(100, 70)},
+        {XF_Scale, DPt(2, 0.5), 0.0f, DPt(2, 0.5), DPt(100, 70)},
+        {XF_Move, DPt(7, -3), 0.0f, DPt(1, 1), DPt(107, 67)},
+        {XF_Move | XF_Pivot, DPt(7, -3), 0.0f, DPt(1, 1), DPt(100, 70)},
+    };
+    for (const Case& c : cases) {
+        make();
+        XFormUtils::sXFromLParam p;
+        p.mode = c.mode;
+        p.value = c.value;
+        probe->RunCommand(p, true);
+        EXPECT_FLOAT_EQ(probe->state.angle, c.angle) << c.mode;
+        EXPECT_DOUBLE_EQ(probe->state.scale.x, c.scale.x) << c.mode;
+        EXPECT_DOUBLE_EQ(probe->state.scale.y, c.scale.y) << c.mode;
+        EXPECT_DOUBLE_EQ(probe->state.imagePivot.x, c.pivot.x) << c.mode;
+        EXPECT_DOUBLE_EQ(probe->state.imagePivot.y, c.pivot.y) << c.mode;
+        EXPECT_EQ(probe->commands, 1);
+        EXPECT_EQ(probe->applied, (std::vector<bool>{true}));
+        EXPECT_FALSE(probe->inCommand);
+    }
+
+    // A flip mirrors and negates the angle.
+    make();
+    probe->state.angle = 30;
+    probe->state.UpdateMatrices();
+    XFormUtils::sXFromLParam flip;
+    flip.mode = XF_Scale;
+    flip.value = DPt(-1, 0);
+    probe->RunCommand(flip, true);
+    EXPECT_FLOAT_EQ(probe->state.angle, -30.0f);
+    EXPECT_DOUBLE_EQ(probe->state.scale.x, -1.0);
+
+    // Skew commands: nothing for zero, clamped at 89 degrees.
+    make();
+    XFormUtils::sXFromLParam skew;
+    skew.mode = XF_Skew;
+    probe->RunCommand(skew, true);
+    EXPECT_DOUBLE_EQ(probe->state.shear.x, 0.0);
+    skew.value = DPt(200, 0);
+    probe->RunCommand(skew, true);
+    EXPECT_NEAR(std::atan(probe->state.shear.x) * 57.295780181884766, 89.0, 1e-9);
+}
+
+TEST_F(ProbeFixture, PivotDragAndReset)
+{
+    make();
+    probe->ResetPivot();
+    EXPECT_TRUE(probe->items.empty()) << "a pivot at the centre records nothing";
+
+    press(IPt(100, 70));
+    ASSERT_EQ(probe->mode, 0x4001u);
+    probe->UpdateShapeByMouse(IPt(120, 80));
+    EXPECT_DOUBLE_EQ(probe->pivotOffset.x, 20.0);
+    EXPECT_DOUBLE_EQ(probe->pivotOffset.y, 10.0);
+    EXPECT_EQ(probe->pendingUndo.kind, 4u);
+    EXPECT_DOUBLE_EQ(probe->state.imagePivot.x, 100.0) << "the transform keeps its pivot until applied";
+    probe->LocalCommit();
+    ASSERT_EQ(probe->items.size(), 1u);
+    EXPECT_EQ(probe->pendingUndo.kind, 0u);
+
+    probe->ResetPivot();
+    ASSERT_EQ(probe->items.size(), 2u);
+    EXPECT_EQ(probe->items[1]->kind, 4u);
+    EXPECT_DOUBLE_EQ(probe->items[1]->values[4], 20.0);
+    EXPECT_DOUBLE_EQ(probe->items[1]->values[5], 10.0);
+    EXPECT_DOUBLE_EQ(probe->pivotOffset.x, 0.0);
+    probe->items[1]->undo();
+    probe->items[1]->redo();
+    EXPECT_EQ(probe->undone, 2) << "undo and redo both ask the owner to swap";
+}
+
+TEST_F(ProbeFixture, CornerMarksNeedTwoPixels)
+{
+    for (int width : {1, 2, 40}) {
+        make(0, true, IPt(50, 40), ISize(width, 60));
+        probe->showHandles = false;
+        probe->showPivot = false;
+        probe->UpdateDecorations();
+        const bool marks = width >= 2;
+        EXPECT_EQ(probe->FrameDecoration().IsVisible(), marks) << width;
+        EXPECT_EQ(probe->FrameDecoration().IsVisible(-2), marks) << width;
+        EXPECT_FALSE(probe->PivotDecoration().IsVisible());
+        EXPECT_FALSE(probe->HandleDecoration(0).IsVisible());
+    }
+}
+
+TEST(XFormHandles, IndexFromBits)
+{
+    const std::pair<uint32_t, int> cases[] = {{0x900, 0}, {0xA00, 1}, {0x1400, 3}, {0x2100, 6}, {0x100, 7},
+        {0x400, 3}, {0x800, 1}, {0x2000, 5}, {0x4000, 8}, {0x0, 8}, {0x300, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HandleIndex(c.first), c.second) << std::hex << c.first;
+}
+
+// ---- the raster layer tool through the workspace
+
+const ISize kXfDocSize(160, 120);
+
+ChannelSet rgbaXf() { return ChannelSet::standardChannels(DataStorage::csRGB, true); }
+
+Doc makeDocXf()
+{
+    Doc doc(new DocumentData);
+    doc->SetSize(kXfDocSize);
+    doc->SetChannelSet(rgbaXf());
+    doc->SetChannelType(-1);
+    RasterLayer* layer = new RasterLayer;
+    const ISize size(40, 30);
+    PlanePtr plane(new PixelPlane(rgbaXf(), -1, size, PixelPlane::ProfilePtr()));
+    int k = 0;
+    for (DataStorage::Channel c : rgbaXf()) {
+        std::vector<uint8_t> data(size_t(size.width) * size_t(size.height));
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                data[size_t(y * size.width + x)] = c == DataStorage::chAlpha ? 255 : uint8_t((x * 5 + y * 3 + k * 40) & 0xFF);
+        DataStorage::setData(*plane.data()->channelReadWrite(c), IRect(size), data.data(), unsigned(size.width));
+        ++k;
+    }
+    layer->SetPlane(plane);
+    layer->SetBlendChannels(rgbaXf());
+    LayerCombiner* combiner = new LayerCombiner;
+    combiner->SetMode(LayerCombiner::Normal);
+    layer->SetCombiner(shared_ptr<LayerCombiner>(combiner));
+    layer->SetOffset(IPoint(30, 20));
+    shared_ptr<Layer> l(layer);
+    l->SetName(QStringLiteral("Photo"));
+    doc->internalAddLayer(l, 0, 0, 0);
+    return doc;
+}
+
+struct LayerPixels {
+    IPoint offset;
+    ISize size;
+    std::vector<uint8_t> data; // channel after channel
+    bool operator==(const LayerPixels& o) const { return offset == o.offset && size == o.size && data == o.data; }
+};
+
+LayerPixels pixelsOf(const Layer& layer)
+{
+    LayerPixels p;
+    const RasterLayer& raster = dynamic_cast<const RasterLayer&>(layer);
+    p.offset = raster.Offset();
+    p.size = raster.Plane()->size();
+    for (DataStorage::Channel c : rgbaXf()) {
+        std::vector<uint8_t> ch(size_t(p.size.width) * size_t(p.size.height));
+        DataStorage::getData(*raster.Plane()->channelReadOnly(c), IRect(p.size), ch.data(), unsigned(p.size.width));
+        p.data.insert(p.data.end(), ch.begin(), ch.end());
+    }
+    return p;
+}
+
+// Same placement, same alpha, and the same colour wherever alpha is not 0
+// (a reused raster keeps whatever colour it held under zero alpha).
+bool sameVisible(const LayerPixels& a, const LayerPixels& b)
+{
+    if (!(a.offset == b.offset) || !(a.size == b.size) || a.data.size() != b.data.size())
+        return false;
+    const size_t n = size_t(a.size.width) * size_t(a.size.height);
+    for (size_t k = 0; k < n; ++k) {
+        if (a.data[3 * n + k] != b.data[3 * n + k])
+            return false;
+        if (a.data[3 * n + k] == 0)
+            continue;
+        for (size_t c = 0; c < 3; ++c)
+            if (a.data[c * n + k] != b.data[c * n + k])
+                return false;
+    }
+    return true;
+}
+
+// Value of channel c at document point (x, y); 0 outside the layer.
+int valueAt(const LayerPixels& p, int c, int x, int y)
+{
+    const int lx = x - p.offset.x, ly = y - p.offset.y;
+    if (lx < 0 || ly < 0 || lx >= p.size.width || ly >= p.size.height)
+        return 0;
+    return p.data[size_t(c) * size_t(p.size.width) * size_t(p.size.height) + size_t(ly * p.size.width + lx)];
+}
+
+struct LayerToolFixture : ::testing::Test {
+    SmartPtr<WorkSpace> ws{new WorkSpace};
+    Doc handle;
+    TestWindow window{ISize(320, 240), kXfDocSize, 2.0};
+    std::unique_ptr<LayerTransformTool> tool;
+    unsigned id = 0;
+
+    void SetUp() override
+    {
+        snapshots_t s;
+        s.snapshots.push_back(SnapshotInfo{makeDocXf(), QString()});
+        ws->SetDocuments(s, QStringLiteral("Transform"), true);
+        ws->SetImageWindow(&window);
+        // Image viewports track the pointer; hover moves reach tools.
+        view()->setMouseTracking(true);
+        window.show();
+        id = ws->Document()->Root()->Children().front()->Id();
+        tool.reset(new LayerTransformTool(ws.get(), handle));
+    }
+    void TearDown() override
+    {
+        tool.reset();
+        ws->SetImageWindow(nullptr);
+    }
+    QWidget* view() const { return window.master->widget; }
+    LayerPixels current() const { return pixelsOf(*ws->Document()->GetLayer(id)); }
+    IPt toScreen(double x, double y) const
+    {
+        const DPoint v = window.master->Image2Viewport(DPoint(x, y));
+        return IPt(int(std::round(v.x)), int(std::round(v.y)));
+    }
+    void drag(IPt from, IPt to)
+    {
+        QTest::mouseMove(view(), QPoint(from.x, from.y));
+        QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, QPoint(from.x, from.y));
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view()->mapToGlobal(at)), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view(), &move);
+        }
+        QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, QPoint(to.x, to.y));
+    }
+    // The same transform through the document's own resampling, on a copy.
+    LayerPixels reference(const sDocXForm& xform, const Doc& opened) const
+    {
+        const Layer* source = opened->GetLayer(id).get();
+        std::unique_ptr<RasterLayer> copy(new RasterLayer(dynamic_cast<const RasterLayer&>(*source)));
+        copy->Transform(source, xform, kXfDocSize, tool->Strategy(), nullptr);
+        return pixelsOf(*copy);
+    }
+};
+
+TEST_F(LayerToolFixture, DragInsideMovesThePixelsExactly)
+{
+    const Doc opened = ws->Document();
+    const LayerPixels before = current();
+    ASSERT_TRUE(tool->Start(id, &window));
+    EXPECT_TRUE(ws->IsInTransaction());
+    const IPt inside = toScreen(40, 28);
+    drag(inside, IPt(inside.x + 14, inside.y + 10)); // zoom 2: 7, 5 image pixels
+    ASSERT_EQ(window.master->ImageZoom(), 2.0);
+    EXPECT_DOUBLE_EQ(tool->state.imagePivot.x, 30 + 20 + 7.0);
+    EXPECT_DOUBLE_EQ(tool->state.imagePivot.y, 20 + 15 + 5.0);
+    ASSERT_EQ(tool->UndoItems().size(), 1u);
+
+    const LayerPixels moved = current();
+    int wrong = 0;
+    for (int c = 0; c < 4; ++c)
+        for (int y = 0; y < kXfDocSize.height; ++y)
+            for (int x = 0; x < kXfDocSize.width; ++x)
+                wrong += valueAt(moved, c, x, y) != valueAt(before, c, x - 7, y - 5);
+    EXPECT_EQ(wrong, 0);
+
+    tool->Finish(true);
+    EXPECT_FALSE(ws->IsInTransaction());
+    ws->Undo();
+    EXPECT_EQ(ws->Document(), opened);
+    EXPECT_TRUE(current() == before);
+    ws->Redo();
+    EXPECT_TRUE(current() == moved);
+}
+
+TEST_F(LayerToolFixture, ScaleAndRotateMatchTheReferenceResampling)
+{
+    const Doc opened = ws->Document();
+    ASSERT_TRUE(tool->Start(id, &window));
+    XFormUtils::sXFromLParam scale;
+    scale.mode = XF_Scale;
+    scale.value = DPt(1.5, 0.75);
+    tool->RunCommand(scale, true);
+    XFormUtils::sXFromLParam rotate;
+    rotate.mode = XF_Rotate;
+    rotate.value = DPt(30, 0);
+    tool->RunCommand(rotate, true);
+    EXPECT_EQ(tool->UndoItems().size(), 2u);
+
+    // Built from the numbers alone, not from the tool's state.
+    sDocXForm want;
+    want.Set(IPoint(30, 20), ISize(40, 30));
+    want.scale = DPoint(1.5, 0.75);
+    want.angle = 30;
+    want.UpdateMatrices();
+    const LayerPixels expected = reference(want, opened);
+    const LayerPixels got = current();
+    EXPECT_EQ(got.offset, expected.offset);
+    EXPECT_EQ(got.size, expected.size);
+    EXPECT_TRUE(sameVisible(got, expected));
+    EXPECT_GT(got.size.width, 60) << "the rotated, widened layer needs a larger raster";
+
+    // Undoing the rotation item takes the state back to the scaled one.
+    tool->UndoItems()[1]->undo();
+    sDocXForm scaledOnly;
+    scaledOnly.Set(IPoint(30, 20), ISize(40, 30));
+    scaledOnly.scale = DPoint(1.5, 0.75);
+    scaledOnly.UpdateMatrices();
+    EXPECT_TRUE(sameVisible(current(), reference(scaledOnly, opened)));
+    tool->UndoItems()[1]->redo();
+    EXPECT_TRUE(sameVisible(current(), expected));
+
+    tool->Finish(true);
+    ws->Undo();
+    EXPECT_EQ(ws->Document(), opened);
+}
+
+TEST_F(LayerToolFixture, CancelRestoresExactly)
+{
+    const Doc opened = ws->Document();
+    const LayerPixels before = current();
+    const size_t states = ws->UndoTree().ActiveState().tree->entries.size();
+    ASSERT_TRUE(tool->Start(id, &window));
+    XFormUtils::sXFromLParam rotate;
+    rotate.mode = XF_Rotate;
+    rotate.value = DPt(45, 0);
+    tool->RunCommand(rotate, true);
+    const IPt inside = toScreen(40, 28);
+    drag(inside, IPt(inside.x + 20, inside.y - 6));
+    EXPECT_FALSE(current() == before);
+    tool->Finish(false);
+    EXPECT_EQ(ws->Document(), opened);
+    EXPECT_TRUE(current() == before);
+    EXPECT_EQ(ws->UndoTree().ActiveState().tree->entries.size(), states);
+    EXPECT_FALSE(window.master->IsDecorationConnected(&tool->FrameDecoration()));
+}
+
+TEST_F(LayerToolFixture, HoverSetsTheModeAndAClickRecordsNothing)
+{
+    ASSERT_TRUE(tool->Start(id, &window));
+    const IPt corner = toScreen(70, 50); // bottom right handle
+    QTest::mouseMove(view(), QPoint(corner.x, corner.y));
+    QMouseEvent hover(QEvent::MouseMove, QPointF(corner.x, corner.y),
+        QPointF(view()->mapToGlobal(QPoint(corner.x, corner.y))), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view(), &hover);
+    EXPECT_EQ(tool->mode, 0x2404u);
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(corner.x, corner.y));
+    EXPECT_TRUE(tool->UndoItems().empty());
+    EXPECT_EQ(tool->Applied(), 0);
+    tool->Finish(true);
+}
+
+TEST_F(LayerToolFixture, RefusesWhatItCannotTransform)
+{
+    ws->BeginTransaction(QStringLiteral("Other"), QString(), BusyEdit);
+    EXPECT_FALSE(tool->Start(id, &window)) << "a transaction is open";
+    ws->Rollback();
+    EXPECT_FALSE(tool->Start(9999, &window)) << "no such layer";
+    EXPECT_FALSE(ws->IsInTransaction());
+}
+
+} // namespace
+} // namespace Document
+} // namespace Nuvel
+
+#include "FreeTransformToolTest.moc"
