@@ -939,6 +939,14 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Paste</source>
         <translation>Einfügen</translation>
     </message>
+    <message>
+        <source>New Guidelines</source>
+        <translation>Neue Hilfslinien</translation>
+    </message>
+    <message>
+        <source>Free Transform</source>
+        <translation>Frei transformieren</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1635,6 +1643,17 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>Hide Layers</source>
         <translation>Ebenen ausblenden</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>Work Space not defined</source>
+        <translation>Arbeitsbereich nicht festgelegt</translation>
+    </message>
+    <message>
+        <source>Work Space in transaction</source>
+        <translation>Arbeitsbereich in einer Transaktion</translation>
     </message>
 </context>
 </TS>

@@ -893,6 +893,14 @@ Please verify the correct file name was given.</translation>
         <source>Paste</source>
         <translation>Paste</translation>
     </message>
+    <message>
+        <source>New Guidelines</source>
+        <translation>New Guidelines</translation>
+    </message>
+    <message>
+        <source>Free Transform</source>
+        <translation>Free Transform</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1589,6 +1597,17 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>Hide Layers</source>
         <translation>Hide Layers</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>Work Space not defined</source>
+        <translation>Work Space not defined</translation>
+    </message>
+    <message>
+        <source>Work Space in transaction</source>
+        <translation>Work Space in transaction</translation>
     </message>
 </context>
 </TS>

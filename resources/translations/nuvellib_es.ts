@@ -939,6 +939,14 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Paste</source>
         <translation>Pegar</translation>
     </message>
+    <message>
+        <source>New Guidelines</source>
+        <translation>Nuevas guías</translation>
+    </message>
+    <message>
+        <source>Free Transform</source>
+        <translation>Transformación libre</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1635,6 +1643,17 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>Hide Layers</source>
         <translation>Ocultar capas</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>Work Space not defined</source>
+        <translation>Espacio de trabajo no definido</translation>
+    </message>
+    <message>
+        <source>Work Space in transaction</source>
+        <translation>Espacio de trabajo en una transacción</translation>
     </message>
 </context>
 </TS>

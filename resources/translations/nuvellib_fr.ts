@@ -939,6 +939,14 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Paste</source>
         <translation>Coller</translation>
     </message>
+    <message>
+        <source>New Guidelines</source>
+        <translation>Nouveaux repères</translation>
+    </message>
+    <message>
+        <source>Free Transform</source>
+        <translation>Transformation manuelle</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1635,6 +1643,17 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>Hide Layers</source>
         <translation>Masquer les calques</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>Work Space not defined</source>
+        <translation>Espace de travail non défini</translation>
+    </message>
+    <message>
+        <source>Work Space in transaction</source>
+        <translation>Espace de travail en cours de transaction</translation>
     </message>
 </context>
 </TS>

@@ -939,6 +939,14 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Paste</source>
         <translation>Incolla</translation>
     </message>
+    <message>
+        <source>New Guidelines</source>
+        <translation>Nuove guide</translation>
+    </message>
+    <message>
+        <source>Free Transform</source>
+        <translation>Trasformazione libera</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1635,6 +1643,17 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>Hide Layers</source>
         <translation>Nascondi livelli</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>Work Space not defined</source>
+        <translation>Area di lavoro non definita</translation>
+    </message>
+    <message>
+        <source>Work Space in transaction</source>
+        <translation>Area di lavoro in una transazione</translation>
     </message>
 </context>
 </TS>

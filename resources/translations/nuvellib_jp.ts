@@ -938,6 +938,14 @@ Please verify the correct file name was given.</source>
         <source>Paste</source>
         <translation>貼り付け</translation>
     </message>
+    <message>
+        <source>New Guidelines</source>
+        <translation>新しいガイド</translation>
+    </message>
+    <message>
+        <source>Free Transform</source>
+        <translation>自由変形</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1634,6 +1642,17 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Hide Layers</source>
         <translation>レイヤーを非表示</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>Work Space not defined</source>
+        <translation>ワークスペースが定義されていません</translation>
+    </message>
+    <message>
+        <source>Work Space in transaction</source>
+        <translation>ワークスペースはトランザクション中です</translation>
     </message>
 </context>
 </TS>

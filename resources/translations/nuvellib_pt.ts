@@ -939,6 +939,14 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Paste</source>
         <translation>Colar</translation>
     </message>
+    <message>
+        <source>New Guidelines</source>
+        <translation>Novas guias</translation>
+    </message>
+    <message>
+        <source>Free Transform</source>
+        <translation>Transformação livre</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1635,6 +1643,17 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>Hide Layers</source>
         <translation>Ocultar camadas</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>Work Space not defined</source>
+        <translation>Espaço de trabalho não definido</translation>
+    </message>
+    <message>
+        <source>Work Space in transaction</source>
+        <translation>Espaço de trabalho em transação</translation>
     </message>
 </context>
 </TS>

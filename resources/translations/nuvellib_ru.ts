@@ -940,6 +940,14 @@ Please verify the correct file name was given.</source>
         <source>Paste</source>
         <translation>Вставить</translation>
     </message>
+    <message>
+        <source>New Guidelines</source>
+        <translation>Новые направляющие</translation>
+    </message>
+    <message>
+        <source>Free Transform</source>
+        <translation>Свободное трансформирование</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1636,6 +1644,17 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Hide Layers</source>
         <translation>Скрыть слои</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>Work Space not defined</source>
+        <translation>Рабочая область не задана</translation>
+    </message>
+    <message>
+        <source>Work Space in transaction</source>
+        <translation>Рабочая область в транзакции</translation>
     </message>
 </context>
 </TS>
