@@ -335,6 +335,38 @@ TEST_F(ProbeFixture, CornerMarksNeedTwoPixels)
     }
 }
 
+TEST_F(ProbeFixture, RefreshTimerHandsOnlyChangedStates)
+{
+    make();
+    probe->appliedState = probe->state;
+    probe->SetUpdateXFormTimer(true);
+    EXPECT_TRUE(probe->IsUpdateTimerActive());
+    QTest::qWait(400);
+    EXPECT_TRUE(probe->applied.empty()) << "an unchanged state is not handed on";
+    press(IPt(80, 70));
+    probe->UpdateShapeByMouse(IPt(90, 75));
+    for (int i = 0; i < 40 && probe->applied.empty(); ++i)
+        QTest::qWait(50);
+    ASSERT_EQ(probe->applied, (std::vector<bool>{false})) << "a preview, not the result";
+    EXPECT_TRUE(probe->appliedState == probe->state);
+    QTest::qWait(400);
+    EXPECT_EQ(probe->applied.size(), 1u) << "nothing new to hand on";
+    probe->SetUpdateXFormTimer(false);
+    EXPECT_FALSE(probe->IsUpdateTimerActive());
+}
+
+TEST_F(ProbeFixture, RestrictModeChangeReevaluatesOrClears)
+{
+    make();
+    probe->UpdateTransformModeByMouse(IPt(80, 70));
+    probe->InitContentViewport(nullptr);
+    probe->ChangeRestrictMode(XF_Rotate);
+    EXPECT_EQ(probe->param.mode, uint32_t(XF_Rotate));
+    EXPECT_EQ(probe->mode, 0u) << "without a window the mode is cleared";
+    probe->ChangeRestrictMode(XF_Rotate);
+    EXPECT_EQ(probe->mode, 0u);
+}
+
 TEST(XFormHandles, IndexFromBits)
 {
     const std::pair<uint32_t, int> cases[] = {{0x900, 0}, {0xA00, 1}, {0x1400, 3}, {0x2100, 6}, {0x100, 7},
