@@ -6,6 +6,7 @@
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ops/DataProcessing.h"
 #include "datastorage/ops/OpFactories.h"
+#include "imagewindow/Assistant.h"
 
 #include <QCoreApplication>
 
@@ -225,7 +226,9 @@ void UserCommands::ClearGuidelines(WorkSpace* ws)
     if (!ws || !ws->Document() || ws->IsInTransaction())
         return;
     const shared_ptr<MetaDataSection>& section = ws->Document()->MetaData_GetSection("/NUVEL");
-    if (!section || (!section->IsExistValue("GuidelinesHorz") && !section->IsExistValue("GuidelinesVert")))
+    DataView::Assistant* assistant = ws->ImageWindow() ? ws->ImageWindow()->GetAssistant() : nullptr;
+    const bool stored = section && (section->IsExistValue("GuidelinesHorz") || section->IsExistValue("GuidelinesVert"));
+    if (!stored && (!assistant || assistant->GetGuidelines().empty()))
         return;
     ws->BeginTransaction(CommandText(QT_TRANSLATE_NOOP("UserCommands", "Clear Guidelines")), QString(), BusyEdit);
     shared_ptr<MetaDataSection>& rw = ws->MetaData_rwGetSection("/NUVEL");
@@ -235,6 +238,9 @@ void UserCommands::ClearGuidelines(WorkSpace* ws)
         rw->DeleteValue("GuidelinesVert");
     }
     ws->Commit();
+    // The window already shows what the commit recorded: empty it by hand.
+    if (assistant)
+        assistant->SetGuidelines(std::vector<DataView::Guideline>());
 }
 
 void ApplySelection(PixelPlane& plane, const shared_ptr<Selection>& selection)

@@ -3,6 +3,7 @@
 // stored text, reading it back (bad parts skipped), undo, redo and rollback
 // pushing the right guides to the window, and writes outside a transaction.
 #include "workspace/GuideToolWS.h"
+#include "workspace/UserCommands.h"
 #include "workspace/WorkSpace.h"
 
 #include "imagewindow/Rulers.h"
@@ -188,6 +189,29 @@ TEST_F(GuidesFixture, LoadingDocumentsPushesTheirGuides)
     ws->SetDocuments(s, QStringLiteral("Marked"), true);
     EXPECT_EQ(a.GetGuidelines(),
         (std::vector<Guideline>{{12.0, Qt::Horizontal}, {30.25, Qt::Horizontal}, {7.0, Qt::Vertical}}));
+}
+
+TEST_F(GuidesFixture, ClearGuidelinesEmptiesDocumentAndWindow)
+{
+    const size_t before = undoStates();
+    UserCommands::ClearGuidelines(ws.get());
+    EXPECT_EQ(undoStates(), before) << "nothing stored, nothing shown: nothing to do";
+
+    // Guides shown but not stored still get a "Clear Guidelines" state.
+    a.SetGuidelines({{9.0, Qt::Vertical}});
+    UserCommands::ClearGuidelines(ws.get());
+    EXPECT_EQ(undoStates(), before + 1);
+    EXPECT_TRUE(a.GetGuidelines().empty());
+
+    dragGuide(a.HorizontalRuler(), QPoint(150, 40));
+    dragGuide(a.VerticalRuler(), QPoint(60, 50));
+    ASSERT_EQ(a.GetGuidelines().size(), 2u);
+    UserCommands::ClearGuidelines(ws.get());
+    EXPECT_TRUE(a.GetGuidelines().empty());
+    EXPECT_EQ(storedGuides(*ws, "GuidelinesHorz"), QString());
+    EXPECT_EQ(storedGuides(*ws, "GuidelinesVert"), QString());
+    ws->Undo();
+    EXPECT_EQ(a.GetGuidelines(), (std::vector<Guideline>{{40.0, Qt::Horizontal}, {60.0, Qt::Vertical}}));
 }
 
 TEST(GuideTextParsing, Table)
