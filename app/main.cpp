@@ -198,6 +198,9 @@ int main(int argc, char** argv)
 
     // A child started without any display renders unseen.
     StartUp::chooseOffscreenWithoutDisplay();
+    // QtWebEngine (the sign-in browser's module, loaded later) needs GL
+    // contexts shared from the application object's start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     if (argc < 4) {
         std::fputs("Corvanta: this program is started by the filter plug-in; on Linux paint through "

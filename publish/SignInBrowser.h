@@ -16,6 +16,7 @@
 // through a replaceable factory.
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 #include <QUrl>
 
@@ -76,8 +77,12 @@ QUrl WithState(const QUrl& authorize, QString& state);
 bool StateMatches(const QUrl& callback, const QString& state);
 
 // A sign-in browser over QtWebEngine (an off-the-record profile, so the
-// only cookies kept are the jar's).
+// only cookies kept are the jar's). Its page view comes from the module
+// CorvantaWebEngine.so beside the program, or from modulePath; when the
+// module cannot be loaded the browser has no widget and every load that
+// passes the checks ends at once with loadFinished(false).
 SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent);
+SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent, const QString& modulePath);
 
 } // namespace Publish
 } // namespace Nuvel

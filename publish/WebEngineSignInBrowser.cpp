@@ -1,100 +1,119 @@
-// The sign-in browser over QtWebEngine.
+// The sign-in browser over QtWebEngine: the publishers' SignInBrowser in
+// front of the page view of CorvantaWebEngine.so, which is loaded the first
+// time a browser is made (see WebSignInView.h).
 
 #include "publish/PermaNetworkCookieJar.h"
 #include "publish/SignInBrowser.h"
+#include "publish/WebSignInView.h"
 
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QNetworkCookie>
 #include <QPointer>
-#include <QWebEngineCertificateError>
-#include <QWebEngineCookieStore>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
+#include <QWidget>
+#include <QtDebug>
+
+#include <memory>
 
 namespace Nuvel {
 namespace Publish {
 
 namespace {
 
-class SignInPage : public QWebEnginePage {
-public:
-    SignInPage(QWebEngineProfile* profile, std::function<bool(const QUrl&)> intercept, QObject* parent)
-        : QWebEnginePage(profile, parent), m_intercept(std::move(intercept))
-    {
+// The module's factory, or null (with a warning once a path) when the
+// module cannot be loaded.
+WebSignInViewFactory LoadViewFactory(const QString& modulePath)
+{
+    static QString loadedPath;
+    static WebSignInViewFactory loaded = nullptr;
+    static QStringList failed;
+    if (loaded && loadedPath == modulePath)
+        return loaded;
+    if (failed.contains(modulePath))
+        return nullptr;
+    // Never unloaded: the views and their Qt objects live in it.
+    QLibrary library(modulePath);
+    auto factory = reinterpret_cast<WebSignInViewFactory>(library.resolve(kWebSignInViewFactory));
+    if (!factory) {
+        qWarning("The sign-in browser is not available: %s", qPrintable(library.errorString()));
+        failed.append(modulePath);
+        return nullptr;
     }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        return !isMainFrame || m_intercept(url);
-    }
-    // Never go on over a certificate that does not verify.
-    bool certificateError(const QWebEngineCertificateError&) override { return false; }
-    // Pages that open windows stay in this one.
-    QWebEnginePage* createWindow(WebWindowType) override { return this; }
-
-private:
-    std::function<bool(const QUrl&)> m_intercept;
-};
+    loadedPath = modulePath;
+    loaded = factory;
+    return factory;
+}
 
 class WebEngineSignInBrowser : public SignInBrowser {
 public:
-    explicit WebEngineSignInBrowser(QWidget* parent) : SignInBrowser(parent)
+    WebEngineSignInBrowser(QWidget* parent, WebSignInViewFactory factory) : SignInBrowser(parent)
     {
-        m_profile = new QWebEngineProfile(this); // off the record
-        m_view = new QWebEngineView(parent);
-        m_page = new SignInPage(m_profile, [this](const QUrl& url) { return interceptNavigation(url); }, m_view);
-        m_view->setPage(m_page);
-        connect(m_view, &QWebEngineView::loadStarted, this, &SignInBrowser::loadStarted);
-        connect(m_view, &QWebEngineView::loadFinished, this, &SignInBrowser::loadFinished);
-        QWebEngineCookieStore* store = m_profile->cookieStore();
-        connect(store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie& cookie) {
-            if (m_jar)
-                m_jar->insertCookie(cookie);
-        });
+        if (!factory)
+            return;
+        WebSignInHooks hooks;
+        QPointer<WebEngineSignInBrowser> self(this);
+        hooks.navigate = [self](const QUrl& url) { return self && self->interceptNavigation(url); };
+        hooks.loadStarted = [self] {
+            if (self)
+                emit self->loadStarted();
+        };
+        hooks.loadFinished = [self](bool ok) {
+            if (self)
+                emit self->loadFinished(ok);
+        };
+        hooks.cookieAdded = [self](const QNetworkCookie& cookie) {
+            if (self && self->m_jar)
+                self->m_jar->insertCookie(cookie);
+        };
+        m_view.reset(factory(parent, hooks));
     }
 
-    ~WebEngineSignInBrowser() override
-    {
-        // The page must go before its profile.
-        delete m_view.data();
-    }
-
-    QWidget* widget() override { return m_view; }
+    QWidget* widget() override { return m_view ? m_view->widget() : nullptr; }
     void load(const QUrl& url) override
     {
         syncCookies();
-        if (interceptNavigation(url))
+        if (!interceptNavigation(url))
+            return;
+        if (m_view)
             m_view->load(url);
+        else
+            emit loadFinished(false); // no page view: the load cannot happen
     }
-    void stop() override { m_view->stop(); }
-    void back() override { m_view->back(); }
-    bool canGoBack() const override { return m_view->history()->currentItemIndex() > 0; }
+    void stop() override
+    {
+        if (m_view)
+            m_view->stop();
+    }
+    void back() override
+    {
+        if (m_view)
+            m_view->back();
+    }
+    bool canGoBack() const override { return m_view && m_view->canGoBack(); }
 
     // The jar is the one record: the page's store is refilled from it (the
     // removals this causes are not mirrored back).
     void syncCookies() override
     {
-        if (!m_jar)
-            return;
-        QWebEngineCookieStore* store = m_profile->cookieStore();
-        store->deleteAllCookies();
-        for (const QNetworkCookie& cookie : m_jar->allCookies())
-            store->setCookie(cookie);
+        if (m_jar && m_view)
+            m_view->replaceCookies(m_jar->allCookies());
     }
 
 private:
-    QWebEngineProfile* m_profile = nullptr;
-    QPointer<QWebEngineView> m_view;
-    SignInPage* m_page = nullptr;
+    std::unique_ptr<WebSignInView> m_view;
 };
 
 } // namespace
 
+SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent, const QString& modulePath)
+{
+    return new WebEngineSignInBrowser(parent, LoadViewFactory(modulePath));
+}
+
 SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent)
 {
-    return new WebEngineSignInBrowser(parent);
+    return CreateWebEngineSignInBrowser(
+        parent, QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kWebSignInModule));
 }
 
 } // namespace Publish
