@@ -84,7 +84,13 @@ chain() {
   wait "$pid" || { echo "chain.sh: the chain failed: $(cat "$work/host.err")" >&2; exit 1; }
   wall=$(($(now) - start))
   hostPeak=$peak
-  read -r _ childPeak <"$work/child.time"
+  # The host may return before the child's /usr/bin/time has written its
+  # figures: wait for them (up to 5 s).
+  for _ in $(seq 250); do
+    [ -s "$work/child.time" ] && break
+    sleep 0.02
+  done
+  read -r _ childPeak <"$work/child.time" || true
 }
 
 timed() { # COMMAND...: sets wall (ns)
@@ -144,7 +150,7 @@ tinies="" childs="" versions=""
 for _ in $(seq $((repeat * 3))); do
   chain "$work/tiny.png" "$work/tiny-out.png"
   tinies="$tinies $wall"
-  read -r childWall _ <"$work/child.time"
+  read -r childWall _ <"$work/child.time" || true
   childs="$childs $(awk -v s="$childWall" 'BEGIN { printf "%d", s * 1e9 }')"
   timed "$bin/Corvanta" --version
   versions="$versions $wall"
