@@ -25,9 +25,9 @@ namespace Document {
 
 namespace {
 
-using DPoint = Detail::PointT<double>;
-using DRect = Detail::RectT<double>;
-using Region = Detail::tRegion<int>;
+using DPoint = ::Nuvel::Detail::PointT<double>;
+using DRect = ::Nuvel::Detail::RectT<double>;
+using Region = ::Nuvel::Detail::tRegion<int>;
 
 int roundAway(double v) { return v >= 0 ? int(v + 0.5) : int(v - 0.5); }
 

@@ -52,17 +52,17 @@ public:
         // The size the text itself covers, within the box when there is one.
         ISize ContentSize() const;
         sDocXForm GetXForm(const IPoint& offset) const;
-        void SetDPI(const Detail::PointT<double>& dpi);
+        void SetDPI(const ::Nuvel::Detail::PointT<double>& dpi);
         void UpdateAntialias();
         // Only alpha is cleared (an empty raster or region does nothing).
-        void Clear(const Detail::tRegion<int>& region);
+        void Clear(const ::Nuvel::Detail::tRegion<int>& region);
         void ClearAll();
         // Draws the text inside region (text coordinates; empty: all) into
         // the raster, growing it as needed (sides multiples of 64). changed,
         // when given, receives the raster area that changed.
-        void UpdateRasterPlane(const Detail::tRegion<int>& region, const ISize& documentSize,
+        void UpdateRasterPlane(const ::Nuvel::Detail::tRegion<int>& region, const ISize& documentSize,
                                const QAbstractTextDocumentLayout::PaintContext& context,
-                               Detail::tRegion<int>* changed = nullptr);
+                               ::Nuvel::Detail::tRegion<int>* changed = nullptr);
 
         bool antialias = true;
         int boxWidth = 0;
