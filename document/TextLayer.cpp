@@ -171,13 +171,16 @@ ISize TextLayer::sDataHolder::BoundsSize() const
 {
     if (boxWidth >= 1 && boxHeight >= 1)
         return ISize(boxWidth, boxHeight);
+    // An empty text covers nothing (its layout would still count margins).
+    if (text->isEmpty())
+        return ISize(0, 0);
     const QSizeF size = text->size();
     return ISize(truncatedSide(size.width()), truncatedSide(size.height()));
 }
 
 ISize TextLayer::sDataHolder::ContentSize() const
 {
-    const QSizeF laid = text->size();
+    const QSizeF laid = text->isEmpty() ? QSizeF(0, 0) : text->size();
     ISize size(truncatedSide(laid.width()), truncatedSide(laid.height()));
     if (boxWidth > 0 && boxHeight > 0 && size.width > 0 && size.height > 0) {
         size.width = std::min(size.width, boxWidth);
