@@ -10,7 +10,7 @@
 corvanta_layer(platform FOLDER platform)
 corvanta_layer(base FOLDER base QT Core Gui)
 corvanta_layer(params FOLDER params)
-corvanta_layer(resources FOLDER resources TARGETS translations icons skins cursors QT Core)
+corvanta_layer(resources FOLDER resources TARGETS translations icons skins cursors fonts QT Core)
 
 # ---- storage and colour
 corvanta_layer(cmm FOLDER cmm
@@ -22,7 +22,7 @@ corvanta_layer(colorstorage FOLDER colorstorage
 
 # ---- documents and files
 corvanta_layer(document FOLDER document
-  USES colorstorage QT Core Gui Widgets)
+  USES colorstorage resources QT Core Gui Widgets)
 corvanta_layer(scene FOLDER document/scene
   USES document QT Core Gui Widgets)
 # ---- the layer effects (shadows, glows, overlays, strokes, reliefs)

@@ -2,6 +2,7 @@
 // content keeps its document position while the raster is rebuilt to cover
 // the document and the content (origin on the tile grid), or cropped to it.
 
+#include "document/ArtisticLayer.h"
 #include "document/DocumentData.h"
 #include "document/LayerQueries.h"
 #include "document/RasterLayer.h"
@@ -114,6 +115,37 @@ void RasterLayer::Translate(const IPoint& delta, const ISize& documentSize, XFor
     if (!bounds.isEmpty())
         copyPlane(plane, bounds, *moved.data(), destination);
     SetPlane(moved);
+    SetOffset(offset);
+    IRect newBounds = placedBounds(destination, bounds);
+    if (crop && !newBounds.isEmpty())
+        newBounds &= IRect(documentSize);
+    SetOpacityBounds(newBounds, true);
+}
+
+void ArtisticLayer::Translate(const IPoint& delta, const ISize& documentSize, XFormStrategy strategy)
+{
+    if ((strategy & 3) == xsQuick || !m_holder) {
+        SetOffset(Offset() + delta);
+        return;
+    }
+    const bool crop = strategy & xsCrop;
+    const IRect bounds = OpacityBounds();
+    const PixelPlane& plane = RasterPlane();
+    ISize size = documentSize;
+    IPoint offset, destination;
+    if (!PlaceMovedRaster(bounds, plane.size(), Offset() + delta, crop, size, offset, destination))
+        return;
+    const IPoint contentOrigin = bounds.isEmpty() ? IPoint(0, 0) : bounds.topLeft();
+    if (size == plane.size() && Offset() == offset && destination == contentOrigin)
+        return;
+    HolderPtr& holder = rwDataHolder();
+    holder.exclusiveData();
+    sDataHolder& data = *holder.data();
+    data.UpdateInternal(size, bounds, destination);
+    PixelPlane moved(data.raster.pixelFormat(DataStorage::cfAll), size, data.raster.profile());
+    if (!bounds.isEmpty())
+        copyPlane(data.raster, bounds, moved, destination);
+    data.raster.swap(moved);
     SetOffset(offset);
     IRect newBounds = placedBounds(destination, bounds);
     if (crop && !newBounds.isEmpty())
@@ -241,6 +273,42 @@ void RasterLayer::InitValidation(const DocumentData* document) const
     if (!bounds.isEmpty())
         copyPlaneColorMatched(plane, bounds, *fitted.data(), destination);
     self->SetPlane(fitted);
+    if (placementChanged)
+        self->SetOffset(offset);
+    SetOpacityBounds(placedBounds(destination, bounds), true);
+}
+
+void ArtisticLayer::InitValidation(const DocumentData* document) const
+{
+    if (!document || refCount() > 1)
+        return;
+    Layer::InitValidation(document);
+    if (!m_holder)
+        return;
+    ArtisticLayer* self = const_cast<ArtisticLayer*>(this);
+    const IRect bounds = OpacityBounds();
+    const PixelPlane& plane = RasterPlane();
+    ISize size = document->Size();
+    IPoint offset, destination;
+    if (!PlaceMovedRaster(bounds, plane.size(), Offset(), false, size, offset, destination))
+        return;
+    const bool formatMatches = plane.commonType() == document->ChannelType() &&
+                               plane.channelSet(DataStorage::cfColor | DataStorage::cfAlpha) ==
+                                   document->ChannelSet() &&
+                               plane.profile() == document->Profile();
+    const IPoint contentOrigin = bounds.isEmpty() ? IPoint(0, 0) : bounds.topLeft();
+    const bool placementChanged = !(size == plane.size() && Offset() == offset && destination == contentOrigin);
+    if (!placementChanged && formatMatches)
+        return;
+    HolderPtr& holder = self->m_holder;
+    holder.exclusiveData();
+    sDataHolder& data = *holder.data();
+    if (placementChanged)
+        data.UpdateInternal(size, bounds, destination);
+    PixelPlane fitted(document->ChannelSet(), document->ChannelType(), size, document->Profile());
+    if (!bounds.isEmpty())
+        copyPlaneColorMatched(data.raster, bounds, fitted, destination);
+    data.raster.swap(fitted);
     if (placementChanged)
         self->SetOffset(offset);
     SetOpacityBounds(placedBounds(destination, bounds), true);

@@ -3,6 +3,7 @@
 // raster placed like a moved one. Singular or non-finite transforms are
 // refused before anything is resampled.
 
+#include "document/ArtisticLayer.h"
 #include "document/RasterLayer.h"
 #include "document/RasterPlacement.h"
 #include "document/Selection.h"
@@ -149,6 +150,36 @@ void RasterLayer::Transform(const Layer* source, const sDocXForm& xform, const I
             return;
         if (!reuse)
             SetPlane(target);
+    }
+    SetOffset(map.offset);
+}
+
+void ArtisticLayer::Transform(const Layer* source, const sDocXForm& xform, const ISize& documentSize,
+                              XFormStrategy strategy, DataStorage::ProgressData* progress)
+{
+    const ArtisticLayer* from = qobject_cast<const ArtisticLayer*>(source);
+    if (xform.IsEmpty() || !from || !from->DataHolder() || !m_holder)
+        return;
+    const PixelPlane& sourcePlane = from->RasterPlane();
+    Mapping map;
+    if (!computeMapping(from->GetXForm(true), from->OpacityBounds(), xform, strategy & xsCrop, documentSize, map))
+        return;
+    if (map.size.width >= 1 && map.size.height >= 1) {
+        // Keeps the source's holder alive should this layer share it.
+        const HolderPtr sourceHolder = from->DataHolder();
+        HolderPtr& holder = rwDataHolder();
+        holder.exclusiveData();
+        sDataHolder& data = *holder.data();
+        PixelPlane made(sourcePlane.pixelFormat(DataStorage::cfAll), map.size, sourcePlane.profile());
+        if (!(strategy & xsQuick)) {
+            data.UpdateInternal(*sourceHolder, map.size, map.destinationRect(), map.toSource, ipBicubic, progress);
+            data.raster.swap(made);
+            data.UpdateRasterPlane(data.raster.rect());
+        } else {
+            TransformPlaneResampled(sourcePlane, made, map.destinationRect(), map.toSource,
+                                    interpolationOf(strategy), progress);
+            data.raster.swap(made);
+        }
     }
     SetOffset(map.offset);
 }

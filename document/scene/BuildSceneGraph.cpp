@@ -1,8 +1,10 @@
 #include "document/scene/BuildSceneGraph.h"
 
 #include "document/AdjustLayer.h"
+#include "document/ArtisticLayer.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/TextLayer.h"
 
 namespace Nuvel {
 namespace Document {
@@ -57,6 +59,16 @@ void BuildSceneGraph::VisitAdjustLayer(const AdjustLayer* layer)
 void BuildSceneGraph::VisitRasterLayer(const RasterLayer* layer)
 {
     append(new cRasterLayerSG, nkRaster, layer);
+}
+
+void BuildSceneGraph::VisitArtisticLayer(const ArtisticLayer* layer)
+{
+    append(new cArtisticLayerSG, nkArtistic, layer);
+}
+
+void BuildSceneGraph::VisitTextLayer(const TextLayer* layer)
+{
+    append(new cTextLayerSG, nkText, layer);
 }
 
 } // namespace Detail

@@ -1,6 +1,6 @@
 #pragma once
 // The layer visitor that turns a document's layer tree into the scene
-// graph's tree of nodes: one node per raster or adjustment layer and one
+// graph's tree of nodes: one node per raster, artistic, text or adjustment layer and one
 // group node per group with at least one node below it. Children are walked
 // from the last to the first, so every node list starts with the bottom-most
 // layer. The visitor gives the nodes no caches.
@@ -23,6 +23,8 @@ public:
     void ExitLayerGroup(const LayerGroup* group) override;
     void VisitAdjustLayer(const AdjustLayer* layer) override;
     void VisitRasterLayer(const RasterLayer* layer) override;
+    void VisitArtisticLayer(const ArtisticLayer* layer) override;
+    void VisitTextLayer(const TextLayer* layer) override;
     // Vector layers get no node.
     void VisitVectorLayer(const VectorLayer*) override {}
 

@@ -15,7 +15,7 @@
 // value; the dirty sets of a level shrink only after the steps that rebuilt
 // them, so a cancelled build is redone by the next one.
 //
-// Kinds (kind codes): group 0, adjustment 1, raster 2. An old node hands
+// Kinds (kind codes): group 0, adjustment 1, raster 2, artistic 3, text 4. An old node hands
 // its caches to a new one only when layer id and kind agree.
 // The model headers come first: inside Nuvel::Document they name
 // Nuvel::Detail as Detail, which the namespace below would hide.
@@ -63,7 +63,7 @@ inline bool IsCancelled(const Cancel& cancel)
     return cancel.load(std::memory_order_acquire) != 0;
 }
 
-enum eNodeKind { nkNone = -1, nkGroup = 0, nkAdjust = 1, nkRaster = 2 };
+enum eNodeKind { nkNone = -1, nkGroup = 0, nkAdjust = 1, nkRaster = 2, nkArtistic = 3, nkText = 4 };
 
 // One layer effect of a node with its own cache: per level the rendered
 // output and the source areas changed since it was last rendered there.
@@ -183,6 +183,14 @@ public:
 };
 
 class cRasterLayerSG final : public cBaseRasterLayerSG {
+};
+
+// Artistic layers: the raster rendered from the paint data.
+class cArtisticLayerSG final : public cBaseRasterLayerSG {
+};
+
+// Text layers: the raster rendered from the text.
+class cTextLayerSG final : public cBaseRasterLayerSG {
 };
 
 class cGroupLayerSG final : public cBaseNodeSG {

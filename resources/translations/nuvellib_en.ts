@@ -1610,4 +1610,19 @@ Please verify the correct file name was given.</translation>
         <translation>Work Space in transaction</translation>
     </message>
 </context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transition</translation>
+    </message>
+</context>
 </TS>

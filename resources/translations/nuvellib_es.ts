@@ -1656,4 +1656,19 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Espacio de trabajo en una transacción</translation>
     </message>
 </context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>Fondo</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidad</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transición</translation>
+    </message>
+</context>
 </TS>

@@ -1656,4 +1656,19 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Espace de travail en cours de transaction</translation>
     </message>
 </context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>Arrière-plan</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transition</translation>
+    </message>
+</context>
 </TS>

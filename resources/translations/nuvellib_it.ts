@@ -1656,4 +1656,19 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Area di lavoro in una transazione</translation>
     </message>
 </context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>Sfondo</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacità</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transizione</translation>
+    </message>
+</context>
 </TS>

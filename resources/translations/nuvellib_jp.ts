@@ -1655,4 +1655,19 @@ Please verify the correct file name was given.</source>
         <translation>ワークスペースはトランザクション中です</translation>
     </message>
 </context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>推移</translation>
+    </message>
+</context>
 </TS>

@@ -1656,4 +1656,19 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Espaço de trabalho em transação</translation>
     </message>
 </context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>Fundo</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidade</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transição</translation>
+    </message>
+</context>
 </TS>

@@ -1657,4 +1657,19 @@ Please verify the correct file name was given.</source>
         <translation>Рабочая область в транзакции</translation>
     </message>
 </context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Непрозрачность</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Переход</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "workspace/panels/EffectPanels.h"
 
+#include "workspace/panels/ArtisticLayerUI.h"
 #include "workspace/panels/CombinerUI.h"
 #include "workspace/panels/EffectPanelForms.h"
 
@@ -440,6 +441,8 @@ void InstallLayerEffectPanels()
     LayerCombiner::SetPropertyUIFactory([](const void* context) -> QObject* {
         return context ? new CombinerUI(static_cast<const Layer*>(context)) : nullptr;
     });
+    ArtisticLayer::SetPropertyUIFactory(
+        [](const ArtisticLayer* layer) -> QObject* { return layer ? new ArtisticLayerUI(layer) : nullptr; });
 }
 
 } // namespace Document

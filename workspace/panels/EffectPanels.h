@@ -386,8 +386,9 @@ private:
 
 // The panel of the effect at data (nullptr for an unknown effect or index).
 QWidget* MakeLayerEffectPanel(const LayerEffect::DataPointers& data, QWidget* parent = nullptr);
-// Lets the effects' MakePropertyUI make these panels and the layer
-// combiner's MakePropertyUI the blend property panel (CombinerUI.h).
+// Lets the effects' MakePropertyUI make these panels, the layer
+// combiner's MakePropertyUI the blend property panel (CombinerUI.h) and the
+// artistic layer's MakePropertyUI its panel (ArtisticLayerUI.h).
 void InstallLayerEffectPanels();
 
 } // namespace Document

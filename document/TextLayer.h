@@ -1,0 +1,126 @@
+#pragma once
+// The layer kind that holds rich text: a QTextDocument laid out at a
+// resolution of its own, optionally in a fixed box, placed in the document
+// by angle, scale and shear. Its raster is drawn from the text with
+// QPainter into a per-thread 32-bit image, tile by tile, and written colour
+// converted into the layer's raster plane, which is then used like the
+// raster of any layer.
+//
+// The text and everything derived from it live in one counted holder
+// shared copy-on-write between document states: a writer takes
+// rwDataHolder() and calls exclusiveData() on it before changing anything.
+//
+// New texts default to the font bundled with the program (DejaVu Sans), so
+// a text renders the same pixels whatever fonts the system has.
+
+#include "document/Layer.h"
+
+#include "base/Region.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QString>
+#include <QTextDocument>
+
+namespace Nuvel {
+namespace Document {
+
+// Registers the bundled font with the font database (once; needs a
+// QGuiApplication) and returns its family name, empty when it could not be
+// registered.
+QString BundledTextFontFamily();
+
+class TextLayer : public Layer {
+    Q_OBJECT
+public:
+    // Laid-out sizes count at most this many pixels per side.
+    static constexpr int MaxTextSide = 16000;
+
+    class sDataHolder : public RefCounted<MultiThreadedLocks> {
+    public:
+        sDataHolder();
+        // Copies the values, the layout device and the raster (sharing its
+        // tiles); clones the text with its undo setting.
+        sDataHolder(const sDataHolder& other);
+        sDataHolder& operator=(const sDataHolder&) = delete;
+        ~sDataHolder() override;
+        void swap(sDataHolder& other);
+
+        // The fixed box when both sides are at least 1, else the text's
+        // laid-out size (truncated, at most MaxTextSide per side).
+        ISize BoundsSize() const;
+        // The size the text itself covers, within the box when there is one.
+        ISize ContentSize() const;
+        sDocXForm GetXForm(const IPoint& offset) const;
+        void SetDPI(const ::Nuvel::Detail::PointT<double>& dpi);
+        void UpdateAntialias();
+        // Only alpha is cleared (an empty raster or region does nothing).
+        void Clear(const ::Nuvel::Detail::tRegion<int>& region);
+        void ClearAll();
+        // Draws the text inside region (text coordinates; empty: all) into
+        // the raster, growing it as needed (sides multiples of 64). changed,
+        // when given, receives the raster area that changed.
+        void UpdateRasterPlane(const ::Nuvel::Detail::tRegion<int>& region, const ISize& documentSize,
+                               const QAbstractTextDocumentLayout::PaintContext& context,
+                               ::Nuvel::Detail::tRegion<int>* changed = nullptr);
+
+        bool antialias = true;
+        int boxWidth = 0;
+        int boxHeight = 0;
+        float angle = 0;
+        double scaleX = 1.0, scaleY = 1.0;
+        double shearX = 0.0, shearY = 0.0;
+        double resolutionX = 0.0, resolutionY = 0.0;
+        QImage layoutDevice;
+        QTextDocument* text = nullptr;
+        PixelPlane raster;
+    };
+    using HolderPtr = SharedPtr<sDataHolder, CloneViaCopyConstructor>;
+
+    TextLayer();
+    TextLayer(const TextLayer& other);
+    ~TextLayer() override;
+    Scriptable* Clone() const override { return new TextLayer(*this); }
+    void swap(TextLayer& other);
+
+    eLayerType LayerType() const override { return ltText; }
+    eLayerCaps LayerCaps() const override { return eLayerCaps(0x6); }
+    // Moves the offset only (the raster is not redrawn).
+    void Translate(const IPoint& delta, const ISize& documentSize, XFormStrategy strategy) override;
+    sDocXForm GetXForm(bool withOffset) const override;
+    // Combines source's angle, scale and shear with xform's and redraws.
+    void Transform(const Layer* source, const sDocXForm& xform, const ISize& documentSize, XFormStrategy strategy,
+                   DataStorage::ProgressData* progress) override;
+    void DoOpacityBounds(const IRect* changed) const override;
+    const PixelPlane& RasterPlane() const override;
+    void Accept(LayerVisitor* visitor) const override;
+    void InitValidation(const DocumentData* document) const override;
+
+    const HolderPtr& DataHolder() const { return m_holder; }
+    HolderPtr& rwDataHolder();
+    void SetDataHolder(const HolderPtr& holder);
+
+protected:
+    PixelPlane* exclusiveRasterPlane() const override;
+
+private:
+    HolderPtr m_holder;
+};
+
+namespace Private {
+// One thread's paint image.
+class cTextPaintStorage {
+public:
+    QImage& Get(const ISize& size, bool clear);
+
+private:
+    QImage m_image;
+};
+} // namespace Private
+
+// The calling thread's paint image, grown to at least size (each side
+// between 256 and 2048; it never shrinks), filled with 0 when clear is set.
+QImage& GetTextPaintStorage(const ISize& size, bool clear);
+
+} // namespace Document
+} // namespace Nuvel

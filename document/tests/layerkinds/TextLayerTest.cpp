@@ -1,0 +1,376 @@
+// The text layer: its holder's sizes, resolution, antialias and copies; the
+// raster it draws (growth, clearing, tiles, the bundled font's pixels
+// against a golden); and its placement operations.
+
+#include "LayerKindsFixture.h"
+
+#include "document/DocumentData.h"
+#include "document/LayerVisitor.h"
+#include "document/TextLayer.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+using namespace Nuvel;
+using namespace Nuvel::Document;
+using namespace Nuvel::Document::KindsTesting;
+using TextHolder = TextLayer::sDataHolder;
+using TextRegion = ::Nuvel::Detail::tRegion<int>;
+using PaintContext = QAbstractTextDocumentLayout::PaintContext;
+
+namespace {
+
+// A holder laid out at 72 dpi with plain text.
+TextLayer::HolderPtr makeTextHolder(const QString& text)
+{
+    TextLayer::HolderPtr holder(new TextHolder);
+    TextHolder& h = *holder.data();
+    h.SetDPI(::Nuvel::Detail::PointT<double>(72, 72));
+    h.text->setPlainText(text);
+    h.UpdateAntialias();
+    return holder;
+}
+
+void renderAll(TextHolder& h, TextRegion* changed = nullptr)
+{
+    h.UpdateRasterPlane(TextRegion(), ISize(1000, 1000), PaintContext(), changed);
+}
+
+// Gives the text a laid-out size of exactly side x side pixels (one page).
+void setPageSide(TextHolder& h, int side)
+{
+    h.text->setDocumentMargin(0);
+    h.text->setTextWidth(side);
+    QTextFrameFormat format = h.text->rootFrame()->frameFormat();
+    format.setHeight(QTextLength(QTextLength::FixedLength, side));
+    h.text->rootFrame()->setFrameFormat(format);
+}
+
+int64_t alphaSum(const PixelPlane& plane, const IRect& rect)
+{
+    int64_t sum = 0;
+    for (uint8_t v : channelBytes(plane, DataStorage::chAlpha, rect))
+        sum += v;
+    return sum;
+}
+
+class TextVisitor : public LayerVisitor {
+public:
+    void VisitTextLayer(const TextLayer* layer) override { seen = layer; }
+    const TextLayer* seen = nullptr;
+};
+
+} // namespace
+
+TEST(TextLayer, KindIdentity)
+{
+    TextLayer layer;
+    EXPECT_EQ(layer.objectName(), QStringLiteral("TextLayer"));
+    EXPECT_EQ(int(layer.LayerType()), 3);
+    EXPECT_EQ(int(layer.LayerCaps()), 6);
+    EXPECT_EQ(layer.MakePropertyUI(nullptr), nullptr);
+    TextVisitor visitor;
+    layer.Accept(&visitor);
+    EXPECT_EQ(visitor.seen, &layer);
+}
+
+TEST(TextLayer, OnlyTheBundledFontIsVisible)
+{
+    const QString family = BundledTextFontFamily();
+    ASSERT_EQ(family, QStringLiteral("DejaVu Sans"));
+    QStringList families = QFontDatabase().families();
+    // Qt names its generic families even without fonts behind them.
+    for (const char* generic : { "Monospace", "Sans Serif", "Serif" })
+        families.removeAll(QString::fromLatin1(generic));
+    EXPECT_EQ(families, QStringList{ family }) << "the test hides the system's fonts";
+    TextHolder h;
+    EXPECT_EQ(h.text->defaultFont().family(), family);
+}
+
+TEST(TextLayer, HolderDefaultsAndResolution)
+{
+    TextHolder h;
+    EXPECT_TRUE(h.antialias);
+    EXPECT_EQ(h.boxWidth, 0);
+    EXPECT_EQ(h.angle, 0.f);
+    EXPECT_EQ(h.scaleX, 1.0);
+    EXPECT_EQ(h.resolutionX, 0.0);
+    EXPECT_EQ(h.layoutDevice.size(), QSize(1, 1));
+    EXPECT_EQ(h.layoutDevice.format(), QImage::Format_Mono);
+    EXPECT_EQ(h.text->documentLayout()->paintDevice(), &h.layoutDevice);
+
+    struct Case {
+        double dpi;
+        int dotsPerMetre;
+    } cases[] = { { 72, 2835 }, { 300, 11811 }, { 96, 3780 }, { 150.5, 5925 } };
+    for (const Case& c : cases) {
+        h.SetDPI(::Nuvel::Detail::PointT<double>(c.dpi, c.dpi));
+        EXPECT_EQ(h.layoutDevice.dotsPerMeterX(), c.dotsPerMetre) << c.dpi;
+        EXPECT_EQ(h.layoutDevice.dotsPerMeterY(), c.dotsPerMetre) << c.dpi;
+    }
+    // The stored values again: nothing happens.
+    h.layoutDevice.setDotsPerMeterX(1234);
+    h.SetDPI(::Nuvel::Detail::PointT<double>(150.5, 150.5));
+    EXPECT_EQ(h.layoutDevice.dotsPerMeterX(), 1234);
+}
+
+TEST(TextLayer, ResolutionScalesTheLayout)
+{
+    TextLayer::HolderPtr low = makeTextHolder(QStringLiteral("Corvanta"));
+    TextLayer::HolderPtr high = makeTextHolder(QStringLiteral("Corvanta"));
+    high.data()->SetDPI(::Nuvel::Detail::PointT<double>(144, 144));
+    EXPECT_GT(high->BoundsSize().width, low->BoundsSize().width * 3 / 2);
+}
+
+TEST(TextLayer, SizesTable)
+{
+    TextHolder h;
+    EXPECT_EQ(h.BoundsSize(), ISize(0, 0)) << "an empty text without box";
+    h.text->setPlainText(QStringLiteral("x"));
+    setPageSide(h, 120);
+    EXPECT_EQ(h.BoundsSize(), ISize(120, 120));
+    EXPECT_EQ(h.ContentSize(), ISize(120, 120));
+    h.boxWidth = 100;
+    h.boxHeight = 50;
+    EXPECT_EQ(h.BoundsSize(), ISize(100, 50));
+    EXPECT_EQ(h.ContentSize(), ISize(100, 50));
+    h.boxHeight = 0;
+    EXPECT_EQ(h.BoundsSize(), ISize(120, 120)) << "a box side below 1 means no box";
+    setPageSide(h, 20000);
+    EXPECT_EQ(h.BoundsSize(), ISize(TextLayer::MaxTextSide, TextLayer::MaxTextSide));
+}
+
+TEST(TextLayer, EmptyTextClearsTheRasterAndReportsItAll)
+{
+    TextHolder h;
+    h.raster = PixelPlane(rgbaSet(), -1, ISize(64, 64), PixelPlane::ProfilePtr());
+    fillPlane(h.raster, h.raster.rect(), Px{ 1, 2, 3, 200 });
+    TextRegion changed;
+    renderAll(h, &changed);
+    EXPECT_EQ(alphaSum(h.raster, h.raster.rect()), 0);
+    EXPECT_EQ(pixelAt(h.raster, 3, 3).r, 1) << "only alpha is cleared";
+    EXPECT_EQ(changed.BoundsBox(), IRect(0, 0, 64, 64));
+}
+
+TEST(TextLayer, BoxedTextGrowsAnEmptyRasterToTiles)
+{
+    TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("Corvanta layer text"));
+    TextHolder& h = *holder.data();
+    h.boxWidth = 100;
+    h.boxHeight = 50;
+    TextRegion changed;
+    renderAll(h, &changed);
+    EXPECT_EQ(h.raster.size(), ISize(128, 64));
+    EXPECT_GT(alphaSum(h.raster, IRect(0, 0, 100, 50)), 0);
+    EXPECT_EQ(alphaSum(h.raster, IRect(100, 0, 128, 64)), 0) << "nothing beyond the box, not even overflow";
+    EXPECT_EQ(alphaSum(h.raster, IRect(0, 50, 128, 64)), 0);
+    EXPECT_EQ(changed.BoundsBox(), IRect(0, 0, 100, 50));
+}
+
+TEST(TextLayer, RasterKeepsItsSizeForSmallReductions)
+{
+    struct Step {
+        int side;
+        ISize raster;
+    } steps[] = {
+        { 128, ISize(128, 128) },
+        { 110, ISize(128, 128) }, // area ratio 1.35: kept
+        { 90, ISize(128, 128) },  // ratio 2.02: 90 rounds up to 128 again
+        { 60, ISize(64, 64) },
+        { 200, ISize(256, 256) },
+    };
+    TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("a"));
+    TextHolder& h = *holder.data();
+    for (const Step& s : steps) {
+        setPageSide(h, s.side);
+        ASSERT_EQ(h.BoundsSize(), ISize(s.side, s.side));
+        renderAll(h);
+        EXPECT_EQ(h.raster.size(), s.raster) << "text of " << s.side;
+    }
+}
+
+TEST(TextLayer, WideTextIsDrawnInTiles)
+{
+    TextLayer::HolderPtr holder = makeTextHolder(QString());
+    TextHolder& h = *holder.data();
+    h.text->setDocumentMargin(0);
+    h.text->setHtml(QStringLiteral("<p style=\"font-size:40px\">") + QString(120, QLatin1Char('W')) +
+                    QStringLiteral("</p>"));
+    ASSERT_GT(h.BoundsSize().width, 3000);
+    renderAll(h);
+    EXPECT_GE(h.raster.width(), h.BoundsSize().width);
+    EXPECT_GT(alphaSum(h.raster, IRect(0, 0, 2048, h.raster.height())), 0);
+    EXPECT_GT(alphaSum(h.raster, IRect(2048, 0, h.BoundsSize().width, h.raster.height())), 0)
+        << "the second tile column is drawn";
+    EXPECT_LE(GetTextPaintStorage(ISize(1, 1), false).width(), 2048);
+}
+
+TEST(TextLayer, PaintStorageGrowsWithinLimits)
+{
+    // A thread of its own starts without an image.
+    struct Sizes {
+        QSize first, second, third;
+    } sizes;
+    std::thread worker([&] {
+        sizes.first = GetTextPaintStorage(ISize(10, 10), true).size();
+        sizes.second = GetTextPaintStorage(ISize(300, 100), false).size();
+        sizes.third = GetTextPaintStorage(ISize(5000, 10), false).size();
+    });
+    worker.join();
+    EXPECT_EQ(sizes.first, QSize(256, 256));
+    EXPECT_EQ(sizes.second, QSize(300, 256));
+    EXPECT_EQ(sizes.third, QSize(2048, 256));
+}
+
+TEST(TextLayer, BundledFontGivesFixedPixels)
+{
+    TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("Corvanta Ag"));
+    TextHolder& h = *holder.data();
+    renderAll(h);
+    const ISize size = h.raster.size();
+    QImage alpha(size.width, size.height, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height; ++y) {
+        const std::vector<uint8_t> row = channelBytes(h.raster, DataStorage::chAlpha, IRect(0, y, size.width, y + 1));
+        std::copy(row.begin(), row.end(), alpha.scanLine(y));
+    }
+    const QString path = QStringLiteral(LAYERKINDS_DATA_DIR "/text_bundled_font.png");
+    if (qEnvironmentVariableIsSet("CORVANTA_UPDATE_GOLDENS"))
+        alpha.save(path);
+    const QImage golden(path);
+    ASSERT_FALSE(golden.isNull()) << "missing golden " << path.toStdString();
+    EXPECT_EQ(golden.convertToFormat(QImage::Format_Grayscale8), alpha);
+    EXPECT_EQ(pixelAt(h.raster, 1, 1), (Px{ 0, 0, 0, 0 })) << "the margin is transparent";
+}
+
+TEST(TextLayer, AntialiasSettingReachesTheText)
+{
+    TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("Ag"));
+    TextHolder& h = *holder.data();
+    renderAll(h);
+    const std::vector<uint8_t> smooth = channelBytes(h.raster, DataStorage::chAlpha, h.raster.rect());
+    h.antialias = false;
+    h.UpdateAntialias();
+    EXPECT_EQ(h.text->defaultFont().styleStrategy(), QFont::StyleStrategy(0x140));
+    EXPECT_EQ(h.text->begin().charFormat().intProperty(QTextFormat::FontStyleStrategy), 0x140);
+    renderAll(h);
+    const std::vector<uint8_t> hard = channelBytes(h.raster, DataStorage::chAlpha, h.raster.rect());
+    bool midTones = false, hardMidTones = false;
+    for (uint8_t v : smooth)
+        midTones = midTones || (v > 0 && v < 255);
+    for (uint8_t v : hard)
+        hardMidTones = hardMidTones || (v > 0 && v < 255);
+    EXPECT_TRUE(midTones);
+    EXPECT_FALSE(hardMidTones);
+}
+
+TEST(TextLayer, HolderCopyIsIndependent)
+{
+    TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("one"));
+    holder.data()->antialias = false;
+    holder.data()->text->setUndoRedoEnabled(false);
+    renderAll(*holder.data());
+    TextHolder copy(*holder);
+    EXPECT_FALSE(copy.antialias);
+    EXPECT_FALSE(copy.text->isUndoRedoEnabled());
+    EXPECT_NE(copy.text, holder->text);
+    EXPECT_EQ(copy.text->toPlainText(), QStringLiteral("one"));
+    EXPECT_EQ(copy.text->documentLayout()->paintDevice(), &copy.layoutDevice);
+    EXPECT_EQ(copy.layoutDevice.dotsPerMeterX(), 2835);
+    EXPECT_TRUE(copy.raster.fastIsClone(holder->raster));
+    copy.text->setPlainText(QStringLiteral("two"));
+    EXPECT_EQ(holder->text->toPlainText(), QStringLiteral("one"));
+
+    TextHolder other;
+    other.swap(copy);
+    EXPECT_EQ(other.text->toPlainText(), QStringLiteral("two"));
+    EXPECT_EQ(other.text->documentLayout()->paintDevice(), &other.layoutDevice);
+    EXPECT_EQ(copy.text->documentLayout()->paintDevice(), &copy.layoutDevice);
+}
+
+TEST(TextLayer, CloneSharesTheHolderUntilAWrite)
+{
+    shared_ptr<TextLayer> layer(new TextLayer);
+    layer->SetDataHolder(makeTextHolder(QStringLiteral("shared")));
+    std::unique_ptr<TextLayer> copy(static_cast<TextLayer*>(layer->Clone()));
+    EXPECT_EQ(copy->DataHolder().get(), layer->DataHolder().get());
+    TextLayer::HolderPtr& rw = copy->rwDataHolder();
+    rw.exclusiveData();
+    rw.data()->text->setPlainText(QStringLiteral("mine"));
+    EXPECT_EQ(layer->DataHolder()->text->toPlainText(), QStringLiteral("shared"));
+}
+
+TEST(TextLayer, TranslateMovesWithoutRendering)
+{
+    shared_ptr<TextLayer> layer(new TextLayer);
+    layer->SetDataHolder(makeTextHolder(QStringLiteral("move")));
+    renderAll(*layer->rwDataHolder().data());
+    const TextHolder* holder = layer->DataHolder().get();
+    const std::vector<uint8_t> before = channelBytes(layer->RasterPlane(), DataStorage::chAlpha,
+                                                     layer->RasterPlane().rect());
+    layer->Translate(IPoint(7, -3), ISize(100, 100), XFormStrategy());
+    layer->Translate(IPoint(1, 1), ISize(100, 100), XFormStrategy(xsCrop));
+    EXPECT_EQ(layer->Offset(), IPoint(8, -2));
+    EXPECT_EQ(layer->DataHolder().get(), holder);
+    EXPECT_EQ(channelBytes(layer->RasterPlane(), DataStorage::chAlpha, layer->RasterPlane().rect()), before);
+}
+
+TEST(TextLayer, TransformCombinesAndRedraws)
+{
+    shared_ptr<TextLayer> source(new TextLayer);
+    TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("turn"));
+    holder.data()->boxWidth = 100;
+    holder.data()->boxHeight = 40;
+    renderAll(*holder.data());
+    source->SetDataHolder(holder);
+    holder = TextLayer::HolderPtr();
+    source->SetOffset(IPoint(10, 20));
+    EXPECT_EQ(source->GetXForm(true).contents, IRect(10, 20, 110, 60));
+    EXPECT_EQ(source->GetXForm(false).contents, IRect(0, 0, 100, 40));
+
+    shared_ptr<TextLayer> target = source;
+    target.ExclusiveData();
+    sDocXForm x = source->GetXForm(true);
+    x.angle = 90;
+    x.scale = ::Nuvel::Detail::PointT<double>(1, 0.5);
+    x.ContentsResize(IPoint(10, 20), ISize(100, 40));
+    target->Transform(source.get(), x, ISize(300, 300), XFormStrategy(), nullptr);
+    ASSERT_NE(target->DataHolder().get(), source->DataHolder().get());
+    EXPECT_EQ(target->DataHolder()->angle, 90.f);
+    EXPECT_EQ(target->DataHolder()->scaleY, 0.5);
+    // Turned a quarter: the 100 x 20 scaled box stands 20 wide and 100 high.
+    const PixelPlane& r = target->RasterPlane();
+    EXPECT_EQ(r.size(), ISize(64, 128));
+    EXPECT_GT(alphaSum(r, IRect(0, 0, 20, 100)), 0);
+    EXPECT_EQ(alphaSum(r, IRect(21, 0, 64, 128)), 0);
+    EXPECT_EQ(source->DataHolder()->angle, 0.f) << "the source is untouched";
+
+    // An empty transform changes nothing.
+    const IPoint offset = target->Offset();
+    target->Transform(source.get(), sDocXForm(), ISize(300, 300), XFormStrategy(), nullptr);
+    EXPECT_EQ(target->Offset(), offset);
+}
+
+TEST(TextLayer, ValidationConvertsTheRasterFormat)
+{
+    shared_ptr<DocumentData> doc(new DocumentData);
+    doc->SetSize(ISize(200, 100));
+    doc->SetChannelSet(rgbaSet());
+    doc->SetChannelType(-2);
+    shared_ptr<TextLayer> layer(new TextLayer);
+    layer->SetDataHolder(makeTextHolder(QStringLiteral("fit")));
+    renderAll(*layer->rwDataHolder().data());
+    const ISize size = layer->RasterPlane().size();
+    const int64_t sum8 = alphaSum(layer->RasterPlane(), layer->RasterPlane().rect());
+    layer->SetBlendChannels(rgbaSet());
+    layer->Validation(doc.get());
+    EXPECT_EQ(layer->RasterPlane().commonType(), -2);
+    EXPECT_EQ(layer->RasterPlane().size(), size) << "the size stays";
+    EXPECT_GT(sum8, 0);
+}
