@@ -336,7 +336,8 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
         } else if (key == fourCC("lsct")) {
             if (size >= 4) {
                 record.sectionType = ReadLong();
-                if (size == 12 && ReadLong() == fourCC("8BIM"))
+                // 12 bytes, or 16 with the sub type that follows the key.
+                if (size >= 12 && ReadLong() == fourCC("8BIM"))
                     record.blendMode = GetBlendMode(ReadLong());
             }
         } else if (key == fourCC("lspf")) {

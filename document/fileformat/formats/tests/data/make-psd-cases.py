@@ -79,8 +79,8 @@ def pixel_record(name, rect, channels, depth, compression, version, blend=BlendM
     return record, ChannelDataList(datas)
 
 
-def empty_record(name, kind, blend, depth, compression, version, opacity=255):
-    setting = SectionDividerSetting(kind=kind, signature=b'8BIM', blend_mode=blend)
+def empty_record(name, kind, blend, depth, compression, version, opacity=255, sub_type=None):
+    setting = SectionDividerSetting(kind=kind, signature=b'8BIM', blend_mode=blend, sub_type=sub_type)
     record_blend = BlendMode.NORMAL if blend == BlendMode.PASS_THROUGH else blend
     rec, chans = pixel_record(name, (0, 0, 0, 0), {}, depth, compression, version, blend=record_blend,
                               opacity=opacity, blocks=[(Tag.SECTION_DIVIDER_SETTING, setting)])
@@ -91,7 +91,7 @@ def empty_record(name, kind, blend, depth, compression, version, opacity=255):
 def layered(colours, depth, compression, version, seed):
     """Records bottom-most first: Base (whole canvas, no transparency
     channel), Top (moved, transparent, multiply, opacity 200), a group
-    "Folder" (screen, opacity 180) holding Inner (masked) and Hidden."""
+    "Folder" (screen or pass-through, opacity 180) holding Inner (masked) and Hidden."""
     cids = list(range(colours))
     recs = []
 
@@ -115,8 +115,14 @@ def layered(colours, depth, compression, version, seed):
     hidden = {c: pix((2, 2), 40 + c) for c in cids}
     recs.append(pixel_record('Hidden', (10, 7, 12, 9), hidden, depth, compression, version, blend=BlendMode.SCREEN,
                              opacity=77, visible=False))
-    recs.append(empty_record('Folder', SectionDivider.OPEN_FOLDER, BlendMode.SCREEN, depth, compression, version,
-                             opacity=180))
+    # Every other case: a pass-through folder whose setting block carries a
+    # sub type (16 bytes, as Photoshop writes it), its record "norm".
+    if seed % 2:
+        recs.append(empty_record('Folder', SectionDivider.OPEN_FOLDER, BlendMode.PASS_THROUGH, depth, compression,
+                                 version, opacity=180, sub_type=0))
+    else:
+        recs.append(empty_record('Folder', SectionDivider.OPEN_FOLDER, BlendMode.SCREEN, depth, compression, version,
+                                 opacity=180))
     records = LayerRecords([r for r, _ in recs])
     data = ChannelImageData([c for _, c in recs])
     return records, data
