@@ -446,3 +446,49 @@ TEST(PsdInterop, WrittenFilesReadInPsdToolsImageMagickAndExiftool)
     for (const QString& line : compareWithPsdTools(dir->path(), names))
         ADD_FAILURE() << line.toStdString();
 }
+
+// ImageMagick's files of several layers (which psd-tools does not read):
+// our layers against ImageMagick's own decoding of each of them.
+TEST(PsdInterop, ImageMagickLayersReadAsImageMagickReadsThem)
+{
+    if (!toolsPresent({kConvert}))
+        return;
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/layers.psd";
+    bool ok = false;
+    runTool(kConvert,
+            {"-size", "13x10", "gradient:red-blue", "(", "-size", "5x4",
+             "gradient:rgba(0,200,30,0.5)-rgba(250,20,30,1)", "-repage", "+3+2", ")", "(", "-size", "4x3",
+             "xc:rgba(10,20,200,0.8)", "-repage", "+6+5", ")", "-set", "label", "L%p", "-depth", "8", path},
+            &ok);
+    ASSERT_TRUE(ok);
+    const LoadedInterop loaded = loadInterop(path);
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    const QByteArray merged = runTool(kConvert, {path + "[0]", "-depth", "8", "rgb:-"}, &ok);
+    ASSERT_TRUE(ok);
+    const std::vector<Channel> rgb = colourOrderInterop(DataStorage::csRGB);
+    EXPECT_EQ(std::vector<std::uint8_t>(merged.begin(), merged.end()), samples(loaded.merged, rgb, 1));
+
+    const auto& children = loaded.doc->Root()->Children();
+    ASSERT_EQ(2u, children.size());
+    struct Want {
+        const char* name;
+        IPoint offset;
+    } wants[] = {{"L1", IPoint(3, 2)}, {"L2", IPoint(6, 5)}};
+    std::vector<Channel> rgba = rgb;
+    rgba.push_back(DataStorage::chAlpha);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(wants[i].name);
+        const auto* layer = dynamic_cast<const RasterLayer*>(children[std::size_t(1 - i)].get());
+        ASSERT_NE(nullptr, layer);
+        EXPECT_EQ(QString::fromLatin1(wants[i].name), layer->Name());
+        EXPECT_EQ(wants[i].offset.x, layer->Offset().x);
+        EXPECT_EQ(wants[i].offset.y, layer->Offset().y);
+        EXPECT_EQ(LayerCombiner::Normal, layer->Combiner()->Mode());
+        const QByteArray theirs =
+            runTool(kConvert, {path + QString("[%1]").arg(i + 1), "-depth", "8", "rgba:-"}, &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_TRUE(layer->Plane());
+        EXPECT_EQ(std::vector<std::uint8_t>(theirs.begin(), theirs.end()), samples(*layer->Plane(), rgba, 1));
+    }
+}
