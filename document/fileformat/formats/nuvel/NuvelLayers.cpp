@@ -121,6 +121,13 @@ void NuvelLayerVisitor::VisitLayer(PNuvelLayerStruct& record, const Layer* layer
     record->active = m_active.ExistLayer(layer->Id());
     record->effects = layer->Effects();
     record->mask = layer->Mask();
+    // The file holds 8-bit masks (its reader refuses others); a deeper mask,
+    // such as one read from a 16-bit PSD file, is stored at 8 bits.
+    if (record->mask && record->mask->type() != ChannelType_u8) {
+        ChannelPtr narrow(new DataChannel(ISize(record->mask->width(), record->mask->height()), ChannelType_u8));
+        narrow.data()->copy(*record->mask, record->mask->rect(), IPoint(0, 0));
+        record->mask = narrow;
+    }
 }
 
 // ------------------------------------------------------------------ writer

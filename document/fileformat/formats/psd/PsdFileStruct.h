@@ -145,6 +145,7 @@ public:
                             unsigned parentId);
     // The layer's mask from the record's mask channel, with its offset and
     // thumbnail.
+    void indexedColours(const DataChannel& indexes, PixelPlane& plane) const;
     void ReadMask(Layer& layer, const DocumentData& doc, const ChannelStruct& mask, const PSDLayerStruct& record);
 
     // ---- layer and mask information written from `layers`

@@ -67,6 +67,27 @@ void fillOpaque(DataChannel& channel)
     }
 }
 
+// Fills a mask channel with a default colour byte (0 or 255) at the
+// channel's depth.
+void fillMaskColor(DataChannel& channel, unsigned char color)
+{
+    switch (channel.type()) {
+    case DataStorage::ChannelType_u16: {
+        const unsigned short v = static_cast<unsigned short>(color * 257);
+        channel.fillRect(channel.rect(), &v);
+        break;
+    }
+    case DataStorage::ChannelType_float: {
+        const float v = float(color) / 255.0f;
+        channel.fillRect(channel.rect(), &v);
+        break;
+    }
+    default:
+        channel.fillRect(channel.rect(), &color);
+        break;
+    }
+}
+
 // Visibility and mask link of the record; the layer's bounds bookkeeping
 // keeps its own bits.
 void setCommon(Layer& layer, const PSDLayerStruct& record)
@@ -86,6 +107,29 @@ shared_ptr<LayerCombiner> combinerOf(const PSDLayerStruct& record)
 }
 
 } // namespace
+
+// The colours of an indexed record's index channel, through the palette
+// (indexes beyond it read as black).
+void PsdFileStruct::indexedColours(const DataChannel& indexes, PixelPlane& plane) const
+{
+    const int w = std::min(indexes.width(), plane.width());
+    const int h = std::min(indexes.height(), plane.height());
+    if (w < 1 || h < 1)
+        return;
+    std::vector<unsigned char> in(static_cast<std::size_t>(w)), out(static_cast<std::size_t>(w));
+    const std::vector<unsigned char>* tables[] = {&paletteRed, &paletteGreen, &paletteBlue};
+    const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    for (int c = 0; c < 3; ++c) {
+        DataChannel* target = plane.channelReadWrite(ids[c]);
+        const std::vector<unsigned char>& table = *tables[c];
+        for (int y = 0; y < h; ++y) {
+            getData(indexes, IRect(0, y, w, y + 1), in.data(), unsigned(w));
+            for (int x = 0; x < w; ++x)
+                out[std::size_t(x)] = in[std::size_t(x)] < table.size() ? table[in[std::size_t(x)]] : 0;
+            setData(*target, IRect(0, y, w, y + 1), out.data(), unsigned(w));
+        }
+    }
+}
 
 void PsdFileStruct::addActive(const PSDLayerStruct& record, unsigned layerId, ActiveLayers& active) const
 {
@@ -134,9 +178,11 @@ void PsdFileStruct::ReadMask(Layer& layer, const DocumentData& doc, const Channe
     const int h = std::max(std::max(0, r.bottom - r.top), docSize.height);
     if (w < 1 || h < 1)
         return;
-    ChannelPtr channel(new DataChannel(ISize(w, h), DataStorage::ChannelType_u8));
-    const unsigned char color = record.maskColor;
-    channel.data()->fillRect(channel->rect(), &color);
+    // The mask keeps the depth of the file's samples, so that a 16-bit mask
+    // is not cut to 8 bits; the default colour is scaled to that depth.
+    const int type = source.type();
+    ChannelPtr channel(new DataChannel(ISize(w, h), type));
+    fillMaskColor(*channel.data(), record.maskColor);
     const IPoint at(std::max(r.left, 0), std::max(r.top, 0));
     // The decoded data keeps the size it was read at; whatever lies outside
     // the channel is cut off by the copy.
@@ -148,7 +194,7 @@ void PsdFileStruct::ReadMask(Layer& layer, const DocumentData& doc, const Channe
 
     if (docSize.width < 1 || docSize.height < 1)
         return;
-    DataChannel view(docSize, DataStorage::ChannelType_u8);
+    DataChannel view(docSize, type);
     view.copy(*channel, IRect(-offset.x, -offset.y, -offset.x + docSize.width, -offset.y + docSize.height),
               IPoint(0, 0));
     QImage thumbnail;
@@ -223,6 +269,10 @@ void PsdFileStruct::GetRasterLayer(DocumentData& doc, const PSDLayerStruct& reco
             // channels whose data was never read, leave the plane alone.
             if (!entry.data || entry.channel == DataStorage::chMask || !plane->hasChannel(entry.channel))
                 continue;
+            if (colorMode == 2 && entry.id == 0 && entry.data->type() == DataStorage::ChannelType_u8) {
+                indexedColours(*entry.data, *plane.data());
+                continue;
+            }
             plane.data()->channelReadWrite(entry.channel)->copy(*entry.data, entry.data->rect(), IPoint(0, 0));
         }
         CheckMonotone(*plane.data());

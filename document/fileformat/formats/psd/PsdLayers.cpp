@@ -213,7 +213,10 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end, b
         transparency = transparency || entry.channel == DataStorage::chAlpha;
         record.channels.push_back(entry);
     }
-    if (!transparency) {
+    // A record with channels but no transparency is a background; a record
+    // without any channel (a group's folder or divider record) keeps its name.
+    const bool background = !transparency && channels > 0;
+    if (background) {
         record.locks = llPosition | llTransparency;
         record.name = QCoreApplication::translate("Document", "Background");
     }
@@ -268,7 +271,7 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end, b
         if (padded - 1 > extraEnd - std::min(extraEnd, nameStart))
             throw damagedLayers();
         const QByteArray bytes = Read(padded - 1);
-        if (transparency)
+        if (!background)
             record.name = QString::fromLocal8Bit(bytes.left(int(n)));
         seekOrFail(nameStart + padded - 1);
     }
@@ -333,7 +336,8 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
         } else if (key == fourCC("lsct")) {
             if (size >= 4) {
                 record.sectionType = ReadLong();
-                if (size == 12 && ReadLong() == fourCC("8BIM"))
+                // 12 bytes, or 16 with the sub type that follows the key.
+                if (size >= 12 && ReadLong() == fourCC("8BIM"))
                     record.blendMode = GetBlendMode(ReadLong());
             }
         } else if (key == fourCC("lspf")) {

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Nuvel {
@@ -174,11 +175,16 @@ void PsdFileStruct::readResolutionInfo(unsigned long long)
     ReadWord();
     const unsigned short yi = ReadWord(), yf = ReadWord(), yu = ReadWord();
     ReadWord();
+    Q_UNUSED(yu);
+    // The values are pixels per inch whatever unit is shown; a file shown in
+    // centimetres gives its resolution per centimetre.
     xResolution = xi + xf / 65536.0;
     yResolution = yi + yf / 65536.0;
-    resolutionUnit = xu == 1 ? 2 : 3;
-    if (yu != xu)
-        yResolution = yu == 1 ? yResolution * 2.54 : yResolution / 2.54;
+    resolutionUnit = xu == 2 ? 3 : 2;
+    if (resolutionUnit == 3) {
+        xResolution /= 2.54;
+        yResolution /= 2.54;
+    }
 }
 
 void PsdFileStruct::readThumbnailInfo(unsigned long long size)
@@ -306,11 +312,14 @@ void PsdFileStruct::WriteImageResources(const shared_ptr<MetaData>& metadata, co
 long long PsdFileStruct::WriteResolutionInfo()
 {
     long long n = writeResourceHeader(resResolution, 16);
-    const unsigned short unit = resolutionUnit == 2 ? 1 : 2;
-    for (const double value : {xResolution, yResolution}) {
-        const double whole = std::trunc(value);
-        n += WriteWord(static_cast<unsigned short>(static_cast<long long>(whole) & 0xFFFF));
-        n += WriteWord(static_cast<unsigned short>(std::trunc((value - whole) * 65536.0)));
+    // Stored in pixels per inch; the unit only says how it is shown.
+    const unsigned short unit = resolutionUnit == 3 ? 2 : 1;
+    const double toInch = unit == 2 ? 2.54 : 1.0;
+    for (const double perUnit : {xResolution, yResolution}) {
+        const double fixed = std::round(std::min(std::max(perUnit * toInch, 0.0), 65535.0) * 65536.0);
+        const auto bits = static_cast<unsigned long long>(std::min(fixed, 4294967295.0));
+        n += WriteWord(static_cast<unsigned short>(bits >> 16));
+        n += WriteWord(static_cast<unsigned short>(bits & 0xFFFF));
         n += WriteWord(unit);
         n += WriteWord(3);
     }

@@ -265,7 +265,7 @@ TEST(PsdRecords, FieldsOfOneRecord)
              EXPECT_EQ(1u, l.sectionType);
              EXPECT_EQ(int(LayerCombiner::PassThrough), l.blendMode);
          }},
-        {"section divider of 16 bytes keeps the record's mode",
+        {"section divider of 16 bytes (with a sub type) sets pass through too",
          [](RecordBytes& r) {
              Writer s;
              s.u32(3).key("8BIM").key("pass").u32(0);
@@ -273,7 +273,7 @@ TEST(PsdRecords, FieldsOfOneRecord)
          },
          [](const PSDLayerStruct& l) {
              EXPECT_EQ(3u, l.sectionType);
-             EXPECT_EQ(int(LayerCombiner::Normal), l.blendMode);
+             EXPECT_EQ(int(LayerCombiner::PassThrough), l.blendMode);
              EXPECT_EQ(fourCC("cont"), l.nameSource);
          }},
         {"all locked",

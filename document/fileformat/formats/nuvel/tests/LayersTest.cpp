@@ -549,3 +549,50 @@ TEST(NuvelLayers, DamagedTreesGiveErrorsNeverCrashes)
         tryLoad(bad);
     }
 }
+
+// A deeper mask (one read from a 16-bit or 32-bit PSD file) is stored at 8
+// bits, so that the file reads back instead of being refused.
+TEST(NuvelLayers, DeepMasksAreStoredAtEightBits)
+{
+    struct Case {
+        ChannelType type;
+        unsigned short u16;
+        float f;
+        uint8_t want;
+    } cases[] = {
+        { ChannelType_u16, 0xFFFF, 0.0f, 255 },
+        { ChannelType_u16, 0x8080, 0.0f, 128 },
+        { ChannelType_float, 0, 1.0f, 255 },
+        { ChannelType_float, 0, 0.2f, 51 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.want));
+        shared_ptr<DocumentData> doc = EmptyDocForLayers();
+        shared_ptr<RasterLayer> layer(new RasterLayer());
+        layer->SetName(QStringLiteral("Deep"));
+        layer->SetPlane(PlaneForLayers(DocSizeForLayers, 200, 255));
+        SetBlendOfLayer(*layer, LayerCombiner::Normal, 1.0f);
+        ChannelPtr mask(new DataChannel(DocSizeForLayers, c.type));
+        if (c.type == ChannelType_u16)
+            mask.data()->fillRect(IRect(1, 1, 4, 3), &c.u16);
+        else
+            mask.data()->fillRect(IRect(1, 1, 4, 3), &c.f);
+        layer->SetMask(mask);
+        AddInOrderForLayers(*doc, 0, { layer });
+        ActiveLayers active;
+        const QByteArray bytes = SaveLayersDoc(*doc, active);
+        ActiveLayers readActive;
+        shared_ptr<DocumentData> back = LoadLayersDoc(bytes, readActive);
+        ASSERT_EQ(back->Root()->Children().size(), 1u);
+        const ChannelPtr& read = back->Root()->Children()[0]->Mask();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->type(), ChannelType_u8);
+        uint8_t inside = 0, outside = 1;
+        getData(*read, IRect(2, 2, 3, 3), &inside, 1);
+        getData(*read, IRect(5, 5, 6, 6), &outside, 1);
+        EXPECT_EQ(inside, c.want);
+        EXPECT_EQ(outside, 0);
+        // The document's own mask is left as it was.
+        EXPECT_EQ(layer->Mask()->type(), c.type);
+    }
+}

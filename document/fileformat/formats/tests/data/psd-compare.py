@@ -1,0 +1,232 @@
+#!/usr/bin/python3
+"""Compares what our reader made of PSD and PSB files (or what our writer
+was given) with psd-tools' reading of the same files.
+
+    psd-compare.py DIR NAME...
+
+For each NAME, DIR/NAME.json describes a document (written by the tests):
+
+    {"file": "x.psd", "colours": 3, "bytes": 1|2|4,
+     "merged": base64 of the merged image's colour samples, interleaved,
+     "layers": [...]}
+
+with the layers bottom-most first, a group before its children:
+
+    {"name", "group": bool, "blend": "mul ", "opacity": 0..255,
+     "visible": bool, "left", "top", "width", "height",
+     "pixels": base64 of colours then alpha, interleaved,
+     "mask": {"left", "top", "width", "height", "bytes", "data"}}
+
+Samples are in the machine's order: 8-bit, 16-bit or 32-bit float. A
+layer's samples are compared with the record's channels decoded by
+psd-tools (CMYK colours inverted, floats held to 0..1, a record without a
+transparency channel opaque); the merged image with the image data.
+Prints one line "NAME: problem" per difference and exits 1 when there was
+one.
+"""
+import base64
+import json
+import os
+import sys
+
+import numpy as np
+
+from psd_tools import PSDImage
+
+
+def native(depth):
+    return {1: np.uint8, 8: np.uint8, 16: np.uint16, 32: np.float32}[depth]
+
+
+def big(depth):
+    return {8: '>u1', 16: '>u2', 32: '>f4'}[depth]
+
+
+def top_value(depth):
+    return {8: 255, 16: 65535, 32: 1.0}[depth]
+
+
+def ours(b64, depth, shape):
+    raw = base64.b64decode(b64)
+    a = np.frombuffer(raw, dtype=native(depth))
+    if a.size != int(np.prod(shape)):
+        return None
+    return a.reshape(shape)
+
+
+def stored(data, depth, shape, invert):
+    """Decoded channel bytes of the file as the samples our planes hold."""
+    a = np.frombuffer(data, dtype=big(depth)).astype(native(depth)).reshape(shape)
+    if depth == 32:
+        return np.clip(a, 0.0, 1.0)
+    if invert:
+        return (top_value(depth) - a).astype(native(depth))
+    return a
+
+
+def differ(a, b):
+    if a is None or b is None or a.shape != b.shape:
+        return 'shape %s against %s' % (None if a is None else a.shape, None if b is None else b.shape)
+    if a.dtype.kind == 'f':
+        bad = ~np.isclose(a, b, atol=1e-6)
+    else:
+        bad = a != b
+    if bad.any():
+        idx = tuple(int(i) for i in np.argwhere(bad)[0])
+        return '%d samples differ, first at %s: ours %s, psd-tools %s' % (int(bad.sum()), idx, a[idx], b[idx])
+    return None
+
+
+def merged_expected(psd):
+    rec = psd._record
+    header = rec.header
+    depth, w, h = header.depth, header.width, header.height
+    mode = int(header.color_mode)
+    if depth == 1:
+        # Raw rows of whole bytes (psd-tools' decoding assumes whole bytes
+        # per pixel).
+        stride = (w + 7) // 8
+        rows = np.frombuffer(rec.image_data.data[:stride * h], dtype=np.uint8).reshape(h, stride)
+        bits = np.unpackbits(rows, axis=1)[:, :w]
+        return np.where(bits == 1, 0, 255).astype(np.uint8).reshape(h, w, 1)
+    chans = rec.image_data.get_data(header)
+    if mode == 2:  # indexed: colours through the palette
+        pal = np.frombuffer(rec.color_mode_data.value, dtype=np.uint8).reshape(3, 256)
+        idx = np.frombuffer(chans[0], dtype=np.uint8).reshape(h, w)
+        return np.stack([pal[0][idx], pal[1][idx], pal[2][idx]], axis=-1)
+    colours = {1: 1, 8: 1, 3: 3, 4: 4, 9: 3}[mode]
+    return np.stack([stored(chans[c], depth, (h, w), mode == 4) for c in range(colours)], axis=-1)
+
+
+def layer_channels(layer, depth, version):
+    rec = layer._record
+    out = {}
+    for info, data in zip(rec.channel_info, layer._channels):
+        cid = int(info.id)
+        if cid == -2:
+            m = rec.mask_data
+            out[cid] = data.get_data(m.right - m.left, m.bottom - m.top, depth, version)
+        elif cid >= -1:
+            out[cid] = data.get_data(layer.width, layer.height, depth, version)
+    return out
+
+
+def compare(path, desc):
+    problems = []
+    psd = PSDImage.open(path)
+    depth = psd.depth
+    version = psd.version
+    mode = int(psd.color_mode)
+    if desc['bytes'] != {1: 1, 8: 1, 16: 2, 32: 4}[depth] and mode not in (0, 2):
+        problems.append('sample bytes %d for a %d-bit file' % (desc['bytes'], depth))
+        return problems
+    want = merged_expected(psd)
+    got = ours(desc['merged'], depth if depth != 1 else 8, want.shape)
+    d = differ(got, want)
+    if d:
+        problems.append('merged image: ' + d)
+
+    theirs = list(psd.descendants())
+    layers = desc['layers']
+    # A file without layer records loads as one background layer made from
+    # the merged image.
+    if not theirs and len(layers) == 1 and layers[0]['name'] == 'Background' and not layers[0]['group']:
+        layers = []
+    if len(theirs) != len(layers):
+        problems.append('%d layers, psd-tools %d' % (len(layers), len(theirs)))
+        return problems
+    colours = desc['colours']
+    for mine, layer in zip(layers, theirs):
+        name = layer.name
+        where = 'layer %r: ' % name
+        # Our reading names a record without a transparency channel
+        # "Background" (unless a Unicode name block names it).
+        background = not layer.is_group() and all(int(i.id) != -1 for i in layer._record.channel_info)
+        if mine['name'] != name and not (background and mine['name'] == 'Background'):
+            problems.append(where + 'named %r' % mine['name'])
+            continue
+        if mine['group'] != layer.is_group():
+            problems.append(where + 'group %s' % mine['group'])
+            continue
+        blend = layer.blend_mode.value.decode('latin-1')
+        if mine['blend'] != blend:
+            problems.append(where + 'blend %r, psd-tools %r' % (mine['blend'], blend))
+        if mine['opacity'] != layer.opacity:
+            problems.append(where + 'opacity %d, psd-tools %d' % (mine['opacity'], layer.opacity))
+        if mine['visible'] != layer.visible:
+            problems.append(where + 'visible %s' % mine['visible'])
+        if layer.is_group():
+            continue
+        rect = (mine['left'], mine['top'], mine['left'] + mine['width'], mine['top'] + mine['height'])
+        if rect != (layer.left, layer.top, layer.right, layer.bottom):
+            problems.append(where + 'bounds %s, psd-tools %s' % (rect, (layer.left, layer.top, layer.right, layer.bottom)))
+            continue
+        h, w = layer.height, layer.width
+        chans = layer_channels(layer, depth, version)
+        planes = []
+        if mode == 2 and 0 in chans:
+            # An indexed record: its index channel through the palette.
+            pal = np.frombuffer(psd._record.color_mode_data.value, dtype=np.uint8).reshape(3, 256)
+            idx = np.frombuffer(chans[0], dtype=np.uint8).reshape(h, w)
+            chans = dict(chans)
+            for c in range(3):
+                chans[c] = pal[c][idx].tobytes()
+        for c in range(colours):
+            if c not in chans:
+                problems.append(where + 'no channel %d' % c)
+                break
+            planes.append(stored(chans[c], depth, (h, w), mode == 4))
+        else:
+            if -1 in chans:
+                planes.append(stored(chans[-1], depth, (h, w), False))
+            else:
+                planes.append(np.full((h, w), top_value(depth), dtype=native(depth)))
+            if w and h:
+                d = differ(ours(mine['pixels'], depth, (h, w, colours + 1)), np.stack(planes, axis=-1))
+                if d:
+                    problems.append(where + 'pixels: ' + d)
+        m = layer.mask
+        has = 'mask' in mine
+        if (m is not None) != has:
+            problems.append(where + 'mask %s, psd-tools %s' % (has, m is not None))
+            continue
+        if m is None:
+            continue
+        mm = mine['mask']
+        if mm['bytes'] != desc['bytes']:
+            problems.append(where + 'mask of %d-byte samples in a %d-bit file' % (mm['bytes'], depth))
+            continue
+        mine_mask = ours(mm['data'], depth, (mm['height'], mm['width']))
+        rec = layer._record.mask_data
+        mw, mh = rec.right - rec.left, rec.bottom - rec.top
+        want_mask = stored(chans[-2], depth, (mh, mw), False)
+        # Our mask covers at least the canvas; its top left corner is at
+        # (mask left, mask top) of the document.
+        x0, y0 = rec.left - mm['left'], rec.top - mm['top']
+        if mine_mask is None or x0 < 0 or y0 < 0 or x0 + mw > mm['width'] or y0 + mh > mm['height']:
+            problems.append(where + 'mask does not cover %s' % ((rec.left, rec.top, rec.right, rec.bottom),))
+            continue
+        d = differ(mine_mask[y0:y0 + mh, x0:x0 + mw], want_mask)
+        if d:
+            problems.append(where + 'mask: ' + d)
+    return problems
+
+
+def main():
+    folder = sys.argv[1]
+    failed = False
+    for name in sys.argv[2:]:
+        with open(os.path.join(folder, name + '.json')) as f:
+            desc = json.load(f)
+        try:
+            problems = compare(os.path.join(folder, desc['file']), desc)
+        except Exception as e:  # psd-tools could not read the file
+            problems = ['psd-tools: %s: %s' % (type(e).__name__, e)]
+        for p in problems:
+            print('%s: %s' % (name, p))
+        failed = failed or bool(problems)
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == '__main__':
+    main()
