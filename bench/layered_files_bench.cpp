@@ -10,7 +10,7 @@
 // other, so that a loaded machine slows them alike; the load average is
 // printed before each round. The files go to $TMPDIR/corvanta-layered-bench/.
 //
-//   build/bin/bench_layered_files [rounds (2)]
+//   build/bin/bench_layered_files [rounds (1)]
 //
 // psd-tools (/usr/bin/python3, Debian's python3-psd-tools) opens the file
 // and decodes the merged image and every layer's pixels (`numpy()`); its save
@@ -121,14 +121,16 @@ snapshots_t MakeDocument(std::vector<PlanePtr>& planes)
     return list;
 }
 
-double Seconds(const std::function<bool()>& run)
+// The wall time of one step, printed at once; a failed step prints and
+// gives a negative time, and the others still run.
+double Seconds(const char* name, const std::function<bool()>& run)
 {
     const auto start = std::chrono::steady_clock::now();
-    if (!run()) {
-        std::fprintf(stderr, "a step failed\n");
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const bool ok = run();
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("  %-28s %8.2f s%s\n", name, t, ok ? "" : " (failed)");
+    std::fflush(stdout);
+    return ok ? t : -1;
 }
 
 bool SaveWith(const FileFormatBase& format, const snapshots_t& list, const PixelPlane& composite,
@@ -234,6 +236,11 @@ bool ReadTiff(const QString& path)
 bool Run(const QString& program, const QStringList& args)
 {
     QProcess p;
+    // ImageMagick's resource policy of Debian (256 MiB of memory, 1 GiB of
+    // disk) cannot hold 20 such layers: a policy of our own beside the files.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MAGICK_CONFIGURE_PATH"), QFileInfo(Path("policy.xml")).absolutePath());
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, args);
     if (!p.waitForFinished(-1) || p.exitCode() != 0) {
@@ -276,7 +283,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
 
     std::vector<PlanePtr> planes;
     const snapshots_t document = MakeDocument(planes);
@@ -287,34 +294,44 @@ int main(int argc, char** argv)
                   psdPath = Path("doc.psd"), psdToolsOut = Path("psd-tools.psd"), magickOut = Path("magick.psd");
     const BaseCapsFlags layered = BaseCapsFlags(bcAlpha | bcLayers);
 
+    {
+        QFile policy(Path("policy.xml"));
+        if (!policy.open(QIODevice::WriteOnly))
+            return 1;
+        policy.write("<policymap>\n"
+                     "  <policy domain=\"resource\" name=\"memory\" value=\"12GiB\"/>\n"
+                     "  <policy domain=\"resource\" name=\"map\" value=\"16GiB\"/>\n"
+                     "  <policy domain=\"resource\" name=\"area\" value=\"2GP\"/>\n"
+                     "  <policy domain=\"resource\" name=\"disk\" value=\"32GiB\"/>\n"
+                     "</policymap>\n");
+    }
     std::map<std::string, std::vector<double>> times;
+    auto step = [&](const char* name, const std::function<bool()>& run) {
+        const double t = Seconds(name, run);
+        if (t >= 0)
+            times[name].push_back(t);
+    };
     for (int r = 0; r < rounds; ++r) {
         std::printf("round %d, load average %s\n", r + 1, LoadAverage().c_str());
         std::fflush(stdout);
-        times["nuvel save"].push_back(Seconds([&] { return SaveWith(nuvel, document, composite, nuvelPath, layered); }));
-        times["tiff zip save"].push_back(Seconds([&] { return WriteTiff(planes, tiffPath, PREDICTOR_NONE); }));
-        times["tiff zip:2 save"].push_back(
-            Seconds([&] { return WriteTiff(planes, tiffPredPath, PREDICTOR_HORIZONTAL); }));
-        times["nuvel load"].push_back(Seconds([&] { return LoadWith(nuvel, nuvelPath); }));
-        times["tiff zip load"].push_back(Seconds([&] { return ReadTiff(tiffPath); }));
-        times["tiff zip:2 load"].push_back(Seconds([&] { return ReadTiff(tiffPredPath); }));
-
-        times["psd ours save"].push_back(Seconds([&] { return SaveWith(psd, document, composite, psdPath, layered); }));
-        times["psd ours load"].push_back(Seconds([&] { return LoadWith(psd, psdPath); }));
-        times["psd psd-tools load"].push_back(Seconds([&] {
+        step("nuvel save", [&] { return SaveWith(nuvel, document, composite, nuvelPath, layered); });
+        step("nuvel load", [&] { return LoadWith(nuvel, nuvelPath); });
+        step("psd ours save", [&] { return SaveWith(psd, document, composite, psdPath, layered); });
+        step("psd ours load", [&] { return LoadWith(psd, psdPath); });
+        step("tiff zip:2 save", [&] { return WriteTiff(planes, tiffPredPath, PREDICTOR_HORIZONTAL); });
+        step("tiff zip:2 load", [&] { return ReadTiff(tiffPredPath); });
+        step("psd psd-tools load", [&] {
             return Run(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QLatin1String(kPsdToolsLoad), psdPath });
-        }));
-        times["psd psd-tools save"].push_back(Seconds([&] {
+        });
+        step("psd psd-tools save", [&] {
             return Run(QStringLiteral("/usr/bin/python3"),
                 { QStringLiteral("-c"), QLatin1String(kPsdToolsSave), psdPath, psdToolsOut });
-        }));
-        const double magickLoad = Seconds([&] { return Run(QStringLiteral("convert"), { psdPath, QStringLiteral("null:") }); });
-        const double magickBoth = Seconds([&] { return Run(QStringLiteral("convert"), { psdPath, magickOut }); });
-        times["psd ImageMagick load"].push_back(magickLoad);
-        times["psd ImageMagick load+save"].push_back(magickBoth);
-        for (const auto& t : times)
-            std::printf("  %-28s %8.2f s\n", t.first.c_str(), t.second.back());
-        std::fflush(stdout);
+        });
+        step("psd ImageMagick load", [&] { return Run(QStringLiteral("convert"), { psdPath, QStringLiteral("null:") }); });
+        step("psd ImageMagick load+save", [&] { return Run(QStringLiteral("convert"), { psdPath, magickOut }); });
+        step("tiff zip save", [&] { return WriteTiff(planes, tiffPath, PREDICTOR_NONE); });
+        step("tiff zip load", [&] { return ReadTiff(tiffPath); });
+        std::printf("  load average %s\n", LoadAverage().c_str());
     }
     std::printf("load average at the end %s\n\nfastest of %d rounds:\n", LoadAverage().c_str(), rounds);
     for (const auto& t : times)
