@@ -211,6 +211,18 @@ TEST_P(PsdSaveRoundTrip, LayersAndMergedImageComeBack)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_GE(r.bytes.size(), 26);
     EXPECT_EQ(p.psb ? 2 : 1, (unsigned char)r.bytes[5]);
+    // The written files seed the PSD fuzz corpus: PSD_WRITE_SEEDS=<folder>
+    // writes them there.
+    const QByteArray seeds = qgetenv("PSD_WRITE_SEEDS");
+    if (!seeds.isEmpty()) {
+        QFile f(QDir(QString::fromLocal8Bit(seeds))
+                    .filePath(QStringLiteral("seed-ours-%1-%2.%3")
+                                  .arg(int(p.cs))
+                                  .arg(p.type == DataStorage::ChannelType_u16 ? 16 : 8)
+                                  .arg(p.psb ? QStringLiteral("psb") : QStringLiteral("psd"))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.bytes);
+    }
 
     auto back = loadDocumentSave(r.bytes);
     ASSERT_TRUE(back);

@@ -8,6 +8,7 @@
 #include "document/fileformat/FormatRegistry.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
+#include "document/fileformat/formats/nuvel/fuzz/NuvelFuzzBody.h"
 #include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
 
 #include "colorstorage/ProfileRegistry.h"
@@ -24,6 +25,8 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 
 using namespace NuvelTest;
@@ -243,6 +246,29 @@ TEST(NuvelDocument, SaveThenLoadGivesTheSameDocument)
         EXPECT_EQ(meta->GetSection("/STD")->GetValue("XResolution").toDouble(), 72.0);
         EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width").toUInt(), unsigned(saved.CurrentState()->Size().width));
         EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("Nuvel"));
+    }
+}
+
+// The whole documents of the table (with and without thumbnail, profile and
+// EXIF) load through the whole-document fuzz body; they are the seeds of its
+// corpus: NUVEL_WRITE_DOCUMENT_SEEDS=<folder> writes them there.
+TEST(NuvelDocument, WholeDocumentSeedsLoadThroughTheFuzzBody)
+{
+    const QByteArray target = qgetenv("NUVEL_WRITE_DOCUMENT_SEEDS");
+    int n = 0;
+    for (const DocSpec& spec : DocTable) {
+        for (const bool extras : { false, true }) {
+            SCOPED_TRACE(spec.name);
+            const QByteArray bytes = SaveDoc(MakeDoc(spec), extras, extras, extras);
+            EXPECT_TRUE(NuvelFuzz::runWholeFile(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                size_t(bytes.size())));
+            if (!target.isEmpty()) {
+                QFile f(QDir(QString::fromLocal8Bit(target)).filePath(QStringLiteral("seed-document%1.nuvel").arg(n)));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            }
+            ++n;
+        }
     }
 }
 

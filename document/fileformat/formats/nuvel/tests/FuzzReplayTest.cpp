@@ -131,6 +131,7 @@ TEST(NuvelFuzzReplay, CorpusAndRegressionInputsAreRead)
 {
     int files = 0;
     for (const QString& folder : { QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/nuvel/fuzz/corpus"),
+             QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/nuvel/fuzz/corpus-document"),
              QStringLiteral(CORVANTA_TEST_DATA) }) {
         const QDir dir(folder);
         for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {

@@ -1,8 +1,11 @@
-// What the PSD fuzz target runs on one input: the readers' shared body
-// (merged image with and without a preview, information, thumbnails), then
-// the layer and mask information with every channel decoded, the layered
-// document built from it, and the same bytes read as an action descriptor
-// and as text engine data.
+// What the PSD fuzz targets run on one input. Three paths of the reader, each
+// a target of its own: the merged image (the flat load without and with a
+// preview, the image information), the layers (the layer and mask
+// information with every channel decoded, and the layered document built
+// from it) and the thumbnails (the thumbnail sizes, the thumbnail resource
+// or the scaled merged image at several sizes). runOnce runs all three and
+// reads the same bytes as an action descriptor and as text engine data, as
+// the replay tests do over the committed corpus.
 #pragma once
 
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
@@ -14,26 +17,68 @@
 
 namespace PsdFuzz {
 
-inline void runOnce(const std::uint8_t* data, std::size_t size)
+inline void runMerged(const std::uint8_t* data, std::size_t size)
+{
+    using namespace Nuvel;
+    using namespace Nuvel::Document;
+    using namespace Nuvel::Document::FileFormat;
+    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    FileFormatPSD format;
+    for (const bool withPreview : {false, true}) {
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage preview;
+        format.LoadPlane(&buffer, plane, profile, metadata, withPreview ? &preview : nullptr, nullptr);
+    }
+    QBuffer buffer(&bytes);
+    ImageInfoStruct info;
+    format.GetImageInfo(&buffer, info);
+}
+
+inline void runLayers(const std::uint8_t* data, std::size_t size)
 {
     using namespace Nuvel::Document::FileFormat;
-    FormatFuzz::runOnce<FileFormatPSD>(data, size);
     QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    try {
-        PsdFileStruct psd(&buffer, 1);
-        psd.ReadFileHeader();
-        psd.ReadColorModeData(26);
-        psd.ReadImageResources(psd.colorModeDataEnd, Nuvel::Document::FileFormat::PContainerNode());
-        psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
-    } catch (const FileFormatError&) {
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        try {
+            PsdFileStruct psd(&buffer, 1);
+            psd.ReadFileHeader();
+            psd.ReadColorModeData(26);
+            psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
+            psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
+        } catch (const FileFormatError&) {
+        }
     }
     QBuffer again(&bytes);
     FileFormatPSD format;
     Nuvel::Document::snapshots_t snapshots;
     format.LoadData(&again, snapshots, nullptr);
+}
 
+inline void runThumbnail(const std::uint8_t* data, std::size_t size)
+{
+    using namespace Nuvel::Document::FileFormat;
+    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    FileFormatPSD format;
+    {
+        QBuffer buffer(&bytes);
+        format.GetThumbnailSizes(&buffer);
+    }
+    for (const unsigned int thumbnailSize : {4u, 160u, 300u}) {
+        QBuffer buffer(&bytes);
+        QImage image;
+        format.LoadThumbnail(&buffer, image, thumbnailSize, nullptr);
+    }
+}
+
+inline void runDescriptors(const std::uint8_t* data, std::size_t size)
+{
+    using namespace Nuvel::Document::FileFormat;
+    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     QBuffer raw(&bytes);
     raw.open(QIODevice::ReadOnly);
     try {
@@ -48,6 +93,14 @@ inline void runOnce(const std::uint8_t* data, std::size_t size)
         parser.GetTree("EngineData", PContainerNode("Root"));
     } catch (const FileFormatError&) {
     }
+}
+
+inline void runOnce(const std::uint8_t* data, std::size_t size)
+{
+    FormatFuzz::runOnce<Nuvel::Document::FileFormat::FileFormatPSD>(data, size);
+    runLayers(data, size);
+    runThumbnail(data, size);
+    runDescriptors(data, size);
 }
 
 } // namespace PsdFuzz
