@@ -58,6 +58,22 @@ public:
     // 0x1 cut and clear apply, 0x2 copy applies, 0x4 copy merged applies.
     static unsigned ClipboardFlags(const WorkSpace* ws);
 
+    // ---- the application clipboard (the system clipboard)
+    // A reference to the current state: the active layers (or, merged, all
+    // visible layers) cut to the active selection, in the working channels.
+    static void CopyToClipboard(WorkSpace* ws);
+    static void CopyMergedToClipboard(WorkSpace* ws);
+    // Copy, then clear the selected area ("Cut").
+    static void CutToClipboard(WorkSpace* ws);
+    // The selected area of the active layers as new layers; the cut clears
+    // it in the source too. One undo step; nothing changes when the paste
+    // fails.
+    static void NewLayerByCut(WorkSpace* ws);
+    static void NewLayerByCopy(WorkSpace* ws);
+    // Pastes the clipboard into the current edit target (new layers when
+    // the working channels name none); an empty clipboard does nothing.
+    static void PasteFromClipboard(WorkSpace* ws, const QString& name);
+
     // ---- creation
     static unsigned CreateRasterLayer(WorkSpace* ws, eInsertMode mode);
     static unsigned CreateGroupLayer(WorkSpace* ws, eInsertMode mode, bool groupActive);

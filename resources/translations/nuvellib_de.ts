@@ -1644,6 +1644,22 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Hide Layers</source>
         <translation>Ebenen ausblenden</translation>
     </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>New Layer By Cut</source>
+        <translation>Neue Ebene durch Ausschneiden</translation>
+    </message>
+    <message>
+        <source>New Layer By Copy</source>
+        <translation>Neue Ebene durch Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
 </context>
 <context>
     <name>DocumentFilters</name>

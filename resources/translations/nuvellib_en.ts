@@ -1598,6 +1598,22 @@ Please verify the correct file name was given.</translation>
         <source>Hide Layers</source>
         <translation>Hide Layers</translation>
     </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>New Layer By Cut</source>
+        <translation>New Layer By Cut</translation>
+    </message>
+    <message>
+        <source>New Layer By Copy</source>
+        <translation>New Layer By Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
 </context>
 <context>
     <name>DocumentFilters</name>

@@ -1644,6 +1644,22 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Hide Layers</source>
         <translation>Ocultar capas</translation>
     </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>New Layer By Cut</source>
+        <translation>Nueva capa vía cortar</translation>
+    </message>
+    <message>
+        <source>New Layer By Copy</source>
+        <translation>Nueva capa vía copiar</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Pegar</translation>
+    </message>
 </context>
 <context>
     <name>DocumentFilters</name>

@@ -1644,6 +1644,22 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Hide Layers</source>
         <translation>Masquer les calques</translation>
     </message>
+    <message>
+        <source>Cut</source>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>New Layer By Cut</source>
+        <translation>Nouveau calque par découpage</translation>
+    </message>
+    <message>
+        <source>New Layer By Copy</source>
+        <translation>Nouveau calque par copie</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
 </context>
 <context>
     <name>DocumentFilters</name>

@@ -1644,6 +1644,22 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Hide Layers</source>
         <translation>Nascondi livelli</translation>
     </message>
+    <message>
+        <source>Cut</source>
+        <translation>Taglia</translation>
+    </message>
+    <message>
+        <source>New Layer By Cut</source>
+        <translation>Nuovo livello tramite taglio</translation>
+    </message>
+    <message>
+        <source>New Layer By Copy</source>
+        <translation>Nuovo livello tramite copia</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Incolla</translation>
+    </message>
 </context>
 <context>
     <name>DocumentFilters</name>

@@ -1643,6 +1643,22 @@ Please verify the correct file name was given.</source>
         <source>Hide Layers</source>
         <translation>レイヤーを非表示</translation>
     </message>
+    <message>
+        <source>Cut</source>
+        <translation>切り取り</translation>
+    </message>
+    <message>
+        <source>New Layer By Cut</source>
+        <translation>カットしたレイヤー</translation>
+    </message>
+    <message>
+        <source>New Layer By Copy</source>
+        <translation>コピーしたレイヤー</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>貼り付け</translation>
+    </message>
 </context>
 <context>
     <name>DocumentFilters</name>

@@ -1644,6 +1644,22 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Hide Layers</source>
         <translation>Ocultar camadas</translation>
     </message>
+    <message>
+        <source>Cut</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>New Layer By Cut</source>
+        <translation>Nova camada via recorte</translation>
+    </message>
+    <message>
+        <source>New Layer By Copy</source>
+        <translation>Nova camada via cópia</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Colar</translation>
+    </message>
 </context>
 <context>
     <name>DocumentFilters</name>

@@ -1645,6 +1645,22 @@ Please verify the correct file name was given.</source>
         <source>Hide Layers</source>
         <translation>Скрыть слои</translation>
     </message>
+    <message>
+        <source>Cut</source>
+        <translation>Вырезать</translation>
+    </message>
+    <message>
+        <source>New Layer By Cut</source>
+        <translation>Новый слой вырезанием</translation>
+    </message>
+    <message>
+        <source>New Layer By Copy</source>
+        <translation>Новый слой копированием</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
 </context>
 <context>
     <name>DocumentFilters</name>

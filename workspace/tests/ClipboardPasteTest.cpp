@@ -1022,3 +1022,205 @@ TEST_F(ClipFixture, RefusalFollowsTheLanguage)
 } // namespace
 } // namespace Document
 } // namespace Nuvel
+
+// ---- the clipboard commands
+
+namespace Nuvel {
+namespace Document {
+namespace {
+
+QString currentNameClipCmd(const WorkSpace& ws)
+{
+    const UndoRedo* group = ws.UndoTree().ActiveGroup();
+    const int p = group->position;
+    return p >= 0 && p < int(group->entries.size()) ? group->entries[size_t(p)].infoText : QString();
+}
+
+size_t entriesClipCmd(const WorkSpace& ws)
+{
+    return ws.UndoTree().ActiveGroup()->entries.size();
+}
+
+struct ClipCommandFixture : ClipFixture {
+    void SetUp() override
+    {
+        ClipFixture::SetUp();
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+    const ClipboardMimeData* onClipboard() const
+    {
+        return qobject_cast<const ClipboardMimeData*>(QGuiApplication::clipboard()->mimeData());
+    }
+    shared_ptr<RasterLayer> layer(unsigned id) const { return ws->Get<RasterLayer>(id); }
+};
+
+TEST_F(ClipCommandFixture, CopyPutsAReferenceToTheCurrentStateWithoutAnUndoStep)
+{
+    setWorking(rgbaClip(), {b}, s);
+    const Doc before = ws->Document();
+    const size_t n = entriesClipCmd(*ws);
+    UserCommands::CopyToClipboard(ws.get());
+    const ClipboardMimeData* clip = onClipboard();
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(entriesClipCmd(*ws), n);
+    EXPECT_EQ(ws->Document(), before);
+    EXPECT_EQ(clip->Document(), before);
+    EXPECT_EQ(clip->SelectionId(), s);
+    EXPECT_EQ(clip->GetActiveLayers().layers, std::vector<unsigned>{b});
+    EXPECT_EQ(clip->SourceWorkSpace(), ws.get());
+
+    UserCommands::CopyMergedToClipboard(ws.get());
+    clip = onClipboard();
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->GetActiveLayers().layers.empty()) << "merged: every visible layer";
+    // The merge of A over B, cut to the selection: red where A lies, blue elsewhere.
+    const PixelPlane& merged = clip->ResultPlane();
+    ASSERT_TRUE(merged.channelReadOnly(DataStorage::chBlue));
+    EXPECT_EQ(merged.size(), ISize(16, 16));
+    EXPECT_EQ(planeSampleClip(merged, DataStorage::chBlue, 0, 0), 220);
+}
+
+TEST_F(ClipCommandFixture, CutClearsAndPasteBringsTheCutPixelsBack)
+{
+    setWorking(rgbaClip(), {b}, s);
+    const Doc original = ws->Document();
+    UserCommands::CutToClipboard(ws.get());
+    ASSERT_TRUE(onClipboard());
+    EXPECT_EQ(onClipboard()->Document(), original) << "the copy refers to the state before the clear";
+    EXPECT_EQ(currentNameClipCmd(*ws), QStringLiteral("Cut"));
+    EXPECT_EQ(docSampleClip(*layer(b), DataStorage::chAlpha, 8, 4), 0);
+    EXPECT_EQ(docSampleClip(*layer(b), DataStorage::chAlpha, 23, 19), 0);
+    EXPECT_EQ(docSampleClip(*layer(b), DataStorage::chAlpha, 24, 4), 255) << "outside the selection";
+    EXPECT_EQ(docSampleClip(*layer(b), DataStorage::chBlue, 8, 4), 220) << "colour stays, only alpha is erased";
+    const Doc cut = ws->Document();
+
+    UserCommands::PasteFromClipboard(ws.get(), QString());
+    EXPECT_EQ(currentNameClipCmd(*ws), QStringLiteral("Paste"));
+    ASSERT_EQ(rootIds().size(), 3u);
+    const shared_ptr<RasterLayer> pasted = layer(ws->GetActiveLayers().layers.front());
+    ASSERT_TRUE(pasted);
+    // Centred on the selection: exactly where it was cut.
+    EXPECT_EQ(docSampleClip(*pasted, DataStorage::chBlue, 8, 4), 220);
+    EXPECT_EQ(docSampleClip(*pasted, DataStorage::chAlpha, 8, 4), 255);
+    EXPECT_EQ(docSampleClip(*pasted, DataStorage::chAlpha, 23, 19), 255);
+
+    ws->Undo();
+    EXPECT_EQ(ws->Document(), cut);
+    ws->Undo();
+    EXPECT_EQ(ws->Document(), original);
+    ws->Redo();
+    EXPECT_EQ(ws->Document(), cut);
+}
+
+TEST_F(ClipCommandFixture, PasteWithoutClipboardDataDoesNothing)
+{
+    setWorking(rgbaClip(), {b}, s);
+    const Doc before = ws->Document();
+    const size_t n = entriesClipCmd(*ws);
+    UserCommands::PasteFromClipboard(ws.get(), QStringLiteral("Paste here"));
+    EXPECT_EQ(ws->Document(), before);
+    EXPECT_EQ(entriesClipCmd(*ws), n);
+    EXPECT_FALSE(ws->IsInTransaction());
+}
+
+TEST_F(ClipCommandFixture, PasteKeepsTheGivenNameAndRollsBackARefusal)
+{
+    setWorking(rgbaClip(), {b}, s);
+    UserCommands::CopyToClipboard(ws.get());
+    UserCommands::PasteFromClipboard(ws.get(), QStringLiteral("Paste In Place"));
+    EXPECT_EQ(currentNameClipCmd(*ws), QStringLiteral("Paste In Place"));
+    ws->Undo();
+
+    // Into a locked mask: refused with its message, nothing recorded.
+    load(buildDoc([](Layer& la, Layer&) { la.SetLayerLocks(LayerLocks(0x8)); }));
+    setWorking(oneClip(DataStorage::chMask), {a}, 0);
+    ASSERT_EQ(ws->WorkingChannels(), oneClip(DataStorage::chMask));
+    ASSERT_EQ(uint32_t(ws->Document()->TotalLayerLocks(a)) & 0x8, 0x8u);
+    const Doc before = ws->Document();
+    const size_t n = entriesClipCmd(*ws);
+    MessageCatcherClip catcher;
+    UserCommands::PasteFromClipboard(ws.get(), QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ws->Document(), before);
+    EXPECT_EQ(entriesClipCmd(*ws), n);
+    EXPECT_EQ(catcher.texts, QStringList{QStringLiteral("Layer mask data locked")});
+}
+
+struct NewLayerCaseClip {
+    const char* label;
+    bool cut;
+    const char* undoName;
+    uint8_t sourceAlphaInside;
+};
+
+class NewLayerByTable : public ClipCommandFixture, public ::testing::WithParamInterface<NewLayerCaseClip> {};
+
+TEST_P(NewLayerByTable, SelectedAreaBecomesANewLayerInOneStep)
+{
+    const NewLayerCaseClip k = GetParam();
+    setWorking(rgbaClip(), {b}, s);
+    const Doc before = ws->Document();
+    const size_t n = entriesClipCmd(*ws);
+    if (k.cut)
+        UserCommands::NewLayerByCut(ws.get());
+    else
+        UserCommands::NewLayerByCopy(ws.get());
+    EXPECT_FALSE(onClipboard()) << "the clipboard is not used";
+    EXPECT_EQ(entriesClipCmd(*ws), n + 1);
+    EXPECT_EQ(currentNameClipCmd(*ws), QString::fromUtf8(k.undoName));
+    ASSERT_EQ(rootIds().size(), 3u);
+    const shared_ptr<RasterLayer> made = layer(ws->GetActiveLayers().layers.front());
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->Id(), b);
+    EXPECT_EQ(docSampleClip(*made, DataStorage::chBlue, 10, 6), 220);
+    EXPECT_EQ(docSampleClip(*made, DataStorage::chAlpha, 10, 6), 255);
+    EXPECT_EQ(docSampleClip(*layer(b), DataStorage::chAlpha, 10, 6), k.sourceAlphaInside);
+    EXPECT_EQ(docSampleClip(*layer(b), DataStorage::chAlpha, 30, 30), 255);
+    ws->Undo();
+    EXPECT_EQ(ws->Document(), before);
+    ws->Redo();
+    EXPECT_EQ(rootIds().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClipCommands, NewLayerByTable,
+    ::testing::Values(NewLayerCaseClip{"copy", false, "New Layer By Copy", 255},
+        NewLayerCaseClip{"cut", true, "New Layer By Cut", 0}),
+    [](const ::testing::TestParamInfo<NewLayerCaseClip>& i) { return std::string(i.param.label); });
+
+TEST_F(ClipCommandFixture, NewLayerByCutWhosePasteFailsLeavesTheDocumentAlone)
+{
+    // The effects of a layer yield no pixels: the paste fails after the clear.
+    setWorking(rgbaClip(), {b}, s);
+    ActiveLayers effects;
+    effects.layers = {b};
+    effects.effects = true;
+    ws->SetActiveLayersForEdit(effects);
+    const Doc before = ws->Document();
+    const size_t n = entriesClipCmd(*ws);
+    UserCommands::NewLayerByCut(ws.get());
+    EXPECT_FALSE(ws->IsInTransaction());
+    EXPECT_EQ(ws->Document(), before);
+    EXPECT_EQ(entriesClipCmd(*ws), n);
+    EXPECT_EQ(docSampleClip(*layer(b), DataStorage::chAlpha, 10, 6), 255) << "the clear was rolled back";
+}
+
+TEST(ClipboardCatalogues, EveryCatalogueHasTheClipboardCommandNames)
+{
+    initCataloguesClip();
+    for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
+        SCOPED_TRACE(language);
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QStringLiteral(":/translate/Translations/nuvellib_%1.qm").arg(QLatin1String(language))));
+        const bool english = QLatin1String(language) == QLatin1String("en");
+        for (const char* text : {"Cut", "New Layer By Cut", "New Layer By Copy", "Paste"}) {
+            const QString got = catalogue.translate("UserCommands", text);
+            EXPECT_FALSE(got.isEmpty()) << text;
+            EXPECT_EQ(got == QLatin1String(text), english) << text;
+        }
+    }
+}
+
+} // namespace
+} // namespace Document
+} // namespace Nuvel
