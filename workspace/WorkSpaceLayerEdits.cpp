@@ -477,7 +477,9 @@ void WorkSpace::SetLayerCommonVisible(unsigned id, bool visible)
 void WorkSpace::SetLayerCommonVisible(const ActiveLayers& layers, bool visible)
 {
     requireTransaction();
-    if (m_activeLayers.layers.size() > 1) {
+    // The given layers decide, not the workspace's active ones: a panel may
+    // show or hide layers that are not active.
+    if (layers.layers.size() > 1) {
         for (unsigned id : layers.layers) {
             const shared_ptr<Layer>& current = m_document->GetLayer(id);
             if (!current || current->IsCommonVisible() == visible)
@@ -487,8 +489,8 @@ void WorkSpace::SetLayerCommonVisible(const ActiveLayers& layers, bool visible)
             InvalidateLayerEffects(id, -1, layer->BlendChannels());
         }
         SendWorkSpaceChanges(eWorkSpaceChanges(LayerPropertiesChanged));
-    } else if (singleActive() != 0) {
-        SetLayerCommonVisible(singleActive(), visible);
+    } else if (layers.layers.size() == 1 && layers.layers.front() != 0) {
+        SetLayerCommonVisible(layers.layers.front(), visible);
     }
 }
 

@@ -119,6 +119,18 @@ std::vector<uint8_t> planeBytesEdits(const PixelPlane& plane)
 }
 
 // Root children, front to back: A (id 1), G (group, id 2) holding C (id 3), B (id 4).
+// A raster's sample at a document position, the raster placed at offset
+// (0 outside it).
+uint8_t docSampleEdits(const DataChannel& raster, const IPoint& offset, int x, int y)
+{
+    const int rx = x - offset.x, ry = y - offset.y;
+    if (rx < 0 || ry < 0 || rx >= raster.size().width || ry >= raster.size().height)
+        return 0;
+    uint8_t v = 0;
+    DataStorage::getData(raster, IRect(rx, ry, rx + 1, ry + 1), &v, 1);
+    return v;
+}
+
 struct EditsFixture : ::testing::Test {
     SmartPtr<WorkSpace> ws{new WorkSpace};
     std::vector<int> announced;
@@ -295,6 +307,13 @@ std::vector<EditCase> editCasesEdits()
             [](F& f) {
                 const shared_ptr<Layer> l = f.ws->Get<Layer>(f.a);
                 ASSERT_TRUE(l->Mask());
+                // The mask is re-placed with its origin on the tile grid; its
+                // content keeps the document position it was given.
+                EXPECT_EQ(l->MaskOffset(), IPoint(0, 0));
+                EXPECT_EQ(docSampleEdits(*l->Mask(), l->MaskOffset(), 0, 0), 0);
+                EXPECT_EQ(docSampleEdits(*l->Mask(), l->MaskOffset(), 1, 1), 90);
+                EXPECT_EQ(docSampleEdits(*l->Mask(), l->MaskOffset(), 20, 20), 90);
+                EXPECT_EQ(docSampleEdits(*l->Mask(), l->MaskOffset(), 21, 21), 0);
                 EXPECT_TRUE(l->BlendChannels().has(14));
                 EXPECT_EQ(f.ws->GetActiveLayers().maskActive, 1);
             }},
@@ -430,6 +449,42 @@ TEST_F(EditsFixture, ReplacingExistingCombinerChangesNothing)
     ws->Rollback();
 }
 
+// Hiding a set of layers follows the set given, whatever is active.
+TEST_F(EditsFixture, CommonVisibleOfASetFollowsTheGivenLayers)
+{
+    struct {
+        const char* what;
+        std::vector<unsigned> active;
+        std::vector<unsigned> given;
+    } cases[] = {
+        {"one active, another given", {a}, {b}},
+        {"one active, two others given", {a}, {b, c}},
+        {"two active, one other given", {a, b}, {c}},
+        {"two active, the same given", {a, b}, {a, b}},
+        {"none active, one given", {}, {b}},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        ws->SetActiveLayersForEdit(setOf(cs.active));
+        ws->BeginTransaction(QStringLiteral("Hide"), QString(), BusyEdit);
+        ws->SetLayerCommonVisible(setOf(cs.given), false);
+        ws->Commit();
+        for (unsigned id : {a, b, c}) {
+            const bool given = std::find(cs.given.begin(), cs.given.end(), id) != cs.given.end();
+            EXPECT_EQ(ws->Get<Layer>(id)->IsCommonVisible(), !given) << id;
+        }
+        ws->Undo();
+        for (unsigned id : {a, b, c})
+            EXPECT_TRUE(ws->Get<Layer>(id)->IsCommonVisible()) << id;
+    }
+    // An empty set changes nothing.
+    ws->SetActiveLayersForEdit(setOf({a}));
+    ws->BeginTransaction(QStringLiteral("Hide"), QString(), BusyEdit);
+    ws->SetLayerCommonVisible(setOf({}), false);
+    ws->Commit();
+    EXPECT_TRUE(ws->Get<Layer>(a)->IsCommonVisible());
+}
+
 TEST_F(EditsFixture, ApplyMaskMergesIntoAlphaAndUndoes)
 {
     ws->BeginTransaction(QStringLiteral("Mask"), QString(), BusyEdit);
@@ -446,8 +501,8 @@ TEST_F(EditsFixture, ApplyMaskMergesIntoAlphaAndUndoes)
     EXPECT_FALSE(l->Mask());
     EXPECT_FALSE(l->BlendChannels().has(14));
     uint8_t alpha = 1;
-    DataStorage::getData(*l->Plane()->channelReadOnly(DataStorage::chAlpha), IRect(5, 5, 1, 1), &alpha, 1);
-    EXPECT_LE(alpha, 1) << "a clear mask clears the alpha";
+    DataStorage::getData(*l->Plane()->channelReadOnly(DataStorage::chAlpha), IRect(5, 5, 6, 6), &alpha, 1);
+    EXPECT_EQ(alpha, 0) << "a clear mask clears the alpha";
     ws->Undo();
     EXPECT_EQ(digestEdits(doc()), masked);
 }
@@ -665,6 +720,47 @@ TEST_F(SelectionEdits, DuplicateWritesIntoPreviouslyActive)
     EXPECT_EQ(firstByteEdits(*sel(s1)), 99);
     EXPECT_EQ(ws->ActiveSelection(), s1);
     ws->Commit();
+}
+
+TEST_F(SelectionEdits, DuplicateWithOffsetKeepsThePixelsAndMovesThem)
+{
+    ws->BeginTransaction(QStringLiteral("Sel"), QString(), BusyEdit);
+    const unsigned s1 = addSelection(QStringLiteral("Selection 1"), 0, true);
+    ws->Commit();
+    const QByteArray before = digestEdits(doc());
+    // The source: value 10 over (0, 0)-(20, 10) of its raster, placed at (1, 1).
+    shared_ptr<Selection> source(new Selection);
+    ChannelPtr pixels = selectionRasterEdits(0);
+    const uint8_t ten = 10;
+    pixels.data()->fillRect(IRect(0, 0, 20, 10), &ten);
+    source->SetRaster(pixels);
+    source->SetOffset(IPoint(1, 1));
+    struct {
+        IPoint offset;
+        IPoint at; // where the source's (0, 0) lands in the document
+    } cases[] = {{IPoint(2, 3), IPoint(3, 4)}, {IPoint(-4, 5), IPoint(-3, 6)}, {IPoint(0, 0), IPoint(1, 1)}};
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.offset.x * 100 + cs.offset.y);
+        ws->BeginTransaction(QStringLiteral("Dup"), QString(), BusyEdit);
+        ws->Duplicate(source, cs.offset, true);
+        ws->Commit();
+        const Selection* made = sel(s1);
+        ASSERT_TRUE(made);
+        ASSERT_TRUE(made->Raster());
+        // The raster may be re-placed on the tile grid; the content sits at
+        // the source offset moved by the given offset.
+        const DataChannel& r = *made->Raster();
+        EXPECT_EQ(docSampleEdits(r, made->Offset(), cs.at.x, cs.at.y), 10);
+        EXPECT_EQ(docSampleEdits(r, made->Offset(), cs.at.x + 19, cs.at.y + 9), 10);
+        EXPECT_EQ(docSampleEdits(r, made->Offset(), cs.at.x + 20, cs.at.y + 9), 0);
+        EXPECT_EQ(docSampleEdits(r, made->Offset(), cs.at.x + 19, cs.at.y + 10), 0);
+        if (cs.at.x > 0)
+            EXPECT_EQ(docSampleEdits(r, made->Offset(), cs.at.x - 1, cs.at.y), 0);
+        EXPECT_EQ(source->Offset(), IPoint(1, 1)) << "the source object is left as it was";
+        EXPECT_EQ(source->Raster().get(), pixels.get());
+        ws->Undo();
+        EXPECT_EQ(digestEdits(doc()), before);
+    }
 }
 
 TEST_F(SelectionEdits, CreateRasterWithLockedActive)
