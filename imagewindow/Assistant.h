@@ -151,6 +151,7 @@ public:
     SnapModes GetSnapMode() const { return m_snapMode; }
     void SetSnapPoints(const std::vector<DPt>& points) { m_snapPoints = points; }
     void SetSnapLayers(const std::vector<DRect>& layers) { m_snapLayers = layers; }
+    const std::vector<DRect>& GetSnapLayers() const { return m_snapLayers; }
     bool CanSnap(SnapModes mode, ViewSurface* viewport) const;
     // Shifts are snapped minus input; hit gets 1 per axis that snapped.
     DPt SnapToGuides_hl(const DPt& p, IPt& hit, SnapEdge& edgeX, SnapEdge& edgeY, SnapModes mode,

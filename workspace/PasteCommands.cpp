@@ -4,6 +4,8 @@
 
 #include "workspace/ClipboardData.h"
 #include "workspace/ClipboardPixels.h"
+
+#include "gpu/FastViewport.h"
 #include "workspace/WorkSpace.h"
 
 #include "colorstorage/ColorTransfer.h"
@@ -218,6 +220,13 @@ IPoint UserCommands::PasteCenterPoint(const WorkSpace* ws, int mode)
     const shared_ptr<Selection>& s = doc.GetSelection(ws->ActiveSelection(), false);
     if (s && !(mode == PasteSingleTarget && ws->WorkingChannels().has(DataStorage::chSelection)))
         rect = s->OpacityBounds().translated(s->Offset().x, s->Offset().y);
+    else if (const GPU::FastViewport* viewport = ws->MasterViewport()) {
+        // The part of the image the window shows, rounded half away from zero.
+        const ISize view = viewport->View().ViewSize();
+        const DPoint a = viewport->View().Viewport2Image(DPoint(0, 0));
+        const DPoint b = viewport->View().Viewport2Image(DPoint(view.width, view.height));
+        rect = IRect(int(std::round(a.x)), int(std::round(a.y)), int(std::round(b.x)), int(std::round(b.y)));
+    }
     // Without an image window the visible area is the whole document.
     int x = int((int64_t(rect.left) + rect.right) / 2);
     int y = int((int64_t(rect.top) + rect.bottom) / 2);

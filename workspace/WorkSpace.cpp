@@ -441,8 +441,11 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
         if ((acc & (LayerTreeChanged | LayerNodesChanged)) && m_document)
             acc |= eWorkSpaceChanges(
                 m_sceneGraph->BuildTree(m_document, m_activeSelection, m_activeLayers, buildMode(acc)));
-        if (acc & HistoryChanged)
+        if (acc & HistoryChanged) {
             m_sceneGraph->UpdateInitLayerPtr();
+            if (m_imageWindow)
+                SnapLayersToImageWindow();
+        }
         if (acc & (WorkingChannelsChanged | SelectionOverlayChanged)) {
             NormalizeVisibleChannels(false);
             if (m_sceneGraph->state != 4) {
@@ -450,6 +453,10 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
                     m_postponed |= PostponedDrawMode;
                 if (acc & SelectionOverlayChanged)
                     m_postponed |= PostponedSelectionOverlay;
+            } else if (acc & WorkingChannelsChanged) {
+                InitDrawModeFromWorkingChannels();
+            } else {
+                ConnectSelectionPyramid();
             }
         }
         deliverToHosts(acc);
@@ -477,9 +484,9 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
 void WorkSpace::SG_Validated()
 {
     if (m_postponed & PostponedDrawMode)
-        m_postponed &= ~uint32_t(PostponedDrawMode);
+        InitDrawModeFromWorkingChannels();
     else if (m_postponed & PostponedSelectionOverlay)
-        m_postponed &= ~uint32_t(PostponedSelectionOverlay);
+        ConnectSelectionPyramid();
     if (m_postponed & PostponedThumbnails)
         GenerateThumbnails();
 }
@@ -558,6 +565,7 @@ void WorkSpace::SetVisibleChannels(const DataStorage::ChannelSet& channels)
 {
     m_visibleChannels = channels;
     NormalizeVisibleChannels(false);
+    updateViewportChannels();
 }
 
 // ---- invalidation

@@ -18,7 +18,11 @@
 #include "document/LayerQueries.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/LayerVisitor.h"
 #include "document/Selection.h"
+
+#include "datastorage/DataPyramid.h"
+#include "gpu/ViewportScheme.h"
 
 #include <QFlags>
 #include <QObject>
@@ -30,14 +34,39 @@
 namespace Nuvel {
 namespace DataView {
 class ImageWindow;
+class Navigator;
+}
+namespace GPU {
+class FastViewport;
 }
 namespace Document {
 
 class GuideToolWS;
 class WorkSpaceFilter;
+
+// The rectangles of the visible layers that are not excluded (document
+// pixels): with rasterSize the raster plane at the layer offset, else the
+// opacity bounds at the offset, cut by the mask's bounds with maskClipping.
+// Hidden or excluded groups are not entered.
+class LayersBounds : public LayerVisitor {
+public:
+    typedef ::Nuvel::Detail::RectT<double> DRect;
+    LayersBounds(bool rasterSize, bool maskClipping, const ActiveLayers& excluded);
+    void VisitLayerGroup(const LayerGroup* group) override;
+    void ExitLayerGroup(const LayerGroup* group) override;
+    void UnhandledVisit(const Layer* layer) override;
+    std::vector<DRect> rects;
+
+private:
+    bool isExcluded(unsigned id) const;
+    bool m_rasterSize;
+    bool m_maskClipping;
+    ActiveLayers m_excluded;
+};
 class WorkSpaceTool;
 
 namespace Detail {
+class SceneViewport;
 class cSceneGraph;
 class ThumbnailThread;
 } // namespace Detail
@@ -267,6 +296,43 @@ public:
     void GuidesToImageWindow();
     void DPI_ToImageWindow();
 
+    // ---- view binding (WorkSpaceView.cpp): the bound window's master
+    // viewport shows the composite (channel filter: the visible channels),
+    // the selection outline and, outside the composite mode, the edited
+    // mask, alpha or selection; the navigator shows the composite or a
+    // frozen copy of one level. Binding saves the viewport's mask colour and
+    // transparency scheme, unbinding puts them back.
+    GPU::FastViewport* MasterViewport() const;
+    void SetNavigator(DataView::Navigator* navigator);
+    DataView::Navigator* GetNavigator() const { return m_navigator; }
+    void SetFreezeNavigator(bool freeze);
+    bool IsNavigatorFrozen() const;
+    const DataStorage::DataPyramid& FrozenNavigatorPyramid() const { return m_frozenPyramid; }
+    void InitDrawModeFromWorkingChannels();
+    void ConnectSelectionPyramid();
+    void ConnectExtraDrawPyramid();
+    // The scene graph's draw modes (Detail::eDrawExtraMode) of each kind.
+    void SetDrawExtraMode_Selection(int mode);
+    void SetDrawExtraMode_Mask(int mode);
+    void SetDrawExtraMode_Alpha(int mode);
+    int DrawExtraMode_Selection() const;
+    int DrawExtraMode_Mask() const;
+    int DrawExtraMode_Alpha() const;
+    // The extra draw mode the viewport shows; 4 when none.
+    int ShownExtraDrawMode() const { return m_shownExtraMode; }
+    // The visible layers' rectangles to the window's snapping (one layer
+    // covering the whole canvas gives none).
+    void SnapLayersToImageWindow(const ActiveLayers& excluded);
+    void SnapLayersToImageWindow();
+
+public slots:
+    void ImageWindowZoomed(double zoom);
+    void ImageWindowMoved(const DPoint& pivot);
+    void ImageWindowSized(const ISize& size);
+    void ImageWindowEffectSchemeChanged(int scheme);
+
+public:
+
     // ---- loading and status
     void SetDocuments(const snapshots_t& snapshots, const QString& title, bool clean);
     bool IsChangedStatus() const { return m_document.get() != m_cleanDocument; }
@@ -296,6 +362,10 @@ private:
     unsigned workingSelectionTarget() const;
     void takeStateFrom(const DocumentData& doc);
     void deliverToHosts(eWorkSpaceChanges acc);
+    void bindViewport(DataView::ImageWindow* window);
+    void unbindViewport(DataView::ImageWindow* old);
+    void updateViewportChannels();
+    void setDrawExtraMode(int kind, int mode);
     int buildMode(eWorkSpaceChanges flags) const;
     void markLayerDirty(unsigned id, const DataStorage::ChannelSet& channels, bool dirty);
     void markSelectionDirty(unsigned id, bool dirty);
@@ -321,6 +391,13 @@ private:
     SmartPtr<WorkSpaceTool> m_tool;
     SmartPtr<WorkSpaceFilter> m_filter;
     std::unique_ptr<GuideToolWS> m_guideTool;
+    DataView::Navigator* m_navigator = nullptr;
+    DataStorage::DataPyramid m_frozenPyramid;
+    std::unique_ptr<Detail::SceneViewport> m_imageSceneViewport;
+    std::unique_ptr<Detail::SceneViewport> m_navigatorSceneViewport;
+    int m_shownExtraMode = 4;
+    QColor m_savedMaskColor;
+    DataView::SpecialScheme m_savedTransparent;
 };
 
 } // namespace Document

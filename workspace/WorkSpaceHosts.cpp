@@ -317,10 +317,12 @@ void WorkSpace::SetImageWindow(DataView::ImageWindow* window)
             if (assistant->GetGuideTool() == m_guideTool.get())
                 assistant->SetGuideTool(nullptr);
         }
+        unbindViewport(old);
     }
     m_imageWindow = window;
     if (!window)
         return;
+    bindViewport(window);
     if (m_filter)
         SetFilterToImageWindow(m_filter.get(), window);
     else if (m_tool)
