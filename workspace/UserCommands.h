@@ -16,6 +16,8 @@
 
 #include "workspace/WorkSpace.h"
 
+#include "imagewindow/Assistant.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -47,6 +49,15 @@ public:
 
     // ---- guides (stored in the document's "/NUVEL" metadata section)
     static void ClearGuidelines(WorkSpace* ws);
+
+    // ---- view settings of the bound image window's assistant (no
+    // transaction, the document is untouched; nothing without a window)
+    static void SetGuidelinesLocked(WorkSpace* ws, bool on);
+    static void SetSnapMode(WorkSpace* ws, DataView::SnapModes modes);
+    static void SetSnapEnabled(WorkSpace* ws, bool on);
+    static void SetGuidelinesEnabled(WorkSpace* ws, bool on);
+    static void SetGridEnabled(WorkSpace* ws, bool on);
+    static void SetRulersEnabled(WorkSpace* ws, bool on);
 
     // ---- clearing and filling
     // Erases the selected area of the edit target of the single active

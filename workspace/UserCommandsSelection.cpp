@@ -296,3 +296,55 @@ void ApplySelection(PixelPlane& plane, const shared_ptr<Selection>& selection)
 
 } // namespace Document
 } // namespace Nuvel
+
+namespace Nuvel {
+namespace Document {
+
+namespace {
+
+// The bound window's assistant; null without a window.
+DataView::Assistant* assistantOfView(WorkSpace* ws)
+{
+    return ws && ws->ImageWindow() ? ws->ImageWindow()->GetAssistant() : nullptr;
+}
+
+} // namespace
+
+void UserCommands::SetGuidelinesLocked(WorkSpace* ws, bool on)
+{
+    if (DataView::Assistant* a = assistantOfView(ws))
+        a->SetGuidelinesLocked(on);
+}
+
+void UserCommands::SetSnapMode(WorkSpace* ws, DataView::SnapModes modes)
+{
+    if (DataView::Assistant* a = assistantOfView(ws))
+        a->SetSnapMode(modes);
+}
+
+void UserCommands::SetSnapEnabled(WorkSpace* ws, bool on)
+{
+    if (DataView::Assistant* a = assistantOfView(ws))
+        a->SetSnapEnabled(on);
+}
+
+void UserCommands::SetGuidelinesEnabled(WorkSpace* ws, bool on)
+{
+    if (DataView::Assistant* a = assistantOfView(ws))
+        a->SetGuidelinesEnabled(on);
+}
+
+void UserCommands::SetGridEnabled(WorkSpace* ws, bool on)
+{
+    if (DataView::Assistant* a = assistantOfView(ws))
+        a->SetGridEnabled(on);
+}
+
+void UserCommands::SetRulersEnabled(WorkSpace* ws, bool on)
+{
+    if (DataView::Assistant* a = assistantOfView(ws))
+        a->SetRulersEnabled(on);
+}
+
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,40 @@
+// The workspace bound to a real image window: one program under one X server
+// (Xvfb with Mesa's software renderer, gpu/tests/gl/run-under-xvfb.sh).
+// Without a display or without OpenGL the program says so once and exits 77,
+// which CTest reports as a skipped test.
+#include "gpu/GLCaps.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    Nuvel::GPU::OGL::SetDefaultSurfaceFormat();
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "workspace_window_tests: no X display, so no OpenGL: the tests were not run\n");
+        return 77;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication app(argc, argv);
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface)) {
+        std::fprintf(stderr, "workspace_window_tests: no OpenGL context on display %s: the tests were not run\n",
+                     display);
+        return 77;
+    }
+    context.doneCurrent();
+    return RUN_ALL_TESTS();
+}
