@@ -6,6 +6,7 @@
 // paste centre follows the visible area; the clipboard goes through the X11
 // clipboard.
 #include "workspace/ClipboardData.h"
+#include "workspace/LayerTransformTool.h"
 #include "workspace/UserCommands.h"
 #include "workspace/WorkSpace.h"
 
@@ -111,6 +112,7 @@ struct MessageCatcherWin {
 struct WindowBound : ::testing::Test {
     std::unique_ptr<DataView::ImageWindowWidget> window;
     SmartPtr<WorkSpace> ws{new WorkSpace};
+    Doc transformHandle;
     unsigned a = 0, b = 0, s = 0;
 
     void SetUp() override
@@ -261,6 +263,31 @@ std::vector<WindowCase> windowCases()
         {"NewLayerByCutMovesNothingVisible", [](F& f) { f.work(rgbaWin(), {f.a}, f.s); },
             [](F& f) { UC::NewLayerByCut(f.ws.get()); },
             {inA(kRed), aInS(kRed)}, {inA(kRed), aInS(kRed)}},
+        {"FreeTransformMove", nullptr,
+            [](F& f) {
+                LayerTransformTool tool(f.ws.get(), f.transformHandle);
+                ASSERT_TRUE(tool.Start(f.a, f.window.get()));
+                XFormUtils::sXFromLParam move;
+                move.mode = XFormUtils::XF_Move;
+                move.value = XFormUtils::DPt(-10, -20);
+                tool.RunCommand(move, true);
+                tool.Finish(true);
+            },
+            {Probe{5, 5, kBlue}, inA(kRed)}, {Probe{5, 5, kRed}, Probe{31, 23, kRed}, inA(kBlue)}},
+        {"FreeTransformHalfSize", nullptr,
+            [](F& f) {
+                LayerTransformTool tool(f.ws.get(), f.transformHandle);
+                ASSERT_TRUE(tool.Start(f.a, f.window.get()));
+                XFormUtils::sXFromLParam scale;
+                scale.mode = XFormUtils::XF_Scale;
+                scale.value = XFormUtils::DPt(0.5, 0.5);
+                tool.RunCommand(scale, true);
+                tool.Finish(true);
+            },
+            // About the layer's centre (26, 32): (18, 26)-(34, 38) stays red.
+            {inA(kRed), Probe{12, 22, kRed}, Probe{40, 42, kRed}},
+            {Probe{19, 27, kRed}, Probe{32, 36, kRed}, Probe{26, 32, kRed}, Probe{12, 22, kBlue},
+                Probe{40, 42, kBlue}, Probe{16, 32, kBlue}}},
         {"DuplicateMovedLayer", nullptr,
             [](F& f) {
                 UC::Duplicate(f.ws.get(), f.ws->Document(), f.ws->GetActiveLayers(), IPoint(-10, -20), QString(),
