@@ -171,6 +171,14 @@ struct WindowBound : ::testing::Test {
         QImage f;
         for (int i = 0; i < 4; ++i)
             f = viewport()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        // WORKSPACE_WINDOW_SHOTS=dir keeps every frame read, for looking at.
+        const QString dir = qEnvironmentVariable("WORKSPACE_WINDOW_SHOTS");
+        if (!dir.isEmpty()) {
+            static int n = 0;
+            const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+            QString name = QString::fromLatin1(t ? t->name() : "frame").replace(QLatin1Char('/'), QLatin1Char('_'));
+            f.save(QStringLiteral("%1/%2-%3.png").arg(dir, name).arg(++n));
+        }
         return f;
     }
     // What the window shows at the centre of a document pixel.
