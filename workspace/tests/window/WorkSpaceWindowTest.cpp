@@ -346,6 +346,26 @@ TEST_F(WindowBound, CompositeIsTheViewportsBaseAndFollowsTheVisibleChannels)
     EXPECT_TRUE(closeWin(shown(img, 50, 10), qRgb(10, 10, 10), 4)) << hexWin(shown(img, 50, 10));
 }
 
+// While a working-channel change waits for delivery, the visible channels
+// are only stored; the viewport follows at the delivery.
+TEST_F(WindowBound, VisibleChannelsWaitForPendingWorkingChannels)
+{
+    const ChannelSet shownBefore = viewport()->ChannelsFilter(&ws->SceneGraph()->dataPyramid);
+    ws->BeginTransaction(QStringLiteral("Work"), QString(), BusyEdit);
+    ws->SetWorkingChannels(rgbaWin());
+    ws->SendWorkSpaceChanges(WorkingChannelsChanged);
+    ASSERT_TRUE(ws->PendingChanges() & WorkingChannelsChanged);
+    ChannelSet green = oneWin(DataStorage::chGreen);
+    ws->SetVisibleChannels(green);
+    EXPECT_TRUE(ws->VisibleChannels().has(DataStorage::chGreen));
+    EXPECT_EQ(viewport()->ChannelsFilter(&ws->SceneGraph()->dataPyramid), shownBefore) << "not yet";
+    ws->Commit();
+    settle();
+    EXPECT_EQ(viewport()->ChannelsFilter(&ws->SceneGraph()->dataPyramid), ws->VisibleChannels());
+    EXPECT_TRUE(ws->VisibleChannels().has(DataStorage::chGreen));
+    EXPECT_FALSE(ws->VisibleChannels().has(DataStorage::chRed));
+}
+
 TEST_F(WindowBound, SelectionOutlineFollowsTheActiveSelection)
 {
     DataStorage::DataPyramid* ants = &ws->SceneGraph()->selectionPyramid;
