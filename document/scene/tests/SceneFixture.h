@@ -14,7 +14,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace Nuvel {
 namespace Document {
@@ -148,9 +156,14 @@ public:
         BuildTree(doc, 0, ActiveLayers(), mode);
     }
 
-    // Composes level lvl in place and returns its plane.
+    // Composes level lvl in place and returns its plane. A level the
+    // composite pyramid does not have (a document too small for it) throws:
+    // there is no plane to return.
     const PixelPlane& composeLevel(int lvl)
     {
+        if (lvl < 0 || size_t(lvl) >= result.levels.size())
+            throw std::out_of_range("composeLevel(" + std::to_string(lvl) + "): the composite has " +
+                                    std::to_string(result.levels.size()) + " level(s)");
         if (lvl == 0) {
             Validate(false);
             return result.levels[0].plane;
@@ -167,6 +180,44 @@ public:
         EvalJob();
         return result.levels[size_t(lvl)].plane;
     }
+};
+
+// Ends the test program with a message when the guarded scope outlives its
+// time limit, so that a composition spinning on a lock fails the run
+// instead of hanging it.
+class HangGuard {
+public:
+    HangGuard(std::string what, std::chrono::milliseconds limit) : what_(std::move(what))
+    {
+        watcher_ = std::thread([this, limit]() {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!done_cv_.wait_for(lock, limit, [this]() { return done_; })) {
+                std::fprintf(stderr, "HangGuard: %s did not finish within %lld ms\n", what_.c_str(),
+                    static_cast<long long>(limit.count()));
+                std::fflush(stderr);
+                std::fflush(stdout);
+                std::_Exit(3);
+            }
+        });
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+    ~HangGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        done_cv_.notify_all();
+        watcher_.join();
+    }
+
+private:
+    std::string what_;
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    std::thread watcher_;
 };
 
 } // namespace SceneTesting
