@@ -10,10 +10,12 @@
 #include "document/RasterLayer.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
+#include "datastorage/ScaleData.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -133,6 +135,22 @@ inline Rgba pixel(const PixelPlane& plane, int x, int y)
         sample(plane, DataStorage::chBlue, x, y), sample(plane, DataStorage::chAlpha, x, y)};
 }
 
+// The plane halved the way the pyramids reduce one (mean of each 2 x 2
+// block of every colour and alpha channel); false from scaleData leaves
+// the result blank and is reported through ok.
+inline PixelPlane halvedLikeThePyramid(const PixelPlane& plane, bool* ok = nullptr)
+{
+    const ISize half(std::max(1, (plane.width() + 1) / 2), std::max(1, (plane.height() + 1) / 2));
+    PixelPlane out(plane.channelSet(DataStorage::cfColor | DataStorage::cfAlpha), -1, half, PixelPlane::ProfilePtr());
+    bool all = true;
+    for (DataStorage::Channel c : out.channelSet(DataStorage::cfColor | DataStorage::cfAlpha))
+        all = DataStorage::scaleData(DataStorage::HalfAverage, out.channelReadWrite(c), plane.channelReadOnly(c),
+                  out.rect(), IRect(0, 0, 2 * half.width, 2 * half.height) & plane.rect()) && all;
+    if (ok)
+        *ok = all;
+    return out;
+}
+
 // Spins the event loop until pred holds or ms pass.
 template <class Pred>
 bool waitFor(Pred pred, int ms = 10000)
@@ -168,6 +186,14 @@ public:
             Validate(false);
             return result.levels[0].plane;
         }
+        // The graph composes a coarser level only in its worker, which it
+        // starts once an in-place validation has made the displayable
+        // pyramid (of the image's size). Composing level lvl before that
+        // would make level lvl's plane that pyramid's base and mark the
+        // graph validated, so that a later in-place validation of level 0
+        // would find nothing to do.
+        if (dataPyramid.levels.empty() || dataPyramid.levels[0].size != result.levels[0].plane.size())
+            Validate(false);
         DataStorage::ChannelsDirty dirty;
         for (size_t i = 0; i < nodes.size(); ++i)
             nodes[i]->EvalDirty(dirty, true, i == 0);

@@ -150,6 +150,44 @@ TEST(SceneGolden, CompositesMatchTheGoldensAtLevelsZeroAndOne)
     }
 }
 
+// One graph shown at level 0, then level 1, then level 0 again (a
+// workspace zooming out and back): each composite matches its golden, and
+// the level-1 golden is the level-0 golden reduced the way the pyramids
+// reduce, but for rounding.
+TEST(SceneGolden, OneGraphAtLevelsZeroOneZeroMatchesTheGoldens)
+{
+    if (qEnvironmentVariableIsSet("CORVANTA_UPDATE_GOLDENS"))
+        GTEST_SKIP() << "goldens are being written";
+    for (const GoldenCase& c : goldenCases()) {
+        HangGuard guard(std::string("levels 0, 1, 0 of the golden tree ") + c.name, std::chrono::seconds(60));
+        auto doc = makeDocument(kGoldenDoc);
+        c.build(*doc);
+        TestGraph g;
+        g.build(doc);
+        ASSERT_GE(g.result.levels.size(), 2u);
+        std::vector<QImage> got;
+        for (int level : {0, 1, 0})
+            got.push_back(toImage(g.composeLevel(level)));
+        bool reducedOk = false;
+        const QImage reduced = toImage(halvedLikeThePyramid(g.result.levels[0].plane, &reducedOk));
+        ASSERT_TRUE(reducedOk) << c.name;
+        const int levels[3] = {0, 1, 0};
+        for (int i = 0; i < 3; ++i) {
+            const QImage want = QImage(goldenPath(c.name, levels[i])).convertToFormat(QImage::Format_ARGB32);
+            ASSERT_FALSE(want.isNull()) << "missing golden for " << c.name;
+            ASSERT_EQ(want.size(), got[size_t(i)].size()) << c.name << " step " << i;
+            QString where;
+            EXPECT_EQ(maxDifference(got[size_t(i)], want, &where), 0)
+                << c.name << " step " << i << " (level " << levels[i] << ") differs at " << where.toStdString();
+        }
+        const QImage golden1 = QImage(goldenPath(c.name, 1)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(reduced.size(), golden1.size()) << c.name;
+        QString where;
+        EXPECT_LE(maxDifference(golden1, reduced, &where), 2) << c.name << " level 1 against level 0 reduced, worst at "
+                                                            << where.toStdString();
+    }
+}
+
 // The same layers flattened by ImageMagick: each layer written as a PNG in
 // document coordinates (mask and opacity multiplied into its alpha, which
 // is what they do to coverage), then composed bottom-up with the same mode.

@@ -10,7 +10,6 @@
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
-#include "datastorage/ScaleData.h"
 
 #include <QColor>
 
@@ -185,12 +184,11 @@ SwitchImage readSwitchImage(const PixelPlane& plane)
 }
 
 // Level 0 reduced to level 1 the way the pyramids reduce a plane.
-SwitchImage reduceSwitchImage(const PixelPlane& level0, const ISize& level1Size)
+SwitchImage reduceSwitchImage(const PixelPlane& level0)
 {
-    PixelPlane half(rgba(), -1, level1Size, PixelPlane::ProfilePtr());
-    for (DataStorage::Channel c : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha})
-        EXPECT_TRUE(DataStorage::scaleData(DataStorage::HalfAverage, half.channelReadWrite(c),
-            level0.channelReadOnly(c), half.rect(), IRect(0, 0, 2 * level1Size.width, 2 * level1Size.height)));
+    bool ok = false;
+    const PixelPlane half = halvedLikeThePyramid(level0, &ok);
+    EXPECT_TRUE(ok);
     return readSwitchImage(half);
 }
 
@@ -238,7 +236,7 @@ SwitchRun runSwitch(const SwitchCase& c)
     run.first0 = readSwitchImage(g.composeLevel(0));
     const PixelPlane& p1 = g.composeLevel(1);
     run.level1 = readSwitchImage(p1);
-    run.reduced = reduceSwitchImage(g.result.levels[0].plane, ISize(p1.width(), p1.height()));
+    run.reduced = reduceSwitchImage(g.result.levels[0].plane);
     run.again0 = readSwitchImage(g.composeLevel(0));
     TestGraph fresh;
     fresh.build(doc);
@@ -298,6 +296,94 @@ TEST(SceneLevelSwitch, TextAndArtisticLayersShowAtLevelOne)
     EXPECT_GT(dark, 30);
     for (int x = 300; x < 420; ++x)
         ASSERT_EQ(pixel(p, x, 140).b, 255) << x;
+}
+
+// An adjustment that sets the composition's cancel word while it runs, the
+// way the GUI thread ends a job.
+class CancellingInvertLevelOne : public Adjustment {
+public:
+    Detail::Cancel* word = nullptr;
+    Scriptable* Clone() const override { return new CancellingInvertLevelOne(*this); }
+    int Type() const override { return Invert; }
+    void Apply(const DataStorage::ChannelsDirty& dirty, PixelPlane& plane, BufferMgr& buffers,
+        DataStorage::ProgressData* progress) const override
+    {
+        invert.Apply(dirty, plane, buffers, progress);
+        if (word)
+            word->store(2);
+    }
+    Adjustment_Invert invert;
+};
+
+// A validation of level 1 cancelled halfway (after level 0 was shown)
+// leaves level 1 dirty and level 0 as it was; the next one composes what a
+// fresh graph composes.
+TEST(SceneLevelSwitch, CancelledLevelOneKeepsItsDirtySets)
+{
+    HangGuard guard("cancelled level 1", kSwitchLimit);
+    auto doc = makeDocument(kSwitchDoc);
+    const unsigned bg = addOnTop(*doc, makeRaster(kSwitchDoc, IRect(0, 0, 1024, 640), Rgba{20, 40, 60, 255}));
+    addOnTop(*doc, makeArtisticSwitch(QColor(200, 100, 0), 1.f, IRect(60, 60, 500, 400)));
+    CancellingInvertLevelOne* adjustment = new CancellingInvertLevelOne;
+    addOnTop(*doc, makeAdjustment(adjustment, LayerCombiner::Normal, 0.5f));
+    addOnTop(*doc, makeTextSwitch(IPoint(400, 300)));
+    TestGraph g;
+    g.build(doc);
+    ASSERT_GE(g.result.levels.size(), 2u);
+    const IRect whole1(0, 0, 512, 320);
+    g.composeLevel(0);
+    ASSERT_TRUE(g.result.levels[0].dirty.isEmpty());
+    adjustment->word = &g.cancelFlags;
+    int validated = 0;
+    QObject::connect(&g, &Detail::cSceneGraph::Validated, [&validated]() { ++validated; });
+    g.composeLevel(1);
+    EXPECT_EQ(validated, 1) << "a cancelled job still ends its validation";
+    EXPECT_EQ(g.result.levels[1].dirty[DataStorage::chRed].BoundsBox(), whole1) << "level 1 stays dirty";
+    EXPECT_EQ(g.result.levels[1].dirty[DataStorage::chAlpha].BoundsBox(), whole1);
+    EXPECT_TRUE(g.result.levels[0].dirty.isEmpty()) << "level 0 was not touched";
+    ASSERT_GE(g.resultBounds.size(), 2u);
+    EXPECT_EQ(g.resultBounds[1], whole1) << "what the cancelled stage wrote is cleared next time";
+
+    adjustment->word = nullptr;
+    g.InvalidateLayer(bg, rgb(), IRect(0, 0, 1, 1));
+    const SwitchImage got = readSwitchImage(g.composeLevel(1));
+    EXPECT_TRUE(g.result.levels[1].dirty.isEmpty());
+    TestGraph fresh;
+    fresh.build(doc);
+    const SwitchDifference d = compareSwitchImages(got, readSwitchImage(fresh.composeLevel(1)));
+    EXPECT_EQ(d.worst, 0) << "at " << d.worstX << "," << d.worstY;
+    // And level 0 afterwards is level 0 of a fresh graph.
+    const SwitchImage got0 = readSwitchImage(g.composeLevel(0));
+    TestGraph fresh0;
+    fresh0.build(doc);
+    const SwitchDifference d0 = compareSwitchImages(got0, readSwitchImage(fresh0.composeLevel(0)));
+    EXPECT_EQ(d0.worst, 0) << "at " << d0.worstX << "," << d0.worstY;
+}
+
+// The other way round: level 1 first (a document opened zoomed out), then
+// level 0, then level 1 again; each as a graph of its own composes it.
+TEST(SceneLevelSwitch, LevelsOneZeroOneOnOneGraph)
+{
+    for (const SwitchCase& c : switchCases()) {
+        SCOPED_TRACE(c.name);
+        HangGuard guard(std::string("composing levels 1, 0, 1 of ") + c.name, kSwitchLimit);
+        auto doc = makeDocument(kSwitchDoc);
+        c.build(*doc);
+        TestGraph fresh0, fresh1;
+        fresh0.build(doc);
+        fresh1.build(doc);
+        const SwitchImage want0 = readSwitchImage(fresh0.composeLevel(0));
+        const SwitchImage want1 = readSwitchImage(fresh1.composeLevel(1));
+        TestGraph g;
+        g.build(doc);
+        const int order[3] = {1, 0, 1};
+        for (int step = 0; step < 3; ++step) {
+            const SwitchImage got = readSwitchImage(g.composeLevel(order[step]));
+            const SwitchDifference d = compareSwitchImages(got, order[step] == 0 ? want0 : want1);
+            EXPECT_EQ(d.worst, 0) << "step " << step << " (level " << order[step] << ") at " << d.worstX << ","
+                                  << d.worstY;
+        }
+    }
 }
 
 TEST(SceneLevelSwitch, GuardEndsAHungProgram)
