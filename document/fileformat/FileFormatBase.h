@@ -78,7 +78,7 @@ enum eLostFeatures {
 };
 using LostFeaturesFlags = QFlags<eLostFeatures>;
 
-enum eLoadCapability { lcRawProcessing = 1, lcNoLayerCount = 4 };
+enum eLoadCapability { lcRawProcessing = 1, lcTextLayers = 2, lcNoLayerCount = 4 };
 using LoadCapabilities = QFlags<eLoadCapability>;
 
 using eDemosaicMode = int;

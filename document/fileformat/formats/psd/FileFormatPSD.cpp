@@ -221,6 +221,7 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
         return false;
     return RunEntry("LoadData", true, [&] {
         PsdFileStruct psd(device, 1);
+        psd.loadTextLayers = LoadingCapabilities().testFlag(lcTextLayers);
         psd.StartProgress(progress);
         PContainerNode root;
         readFront(psd, &root);

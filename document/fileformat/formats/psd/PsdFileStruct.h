@@ -143,6 +143,11 @@ public:
     // False, with nothing added, unless the record is an invert adjustment.
     bool GetAdjustmentLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active,
                             unsigned parentId);
+    // An editable text layer from the record's type-tool data (its
+    // `descriptor`); false, with nothing added, when the record has none or
+    // its text cannot be shown as our text (vertical, warped, no point or
+    // box geometry, styles the text document cannot hold).
+    bool GetTextLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, unsigned parentId);
     // The layer's mask from the record's mask channel, with its offset and
     // thumbnail.
     void indexedColours(const DataChannel& indexes, PixelPlane& plane) const;
@@ -177,6 +182,13 @@ public:
     // PsdLimits::maxDescriptorDepth and unknown item types throw "Damaged
     // file!", short reads "Read error!". Items read before a failure stay.
     void ReadDescriptor(PContainerNode parent, unsigned long long end = 0);
+    // The "TySh" block of a layer record (the device at its first data
+    // byte, `length` its data bytes) into the record's `descriptor`, which
+    // copies of the record share: "Transform" (six doubles), the text
+    // descriptor ("TxLr"), the warp descriptor ("warp") and "Rectangle"
+    // (four floats). Leaves the device at the block's end; descriptors that
+    // run past it throw "Damaged file!".
+    void ReadLayerTextData(PSDLayerStruct record, unsigned int length);
     void ReadEnum(PContainerNode node, unsigned long long end = 0);
     // Leaves the position just after the raw data, whether it parses or not.
     void ReadRawData(QByteArray name, PContainerNode parent, unsigned long long end = 0);
@@ -274,6 +286,8 @@ private:
     void readRecord(PSDLayerStruct& record, unsigned long long end, bool& ended);
     void readRecordBlocks(PSDLayerStruct& record, unsigned long long end);
     void readBlendingRanges(PSDLayerStruct& record, unsigned long long length);
+    void setCombination(Layer& layer, const PSDLayerStruct& record);
+    static void setCommonFields(Layer& layer, const PSDLayerStruct& record);
     void setBlendChannels(Layer& layer, const DocumentData& doc, const PSDLayerStruct& record);
     void addActive(const PSDLayerStruct& record, unsigned layerId, ActiveLayers& active) const;
     unsigned long long writeRecordsAndData(ePSDCompression compression);

@@ -108,6 +108,25 @@ shared_ptr<LayerCombiner> combinerOf(const PSDLayerStruct& record)
 
 } // namespace
 
+// A new combiner with the record's blend mode and opacity, and the Blend If
+// ranges when they differ from the default.
+void PsdFileStruct::setCombination(Layer& layer, const PSDLayerStruct& record)
+{
+    layer.SetCombiner(combinerOf(record));
+    if (!record.compositeRanges.isDefault()) {
+        auto* filter = new LayerCombinerFilter;
+        const auto& s = record.compositeRanges.source;
+        const auto& d = record.compositeRanges.destination;
+        filter->thisLayer = {s[0], s[1], s[2], s[3]};
+        filter->underLayer = {d[0], d[1], d[2], d[3]};
+        layer.SetCombinerFilter(FilterPtr(filter));
+    }
+}
+
+// Visibility, mask link, locks and name of a record, for layers built
+// elsewhere.
+void PsdFileStruct::setCommonFields(Layer& layer, const PSDLayerStruct& record) { setCommon(layer, record); }
+
 // The colours of an indexed record's index channel, through the palette
 // (indexes beyond it read as black).
 void PsdFileStruct::indexedColours(const DataChannel& indexes, PixelPlane& plane) const
@@ -227,6 +246,8 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
             group.ExclusiveData();
             GetLayerGroup(doc, record, active, static_cast<LayerGroup*>(group.get()));
             return;
+        } else if (loadTextLayers && GetTextLayer(doc, record, active, parentId)) {
+            // an editable text layer
         } else if (!GetAdjustmentLayer(doc, record, active, parentId)) {
             GetRasterLayer(doc, record, active, parentId);
         }
@@ -295,15 +316,7 @@ void PsdFileStruct::GetRasterLayer(DocumentData& doc, const PSDLayerStruct& reco
             layer->UpdateThumbnail(thumbnail, false, QString());
     }
 
-    layer->SetCombiner(combinerOf(record));
-    if (!record.compositeRanges.isDefault()) {
-        auto* filter = new LayerCombinerFilter;
-        const auto& s = record.compositeRanges.source;
-        const auto& d = record.compositeRanges.destination;
-        filter->thisLayer = {s[0], s[1], s[2], s[3]};
-        filter->underLayer = {d[0], d[1], d[2], d[3]};
-        layer->SetCombinerFilter(FilterPtr(filter));
-    }
+    setCombination(*layer, record);
     shared_ptr<Layer> added = layer;
     layer.reset();
     addActive(record, doc.internalAddLayer(added, parentId, 0, imBefore), active);

@@ -355,6 +355,8 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
         } else if (key == fourCC("brst")) {
             for (unsigned i = 0; i < size / 4; ++i)
                 record.blendRestrictions.insert(ReadLong());
+        } else if (key == fourCC("TySh")) {
+            ReadLayerTextData(record, size);
         } else if (adjustmentKey(key)) {
             record.adjustmentKey = key;
         }

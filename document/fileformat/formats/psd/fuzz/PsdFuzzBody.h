@@ -2,7 +2,7 @@
 // a target of its own: the merged image (the flat load without and with a
 // preview, the image information), the layers (the layer and mask
 // information with every channel decoded, and the layered document built
-// from it) and the thumbnails (the thumbnail sizes, the thumbnail resource
+// from it, with and without text layers) and the thumbnails (the thumbnail sizes, the thumbnail resource
 // or the scaled merged image at several sizes). runOnce runs all three and
 // reads the same bytes as an action descriptor and as text engine data, as
 // the replay tests do over the committed corpus.
@@ -14,6 +14,7 @@
 #include "document/fileformat/fuzz/FormatFuzzBody.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 
 namespace PsdFuzz {
 
@@ -37,6 +38,21 @@ inline void runMerged(const std::uint8_t* data, std::size_t size)
     format.GetImageInfo(&buffer, info);
 }
 
+// Text layers lay out with Qt's fonts, which need a GUI application: the
+// targets make an offscreen one; a program that made a plain core
+// application has none and skips the text load.
+inline bool guiForText()
+{
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "psd-fuzz";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication app(argc, argv);
+    }
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 inline void runLayers(const std::uint8_t* data, std::size_t size)
 {
     using namespace Nuvel::Document::FileFormat;
@@ -53,10 +69,17 @@ inline void runLayers(const std::uint8_t* data, std::size_t size)
         } catch (const FileFormatError&) {
         }
     }
-    QBuffer again(&bytes);
-    FileFormatPSD format;
-    Nuvel::Document::snapshots_t snapshots;
-    format.LoadData(&again, snapshots, nullptr);
+    // Once as pixels and once with the type-tool data as editable text.
+    for (const bool text : {false, true}) {
+        if (text && !guiForText())
+            break;
+        QBuffer again(&bytes);
+        FileFormatPSD format;
+        if (text)
+            format.SetLoadingCapabilities(lcTextLayers);
+        Nuvel::Document::snapshots_t snapshots;
+        format.LoadData(&again, snapshots, nullptr);
+    }
 }
 
 inline void runThumbnail(const std::uint8_t* data, std::size_t size)

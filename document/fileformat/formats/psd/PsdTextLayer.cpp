@@ -1,0 +1,205 @@
+// PsdFileStruct: the type-tool block of a layer record and the editable
+// text layer built from it.
+
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
+#include "document/fileformat/formats/psd/PsdText.h"
+
+#include "document/DocumentData.h"
+#include "document/TextLayer.h"
+
+#include <QCoreApplication>
+#include <QPalette>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+FileFormatError damagedTextData()
+{
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+// Positions and sizes taken from text data stay within this.
+constexpr double kMaxTextCoordinate = double(1 << 30);
+
+bool plausible(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxTextCoordinate; }
+
+} // namespace
+
+void PsdFileStruct::ReadLayerTextData(PSDLayerStruct record, unsigned int length)
+{
+    const unsigned long long start = Position();
+    const unsigned long long end = start + length;
+    PContainerNode textData = record.descriptor;
+    textData.SetName(QByteArray::number(record.id));
+    auto need = [&](unsigned long long n) {
+        if (Position() + n > end)
+            throw damagedTextData();
+    };
+    need(2 + 6 * 8);
+    ReadWord(); // version
+    PDataNode transform("Transform");
+    for (int i = 0; i < 6; ++i)
+        transform.AddValue(ReadDouble());
+    textData.AddNode(transform);
+    need(6);
+    ReadWord(); // text version
+    ReadLong();  // descriptor version
+    ReadDescriptor(textData, end);
+    need(6);
+    ReadWord(); // warp version
+    ReadLong();  // descriptor version
+    ReadDescriptor(textData, end);
+    need(4 * 4);
+    PDataNode rectangle("Rectangle");
+    for (int i = 0; i < 4; ++i)
+        rectangle.AddValue(ReadFloat());
+    textData.AddNode(rectangle);
+    if (Position() > end)
+        throw damagedTextData();
+    seekOrFail(end);
+}
+
+bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active,
+                                 unsigned parentId)
+{
+    const PContainerNode& textData = record.descriptor;
+    if (textData.IsEmpty())
+        return false;
+
+    shared_ptr<TextLayer> layer(new TextLayer);
+    setCommonFields(*layer, record);
+    setBlendChannels(*layer, doc, record);
+    setCombination(*layer, record);
+
+    TextLayer::HolderPtr holder(new TextLayer::sDataHolder);
+    TextLayer::sDataHolder& h = *holder.data();
+    QTextDocument& text = *h.text;
+    text.setUndoRedoEnabled(false);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    text.setDefaultTextOption(option);
+    text.setIndentWidth(40);
+    text.setDocumentMargin(0);
+    IPoint offset = record.offset;
+
+    const PDataNode orientation = textData.FindContainer("TxLr/Ornt").GetDataNode("Ornt");
+    if (orientation.ValueCount() > 0 && orientation.GetByteArrayValue(0) != "Hrzn")
+        return false;
+    const PDataNode warp = textData.FindContainer("warp/warpStyle").GetDataNode("warpStyle");
+    if (warp.ValueCount() > 0 && warp.GetByteArrayValue(0) != "warpNone")
+        return false;
+
+    const PContainerNode cookie =
+        textData.FindContainer("TxLr/EngineData/EngineDict/Rendered/Shapes/Children/[0]/Cookie/Photoshop");
+    if (cookie.IsEmpty())
+        return false;
+    const PDataNode boxBounds = cookie.GetDataNode("BoxBounds");
+    const PDataNode pointBase = cookie.GetDataNode("PointBase");
+    if (boxBounds.ValueCount() >= 4) {
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            v[i] = boxBounds.GetDoubleValue(i);
+            if (!plausible(v[i]))
+                return false;
+        }
+        offset = IPoint(int(std::lround(v[0])), int(std::lround(v[1])));
+        const double side = double(TextLayer::MaxTextSide);
+        h.boxWidth = int(std::lround(std::min(side, std::max(0.0, v[2]))));
+        h.boxHeight = int(std::lround(std::min(side, std::max(0.0, v[3]))));
+    } else if (pointBase.ValueCount() >= 2) {
+        const double x = pointBase.GetDoubleValue(0), y = pointBase.GetDoubleValue(1);
+        if (!plausible(x) || !plausible(y))
+            return false;
+        offset = IPoint(int(std::lround(double(offset.x) + x)), int(std::lround(double(offset.y) + y)));
+    } else {
+        return false;
+    }
+    const bool box = h.boxWidth > 0 && h.boxHeight > 0;
+    if (box)
+        text.setTextWidth(h.boxWidth);
+    h.SetDPI(DPoint(xResolution > 0 ? xResolution : 72.0, yResolution > 0 ? yResolution : 72.0));
+
+    PsdTextRuns runs;
+    if (!ConvertPsdTextRuns(textData, h, yResolution, runs))
+        return false;
+
+    const PDataNode transform = textData.GetDataNode("Transform");
+    if (transform.ValueCount() > 0) {
+        double t[6] = {0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 6 && i < transform.ValueCount(); ++i) {
+            t[i] = transform.GetDoubleValue(i);
+            if (!plausible(t[i]))
+                return false;
+        }
+        const double xx = t[0], xy = t[1], yx = t[2], yy = t[3], tx = t[4], ty = t[5];
+        const double sx = xx < 0 ? -1.0 : 1.0;
+        const double sy = yy < 0 ? -1.0 : 1.0;
+        const ISize size = h.BoundsSize();
+        const double W = size.width, H = size.height;
+        const double a = box ? 0.0 : runs.justification == 2 ? W / 2 : runs.justification == 1 ? W : 0.0;
+        const double b = runs.baseline;
+        const double corners[4][2] = {{-a, H - b}, {-a, -b}, {W - a, -b}, {W - a, H - b}};
+        double minX = 0, minY = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double x = xx * corners[i][0] + yx * corners[i][1];
+            const double y = xy * corners[i][0] + yy * corners[i][1];
+            minX = i == 0 ? x : std::min(minX, x);
+            minY = i == 0 ? y : std::min(minY, y);
+        }
+        const double ox = tx + minX, oy = ty + minY;
+        if (!plausible(ox) || !plausible(oy))
+            return false;
+        const double d1 = std::hypot(xx + yx, xy + yy);
+        const double d2 = std::hypot(yx - xx, yy - xy);
+        double scaleX, scaleY, shearX;
+        if (std::fabs(d1 - d2) < 0.00001) {
+            scaleX = sx * std::hypot(xx, yx);
+            scaleY = sy * std::hypot(xy, yy);
+            shearX = 0;
+        } else {
+            const double A = std::hypot(xx, xy), B = std::hypot(yx, yy);
+            const double cosine = (A * A + B * B - d2 * d2) / (2 * A * B);
+            const double sine = std::sqrt(1 - cosine * cosine);
+            shearX = cosine / sine;
+            scaleX = sx * A;
+            scaleY = sy * B * sine;
+        }
+        const double angle = std::atan((xy * sy / scaleY) / (xx * sx / scaleX)) * 180.0 / M_PI;
+        // A transform that flattens the text (parallel axes, a zero scale)
+        // cannot be held as angle, scale and shear.
+        if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || !std::isfinite(shearX) || !std::isfinite(angle) ||
+            scaleX == 0 || scaleY == 0)
+            return false;
+        offset = IPoint(int(std::lround(ox)), int(std::lround(oy)));
+        h.angle = float(angle);
+        h.scaleX = scaleX;
+        h.scaleY = scaleY;
+        h.shearX = shearX;
+        h.shearY = 0;
+    }
+
+    layer->SetOffset(offset);
+    text.setUndoRedoEnabled(true);
+    PixelPlane plane(doc.ChannelSet(), doc.ChannelType(), doc.Size(), doc.Profile());
+    h.raster.swap(plane);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.cursorPosition = -1;
+    context.palette = QPalette();
+    h.UpdateRasterPlane(::Nuvel::Detail::tRegion<int>(), doc.Size(), context);
+    layer->SetDataHolder(holder);
+
+    shared_ptr<Layer> added = layer;
+    layer.reset();
+    addActive(record, doc.internalAddLayer(added, parentId, 0, imBefore), active);
+    return true;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
