@@ -1,0 +1,522 @@
+// PSD text layers read as editable text: type-tool blocks put together byte
+// by byte (descriptors and engine data as text) in a small RGB document,
+// loaded with text layers switched on. Fonts are named by PostScript name
+// and resolve through fontconfig to the bundled DejaVu Sans.
+
+#include "document/fileformat/formats/psd/FileFormatPSD.h"
+#include "document/fileformat/formats/psd/PsdText.h"
+#include "PsdBytes.h"
+#include "Tools.h"
+
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/TextLayer.h"
+
+#include <QBuffer>
+#include <QTextBlock>
+#include <QTextFragment>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+using namespace FormatTests;
+using namespace PsdBytes;
+
+namespace {
+
+QByteArray idFieldText(const QByteArray& id)
+{
+    Writer w;
+    if (id.size() == 4)
+        w.u32(0).bytes(id);
+    else
+        w.u32(std::uint32_t(id.size())).bytes(id);
+    return w.data;
+}
+
+QByteArray enumItemText(const QByteArray& key, const QByteArray& type, const QByteArray& value)
+{
+    return idFieldText(key) + "enum" + idFieldText(type) + idFieldText(value);
+}
+
+QByteArray descriptorText(const QByteArray& classId, const std::vector<QByteArray>& items)
+{
+    Writer w;
+    w.u32(0).bytes(idFieldText(classId)).u32(std::uint32_t(items.size()));
+    for (const QByteArray& item : items)
+        w.bytes(item);
+    return w.data;
+}
+
+QByteArray doubleText(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    Writer w;
+    w.u64(bits);
+    return w.data;
+}
+
+// An engine-data string: "(" byte-order mark, UTF-16BE units, ")".
+QByteArray engineString(const QString& s)
+{
+    Writer w;
+    w.u8('(').u8(0xFE).u8(0xFF);
+    for (QChar c : s)
+        w.u16(c.unicode());
+    w.u8(')');
+    return w.data;
+}
+
+struct TextRunSpec {
+    int length;
+    QByteArray properties; // dictionary entries
+};
+
+struct TextCase {
+    QString text = QStringLiteral("Hello oil\r");
+    std::vector<QByteArray> fonts = {"/Name " + engineString("DejaVuSans")};
+    std::vector<TextRunSpec> paragraphs = {{10, "/Justification 0"}};
+    std::vector<TextRunSpec> styles = {{10, "/Font 0 /FontSize 24.0"}};
+    QByteArray cookie = "/PointBase [ 10.0 20.0 ]";
+    QByteArray orientation = "Hrzn";
+    QByteArray warp = "warpNone";
+    std::vector<double> transform = {1, 0, 0, 1, 0, 0};
+    QByteArray rawEngine; // replaces the engine data when set
+    bool transformBlockOnly = false;
+
+    QByteArray engine() const
+    {
+        if (!rawEngine.isEmpty())
+            return rawEngine;
+        QByteArray e = "\n\n<< /EngineDict << /Editor << /Text " + engineString(text) + " >>";
+        e += " /ParagraphRun << /RunArray [";
+        for (const TextRunSpec& p : paragraphs)
+            e += " << /ParagraphSheet << /Properties << " + p.properties + " >> >> >>";
+        e += " ] /RunLengthArray [";
+        for (const TextRunSpec& p : paragraphs)
+            e += " " + QByteArray::number(p.length);
+        e += " ] >> /StyleRun << /RunArray [";
+        for (const TextRunSpec& s : styles)
+            e += " << /StyleSheet << /StyleSheetData << " + s.properties + " >> >> >>";
+        e += " ] /RunLengthArray [";
+        for (const TextRunSpec& s : styles)
+            e += " " + QByteArray::number(s.length);
+        e += " ] >>";
+        if (!cookie.isEmpty())
+            e += " /Rendered << /Shapes << /Children [ << /Cookie << /Photoshop << " + cookie + " >> >> >> ] >> >>";
+        e += " >> /ResourceDict << /FontSet [";
+        for (const QByteArray& f : fonts)
+            e += " << " + f + " >>";
+        e += " ] >> >>";
+        return e;
+    }
+
+    QByteArray block() const
+    {
+        Writer w;
+        w.u16(1);
+        for (double v : transform)
+            w.bytes(doubleText(v));
+        w.u16(50).u32(16);
+        const QByteArray data = engine();
+        Writer tdta;
+        tdta.bytes(idFieldText("EngineData")).key("tdta").u32(std::uint32_t(data.size())).bytes(data);
+        w.bytes(descriptorText("TxLr", {enumItemText("Ornt", "Ornt", orientation), tdta.data}));
+        w.u16(1).u32(16);
+        w.bytes(descriptorText("warp", {enumItemText("warpStyle", "warpStyle", warp)}));
+        w.fill(16, 0);
+        return w.data;
+    }
+};
+
+QByteArray rawRowsText(const QByteArray& rows)
+{
+    Writer w;
+    w.u16(0).bytes(rows);
+    return w.data;
+}
+
+// A 64 x 32 RGB document with one layer record at (3, 4), 1 x 1 pixels,
+// carrying `tysh` as its type-tool block (none when empty).
+QByteArray textFile(const QByteArray& tysh, const QByteArray& resources = QByteArray())
+{
+    const QByteArray channel = rawRowsText("\x40");
+    Writer record;
+    record.u32(4).u32(3).u32(5).u32(4).u16(4);
+    for (int id : {-1, 0, 1, 2})
+        record.u16(unsigned(id) & 0xFFFF).u32(std::uint32_t(channel.size()));
+    Writer blocks;
+    if (!tysh.isEmpty()) {
+        blocks.key("8BIM").key("TySh").u32(std::uint32_t(tysh.size())).bytes(tysh);
+        if (tysh.size() & 1)
+            blocks.u8(0);
+    }
+    record.key("8BIM").key("norm").u8(255).u8(0).u8(0).u8(0);
+    const QByteArray extra = section(QByteArray()) + section(QByteArray()) + QByteArray("\x03Txt", 4) + blocks.data;
+    record.u32(std::uint32_t(extra.size())).bytes(extra);
+    Writer info;
+    info.u16(1).bytes(record.data);
+    for (int i = 0; i < 4; ++i)
+        info.bytes(channel);
+    const QByteArray body = section(info.data) + section(QByteArray());
+    return file(header(1, 3, 32, 64, 8, 3), QByteArray(), resources, body,
+                rawMerged(QByteArray(64 * 32 * 3, '\x7f')));
+}
+
+shared_ptr<Layer> loadTextLayerFile(QByteArray bytes, bool text = true, QString* error = nullptr)
+{
+    QBuffer buffer(&bytes);
+    FileFormatPSD format;
+    if (text)
+        format.SetLoadingCapabilities(lcTextLayers);
+    snapshots_t snapshots;
+    const bool ok = format.LoadData(&buffer, snapshots, nullptr);
+    if (error)
+        *error = format.ErrorText();
+    if (!ok || snapshots.snapshots.size() != 1)
+        return shared_ptr<Layer>();
+    const auto& children = snapshots.snapshots.front().document->Root()->Children();
+    if (children.empty())
+        return shared_ptr<Layer>();
+    // Kept for the test program's life, so that tests may hold plain
+    // pointers to what they loaded.
+    static std::vector<shared_ptr<Layer>> kept;
+    kept.push_back(children.front());
+    return children.front();
+}
+
+const TextLayer* asText(const shared_ptr<Layer>& layer) { return qobject_cast<const TextLayer*>(layer.get()); }
+
+// The fragments of the text: (text, format) in order.
+std::vector<std::pair<QString, QTextCharFormat>> fragmentsOf(const QTextDocument& doc)
+{
+    std::vector<std::pair<QString, QTextCharFormat>> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            out.emplace_back(it.fragment().text(), it.fragment().charFormat());
+    return out;
+}
+
+} // namespace
+
+TEST(PsdTextLayer, FontNamesResolveThroughFontconfig)
+{
+    BundledTextFontFamily();
+    EXPECT_EQ(FontPostScriptName(QFont(QStringLiteral("DejaVu Sans"))), QStringLiteral("DejaVuSans"));
+    // Every style of a family gives the name of the face the family names.
+    QFont bold(QStringLiteral("DejaVu Sans"));
+    bold.setBold(true);
+    EXPECT_EQ(FontPostScriptName(bold), QStringLiteral("DejaVuSans"));
+    // A family nobody has: the family without blanks.
+    EXPECT_EQ(FontPostScriptName(QFont(QStringLiteral("No Such Family Xq"))), QStringLiteral("NoSuchFamilyXq"));
+
+    const QFont found = MatchPsdFont(QStringLiteral("DejaVuSans"));
+    EXPECT_EQ(found.family(), QStringLiteral("DejaVu Sans"));
+    const QFont derived = MatchPsdFont(QStringLiteral("NoSuchFace-BoldItalic"));
+    EXPECT_EQ(derived.family(), QStringLiteral("No Such Face"));
+    EXPECT_EQ(derived.weight(), 75);
+    EXPECT_EQ(derived.style(), QFont::StyleItalic);
+}
+
+TEST(PsdTextLayer, FamiliesDerivedFromUnknownNames)
+{
+    struct Row {
+        const char* name;
+        const char* family;
+        bool bold, italic;
+    };
+    const Row rows[] = {
+        {"TimesNewRomanPSMT", "Times New Roman", false, false},
+        {"Arial-BoldMT", "Arial", true, false},
+        {"MyriadPro-Italic", "Myriad Pro", false, true},
+        {"AGaramondPro-Regular", "A Garamond Pro", false, false},
+        {"Helvetica-BoldItalic", "Helvetica", true, true},
+    };
+    for (const Row& r : rows) {
+        bool bold = !r.bold, italic = !r.italic;
+        EXPECT_EQ(FamilyFromPostScriptName(QString::fromLatin1(r.name), &bold, &italic),
+                  QString::fromLatin1(r.family))
+            << r.name;
+        EXPECT_EQ(bold, r.bold) << r.name;
+        EXPECT_EQ(italic, r.italic) << r.name;
+    }
+}
+
+TEST(PsdTextLayer, PointTextLoadsWithRunsFontsSizesAndColours)
+{
+    TextCase c;
+    c.text = QStringLiteral("Oil paint\rSecond\r");
+    c.fonts = {"/Name " + engineString("NoSuchFace-Bold") + " /Synthetic 0", "/Name " + engineString("DejaVuSans")};
+    c.paragraphs = {{10, "/Justification 1 /FirstLineIndent 4.0 /StartIndent 2.0 /EndIndent 3.0"},
+                    {7, "/Justification 6"}};
+    c.styles = {{4, "/Font 1 /FontSize 24.0 /FauxBold true /FillColor << /Type 1 /Values [ 1.0 1.0 0.0 0.0 ] >>"},
+                {13, "/Font 0 /FontSize 12.0 /Underline true /Strikethrough true /FontCaps 2 /FontBaseline 1"}};
+    const shared_ptr<Layer> layer = loadTextLayerFile(textFile(c.block()));
+    const TextLayer* text = asText(layer);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Name(), QStringLiteral("Txt"));
+    const QTextDocument& doc = *text->DataHolder()->text;
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Oil paint\nSecond"));
+    EXPECT_EQ(doc.defaultFont().family(), QStringLiteral("No Such Face"));
+    EXPECT_EQ(doc.defaultFont().weight(), 50); // "Synthetic" 0 wins over the name
+    ASSERT_EQ(doc.blockCount(), 2);
+    const QTextBlockFormat first = doc.begin().blockFormat();
+    EXPECT_EQ(first.alignment(), Qt::AlignRight);
+    EXPECT_DOUBLE_EQ(first.textIndent(), 4.0);
+    EXPECT_DOUBLE_EQ(first.leftMargin(), 2.0);
+    EXPECT_DOUBLE_EQ(first.rightMargin(), 3.0);
+    EXPECT_EQ(doc.begin().next().blockFormat().alignment(), Qt::AlignJustify);
+
+    const auto parts = fragmentsOf(doc);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].first, QStringLiteral("Oil "));
+    const QTextCharFormat& a = parts[0].second;
+    EXPECT_EQ(a.font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_DOUBLE_EQ(a.fontPointSize(), 24.0);
+    EXPECT_EQ(a.fontWeight(), 75);
+    EXPECT_EQ(a.foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(a.textOutline().color().alpha(), 0);
+    EXPECT_EQ(a.fontCapitalization(), QFont::MixedCase);
+    EXPECT_EQ(parts[1].first, QStringLiteral("paint"));
+    EXPECT_EQ(parts[2].first, QStringLiteral("Second"));
+    const QTextCharFormat& b = parts[2].second;
+    EXPECT_EQ(b.font().family(), QStringLiteral("No Such Face"));
+    EXPECT_DOUBLE_EQ(b.fontPointSize(), 12.0);
+    EXPECT_EQ(b.underlineStyle(), QTextCharFormat::SingleUnderline);
+    EXPECT_TRUE(b.fontStrikeOut());
+    EXPECT_EQ(b.fontCapitalization(), QFont::AllUppercase);
+    EXPECT_EQ(b.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+
+    // The layer's pixels come from the text, over the document.
+    const PixelPlane& raster = text->RasterPlane();
+    EXPECT_GT(raster.width(), 0);
+    EXPECT_EQ(text->DataHolder()->resolutionY, 72.0);
+}
+
+TEST(PsdTextLayer, FontSetEntriesWithoutNamesTakeNoIndex)
+{
+    TextCase c;
+    c.fonts = {"/Synthetic 2", "/Name " + engineString("DejaVuSans") + " /Synthetic 3"};
+    c.styles = {{10, "/Font 0"}};
+    const TextLayer* text = asText(loadTextLayerFile(textFile(c.block())));
+    ASSERT_NE(text, nullptr);
+    const QFont f = fragmentsOf(*text->DataHolder()->text).at(0).second.font();
+    EXPECT_EQ(f.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(f.weight(), 75);
+    EXPECT_TRUE(f.italic());
+}
+
+TEST(PsdTextLayer, RunsSplitTheTextAsStored)
+{
+    struct Row {
+        const char* what;
+        QString text;
+        std::vector<TextRunSpec> paragraphs, styles;
+        std::vector<QString> pieces;
+    };
+    const std::vector<Row> rows = {
+        {"carriage return dropped", QStringLiteral("abcde\r"), {{6, "/Justification 0"}}, {{2, "/FontSize 10.0"}, {4, "/FontSize 20.0"}},
+         {QStringLiteral("ab"), QStringLiteral("cde")}},
+        {"styles end early", QStringLiteral("abcdef"), {{6, "/Justification 0"}}, {{3, "/FontSize 12.0"}}, {QStringLiteral("abc")}},
+        {"text beyond the paragraphs", QStringLiteral("abcdef"), {{4, "/FontSize 12.0"}}, {{6, "/Justification 0"}}, {QStringLiteral("abcd")}},
+        {"zero-length style ends it", QStringLiteral("abcdef"), {{6, "/Justification 0"}}, {{2, "/FontSize 12.0"}, {0, "/FontSize 12.0"}, {4, "/FontSize 12.0"}},
+         {QStringLiteral("ab")}},
+        {"runs longer than the text", QStringLiteral("abc"), {{100000, "/Justification 0"}}, {{2, "/FontSize 12.0"}, {500000000, "/FontSize 20.0"}},
+         {QStringLiteral("ab"), QStringLiteral("c")}},
+    };
+    for (const Row& r : rows) {
+        TextCase c;
+        c.text = r.text;
+        c.paragraphs = r.paragraphs;
+        c.styles = r.styles;
+        const TextLayer* text = asText(loadTextLayerFile(textFile(c.block())));
+        ASSERT_NE(text, nullptr) << r.what;
+        std::vector<QString> pieces;
+        for (const auto& f : fragmentsOf(*text->DataHolder()->text))
+            pieces.push_back(f.first);
+        EXPECT_EQ(pieces, r.pieces) << r.what;
+    }
+    // A first style run of length 0 leaves the text empty.
+    TextCase empty;
+    empty.styles = {{0, "/FontSize 12.0"}, {10, "/FontSize 12.0"}};
+    const TextLayer* text = asText(loadTextLayerFile(textFile(empty.block())));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->DataHolder()->text->isEmpty());
+}
+
+TEST(PsdTextLayer, UnrepresentableTextLoadsAsPixels)
+{
+    struct Row {
+        const char* what;
+        std::function<void(TextCase&)> change;
+    };
+    const std::vector<Row> rows = {
+        {"vertical", [](TextCase& c) { c.orientation = "Vrtc"; }},
+        {"warped", [](TextCase& c) { c.warp = "warpArc"; }},
+        {"no geometry", [](TextCase& c) { c.cookie = "/Other 1"; }},
+        {"no shapes", [](TextCase& c) { c.cookie.clear(); }},
+        {"no fonts", [](TextCase& c) { c.fonts.clear(); }},
+        {"empty text", [](TextCase& c) { c.text = QStringLiteral("\r"); }},
+        {"no paragraph runs", [](TextCase& c) { c.paragraphs.clear(); }},
+        {"no style runs", [](TextCase& c) { c.styles.clear(); }},
+        {"explicit leading", [](TextCase& c) { c.styles = {{10, "/AutoLeading false /Leading 30.0"}}; }},
+        {"scaled", [](TextCase& c) { c.styles = {{10, "/HorizontalScale 1.02"}}; }},
+        {"scaled vertically", [](TextCase& c) { c.styles = {{10, "/VerticalScale 0.5"}}; }},
+        {"shifts differ", [](TextCase& c) { c.styles = {{5, "/BaselineShift 2.0"}, {5, "/BaselineShift 3.0"}}; }},
+        {"negative run", [](TextCase& c) { c.styles = {{-5, ""}}; }},
+        {"parallel axes", [](TextCase& c) { c.transform = {1, 1, 1, 1, 0, 0}; }},
+        {"zero transform", [](TextCase& c) { c.transform = {0, 0, 0, 0, 0, 0}; }},
+        {"huge offset", [](TextCase& c) { c.transform = {1, 0, 0, 1, 1e300, 0}; }},
+        {"deep engine data", [](TextCase& c) { c.rawEngine = QByteArray(200 * 3, ' ').replace("   ", "<< "); }},
+    };
+    for (const Row& r : rows) {
+        TextCase c;
+        r.change(c);
+        QString error;
+        const shared_ptr<Layer> layer = loadTextLayerFile(textFile(c.block()), true, &error);
+        ASSERT_TRUE(layer) << r.what << ": " << error.toStdString();
+        EXPECT_EQ(asText(layer), nullptr) << r.what;
+        EXPECT_EQ(layer->LayerType(), ltRaster) << r.what;
+    }
+    // Within the limits both are accepted.
+    TextCase near;
+    near.styles = {{5, "/HorizontalScale 1.005 /BaselineShift 2.0"}, {5, "/AutoLeading true /BaselineShift 2.0"}};
+    EXPECT_NE(asText(loadTextLayerFile(textFile(near.block()))), nullptr);
+}
+
+TEST(PsdTextLayer, SwitchedOffOrWithoutTypeToolDataTheRecordIsPixels)
+{
+    TextCase c;
+    const shared_ptr<Layer> off = loadTextLayerFile(textFile(c.block()), false);
+    ASSERT_TRUE(off);
+    EXPECT_EQ(off->LayerType(), ltRaster);
+    const shared_ptr<Layer> none = loadTextLayerFile(textFile(QByteArray()), true);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->LayerType(), ltRaster);
+    EXPECT_EQ(none->Offset(), IPoint(3, 4));
+}
+
+TEST(PsdTextLayer, TransformsGiveAngleScaleShear)
+{
+    const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+    struct Row {
+        const char* what;
+        std::vector<double> t;
+        double angle, scaleX, scaleY, shearX;
+    };
+    const std::vector<Row> rows = {
+        {"identity", {1, 0, 0, 1, 100, 50}, 0, 1, 1, 0},
+        {"rotated 30", {c30, s30, -s30, c30, 0, 0}, 30, 1, 1, 0},
+        {"sheared", {1, 0, 0.5, 1, 0, 0}, 0, 1, 1, 0.5},
+        {"mirrored", {-1, 0, 0, 1, 0, 0}, 0, -1, 1, 0},
+        {"widened", {2, 0, 0, 1, 0, 0}, 0, 2, 1, 0},
+    };
+    for (const Row& r : rows) {
+        TextCase c;
+        c.transform = r.t;
+        const TextLayer* text = asText(loadTextLayerFile(textFile(c.block())));
+        ASSERT_NE(text, nullptr) << r.what;
+        const TextLayer::sDataHolder& h = *text->DataHolder();
+        EXPECT_NEAR(h.angle, r.angle, 1e-4) << r.what;
+        EXPECT_NEAR(h.scaleX, r.scaleX, 1e-9) << r.what;
+        EXPECT_NEAR(h.scaleY, r.scaleY, 1e-9) << r.what;
+        EXPECT_NEAR(h.shearX, r.shearX, 1e-9) << r.what;
+        EXPECT_EQ(h.shearY, 0.0) << r.what;
+    }
+}
+
+TEST(PsdTextLayer, PlacementByAnchorAndBaseline)
+{
+    // Point text: the anchor follows the first paragraph's alignment.
+    for (int justification : {0, 1, 2}) {
+        TextCase c;
+        c.paragraphs = {{10, "/Justification " + QByteArray::number(justification)}};
+        c.transform = {1, 0, 0, 1, 100, 50};
+        const TextLayer* text = asText(loadTextLayerFile(textFile(c.block())));
+        ASSERT_NE(text, nullptr);
+        const ISize size = text->DataHolder()->BoundsSize();
+        ASSERT_GT(size.width, 0);
+        const double anchor = justification == 2 ? size.width / 2.0 : justification == 1 ? size.width : 0.0;
+        EXPECT_EQ(text->Offset().x, int(std::lround(100 - anchor))) << justification;
+        // The baseline sits at ty: the text's top is above it.
+        EXPECT_LT(text->Offset().y, 50);
+        EXPECT_GT(text->Offset().y, 50 - size.height);
+    }
+    // A baseline shift met in every run moves the text down by it.
+    TextCase plain, shifted;
+    plain.transform = shifted.transform = {1, 0, 0, 1, 100, 50};
+    shifted.styles = {{10, "/Font 0 /FontSize 24.0 /BaselineShift 2.0"}};
+    const TextLayer* a = asText(loadTextLayerFile(textFile(plain.block())));
+    const TextLayer* b = asText(loadTextLayerFile(textFile(shifted.block())));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->Offset().y, a->Offset().y - 2);
+
+}
+
+TEST(PsdTextLayer, BoxTextWrapsAtTheBox)
+{
+    TextCase c;
+    c.text = QStringLiteral("many words that wrap inside the box of text\r");
+    c.paragraphs = {{44, "/Justification 2"}};
+    c.styles = {{44, "/Font 0 /FontSize 24.0"}};
+    c.cookie = "/BoxBounds [ 0.0 0.0 200.0 100.0 ]";
+    c.transform = {1, 0, 0, 1, 30, 10};
+    const TextLayer* text = asText(loadTextLayerFile(textFile(c.block())));
+    ASSERT_NE(text, nullptr);
+    const TextLayer::sDataHolder& h = *text->DataHolder();
+    EXPECT_EQ(h.boxWidth, 200);
+    EXPECT_EQ(h.boxHeight, 100);
+    EXPECT_DOUBLE_EQ(h.text->textWidth(), 200.0);
+    EXPECT_GT(h.text->documentLayout()->documentSize().height(), 40.0); // wrapped to several lines
+    EXPECT_EQ(text->Offset().x, 30); // anchor 0 whatever the alignment
+    EXPECT_LE(text->Offset().y, 10);
+}
+
+TEST(PsdTextLayer, FontSizesFollowTheVerticalResolution)
+{
+    // Resolution info: 72 dpi across, 144 dpi down.
+    Writer res;
+    res.u32(72u << 16).u16(1).u16(1).u32(144u << 16).u16(1).u16(1);
+    TextCase c;
+    const TextLayer* text = asText(loadTextLayerFile(textFile(c.block(), resource(1005, res.data))));
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(fragmentsOf(*text->DataHolder()->text).at(0).second.fontPointSize(), 12.0);
+    EXPECT_EQ(text->DataHolder()->resolutionY, 144.0);
+    // A zero resolution counts as 72.
+    Writer zero;
+    zero.u32(0).u16(1).u16(1).u32(0).u16(1).u16(1);
+    const TextLayer* z = asText(loadTextLayerFile(textFile(c.block(), resource(1005, zero.data))));
+    ASSERT_NE(z, nullptr);
+    EXPECT_DOUBLE_EQ(fragmentsOf(*z->DataHolder()->text).at(0).second.fontPointSize(), 24.0);
+}
+
+TEST(PsdTextLayer, DamagedTypeToolBlocksFailClearly)
+{
+    TextCase c;
+    const QByteArray good = c.block();
+    struct Row {
+        const char* what;
+        QByteArray block;
+    };
+    QByteArray hugeCount = good;
+    // The text descriptor's item count (after version, transform, versions,
+    // empty name and class ID).
+    const int countAt = 2 + 48 + 6 + 4 + 8;
+    qToBigEndian<quint32>(0x7fffffffu, reinterpret_cast<uchar*>(hugeCount.data() + countAt));
+    const std::vector<Row> rows = {
+        {"cut short", good.left(40)},
+        {"cut in a descriptor", good.left(90)},
+        {"huge item count", hugeCount},
+    };
+    for (const Row& r : rows) {
+        QString error;
+        const shared_ptr<Layer> layer = loadTextLayerFile(textFile(r.block), true, &error);
+        // The damaged section fails the load or leaves no text layer.
+        if (layer)
+            EXPECT_EQ(asText(layer), nullptr) << r.what;
+        else
+            EXPECT_EQ(error, QStringLiteral("Damaged file!")) << r.what;
+    }
+}
