@@ -4,6 +4,7 @@
 // and resolve through fontconfig to the bundled DejaVu Sans.
 
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
 #include "document/fileformat/formats/psd/PsdText.h"
 #include "PsdBytes.h"
 #include "Tools.h"
@@ -13,6 +14,7 @@
 #include "document/TextLayer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QtEndian>
@@ -518,5 +520,91 @@ TEST(PsdTextLayer, DamagedTypeToolBlocksFailClearly)
             EXPECT_EQ(asText(layer), nullptr) << r.what;
         else
             EXPECT_EQ(error, QStringLiteral("Damaged file!")) << r.what;
+    }
+}
+
+TEST(PsdTextLayer, TypeToolBlockReadsIntoTheRecordTree)
+{
+    TextCase c;
+    c.transform = {1, 0, 0, 1, 7, 8};
+    QByteArray block = c.block() + QByteArray(5, '\0'); // bytes after the rectangle are skipped
+    QBuffer buffer(&block);
+    buffer.open(QIODevice::ReadOnly);
+    PsdFileStruct psd(&buffer, 1);
+    PSDLayerStruct record;
+    record.id = 5;
+    record.offset = IPoint(3, 4);
+    psd.ReadLayerTextData(record, unsigned(block.size()));
+    EXPECT_EQ(psd.Position(), static_cast<unsigned long long>(block.size()));
+    const PContainerNode& tree = record.descriptor; // shared with the copy the reader took
+    EXPECT_EQ(tree.GetName(), QByteArray("5"));
+    const PDataNode transform = tree.GetDataNode("Transform");
+    ASSERT_EQ(transform.ValueCount(), 6);
+    EXPECT_EQ(transform.GetDoubleValue(4), 7.0);
+    EXPECT_EQ(tree.GetDataNode("Rectangle").ValueCount(), 4);
+    EXPECT_EQ(tree.FindContainer("TxLr/Ornt").GetDataNode("Ornt").GetByteArrayValue(0), QByteArray("Hrzn"));
+    EXPECT_EQ(tree.FindContainer("warp/warpStyle").GetDataNode("warpStyle").GetByteArrayValue(0),
+              QByteArray("warpNone"));
+    EXPECT_EQ(tree.FindContainer("TxLr/EngineData/EngineDict/Editor").GetDataNode("Text").GetStringValue(0),
+              QStringLiteral("Hello oil\r"));
+
+    // Without a transform, point text sits at the record's offset plus
+    // "PointBase"; with no layer ids the target layer index selects it.
+    record.descriptor.RemoveDataNode("Transform");
+    record.id = 0;
+    DocumentData doc;
+    doc.SetChannelSet(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true));
+    doc.SetChannelType(DataStorage::ChannelType_u8);
+    doc.SetSize(ISize(64, 32));
+    ActiveLayers active;
+    ASSERT_TRUE(psd.GetTextLayer(doc, record, active, 0));
+    ASSERT_EQ(doc.Root()->Children().size(), 1u);
+    const TextLayer* text = asText(doc.Root()->Children().front());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Offset(), IPoint(13, 24));
+    EXPECT_EQ(text->DataHolder()->scaleX, 1.0);
+    EXPECT_EQ(text->DataHolder()->angle, 0.0f);
+    ASSERT_EQ(active.layers.size(), 1u);
+    EXPECT_EQ(active.layers.front(), text->Id());
+    EXPECT_TRUE(text->DataHolder()->text->isUndoRedoEnabled());
+
+    // Another record id is not the target layer.
+    record.id = 3;
+    ActiveLayers none;
+    ASSERT_TRUE(psd.GetTextLayer(doc, record, none, 0));
+    EXPECT_TRUE(none.layers.empty());
+}
+
+TEST(PsdTextLayer, TypeToolDataPastItsBlockIsDamaged)
+{
+    TextCase c;
+    QByteArray block = c.block();
+    QBuffer buffer(&block);
+    buffer.open(QIODevice::ReadOnly);
+    PsdFileStruct psd(&buffer, 1);
+    PSDLayerStruct record;
+    try {
+        psd.ReadLayerTextData(record, unsigned(block.size() - 4)); // the rectangle runs past the end
+        ADD_FAILURE() << "no error";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Damaged file!"));
+    }
+}
+
+// Seeds for the PSD fuzz targets: PSD_WRITE_SEEDS=<folder>.
+TEST(PsdTextLayer, WritesFuzzSeedsOnRequest)
+{
+    const QByteArray folder = qgetenv("PSD_WRITE_SEEDS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "PSD_WRITE_SEEDS not set";
+    TextCase point;
+    point.styles = {{4, "/Font 0 /FontSize 24.0 /FillColor << /Values [ 1.0 0.0 0.5 1.0 ] >>"}, {6, "/Font 0"}};
+    TextCase box = point;
+    box.cookie = "/BoxBounds [ 0.0 0.0 50.0 20.0 ]";
+    box.transform = {0.9, 0.1, -0.1, 0.9, 5, 5};
+    for (const auto& seed : {std::make_pair("seed-text-point.psd", point), std::make_pair("seed-text-box.psd", box)}) {
+        QFile f(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(seed.first));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(textFile(seed.second.block()));
     }
 }

@@ -12,6 +12,10 @@ The layered files of our writer (groups, masks, blend modes in every colour
 mode and depth) come from the format tests:
 
     PSD_WRITE_SEEDS=<folder> build/bin/formats_tests --gtest_filter='*PsdSaveRoundTrip*'
+
+and the files with point and box text layers from the text layer tests:
+
+    PSD_WRITE_SEEDS=<folder> build/bin/formats_tests --gtest_filter='PsdTextLayer.WritesFuzzSeedsOnRequest'
 """
 import io
 import os
