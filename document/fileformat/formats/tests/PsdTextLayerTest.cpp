@@ -15,12 +15,16 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QtEndian>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 using namespace FormatTests;
 using namespace PsdBytes;
@@ -607,4 +611,63 @@ TEST(PsdTextLayer, WritesFuzzSeedsOnRequest)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(textFile(seed.second.block()));
     }
+}
+
+namespace {
+
+bool psdToolsPresentForTextLayer()
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import psd_tools")});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(PsdTextLayer, TextLayerWrittenByPsdToolsLoadsAsText)
+{
+    if (!psdToolsPresentForTextLayer())
+        GTEST_SKIP() << "psd-tools is not installed (python3-psd-tools, scripts/install-deps.sh)";
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("point-text.psd"));
+    bool ok = false;
+    const QByteArray printed = runTool(QStringLiteral("/usr/bin/python3"),
+                                       {QStringLiteral(CORVANTA_TEST_DATA "/psd-text-layer.py"), path}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(printed.trimmed(), QByteArray("'Oil\\rpaint\\r'\n4 6"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+
+    const TextLayer* text = asText(loadTextLayerFile(bytes));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Name(), QStringLiteral("Oil"));
+    const QTextDocument& doc = *text->DataHolder()->text;
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Oil\npaint"));
+    ASSERT_EQ(doc.blockCount(), 2);
+    EXPECT_EQ(doc.begin().blockFormat().alignment(), Qt::AlignLeft);
+    EXPECT_EQ(doc.begin().next().blockFormat().alignment(), Qt::AlignHCenter);
+    const auto parts = fragmentsOf(doc);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].first, QStringLiteral("Oil"));
+    EXPECT_EQ(parts[0].second.font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_DOUBLE_EQ(parts[0].second.fontPointSize(), 24.0);
+    EXPECT_EQ(parts[0].second.foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(parts[1].first, QStringLiteral("paint"));
+    // "DejaVuSans-Bold" names no family's face: a family derived from the
+    // name (a blank before each capital that starts a word), bold.
+    EXPECT_EQ(parts[1].second.font().family(), QStringLiteral("Deja Vu Sans"));
+    EXPECT_EQ(parts[1].second.font().weight(), 75);
+    EXPECT_DOUBLE_EQ(parts[1].second.fontPointSize(), 12.0);
+    EXPECT_EQ(parts[1].second.underlineStyle(), QTextCharFormat::SingleUnderline);
+    // Left-aligned first paragraph: anchored at tx, the baseline at ty.
+    EXPECT_EQ(text->Offset().x, 20);
+    EXPECT_LT(text->Offset().y, 24);
+    EXPECT_EQ(text->DataHolder()->angle, 0.0f);
+
+    // With text layers off the same record is its pixels.
+    const shared_ptr<Layer> pixels = loadTextLayerFile(bytes, false);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->LayerType(), ltRaster);
+    EXPECT_EQ(pixels->Offset(), IPoint(2, 2));
 }
