@@ -10,7 +10,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev qttools5-dev qttools5-dev-tools
   qttranslations5-l10n qtbase5-private-dev
   # libraries
-  libboost-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev libmd-dev libxcb1-dev
+  libboost-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev libmd-dev libxcb1-dev libfontconfig-dev
   # sharing: the sign-in browser and the user's keyring
   qtwebengine5-dev qtkeychain-qt5-dev
   # tests and benchmarks
