@@ -27,6 +27,9 @@ namespace Nuvel {
 class ISettings {
 public:
     virtual ~ISettings() = default;
+    // Named sections of the store, nested like QSettings groups.
+    virtual void BeginGroup(const QString&) {}
+    virtual void EndGroup() {}
 };
 
 namespace Document {

@@ -87,12 +87,25 @@ public:
 
     // ---- creation
     static unsigned CreateRasterLayer(WorkSpace* ws, eInsertMode mode);
+    // An empty artistic layer (a default data holder), placed like a raster.
+    static unsigned CreateArtisticLayer(WorkSpace* ws, eInsertMode mode);
     static unsigned CreateGroupLayer(WorkSpace* ws, eInsertMode mode, bool groupActive);
     // request: Adjustment::Invert (5) or Adjustment::Threshold (6); others
     // are refused with 0.
     static unsigned CreateAdjustLayer(WorkSpace* ws, int request, eInsertMode mode);
     static void CreateLayerMask(WorkSpace* ws, bool fromSelection, bool inverted, bool edit);
     static bool CreateLayerEffect(WorkSpace* ws, int type, int index);
+    // A filter of the class registered under className
+    // (WorkSpaceFilter::RegisterFilterClass), not yet connected to ws. A
+    // filter that cannot work on ws is explained in a critical message box
+    // and discarded; an unknown class is logged ("Error create effect: %s").
+    // With settings, the filter restores its parameters from the group named
+    // by its GroupName().
+    static SmartPtr<WorkSpaceFilter> CreateFilter(WorkSpace* ws, const QString& className, ISettings* settings,
+        bool silent);
+    // The message box CreateFilter shows; tests replace it.
+    typedef void (*FilterRefusalFn)(const QString& title, const QString& text);
+    static FilterRefusalFn SetFilterRefusal(FilterRefusalFn fn);
     static ISize FitDocumentSizeToThumbnailSize(const ISize& size, int thumbnailSize);
     static QPixmap ConstructThumbnail(const QImage& image, int size);
     static QPixmap PlaceThumbnailToCenter(const QImage& image, int size);

@@ -6,6 +6,8 @@
 #include "datastorage/ops/DataProcessing.h"
 #include "datastorage/ops/OpFactories.h"
 #include "document/Adjustment.h"
+#include "document/ArtisticLayer.h"
+#include "workspace/WorkSpaceHosts.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
@@ -17,6 +19,7 @@
 #include "document/effects/Satin.h"
 
 #include <QBrush>
+#include <QMessageBox>
 #include <QMetaClassInfo>
 #include <QPainter>
 
@@ -128,6 +131,22 @@ unsigned UserCommands::CreateRasterLayer(WorkSpace* ws, eInsertMode mode)
     newLayerDefaults(ws, *raster, ltRaster);
     storeTransparentThumbnail(ws, *raster);
     ws->BeginTransaction(CommandText(QT_TRANSLATE_NOOP("UserCommands", "New Layer")), QString(), BusyEdit);
+    const unsigned id = ws->internalAddLayer(layer, true, at.parent, at.sibling, mode);
+    ws->Commit();
+    return id;
+}
+
+unsigned UserCommands::CreateArtisticLayer(WorkSpace* ws, eInsertMode mode)
+{
+    if (!ws || !ws->Document() || ws->IsInTransaction())
+        return 0;
+    const Placement at = placeNewLayer(ws, true);
+    ArtisticLayer* artistic = new ArtisticLayer;
+    shared_ptr<Layer> layer(artistic);
+    artistic->SetDataHolder(ArtisticLayer::HolderPtr(new ArtisticLayer::sDataHolder));
+    newLayerDefaults(ws, *artistic, ltArtistic);
+    storeTransparentThumbnail(ws, *artistic);
+    ws->BeginTransaction(CommandText(QT_TRANSLATE_NOOP("UserCommands", "New Artistic")), QString(), BusyEdit);
     const unsigned id = ws->internalAddLayer(layer, true, at.parent, at.sibling, mode);
     ws->Commit();
     return id;
@@ -298,6 +317,49 @@ QPixmap UserCommands::PlaceThumbnailToCenter(const QImage& image, int size)
         std::memcpy(result.scanLine(y + r) + x * 4, image.constScanLine(r), size_t(bytes));
     drawFrameCreate(result, QRect(x, y, image.width(), image.height()));
     return QPixmap::fromImage(result);
+}
+
+namespace {
+
+void showFilterRefusal(const QString& title, const QString& text)
+{
+    QMessageBox::critical(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+UserCommands::FilterRefusalFn g_filterRefusal = &showFilterRefusal;
+
+} // namespace
+
+UserCommands::FilterRefusalFn UserCommands::SetFilterRefusal(FilterRefusalFn fn)
+{
+    FilterRefusalFn old = g_filterRefusal;
+    g_filterRefusal = fn ? fn : &showFilterRefusal;
+    return old;
+}
+
+SmartPtr<WorkSpaceFilter> UserCommands::CreateFilter(WorkSpace* ws, const QString& className, ISettings* settings,
+    bool silent)
+{
+    if (className.isEmpty())
+        return SmartPtr<WorkSpaceFilter>();
+    WorkSpaceFilter* created = WorkSpaceFilter::NewFilterOfClass(className);
+    if (!created) {
+        qCritical("Error create effect: %s\n", className.toLocal8Bit().constData());
+        return SmartPtr<WorkSpaceFilter>();
+    }
+    SmartPtr<WorkSpaceFilter> filter(created);
+    filter->SetSilence(silent);
+    const QString text = filter->IncompatibilityText(ws);
+    if (!text.isEmpty()) {
+        g_filterRefusal(filter->Name(), text);
+        return SmartPtr<WorkSpaceFilter>();
+    }
+    if (settings) {
+        settings->BeginGroup(filter->GroupName());
+        filter->RestoreParameters(*settings);
+        settings->EndGroup();
+    }
+    return filter;
 }
 
 } // namespace Document

@@ -10,6 +10,10 @@
 #include <QMetaObject>
 #include <QVariant>
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <cmath>
 
 namespace Nuvel {
@@ -195,6 +199,45 @@ DataView::SnapModes ProxyWorkSpaceTool::GetSnapMode() const { return m_tool->Get
 WorkSpaceFilter::WorkSpaceFilter() : m_proxy(new Detail::ProxyWorkSpaceFilter(this)) {}
 
 WorkSpaceFilter::~WorkSpaceFilter() { delete m_proxy; }
+
+namespace {
+
+struct FilterClassRegistry {
+    QMutex mutex;
+    QHash<QString, const QMetaObject*> classes;
+};
+
+FilterClassRegistry& filterClasses()
+{
+    static FilterClassRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+void WorkSpaceFilter::RegisterFilterClass(const QMetaObject& meta)
+{
+    FilterClassRegistry& registry = filterClasses();
+    QMutexLocker lock(&registry.mutex);
+    registry.classes.insert(QString::fromLatin1(meta.className()), &meta);
+}
+
+WorkSpaceFilter* WorkSpaceFilter::NewFilterOfClass(const QString& className)
+{
+    const QMetaObject* meta = nullptr;
+    {
+        FilterClassRegistry& registry = filterClasses();
+        QMutexLocker lock(&registry.mutex);
+        meta = registry.classes.value(className, nullptr);
+    }
+    if (!meta)
+        return nullptr;
+    QObject* object = meta->newInstance();
+    WorkSpaceFilter* filter = qobject_cast<WorkSpaceFilter*>(object);
+    if (!filter)
+        delete object;
+    return filter;
+}
 
 QString WorkSpaceFilter::IncompatibilityText(const WorkSpace* ws) const
 {

@@ -136,6 +136,12 @@ public:
     enum eActionType : int { ActionNone = 0 };
 
     WorkSpaceFilter();
+    // Filter classes creatable by class name (UserCommands::CreateFilter):
+    // the class needs a Q_INVOKABLE default constructor. Registering a class
+    // again replaces the earlier entry of that name.
+    static void RegisterFilterClass(const QMetaObject& meta);
+    // A new filter of the registered class, or null for an unknown name.
+    static WorkSpaceFilter* NewFilterOfClass(const QString& className);
     ~WorkSpaceFilter() override;
 
     // Empty when the filter can work on ws; else the reason, translated

@@ -3,6 +3,7 @@
 // bit for bit and redo; refusals that leave no undo step; the flags that
 // tell menus which commands apply; toggles folding into one history state.
 #include "workspace/UserCommands.h"
+#include "document/ArtisticLayer.h"
 
 #include "datastorage/PixelPlane.h"
 #include "document/Adjustment.h"
@@ -441,6 +442,19 @@ std::vector<CommandCase> commandCasesCmds()
             },
             [](F& f) { UC::CreateRasterLayer(f.ws.get(), imAfter); }, "New Layer",
             [](F& f) { EXPECT_EQ(childIdsCmds(f.root()), (std::vector<unsigned>{5u, f.a, f.g, f.b})); }},
+        {"NewArtisticLayerNextToActive", nullptr, [](F& f) { UC::CreateArtisticLayer(f.ws.get(), imBefore); },
+            "New Artistic",
+            [](F& f) {
+                EXPECT_EQ(childIdsCmds(f.root()), (std::vector<unsigned>{5u, f.a, f.g, f.b}));
+                EXPECT_EQ(f.ws->GetActiveLayers().layers, std::vector<unsigned>{5u});
+                const shared_ptr<ArtisticLayer> art = f.ws->Get<ArtisticLayer>(5);
+                ASSERT_TRUE(art.get());
+                EXPECT_EQ(art->LayerType(), ltArtistic);
+                ASSERT_TRUE(art->DataHolder());
+                EXPECT_EQ(art->DataHolder()->flags, 0u);
+                EXPECT_EQ(art->Name(), QStringLiteral("Layer 3"));
+                EXPECT_EQ(art->BlendChannels(), rgbaCmds());
+            }},
         {"NewGroupBesideActiveGroup", [](F& f) { f.select({f.g}); },
             [](F& f) { UC::CreateGroupLayer(f.ws.get(), imAfter, false); }, "New Group",
             [](F& f) {
