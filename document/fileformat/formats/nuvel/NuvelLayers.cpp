@@ -784,8 +784,13 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
         text.setTextWidth(data.boxWidth);
 
     const unsigned long long base = Position();
-    if (const TableElement* font = firstOfTag(table, TAG_FONT))
-        text.setDefaultFont(OpenChild(*font, base)->ReadFont());
+    if (const TableElement* entry = firstOfTag(table, TAG_FONT)) {
+        // The record holds no hinting: the text keeps the holder's, so that
+        // it draws the same pixels as before it was saved.
+        QFont font = OpenChild(*entry, base)->ReadFont();
+        font.setHintingPreference(text.defaultFont().hintingPreference());
+        text.setDefaultFont(font);
+    }
     if (const TableElement* html = firstOfTag(table, TAG_TEXT)) {
         text.setHtml(OpenChild(*html, base)->ReadTextBlock());
         if (data.antialias)
