@@ -235,8 +235,9 @@ long long NuvelFileStruct::WriteTextLayerHeader(PNuvelLayerStruct layer)
         return bytes + (PutChar(1) ? 1 : 0);
     }
     const TextLayer::sDataHolder& data = *layer->textData;
-    bytes += WriteLong(static_cast<unsigned>(data.boxWidth));
-    bytes += WriteLong(static_cast<unsigned>(data.boxHeight));
+    // A side below 1 means "no box" however it is given; it is stored as 0.
+    bytes += WriteLong(static_cast<unsigned>(std::max(0, data.boxWidth)));
+    bytes += WriteLong(static_cast<unsigned>(std::max(0, data.boxHeight)));
     bytes += WriteFloat(data.angle);
     bytes += WriteDouble(data.scaleX);
     bytes += WriteDouble(data.scaleY);

@@ -550,6 +550,20 @@ TEST(NuvelArtisticText, TextLayersRoundTrip)
     }
 }
 
+TEST(NuvelArtisticText, NegativeBoxSidesAreStoredAsNoBox)
+{
+    TextCase c = TextCases[0];
+    c.boxWidth = 200;
+    c.boxHeight = -1;
+    shared_ptr<DocumentData> back = LoadKindsDoc(SaveKindsDoc(*DocWithLayer(TextLayerOf(c))));
+    ASSERT_EQ(back->Root()->Children().size(), 1u);
+    const TextLayer::sDataHolder& h = *static_cast<const TextLayer&>(*back->Root()->Children()[0]).DataHolder();
+    EXPECT_EQ(h.boxWidth, 200);
+    EXPECT_EQ(h.boxHeight, 0);
+    // Without a box the text lays out freely.
+    EXPECT_LT(h.text->textWidth(), 0.0);
+}
+
 TEST(NuvelArtisticText, AntialiasDecidesTheStyleStrategyOfTheCharacters)
 {
     for (const bool antialias : { true, false }) {
@@ -624,7 +638,7 @@ TEST(NuvelArtisticText, DamagedTextBlocksAreRefused)
         { "box of the largest side", [](TextLayer::sDataHolder& h) { h.boxWidth = TextLayer::MaxTextSide; }, "" },
         { "box wider than a raster may be",
             [](TextLayer::sDataHolder& h) { h.boxWidth = TextLayer::MaxTextSide + 1; }, "Damaged file!" },
-        { "box height negative", [](TextLayer::sDataHolder& h) { h.boxHeight = -5; }, "Damaged file!" },
+        { "box height negative: stored as no box", [](TextLayer::sDataHolder& h) { h.boxHeight = -5; }, "" },
         { "angle not a number",
             [](TextLayer::sDataHolder& h) { h.angle = std::numeric_limits<float>::quiet_NaN(); }, "Damaged file!" },
         { "scale zero", [](TextLayer::sDataHolder& h) { h.scaleY = 0.0; }, "Damaged file!" },
