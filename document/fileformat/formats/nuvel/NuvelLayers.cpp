@@ -801,6 +801,18 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
     readEffectsOf(table, base, *layer);
     text.setUndoRedoEnabled(true);
 
+    // The raster covers the laid-out text under the layer's scale, shear and
+    // rotation: it must stay within the offsets and the pixels a file may give.
+    const ISize laid = data.BoundsSize();
+    if (laid.width > 0 && laid.height > 0) {
+        const ::Nuvel::Detail::RectT<double> bounds =
+            data.GetXForm(IPoint(0, 0)).ContentsToImage(::Nuvel::Detail::RectT<double>(0, 0, laid.width, laid.height));
+        for (double v : { bounds.left, bounds.top, bounds.right, bounds.bottom })
+            if (!std::isfinite(v) || std::abs(v) > double(MaxOffset))
+                throw NuvelDamagedFile();
+        ReaderLimits::current().checkPixels(static_cast<unsigned long long>(std::ceil(bounds.right - bounds.left)) + 1,
+            static_cast<unsigned long long>(std::ceil(bounds.bottom - bounds.top)) + 1, "text layer raster");
+    }
     data.raster = PixelPlane(document.ChannelSet(), document.ChannelType(), ISize(0, 0), document.Profile());
     data.UpdateRasterPlane(::Nuvel::Detail::tRegion<int>(), document.Size(),
         QAbstractTextDocumentLayout::PaintContext());
