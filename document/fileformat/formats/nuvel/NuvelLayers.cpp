@@ -597,6 +597,8 @@ namespace {
 
 // The largest text resolution a file may give.
 constexpr double kMaxTextDpi = 100000.0;
+// The largest paint height (in either direction) a file may give.
+constexpr float kMaxPaintHeight = 1e6f;
 
 float finiteFloat(BlockFileStruct& file)
 {
@@ -629,6 +631,10 @@ PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
     data.textureRelief = finiteFloat(*this);
     data.backgroundOpacity = finiteFloat(*this);
     data.transition = finiteFloat(*this);
+    // The renderer divides by positive coefficients.
+    for (float v : { data.textureScale, data.textureRelief })
+        if (v > 0.f && v < 1e-6f)
+            throw NuvelDamagedFile();
     // The renderer mixes with these as fractions.
     if (data.backgroundOpacity < 0.f || data.backgroundOpacity > 1.f || data.transition < -1.f ||
         data.transition > 1.f)
@@ -734,6 +740,15 @@ void BlockFileStruct::readArtisticLayer(TilesDump& dump, DocumentData& document,
         for (Channel c : paint->channelSet(cfAll))
             if (paint->channelReadOnly(c)->type() != ChannelType_u8)
                 throw NuvelDamagedFile();
+        // The relief is lit from the height differences: heights are finite
+        // and small enough for their squares to stay finite.
+        if (height->type() == ChannelType_float) {
+            std::vector<float> heights(size_t(size.width) * size_t(size.height));
+            getData(*height, height->rect(), heights.data(), unsigned(size.width) * 4u);
+            for (float v : heights)
+                if (!(std::abs(v) <= kMaxPaintHeight))
+                    throw NuvelDamagedFile();
+        }
         data.paintPlane = paint;
         data.paintHeight = height;
         data.paintAux = aux;

@@ -513,6 +513,24 @@ TEST(NuvelArtisticText, DamagedArtisticBlocksAreRefused)
         { "texture coefficient infinite",
             [](ArtisticLayer::sDataHolder& h) { h.textureRelief = std::numeric_limits<float>::infinity(); },
             "Damaged file!" },
+        { "texture relief too small to divide by", [](ArtisticLayer::sDataHolder& h) { h.textureRelief = 1e-20f; },
+            "Damaged file!" },
+        { "texture scale too small to divide by", [](ArtisticLayer::sDataHolder& h) { h.textureScale = 1e-30f; },
+            "Damaged file!" },
+        { "paint height infinite",
+            [](ArtisticLayer::sDataHolder& h) {
+                const float inf = -std::numeric_limits<float>::infinity();
+                h.paintHeight.exclusiveData();
+                h.paintHeight.data()->fillRect(IRect(3, 3, 4, 4), &inf);
+            },
+            "Damaged file!" },
+        { "paint height beyond any relief",
+            [](ArtisticLayer::sDataHolder& h) {
+                const float big = 1e30f;
+                h.paintHeight.exclusiveData();
+                h.paintHeight.data()->fillRect(IRect(3, 3, 4, 4), &big);
+            },
+            "Damaged file!" },
         { "texture coefficient not a number", [nan](ArtisticLayer::sDataHolder& h) { h.textureScale = nan; },
             "Damaged file!" },
     };
