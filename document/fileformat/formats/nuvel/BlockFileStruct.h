@@ -157,12 +157,20 @@ public:
     // header says so. A group reads all layers below it.
     PNuvelLayerStruct ReadLayerHeader();
     PNuvelLayerStruct ReadAdjustLayerHeader();
+    PNuvelLayerStruct ReadArtisticLayerHeader();
+    PNuvelLayerStruct ReadTextLayerHeader();
     static void ApplyLayerHeader(Layer* layer, const PNuvelLayerStruct& header);
     void ReadLayerGroup(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
         DataStorage::ProgressData* progress);
     void ReadRasterLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
         DataStorage::ProgressData* progress);
     void ReadAdjustLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        DataStorage::ProgressData* progress);
+    // Artistic and text layers rebuild their data holder and render their
+    // raster from it (neither stores pixels).
+    void ReadArtisticLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        DataStorage::ProgressData* progress);
+    void ReadTextLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
         DataStorage::ProgressData* progress);
 
     // Layer effects: the container (effects appended in directory order,
@@ -220,6 +228,10 @@ private:
     void readRasterLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
         DataStorage::ProgressData* progress, unsigned* nextId);
     void readAdjustLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        unsigned* nextId);
+    void readArtisticLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+        DataStorage::ProgressData* progress, unsigned* nextId);
+    void readTextLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
         unsigned* nextId);
     bool readMask(TilesDump& dump, const Table& table, unsigned long long base, bool oldEncoding, Layer& layer);
     void readEffectsOf(const Table& table, unsigned long long base, Layer& layer);

@@ -212,9 +212,9 @@ bool FileFormatNuvel::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) co
     });
 }
 
-std::list<Detail::SizeT<int>> FileFormatNuvel::ReadThumbnailSizes(QIODevice* device) const
+std::list<::Nuvel::Detail::SizeT<int>> FileFormatNuvel::ReadThumbnailSizes(QIODevice* device) const
 {
-    std::list<Detail::SizeT<int>> sizes;
+    std::list<::Nuvel::Detail::SizeT<int>> sizes;
     if (!CanLoadFile(device))
         return sizes;
     RunEntry("GetThumbnailSizes", false, [&] {

@@ -91,6 +91,8 @@ public:
     long long WriteLayer(PNuvelLayerStruct layer);
     long long WriteLayerHeader(PNuvelLayerStruct layer);
     long long WriteAdjustLayerHeader(PNuvelLayerStruct layer);
+    long long WriteArtisticLayerHeader(PNuvelLayerStruct layer);
+    long long WriteTextLayerHeader(PNuvelLayerStruct layer);
     long long WriteLayerCombiner(PNuvelLayerStruct layer);
     long long WriteLayerCombiner(const shared_ptr<LayerCombiner>& combiner);
     long long WriteLayerCombinerFilter(PNuvelLayerStruct layer);

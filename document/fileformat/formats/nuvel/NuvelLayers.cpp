@@ -1,13 +1,20 @@
 // Layer records, the record-building visitor, the layer block writer and
-// the readers that rebuild a document's layer tree (groups, raster and
-// adjustment layers with their masks, blend settings and effects).
+// the readers that rebuild a document's layer tree (groups, raster,
+// adjustment, artistic and text layers with their masks, blend settings and
+// effects).
 //
 // Common layer header (little-endian): id u32, name (Text), state u32,
 // locks u32, offset x/y i32, mask offset x/y i32, blend channels (channel
 // set), blend mode u32, opacity float, 8 Blend If bytes, active byte. An
 // adjustment layer adds its kind code u32 (adjustment type + 1, 0 for a
-// layer without adjustment). The child blocks follow in the order mask,
-// effects, pixel plane, child layers, then the block directory.
+// layer without adjustment). An artistic layer adds flags u32, the two
+// texture coefficients, background opacity and transition (floats) and the
+// two background colours (colour records); a text layer adds the box width
+// and height u32, angle float, scale x/y, shear x/y and dpi x/y (doubles)
+// and the antialias byte. The child blocks follow in the order mask,
+// effects, pixel plane, the artistic payload (paint plane, paint channels
+// one and two, texture channel) or the text payload (default font, HTML
+// text), child layers, then the block directory.
 
 #include "document/fileformat/formats/nuvel/BlockFileStruct.h"
 #include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
@@ -23,9 +30,13 @@
 #include "document/LayerCombinerFilter.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/fileformat/ReaderLimits.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QImage>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +104,24 @@ void NuvelLayerVisitor::VisitAdjustLayer(const AdjustLayer* layer)
     record->tag = TAG_ADJUST_LAYER;
     VisitLayer(record, layer);
     record->adjustment = layer->GetAdjustment();
+    append(record);
+}
+
+void NuvelLayerVisitor::VisitArtisticLayer(const ArtisticLayer* layer)
+{
+    PNuvelLayerStruct record;
+    record->tag = TAG_ARTISTIC_LAYER;
+    VisitLayer(record, layer);
+    record->artisticData = layer->DataHolder();
+    append(record);
+}
+
+void NuvelLayerVisitor::VisitTextLayer(const TextLayer* layer)
+{
+    PNuvelLayerStruct record;
+    record->tag = TAG_TEXT_LAYER;
+    VisitLayer(record, layer);
+    record->textData = layer->DataHolder();
     append(record);
 }
 
@@ -180,9 +209,55 @@ long long NuvelFileStruct::WriteAdjustLayerHeader(PNuvelLayerStruct layer)
     return bytes + WriteLong(code);
 }
 
+long long NuvelFileStruct::WriteArtisticLayerHeader(PNuvelLayerStruct layer)
+{
+    long long bytes = WriteLayerHeader(layer);
+    const ArtisticLayer::sDataHolder defaults;
+    const ArtisticLayer::sDataHolder& data = layer->artisticData ? *layer->artisticData : defaults;
+    bytes += WriteLong(data.flags);
+    bytes += WriteFloat(data.textureScale);
+    bytes += WriteFloat(data.textureRelief);
+    bytes += WriteFloat(data.backgroundOpacity);
+    bytes += WriteFloat(data.transition);
+    bytes += WriteColor(data.color1);
+    bytes += WriteColor(data.color2);
+    return bytes;
+}
+
+long long NuvelFileStruct::WriteTextLayerHeader(PNuvelLayerStruct layer)
+{
+    long long bytes = WriteLayerHeader(layer);
+    if (!layer->textData) {
+        // A text layer without text: the holder's defaults.
+        bytes += WriteLong(0) + WriteLong(0) + WriteFloat(0.f);
+        for (double v : { 1.0, 1.0, 0.0, 0.0, 0.0, 0.0 })
+            bytes += WriteDouble(v);
+        return bytes + (PutChar(1) ? 1 : 0);
+    }
+    const TextLayer::sDataHolder& data = *layer->textData;
+    // A side below 1 means "no box" however it is given; it is stored as 0.
+    bytes += WriteLong(static_cast<unsigned>(std::max(0, data.boxWidth)));
+    bytes += WriteLong(static_cast<unsigned>(std::max(0, data.boxHeight)));
+    bytes += WriteFloat(data.angle);
+    bytes += WriteDouble(data.scaleX);
+    bytes += WriteDouble(data.scaleY);
+    bytes += WriteDouble(data.shearX);
+    bytes += WriteDouble(data.shearY);
+    bytes += WriteDouble(data.resolutionX);
+    bytes += WriteDouble(data.resolutionY);
+    bytes += PutChar(data.antialias ? 1 : 0) ? 1 : 0;
+    return bytes;
+}
+
 long long NuvelFileStruct::WriteLayer(PNuvelLayerStruct layer)
 {
-    long long bytes = layer->tag == TAG_ADJUST_LAYER ? WriteAdjustLayerHeader(layer) : WriteLayerHeader(layer);
+    long long bytes = 0;
+    switch (layer->tag) {
+    case TAG_ADJUST_LAYER: bytes = WriteAdjustLayerHeader(layer); break;
+    case TAG_ARTISTIC_LAYER: bytes = WriteArtisticLayerHeader(layer); break;
+    case TAG_TEXT_LAYER: bytes = WriteTextLayerHeader(layer); break;
+    default: bytes = WriteLayerHeader(layer); break;
+    }
     std::vector<std::pair<unsigned, long long>> entries;
     auto add = [&](unsigned tag, long long length) {
         if (length != 0)
@@ -195,6 +270,27 @@ long long NuvelFileStruct::WriteLayer(PNuvelLayerStruct layer)
         add(TAG_LAYER_EFFECTS, WriteLayerEffects(layer->effects));
     if (layer->plane)
         add(TAG_RASTER_PLANE, WritePixelPlane(*layer->plane));
+    if (layer->tag == TAG_ARTISTIC_LAYER && layer->artisticData) {
+        // Empty paint (the holder drops it when the paint area is empty) is
+        // left out; the reader takes a layer without any paint block as one
+        // without paint.
+        const ArtisticLayer::sDataHolder& data = *layer->artisticData;
+        const auto planeSet = [](const PlanePtr& p) { return p && p->width() > 0 && p->height() > 0; };
+        const auto channelSet = [](const DataChannel* c) { return c && c->width() > 0 && c->height() > 0; };
+        if (planeSet(data.paintPlane))
+            add(TAG_ARTISTIC_PLANE, WritePixelPlane(*data.paintPlane));
+        if (channelSet(data.paintHeight.get()))
+            add(TAG_ARTISTIC_CHANNEL1, WriteDataChannel(*data.paintHeight));
+        if (channelSet(data.paintAux.get()))
+            add(TAG_ARTISTIC_CHANNEL2, WriteDataChannel(*data.paintAux));
+        if (channelSet(data.texture.get()))
+            add(TAG_ARTISTIC_CHANNEL3, WriteDataChannel(*data.texture));
+    }
+    if (layer->tag == TAG_TEXT_LAYER && layer->textData && layer->textData->text) {
+        const QTextDocument& text = *layer->textData->text;
+        add(TAG_FONT, WriteFont(text.defaultFont()));
+        add(TAG_TEXT, WriteTextBlock(text.toHtml()));
+    }
     for (const PNuvelLayerStruct& child : layer->children)
         add(child->tag, WriteLayer(child));
     return bytes + WriteTagsTable(entries);
@@ -415,7 +511,8 @@ void BlockFileStruct::readLayerGroup(TilesDump& dump, DocumentData& document, Ac
     }
     LayerProgressScope scope(progress);
     for (const TableElement& entry : table) {
-        if (entry.tag != TAG_LAYER_GROUP && entry.tag != TAG_RASTER_LAYER && entry.tag != TAG_ADJUST_LAYER)
+        if (entry.tag != TAG_LAYER_GROUP && entry.tag != TAG_RASTER_LAYER && entry.tag != TAG_ADJUST_LAYER &&
+            entry.tag != TAG_ARTISTIC_LAYER && entry.tag != TAG_TEXT_LAYER)
             continue;
         weighLayerStep(progress, n ? 1.0 / double(n) : 1.0);
         std::unique_ptr<BlockFileStruct> child = OpenChild(entry, base);
@@ -423,6 +520,10 @@ void BlockFileStruct::readLayerGroup(TilesDump& dump, DocumentData& document, Ac
             child->readLayerGroup(dump, document, active, groupId, progress, depth + 1, nextId);
         else if (entry.tag == TAG_RASTER_LAYER)
             child->readRasterLayer(dump, document, active, groupId, progress, nextId);
+        else if (entry.tag == TAG_ARTISTIC_LAYER)
+            child->readArtisticLayer(dump, document, active, groupId, progress, nextId);
+        else if (entry.tag == TAG_TEXT_LAYER)
+            child->readTextLayer(dump, document, active, groupId, nextId);
         else
             child->readAdjustLayer(dump, document, active, groupId, nextId);
     }
@@ -487,6 +588,250 @@ void BlockFileStruct::readAdjustLayer(TilesDump& dump, DocumentData& document, A
     ApplyLayerHeader(layer.get(), header);
     layer->SetAdjustment(header->adjustment);
     readMask(dump, table, base, false, *layer);
+    insertLayer(document, layer, parentId, header->active, active, nextId);
+}
+
+// ------------------------------------------------- artistic and text layers
+
+namespace {
+
+// The largest text resolution a file may give.
+constexpr double kMaxTextDpi = 100000.0;
+// The largest paint height (in either direction) a file may give.
+constexpr float kMaxPaintHeight = 1e6f;
+
+float finiteFloat(BlockFileStruct& file)
+{
+    const float v = file.ReadFloat();
+    if (!std::isfinite(v))
+        throw NuvelDamagedFile();
+    return v;
+}
+
+double finiteDouble(BlockFileStruct& file)
+{
+    const double v = file.ReadDouble();
+    if (!std::isfinite(v))
+        throw NuvelDamagedFile();
+    return v;
+}
+
+bool hasSize(const DataChannel& c) { return c.width() > 0 && c.height() > 0; }
+
+} // namespace
+
+PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
+{
+    PNuvelLayerStruct header = ReadLayerHeader();
+    header->tag = TAG_ARTISTIC_LAYER;
+    header->artisticData = ArtisticLayer::HolderPtr(new ArtisticLayer::sDataHolder());
+    ArtisticLayer::sDataHolder& data = *header->artisticData.data();
+    data.flags = ReadLong();
+    data.textureScale = finiteFloat(*this);
+    data.textureRelief = finiteFloat(*this);
+    data.backgroundOpacity = finiteFloat(*this);
+    data.transition = finiteFloat(*this);
+    // The renderer divides by positive coefficients.
+    for (float v : { data.textureScale, data.textureRelief })
+        if (v > 0.f && v < 1e-6f)
+            throw NuvelDamagedFile();
+    // The renderer mixes with these as fractions.
+    if (data.backgroundOpacity < 0.f || data.backgroundOpacity > 1.f || data.transition < -1.f ||
+        data.transition > 1.f)
+        throw NuvelDamagedFile();
+    ReadColor(data.color1);
+    ReadColor(data.color2);
+    return header;
+}
+
+PNuvelLayerStruct BlockFileStruct::ReadTextLayerHeader()
+{
+    PNuvelLayerStruct header = ReadLayerHeader();
+    header->tag = TAG_TEXT_LAYER;
+    header->textData = TextLayer::HolderPtr(new TextLayer::sDataHolder());
+    TextLayer::sDataHolder& data = *header->textData.data();
+    const unsigned width = ReadLong();
+    const unsigned height = ReadLong();
+    // The layer's raster is as large as a fixed box.
+    if (width > unsigned(TextLayer::MaxTextSide) || height > unsigned(TextLayer::MaxTextSide))
+        throw NuvelDamagedFile();
+    data.boxWidth = int(width);
+    data.boxHeight = int(height);
+    data.angle = finiteFloat(*this);
+    data.scaleX = finiteDouble(*this);
+    data.scaleY = finiteDouble(*this);
+    data.shearX = finiteDouble(*this);
+    data.shearY = finiteDouble(*this);
+    if (std::abs(data.scaleX) < 1e-6 || std::abs(data.scaleY) < 1e-6)
+        throw NuvelDamagedFile();
+    const double dpiX = finiteDouble(*this);
+    const double dpiY = finiteDouble(*this);
+    if (dpiX < 0 || dpiY < 0 || dpiX > kMaxTextDpi || dpiY > kMaxTextDpi)
+        throw NuvelDamagedFile();
+    data.SetDPI(::Nuvel::Detail::PointT<double>(dpiX, dpiY));
+    data.antialias = GetChar() != 0;
+    return header;
+}
+
+void BlockFileStruct::ReadArtisticLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active,
+    unsigned parentId, ProgressData* progress)
+{
+    readArtisticLayer(dump, document, active, parentId, progress, nullptr);
+}
+
+void BlockFileStruct::ReadTextLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+    ProgressData*)
+{
+    readTextLayer(dump, document, active, parentId, nullptr);
+}
+
+void BlockFileStruct::readArtisticLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active,
+    unsigned parentId, ProgressData* progress, unsigned* nextId)
+{
+    dump.ChargeLayer();
+    const Table table = ReadTable();
+    Seek(0);
+    PNuvelLayerStruct header = ReadArtisticLayerHeader();
+    shared_ptr<ArtisticLayer> layer(new ArtisticLayer());
+    ApplyLayerHeader(layer.get(), header);
+    ArtisticLayer::HolderPtr holder = header->artisticData;
+    holder.exclusiveData();
+    ArtisticLayer::sDataHolder& data = *holder.data();
+    const unsigned long long base = Position();
+    LayerProgressScope scope(progress);
+    const double step = table.empty() ? 1.0 : 1.0 / double(table.size());
+
+    // A paint channel in the current encoding, else in the first one.
+    const auto readChannel = [&](unsigned tag, unsigned oldTag) {
+        ChannelPtr channel;
+        const TableElement* entry = firstOfTag(table, tag);
+        const TableElement* old = entry ? nullptr : firstOfTag(table, oldTag);
+        if (!entry && !old)
+            return channel;
+        channel = ChannelPtr(new DataChannel());
+        weighLayerStep(progress, step);
+        if (entry)
+            OpenChild(*entry, base)->ReadDataChannel(dump, *channel.data(), progress);
+        else
+            OpenChild(*old, base)->ReadDataChannelOld(dump, *channel.data(), progress);
+        return channel;
+    };
+
+    const TableElement* planeEntry = firstOfTag(table, TAG_ARTISTIC_PLANE);
+    PlanePtr paint;
+    if (planeEntry) {
+        paint = PlanePtr(new PixelPlane());
+        weighLayerStep(progress, step);
+        OpenChild(*planeEntry, base)->ReadPixelPlane(dump, *paint.data(), progress);
+    }
+    const ChannelPtr height = readChannel(TAG_ARTISTIC_CHANNEL1, TAG_ARTISTIC_CHANNEL1_OLD);
+    const ChannelPtr aux = readChannel(TAG_ARTISTIC_CHANNEL2, TAG_ARTISTIC_CHANNEL2_OLD);
+    const ChannelPtr texture = readChannel(TAG_ARTISTIC_CHANNEL3, TAG_ARTISTIC_CHANNEL3_OLD);
+    // Paint comes as the plane with both channels, or not at all (our
+    // writer leaves empty paint out).
+    if (paint || height || aux) {
+        if (!paint || !height || !aux)
+            throw NuvelDamagedFile();
+        // The renderer reads the paint colours as bytes and the channels at
+        // the plane's points.
+        const ISize size = paint->size();
+        if (size.width < 1 || size.height < 1 || height->size() != size || aux->size() != size)
+            throw NuvelDamagedFile();
+        for (Channel c : paint->channelSet(cfAll))
+            if (paint->channelReadOnly(c)->type() != ChannelType_u8)
+                throw NuvelDamagedFile();
+        // The relief is lit from the height differences: heights are finite
+        // and small enough for their squares to stay finite.
+        if (height->type() == ChannelType_float) {
+            std::vector<float> heights(size_t(size.width) * size_t(size.height));
+            getData(*height, height->rect(), heights.data(), unsigned(size.width) * 4u);
+            for (float v : heights)
+                if (!(std::abs(v) <= kMaxPaintHeight))
+                    throw NuvelDamagedFile();
+        }
+        data.paintPlane = paint;
+        data.paintHeight = height;
+        data.paintAux = aux;
+    }
+    if (texture && hasSize(*texture))
+        data.texture = SmartPtr<DataChannel>(new DataChannel(*texture));
+
+    weighLayerStep(progress, step);
+    readMask(dump, table, base, true, *layer);
+    readEffectsOf(table, base, *layer);
+
+    // The raster is rendered from the paint, at the paint's size (the
+    // document's without paint).
+    const ISize rasterSize = paint ? paint->size() : document.Size();
+    if (rasterSize.width > 0 && rasterSize.height > 0) {
+        // The renderer holds whole rows of the raster as floats.
+        ReaderLimits::current().checkAllocation(
+            mulSaturated(mulSaturated(unsigned(rasterSize.width), unsigned(rasterSize.height)), 4u),
+            "artistic layer raster");
+        data.raster = PixelPlane(document.ChannelSet(), document.ChannelType(), rasterSize, document.Profile());
+        data.UpdateRasterPlane(IRect(0, 0, rasterSize.width, rasterSize.height));
+    } else {
+        data.raster = PixelPlane(document.ChannelSet(), document.ChannelType(), ISize(0, 0), document.Profile());
+    }
+    layer->SetDataHolder(holder);
+    insertLayer(document, layer, parentId, header->active, active, nextId);
+}
+
+void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
+    unsigned* nextId)
+{
+    dump.ChargeLayer();
+    const Table table = ReadTable();
+    Seek(0);
+    PNuvelLayerStruct header = ReadTextLayerHeader();
+    shared_ptr<TextLayer> layer(new TextLayer());
+    ApplyLayerHeader(layer.get(), header);
+    TextLayer::HolderPtr holder = header->textData;
+    holder.exclusiveData();
+    TextLayer::sDataHolder& data = *holder.data();
+    QTextDocument& text = *data.text;
+    text.setUndoRedoEnabled(false);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    text.setDefaultTextOption(option);
+    text.setIndentWidth(40.0);
+    text.setDocumentMargin(0);
+    if (data.boxWidth > 0 && data.boxHeight > 0)
+        text.setTextWidth(data.boxWidth);
+
+    const unsigned long long base = Position();
+    if (const TableElement* entry = firstOfTag(table, TAG_FONT)) {
+        // The record holds no hinting: the text keeps the holder's, so that
+        // it draws the same pixels as before it was saved.
+        QFont font = OpenChild(*entry, base)->ReadFont();
+        font.setHintingPreference(text.defaultFont().hintingPreference());
+        text.setDefaultFont(font);
+    }
+    if (const TableElement* html = firstOfTag(table, TAG_TEXT)) {
+        text.setHtml(OpenChild(*html, base)->ReadTextBlock());
+        if (data.antialias)
+            data.UpdateAntialias();
+    }
+    readMask(dump, table, base, true, *layer);
+    readEffectsOf(table, base, *layer);
+    text.setUndoRedoEnabled(true);
+
+    // The raster covers the laid-out text under the layer's scale, shear and
+    // rotation: it must stay within the offsets and the pixels a file may give.
+    const ISize laid = data.BoundsSize();
+    if (laid.width > 0 && laid.height > 0) {
+        const ::Nuvel::Detail::RectT<double> bounds =
+            data.GetXForm(IPoint(0, 0)).ContentsToImage(::Nuvel::Detail::RectT<double>(0, 0, laid.width, laid.height));
+        for (double v : { bounds.left, bounds.top, bounds.right, bounds.bottom })
+            if (!std::isfinite(v) || std::abs(v) > double(MaxOffset))
+                throw NuvelDamagedFile();
+        ReaderLimits::current().checkPixels(static_cast<unsigned long long>(std::ceil(bounds.right - bounds.left)) + 1,
+            static_cast<unsigned long long>(std::ceil(bounds.bottom - bounds.top)) + 1, "text layer raster");
+    }
+    data.raster = PixelPlane(document.ChannelSet(), document.ChannelType(), ISize(0, 0), document.Profile());
+    data.UpdateRasterPlane(::Nuvel::Detail::tRegion<int>(), document.Size(),
+        QAbstractTextDocumentLayout::PaintContext());
+    layer->SetDataHolder(holder);
     insertLayer(document, layer, parentId, header->active, active, nextId);
 }
 

@@ -11,13 +11,16 @@
 // The visitor walks every group's children from last to first, so each
 // group block lists its children in the reverse of the document's order;
 // the reader inserts every child in front of the ones read before it and so
-// rebuilds the document's order. Vector layers are not stored.
+// rebuilds the document's order. Vector layers are not stored; artistic and
+// text layers store their data, never their rendered pixels.
 
 #include "document/ActiveLayers.h"
 #include "document/Adjustment.h"
+#include "document/ArtisticLayer.h"
 #include "document/Layer.h"
 #include "document/LayerEffect.h"
 #include "document/LayerVisitor.h"
+#include "document/TextLayer.h"
 
 #include "base/Point.h"
 #include "datastorage/ChannelSet.h"
@@ -69,6 +72,9 @@ struct NuvelLayerStruct {
     ChannelPtr mask;
     std::vector<PNuvelLayerStruct> children;
     std::vector<shared_ptr<LayerEffect>> effects;
+    // The data of an artistic or a text layer (shared with the layer).
+    ArtisticLayer::HolderPtr artisticData;
+    TextLayer::HolderPtr textData;
 
     // Any Blend If byte differs from the identity.
     bool HasBlendIf() const;
@@ -83,6 +89,8 @@ public:
     void ExitLayerGroup(const LayerGroup* group) override;
     void VisitAdjustLayer(const AdjustLayer* layer) override;
     void VisitRasterLayer(const RasterLayer* layer) override;
+    void VisitArtisticLayer(const ArtisticLayer* layer) override;
+    void VisitTextLayer(const TextLayer* layer) override;
 
     // Fills the fields every kind has.
     void VisitLayer(PNuvelLayerStruct& record, const Layer* layer);

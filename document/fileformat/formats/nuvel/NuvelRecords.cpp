@@ -41,7 +41,7 @@ bool BlockFileStruct::ReadColor(ColorExchange& colour)
     if (start + length > Size())
         throw NuvelReadBeyond();
     const int space = GetChar();
-    const int fields = Detail::colourRecordFields(space);
+    const int fields = FileFormat::Detail::colourRecordFields(space);
     if (fields == 0)
         throw NuvelDamagedFile();
     // The record holds at least the fields of its colour space.

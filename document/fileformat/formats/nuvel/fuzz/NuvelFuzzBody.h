@@ -3,7 +3,7 @@
 // as a layered document (signature, document body with its directory and
 // tile dump) and every block this reader knows is read: pixel planes,
 // channels, selections, metadata, colour-bearing values, fonts and text
-// blocks, layer trees and layer effects, also inside snapshot blocks. Only FileFormatError may come out of
+// blocks, layer trees, artistic and text layers and layer effects, also inside snapshot blocks. Only FileFormatError may come out of
 // the readers; anything else is a finding. The replay test runs the
 // committed corpus through the same code.
 
@@ -103,6 +103,17 @@ inline void readBlocks(BlockFileStruct& container, TilesDump& dump, int depth)
                 document->SetSize(ISize(256, 256));
                 ActiveLayers active;
                 child->ReadLayerGroup(dump, *document, active, 0, nullptr);
+                break;
+            }
+            case TAG_ARTISTIC_LAYER:
+            case TAG_TEXT_LAYER: {
+                shared_ptr<DocumentData> document(new DocumentData());
+                document->SetSize(ISize(256, 256));
+                ActiveLayers active;
+                if (e.tag == TAG_ARTISTIC_LAYER)
+                    child->ReadArtisticLayer(dump, *document, active, 0, nullptr);
+                else
+                    child->ReadTextLayer(dump, *document, active, 0, nullptr);
                 break;
             }
             case TAG_LAYER_EFFECTS: {

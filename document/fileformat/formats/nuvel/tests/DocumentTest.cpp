@@ -14,12 +14,14 @@
 #include "colorstorage/ProfileRegistry.h"
 #include "datastorage/ChannelSet.h"
 #include "datastorage/PixelPlane.h"
+#include "document/ArtisticLayer.h"
 #include "document/DocumentData.h"
 #include "document/LayerCombiner.h"
 #include "document/LayerGroup.h"
 #include "document/MetaData.h"
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
+#include "document/TextLayer.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/Satin.h"
 
@@ -28,6 +30,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace NuvelTest;
 using namespace Nuvel;
@@ -63,7 +68,72 @@ struct DocSpec {
     int selections;
     bool profile;
     bool metadata;
+    // An artistic layer (paint, texture, background) and two text layers
+    // (box and point text in several styles).
+    bool kinds = false;
 };
+
+shared_ptr<ArtisticLayer> ArtisticOfDoc(int k)
+{
+    ArtisticLayer::HolderPtr holder(new ArtisticLayer::sDataHolder());
+    ArtisticLayer::sDataHolder& h = *holder.data();
+    h.flags = ArtisticLayer::TextureOn | ArtisticLayer::BackgroundOn;
+    h.textureScale = 2.f;
+    h.textureRelief = 8.f;
+    h.backgroundOpacity = 0.5f;
+    h.transition = 0.3f;
+    h.color1 = ColorExchange(QColor(20, 140, 220));
+    h.color2 = ColorExchange(QColor(240, 200, 10));
+    const ISize size(30 + k, 24);
+    h.paintPlane = PlaneOfDoc(size, uint8_t(150 + k));
+    DataChannel* height = new DataChannel(size, ChannelType_float);
+    const float up = 0.6f;
+    height->fillRect(IRect(5, 5, 20, 20), &up);
+    h.paintHeight = ChannelPtr(height);
+    h.paintAux = ChannelPtr(new DataChannel(size, ChannelType_float));
+    DataChannel* texture = new DataChannel(ISize(4, 4), ChannelType_u8);
+    const uint8_t bump = 90;
+    texture->fillRect(IRect(1, 1, 3, 3), &bump);
+    h.texture = SmartPtr<DataChannel>(texture);
+    shared_ptr<ArtisticLayer> layer(new ArtisticLayer());
+    layer->SetName(QStringLiteral("Painted"));
+    layer->SetOffset(IPoint(4, 2));
+    layer->SetDataHolder(holder);
+    return layer;
+}
+
+shared_ptr<TextLayer> TextOfDoc(bool box, int k)
+{
+    TextLayer::HolderPtr holder(new TextLayer::sDataHolder());
+    TextLayer::sDataHolder& h = *holder.data();
+    if (box) {
+        h.boxWidth = 120;
+        h.boxHeight = 50;
+    } else {
+        h.angle = 15.f;
+        h.scaleX = 1.5;
+        h.shearY = 0.25;
+    }
+    h.SetDPI(DPoint(72.0 + k, 72.0 + k));
+    QTextCursor cursor(h.text);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setForeground(QColor(180, 0, 0));
+    cursor.insertText(QStringLiteral("Title %1 ").arg(k), bold);
+    QTextCharFormat small;
+    small.setFontItalic(true);
+    small.setFontPointSize(8);
+    cursor.insertText(QStringLiteral("small print"), small);
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    cursor.insertBlock(right);
+    cursor.insertText(QStringLiteral("signed"));
+    shared_ptr<TextLayer> layer(new TextLayer());
+    layer->SetName(box ? QStringLiteral("Box text") : QStringLiteral("Point text"));
+    layer->SetOffset(IPoint(-2, 11));
+    layer->SetDataHolder(holder);
+    return layer;
+}
 
 shared_ptr<DocumentData> MakeDocState(const DocSpec& spec, int k)
 {
@@ -108,6 +178,11 @@ shared_ptr<DocumentData> MakeDocState(const DocSpec& spec, int k)
         }
         shared_ptr<Layer> topLayer = top;
         EXPECT_NE(doc->internalAddLayer(topLayer, gid, 0, imBefore), 0u);
+    }
+    if (spec.kinds) {
+        for (shared_ptr<Layer> layer : { shared_ptr<Layer>(ArtisticOfDoc(k)), shared_ptr<Layer>(TextOfDoc(true, k)),
+                 shared_ptr<Layer>(TextOfDoc(false, k)) })
+            EXPECT_NE(doc->internalAddLayer(layer, 0, 0, imBefore), 0u);
     }
     unsigned previous = 0;
     for (int i = 0; i < spec.selections; ++i) {
@@ -189,6 +264,47 @@ void ExpectSameLayerOfDoc(const Layer& a, const Layer& b)
         for (Channel c : pa.channelSet(cfAll))
             EXPECT_EQ(SamplesOfDoc(*pa.channelReadOnly(c)), SamplesOfDoc(*pb.channelReadOnly(c)));
     }
+    if (a.LayerType() == ltArtistic) {
+        const ArtisticLayer::sDataHolder& x = *static_cast<const ArtisticLayer&>(a).DataHolder();
+        const ArtisticLayer::sDataHolder& y = *static_cast<const ArtisticLayer&>(b).DataHolder();
+        EXPECT_EQ(x.flags, y.flags);
+        EXPECT_EQ(x.textureScale, y.textureScale);
+        EXPECT_EQ(x.textureRelief, y.textureRelief);
+        EXPECT_EQ(x.backgroundOpacity, y.backgroundOpacity);
+        EXPECT_EQ(x.transition, y.transition);
+        EXPECT_EQ(x.color1.GetQColor(nullptr).rgba(), y.color1.GetQColor(nullptr).rgba());
+        EXPECT_EQ(x.color2.GetQColor(nullptr).rgba(), y.color2.GetQColor(nullptr).rgba());
+        ASSERT_TRUE(y.paintPlane && y.paintHeight && y.paintAux && y.texture);
+        for (Channel c : x.paintPlane->channelSet(cfAll))
+            EXPECT_EQ(SamplesOfDoc(*x.paintPlane->channelReadOnly(c)), SamplesOfDoc(*y.paintPlane->channelReadOnly(c)));
+        EXPECT_EQ(SamplesOfDoc(*x.paintHeight), SamplesOfDoc(*y.paintHeight));
+        EXPECT_EQ(SamplesOfDoc(*x.paintAux), SamplesOfDoc(*y.paintAux));
+        EXPECT_EQ(SamplesOfDoc(*x.texture), SamplesOfDoc(*y.texture));
+        // Rendered again on loading, at the paint's size.
+        EXPECT_EQ(y.raster.size(), x.paintPlane->size());
+        ASSERT_NE(y.raster.channelReadOnly(chAlpha), nullptr);
+        const std::vector<unsigned char> alpha = SamplesOfDoc(*y.raster.channelReadOnly(chAlpha));
+        EXPECT_TRUE(std::any_of(alpha.begin(), alpha.end(), [](unsigned char v) { return v != 0; }));
+    }
+    if (a.LayerType() == ltText) {
+        const TextLayer::sDataHolder& x = *static_cast<const TextLayer&>(a).DataHolder();
+        const TextLayer::sDataHolder& y = *static_cast<const TextLayer&>(b).DataHolder();
+        EXPECT_EQ(x.boxWidth, y.boxWidth);
+        EXPECT_EQ(x.boxHeight, y.boxHeight);
+        EXPECT_EQ(x.angle, y.angle);
+        EXPECT_EQ(x.scaleX, y.scaleX);
+        EXPECT_EQ(x.shearY, y.shearY);
+        EXPECT_EQ(x.resolutionX, y.resolutionX);
+        EXPECT_EQ(x.antialias, y.antialias);
+        EXPECT_EQ(x.text->toPlainText(), y.text->toPlainText());
+        EXPECT_EQ(x.text->blockCount(), y.text->blockCount());
+        // HTML gives right alignment as absolute right (same in both directions of text).
+        EXPECT_TRUE(y.text->lastBlock().blockFormat().alignment() & Qt::AlignRight);
+        const QTextCharFormat bold = y.text->begin().begin().fragment().charFormat();
+        EXPECT_EQ(bold.fontWeight(), int(QFont::Bold));
+        EXPECT_EQ(bold.foreground().color(), QColor(180, 0, 0));
+        EXPECT_GT(y.raster.width(), 0);
+    }
     if (a.LayerType() == ltGroup) {
         const auto& ca = static_cast<const LayerGroup&>(a).Children();
         const auto& cb = static_cast<const LayerGroup&>(b).Children();
@@ -203,6 +319,8 @@ const DocSpec DocTable[] = {
     { "group, mask, effects, metadata", 1, 0, true, true, 0, true, true },
     { "three snapshots, last current", 3, -1, true, true, 3, true, true },
     { "two snapshots, first current, no profile", 2, 0, true, false, 2, false, true },
+    { "artistic and text layers", 1, 0, false, false, 0, true, false, true },
+    { "two snapshots with artistic and text layers", 2, -1, true, true, 1, true, true, true },
 };
 
 } // namespace

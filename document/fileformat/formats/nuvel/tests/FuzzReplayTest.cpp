@@ -8,9 +8,11 @@
 
 #include "datastorage/ChannelSet.h"
 #include "datastorage/PixelPlane.h"
+#include "document/ArtisticLayer.h"
 #include "document/LayerCombiner.h"
 #include "document/MetaData.h"
 #include "document/Selection.h"
+#include "document/TextLayer.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/Emboss.h"
 #include "document/effects/Satin.h"
@@ -18,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace NuvelTest;
 using namespace Nuvel;
@@ -53,6 +57,70 @@ std::vector<std::pair<QString, QByteArray>> SeedDocumentsForFuzz()
             },
             codec);
         seeds.emplace_back(QStringLiteral("seed-codec%1.nuvel").arg(int(codec)), doc);
+    }
+
+    // Artistic layers (with and without texture) and text layers (box and
+    // point text with styles) under a group.
+    {
+        Document::ArtisticLayer::HolderPtr painted(new Document::ArtisticLayer::sDataHolder());
+        Document::ArtisticLayer::sDataHolder& h = *painted.data();
+        h.flags = Document::ArtisticLayer::TextureOn | Document::ArtisticLayer::BackgroundOn;
+        h.backgroundOpacity = 0.7f;
+        h.transition = -0.4f;
+        h.textureRelief = 6.f;
+        h.paintPlane = Document::PlanePtr(new PixelPlane(plane));
+        DataChannel* height = new DataChannel(ISize(70, 66), ChannelType_float);
+        const float up = 0.5f;
+        height->fillRect(IRect(10, 10, 30, 30), &up);
+        h.paintHeight = Document::ChannelPtr(height);
+        h.paintAux = Document::ChannelPtr(new DataChannel(ISize(70, 66), ChannelType_float));
+        h.texture = SmartPtr<DataChannel>(new DataChannel(mask));
+        Document::ArtisticLayer::HolderPtr bare(new Document::ArtisticLayer::sDataHolder());
+        bare.data()->flags = Document::ArtisticLayer::BackgroundOn;
+
+        Document::TextLayer::HolderPtr boxed(new Document::TextLayer::sDataHolder());
+        boxed.data()->boxWidth = 60;
+        boxed.data()->boxHeight = 30;
+        boxed.data()->SetDPI(DPoint(96.0, 96.0));
+        QTextCursor cursor(boxed.data()->text);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.insertText(QStringLiteral("bold "), bold);
+        QTextCharFormat italic;
+        italic.setFontItalic(true);
+        italic.setFontPointSize(7);
+        cursor.insertText(QStringLiteral("italic"), italic);
+        Document::TextLayer::HolderPtr point(new Document::TextLayer::sDataHolder());
+        point.data()->angle = 20.f;
+        point.data()->antialias = false;
+        point.data()->text->setPlainText(QStringLiteral("point"));
+
+        PNuvelLayerStruct group;
+        group->tag = TAG_LAYER_GROUP;
+        group->id = 1;
+        unsigned id = 2;
+        for (const auto& holder : { painted, bare }) {
+            PNuvelLayerStruct r;
+            r->tag = TAG_ARTISTIC_LAYER;
+            r->id = id++;
+            r->artisticData = holder;
+            group->children.push_back(r);
+        }
+        for (const auto& holder : { boxed, point }) {
+            PNuvelLayerStruct r;
+            r->tag = TAG_TEXT_LAYER;
+            r->id = id++;
+            r->textData = holder;
+            group->children.push_back(r);
+        }
+        PNuvelLayerStruct root;
+        root->tag = TAG_LAYER_GROUP;
+        root->children = { group };
+        seeds.emplace_back(QStringLiteral("seed-artistic-text.nuvel"), WriteBody([&](NuvelFileStruct& f) {
+            return Entries { { TAG_LAYER_GROUP, f.WriteLayer(root) },
+                { TAG_ARTISTIC_LAYER, f.WriteLayer(group->children[0]) },
+                { TAG_TEXT_LAYER, f.WriteLayer(group->children[2]) } };
+        }));
     }
 
     // A layer tree: a group with a mask and effects holding a raster layer
