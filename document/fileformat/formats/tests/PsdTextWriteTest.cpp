@@ -1035,3 +1035,39 @@ for layer in psd:
     EXPECT_NEAR(1.5 * std::cos(3.141592653589793 / 6), t[0], 1e-12);
     EXPECT_NEAR(1.5 * std::sin(3.141592653589793 / 6), t[1], 1e-12);
 }
+
+TEST(PsdTextWrite, TextLayersCountAsLayersForTheSaveFeatures)
+{
+    const TextDocumentTextWrite doc = documentTextWrite();
+    LayersCountVisitor counter;
+    doc.snapshots.snapshots.front().document->Root()->Accept(&counter);
+    EXPECT_EQ(2, counter.layers);
+    EXPECT_EQ(0, counter.artisticLayers);
+
+    FileFormatPSD format;
+    BaseCapsFlags features;
+    LostFeaturesFlags lost;
+    format.CollectFeatures(doc.snapshots, *doc.merged, features, lost);
+    EXPECT_TRUE(features.testFlag(bcLayers));
+    EXPECT_FALSE(lost.testFlag(lfLayers));
+}
+
+TEST(PsdTextWrite, SaveCarriesTextOnlyWithTheTextCapability)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const TextDocumentTextWrite doc = documentTextWrite();
+    for (bool withText : {false, true}) {
+        SCOPED_TRACE(withText);
+        FileFormatPSD format;
+        if (withText)
+            format.SetLoadingCapabilities(LoadCapabilities(lcTextLayers));
+        const QString path = dir->path() + (withText ? "/with.psd" : "/without.psd");
+        QString error;
+        ASSERT_TRUE(saveTextWrite(format, doc, path, &error)) << error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(withText ? 2 : 0, bytes.count("8BIMTySh"));
+        EXPECT_EQ(2, bytes.count("8BIMluni"));
+    }
+}
