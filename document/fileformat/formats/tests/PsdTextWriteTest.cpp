@@ -817,8 +817,13 @@ class NamesTextWrite : public LayerVisitor {
 public:
     void UnhandledVisit(const Layer* layer) override { names << layer->Name(); }
     void VisitRasterLayer(const RasterLayer* layer) override { names << layer->Name(); }
-    void VisitTextLayer(const TextLayer* layer) override { names << layer->Name(); }
+    void VisitTextLayer(const TextLayer* layer) override
+    {
+        names << layer->Name();
+        texts << layer->DataHolder()->text->toPlainText();
+    }
     QStringList names;
+    QStringList texts;
 };
 
 struct TextDocumentTextWrite {
@@ -954,6 +959,20 @@ TEST(PsdTextWrite, WrittenFileReadsInPsdToolsImageMagickAndOurReader)
         const QStringList& names = visitor.names;
         EXPECT_TRUE(names.contains("Greeting")) << names.join(",").toStdString();
         EXPECT_TRUE(names.contains("Box")) << names.join(",").toStdString();
+        EXPECT_TRUE(visitor.texts.isEmpty());
+    }
+    // With the text capability the layers load back as text.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        FileFormatPSD reader;
+        reader.SetLoadingCapabilities(LoadCapabilities(lcTextLayers));
+        snapshots_t snapshots;
+        ASSERT_TRUE(reader.LoadData(&file, snapshots, nullptr)) << reader.ErrorText().toStdString();
+        NamesTextWrite visitor;
+        snapshots.snapshots.front().document->Root()->Accept(&visitor);
+        EXPECT_TRUE(visitor.texts.contains("Hello world\nsecond")) << visitor.texts.join("|").toStdString();
+        EXPECT_TRUE(visitor.texts.contains("Boxed")) << visitor.texts.join("|").toStdString();
     }
 
     // ImageMagick: the merged image and both layers.
