@@ -78,6 +78,8 @@ enum eLostFeatures {
 };
 using LostFeaturesFlags = QFlags<eLostFeatures>;
 
+// lcTextLayers: PSD text layers are read and written with their editable
+// text (type-tool data), not as pixels alone.
 enum eLoadCapability { lcRawProcessing = 1, lcTextLayers = 2, lcNoLayerCount = 4 };
 using LoadCapabilities = QFlags<eLoadCapability>;
 
@@ -138,6 +140,7 @@ public:
         ++layers;
         ++artisticLayers;
     }
+    void VisitTextLayer(const TextLayer*) override { ++layers; }
     void UnhandledVisit(const Layer*) override { ++layers; }
 
     int layers = 0;

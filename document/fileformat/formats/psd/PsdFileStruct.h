@@ -168,6 +168,11 @@ public:
     unsigned int WriteLayerBlendingRanges(const PSDLayerStruct& record);
     unsigned int WriteLayerName(const QString& name);
     unsigned int WriteLayerTags(const PSDLayerStruct& record);
+    // The type-tool data of a text layer from record.descriptor (version 1,
+    // "Transform" as doubles, text version 50, descriptor "TxLr", warp
+    // version 1, descriptor "warp", "Rectangle" as floats, a pad byte to an
+    // even length); nothing and 0 for an empty tree.
+    unsigned int WriteLayerTextData(const PSDLayerStruct& record);
     static std::uint32_t SetBlendMode(LayerCombiner::eMode mode);
 
     // ---- action descriptors (the typed key/value records of text layers)

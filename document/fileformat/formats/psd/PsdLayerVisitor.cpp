@@ -8,6 +8,8 @@
 #include "document/LayerCombinerFilter.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/TextLayer.h"
+#include "document/fileformat/formats/psd/PsdTextLayerData.h"
 
 #include <QCoreApplication>
 
@@ -202,7 +204,14 @@ void PsdLayerVisitor::VisitRasterLayer(const RasterLayer* layer)
         source = IRect(plane.width(), plane.height(), plane.width() + bounds.right - bounds.left,
                        plane.height() + bounds.bottom - bounds.top);
     }
-    if (const FilterPtr& filter = layer->CombinerFilter()) {
+    addPlaneChannels(record, *layer, plane, source);
+    records.push_back(record);
+}
+
+void PsdLayerVisitor::addPlaneChannels(PSDLayerStruct& record, const Layer& layer, const PixelPlane& plane,
+                                       IRect source) const
+{
+    if (const FilterPtr& filter = layer.CombinerFilter()) {
         const auto& t = filter->thisLayer;
         const auto& u = filter->underLayer;
         record.compositeRanges.source = {{t.minLow, t.minHigh, t.maxLow, t.maxHigh}};
@@ -226,7 +235,7 @@ void PsdLayerVisitor::VisitRasterLayer(const RasterLayer* layer)
             const void* v = type == DataStorage::ChannelType_u16   ? static_cast<const void*>(&w)
                             : type == DataStorage::ChannelType_float ? static_cast<const void*>(&f)
                                                                      : static_cast<const void*>(&b);
-            if (!layer->OpacityBounds().isEmpty())
+            if (!layer.OpacityBounds().isEmpty())
                 data.data()->fillRect(data->rect(), v);
         }
         record.channels.push_back(entry(-1, DataStorage::chAlpha, data));
@@ -234,10 +243,25 @@ void PsdLayerVisitor::VisitRasterLayer(const RasterLayer* layer)
     std::int16_t id = 0;
     for (Channel c : colourChannels(plane.channelSet(DataStorage::cfColor))) {
         record.channels.push_back(entry(id, c, cut(*plane.channelReadOnly(c), source, type)));
-        if (!layer->BlendChannels().has(c))
+        if (!layer.BlendChannels().has(c))
             record.blendRestrictions.insert(std::uint32_t(id));
         ++id;
     }
+}
+
+void PsdLayerVisitor::VisitTextLayer(const TextLayer* layer)
+{
+    if (!layer)
+        return;
+    PSDLayerStruct record;
+    record.nameSource = fourCC("bgnd");
+    record.flags = 0x08;
+    VisitLayer(record, layer);
+    if (record.rect.right <= record.rect.left || record.rect.bottom <= record.rect.top)
+        return;
+    addPlaneChannels(record, *layer, layer->RasterPlane(), layer->OpacityBounds());
+    if (writeTextData)
+        BuildTextLayerData(record, layer->DataHolder());
     records.push_back(record);
 }
 

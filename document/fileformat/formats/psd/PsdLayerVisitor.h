@@ -4,7 +4,8 @@
 // opacity bounds and copied into the records' channels. Groups become a
 // bounding divider before their children and a folder record after them;
 // invert adjustment layers become records without pixels; other adjustment
-// layers and vector layers are not written.
+// layers and vector layers are not written. Text layers are written as
+// their rendered pixels, and with their text when asked.
 //
 // Made for one save, walked once over the root group, its records and
 // selected ids then taken by the caller.
@@ -34,6 +35,9 @@ public:
     void ExitLayerGroup(const LayerGroup* group) override;
     void VisitAdjustLayer(const AdjustLayer* layer) override;
     void VisitRasterLayer(const RasterLayer* layer) override;
+    // The rendered pixels; with writeTextData also the editable text. A
+    // text layer without visible pixels is not written.
+    void VisitTextLayer(const TextLayer* layer) override;
 
     // The fields every kind of layer gives its record.
     void VisitLayer(PSDLayerStruct& record, const Layer* layer);
@@ -51,6 +55,10 @@ public:
     std::set<std::uint32_t> selectedIds;
 
 private:
+    // The blend-if bytes, the transparency channel (unless the record is an
+    // opaque full-canvas background) and the colour channels of plane over
+    // source.
+    void addPlaneChannels(PSDLayerStruct& record, const Layer& layer, const PixelPlane& plane, IRect source) const;
     // The transparency and colour entries of a group record, without data.
     void addPlaceholders(PSDLayerStruct& record) const;
 };

@@ -252,7 +252,46 @@ unsigned int PsdFileStruct::WriteLayerTags(const PSDLayerStruct& record)
         for (std::uint32_t id : record.blendRestrictions)
             WriteLong(id);
     }
+    if (!record.descriptor.IsEmpty()) {
+        const unsigned long long start = Position();
+        head("TySh", 0);
+        total -= 12;
+        const unsigned int length = WriteLayerTextData(record);
+        seekTo(*this, start + 8);
+        WriteLong(length);
+        seekTo(*this, start + 12 + length);
+        total += 12 + length;
+    }
     return total;
+}
+
+unsigned int PsdFileStruct::WriteLayerTextData(const PSDLayerStruct& record)
+{
+    const PContainerNode& root = record.descriptor;
+    if (root.IsEmpty())
+        return 0;
+    unsigned int n = unsigned(WriteWord(1));
+    const PDataNode transform = root.GetDataNode(QByteArray("Transform"));
+    for (int i = 0; i < transform.ValueCount(); ++i)
+        n += unsigned(WriteDouble(transform.GetDoubleValue(i)));
+    n += unsigned(WriteWord(50));
+    n += unsigned(WriteLong(16));
+    const PContainerNode text = root.GetSubContainer(QByteArray("TxLr"));
+    if (!text.IsEmpty())
+        n += WriteDescriptor(text);
+    n += unsigned(WriteWord(1));
+    n += unsigned(WriteLong(16));
+    const PContainerNode warp = root.GetSubContainer(QByteArray("warp"));
+    if (!warp.IsEmpty())
+        n += WriteDescriptor(warp);
+    const PDataNode rectangle = root.GetDataNode(QByteArray("Rectangle"));
+    for (int i = 0; i < rectangle.ValueCount(); ++i)
+        n += unsigned(WriteFloat(float(rectangle.GetDoubleValue(i))));
+    if (n % 2) {
+        PutChar(0);
+        ++n;
+    }
+    return n;
 }
 
 } // namespace FileFormat

@@ -144,7 +144,7 @@ void FileFormatPSD::FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots
         return;
     const ISize size = state->Size();
     PsdLayerVisitor visitor(state->ChannelSet(), IRect(0, 0, size.width, size.height), state->GetActiveLayers(),
-                            state->ChannelType(), state->Profile(), (int(LoadingCapabilities()) & 2) != 0);
+                            state->ChannelType(), state->Profile(), LoadingCapabilities().testFlag(lcTextLayers));
     state->Root()->Accept(&visitor);
     psd->layerRecords.swap(visitor.records);
     psd->selectedLayerIds.swap(visitor.selectedIds);
