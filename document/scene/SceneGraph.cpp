@@ -50,6 +50,39 @@ PixelFormat cSceneGraph::compositeFormat() const
 
 // ---- tree
 
+namespace {
+
+// The node kind a layer gets; nkNone for layers without a node.
+int nodeKindOf(const Layer* layer)
+{
+    if (!layer)
+        return nkNone;
+    switch (layer->LayerType()) {
+    case ltGroup: return nkGroup;
+    case ltAdjust: return nkAdjust;
+    case ltRaster: return nkRaster;
+    case ltArtistic: return nkArtistic;
+    case ltText: return nkText;
+    default: return nkNone;
+    }
+}
+
+// No node's layer in doc has another kind than the node (layers doc lacks
+// are left to re-pointing, as before).
+bool kindsAgree(const std::vector<SmartPtr<cBaseNodeSG>>& list, const DocumentData& doc)
+{
+    for (const SmartPtr<cBaseNodeSG>& n : list) {
+        const Layer* l = doc.GetLayer(n->layerId).get();
+        if (l && nodeKindOf(l) != n->kind)
+            return false;
+        if (n->kind == nkGroup && !kindsAgree(static_cast<const cGroupLayerSG*>(n.get())->children, doc))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int cSceneGraph::BuildTree(const shared_ptr<DocumentData>& doc, unsigned selectionId, const ActiveLayers& active,
     int mode)
 {
@@ -94,6 +127,8 @@ int cSceneGraph::BuildTree(const shared_ptr<DocumentData>& doc, unsigned selecti
         state = 3;
     std::vector<SmartPtr<cBaseNodeSG>> old;
     bool haveOld = false;
+    if (mode == bmRepoint && !kindsAgree(nodes, *doc))
+        mode = bmBuild; // a layer changed kind: its node is replaced, not re-pointed
     if (mode == bmRepoint) {
         SetEnableJobContext(false);
         for (SmartPtr<cBaseNodeSG>& n : nodes)
@@ -402,6 +437,10 @@ int cSceneGraph::ChangeNodeLayerToRasterLayer(unsigned id, const RasterLayer* ra
     node->initLayer = rasterLayer;
     node->layer = rasterLayer;
     insertVirtualNode(id, node, true);
+    // The tree no longer mirrors the layer tree it was built from: the next
+    // BuildTree must not take the shortcut for that root (undo hands the
+    // same root back) but rebuild, so the layer's own kind gets its node.
+    rootTag = nullptr;
     const bool changed = internalSetWorkingChannels(workingChannels);
     emitDeferredValidate();
     return changed ? scWorkingChannels : 0;
