@@ -1473,6 +1473,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Neue Gruppe</translation>
     </message>
     <message>
+        <source>New Artistic</source>
+        <translation>Neue künstlerische Ebene</translation>
+    </message>
+    <message>
         <source>New Layer &quot;%1&quot;</source>
         <translation>Neue Ebene „%1“</translation>
     </message>

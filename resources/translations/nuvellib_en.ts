@@ -1427,6 +1427,10 @@ Please verify the correct file name was given.</translation>
         <translation>New Group</translation>
     </message>
     <message>
+        <source>New Artistic</source>
+        <translation>New Artistic</translation>
+    </message>
+    <message>
         <source>New Layer &quot;%1&quot;</source>
         <translation>New Layer &quot;%1&quot;</translation>
     </message>

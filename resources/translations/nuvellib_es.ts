@@ -1473,6 +1473,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Nuevo grupo</translation>
     </message>
     <message>
+        <source>New Artistic</source>
+        <translation>Nueva capa artística</translation>
+    </message>
+    <message>
         <source>New Layer &quot;%1&quot;</source>
         <translation>Nueva capa «%1»</translation>
     </message>

@@ -1473,6 +1473,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Nouveau groupe</translation>
     </message>
     <message>
+        <source>New Artistic</source>
+        <translation>Nouveau calque artistique</translation>
+    </message>
+    <message>
         <source>New Layer &quot;%1&quot;</source>
         <translation>Nouveau calque « %1 »</translation>
     </message>

@@ -1473,6 +1473,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Nuovo gruppo</translation>
     </message>
     <message>
+        <source>New Artistic</source>
+        <translation>Nuovo livello artistico</translation>
+    </message>
+    <message>
         <source>New Layer &quot;%1&quot;</source>
         <translation>Nuovo livello «%1»</translation>
     </message>

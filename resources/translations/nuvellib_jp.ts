@@ -1472,6 +1472,10 @@ Please verify the correct file name was given.</source>
         <translation>新規グループ</translation>
     </message>
     <message>
+        <source>New Artistic</source>
+        <translation>新規アーティスティック</translation>
+    </message>
+    <message>
         <source>New Layer &quot;%1&quot;</source>
         <translation>新規レイヤー「%1」</translation>
     </message>

@@ -1473,6 +1473,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Novo grupo</translation>
     </message>
     <message>
+        <source>New Artistic</source>
+        <translation>Nova camada artística</translation>
+    </message>
+    <message>
         <source>New Layer &quot;%1&quot;</source>
         <translation>Nova camada &quot;%1&quot;</translation>
     </message>

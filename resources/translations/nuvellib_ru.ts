@@ -1474,6 +1474,10 @@ Please verify the correct file name was given.</source>
         <translation>Новая группа</translation>
     </message>
     <message>
+        <source>New Artistic</source>
+        <translation>Новый художественный слой</translation>
+    </message>
+    <message>
         <source>New Layer &quot;%1&quot;</source>
         <translation>Новый слой «%1»</translation>
     </message>
