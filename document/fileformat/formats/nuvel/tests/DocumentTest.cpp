@@ -27,6 +27,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -395,7 +396,16 @@ TEST(NuvelDocument, TwoSavesAreByteIdentical)
     for (const DocSpec& spec : DocTable) {
         SCOPED_TRACE(spec.name);
         const snapshots_t doc = MakeDoc(spec);
-        const QByteArray first = SaveDoc(doc), second = SaveDoc(doc);
+        // The EXIF block carries the time of saving to the second: two saves
+        // that straddle a second's turn are tried again.
+        QByteArray first, second;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const qint64 startSecond = QDateTime::currentSecsSinceEpoch();
+            first = SaveDoc(doc);
+            second = SaveDoc(doc);
+            if (first == second || QDateTime::currentSecsSinceEpoch() == startSecond)
+                break;
+        }
         ASSERT_EQ(first.size(), second.size());
         int at = 0;
         while (at < first.size() && first[at] == second[at])
