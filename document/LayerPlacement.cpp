@@ -93,6 +93,32 @@ bool replaceChannel(const DataChannel& raster, const IRect& bounds, const IPoint
     return true;
 }
 
+// Where a layer's visible raster goes when the document's size, format or
+// profile changed: false when nothing needs doing (or it cannot be placed).
+struct RasterFit {
+    IRect bounds;
+    ISize size;
+    IPoint offset, destination;
+    bool placementChanged = false;
+};
+
+bool fitRasterToDocument(const IRect& bounds, const PixelPlane& plane, const IPoint& layerOffset,
+    const DocumentData& document, RasterFit& fit)
+{
+    fit.bounds = bounds;
+    fit.size = document.Size();
+    if (!PlaceMovedRaster(bounds, plane.size(), layerOffset, false, fit.size, fit.offset, fit.destination))
+        return false;
+    const bool formatMatches = plane.commonType() == document.ChannelType() &&
+                               plane.channelSet(DataStorage::cfColor | DataStorage::cfAlpha) ==
+                                   document.ChannelSet() &&
+                               plane.profile() == document.Profile();
+    const IPoint contentOrigin = bounds.isEmpty() ? IPoint(0, 0) : bounds.topLeft();
+    fit.placementChanged =
+        !(fit.size == plane.size() && layerOffset == fit.offset && fit.destination == contentOrigin);
+    return fit.placementChanged || !formatMatches;
+}
+
 } // namespace
 
 void RasterLayer::Translate(const IPoint& delta, const ISize& documentSize, XFormStrategy strategy)
@@ -255,23 +281,17 @@ void RasterLayer::InitValidation(const DocumentData* document) const
         return;
     Layer::InitValidation(document);
     RasterLayer* self = const_cast<RasterLayer*>(this);
-    const IRect bounds = OpacityBounds();
-    const PixelPlane& plane = RasterPlane();
-    ISize size = document->Size();
-    IPoint offset, destination;
-    if (!PlaceMovedRaster(bounds, plane.size(), Offset(), false, size, offset, destination))
+    RasterFit fit;
+    if (!fitRasterToDocument(OpacityBounds(), RasterPlane(), Offset(), *document, fit))
         return;
-    const bool formatMatches = plane.commonType() == document->ChannelType() &&
-                               plane.channelSet(DataStorage::cfColor | DataStorage::cfAlpha) ==
-                                   document->ChannelSet() &&
-                               plane.profile() == document->Profile();
-    const IPoint contentOrigin = bounds.isEmpty() ? IPoint(0, 0) : bounds.topLeft();
-    const bool placementChanged = !(size == plane.size() && Offset() == offset && destination == contentOrigin);
-    if (!placementChanged && formatMatches)
-        return;
+    const IRect& bounds = fit.bounds;
+    const ISize& size = fit.size;
+    const IPoint& offset = fit.offset;
+    const IPoint& destination = fit.destination;
+    const bool placementChanged = fit.placementChanged;
     PlanePtr fitted(new PixelPlane(document->ChannelSet(), document->ChannelType(), size, document->Profile()));
     if (!bounds.isEmpty())
-        copyPlaneColorMatched(plane, bounds, *fitted.data(), destination);
+        copyPlaneColorMatched(RasterPlane(), bounds, *fitted.data(), destination);
     self->SetPlane(fitted);
     if (placementChanged)
         self->SetOffset(offset);
@@ -286,20 +306,14 @@ void ArtisticLayer::InitValidation(const DocumentData* document) const
     if (!m_holder)
         return;
     ArtisticLayer* self = const_cast<ArtisticLayer*>(this);
-    const IRect bounds = OpacityBounds();
-    const PixelPlane& plane = RasterPlane();
-    ISize size = document->Size();
-    IPoint offset, destination;
-    if (!PlaceMovedRaster(bounds, plane.size(), Offset(), false, size, offset, destination))
+    RasterFit fit;
+    if (!fitRasterToDocument(OpacityBounds(), RasterPlane(), Offset(), *document, fit))
         return;
-    const bool formatMatches = plane.commonType() == document->ChannelType() &&
-                               plane.channelSet(DataStorage::cfColor | DataStorage::cfAlpha) ==
-                                   document->ChannelSet() &&
-                               plane.profile() == document->Profile();
-    const IPoint contentOrigin = bounds.isEmpty() ? IPoint(0, 0) : bounds.topLeft();
-    const bool placementChanged = !(size == plane.size() && Offset() == offset && destination == contentOrigin);
-    if (!placementChanged && formatMatches)
-        return;
+    const IRect& bounds = fit.bounds;
+    const ISize& size = fit.size;
+    const IPoint& offset = fit.offset;
+    const IPoint& destination = fit.destination;
+    const bool placementChanged = fit.placementChanged;
     HolderPtr& holder = self->m_holder;
     holder.exclusiveData();
     sDataHolder& data = *holder.data();
