@@ -17,28 +17,33 @@ namespace {
 
 constexpr int S = DataStorage::DataChannel::TileSide;
 
-// Sample `c` of the `rows` rows of `w` pixels of N interleaved samples
-// starting at `in`, into a tile (64 samples a row), each sample xor `flip`
-// (0 or 0xFF: 255 - s).
+// The `rows` rows of `w` pixels of N interleaved samples starting at `in`
+// into the N tiles `tiles` (64 samples a row), sample c into tiles[c], each
+// sample xor `flip` (0 or 0xFF: 255 - s). One pass over the rows moves all
+// of a pixel's samples.
 template <int N>
-void moveChannelPlain(const std::uint8_t* in, std::size_t stride, int w, int rows, int c, std::uint8_t flip,
-                      std::uint8_t* tile)
+void moveTilesPlain(const std::uint8_t* in, std::size_t stride, int w, int rows, std::uint8_t flip,
+                    std::uint8_t* const* tiles)
 {
-    in += c;
-    for (int r = 0; r < rows; ++r, in += stride, tile += S) {
-        const std::uint8_t* s = in;
-        for (int x = 0; x < w; ++x, s += N)
-            tile[x] = std::uint8_t(*s ^ flip);
+    for (int r = 0; r < rows; ++r, in += stride) {
+        const std::size_t at = std::size_t(r) * S;
+        for (int c = 0; c < N; ++c) {
+            const std::uint8_t* s = in + c;
+            std::uint8_t* t = tiles[c] + at;
+            for (int x = 0; x < w; ++x, s += N)
+                t[x] = std::uint8_t(*s ^ flip);
+        }
     }
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 // The same, 16 pixels a step (SSE2; for three samples SSSE3's byte
 // shuffle), the pixels of a row beyond the last whole step one by one.
-void moveChannel1Sse2(const std::uint8_t* in, std::size_t stride, int w, int rows, int, std::uint8_t flip,
-                      std::uint8_t* tile)
+void moveTiles1Sse2(const std::uint8_t* in, std::size_t stride, int w, int rows, std::uint8_t flip,
+                    std::uint8_t* const* tiles)
 {
     const __m128i f = _mm_set1_epi8(char(flip));
+    std::uint8_t* tile = tiles[0];
     for (int r = 0; r < rows; ++r, in += stride, tile += S) {
         int x = 0;
         for (; x + 16 <= w; x += 16)
@@ -49,25 +54,32 @@ void moveChannel1Sse2(const std::uint8_t* in, std::size_t stride, int w, int row
     }
 }
 
-void moveChannel4Sse2(const std::uint8_t* in, std::size_t stride, int w, int rows, int c, std::uint8_t flip,
-                      std::uint8_t* tile)
+void moveTiles4Sse2(const std::uint8_t* in, std::size_t stride, int w, int rows, std::uint8_t flip,
+                    std::uint8_t* const* tiles)
 {
     const __m128i f = _mm_set1_epi8(char(flip));
     const __m128i low = _mm_set1_epi32(0xFF);
-    const __m128i shift = _mm_cvtsi32_si128(8 * c);
-    for (int r = 0; r < rows; ++r, in += stride, tile += S) {
+    for (int r = 0; r < rows; ++r, in += stride) {
+        const std::size_t at = std::size_t(r) * S;
         int x = 0;
         for (; x + 16 <= w; x += 16) {
             const __m128i* p = reinterpret_cast<const __m128i*>(in + 4 * x);
-            const __m128i a = _mm_and_si128(_mm_srl_epi32(_mm_loadu_si128(p), shift), low);
-            const __m128i b = _mm_and_si128(_mm_srl_epi32(_mm_loadu_si128(p + 1), shift), low);
-            const __m128i d = _mm_and_si128(_mm_srl_epi32(_mm_loadu_si128(p + 2), shift), low);
-            const __m128i e = _mm_and_si128(_mm_srl_epi32(_mm_loadu_si128(p + 3), shift), low);
-            const __m128i v = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(d, e));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(tile + x), _mm_xor_si128(v, f));
+            __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1);
+            __m128i d = _mm_loadu_si128(p + 2), e = _mm_loadu_si128(p + 3);
+            for (int c = 0; c < 4; ++c) {
+                const __m128i v = _mm_packus_epi16(
+                    _mm_packs_epi32(_mm_and_si128(a, low), _mm_and_si128(b, low)),
+                    _mm_packs_epi32(_mm_and_si128(d, low), _mm_and_si128(e, low)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(tiles[c] + at + x), _mm_xor_si128(v, f));
+                a = _mm_srli_epi32(a, 8);
+                b = _mm_srli_epi32(b, 8);
+                d = _mm_srli_epi32(d, 8);
+                e = _mm_srli_epi32(e, 8);
+            }
         }
         for (; x < w; ++x)
-            tile[x] = std::uint8_t(in[4 * x + c] ^ flip);
+            for (int c = 0; c < 4; ++c)
+                tiles[c][at + x] = std::uint8_t(in[4 * x + c] ^ flip);
     }
 }
 
@@ -86,45 +98,60 @@ struct Gather3 {
     }
 };
 
-__attribute__((target("ssse3"))) void moveChannel3Ssse3(const std::uint8_t* in, std::size_t stride, int w,
-                                                        int rows, int c, std::uint8_t flip, std::uint8_t* tile)
+__attribute__((target("ssse3"))) void moveTiles3Ssse3(const std::uint8_t* in, std::size_t stride, int w, int rows,
+                                                      std::uint8_t flip, std::uint8_t* const* tiles)
 {
     static const Gather3 gather;
-    const __m128i m0 = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.mask[c][0]));
-    const __m128i m1 = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.mask[c][1]));
-    const __m128i m2 = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.mask[c][2]));
+    __m128i m[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int part = 0; part < 3; ++part)
+            m[c][part] = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.mask[c][part]));
     const __m128i f = _mm_set1_epi8(char(flip));
-    for (int r = 0; r < rows; ++r, in += stride, tile += S) {
+    std::uint8_t* const t0 = tiles[0];
+    std::uint8_t* const t1 = tiles[1];
+    std::uint8_t* const t2 = tiles[2];
+    for (int r = 0; r < rows; ++r, in += stride) {
+        const std::size_t at = std::size_t(r) * S;
         int x = 0;
         for (; x + 16 <= w; x += 16) {
             const __m128i* p = reinterpret_cast<const __m128i*>(in + 3 * x);
-            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(_mm_loadu_si128(p), m0),
-                                                        _mm_shuffle_epi8(_mm_loadu_si128(p + 1), m1)),
-                                           _mm_shuffle_epi8(_mm_loadu_si128(p + 2), m2));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(tile + x), _mm_xor_si128(v, f));
+            const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1), d = _mm_loadu_si128(p + 2);
+            // (no lambda: it would not take the function's target)
+            __m128i v[3];
+            for (int c = 0; c < 3; ++c)
+                v[c] = _mm_xor_si128(
+                    _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, m[c][0]), _mm_shuffle_epi8(b, m[c][1])),
+                                 _mm_shuffle_epi8(d, m[c][2])),
+                    f);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(t0 + at + x), v[0]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(t1 + at + x), v[1]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(t2 + at + x), v[2]);
         }
-        for (; x < w; ++x)
-            tile[x] = std::uint8_t(in[3 * x + c] ^ flip);
+        for (; x < w; ++x) {
+            t0[at + x] = std::uint8_t(in[3 * x] ^ flip);
+            t1[at + x] = std::uint8_t(in[3 * x + 1] ^ flip);
+            t2[at + x] = std::uint8_t(in[3 * x + 2] ^ flip);
+        }
     }
 }
 #endif
 
-using MoveChannel = void (*)(const std::uint8_t*, std::size_t, int, int, int, std::uint8_t, std::uint8_t*);
+using MoveTiles = void (*)(const std::uint8_t*, std::size_t, int, int, std::uint8_t, std::uint8_t* const*);
 
-MoveChannel moveChannelFor(int n)
+MoveTiles moveTilesFor(int n)
 {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
     switch (n) {
-    case 1: return moveChannel1Sse2;
-    case 3: return ssse3 ? moveChannel3Ssse3 : moveChannelPlain<3>;
-    default: return moveChannel4Sse2;
+    case 1: return moveTiles1Sse2;
+    case 3: return ssse3 ? moveTiles3Ssse3 : moveTilesPlain<3>;
+    default: return moveTiles4Sse2;
     }
 #else
     switch (n) {
-    case 1: return moveChannelPlain<1>;
-    case 3: return moveChannelPlain<3>;
-    default: return moveChannelPlain<4>;
+    case 1: return moveTilesPlain<1>;
+    case 3: return moveTilesPlain<3>;
+    default: return moveTilesPlain<4>;
     }
 #endif
 }
@@ -135,35 +162,68 @@ BandWriter::BandWriter(DataStorage::PixelPlane& plane, std::vector<DataStorage::
     : m_plane(plane), m_order(std::move(order)), m_invert(invert),
       m_stride(std::size_t(std::max(0, plane.width())) * m_order.size())
 {
-    for (std::size_t c = 0; c < m_order.size() && c < 4; ++c)
+    const int n = int(m_order.size());
+    m_usable = n >= 1 && n <= 4 && n != 2 && plane.width() > 0;
+    for (int c = 0; c < n && c < 4; ++c) {
         m_channels[c] = m_plane.channelReadWrite(m_order[c]);
-    m_buffer.resize(m_stride * kBandRows);
+        m_usable = m_usable && m_channels[c];
+    }
+    m_buffer.resize(m_stride * kChunkRows);
+}
+
+BandWriter::~BandWriter()
+{
+    try {
+        finish();
+    } catch (...) {
+    }
+}
+
+void BandWriter::open(int ty)
+{
+    finish();
+    const int n = int(m_order.size());
+    const int across = (m_plane.width() + S - 1) / S;
+    // Inner tiles get every sample from the band's rows (or, when a decode
+    // stops early, from the fill of the rows after it): their old samples
+    // (the plane's shared zero tile) need not be carried over. Edge tiles
+    // keep theirs (the cursor knows them).
+    m_cursors.reserve(std::size_t(n) * std::size_t(across));
+    for (int tx = 0; tx < across; ++tx)
+        for (int c = 0; c < n; ++c)
+            m_cursors.emplace_back(m_channels[c], m_channels[c]->tileIndex(tx, ty),
+                                   DataStorage::DataChannel::TileReadWrite::Probe,
+                                   DataStorage::DataChannel::TileReadWrite::Overwrite);
+    m_tileRow = ty;
 }
 
 void BandWriter::submit(int top, int rows)
 {
-    for (int c = 0; c < int(m_order.size()); ++c)
-        write(m_buffer.data(), top, rows, c);
-}
-
-void BandWriter::write(const std::uint8_t* rows, int top, int count, int c)
-{
+    if (!m_usable || rows <= 0 || top < 0)
+        return;
     const int n = int(m_order.size());
     const int width = m_plane.width();
-    if (n < 1 || n > 4 || n == 2 || c < 0 || c >= n || !m_channels[c] || width <= 0 || count <= 0)
-        return;
-    DataStorage::DataChannel* channel = m_channels[c];
-    const MoveChannel move = moveChannelFor(n);
-    const std::uint8_t flip = m_invert ? 0xFF : 0;
     const int ty = top / S;
-    count = std::min(count, S);
-    DataStorage::DataChannel::TileReadWrite cursor(channel, -1, DataStorage::DataChannel::TileReadWrite::Probe);
+    rows = std::min({rows, kChunkRows, S - top % S});
+    if (ty != m_tileRow)
+        open(ty);
+    const MoveTiles move = moveTilesFor(n);
+    const std::uint8_t flip = m_invert ? 0xFF : 0;
+    const std::size_t offset = std::size_t(top % S) * S;
+    std::uint8_t* tiles[4] = {};
     for (int tx = 0; tx * S < width; ++tx) {
-        cursor.switchTo(channel->tileIndex(tx, ty));
-        move(rows + std::size_t(tx) * S * n, m_stride, std::min(S, width - tx * S), count, c, flip,
-             cursor.samples<std::uint8_t>());
+        for (int c = 0; c < n; ++c)
+            tiles[c] = m_cursors[std::size_t(tx) * n + c].samples<std::uint8_t>() + offset;
+        move(m_buffer.data() + std::size_t(tx) * S * n, m_stride, std::min(S, width - tx * S), rows, flip, tiles);
     }
-    cursor.done();
+}
+
+void BandWriter::finish()
+{
+    for (DataStorage::DataChannel::TileReadWrite& cursor : m_cursors)
+        cursor.done();
+    m_cursors.clear();
+    m_tileRow = -1;
 }
 
 } // namespace Jpeg

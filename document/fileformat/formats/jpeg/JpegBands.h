@@ -1,14 +1,16 @@
 #pragma once
-// Decoded JPEG rows into the tiles of a plane, a band of one tile row (64
-// image rows) at a time.
+// Decoded JPEG rows into the tiles of a plane, a chunk of 16 image rows at
+// a time.
 //
-// libjpeg decodes a band of interleaved 8-bit samples (1, 3 or 4 per
-// pixel) into one reused buffer; the band then goes straight into the
-// tiles of the plane's channels, one channel and one tile at a time
-// (inverted for Adobe CMYK), without an intermediate planar copy and
-// without a uniformity scan of every written tile (the write cursors'
-// cheap probe). Bands start at multiples of the tile height, so that
-// every tile is written in one piece by one band.
+// libjpeg decodes a chunk of interleaved 8-bit samples (1, 3 or 4 per
+// pixel) into one reused buffer small enough to stay in the cache; the
+// chunk then goes straight into the tiles of the plane's channels, one tile
+// column of every channel at a time (inverted for Adobe CMYK), without an
+// intermediate planar copy, without clearing the inner tiles first (the
+// tile row's chunks write all their samples) and without a uniformity scan
+// of every written tile (the write cursors' cheap probe). The tiles of a
+// tile row (64 image rows) stay open while its four chunks are written, so
+// that every tile is opened and probed once.
 //
 // A thread writing the tiles beside the decoder was measured slower on a
 // busy machine (the band crosses caches, the decoder waits for wake-ups)
@@ -28,33 +30,43 @@ namespace Jpeg {
 
 class BandWriter {
 public:
-    static constexpr int kBandRows = 64; // the tile height
+    // Rows a chunk: libjpeg writes them into a buffer that stays in the
+    // cache, from which they go into the tiles.
+    static constexpr int kChunkRows = 16;
 
     // `order` lists the plane's channels (8-bit) in the order of the
     // samples of a pixel; with `invert` every sample s is stored as 255 - s.
     BandWriter(DataStorage::PixelPlane& plane, std::vector<DataStorage::Channel> order, bool invert);
+    ~BandWriter();
     BandWriter(const BandWriter&) = delete;
     BandWriter& operator=(const BandWriter&) = delete;
 
-    // The buffer for the rows of a band: kBandRows rows of stride() bytes.
+    // The buffer for the rows of a chunk: kChunkRows rows of stride() bytes.
     std::uint8_t* buffer() { return m_buffer.data(); }
     std::size_t stride() const { return m_stride; }
     // The first `rows` rows of buffer() are the plane's rows top .. top +
-    // rows - 1 (top a multiple of kBandRows): into the tiles. Throws what
+    // rows - 1, inside one tile row (top a multiple of kChunkRows). Chunks
+    // come in ascending order; the tiles of a tile row stay open from its
+    // first chunk to the first chunk of the next (or finish()). Throws what
     // the tile storage throws (out of tile memory, say).
     void submit(int top, int rows);
+    // Lets go of the open tiles (their uniformity probed). Before the plane
+    // is used otherwise; also done by the destructor.
+    void finish();
 
 private:
-    // Sample `c` (an index into the order) of the band's rows into the
-    // tiles of its channel.
-    void write(const std::uint8_t* rows, int top, int count, int c);
+    // Opens the tiles of tile row ty of every channel, column by column.
+    void open(int ty);
 
     DataStorage::PixelPlane& m_plane;
     std::vector<DataStorage::Channel> m_order;
     DataStorage::DataChannel* m_channels[4] = {};
     bool m_invert;
+    bool m_usable = false;
     std::size_t m_stride;
     std::vector<std::uint8_t> m_buffer;
+    int m_tileRow = -1;
+    std::vector<DataStorage::DataChannel::TileReadWrite> m_cursors; // column-major: tx * channels + c
 };
 
 } // namespace Jpeg

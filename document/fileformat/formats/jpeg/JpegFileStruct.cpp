@@ -523,9 +523,9 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
     bool stoppedEarly = false;
     JDIMENSION stopRow = 0; // with stoppedEarly: the first row not kept
     {
-        // Bands of one tile row: libjpeg decodes a band into the buffer,
-        // which then goes straight into the tiles.
-        constexpr int kBand = BandWriter::kBandRows;
+        // Chunks of rows: libjpeg decodes a chunk into the buffer, which
+        // then goes straight into the tiles.
+        constexpr int kBand = BandWriter::kChunkRows;
         BandWriter bands(plane, order, invert);
         JSAMPROW rows[kBand];
         for (int top = 0; top < height && !stoppedEarly; top += kBand) {
