@@ -465,6 +465,7 @@ bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* 
 HostDocument::HostDocument() { g_current = this; }
 
 HostDocument::~HostDocument() {
+  if (decoder_.joinable()) decoder_.join();
   releaseScriptingObjects();
   for (Handle h : handles_) delete body(h);
   if (g_current == this) g_current = nullptr;
@@ -661,9 +662,78 @@ bool HostDocument::load(const QString& path, QString* error) {
     const int cmyk = loadCmykTiff(path, error);
     if (cmyk != 0) return cmyk > 0;
   }
+  PhotoData header;
+  if (readPhotoHeader(path, &header) == PhotoRead::Read) {
+    startDecode(path, std::move(header));
+    return true;
+  }
   const PhotoRead read = readPhoto(path, fileOptions_, *this, error);
   if (read != PhotoRead::NotOurs) return read == PhotoRead::Read;
   return loadThroughQImage(path, error);
+}
+
+void HostDocument::setPhoto(PhotoData photo) {
+  if (photo.bits == 8)
+    setImage8(photo.width, photo.height, photo.planes, photo.mode, std::move(photo.bytes), photo.transparency);
+  else
+    setImage(photo.width, photo.height, photo.planes, photo.bits, photo.mode, std::move(photo.samples),
+             photo.transparency);
+  setIccProfile(std::move(photo.icc));
+  setResolution(photo.hRes, photo.vRes);
+  setPhotoFile(std::move(photo.file));
+}
+
+// The document takes the header's size, mode, profile and resolution now
+// (the filter record is made from them) and its samples when the decode has
+// ended; until then it holds none.
+void HostDocument::startDecode(const QString& path, PhotoData header) {
+  header_ = std::make_unique<PhotoData>(header);
+  PhotoData shape = std::move(header);
+  shape.bytes.clear();
+  shape.samples.clear();
+  setPhoto(std::move(shape));
+  decodeOk_ = true;
+  decodeError_.clear();
+  decodePath_ = path;
+  const FileOptions options = fileOptions_;
+  decoded_ = std::make_unique<PhotoData>();
+  PhotoData* out = decoded_.get();
+  bool* ok = &decodeOk_;
+  QString* why = &decodeError_;
+  decoder_ = std::thread([path, options, out, ok, why] {
+    *ok = readPhotoData(path, options, out, why) == PhotoRead::Read;
+  });
+}
+
+bool HostDocument::awaitPixels(QString* error) {
+  if (decoder_.joinable()) {
+    decoder_.join();
+    const PhotoData& h = *header_;
+    PhotoData& d = *decoded_;
+    // The header promised what the record offers: the decoded photo must
+    // be that photo (a file replaced meanwhile is not).
+    if (decodeOk_ && (d.width != h.width || d.height != h.height || d.planes != h.planes || d.bits != h.bits ||
+                      d.mode != h.mode || d.transparency || d.icc != h.icc || d.hRes != h.hRes || d.vRes != h.vRes)) {
+      decodeOk_ = false;
+      decodeError_ =
+          QCoreApplication::translate("corvanta-host", "Cannot read the image %1: it changed while it was read")
+              .arg(decodePath_);
+    }
+    if (decodeOk_) {
+      setPhoto(std::move(d));
+    } else {
+      // The filter is running on the header's promise: it is served blank
+      // samples (a request never fails, which would end it with the
+      // plug-in's error report) and its abort test says yes, so that it
+      // stops at its next test. Nothing of it is written.
+      bytes_.assign(static_cast<size_t>(width_) * height_ * planes_, 0);
+      samples_.clear();
+      cancel_ = true;
+    }
+    decoded_.reset();
+  }
+  if (!decodeOk_ && error) *error = decodeError_;
+  return decodeOk_;
 }
 
 bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
@@ -721,6 +791,12 @@ bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
 }
 
 bool HostDocument::save(const QString& path, QString* error) const {
+  if (decoder_.joinable() || !decodeOk_) {
+    // Nothing of a photo that is still being read, or could not be.
+    *error = decodeOk_ ? QCoreApplication::translate("corvanta-host", "Cannot write the image %1").arg(path)
+                       : decodeError_;
+    return false;
+  }
   if (imageMode_ == plugInModeCMYKColor || imageMode_ == plugInModeCMYK64) {
     if (!isTiff(path)) {
       *error = QCoreApplication::translate("corvanta-host", "A CMYK image is written as TIFF: %1").arg(path);
@@ -964,6 +1040,7 @@ void HostDocument::commitOutput() {
 
 OSErr HostDocument::advanceState() {
   ++advanceCalls_;
+  awaitPixels();
   commitOutput();
   FilterRecord& fr = record_;
   auto empty = [](const Rect& r) { return r.right <= r.left || r.bottom <= r.top; };
@@ -996,6 +1073,7 @@ int planeOf(PIChannelPort port, bool write, int planes) {
 }  // namespace
 
 OSErr HostDocument::readPixels(PIChannelPort port, const VRect* rect, const PixelMemoryDesc* dest, VRect* wrote) {
+  awaitPixels();
   const int p = planeOf(port, false, planes_);
   if (p < 0 || !rect || !dest || !dest->data) return paramErr;
   const VRect r = *rect;
@@ -1021,6 +1099,7 @@ OSErr HostDocument::readPixels(PIChannelPort port, const VRect* rect, const Pixe
 }
 
 OSErr HostDocument::writePixels(PIChannelPort port, const VRect* rect, const PixelMemoryDesc* source) {
+  awaitPixels();
   const int p = planeOf(port, true, planes_);
   if (p < 0 || !rect || !source || !source->data) return paramErr;
   const VRect r = *rect;

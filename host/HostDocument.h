@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace CorvantaHost {
@@ -63,6 +64,8 @@ struct FileOptions {
 // What the photo's file carried besides its pixels (profile, metadata), kept
 // for the written painting; defined by the file reader (HostFile.cpp).
 struct PhotoFile;
+// A photo as the file reader gives it (HostFile.h).
+struct PhotoData;
 
 class HostDocument {
 public:
@@ -70,8 +73,20 @@ public:
 
   // Reads an image (PNG, JPEG and BMP through the format readers, CMYK TIFF
   // through libtiff, other files through QImage); false with a message on
-  // failure.
+  // failure. A photo whose header tells its size, mode, profile and
+  // resolution (JPEG) is decoded on another thread: load returns once the
+  // header is read, so that the filter can be started meanwhile, and the
+  // first request for pixels (or awaitPixels) waits for the decode.
   bool load(const QString& path, QString* error);
+  // Waits for the decode that load started, if any, and takes its samples.
+  // False with the message the read gave (load's messages) when it failed;
+  // the document then holds blank samples of the header's size, its abort
+  // test says yes and save refuses.
+  bool awaitPixels(QString* error = nullptr);
+  // Whether the decode has ended and failed (no waiting).
+  bool photoFailed() const { return !decoder_.joinable() && !decodeOk_; }
+  // The photo of the file reader (HostFile.cpp).
+  void setPhoto(PhotoData photo);
   // Makes a document from samples (tests): planes interleaved per pixel,
   // the colour planes of `imageMode` and, with `transparency`, one more.
   void setImage(int width, int height, int planes, int bits, std::int16_t imageMode,
@@ -184,6 +199,15 @@ private:
     if (bytes_.empty()) samples_[index] = v;
     else bytes_[index] = static_cast<std::uint8_t>(v);
   }
+
+  // The decode started by load: its thread, what it read and how it ended.
+  void startDecode(const QString& path, PhotoData header);
+  std::thread decoder_;
+  std::unique_ptr<PhotoData> decoded_;
+  std::unique_ptr<PhotoData> header_;
+  bool decodeOk_ = true;
+  QString decodeError_;
+  QString decodePath_;
 
   int width_ = 0, height_ = 0, planes_ = 0, bits_ = 8;
   bool transparency_ = false;

@@ -7,6 +7,7 @@
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/jpeg/JpegSaveOptions.h"
 #include "document/fileformat/formats/png/PngSaveOptions.h"
 
@@ -129,7 +130,78 @@ const char* fileOptionsUsage() {
          "                        say so; without it such a photo is refused (status 3)\n";
 }
 
+namespace {
+
+std::string profileBytes(const DS::PixelPlane::ProfilePtr& profile) {
+  std::string icc;
+  if (profile) {
+    QBuffer buffer;
+    if (profile->Save(buffer)) icc = buffer.data().toStdString();
+  }
+  return icc;
+}
+
+std::int16_t modeOf(bool grey, int bytes) {
+  return grey ? (bytes == 2 ? plugInModeGray16 : plugInModeGrayScale)
+              : (bytes == 2 ? plugInModeRGB48 : plugInModeRGBColor);
+}
+
+}  // namespace
+
+PhotoRead readPhotoHeader(const QString& path, PhotoData* header) {
+  const QuietFramework quiet;
+  FF::FileFormatManager manager;
+  manager.SetSilentMode(true);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return PhotoRead::NotOurs;
+  // The format the full read takes: the first of the manager's that
+  // recognises the data.
+  FF::FileFormatJpeg* jpeg = nullptr;
+  for (FF::FileFormatBase* format : manager.Formats()) {
+    file.seek(0);
+    if (format->CanLoadFile(&file)) {
+      jpeg = dynamic_cast<FF::FileFormatJpeg*>(format);
+      break;
+    }
+  }
+  if (!jpeg) return PhotoRead::NotOurs;
+  // A file cut short (the usual damage) lacks the end-of-image marker: it is
+  // read whole before the filter starts, so that its refusal stays one line
+  // with no filter started.
+  if (file.size() < 4 || !file.seek(file.size() - 2) || file.read(2) != QByteArray("\xFF\xD9", 2))
+    return PhotoRead::NotOurs;
+  file.seek(0);
+  FF::ImageInfoStruct info;
+  DS::PixelPlane::ProfilePtr profile;
+  MetaDataPtr metadata(new Nuvel::Document::MetaData);
+  if (!jpeg->ReadPlaneHeader(&file, info, profile, metadata)) return PhotoRead::NotOurs;
+  // A size the document refuses is left to the full read, which reports it.
+  if (info.width < 1 || info.height < 1 || info.width > kMaxSide || info.height > kMaxSide) return PhotoRead::NotOurs;
+  const DS::ColorSpace space = DS::ColorSpace(info.colorModel);
+  if (space != DS::csGray && space != DS::csRGB && space != DS::csCMYK) return PhotoRead::NotOurs;
+  // Other colour spaces than grey and RGB are painted as RGB with the
+  // default profile (as readPhotoData converts them).
+  if (space == DS::csCMYK) profile = FF::DefaultProfile(DS::csRGB);
+  const bool grey = space == DS::csGray;
+  *header = PhotoData();
+  header->width = info.width;
+  header->height = info.height;
+  header->planes = grey ? 1 : 3;
+  header->bits = 8;
+  header->mode = modeOf(grey, 1);
+  header->icc = profileBytes(profile);
+  resolutionOf(metadata, &header->hRes, &header->vRes);
+  return PhotoRead::Read;
+}
+
 PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocument& document, QString* error) {
+  PhotoData photo;
+  const PhotoRead read = readPhotoData(path, options, &photo, error);
+  if (read == PhotoRead::Read) document.setPhoto(std::move(photo));
+  return read;
+}
+
+PhotoRead readPhotoData(const QString& path, const FileOptions& options, PhotoData* photo, QString* error) {
   const QuietFramework quiet;
   FF::FileFormatManager manager;
   manager.SetSilentMode(true);
@@ -208,43 +280,39 @@ PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocumen
 
   const std::vector<DS::Channel> order = channelOrder(grey, alpha);
   const int n = static_cast<int>(order.size());
-  const std::int16_t mode = grey ? (bytes == 2 ? plugInModeGray16 : plugInModeGrayScale)
-                                 : (bytes == 2 ? plugInModeRGB48 : plugInModeRGBColor);
+  *photo = PhotoData();
+  photo->width = width;
+  photo->height = height;
+  photo->planes = n;
+  photo->bits = bytes * 8;
+  photo->mode = modeOf(grey, bytes);
+  photo->transparency = alpha;
   const size_t rowSamples = static_cast<size_t>(width) * n;
   if (bytes == 1) {
     // 8-bit photos are held one byte a sample.
-    std::vector<std::uint8_t> samples(rowSamples * height);
+    photo->bytes.resize(rowSamples * height);
     FF::PlaneRowReader rows(plane, order, bytes);
-    for (int y = 0; y < height; ++y) std::memcpy(&samples[y * rowSamples], rows.row(y), rowSamples);
-    document.setImage8(width, height, n, mode, std::move(samples), alpha);
+    for (int y = 0; y < height; ++y) std::memcpy(&photo->bytes[y * rowSamples], rows.row(y), rowSamples);
   } else {
-    std::vector<std::uint16_t> samples(rowSamples * height);
+    photo->samples.resize(rowSamples * height);
     FF::PlaneRowReader rows(plane, order, bytes);
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* row = rows.row(y);
-      std::uint16_t* out = &samples[y * rowSamples];
+      std::uint16_t* out = &photo->samples[y * rowSamples];
       for (size_t i = 0; i < rowSamples; ++i) {
         std::uint16_t v;
         std::memcpy(&v, row + 2 * i, 2);
         out[i] = static_cast<std::uint16_t>((v * 32768u + 32767u) / 65535u);
       }
     }
-    document.setImage(width, height, n, bytes * 8, mode, std::move(samples), alpha);
   }
 
-  std::string icc;
-  if (plane.profile()) {
-    QBuffer buffer;
-    if (plane.profile()->Save(buffer)) icc = buffer.data().toStdString();
-  }
-  document.setIccProfile(icc);
-  double h = 72, v = 72;
-  resolutionOf(metadata, &h, &v);
-  document.setResolution(h, v);
+  photo->icc = profileBytes(plane.profile());
+  resolutionOf(metadata, &photo->hRes, &photo->vRes);
   auto file = std::make_shared<PhotoFile>();
   file->metadata = metadata;
   file->profile = plane.profile();
-  document.setPhotoFile(std::move(file));
+  photo->file = std::move(file);
   return PhotoRead::Read;
 }
 

@@ -9,6 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace CorvantaHost {
 
 // The host options of reading and writing: "--accept-partial",
@@ -22,7 +27,31 @@ FileOptionParse fileOption(const QStringList& args, int* i, FileOptions* options
 // The usage lines of those options.
 const char* fileOptionsUsage();
 
+// A photo as the reader gives it to the document: size, planes, mode,
+// samples (8-bit in `bytes`, 16-bit in `samples`, interleaved), profile,
+// resolution and what the file carried besides.
+struct PhotoData {
+  int width = 0, height = 0, planes = 0, bits = 8;
+  std::int16_t mode = 0;
+  bool transparency = false;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint16_t> samples;
+  std::string icc;
+  double hRes = 72, vRes = 72;
+  std::shared_ptr<PhotoFile> file;
+};
+
 enum class PhotoRead { Read, Failed, NotOurs };
+// Reads `path` into `photo`, as readPhoto does.
+PhotoRead readPhotoData(const QString& path, const FileOptions& options, PhotoData* photo, QString* error);
+// What readPhotoData will give for `path` but the samples and the photo's
+// file, from the file's header alone, for the files whose header tells it
+// all (JPEG; they hold no transparency): Read, or NotOurs for any other
+// file and whenever the header alone cannot tell (a file that cannot be
+// opened, a size the document refuses, a JPEG that does not end with its
+// end-of-image marker and so is likely cut short): readPhotoData reports
+// those.
+PhotoRead readPhotoHeader(const QString& path, PhotoData* header);
 // Reads `path` into `document`. NotOurs when no format of the manager
 // recognises the data (the caller may try another reader); Failed with a
 // one-line message in `error` when the file is unreadable, of an unsupported

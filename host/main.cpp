@@ -262,23 +262,36 @@ int main(int argc, char** argv) {
   HostDocument document;
   document.setFileOptions(fileOptions);
   QString error;
+  // A JPEG photo decodes on another thread from here on, while the action is
+  // read, the plug-in is loaded and its child starts; the first pixel request
+  // waits for it.
   if (!about && !document.load(files[0], &error)) return fail(BadInput, error);
+  // A photo that cannot be read is reported first, as when it was read
+  // before anything else.
+  auto failAfterPhoto = [&](int status, const QString& message) {
+    QString why;
+    return document.awaitPixels(&why) ? fail(status, message) : fail(BadInput, why);
+  };
 
   std::string action;
-  if (!descriptorPath.isEmpty() && !readDescriptorFile(descriptorPath, &action, &error)) return fail(NoAction, error);
-  if (!presetName.isEmpty() && !presetDescriptor(presetName, &action, &error)) return fail(NoAction, error);
+  if (!descriptorPath.isEmpty() && !readDescriptorFile(descriptorPath, &action, &error))
+    return failAfterPhoto(NoAction, error);
+  if (!presetName.isEmpty() && !presetDescriptor(presetName, &action, &error)) return failAfterPhoto(NoAction, error);
   if (!headline.empty()) {
     // The headline records go after the action's: the last record of a code wins.
-    if (repeat) return fail(Usage, tr("The headline options need an action to replay, not --repeat"));
+    if (repeat) return failAfterPhoto(Usage, tr("The headline options need an action to replay, not --repeat"));
     if (replay && !readFile(descriptorFile, &action))
-      return fail(Usage, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
-    if (!headline.applyTo(&action)) return fail(NoAction, tr("The recorded action %1 is damaged").arg(descriptorFile));
+      return failAfterPhoto(Usage, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
+    if (!headline.applyTo(&action))
+      return failAfterPhoto(NoAction, tr("The recorded action %1 is damaged").arg(descriptorFile));
   }
 
   void* library = ::dlopen(QFile::encodeName(pluginPath).constData(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) return fail(NoPlugin, tr("Cannot load the plug-in %1: %2").arg(pluginPath, QString::fromLocal8Bit(::dlerror())));
+  if (!library)
+    return failAfterPhoto(NoPlugin,
+                          tr("Cannot load the plug-in %1: %2").arg(pluginPath, QString::fromLocal8Bit(::dlerror())));
   auto entry = reinterpret_cast<PluginEntryProc>(::dlsym(library, "ENTRYPOINT"));
-  if (!entry) return fail(NoPlugin, tr("The plug-in %1 has no filter entry").arg(pluginPath));
+  if (!entry) return failAfterPhoto(NoPlugin, tr("The plug-in %1 has no filter entry").arg(pluginPath));
 
   // Only a run without a window is watched: with one, the user may take hours.
   CorvantaHost::Watchdog watchdog((!dialog && (repeat || replay || !action.empty())) ? watchdogSeconds : 0);
@@ -288,7 +301,9 @@ int main(int argc, char** argv) {
     watchdog.arm();
     entry(selector, record, &data, &result);
     watchdog.disarm();
-    if (result != 0) std::fprintf(stderr, "corvanta-host: %s returned %d\n", selectorName(selector), result);
+    // A call that ended because the photo could not be read is reported as that.
+    if (result != 0 && !document.photoFailed())
+      std::fprintf(stderr, "corvanta-host: %s returned %d\n", selectorName(selector), result);
     return result;
   };
 
@@ -311,12 +326,12 @@ int main(int argc, char** argv) {
     std::string bytes;
     if (repeat) {
       if (!readFile(parametersFile, &bytes))
-        return fail(Usage, tr("There is no last filter to repeat (%1)").arg(parametersFile));
+        return failAfterPhoto(Usage, tr("There is no last filter to repeat (%1)").arg(parametersFile));
       document.setParameters(bytes);
       if (readFile(descriptorFile, &bytes)) document.setDescriptor(bytes, playInfo);
     } else {
       if (!readFile(descriptorFile, &bytes))
-        return fail(Usage, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
+        return failAfterPhoto(Usage, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
       document.setDescriptor(bytes, playInfo);
     }
   }
@@ -349,6 +364,9 @@ int main(int argc, char** argv) {
   }
 
   progress.finish();
+  // The filter's calls have ended (its child with them when the photo could
+  // not be read and its pixels were refused): the photo's failure comes first.
+  if (!document.awaitPixels(&error)) return fail(BadInput, error);
   if (document.staleRectangles() > 0)
     std::fprintf(stderr, "corvanta-host: the filter record's rectangles were left set between requests (%d times)\n",
                  document.staleRectangles());

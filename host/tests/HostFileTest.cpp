@@ -4,6 +4,7 @@
 // Corvanta; the written painting is checked with exiftool, ImageMagick and
 // QImage. The photos are in tests/data (made by make-fixtures.sh there).
 #include "host/HostDocument.h"
+#include "host/HostFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -294,6 +296,112 @@ TEST(HostRecord, OffersProfileResolutionAndTransparency) {
       }
     }
   }
+}
+
+// A JPEG is decoded on another thread while the filter starts: the record
+// made from its header before the decode has ended, and the samples taken
+// afterwards, are those of a read that waits for the whole photo.
+// A copy of tests/data/truncated.jpg that ends with an end-of-image marker
+// all the same: damage only the decode finds.
+QString damagedInside(const QTemporaryDir& dir) {
+  QFile in(data("truncated.jpg"));
+  if (!in.open(QIODevice::ReadOnly)) return QString();
+  const QString path = dir.filePath("damaged-inside.jpg");
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return QString();
+  out.write(in.readAll() + QByteArray("\xFF\xD9", 2));
+  return path;
+}
+
+TEST(HostRecord, JpegReadBesideTheFilterEqualsTheWholeRead) {
+  QTemporaryDir dir;
+  struct Case {
+    QString photo;
+    bool acceptPartial;
+  };
+  for (const Case& c : {Case{data("adobergb.jpg"), false}, Case{data("orient-1.jpg"), false},
+                        Case{data("orient-6.jpg"), false}, Case{data("orient-7.jpg"), false},
+                        Case{damagedInside(dir), true}}) {
+    SCOPED_TRACE(c.photo.toStdString());
+    CorvantaHost::FileOptions options;
+    options.acceptPartial = c.acceptPartial;
+    CorvantaHost::PhotoData header;
+    ASSERT_EQ(CorvantaHost::readPhotoHeader(c.photo, &header), CorvantaHost::PhotoRead::Read);
+    CorvantaHost::HostDocument whole;
+    CorvantaHost::PhotoData photo;
+    QString error;
+    ASSERT_EQ(CorvantaHost::readPhotoData(c.photo, options, &photo, &error), CorvantaHost::PhotoRead::Read)
+        << error.toStdString();
+    whole.setPhoto(std::move(photo));
+    whole.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+
+    CorvantaHost::HostDocument early;
+    early.setFileOptions(options);
+    ASSERT_TRUE(early.load(c.photo, &error)) << error.toStdString();
+    early.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+    const FilterRecord* a = whole.record();
+    const FilterRecord* b = early.record();
+    EXPECT_EQ(b->imageSize.h, a->imageSize.h);
+    EXPECT_EQ(b->imageSize.v, a->imageSize.v);
+    EXPECT_EQ(b->planes, a->planes);
+    EXPECT_EQ(b->imageMode, a->imageMode);
+    EXPECT_EQ(b->depth, a->depth);
+    EXPECT_EQ(b->imageHRes, a->imageHRes);
+    EXPECT_EQ(b->imageVRes, a->imageVRes);
+    EXPECT_EQ(b->inTransparencyMask, a->inTransparencyMask);
+    EXPECT_EQ(early.iccProfile(), whole.iccProfile());
+    ASSERT_TRUE(early.awaitPixels(&error)) << error.toStdString();
+    ASSERT_EQ(early.width(), whole.width());
+    ASSERT_EQ(early.height(), whole.height());
+    ASSERT_NE(early.row8(0), nullptr);
+    const size_t row = static_cast<size_t>(whole.width()) * whole.planes();
+    for (int y = 0; y < whole.height(); ++y)
+      ASSERT_EQ(0, std::memcmp(early.row8(y), whole.row8(y), row)) << "row " << y;
+    EXPECT_FALSE(early.abortRequested());
+  }
+}
+
+// Which photos are read beside the filter: JPEG files that end with their
+// end-of-image marker; a JPEG cut short and other formats are read whole
+// first.
+TEST(HostRecord, OnlyWholeLookingJpegFilesAreReadBesideTheFilter) {
+  CorvantaHost::PhotoData header;
+  EXPECT_EQ(CorvantaHost::readPhotoHeader(data("orient-1.jpg"), &header), CorvantaHost::PhotoRead::Read);
+  for (const char* photo : {"truncated.jpg", "upright.png", "not-an-image.png", "no-such-file.jpg"}) {
+    SCOPED_TRACE(photo);
+    EXPECT_EQ(CorvantaHost::readPhotoHeader(data(photo), &header), CorvantaHost::PhotoRead::NotOurs);
+  }
+}
+
+// A JPEG whose damage only its decode finds: load takes the header, the
+// wait gives the whole read's message, and the document then serves blank
+// samples to a filter already started, asks it to stop and writes nothing.
+TEST(HostRecord, DamageFoundByTheDecodeIsReportedAtTheWait) {
+  QTemporaryDir dir;
+  const QString photoPath = damagedInside(dir);
+  CorvantaHost::PhotoData header;
+  ASSERT_EQ(CorvantaHost::readPhotoHeader(photoPath, &header), CorvantaHost::PhotoRead::Read);
+  CorvantaHost::PhotoData photo;
+  QString wholeError;
+  ASSERT_EQ(CorvantaHost::readPhotoData(photoPath, CorvantaHost::FileOptions(), &photo, &wholeError),
+            CorvantaHost::PhotoRead::Failed);
+  CorvantaHost::HostDocument document;
+  QString error;
+  ASSERT_TRUE(document.load(photoPath, &error)) << error.toStdString();
+  EXPECT_FALSE(document.awaitPixels(&error));
+  EXPECT_EQ(error, wholeError);
+  EXPECT_TRUE(error.contains("is damaged")) << error.toStdString();
+  EXPECT_TRUE(document.photoFailed());
+  EXPECT_TRUE(document.abortRequested());
+  ASSERT_NE(document.row8(document.height() - 1), nullptr);
+  EXPECT_EQ(document.sample(document.width() - 1, document.height() - 1, 2), 0);
+  QString saveError;
+  EXPECT_FALSE(document.save(dir.filePath("out.png"), &saveError));
+  EXPECT_EQ(saveError, wholeError);
+  EXPECT_FALSE(QFile::exists(dir.filePath("out.png")));
+  // Asking again gives the same answer.
+  EXPECT_FALSE(document.awaitPixels(&error));
+  EXPECT_EQ(error, wholeError);
 }
 
 // ------------------------------------------------------------ depth and mode

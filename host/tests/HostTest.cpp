@@ -214,6 +214,24 @@ TEST_P(FailureTest, EndsWithAClearMessageAndStatus) {
     f.write("not an image");
     f.close();
     args = QStringList{path("bad.png"), path("out.png")};
+  } else if (name == "missing") {
+    args = QStringList{path("missing.jpg"), path("out.png")};
+  } else if (name == "truncated" || name == "truncated_noplugin" || name == "damaged_inside") {
+    // A JPEG whose data ends inside the image. Cut short, it is refused
+    // before the filter starts. Ending with an end-of-image marker all the
+    // same, it is decoded while the filter starts, and the damage the
+    // decode finds ends the run the same way.
+    ASSERT_TRUE(makeImage(false, false, 300, 200).save(path("whole.jpg"), "JPG", 90));
+    QFile whole(path("whole.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QByteArray bytes = whole.readAll().left(whole.size() / 2);
+    if (name == "damaged_inside") bytes += QByteArray("\xFF\xD9", 2);
+    QFile cut(path("cut.jpg"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes);
+    cut.close();
+    args = QStringList{path("cut.jpg"), path("out.png")};
+    if (name == "truncated_noplugin") args = QStringList{"--plugin", path("missing.so")} + args;
   } else if (name == "noplugin") {
     args.prepend(path("missing.so"));
     args.prepend("--plugin");
@@ -229,6 +247,13 @@ TEST_P(FailureTest, EndsWithAClearMessageAndStatus) {
   const RunResult r = run(args, env);
   EXPECT_EQ(r.status, c.status) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+  if (c.status == 3) {
+    // The photo's refusal is the host's one line (the plug-in announces its
+    // log files when it has started its child).
+    EXPECT_EQ(r.err.count("corvanta-host: "), 1) << r.err.toStdString();
+    if (name != "damaged_inside") EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.trimmed().section('\n', -1).startsWith("corvanta-host: ")) << r.err.toStdString();
+  }
   EXPECT_FALSE(QFile::exists(path("out.png")));
   EXPECT_TRUE(leftovers().isEmpty());
 }
@@ -236,6 +261,10 @@ TEST_P(FailureTest, EndsWithAClearMessageAndStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureTest,
     ::testing::Values(FailureCase{"unreadable", 3, "Cannot read the image"},
+                      FailureCase{"missing", 3, "Cannot read the image"},
+                      FailureCase{"truncated", 3, "is damaged: The file ends before the image is complete"},
+                      FailureCase{"truncated_noplugin", 3, "is damaged"},
+                      FailureCase{"damaged_inside", 3, "is damaged: The file ends before the image is complete"},
                       FailureCase{"noplugin", 4, "Cannot load the plug-in"},
                       FailureCase{"nochild", 5, "Main module '"},
                       FailureCase{"cancel", 6, "cancelled"},

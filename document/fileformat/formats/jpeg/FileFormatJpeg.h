@@ -29,6 +29,12 @@ public:
     bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;
     bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
+    // What ReadPlane gives besides the samples, from the file's markers
+    // alone (nothing is decoded): the upright size, colour space and samples
+    // per pixel (`info`), the profile and the metadata (its hints and
+    // resolution; not the damage, which only the decode finds).
+    bool ReadPlaneHeader(QIODevice* device, ImageInfoStruct& info, ProfilePtr& profile,
+                         shared_ptr<MetaData>& metadata) const;
     bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
     // The main image's size, then the EXIF thumbnail's when it has the same
     // orientation; empty on failure.

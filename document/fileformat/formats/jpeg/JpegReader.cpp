@@ -157,6 +157,29 @@ bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
     });
 }
 
+bool FileFormatJpeg::ReadPlaneHeader(QIODevice* device, ImageInfoStruct& info, ProfilePtr& profile,
+                                     shared_ptr<MetaData>& metadata) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("FileFormatJpeg::ReadPlaneHeader()", false, [&] {
+        // The steps of ReadPlane before and after its decode.
+        JpegReader reader(device);
+        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
+            throw FileFormatError::badFileFormat();
+        PContainerNode tree;
+        reader.getResolution();
+        reader.readMetaData(tree);
+        info = reader.imageInfo(tree);
+        profile = ImageProfile(info);
+        if (metadata) {
+            addHints(tree, reader);
+            NodeContainerToMetaData(metadata, tree);
+        }
+        return info.width > 0 && info.height > 0;
+    });
+}
+
 bool FileFormatJpeg::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
     if (!CanLoadFile(device) || !metadata)

@@ -351,6 +351,58 @@ TEST(JpegFormat, ExifOrientationSixTurnsThePlane)
     EXPECT_EQ(info.colorModel, 2);
 }
 
+// The header alone tells what the decode will give besides the samples: the
+// upright size, colour space, profile and resolution.
+TEST(JpegFormat, PlaneHeaderTellsWhatTheDecodeGives)
+{
+    ASSERT_TRUE(toolsPresent({kConvert, kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    struct Case {
+        const char* name;
+        QStringList convertArgs;
+        int orientation;
+    };
+    for (const Case& c : {Case{"upright", {QStringLiteral("-density"), QStringLiteral("300")}, 1},
+                          Case{"turned", {QStringLiteral("-density"), QStringLiteral("118"), QStringLiteral("-units"),
+                                          QStringLiteral("PixelsPerCentimeter")}, 6},
+                          Case{"grey", {QStringLiteral("-colorspace"), QStringLiteral("Gray")}, 8},
+                          Case{"cmyk", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 1}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir->filePath(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)));
+        QStringList args = {QStringLiteral("-size"), QStringLiteral("70x30"), QStringLiteral("plasma:fractal")};
+        args << c.convertArgs << path;
+        runTool(kConvert, args);
+        runTool(kExiftool, {QStringLiteral("-overwrite_original"),
+                            QStringLiteral("-Orientation#=%1").arg(c.orientation), path});
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
+        ASSERT_TRUE(load(path, plane, profile, metadata));
+
+        FileFormatJpeg format;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ImageInfoStruct info;
+        ProfilePtr headerProfile;
+        shared_ptr<MetaData> headerMetadata = shared_ptr<MetaData>(new MetaData);
+        ASSERT_TRUE(format.ReadPlaneHeader(&file, info, headerProfile, headerMetadata))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(info.width, plane.width());
+        EXPECT_EQ(info.height, plane.height());
+        EXPECT_EQ(ColorSpace(info.colorModel), plane.channelSet(DataStorage::cfColor).colorSpace());
+        ASSERT_TRUE(profile);
+        ASSERT_TRUE(headerProfile);
+        QBuffer a, b;
+        ASSERT_TRUE(profile->Save(a));
+        ASSERT_TRUE(headerProfile->Save(b));
+        EXPECT_EQ(a.data(), b.data());
+        for (const char* name : {"XResolution", "YResolution", "ResolutionUnit", "Width", "Height"})
+            EXPECT_EQ(headerMetadata->GetSection("/STD")->GetValue(name),
+                      metadata->GetSection("/STD")->GetValue(name))
+                << name;
+    }
+}
+
 TEST(JpegFormat, EmbeddedProfileIsLoaded)
 {
     ASSERT_TRUE(toolsPresent({kExiftool}));
