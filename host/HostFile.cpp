@@ -1,7 +1,9 @@
 #include "host/HostFile.h"
 
+#include "base/ThreadPool.h"
 #include "cmm/cProfile.h"
 #include "colorstorage/ColorTransfer.h"
+#include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
 #include "document/MetaData.h"
 #include "document/fileformat/FileFormatManager.h"
@@ -288,23 +290,35 @@ PhotoRead readPhotoData(const QString& path, const FileOptions& options, PhotoDa
   photo->mode = modeOf(grey, bytes);
   photo->transparency = alpha;
   const size_t rowSamples = static_cast<size_t>(width) * n;
+  // The plane's rows into the document's, a piece of whole tile rows per
+  // worker (each piece reads its own tiles and writes its own rows).
+  const int tileRows = (height + DS::DataChannel::TileSide - 1) / DS::DataChannel::TileSide;
+  const int pieces = std::min(tileRows, Nuvel::ThreadPool::instance().workerCount());
+  const auto eachPiece = [&](auto&& copyRows) {
+    Nuvel::parallelForPieces(tileRows, pieces, [&](int first, int last) {
+      FF::PlaneRowReader rows(plane, order, bytes);
+      copyRows(rows, first * DS::DataChannel::TileSide, std::min(height, last * DS::DataChannel::TileSide));
+    });
+  };
   if (bytes == 1) {
     // 8-bit photos are held one byte a sample.
     photo->bytes.resize(rowSamples * height);
-    FF::PlaneRowReader rows(plane, order, bytes);
-    for (int y = 0; y < height; ++y) std::memcpy(&photo->bytes[y * rowSamples], rows.row(y), rowSamples);
+    eachPiece([&](FF::PlaneRowReader& rows, int top, int bottom) {
+      for (int y = top; y < bottom; ++y) std::memcpy(&photo->bytes[y * rowSamples], rows.row(y), rowSamples);
+    });
   } else {
     photo->samples.resize(rowSamples * height);
-    FF::PlaneRowReader rows(plane, order, bytes);
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* row = rows.row(y);
-      std::uint16_t* out = &photo->samples[y * rowSamples];
-      for (size_t i = 0; i < rowSamples; ++i) {
-        std::uint16_t v;
-        std::memcpy(&v, row + 2 * i, 2);
-        out[i] = static_cast<std::uint16_t>((v * 32768u + 32767u) / 65535u);
+    eachPiece([&](FF::PlaneRowReader& rows, int top, int bottom) {
+      for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* row = rows.row(y);
+        std::uint16_t* out = &photo->samples[y * rowSamples];
+        for (size_t i = 0; i < rowSamples; ++i) {
+          std::uint16_t v;
+          std::memcpy(&v, row + 2 * i, 2);
+          out[i] = static_cast<std::uint16_t>((v * 32768u + 32767u) / 65535u);
+        }
       }
-    }
+    });
   }
 
   photo->icc = profileBytes(plane.profile());

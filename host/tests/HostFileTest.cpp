@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -358,6 +359,43 @@ TEST(HostRecord, JpegReadBesideTheFilterEqualsTheWholeRead) {
     for (int y = 0; y < whole.height(); ++y)
       ASSERT_EQ(0, std::memcmp(early.row8(y), whole.row8(y), row)) << "row " << y;
     EXPECT_FALSE(early.abortRequested());
+  }
+}
+
+// The plane's rows reach the document in pieces of tile rows on several
+// threads: every row lands in its place, at 8 and 16 bits, over several
+// pieces with a partial last tile row.
+TEST(HostRecord, PhotoRowsArriveInPlace) {
+  QTemporaryDir dir;
+  for (bool deep : {false, true}) {
+    SCOPED_TRACE(deep ? "16-bit" : "8-bit");
+    QImage image(77, 333, deep ? QImage::Format_RGBX64 : QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        image.setPixelColor(x, y, QColor::fromRgba64(quint16(x * 811 + y), quint16(y * 197), quint16((x ^ y) * 259)));
+    const QString path = dir.filePath(deep ? "deep.png" : "plain.png");
+    ASSERT_TRUE(image.save(path));
+    CorvantaHost::PhotoData photo;
+    QString error;
+    ASSERT_EQ(CorvantaHost::readPhotoData(path, CorvantaHost::FileOptions(), &photo, &error),
+              CorvantaHost::PhotoRead::Read)
+        << error.toStdString();
+    ASSERT_EQ(photo.width, image.width());
+    ASSERT_EQ(photo.height, image.height());
+    ASSERT_EQ(photo.planes, 3);
+    ASSERT_EQ(photo.bits, deep ? 16 : 8);
+    const QImage back = QImage(path).convertToFormat(QImage::Format_RGBX64);
+    int wrong = 0;
+    for (int y = 0; y < photo.height; ++y)
+      for (int x = 0; x < photo.width; ++x) {
+        const quint16* p = reinterpret_cast<const quint16*>(back.constScanLine(y)) + 4 * x;
+        for (int c = 0; c < 3; ++c) {
+          const size_t i = (static_cast<size_t>(y) * photo.width + x) * 3 + c;
+          const unsigned expect = deep ? (p[c] * 32768u + 32767u) / 65535u : p[c] / 257u;
+          wrong += (deep ? photo.samples[i] : photo.bytes[i]) != expect;
+        }
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
 
