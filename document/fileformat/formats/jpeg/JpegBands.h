@@ -1,5 +1,5 @@
 #pragma once
-// Decoded JPEG rows into the tiles of a plane, a chunk of 16 image rows at
+// Decoded JPEG rows into the tiles of a plane, a chunk of 8 image rows at
 // a time.
 //
 // libjpeg decodes a chunk of interleaved 8-bit samples (1, 3 or 4 per
@@ -9,8 +9,9 @@
 // intermediate planar copy, without clearing the inner tiles first (the
 // tile row's chunks write all their samples) and without a uniformity scan
 // of every written tile (the write cursors' cheap probe). The tiles of a
-// tile row (64 image rows) stay open while its four chunks are written, so
-// that every tile is opened and probed once.
+// tile row (64 image rows) stay open while its eight chunks are written, so
+// that every tile is opened and probed once. Chunks of 8 rows took less
+// time than 16 or 32 (24 MP, 4:2:0).
 //
 // A thread writing the tiles beside the decoder was measured slower on a
 // busy machine (the band crosses caches, the decoder waits for wake-ups)
@@ -32,7 +33,7 @@ class BandWriter {
 public:
     // Rows a chunk: libjpeg writes them into a buffer that stays in the
     // cache, from which they go into the tiles.
-    static constexpr int kChunkRows = 16;
+    static constexpr int kChunkRows = 8;
 
     // `order` lists the plane's channels (8-bit) in the order of the
     // samples of a pixel; with `invert` every sample s is stored as 255 - s.
