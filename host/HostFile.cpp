@@ -267,9 +267,15 @@ PhotoRead readPhotoData(const QString& path, const FileOptions& options, PhotoDa
   // Transparency is kept when the photo has some: an alpha channel of the
   // colour's sample type with a sample below opaque.
   bool alpha = false;
-  if (plane.hasChannel(DS::chAlpha) && plane.channelType(DS::chAlpha) == type) {
+  const unsigned opaque = bytes == 1 ? 255u : 65535u;
+  // A uniform alpha channel (a reader's opaque fill, as JPEG's) is known
+  // from its tiles' uniformity, without reading its samples.
+  std::uint16_t uniform = 0;
+  const bool opaqueFill = plane.hasChannel(DS::chAlpha) && plane.channelType(DS::chAlpha) == type &&
+                          plane.channelReadOnly(DS::chAlpha)->isMonotone(&uniform) &&
+                          (bytes == 1 ? reinterpret_cast<const std::uint8_t*>(&uniform)[0] : uniform) == opaque;
+  if (!opaqueFill && plane.hasChannel(DS::chAlpha) && plane.channelType(DS::chAlpha) == type) {
     FF::PlaneRowReader rows(plane, {DS::chAlpha}, bytes);
-    const unsigned opaque = bytes == 1 ? 255u : 65535u;
     for (int y = 0; y < height && !alpha; ++y) {
       const std::uint8_t* row = rows.row(y);
       for (int x = 0; x < width && !alpha; ++x) {

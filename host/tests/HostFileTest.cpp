@@ -399,6 +399,39 @@ TEST(HostRecord, PhotoRowsArriveInPlace) {
   }
 }
 
+// An alpha channel becomes transparency only with a sample below opaque,
+// also when that sample is the very last one and when the rest is uniform.
+TEST(HostRecord, TransparencyNeedsASampleBelowOpaque) {
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    bool deep;
+    int lastAlpha;  // of 255 (8-bit) or 65535 (16-bit)
+    bool transparency;
+    int fillAlpha = 255;
+  };
+  for (const Case& c : {Case{"opaque8", false, 255, false}, Case{"last8", false, 254, true},
+                        Case{"opaque16", true, 65535, false}, Case{"last16", true, 65534, true},
+                        Case{"uniform8", false, 128, true, 128}}) {
+    SCOPED_TRACE(c.name);
+    QImage image(130, 140, c.deep ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
+    image.fill(QColor(10, 200, 30, c.fillAlpha));
+    QColor last(10, 200, 30);
+    if (c.deep) last.setAlphaF(c.lastAlpha / 65535.0);
+    else last.setAlpha(c.lastAlpha);
+    image.setPixelColor(129, 139, last);
+    const QString path = dir.filePath(QString::fromLatin1(c.name) + ".png");
+    ASSERT_TRUE(image.save(path));
+    CorvantaHost::PhotoData photo;
+    QString error;
+    ASSERT_EQ(CorvantaHost::readPhotoData(path, CorvantaHost::FileOptions(), &photo, &error),
+              CorvantaHost::PhotoRead::Read)
+        << error.toStdString();
+    EXPECT_EQ(photo.transparency, c.transparency);
+    EXPECT_EQ(photo.planes, c.transparency ? 4 : 3);
+  }
+}
+
 // Which photos are read beside the filter: JPEG files that end with their
 // end-of-image marker; a JPEG cut short and other formats are read whole
 // first.
