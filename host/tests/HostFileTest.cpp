@@ -316,13 +316,17 @@ QString damagedInside(const QTemporaryDir& dir) {
 
 TEST(HostRecord, JpegReadBesideTheFilterEqualsTheWholeRead) {
   QTemporaryDir dir;
+  // Grey and CMYK (painted as RGB in the default profile), several tile rows.
+  const QString grey = dir.filePath("grey.jpg"), cmyk = dir.filePath("cmyk.jpg");
+  tool("convert", {"-size", "90x150", "plasma:fractal", "-colorspace", "Gray", grey});
+  tool("convert", {"-size", "90x150", "plasma:fractal", "-colorspace", "CMYK", cmyk});
   struct Case {
     QString photo;
     bool acceptPartial;
   };
   for (const Case& c : {Case{data("adobergb.jpg"), false}, Case{data("orient-1.jpg"), false},
                         Case{data("orient-6.jpg"), false}, Case{data("orient-7.jpg"), false},
-                        Case{damagedInside(dir), true}}) {
+                        Case{damagedInside(dir), true}, Case{grey, false}, Case{cmyk, false}}) {
     SCOPED_TRACE(c.photo.toStdString());
     CorvantaHost::FileOptions options;
     options.acceptPartial = c.acceptPartial;
