@@ -251,7 +251,9 @@ TEST_P(FailureTest, EndsWithAClearMessageAndStatus) {
     // The photo's refusal is the host's one line (the plug-in announces its
     // log files when it has started its child).
     EXPECT_EQ(r.err.count("corvanta-host: "), 1) << r.err.toStdString();
-    if (name != "damaged_inside") EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+    if (name != "damaged_inside") {
+      EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+    }
     EXPECT_TRUE(r.err.trimmed().section('\n', -1).startsWith("corvanta-host: ")) << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(path("out.png")));
