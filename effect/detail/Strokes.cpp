@@ -56,6 +56,10 @@ float const kDotReach = 3.0f;
 // this many dots: enough work for every core, few wake-ups of the workers
 // (at 12 megapixels one placement stroke has about 170,000 dots).
 long long const kBatchDots = 1LL << 20;
+// The filling pass's strokes are few and short (at 2 megapixels about a
+// million dots in all): smaller batches keep the workers painting while
+// the rest are decided.
+long long const kFillingBatchDots = 1LL << 17;
 // Fewer dots than this are painted on the calling thread: waking the
 // workers would cost more.
 long long const kParallelDots = 1LL << 14;
@@ -263,6 +267,13 @@ struct Batch
 // painted) and adds the dots of both batches; where the part is painted,
 // from the canvas. Batches are painted one after the other, so every pixel
 // still receives its dots in the sequential order.
+//
+// The filling pass asks for the coverage right where its last strokes lie,
+// at every pixel it passes. It keeps a plane of its own instead
+// (startCoverage()): the canvas's alpha, to which each stroke adds the
+// alpha of its dots as it is decided (cover()), with the very steps the
+// painting takes. Its strokes are then painted in batches like the
+// placement's, and nothing asks the canvas or the pending dots.
 class Pending
 {
 public:
@@ -330,6 +341,8 @@ public:
         Half h{int(B.strokes.size()) - 1, first, count, b, B.ended.size(), {0, 0, 0, 0}};
         B.ended.insert(B.ended.end(), endedAt, endedAt + m_bristles);
         int const index = int(B.halves.size());
+        // The coverage plane answers the filling pass: no grid then.
+        bool const grid = m_coverage == nullptr;
         float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
         for (int a = first; a < count; a += kChunk) {
             int const e = std::min(count, a + kChunk);
@@ -350,6 +363,8 @@ public:
                 bx0 = std::min(bx0, x0), bx1 = std::max(bx1, x1);
                 by0 = std::min(by0, y0), by1 = std::max(by1, y1);
             }
+            if (!grid)
+                continue;
             // Sample centres lie on the image, so the boxes are finite.
             int const cx0 = std::max(0, int(std::floor(x0))) >> kCellShift;
             int const cx1 = std::min(m_in.w - 1, int(std::ceil(x1))) >> kCellShift;
@@ -428,11 +443,60 @@ public:
         return entriesAlpha(*m_cur, cell, x, y, a);
     }
 
-    // The painted canvas's alpha at (x, y), without the pending strokes
-    // (none may be in flight).
-    float paintedAlpha(int x, int y) const
+    // From here on the strokes are decided on a coverage plane of their
+    // own, the canvas's alpha as the strokes so far leave it (nothing may
+    // be pending): cover() adds each stroke's dots to it, no query looks at
+    // the canvas or the pending strokes, and the batches (of `batchDots`
+    // dots) are painted without copying the coverage aside.
+    void startCoverage(long long batchDots)
     {
-        return m_canvas[(std::size_t(y) * std::size_t(m_in.w) + std::size_t(x)) * 4 + 3];
+        retire();
+        m_batchDots = batchDots;
+        m_parallelDots = std::min(kParallelDots, batchDots / 4);
+        if (!m_copy.data())
+            m_copy.allocate(std::size_t(m_in.w) * std::size_t(m_in.h));
+        float* const cov = m_copy.data();
+        parallelBands(m_in.h, [&](int first, int last) {
+            std::size_t const end = std::size_t(last) * std::size_t(m_in.w);
+            for (std::size_t i = std::size_t(first) * std::size_t(m_in.w); i < end; ++i)
+                cov[i] = m_canvas[i * 4 + 3];
+        });
+        m_coverage = cov;
+    }
+
+    // The coverage plane at (x, y): the canvas's alpha once every stroke
+    // decided so far is painted, at rows from the `fromRow` of every
+    // cover() so far.
+    float coverage(int x, int y) const
+    {
+        return m_coverage[std::size_t(y) * std::size_t(m_in.w) + std::size_t(x)];
+    }
+
+    // Adds the dots of the current batch's halves from `firstHalf` to the
+    // coverage plane, on its rows from `fromRow` (the rows above are asked
+    // no more), in the order they will be painted.
+    void cover(std::size_t firstHalf, int fromRow)
+    {
+        Batch const& b = *m_cur;
+        int const last = int(m_bristles) - 2;
+        Clip const clip{0, fromRow, m_in.w, m_in.h};
+        for (std::size_t n = firstHalf; n < b.halves.size(); ++n) {
+            Half const& h = b.halves[n];
+            if (h.box.y1 <= fromRow)
+                continue;
+            StrokeColours const& c = b.strokes[std::size_t(h.stroke)];
+            int const* ended = b.ended.data() + h.ended;
+            for (int i = h.first; i < h.count; ++i) {
+                std::size_t const s = h.base + std::size_t(i);
+                float const hw = b.HW[s];
+                if (b.Y[s] + hw + kDotReach < float(fromRow))
+                    continue;
+                for (int j = -1; float(j) >= -hw; --j)
+                    coverDot(b, c, ended, last, s, i, j, clip);
+                for (int j = 0; float(j) <= hw; ++j)
+                    coverDot(b, c, ended, last, s, i, j, clip);
+            }
+        }
     }
 
     // Whether no batch is being painted (a batch in flight that has ended
@@ -481,7 +545,7 @@ public:
         // are times the candidates: copy when more than a few of them are
         // expected to land on the batch's cells.
         double const share = double(b.touched.size()) / double(b.cells.size());
-        b.copied = double(b.strokes.size()) * double(m_queriesPerStroke) * share > kCopyWhenQueries;
+        b.copied = !m_coverage && double(b.strokes.size()) * double(m_queriesPerStroke) * share > kCopyWhenQueries;
         if (b.copied && !m_copy.data()) {
             // The painters write it in scattered cells: its pages get their
             // memory at once, on all workers.
@@ -771,6 +835,69 @@ private:
         }
     }
 
+    // The alpha lane of paintDot on the coverage plane: the same pixels, and
+    // for each the steps blend takes for the canvas's alpha.
+    void coverDot(Batch const& b, StrokeColours const& c, int const* ended, int last, std::size_t s, int sample,
+                  int j, Clip const& clip) const
+    {
+        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Dot d;
+        if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
+            return;
+        if (d.xb - d.xa >= 4) {
+            for (int py = d.ya; py <= d.yb; ++py)
+                for (int px = d.xa; px <= d.xb; ++px) {
+                    float d2, u;
+                    int k;
+                    if (dotCovers(d, X0, Y0, nx, ny, hw, sample, ended, last, px, py, d2, u, k))
+                        coverPixel(m_coverage[std::size_t(py) * std::size_t(m_in.w) + std::size_t(px)],
+                                   std::sqrt(d2));
+                }
+            return;
+        }
+        float const width = 2.0f * hw + 1.0f;
+        float const fxa = float(d.xa);
+        Float4 const px = Float4{fxa, fxa, fxa, fxa} + Float4{0.0f, 1.0f, 2.0f, 3.0f};
+        Float4 const ddx = px - d.cx;
+        Float4 const dx2 = ddx * ddx;
+        Float4 const ux = (px - X0) * nx + hw;
+        Int4 const inBox = Int4{0, 1, 2, 3} <= (d.xb - d.xa);
+        for (int py = d.ya; py <= d.yb; ++py) {
+            float const ddy = float(py) - d.cy;
+            Float4 const d2 = dx2 + ddy * ddy;
+            Float4 const u = ux + (float(py) - Y0) * ny;
+            Int4 const ok = inBox & ~(d2 > 1.9599999f) & (u >= 0.0f) & (u <= width);
+            unsigned bits = unsigned(_mm_movemask_ps(reinterpret_cast<__m128>(ok)));
+            if (!bits)
+                continue;
+            Int4 const k4 = __builtin_convertvector(u, Int4);
+            Float4 const dist4 = sqrt4(d2);
+            float* arow = m_coverage + std::size_t(py) * std::size_t(m_in.w) + std::size_t(d.xa);
+            do {
+                int const lane = __builtin_ctz(bits);
+                bits &= bits - 1;
+                int const k = k4[lane];
+                if (k > last || ended[std::size_t(k)] <= sample)
+                    continue;
+                coverPixel(arow[lane], dist4[lane]);
+            } while (bits);
+        }
+    }
+
+    // The alpha that blend leaves at distance `dist` from a dot's centre
+    // over the alpha `a`.
+    static void coverPixel(float& a, float dist)
+    {
+        if (dist <= 0.4f) {
+            a = 1.0f;
+        } else {
+            float const na = 1.0f - (dist - 0.4f);
+            float const nA = na + a - na * a;
+            if (nA >= 0.0001f)
+                a = nA;
+        }
+    }
+
     // Lays colour `col` at distance `dist` from a dot's centre over the
     // canvas pixel `cv`.
     static void blend(float* cv, Float4 const& col, float dist)
@@ -814,8 +941,9 @@ private:
     Batch* m_flight = nullptr;
     // The coverage of the pixels a batch in flight touches, as it found
     // them (allocated when the first batch that copies goes, never
-    // cleared).
+    // cleared); in the filling pass, the coverage plane.
     PlaneBuffer<float> m_copy;
+    float* m_coverage = nullptr; // the coverage plane, once the filling pass began
     PartBody m_partBody{this};
     PostedJob m_job; // paints m_flight
 };
@@ -1113,41 +1241,37 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
         pending.paint(bands);
     }
 
-    // Filling pass.
+    // Filling pass: decided on the coverage plane, painted in batches.
     {
         ProgressScope scope(progress, fillingWeight, h);
+        pending.startCoverage(batchDots > 0 ? batchDots : kFillingBatchDots);
         int const halfW2 = truncToInt(sp.thickness, 0);
         int const nmax2 = truncToInt(sp.lengthScale, 0);
         int const entries = std::min(int(std::floor(2.0f * sp.thickness + 2.0f)) + 1, int(painter.profile.size()));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
+                if (!(pending.coverage(x, y) < 0.98f))
+                    continue;
                 std::size_t const at = std::size_t(y) * std::size_t(w) + std::size_t(x);
-                // Alpha never falls from 0.98 or more to below it, so the
-                // painted canvas answers most pixels without the pending
-                // strokes.
-                if (!(pending.paintedAlpha(x, y) < 0.98f))
-                    continue;
-                if (pending.crowded(x, y))
-                    pending.paint(bands);
-                if (!(pending.alphaAt(x, y) < 0.98f))
-                    continue;
                 float ref[3] = {in.working[3 * at], in.working[3 * at + 1], in.working[3 * at + 2]};
                 float paint[3] = {ref[0], ref[1], ref[2]};
                 if (jitterOn)
                     JitterColor(jitter, paint);
                 for (int k = 0; k < entries; ++k)
                     painter.profile[std::size_t(k)] = 0.5f + 0.5f * sp.bristleContrast * rng.signedUnit();
+                std::size_t const firstHalf = pending.current().halves.size();
                 painter.LayStroke(paint, ref, x, y, directionX(in.theta[at]), directionY(in.theta[at]), sp.lengthScale,
                                   nmax2, halfW2);
-                // The next pixels ask for the coverage right where this
-                // stroke lies: answering from pending dots would cost as
-                // much as painting, so it is painted at once (in bands
-                // when it is long).
-                pending.paint(bands);
+                // The pixels still to be asked lie from this row on.
+                pending.cover(firstHalf, y);
                 scope.step();
                 StrokeOutcome const r = next(check());
-                if (r != StrokeOutcome::Done)
+                if (r != StrokeOutcome::Done) {
+                    // Also a cancel leaves the canvas as the strokes so far
+                    // paint it.
+                    pending.paint(bands);
                     return r;
+                }
             }
     }
     pending.paint(bands);
