@@ -217,27 +217,24 @@ struct Batch
     Clip box{0, 0, 0, 0};
 
     // The painting's split: `parts` bands of the box's rows (else its
-    // columns), [origin + span p / parts, origin + span (p + 1) / parts).
+    // columns), [cuts[p], cuts[p + 1]), from origin to origin + span.
     bool rows = true;
     int origin = 0, span = 0, parts = 0;
+    std::vector<int> cuts;      // parts + 1 band starts
+    std::vector<double> weight; // the split's scratch: dots along the span
     std::vector<std::atomic<int>> state; // PartState of each part
     std::atomic<int> done{0};            // parts painted
     bool copied = false;                 // painters copy the coverage aside
 
-    int partStart(int p) const { return origin + int((long long)span * p / parts); }
+    int partStart(int p) const { return cuts[std::size_t(p)]; }
 
     // The part whose band holds pixel (x, y), -1 when none does.
     int partOf(int x, int y) const
     {
-        int const v = (rows ? y : x) - origin;
-        if (v < 0 || v >= span)
+        int const v = rows ? y : x;
+        if (v < origin || v >= origin + span)
             return -1;
-        int p = int((long long)v * parts / span);
-        while (p > 0 && partStart(p) > origin + v)
-            --p;
-        while (p + 1 < parts && partStart(p + 1) <= origin + v)
-            ++p;
-        return p;
+        return int(std::upper_bound(cuts.begin(), cuts.begin() + parts + 1, v) - cuts.begin()) - 1;
     }
 
     Clip partClip(int p, int w, int h) const
@@ -491,9 +488,11 @@ public:
                 float const hw = b.HW[s];
                 if (b.Y[s] + hw + kDotReach < float(fromRow))
                     continue;
-                for (int j = -1; float(j) >= -hw; --j)
+                int lo, hi;
+                dotsInClip(b.X[s], b.Y[s], b.NX[s], b.NY[s], hw, clip, lo, hi);
+                for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
                     coverDot(b, c, ended, last, s, i, j, clip);
-                for (int j = 0; float(j) <= hw; ++j)
+                for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
                     coverDot(b, c, ended, last, s, i, j, clip);
             }
         }
@@ -572,10 +571,13 @@ public:
     }
 
 private:
-    // Splits the batch's box into bands for `bands` workers: strokes crowd
-    // some bands more than others, so with several workers the box is cut
-    // into kBandsPerWorker bands a worker, handed out one at a time to
-    // whichever worker is free.
+    // Splits the batch's box into bands for `bands` workers: with several
+    // workers the box is cut into kBandsPerWorker bands a worker, handed out
+    // one at a time to whichever worker is free. A batch holds few strokes
+    // (at 12 megapixels a handful of placement strokes), crowded in a few
+    // places of its box: the bands are cut where they hold about as many
+    // dots each, not as many rows, or the band under a stroke would take
+    // as long as the whole batch.
     void split(Batch& b, int bands)
     {
         Clip const box = b.box;
@@ -586,6 +588,47 @@ private:
         b.parts = b.dots < m_parallelDots ? 1 : std::max(1, std::min(want, b.span));
         if (b.state.size() < std::size_t(b.parts))
             b.state = std::vector<std::atomic<int>>(std::size_t(b.parts));
+        b.cuts.assign(std::size_t(b.parts) + 1, b.origin);
+        b.cuts[std::size_t(b.parts)] = b.origin + b.span;
+        if (b.parts == 1)
+            return;
+        // The dots of a sample spread evenly over its cross-section's
+        // extent along the span (differences, summed below).
+        std::vector<double>& wt = b.weight;
+        wt.assign(std::size_t(b.span) + 1, 0.0);
+        double const last = double(b.span - 1);
+        for (Half const& h : b.halves)
+            for (int i = h.first; i < h.count; ++i) {
+                std::size_t const s = h.base + std::size_t(i);
+                float const hw = b.HW[s];
+                double const c = double(b.rows ? b.Y[s] : b.X[s]) - double(b.origin);
+                double const reach = double(hw) * std::fabs(double(b.rows ? b.NY[s] : b.NX[s]));
+                double const lo = std::min(last, std::max(0.0, std::floor(c - reach)));
+                double const hi = std::min(last, std::max(lo, std::floor(c + reach)));
+                if (!(lo >= 0.0 && hi <= last))
+                    continue; // NaN: paints nothing
+                double const per = (2.0 * std::floor(double(hw)) + 1.0) / (hi - lo + 1.0);
+                wt[std::size_t(lo)] += per;
+                wt[std::size_t(hi) + 1] -= per;
+            }
+        double total = 0.0, run = 0.0;
+        for (int v = 0; v < b.span; ++v) {
+            run += wt[std::size_t(v)];
+            wt[std::size_t(v)] = std::max(0.0, run);
+            total += wt[std::size_t(v)];
+        }
+        // Band p starts where the dots before it reach p / parts of all;
+        // every band keeps at least one row (or column).
+        double sum = 0.0;
+        int v = 0;
+        for (int p = 1; p < b.parts; ++p) {
+            double const target = total * double(p) / double(b.parts);
+            while (v < b.span && sum + wt[std::size_t(v)] <= target)
+                sum += wt[std::size_t(v++)];
+            int const lowest = b.cuts[std::size_t(p) - 1] + 1;
+            int const highest = b.origin + b.span - (b.parts - p);
+            b.cuts[std::size_t(p)] = std::min(highest, std::max(lowest, b.origin + v));
+        }
     }
 
     // One part of the batch in flight, on a worker: unless the deciding
@@ -703,6 +746,36 @@ private:
         return a;
     }
 
+    // The offsets [lo, hi] of a sample's dots that may touch the clip: a
+    // dot touches pixels at most 1.4 from its centre on each axis, and the
+    // centres lie on the line through (X0, Y0) along the normal; the
+    // margin is wide of the rounding of the centres. A band across a wide
+    // stroke then visits the dots over it, not the whole cross-section.
+    static void dotsInClip(float X0, float Y0, float nx, float ny, float hw, Clip const& clip, int& lo, int& hi)
+    {
+        double const bound = double(hw) + 2.0;
+        double first = -bound, end = bound;
+        auto axis = [&](float p0, float n, int a, int b) {
+            if (!(std::fabs(n) > 1.0e-6f))
+                return;
+            double const t1 = (double(a) - 2.5 - double(p0)) / double(n);
+            double const t2 = (double(b) + 2.5 - double(p0)) / double(n);
+            if (!(std::isfinite(t1) && std::isfinite(t2)))
+                return;
+            first = std::max(first, std::floor(std::min(t1, t2)) - 1.0);
+            end = std::min(end, std::ceil(std::max(t1, t2)) + 1.0);
+        };
+        axis(X0, nx, clip.x0, clip.x1);
+        axis(Y0, ny, clip.y0, clip.y1);
+        if (!(first <= end)) {
+            lo = 1;
+            hi = 0;
+            return;
+        }
+        lo = int(std::max(first, -bound));
+        hi = int(std::min(end, bound));
+    }
+
     void paintClip(Batch const& b, Clip const& clip) const
     {
         int const last = int(m_bristles) - 2;
@@ -721,9 +794,11 @@ private:
                     continue;
                 if (i + kPrefetchAhead < h.count)
                     prefetchSample(b, s + kPrefetchAhead, clip);
-                for (int j = -1; float(j) >= -hw; --j)
+                int lo, hi;
+                dotsInClip(X0, Y0, b.NX[s], b.NY[s], hw, clip, lo, hi);
+                for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
                     paintDot(b, c, profile, ended, last, s, i, j, clip);
-                for (int j = 0; float(j) <= hw; ++j)
+                for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
                     paintDot(b, c, profile, ended, last, s, i, j, clip);
             }
         }
