@@ -221,7 +221,10 @@ struct Batch
     bool rows = true;
     int origin = 0, span = 0, parts = 0;
     std::vector<int> cuts;      // parts + 1 band starts
-    std::vector<double> weight; // the split's scratch: dots along the span
+    // The dots along the rows and along the columns, as differences (each
+    // run of samples spreads its dots evenly over its box), and the
+    // split's scratch.
+    std::vector<double> rowDots, columnDots, weight;
     std::vector<std::atomic<int>> state; // PartState of each part
     std::atomic<int> done{0};            // parts painted
     bool copied = false;                 // painters copy the coverage aside
@@ -283,6 +286,8 @@ public:
     {
         for (Batch& b : m_batches) {
             b.cells.resize(std::size_t(m_cellsW) * std::size_t(m_cellsH));
+            b.rowDots.assign(std::size_t(in.h) + 1, 0.0);
+            b.columnDots.assign(std::size_t(in.w) + 1, 0.0);
             b.box = {in.w, in.h, 0, 0};
         }
     }
@@ -344,6 +349,7 @@ public:
         for (int a = first; a < count; a += kChunk) {
             int const e = std::min(count, a + kChunk);
             float x0 = B.X[b + std::size_t(a)], x1 = x0, y0 = B.Y[b + std::size_t(a)], y1 = y0, r = 0.0f;
+            long long runDots = 0;
             for (int i = a; i < e; ++i) {
                 std::size_t const s = b + std::size_t(i);
                 x0 = std::min(x0, B.X[s]);
@@ -351,6 +357,7 @@ public:
                 y0 = std::min(y0, B.Y[s]);
                 y1 = std::max(y1, B.Y[s]);
                 r = std::max(r, B.HW[s]);
+                runDots += 2 * (long long)B.HW[s] + 1;
             }
             r += kDotReach;
             x0 -= r, x1 += r, y0 -= r, y1 += r;
@@ -360,13 +367,19 @@ public:
                 bx0 = std::min(bx0, x0), bx1 = std::max(bx1, x1);
                 by0 = std::min(by0, y0), by1 = std::max(by1, y1);
             }
+            // Sample centres lie on the image, so the boxes are finite.
+            int const px0 = std::max(0, int(std::floor(x0))), px1 = std::min(m_in.w - 1, int(std::ceil(x1)));
+            int const py0 = std::max(0, int(std::floor(y0))), py1 = std::min(m_in.h - 1, int(std::ceil(y1)));
+            double const perColumn = double(runDots) / double(px1 - px0 + 1);
+            B.columnDots[std::size_t(px0)] += perColumn;
+            B.columnDots[std::size_t(px1) + 1] -= perColumn;
+            double const perRow = double(runDots) / double(py1 - py0 + 1);
+            B.rowDots[std::size_t(py0)] += perRow;
+            B.rowDots[std::size_t(py1) + 1] -= perRow;
             if (!grid)
                 continue;
-            // Sample centres lie on the image, so the boxes are finite.
-            int const cx0 = std::max(0, int(std::floor(x0))) >> kCellShift;
-            int const cx1 = std::min(m_in.w - 1, int(std::ceil(x1))) >> kCellShift;
-            int const cy0 = std::max(0, int(std::floor(y0))) >> kCellShift;
-            int const cy1 = std::min(m_in.h - 1, int(std::ceil(y1))) >> kCellShift;
+            int const cx0 = px0 >> kCellShift, cx1 = px1 >> kCellShift;
+            int const cy0 = py0 >> kCellShift, cy1 = py1 >> kCellShift;
             for (int cy = cy0; cy <= cy1; ++cy)
                 for (int cx = cx0; cx <= cx1; ++cx) {
                     int const cell = cy * m_cellsW + cx;
@@ -592,28 +605,14 @@ private:
         b.cuts[std::size_t(b.parts)] = b.origin + b.span;
         if (b.parts == 1)
             return;
-        // The dots of a sample spread evenly over its cross-section's
-        // extent along the span (differences, summed below).
+        // The dots on each row (column) of the span: every run's box lies
+        // inside the batch's box.
+        std::vector<double> const& diff = b.rows ? b.rowDots : b.columnDots;
         std::vector<double>& wt = b.weight;
-        wt.assign(std::size_t(b.span) + 1, 0.0);
-        double const last = double(b.span - 1);
-        for (Half const& h : b.halves)
-            for (int i = h.first; i < h.count; ++i) {
-                std::size_t const s = h.base + std::size_t(i);
-                float const hw = b.HW[s];
-                double const c = double(b.rows ? b.Y[s] : b.X[s]) - double(b.origin);
-                double const reach = double(hw) * std::fabs(double(b.rows ? b.NY[s] : b.NX[s]));
-                double const lo = std::min(last, std::max(0.0, std::floor(c - reach)));
-                double const hi = std::min(last, std::max(lo, std::floor(c + reach)));
-                if (!(lo >= 0.0 && hi <= last))
-                    continue; // NaN: paints nothing
-                double const per = (2.0 * std::floor(double(hw)) + 1.0) / (hi - lo + 1.0);
-                wt[std::size_t(lo)] += per;
-                wt[std::size_t(hi) + 1] -= per;
-            }
+        wt.resize(std::size_t(b.span));
         double total = 0.0, run = 0.0;
         for (int v = 0; v < b.span; ++v) {
-            run += wt[std::size_t(v)];
+            run += diff[std::size_t(b.origin + v)];
             wt[std::size_t(v)] = std::max(0.0, run);
             total += wt[std::size_t(v)];
         }
@@ -674,6 +673,10 @@ private:
     {
         for (int cell : b.touched)
             b.cells[std::size_t(cell)].count = 0;
+        if (b.box.x0 < b.box.x1 && b.box.y0 < b.box.y1) {
+            std::fill(b.rowDots.begin() + b.box.y0, b.rowDots.begin() + b.box.y1 + 1, 0.0);
+            std::fill(b.columnDots.begin() + b.box.x0, b.columnDots.begin() + b.box.x1 + 1, 0.0);
+        }
         b.entries.clear();
         b.touched.clear();
         b.halves.clear();
