@@ -734,13 +734,18 @@ private:
                         a = nA;
                 }
             };
-            // Only dots whose centre lies within 2.5 of the pixel on both
-            // axes can touch it: their offset j lies within 4 of the
-            // pixel's place t along the unit normal. Same order as painted.
+            // A dot covers only pixels within 1.4 of its centre, and the
+            // centres lie on the line through the sample along its unit
+            // normal: the pixel must lie within 1.4 of that line, and the
+            // dot's offset j within 1.4 of the pixel's place t along it
+            // (both tests with a margin far wide of the rounding). Same
+            // order as painted.
             float const t = (fx - X0) * nx + (fy - Y0) * ny;
             if (!(std::fabs(t) <= hw + 4.0f))
                 continue; // also a NaN normal, whose dots paint nothing
-            int const lo = int(std::floor(t - 4.0f)), hi = int(std::ceil(t + 4.0f));
+            if (!(std::fabs((fx - X0) * ny - (fy - Y0) * nx) <= 2.0f))
+                continue;
+            int const lo = int(std::floor(t - 2.0f)), hi = int(std::ceil(t + 2.0f));
             for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
                 dot(j);
             for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
