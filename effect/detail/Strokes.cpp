@@ -56,6 +56,10 @@ float const kDotReach = 3.0f;
 // this many dots: enough work for every core, few wake-ups of the workers
 // (at 12 megapixels one placement stroke has about 170,000 dots).
 long long const kBatchDots = 1LL << 20;
+// The filling pass's strokes are few and short (at 2 megapixels about a
+// million dots in all): smaller batches keep the workers painting while
+// the rest are decided.
+long long const kFillingBatchDots = 1LL << 17;
 // Fewer dots than this are painted on the calling thread: waking the
 // workers would cost more.
 long long const kParallelDots = 1LL << 14;
@@ -213,27 +217,27 @@ struct Batch
     Clip box{0, 0, 0, 0};
 
     // The painting's split: `parts` bands of the box's rows (else its
-    // columns), [origin + span p / parts, origin + span (p + 1) / parts).
+    // columns), [cuts[p], cuts[p + 1]), from origin to origin + span.
     bool rows = true;
     int origin = 0, span = 0, parts = 0;
+    std::vector<int> cuts;      // parts + 1 band starts
+    // The dots along the rows and along the columns, as differences (each
+    // run of samples spreads its dots evenly over its box), and the
+    // split's scratch.
+    std::vector<double> rowDots, columnDots, weight;
     std::vector<std::atomic<int>> state; // PartState of each part
     std::atomic<int> done{0};            // parts painted
     bool copied = false;                 // painters copy the coverage aside
 
-    int partStart(int p) const { return origin + int((long long)span * p / parts); }
+    int partStart(int p) const { return cuts[std::size_t(p)]; }
 
     // The part whose band holds pixel (x, y), -1 when none does.
     int partOf(int x, int y) const
     {
-        int const v = (rows ? y : x) - origin;
-        if (v < 0 || v >= span)
+        int const v = rows ? y : x;
+        if (v < origin || v >= origin + span)
             return -1;
-        int p = int((long long)v * parts / span);
-        while (p > 0 && partStart(p) > origin + v)
-            --p;
-        while (p + 1 < parts && partStart(p + 1) <= origin + v)
-            ++p;
-        return p;
+        return int(std::upper_bound(cuts.begin(), cuts.begin() + parts + 1, v) - cuts.begin()) - 1;
     }
 
     Clip partClip(int p, int w, int h) const
@@ -263,6 +267,13 @@ struct Batch
 // painted) and adds the dots of both batches; where the part is painted,
 // from the canvas. Batches are painted one after the other, so every pixel
 // still receives its dots in the sequential order.
+//
+// The filling pass asks for the coverage right where its last strokes lie,
+// at every pixel it passes. It keeps a plane of its own instead
+// (startCoverage()): the canvas's alpha, to which each stroke adds the
+// alpha of its dots as it is decided (cover()), with the very steps the
+// painting takes. Its strokes are then painted in batches like the
+// placement's, and nothing asks the canvas or the pending dots.
 class Pending
 {
 public:
@@ -275,6 +286,8 @@ public:
     {
         for (Batch& b : m_batches) {
             b.cells.resize(std::size_t(m_cellsW) * std::size_t(m_cellsH));
+            b.rowDots.assign(std::size_t(in.h) + 1, 0.0);
+            b.columnDots.assign(std::size_t(in.w) + 1, 0.0);
             b.box = {in.w, in.h, 0, 0};
         }
     }
@@ -330,10 +343,13 @@ public:
         Half h{int(B.strokes.size()) - 1, first, count, b, B.ended.size(), {0, 0, 0, 0}};
         B.ended.insert(B.ended.end(), endedAt, endedAt + m_bristles);
         int const index = int(B.halves.size());
+        // The coverage plane answers the filling pass: no grid then.
+        bool const grid = m_coverage == nullptr;
         float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
         for (int a = first; a < count; a += kChunk) {
             int const e = std::min(count, a + kChunk);
             float x0 = B.X[b + std::size_t(a)], x1 = x0, y0 = B.Y[b + std::size_t(a)], y1 = y0, r = 0.0f;
+            long long runDots = 0;
             for (int i = a; i < e; ++i) {
                 std::size_t const s = b + std::size_t(i);
                 x0 = std::min(x0, B.X[s]);
@@ -341,6 +357,7 @@ public:
                 y0 = std::min(y0, B.Y[s]);
                 y1 = std::max(y1, B.Y[s]);
                 r = std::max(r, B.HW[s]);
+                runDots += 2 * (long long)B.HW[s] + 1;
             }
             r += kDotReach;
             x0 -= r, x1 += r, y0 -= r, y1 += r;
@@ -351,10 +368,18 @@ public:
                 by0 = std::min(by0, y0), by1 = std::max(by1, y1);
             }
             // Sample centres lie on the image, so the boxes are finite.
-            int const cx0 = std::max(0, int(std::floor(x0))) >> kCellShift;
-            int const cx1 = std::min(m_in.w - 1, int(std::ceil(x1))) >> kCellShift;
-            int const cy0 = std::max(0, int(std::floor(y0))) >> kCellShift;
-            int const cy1 = std::min(m_in.h - 1, int(std::ceil(y1))) >> kCellShift;
+            int const px0 = std::max(0, int(std::floor(x0))), px1 = std::min(m_in.w - 1, int(std::ceil(x1)));
+            int const py0 = std::max(0, int(std::floor(y0))), py1 = std::min(m_in.h - 1, int(std::ceil(y1)));
+            double const perColumn = double(runDots) / double(px1 - px0 + 1);
+            B.columnDots[std::size_t(px0)] += perColumn;
+            B.columnDots[std::size_t(px1) + 1] -= perColumn;
+            double const perRow = double(runDots) / double(py1 - py0 + 1);
+            B.rowDots[std::size_t(py0)] += perRow;
+            B.rowDots[std::size_t(py1) + 1] -= perRow;
+            if (!grid)
+                continue;
+            int const cx0 = px0 >> kCellShift, cx1 = px1 >> kCellShift;
+            int const cy0 = py0 >> kCellShift, cy1 = py1 >> kCellShift;
             for (int cy = cy0; cy <= cy1; ++cy)
                 for (int cx = cx0; cx <= cx1; ++cx) {
                     int const cell = cy * m_cellsW + cx;
@@ -428,11 +453,62 @@ public:
         return entriesAlpha(*m_cur, cell, x, y, a);
     }
 
-    // The painted canvas's alpha at (x, y), without the pending strokes
-    // (none may be in flight).
-    float paintedAlpha(int x, int y) const
+    // From here on the strokes are decided on a coverage plane of their
+    // own, the canvas's alpha as the strokes so far leave it (nothing may
+    // be pending): cover() adds each stroke's dots to it, no query looks at
+    // the canvas or the pending strokes, and the batches (of `batchDots`
+    // dots) are painted without copying the coverage aside.
+    void startCoverage(long long batchDots)
     {
-        return m_canvas[(std::size_t(y) * std::size_t(m_in.w) + std::size_t(x)) * 4 + 3];
+        retire();
+        m_batchDots = batchDots;
+        m_parallelDots = std::min(kParallelDots, batchDots / 4);
+        if (!m_copy.data())
+            m_copy.allocate(std::size_t(m_in.w) * std::size_t(m_in.h));
+        float* const cov = m_copy.data();
+        parallelBands(m_in.h, [&](int first, int last) {
+            std::size_t const end = std::size_t(last) * std::size_t(m_in.w);
+            for (std::size_t i = std::size_t(first) * std::size_t(m_in.w); i < end; ++i)
+                cov[i] = m_canvas[i * 4 + 3];
+        });
+        m_coverage = cov;
+    }
+
+    // The coverage plane at (x, y): the canvas's alpha once every stroke
+    // decided so far is painted, at rows from the `fromRow` of every
+    // cover() so far.
+    float coverage(int x, int y) const
+    {
+        return m_coverage[std::size_t(y) * std::size_t(m_in.w) + std::size_t(x)];
+    }
+
+    // Adds the dots of the current batch's halves from `firstHalf` to the
+    // coverage plane, on its rows from `fromRow` (the rows above are asked
+    // no more), in the order they will be painted.
+    void cover(std::size_t firstHalf, int fromRow)
+    {
+        Batch const& b = *m_cur;
+        int const last = int(m_bristles) - 2;
+        Clip const clip{0, fromRow, m_in.w, m_in.h};
+        for (std::size_t n = firstHalf; n < b.halves.size(); ++n) {
+            Half const& h = b.halves[n];
+            if (h.box.y1 <= fromRow)
+                continue;
+            StrokeColours const& c = b.strokes[std::size_t(h.stroke)];
+            int const* ended = b.ended.data() + h.ended;
+            for (int i = h.first; i < h.count; ++i) {
+                std::size_t const s = h.base + std::size_t(i);
+                float const hw = b.HW[s];
+                if (b.Y[s] + hw + kDotReach < float(fromRow))
+                    continue;
+                int lo, hi;
+                dotsInClip(b.X[s], b.Y[s], b.NX[s], b.NY[s], hw, clip, lo, hi);
+                for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
+                    coverDot(b, c, ended, last, s, i, j, clip);
+                for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
+                    coverDot(b, c, ended, last, s, i, j, clip);
+            }
+        }
     }
 
     // Whether no batch is being painted (a batch in flight that has ended
@@ -481,7 +557,7 @@ public:
         // are times the candidates: copy when more than a few of them are
         // expected to land on the batch's cells.
         double const share = double(b.touched.size()) / double(b.cells.size());
-        b.copied = double(b.strokes.size()) * double(m_queriesPerStroke) * share > kCopyWhenQueries;
+        b.copied = !m_coverage && double(b.strokes.size()) * double(m_queriesPerStroke) * share > kCopyWhenQueries;
         if (b.copied && !m_copy.data()) {
             // The painters write it in scattered cells: its pages get their
             // memory at once, on all workers.
@@ -508,10 +584,13 @@ public:
     }
 
 private:
-    // Splits the batch's box into bands for `bands` workers: strokes crowd
-    // some bands more than others, so with several workers the box is cut
-    // into kBandsPerWorker bands a worker, handed out one at a time to
-    // whichever worker is free.
+    // Splits the batch's box into bands for `bands` workers: with several
+    // workers the box is cut into kBandsPerWorker bands a worker, handed out
+    // one at a time to whichever worker is free. A batch holds few strokes
+    // (at 12 megapixels a handful of placement strokes), crowded in a few
+    // places of its box: the bands are cut where they hold about as many
+    // dots each, not as many rows, or the band under a stroke would take
+    // as long as the whole batch.
     void split(Batch& b, int bands)
     {
         Clip const box = b.box;
@@ -522,6 +601,33 @@ private:
         b.parts = b.dots < m_parallelDots ? 1 : std::max(1, std::min(want, b.span));
         if (b.state.size() < std::size_t(b.parts))
             b.state = std::vector<std::atomic<int>>(std::size_t(b.parts));
+        b.cuts.assign(std::size_t(b.parts) + 1, b.origin);
+        b.cuts[std::size_t(b.parts)] = b.origin + b.span;
+        if (b.parts == 1)
+            return;
+        // The dots on each row (column) of the span: every run's box lies
+        // inside the batch's box.
+        std::vector<double> const& diff = b.rows ? b.rowDots : b.columnDots;
+        std::vector<double>& wt = b.weight;
+        wt.resize(std::size_t(b.span));
+        double total = 0.0, run = 0.0;
+        for (int v = 0; v < b.span; ++v) {
+            run += diff[std::size_t(b.origin + v)];
+            wt[std::size_t(v)] = std::max(0.0, run);
+            total += wt[std::size_t(v)];
+        }
+        // Band p starts where the dots before it reach p / parts of all;
+        // every band keeps at least one row (or column).
+        double sum = 0.0;
+        int v = 0;
+        for (int p = 1; p < b.parts; ++p) {
+            double const target = total * double(p) / double(b.parts);
+            while (v < b.span && sum + wt[std::size_t(v)] <= target)
+                sum += wt[std::size_t(v++)];
+            int const lowest = b.cuts[std::size_t(p) - 1] + 1;
+            int const highest = b.origin + b.span - (b.parts - p);
+            b.cuts[std::size_t(p)] = std::min(highest, std::max(lowest, b.origin + v));
+        }
     }
 
     // One part of the batch in flight, on a worker: unless the deciding
@@ -567,6 +673,10 @@ private:
     {
         for (int cell : b.touched)
             b.cells[std::size_t(cell)].count = 0;
+        if (b.box.x0 < b.box.x1 && b.box.y0 < b.box.y1) {
+            std::fill(b.rowDots.begin() + b.box.y0, b.rowDots.begin() + b.box.y1 + 1, 0.0);
+            std::fill(b.columnDots.begin() + b.box.x0, b.columnDots.begin() + b.box.x1 + 1, 0.0);
+        }
         b.entries.clear();
         b.touched.clear();
         b.halves.clear();
@@ -624,19 +734,54 @@ private:
                         a = nA;
                 }
             };
-            // Only dots whose centre lies within 2.5 of the pixel on both
-            // axes can touch it: their offset j lies within 4 of the
-            // pixel's place t along the unit normal. Same order as painted.
+            // A dot covers only pixels within 1.4 of its centre, and the
+            // centres lie on the line through the sample along its unit
+            // normal: the pixel must lie within 1.4 of that line, and the
+            // dot's offset j within 1.4 of the pixel's place t along it
+            // (both tests with a margin far wide of the rounding). Same
+            // order as painted.
             float const t = (fx - X0) * nx + (fy - Y0) * ny;
             if (!(std::fabs(t) <= hw + 4.0f))
                 continue; // also a NaN normal, whose dots paint nothing
-            int const lo = int(std::floor(t - 4.0f)), hi = int(std::ceil(t + 4.0f));
+            if (!(std::fabs((fx - X0) * ny - (fy - Y0) * nx) <= 2.0f))
+                continue;
+            int const lo = int(std::floor(t - 2.0f)), hi = int(std::ceil(t + 2.0f));
             for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
                 dot(j);
             for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
                 dot(j);
         }
         return a;
+    }
+
+    // The offsets [lo, hi] of a sample's dots that may touch the clip: a
+    // dot touches pixels at most 1.4 from its centre on each axis, and the
+    // centres lie on the line through (X0, Y0) along the normal; the
+    // margin is wide of the rounding of the centres. A band across a wide
+    // stroke then visits the dots over it, not the whole cross-section.
+    static void dotsInClip(float X0, float Y0, float nx, float ny, float hw, Clip const& clip, int& lo, int& hi)
+    {
+        double const bound = double(hw) + 2.0;
+        double first = -bound, end = bound;
+        auto axis = [&](float p0, float n, int a, int b) {
+            if (!(std::fabs(n) > 1.0e-6f))
+                return;
+            double const t1 = (double(a) - 2.5 - double(p0)) / double(n);
+            double const t2 = (double(b) + 2.5 - double(p0)) / double(n);
+            if (!(std::isfinite(t1) && std::isfinite(t2)))
+                return;
+            first = std::max(first, std::floor(std::min(t1, t2)) - 1.0);
+            end = std::min(end, std::ceil(std::max(t1, t2)) + 1.0);
+        };
+        axis(X0, nx, clip.x0, clip.x1);
+        axis(Y0, ny, clip.y0, clip.y1);
+        if (!(first <= end)) {
+            lo = 1;
+            hi = 0;
+            return;
+        }
+        lo = int(std::max(first, -bound));
+        hi = int(std::min(end, bound));
     }
 
     void paintClip(Batch const& b, Clip const& clip) const
@@ -657,9 +802,11 @@ private:
                     continue;
                 if (i + kPrefetchAhead < h.count)
                     prefetchSample(b, s + kPrefetchAhead, clip);
-                for (int j = -1; float(j) >= -hw; --j)
+                int lo, hi;
+                dotsInClip(X0, Y0, b.NX[s], b.NY[s], hw, clip, lo, hi);
+                for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
                     paintDot(b, c, profile, ended, last, s, i, j, clip);
-                for (int j = 0; float(j) <= hw; ++j)
+                for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
                     paintDot(b, c, profile, ended, last, s, i, j, clip);
             }
         }
@@ -771,6 +918,69 @@ private:
         }
     }
 
+    // The alpha lane of paintDot on the coverage plane: the same pixels, and
+    // for each the steps blend takes for the canvas's alpha.
+    void coverDot(Batch const& b, StrokeColours const& c, int const* ended, int last, std::size_t s, int sample,
+                  int j, Clip const& clip) const
+    {
+        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Dot d;
+        if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
+            return;
+        if (d.xb - d.xa >= 4) {
+            for (int py = d.ya; py <= d.yb; ++py)
+                for (int px = d.xa; px <= d.xb; ++px) {
+                    float d2, u;
+                    int k;
+                    if (dotCovers(d, X0, Y0, nx, ny, hw, sample, ended, last, px, py, d2, u, k))
+                        coverPixel(m_coverage[std::size_t(py) * std::size_t(m_in.w) + std::size_t(px)],
+                                   std::sqrt(d2));
+                }
+            return;
+        }
+        float const width = 2.0f * hw + 1.0f;
+        float const fxa = float(d.xa);
+        Float4 const px = Float4{fxa, fxa, fxa, fxa} + Float4{0.0f, 1.0f, 2.0f, 3.0f};
+        Float4 const ddx = px - d.cx;
+        Float4 const dx2 = ddx * ddx;
+        Float4 const ux = (px - X0) * nx + hw;
+        Int4 const inBox = Int4{0, 1, 2, 3} <= (d.xb - d.xa);
+        for (int py = d.ya; py <= d.yb; ++py) {
+            float const ddy = float(py) - d.cy;
+            Float4 const d2 = dx2 + ddy * ddy;
+            Float4 const u = ux + (float(py) - Y0) * ny;
+            Int4 const ok = inBox & ~(d2 > 1.9599999f) & (u >= 0.0f) & (u <= width);
+            unsigned bits = unsigned(_mm_movemask_ps(reinterpret_cast<__m128>(ok)));
+            if (!bits)
+                continue;
+            Int4 const k4 = __builtin_convertvector(u, Int4);
+            Float4 const dist4 = sqrt4(d2);
+            float* arow = m_coverage + std::size_t(py) * std::size_t(m_in.w) + std::size_t(d.xa);
+            do {
+                int const lane = __builtin_ctz(bits);
+                bits &= bits - 1;
+                int const k = k4[lane];
+                if (k > last || ended[std::size_t(k)] <= sample)
+                    continue;
+                coverPixel(arow[lane], dist4[lane]);
+            } while (bits);
+        }
+    }
+
+    // The alpha that blend leaves at distance `dist` from a dot's centre
+    // over the alpha `a`.
+    static void coverPixel(float& a, float dist)
+    {
+        if (dist <= 0.4f) {
+            a = 1.0f;
+        } else {
+            float const na = 1.0f - (dist - 0.4f);
+            float const nA = na + a - na * a;
+            if (nA >= 0.0001f)
+                a = nA;
+        }
+    }
+
     // Lays colour `col` at distance `dist` from a dot's centre over the
     // canvas pixel `cv`.
     static void blend(float* cv, Float4 const& col, float dist)
@@ -814,8 +1024,9 @@ private:
     Batch* m_flight = nullptr;
     // The coverage of the pixels a batch in flight touches, as it found
     // them (allocated when the first batch that copies goes, never
-    // cleared).
+    // cleared); in the filling pass, the coverage plane.
     PlaneBuffer<float> m_copy;
+    float* m_coverage = nullptr; // the coverage plane, once the filling pass began
     PartBody m_partBody{this};
     PostedJob m_job; // paints m_flight
 };
@@ -1113,41 +1324,37 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
         pending.paint(bands);
     }
 
-    // Filling pass.
+    // Filling pass: decided on the coverage plane, painted in batches.
     {
         ProgressScope scope(progress, fillingWeight, h);
+        pending.startCoverage(batchDots > 0 ? batchDots : kFillingBatchDots);
         int const halfW2 = truncToInt(sp.thickness, 0);
         int const nmax2 = truncToInt(sp.lengthScale, 0);
         int const entries = std::min(int(std::floor(2.0f * sp.thickness + 2.0f)) + 1, int(painter.profile.size()));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
+                if (!(pending.coverage(x, y) < 0.98f))
+                    continue;
                 std::size_t const at = std::size_t(y) * std::size_t(w) + std::size_t(x);
-                // Alpha never falls from 0.98 or more to below it, so the
-                // painted canvas answers most pixels without the pending
-                // strokes.
-                if (!(pending.paintedAlpha(x, y) < 0.98f))
-                    continue;
-                if (pending.crowded(x, y))
-                    pending.paint(bands);
-                if (!(pending.alphaAt(x, y) < 0.98f))
-                    continue;
                 float ref[3] = {in.working[3 * at], in.working[3 * at + 1], in.working[3 * at + 2]};
                 float paint[3] = {ref[0], ref[1], ref[2]};
                 if (jitterOn)
                     JitterColor(jitter, paint);
                 for (int k = 0; k < entries; ++k)
                     painter.profile[std::size_t(k)] = 0.5f + 0.5f * sp.bristleContrast * rng.signedUnit();
+                std::size_t const firstHalf = pending.current().halves.size();
                 painter.LayStroke(paint, ref, x, y, directionX(in.theta[at]), directionY(in.theta[at]), sp.lengthScale,
                                   nmax2, halfW2);
-                // The next pixels ask for the coverage right where this
-                // stroke lies: answering from pending dots would cost as
-                // much as painting, so it is painted at once (in bands
-                // when it is long).
-                pending.paint(bands);
+                // The pixels still to be asked lie from this row on.
+                pending.cover(firstHalf, y);
                 scope.step();
                 StrokeOutcome const r = next(check());
-                if (r != StrokeOutcome::Done)
+                if (r != StrokeOutcome::Done) {
+                    // Also a cancel leaves the canvas as the strokes so far
+                    // paint it.
+                    pending.paint(bands);
                     return r;
+                }
             }
     }
     pending.paint(bands);

@@ -51,8 +51,10 @@ enum class StrokeOutcome { Done, Stopped, Cancelled };
 // the rate; the strokes of the last moments may not be painted yet).
 // `bands` is the number of bands the pending strokes are painted in (0: one
 // per core, 1: everything on this thread). `batchDots` is the number of
-// dots decided before they are handed to the workers (0: the default; tests
-// set small batches).
+// dots decided before they are handed to the workers (0: the defaults, a
+// smaller one for the filling pass's short strokes; tests set small
+// batches). A stop or cancel in the filling pass leaves the canvas as the
+// strokes laid so far paint it.
 StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokeParams const& sp,
                           float* canvas, StdRand& rng, Progress* progress, double placementWeight,
                           double fillingWeight, std::function<void()> const& frame, int bands = 0,

@@ -66,7 +66,9 @@ public:
         endedAt.assign(std::size_t(bristles), INT_MAX);
     }
 
-    void run(StdRand& rng)
+    // `fillingLimit`: the filling strokes laid before the pass ends (-1:
+    // all of them), as a stop or cancel after that many leaves it.
+    void run(StdRand& rng, long long fillingLimit = -1)
     {
         ColorJitter jitter{o.varying.strokeHue, float(o.varying.strokeSaturation) / 100.0f,
                            float(o.varying.strokeLuminance) / 100.0f};
@@ -115,6 +117,9 @@ public:
             for (int x = 0; x < in.w; ++x) {
                 if (!(alpha(x, y) < 0.98f))
                     continue;
+                if (fillingStrokes == fillingLimit)
+                    return;
+                ++fillingStrokes;
                 float ref[3], paint[3];
                 colourAt(x, y, ref);
                 std::copy(ref, ref + 3, paint);
@@ -127,6 +132,7 @@ public:
     }
 
     std::vector<float> canvas;
+    long long fillingStrokes = 0;
 
 private:
     std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(in.w) + std::size_t(x); }
@@ -335,14 +341,57 @@ struct Scene
 };
 
 std::vector<float> fastCanvas(Scene const& scene, OilstrOption const& o, StrokeParams const& sp, int bands,
-                              long long batchDots)
+                              long long batchDots, Progress* progress = nullptr,
+                              StrokeOutcome expected = StrokeOutcome::Done)
 {
     std::vector<float> canvas(std::size_t(scene.w) * std::size_t(scene.h) * 4, 0.0f);
     StdRand rng(0);
     StrokeOutcome const r
-        = strokeStage(scene.input(), o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, {}, bands, batchDots);
-    EXPECT_EQ(r, StrokeOutcome::Done);
+        = strokeStage(scene.input(), o, sp, canvas.data(), rng, progress, 0.5, 0.5, {}, bands, batchDots);
+    EXPECT_EQ(r, expected);
     return canvas;
+}
+
+// Asks to stop (or cancel) once the filling pass (the stage's second
+// scope) has laid `strokes` strokes.
+class StopInFilling final : public Progress
+{
+public:
+    StopInFilling(long long strokes, bool cancel) : m_strokes(strokes), m_cancel(cancel) {}
+    void setComplexity(double) override {}
+    void startIsolation() override { ++m_scopes; }
+    void endIsolation() override {}
+    void setEstimate(int) override {}
+    void addStep(int n) override
+    {
+        if (m_scopes == 2)
+            m_steps += n;
+    }
+    bool cancelled() const override { return m_cancel && due(); }
+    bool stopped() const override { return !m_cancel && due(); }
+
+private:
+    bool due() const { return m_scopes == 2 && m_steps >= m_strokes; }
+    long long m_strokes;
+    bool m_cancel;
+    int m_scopes = 0;
+    long long m_steps = 0;
+};
+
+OilstrOption optionsOf(int thickness, int length, int curvature, int intensity, int mult, int candidates, int hue,
+                       int sat, int lum)
+{
+    OilstrOption o;
+    o.thickness = thickness;
+    o.strokeLength = length;
+    o.curvature = curvature;
+    o.intensity = intensity;
+    o.widthMultiplier = mult;
+    o.randomLimit = candidates;
+    o.varying.strokeHue = hue;
+    o.varying.strokeSaturation = sat;
+    o.varying.strokeLuminance = lum;
+    return o;
 }
 
 // Index of the first float whose bits differ, or -1.
@@ -419,4 +468,76 @@ TEST(StrokeReference, CanvasEqualsTheSlowReferenceBitForBit)
                                   << ", reference " << (at >= 0 ? slow.canvas[std::size_t(at)] : 0.0f);
             }
     }
+}
+
+// The filling pass decides its strokes on a coverage plane of its own and
+// paints them later in batches, on the workers: on pictures where it lays
+// many strokes, over many batches, the canvas is still the reference's.
+TEST(StrokeReference, FillingPaintedInBatchesEqualsTheReference)
+{
+    struct Row
+    {
+        char const* what;
+        int w, h, W, H;
+        int thickness, length, curvature, intensity, mult, candidates;
+        int hue, sat, lum;
+    };
+    Row const rows[] = {
+        // One candidate leaves much of the picture to the filling pass.
+        {"thin short strokes", 90, 70, 500, 400, 2, 12, 5, 20, 2, 1, 0, 0, 0},
+        {"thick long bent strokes", 80, 60, 1500, 1200, 7, 45, 40, 40, 3, 1, 0, 0, 0},
+        {"bristles and colour jitter", 70, 64, 900, 900, 4, 30, 10, 60, 2, 2, 25, 20, 30},
+        {"wide picture", 140, 24, 900, 300, 3, 25, 0, 15, 1, 1, 0, 0, 0},
+        {"tall picture", 22, 130, 300, 900, 3, 25, 20, 15, 4, 1, 0, 0, 0},
+    };
+    unsigned seed = 40;
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.what);
+        Scene const scene(r.w, r.h, r.mult, seed++);
+        OilstrOption const o = optionsOf(r.thickness, r.length, r.curvature, r.intensity, r.mult, r.candidates, r.hue,
+                                         r.sat, r.lum);
+        StrokeParams const sp = strokeParams(o, r.w, r.h, r.W, r.H);
+        SlowStrokes slow(scene.input(), o, sp);
+        StdRand rng(0);
+        slow.run(rng);
+        EXPECT_GT(slow.fillingStrokes, 20);
+        for (int bands : {1, 4, 0})
+            for (long long batch : {0LL, 150LL, 2000LL}) {
+                std::vector<float> const fast = fastCanvas(scene, o, sp, bands, batch);
+                long long const at = firstDifference(fast, slow.canvas);
+                EXPECT_EQ(at, -1) << bands << " bands, batches of " << batch << " dots: pixel " << at / 4
+                                  << " channel " << at % 4;
+            }
+    }
+}
+
+// A stop or a cancel in the middle of the filling pass leaves the canvas
+// as the strokes laid so far paint it: none of them is left unpainted in a
+// batch.
+TEST(StrokeReference, StopOrCancelInTheFillingPassPaintsTheStrokesSoFar)
+{
+    Scene const scene(80, 60, 3, 77);
+    OilstrOption const o = optionsOf(4, 30, 15, 30, 3, 1, 10, 0, 0);
+    StrokeParams const sp = strokeParams(o, scene.w, scene.h, 1200, 900);
+    SlowStrokes whole(scene.input(), o, sp);
+    StdRand wholeRng(0);
+    whole.run(wholeRng);
+    long long const all = whole.fillingStrokes;
+    ASSERT_GT(all, 10);
+    for (long long strokes : {1LL, all / 2, all - 1})
+        for (bool cancel : {false, true}) {
+            SlowStrokes slow(scene.input(), o, sp);
+            StdRand rng(0);
+            slow.run(rng, strokes);
+            for (int bands : {1, 4})
+                for (long long batch : {0LL, 300LL}) {
+                    SCOPED_TRACE(::testing::Message() << (cancel ? "cancel" : "stop") << " after " << strokes
+                                                      << " filling strokes, " << bands << " bands, batches of "
+                                                      << batch);
+                    StopInFilling progress(strokes, cancel);
+                    std::vector<float> const fast = fastCanvas(
+                        scene, o, sp, bands, batch, &progress, cancel ? StrokeOutcome::Cancelled : StrokeOutcome::Stopped);
+                    EXPECT_EQ(firstDifference(fast, slow.canvas), -1);
+                }
+        }
 }
