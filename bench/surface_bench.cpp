@@ -1,5 +1,6 @@
 // Canvas stage: texture maps, relief and synthesis.
 //   build/bin/bench_surface --benchmark_min_time=1
+//   build-release/bin/bench_surface --benchmark_filter=MakeResult (the relief of a whole painting)
 
 #include "datastorage/ChannelSet.h"
 #include "datastorage/DataChannel.h"
@@ -82,6 +83,27 @@ void BM_UpdateResult(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * w * h);
 }
 BENCHMARK(BM_UpdateResult)->Arg(0)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// The whole-image relief as the child runs it after the strokes: heights
+// made beforehand, the plane a copy that shares its tiles with the
+// painting (every tile written is copied on write), all cores. Arguments:
+// megapixels (2: 1672 x 1254, 12: 4000 x 3000) and distortion.
+void BM_MakeResult(benchmark::State& state)
+{
+    const int w = state.range(0) == 12 ? 4000 : 1672, h = state.range(0) == 12 ? 3000 : 1254;
+    SurfaceOption o = option(float(state.range(1)), 0);
+    o.embossment = 0.25f;
+    const PixelPlane painting = photo(w, h);
+    const IRect rect(0, 0, w, h);
+    std::vector<std::uint8_t> heights;
+    SurfaceHeights(o, rect, ISize(w, h), heights, nullptr);
+    for (auto _ : state) {
+        PixelPlane result(painting);
+        benchmark::DoNotOptimize(SurfaceMakeResult(o, rect, ISize(w, h), result, nullptr, &heights));
+    }
+    state.SetItemsProcessed(state.iterations() * w * h);
+}
+BENCHMARK(BM_MakeResult)->Args({2, 0})->Args({12, 0})->Args({2, 10})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TextureBuild(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include "effect/detail/Parallel.h"
 
 #include "datastorage/ChannelSet.h"
+#include "datastorage/ConvertMemory.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
@@ -17,6 +18,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace Nuvel {
 namespace Surface {
@@ -357,22 +361,6 @@ bool SurfaceMakeResult(SurfaceOption const& option, RectT<int> rect, SizeT<int> 
     const int W = plane.width(), H = plane.height();
     if (W < 1 || H < 1)
         return false;
-    // The plane's pixels as byte planes (a missing alpha reads as 255).
-    std::vector<std::uint8_t> src(size_t(W) * H * 4);
-    for (int c = 0; c < 4; ++c) {
-        std::uint8_t* dst = src.data() + size_t(c) * W * H;
-        const DataChannel* ch = plane.channelReadOnly(kColourIds[c]);
-        if (!ch) {
-            std::fill(dst, dst + size_t(W) * H, std::uint8_t(c == 3 ? 255 : 0));
-            continue;
-        }
-        if (ch->type() == ChannelType_u8) {
-            DataStorage::getData(*ch, IRect(0, 0, W, H), dst, unsigned(W));
-        } else {
-            const DataChannel conv(*ch, ChannelType_u8);
-            DataStorage::getData(conv, IRect(0, 0, W, H), dst, unsigned(W));
-        }
-    }
     Isolation scope(progress);
     const QImage& image = option.texture.image;
     if (image.isNull() || image.width() < 1 || image.height() < 1 || !option.canvas || cancelled(progress))
@@ -406,44 +394,124 @@ bool SurfaceMakeResult(SurfaceOption const& option, RectT<int> rect, SizeT<int> 
     stage(progress, 2 / total);
     if (progress)
         progress->setEstimate(H);
-
     const std::uint8_t* const heightData = made ? heightsMade->data() : heights.data();
-    std::vector<std::uint8_t> outBuf(src);
-    const Lighting L(option);
-    const Area area{rect.left, rect.top, W, H, src.data(), src.data() + size_t(W) * H,
-                             src.data() + size_t(2) * W * H, src.data() + size_t(3) * W * H};
+
+    // Work is cut into bands of whole tile rows, so that no two threads
+    // open the same tile, and spread over the cores with the pool's own
+    // hand-out of indices (bands take unequal times).
+    const int tileRows = (H + kTile - 1) / kTile;
+    const bool serial = Effect::workerCount(tileRows, 1) <= 1;
+    auto forEach = [serial](int count, auto const& body) {
+        if (serial) {
+            for (int i = 0; i < count; ++i)
+                body(i);
+        } else {
+            ThreadPool::instance().run(count, body);
+        }
+    };
+    const size_t planeBytes = size_t(W) * H;
+    auto rowsOf = [H](int tileRow) { return std::min(H, (tileRow + 1) * kTile) - tileRow * kTile; };
+
+    // The plane's pixels as byte planes (a missing alpha reads as 255),
+    // read by tile rows. Every byte is written here: no clearing first.
+    const DataChannel* in[4];
+    for (int c = 0; c < 4; ++c)
+        in[c] = plane.channelReadOnly(kColourIds[c]);
+    std::unique_ptr<std::uint8_t[]> src(new std::uint8_t[planeBytes * 4]);
+    forEach(tileRows * 4, [&](int task) {
+        const int t = task / 4, c = task % 4;
+        const int y0 = t * kTile, rows = rowsOf(t);
+        std::uint8_t* dst = src.get() + size_t(c) * planeBytes + size_t(y0) * W;
+        const DataChannel* ch = in[c];
+        const IRect r(0, y0, W, y0 + rows);
+        if (!ch) {
+            std::fill(dst, dst + size_t(W) * rows, std::uint8_t(c == 3 ? 255 : 0));
+        } else if (ch->type() == ChannelType_u8) {
+            DataStorage::getData(*ch, r, dst, unsigned(W));
+        } else {
+            const unsigned stride = unsigned(size_t(W) * ch->bytesPerSample());
+            std::vector<char> samples(size_t(stride) * rows);
+            DataStorage::getData(*ch, r, samples.data(), stride);
+            DataStorage::convertMemory(dst, samples.data(), ChannelType_u8, ch->type(), W * rows);
+        }
+    });
+
+    // The result goes into channels of its own (sharing the plane's tiles
+    // until written): the plane changes only once every row is lit. A
+    // channel of another sample type is rebuilt whole from 8-bit samples.
+    DataChannel out[4];
+    for (int c = 0; c < 4; ++c) {
+        if (!in[c])
+            continue;
+        out[c] = in[c]->type() == ChannelType_u8 ? DataChannel(*in[c]) : DataChannel(in[c]->size(), in[c]->type());
+    }
+
     // Rows are lit independently (each reads the source and writes its own
-    // row of the result): bands of rows on all cores.
+    // row of the result). A task lights a quarter of a tile row into that
+    // tile row's buffer, which starts as the source (colours are written
+    // only where the result is not transparent); the task that ends a tile
+    // row writes it into the result's tiles and lets go of the buffer.
+    constexpr int kParts = 4, kPartRows = kTile / kParts;
+    struct Band {
+        std::once_flag made;
+        std::unique_ptr<std::uint8_t[]> pixels;
+        std::atomic<int> left{kParts};
+    };
+    std::unique_ptr<Band[]> bands(new Band[size_t(tileRows)]);
+    const Lighting L(option);
+    const Area area{rect.left, rect.top, W, H, src.get(), src.get() + planeBytes, src.get() + 2 * planeBytes,
+                    src.get() + 3 * planeBytes};
     std::atomic<bool> stop{false};
-    Effect::parallelBands(H, [&](int first, int last) {
+    forEach(tileRows * kParts, [&](int task) {
+        const int t = task / kParts, part = task % kParts;
+        const int y0 = t * kTile, rows = rowsOf(t);
+        const size_t bandBytes = size_t(W) * rows;
+        Band& band = bands[size_t(t)];
+        std::call_once(band.made, [&] {
+            band.pixels.reset(new std::uint8_t[bandBytes * 4]);
+            for (int c = 0; c < 4; ++c)
+                std::memcpy(band.pixels.get() + size_t(c) * bandBytes, src.get() + size_t(c) * planeBytes + size_t(y0) * W,
+                            bandBytes);
+        });
+        std::uint8_t* const px = band.pixels.get();
         std::vector<float> vec(size_t(W) * 3);
-        for (int y = first; y < last && !stop.load(std::memory_order_relaxed); ++y) {
-            reliefVectors(heightData, W, H, y, y + 1, vec.data(), vec.data() + W, vec.data() + 2 * W);
+        for (int y = part * kPartRows; y < std::min(rows, (part + 1) * kPartRows) && !stop.load(std::memory_order_relaxed);
+             ++y) {
+            reliefVectors(heightData, W, H, y0 + y, y0 + y + 1, vec.data(), vec.data() + W, vec.data() + 2 * W);
             const size_t o = size_t(y) * W;
-            reliefRow(L, area, rect.left, rect.top + y, W, vec.data(), vec.data() + W, vec.data() + 2 * W,
-                      outBuf.data() + o, outBuf.data() + size_t(W) * H + o, outBuf.data() + size_t(2) * W * H + o,
-                      outBuf.data() + size_t(3) * W * H + o);
+            reliefRow(L, area, rect.left, rect.top + y0 + y, W, vec.data(), vec.data() + W, vec.data() + 2 * W, px + o,
+                      px + bandBytes + o, px + 2 * bandBytes + o, px + 3 * bandBytes + o);
             if (cancelled(progress))
                 stop = true;
             else if (progress)
                 progress->incStep();
         }
+        if (band.left.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        if (!stop.load(std::memory_order_relaxed)) {
+            const IRect r(0, y0, W, y0 + rows);
+            std::vector<char> converted;
+            for (int c = 0; c < 4; ++c) {
+                if (!in[c])
+                    continue;
+                const std::uint8_t* data = px + size_t(c) * bandBytes;
+                if (out[c].type() == ChannelType_u8) {
+                    DataStorage::setData(out[c], r, data, unsigned(W));
+                } else {
+                    const unsigned stride = unsigned(size_t(W) * out[c].bytesPerSample());
+                    converted.resize(size_t(stride) * rows);
+                    DataStorage::convertMemory(converted.data(), data, out[c].type(), ChannelType_u8, W * rows);
+                    DataStorage::setData(out[c], r, converted.data(), stride);
+                }
+            }
+        }
+        band.pixels.reset();
     });
     if (stop)
         return false;
-    for (int c = 0; c < 4; ++c) {
-        DataChannel* ch = plane.channelReadWrite(kColourIds[c]);
-        if (!ch)
-            continue;
-        const std::uint8_t* data = outBuf.data() + size_t(c) * W * H;
-        if (ch->type() == ChannelType_u8) {
-            DataStorage::setData(*ch, IRect(0, 0, W, H), data, unsigned(W));
-        } else {
-            DataChannel tmp(ch->size(), ChannelType_u8);
-            DataStorage::setData(tmp, IRect(0, 0, W, H), data, unsigned(W));
-            *ch = DataChannel(tmp, ch->type());
-        }
-    }
+    for (int c = 0; c < 4; ++c)
+        if (in[c])
+            plane.channelReadWrite(kColourIds[c])->swap(out[c]);
     return true;
 }
 

@@ -5,12 +5,14 @@
 #include "datastorage/ChannelSet.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
+#include "datastorage/ProgressData.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <thread>
 #include <vector>
@@ -211,6 +213,159 @@ TEST(ReliefWorkers, OneWorkerAndSeveralGiveTheSameBytes)
         ASSERT_NE(one, pixels(source));
         for (int n : {2, 3, 8})
             EXPECT_EQ(lit(n), one) << n << " workers";
+    }
+}
+
+namespace {
+
+// The whole-image relief as one thread does it: the plane read whole into
+// byte planes, every row lit into a copy of them, each channel written
+// back whole (a channel of another type through an 8-bit channel).
+bool serialRelief(const SurfaceOption& o, const IRect& rect, const ISize& image, PixelPlane& plane)
+{
+    const int W = plane.width(), H = plane.height();
+    std::vector<std::uint8_t> heights;
+    if (!SurfaceHeights(o, rect, image, heights, nullptr))
+        return false;
+    std::vector<std::uint8_t> src(size_t(W) * H * 4);
+    for (int c = 0; c < 4; ++c) {
+        std::uint8_t* dst = src.data() + size_t(c) * W * H;
+        const DataChannel* ch = plane.channelReadOnly(kReliefRgba[c]);
+        if (!ch)
+            std::fill(dst, dst + size_t(W) * H, std::uint8_t(c == 3 ? 255 : 0));
+        else
+            getData(DataChannel(*ch, ChannelType_u8), IRect(0, 0, W, H), dst, unsigned(W));
+    }
+    std::vector<std::uint8_t> out(src);
+    const Lighting L(o);
+    const size_t n = size_t(W) * H;
+    const Area area{rect.left, rect.top, W, H, src.data(), src.data() + n, src.data() + 2 * n, src.data() + 3 * n};
+    std::vector<float> vec(size_t(W) * 3);
+    for (int y = 0; y < H; ++y) {
+        reliefVectors(heights.data(), W, H, y, y + 1, vec.data(), vec.data() + W, vec.data() + 2 * W);
+        const size_t row = size_t(y) * W;
+        reliefRow(L, area, rect.left, rect.top + y, W, vec.data(), vec.data() + W, vec.data() + 2 * W,
+                  out.data() + row, out.data() + n + row, out.data() + 2 * n + row, out.data() + 3 * n + row);
+    }
+    for (int c = 0; c < 4; ++c) {
+        DataChannel* ch = plane.channelReadWrite(kReliefRgba[c]);
+        if (!ch)
+            continue;
+        DataChannel bytes(ch->size(), ChannelType_u8);
+        setData(bytes, IRect(0, 0, W, H), out.data() + size_t(c) * n, unsigned(W));
+        *ch = DataChannel(bytes, ch->type());
+    }
+    return true;
+}
+
+// Every channel of the plane, in its own sample type.
+std::vector<std::vector<char>> samplesOf(const PixelPlane& p)
+{
+    std::vector<std::vector<char>> out;
+    for (Channel id : kReliefRgba) {
+        const DataChannel* ch = p.channelReadOnly(id);
+        if (!ch) {
+            out.emplace_back();
+            continue;
+        }
+        const unsigned stride = unsigned(p.width()) * ch->bytesPerSample();
+        out.emplace_back(size_t(stride) * p.height());
+        getData(*ch, p.rect(), out.back().data(), stride);
+    }
+    return out;
+}
+
+// A plane with the channels asked for, of one sample type, from makePlane's
+// pixels.
+PixelPlane planeOf(int w, int h, int type, bool alpha)
+{
+    const PixelPlane bytes = makePlane(w, h, 21, true);
+    ChannelSet cs;
+    for (int c = 0; c < (alpha ? 4 : 3); ++c)
+        cs.add(kReliefRgba[c]);
+    PixelPlane p(cs, type, ISize(w, h), PixelPlane::ProfilePtr());
+    for (int c = 0; c < (alpha ? 4 : 3); ++c)
+        *p.channelWriteOnly(kReliefRgba[c]) = DataChannel(*bytes.channelReadOnly(kReliefRgba[c]), type);
+    return p;
+}
+
+// Cancels its run after a number of rows.
+class CancelAfter : public DataStorage::ProgressData {
+public:
+    explicit CancelAfter(int rows) : rows_(rows) {}
+    void incStep() override
+    {
+        DataStorage::ProgressData::incStep();
+        if (--rows_ <= 0)
+            setCanceled(true);
+    }
+
+private:
+    std::atomic<int> rows_;
+};
+
+} // namespace
+
+struct SerialCase {
+    int mode;
+    float distortion;
+    int w, h;
+    int type;
+    bool alpha;
+};
+
+class ReliefAgainstSerial : public ::testing::TestWithParam<SerialCase> {};
+
+// Tile rows lit on all cores and written as they are finished give the
+// samples of the serial form, on sizes that cut tiles, without alpha and
+// in 16-bit and float channels; the plane it was copied from keeps its own.
+TEST_P(ReliefAgainstSerial, SameSamplesAsTheSerialForm)
+{
+    const SerialCase c = GetParam();
+    const SurfaceOption o = optionWith(c.mode, c.distortion, 1.0f, sampleImage(40, 30, 11));
+    const PixelPlane source = planeOf(c.w, c.h, c.type, c.alpha);
+    const auto before = samplesOf(source);
+    const IRect rect(3, 5, 3 + c.w, 5 + c.h);
+    const ISize image(c.w + 10, c.h + 9);
+    PixelPlane expected(source);
+    ASSERT_TRUE(serialRelief(o, rect, image, expected));
+    for (int workers : {1, 8}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        Nuvel::Effect::ScopedWorkerCount const count(workers);
+        PixelPlane lit(source);
+        ASSERT_TRUE(SurfaceMakeResult(o, rect, image, lit, nullptr));
+        EXPECT_EQ(lit.hasChannel(chAlpha), c.alpha);
+        EXPECT_TRUE(samplesOf(lit) == samplesOf(expected));
+    }
+    EXPECT_TRUE(samplesOf(source) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReliefAgainstSerial,
+                         ::testing::Values(SerialCase{0, 0.0f, 1, 1, ChannelType_u8, true},
+                                           SerialCase{1, 7.5f, 130, 200, ChannelType_u8, true},
+                                           SerialCase{0, 3.0f, 257, 65, ChannelType_u8, false},
+                                           SerialCase{2, 30.0f, 64, 129, ChannelType_u8, true},
+                                           SerialCase{1, 40.0f, 200, 1, ChannelType_u8, true},
+                                           SerialCase{0, 12.0f, 1, 150, ChannelType_u8, false},
+                                           SerialCase{1, 5.0f, 97, 190, ChannelType_u16, true},
+                                           SerialCase{0, 2.0f, 70, 66, ChannelType_u16, false},
+                                           SerialCase{0, 9.0f, 66, 70, ChannelType_float, true}));
+
+// A run cancelled while its rows are lit (tile rows already written among
+// them) returns false and leaves the plane as it was.
+TEST(ReliefCancel, CancelledWhileLightingLeavesThePlane)
+{
+    const SurfaceOption o = optionWith(1, 6.0f, 1.0f, sampleImage(40, 30, 2));
+    const PixelPlane source = makePlane(150, 400, 8, true);
+    for (int rows : {1, 130, 399}) {
+        for (int workers : {1, 8}) {
+            SCOPED_TRACE(testing::Message() << rows << " rows, " << workers << " workers");
+            Nuvel::Effect::ScopedWorkerCount const count(workers);
+            PixelPlane p(source);
+            CancelAfter progress(rows);
+            EXPECT_FALSE(SurfaceMakeResult(o, p.rect(), p.size(), p, &progress));
+            EXPECT_EQ(pixels(p), pixels(source));
+        }
     }
 }
 
