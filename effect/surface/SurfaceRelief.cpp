@@ -15,6 +15,10 @@
 #include <QImage>
 #include <QImageReader>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -156,6 +160,23 @@ void fillRepeat(Sample const& s, int mode, int x0, int y0, int W, int H, std::ui
     }
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Four bytes from p as 32-bit integers.
+inline __m128i bytes4(std::uint8_t const* p)
+{
+    std::int32_t v;
+    std::memcpy(&v, p, 4);
+    const __m128i z = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), z), z);
+}
+
+inline __m128i times3(__m128i v) { return _mm_add_epi32(_mm_add_epi32(v, v), v); }
+
+} // namespace
+#endif
+
 void reliefVectors(std::uint8_t const* h, int W, int H, int y0, int y1, float* nx, float* ny, float* nz)
 {
     auto at = [&](int x, int y) {
@@ -165,7 +186,7 @@ void reliefVectors(std::uint8_t const* h, int W, int H, int y0, int y1, float* n
     };
     for (int y = y0; y < y1; ++y) {
         const size_t o = size_t(y - y0) * W;
-        for (int x = 0; x < W; ++x) {
+        auto one = [&](int x) {
             const int gx = 3 * (at(x + 1, y) - at(x - 1, y)) + (at(x + 2, y) - at(x - 2, y));
             const int gy = 3 * (at(x, y + 1) - at(x, y - 1)) + (at(x, y + 2) - at(x, y - 2));
             const int gz = 4 * at(x, y);
@@ -179,7 +200,33 @@ void reliefVectors(std::uint8_t const* h, int W, int H, int y0, int y1, float* n
                 ny[o + x] = gy / n;
                 nz[o + x] = gz / n;
             }
+        };
+        int x = 0;
+#if defined(__SSE2__)
+        // Columns whose neighbours lie inside the row, four at a time: the
+        // same integer gradients and the same single float operations.
+        auto row = [&](int dy) { return h + size_t(std::clamp(y + dy, 0, H - 1)) * W; };
+        const std::uint8_t *r0 = row(0), *u1 = row(-1), *u2 = row(-2), *d1 = row(1), *d2 = row(2);
+        for (; x < std::min(2, W); ++x)
+            one(x);
+        const __m128 zero = _mm_setzero_ps(), unit = _mm_set1_ps(1.0f);
+        for (; x + 4 <= W - 2; x += 4) {
+            const __m128i gx = _mm_add_epi32(times3(_mm_sub_epi32(bytes4(r0 + x + 1), bytes4(r0 + x - 1))),
+                                             _mm_sub_epi32(bytes4(r0 + x + 2), bytes4(r0 + x - 2)));
+            const __m128i gy = _mm_add_epi32(times3(_mm_sub_epi32(bytes4(d1 + x), bytes4(u1 + x))),
+                                             _mm_sub_epi32(bytes4(d2 + x), bytes4(u2 + x)));
+            const __m128i gz = _mm_slli_epi32(bytes4(r0 + x), 2);
+            const __m128 fx = _mm_cvtepi32_ps(gx), fy = _mm_cvtepi32_ps(gy), fz = _mm_cvtepi32_ps(gz);
+            const __m128 n =
+                _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fy, fy)), _mm_mul_ps(fz, fz)));
+            const __m128 flat = _mm_cmpeq_ps(n, zero);
+            _mm_storeu_ps(nx + o + x, _mm_andnot_ps(flat, _mm_div_ps(fx, n)));
+            _mm_storeu_ps(ny + o + x, _mm_andnot_ps(flat, _mm_div_ps(fy, n)));
+            _mm_storeu_ps(nz + o + x, _mm_or_ps(_mm_and_ps(flat, unit), _mm_andnot_ps(flat, _mm_div_ps(fz, n))));
         }
+#endif
+        for (; x < W; ++x)
+            one(x);
     }
 }
 
@@ -194,7 +241,7 @@ void reliefRow(Lighting const& L, Area const& area, int x, int y, int n, float c
                float const* nzs, std::uint8_t* ro, std::uint8_t* go, std::uint8_t* bo, std::uint8_t* ao)
 {
     const int ax1 = area.x0 + area.w - 1, ay1 = area.y0 + area.h - 1;
-    for (int k = 0; k < n; ++k) {
+    auto one = [&](int k) {
         const int px = x + k;
         const int cx = std::clamp(px, area.x0, ax1), cy = std::clamp(y, area.y0, ay1);
         const size_t so = size_t(cy - area.y0) * area.w + size_t(cx - area.x0);
@@ -242,9 +289,78 @@ void reliefRow(Lighting const& L, Area const& area, int x, int y, int n, float c
             bo[k] = std::uint8_t(std::clamp(B, 0, 255));
         }
         ao[k] = std::uint8_t(std::clamp(A, 0, 255));
+    };
+    int k = 0;
+#if defined(__SSE2__)
+    if (!(L.d > 0.0f)) {
+        // Without distortion a pixel inside the area reads its own source
+        // pixel: four at a time, with the same single float operations in
+        // the same order (roundAway of a value v is the truncation of
+        // |v| + 0.5 with v's sign, as floor and truncation agree there).
+        const int cy = std::clamp(y, area.y0, ay1);
+        const size_t row = size_t(cy - area.y0) * area.w;
+        const int first = std::clamp(area.x0 - x, 0, n), last = std::clamp(ax1 + 1 - x, 0, n);
+        for (; k < first; ++k)
+            one(k);
+        const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f), sign = _mm_set1_ps(-0.0f);
+        const __m128 lx = _mm_set1_ps(L.lx), ly = _mm_set1_ps(L.ly), lz = _mm_set1_ps(L.lz);
+        const __m128 b = _mm_set1_ps(L.b), e = _mm_set1_ps(L.e), c255 = _mm_set1_ps(255.0f);
+        auto roundAway4 = [&](__m128 v) {
+            const __m128i neg = _mm_castps_si128(_mm_cmplt_ps(v, zero));
+            const __m128i t = _mm_cvttps_epi32(_mm_add_ps(_mm_andnot_ps(sign, v), half));
+            return _mm_sub_epi32(_mm_xor_si128(t, neg), neg);
+        };
+        auto select = [](__m128i m, __m128i a, __m128i b) {
+            return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+        };
+        auto put = [](std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); };
+        for (; k + 4 <= last; k += 4) {
+            const size_t so = row + size_t(x + k - area.x0);
+            const __m128i R = bytes4(area.r + so), G = bytes4(area.g + so), B = bytes4(area.b + so);
+            const __m128i A = bytes4(area.a + so);
+            const __m128 nx = _mm_loadu_ps(nxs + k), ny = _mm_loadu_ps(nys + k), nz = _mm_loadu_ps(nzs + k);
+            const __m128 s = _mm_max_ps(
+                _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(nz, lz), _mm_mul_ps(nx, lx)), _mm_mul_ps(ny, ly)), zero);
+            const __m128i lit = _mm_castps_si128(_mm_cmpneq_ps(s, b));
+            const __m128 fr = _mm_cvtepi32_ps(R), fg = _mm_cvtepi32_ps(G), fb = _mm_cvtepi32_ps(B);
+            const __m128 Y = _mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(0.299f), fr), _mm_mul_ps(_mm_set1_ps(0.587f), fg)),
+                           _mm_mul_ps(_mm_set1_ps(0.114f), fb)),
+                _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, b), e), c255));
+            const __m128 Cr =
+                _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(_mm_set1_ps(0.5f), fr), _mm_mul_ps(_mm_set1_ps(0.41869f), fg)),
+                           _mm_mul_ps(_mm_set1_ps(0.08131f), fb));
+            const __m128 Cb =
+                _mm_add_ps(_mm_sub_ps(_mm_mul_ps(_mm_set1_ps(-0.16874f), fr), _mm_mul_ps(_mm_set1_ps(0.33126f), fg)),
+                           _mm_mul_ps(_mm_set1_ps(0.5f), fb));
+            const __m128i R1 = select(lit, roundAway4(_mm_add_ps(Y, _mm_mul_ps(_mm_set1_ps(1.402f), Cr))), R);
+            const __m128i G1 = select(
+                lit,
+                roundAway4(_mm_sub_ps(_mm_sub_ps(Y, _mm_mul_ps(_mm_set1_ps(0.71414f), Cr)),
+                                      _mm_mul_ps(_mm_set1_ps(0.34414f), Cb))),
+                G);
+            const __m128i B1 = select(lit, roundAway4(_mm_add_ps(Y, _mm_mul_ps(_mm_set1_ps(1.772f), Cb))), B);
+            // Colours only where the pixel is not transparent.
+            const __m128i seen = _mm_cmpgt_epi32(A, _mm_setzero_si128());
+            std::int32_t oldR, oldG, oldB;
+            std::memcpy(&oldR, ro + k, 4);
+            std::memcpy(&oldG, go + k, 4);
+            std::memcpy(&oldB, bo + k, 4);
+            const __m128i m = _mm_packs_epi16(_mm_packs_epi32(seen, seen), _mm_setzero_si128());
+            auto blend = [&](__m128i v, std::int32_t old) {
+                const __m128i w = _mm_packs_epi32(v, v);
+                return _mm_cvtsi128_si32(select(m, _mm_packus_epi16(w, w), _mm_cvtsi32_si128(old)));
+            };
+            put(ro + k, blend(R1, oldR));
+            put(go + k, blend(G1, oldG));
+            put(bo + k, blend(B1, oldB));
+            std::memcpy(ao + k, area.a + so, 4);
+        }
     }
+#endif
+    for (; k < n; ++k)
+        one(k);
 }
-
 
 bool SurfaceLoadImage(SurfaceOption& option, QString const& libraryPath)
 {

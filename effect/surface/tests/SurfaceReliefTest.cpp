@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <random>
 #include <thread>
 #include <vector>
@@ -482,6 +483,115 @@ TEST(ReliefVectors, FlatAreasPointUp)
             EXPECT_EQ(n[size_t(i)], 0.0f);
             EXPECT_EQ(n[size_t(25 + i)], 0.0f);
             EXPECT_EQ(n[size_t(50 + i)], 1.0f);
+        }
+    }
+}
+
+namespace {
+
+int roundHalfAway(float v) { return v < 0 ? -int(std::floor(-v + 0.5f)) : int(std::floor(v + 0.5f)); }
+
+// One pixel at a time, as the lighting is written down: the reference for
+// the rows lit four pixels at a time.
+void referenceRow(const Lighting& L, const Area& area, int x, int y, int n, const float* nxs, const float* nys,
+                  const float* nzs, std::uint8_t* ro, std::uint8_t* go, std::uint8_t* bo, std::uint8_t* ao)
+{
+    const int ax1 = area.x0 + area.w - 1, ay1 = area.y0 + area.h - 1;
+    for (int k = 0; k < n; ++k) {
+        const int cx = std::clamp(x + k, area.x0, ax1), cy = std::clamp(y, area.y0, ay1);
+        const size_t so = size_t(cy - area.y0) * area.w + size_t(cx - area.x0);
+        int R = area.r[so], G = area.g[so], B = area.b[so];
+        const int A = area.a[so];
+        if (A > 0) {
+            const float s = std::max(0.0f, nzs[k] * L.lz - nxs[k] * L.lx - nys[k] * L.ly);
+            if (s != L.b) {
+                const float Y = 0.299f * R + 0.587f * G + 0.114f * B + (s - L.b) * L.e * 255.0f;
+                const float Cr = 0.5f * R - 0.41869f * G - 0.08131f * B;
+                const float Cb = -0.16874f * R - 0.33126f * G + 0.5f * B;
+                R = roundHalfAway(Y + 1.402f * Cr);
+                G = roundHalfAway(Y - 0.71414f * Cr - 0.34414f * Cb);
+                B = roundHalfAway(Y + 1.772f * Cb);
+            }
+            ro[k] = std::uint8_t(std::clamp(R, 0, 255));
+            go[k] = std::uint8_t(std::clamp(G, 0, 255));
+            bo[k] = std::uint8_t(std::clamp(B, 0, 255));
+        }
+        ao[k] = std::uint8_t(A);
+    }
+}
+
+} // namespace
+
+// Rows without distortion, four pixels at a time where they lie inside the
+// area and one at a time at its edges, against the reference: random
+// pixels (transparent ones among them), vectors with zeros and flat ones
+// where the light equals the brightness, an embossment that drives the
+// colours past 0 and 255, rows that start left of and end right of the
+// area, every length up to 23.
+TEST(ReliefRows, FourAtATimeEqualsOneAtATime)
+{
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const int aw = 19, ah = 3;
+    std::vector<std::uint8_t> px(size_t(aw) * ah * 4);
+    for (auto& v : px)
+        v = std::uint8_t(rng() % 256);
+    for (size_t i = 3 * size_t(aw) * ah; i < px.size(); i += 3)
+        px[i] = 0;
+    const Area area{5, 7, aw, ah, px.data(), px.data() + aw * ah, px.data() + 2 * aw * ah, px.data() + 3 * aw * ah};
+    SurfaceOption o;
+    for (int trial = 0; trial < 400; ++trial) {
+        o.lightX = unit(rng) * 0.7;
+        o.lightY = unit(rng) * 0.7;
+        o.embossment = trial % 3 == 0 ? 4.0f : 0.6f;
+        Lighting L(o);
+        L.b = trial % 5 == 0 ? L.lz : 0.5f;
+        const int n = 1 + trial % 23, x = area.x0 - 3 + int(rng() % 8), y = area.y0 - 1 + int(rng() % 5);
+        std::vector<float> vec(size_t(n) * 3);
+        for (int k = 0; k < n; ++k) {
+            const int kind = int(rng() % 4);
+            vec[size_t(k)] = kind == 0 ? 0.0f : kind == 1 ? -0.0f : unit(rng);
+            vec[size_t(n + k)] = kind < 2 ? 0.0f : unit(rng);
+            vec[size_t(2 * n + k)] = kind < 2 ? 1.0f : unit(rng);
+        }
+        std::vector<std::uint8_t> got(size_t(n) * 4), want(size_t(n) * 4);
+        for (size_t i = 0; i < got.size(); ++i)
+            got[i] = want[i] = std::uint8_t(rng() % 256);
+        reliefRow(L, area, x, y, n, vec.data(), vec.data() + n, vec.data() + 2 * n, got.data(), got.data() + n,
+                  got.data() + 2 * n, got.data() + 3 * n);
+        referenceRow(L, area, x, y, n, vec.data(), vec.data() + n, vec.data() + 2 * n, want.data(), want.data() + n,
+                     want.data() + 2 * n, want.data() + 3 * n);
+        ASSERT_EQ(got, want) << "trial " << trial;
+    }
+}
+
+// Relief vectors four columns at a time inside the row, one at a time near
+// its ends, against the gradient written down per sample, on widths and
+// heights that leave every remainder (flat areas included).
+TEST(ReliefVectors, FourAtATimeEqualsOneAtATime)
+{
+    std::mt19937 rng(5);
+    for (int W : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 64, 67}) {
+        for (int H : {1, 2, 5}) {
+            std::vector<std::uint8_t> h(size_t(W) * H);
+            for (size_t i = 0; i < h.size(); ++i)
+                h[i] = (i / 11) % 2 ? 0 : std::uint8_t(rng() % 256);
+            auto at = [&](int x, int y) {
+                return int(h[size_t(std::clamp(y, 0, H - 1)) * W + size_t(std::clamp(x, 0, W - 1))]);
+            };
+            std::vector<float> n(size_t(W) * H * 3);
+            reliefVectors(h.data(), W, H, 0, H, n.data(), n.data() + W * H, n.data() + 2 * W * H);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const int gx = 3 * (at(x + 1, y) - at(x - 1, y)) + (at(x + 2, y) - at(x - 2, y));
+                    const int gy = 3 * (at(x, y + 1) - at(x, y - 1)) + (at(x, y + 2) - at(x, y - 2));
+                    const int gz = 4 * at(x, y);
+                    const float len = std::sqrt(float(gx) * gx + float(gy) * gy + float(gz) * gz);
+                    const size_t i = size_t(y) * W + x;
+                    ASSERT_EQ(n[i], len == 0.0f ? 0.0f : gx / len) << W << "x" << H << " at " << x << "," << y;
+                    ASSERT_EQ(n[size_t(W) * H + i], len == 0.0f ? 0.0f : gy / len);
+                    ASSERT_EQ(n[2 * size_t(W) * H + i], len == 0.0f ? 1.0f : gz / len);
+                }
         }
     }
 }
