@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace Nuvel {
@@ -36,8 +37,9 @@ double linear(double v)
     return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
 }
 
-// One channel's samples over rect as 0..1 values, row after row.
-bool readUnit(DataChannel const& channel, IRect const& rect, std::vector<double>& out)
+// One channel's samples over rect as linear values, row after row. The 256
+// values of an 8-bit sample are worked out once.
+bool readLinear(DataChannel const& channel, IRect const& rect, std::vector<double>& out)
 {
     size_t const n = size_t(rect.width()) * size_t(rect.height());
     out.assign(n, 0.0);
@@ -45,8 +47,16 @@ bool readUnit(DataChannel const& channel, IRect const& rect, std::vector<double>
         using T = decltype(zero);
         std::vector<T> buffer(n);
         getData(channel, rect, buffer.data(), unsigned(rect.width() * sizeof(T)));
-        for (size_t i = 0; i < n; ++i)
-            out[i] = double(buffer[i]) * scale;
+        if constexpr (std::is_same_v<T, std::uint8_t>) {
+            double table[256];
+            for (int v = 0; v < 256; ++v)
+                table[v] = linear(double(v) * scale);
+            for (size_t i = 0; i < n; ++i)
+                out[i] = table[buffer[i]];
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                out[i] = linear(double(buffer[i]) * scale);
+        }
     };
     switch (channel.type()) {
     case ChannelType_u8: take(std::uint8_t(0), 1.0 / 255.0); return true;
@@ -71,11 +81,11 @@ double meanLuminance(PixelPlane const& picture, IRect const& wanted)
         return 0.5;
     std::vector<double> r, g, b;
     if (picture.hasChannel(chRed) && picture.hasChannel(chGreen) && picture.hasChannel(chBlue)) {
-        if (!readUnit(*picture.channelReadOnly(chRed), rect, r) || !readUnit(*picture.channelReadOnly(chGreen), rect, g) ||
-            !readUnit(*picture.channelReadOnly(chBlue), rect, b))
+        if (!readLinear(*picture.channelReadOnly(chRed), rect, r) ||
+            !readLinear(*picture.channelReadOnly(chGreen), rect, g) || !readLinear(*picture.channelReadOnly(chBlue), rect, b))
             return 0.5;
     } else if (picture.hasChannel(chGray)) {
-        if (!readUnit(*picture.channelReadOnly(chGray), rect, r))
+        if (!readLinear(*picture.channelReadOnly(chGray), rect, r))
             return 0.5;
         g = b = r;
     } else {
@@ -83,7 +93,7 @@ double meanLuminance(PixelPlane const& picture, IRect const& wanted)
     }
     double sum = 0.0;
     for (size_t i = 0; i < r.size(); ++i)
-        sum += 0.2126 * linear(r[i]) + 0.7152 * linear(g[i]) + 0.0722 * linear(b[i]);
+        sum += 0.2126 * r[i] + 0.7152 * g[i] + 0.0722 * b[i];
     return sum / double(r.size());
 }
 

@@ -147,6 +147,23 @@ TEST(ReadableSign, MeanLuminanceOfEverySampleTypeAndOfGrey)
     }
 }
 
+// Every 8-bit value in each channel, in a different order per channel: the
+// mean is the very double that the sRGB curve gives sample by sample.
+TEST(ReadableSign, MeanLuminanceOfEvery8BitValueIsTheSampleBySampleSum)
+{
+    const int w = 32, h = 8;
+    const PixelPlane p = rgbPlane(w, h, [](int x, int y) {
+        const int i = y * w + x;
+        return qRgb(i, (i * 7 + 3) % 256, (i * 101 + 50) % 256);
+    });
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    double sum = 0.0;
+    for (int i = 0; i < w * h; ++i)
+        sum += 0.2126 * linear(double(i) * (1.0 / 255.0)) + 0.7152 * linear(double((i * 7 + 3) % 256) * (1.0 / 255.0)) +
+               0.0722 * linear(double((i * 101 + 50) % 256) * (1.0 / 255.0));
+    EXPECT_EQ(Signature::meanLuminance(p, p.rect()), sum / double(w * h));
+}
+
 TEST(ReadableSign, MeanLuminanceLooksOnlyAtTheRectOnThePicture)
 {
     // Black left half, white right half.
