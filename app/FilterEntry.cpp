@@ -256,9 +256,14 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     if (reported != kHostProgressTotal && Host::filterRecord && Host::filterRecord->progressProc)
         Host::filterRecord->progressProc(kHostProgressTotal, kHostProgressTotal);
 
-    // The canvas over the painting, in a plane of its own: the effect
-    // plane keeps the strokes alone.
-    DataStorage::PixelPlane result = document.effectPlane();
+    // The canvas over the painting. Nothing asks for the strokes alone
+    // after this run (the filter thread keeps a copy for a second run, which
+    // does not come here): the painting is handed over whole, so the canvas
+    // is lit into tiles held by nothing else, in place, and the painting is
+    // held once.
+    DataStorage::PixelPlane result;
+    result.swap(document.effectPlane());
+    thread.initOption();
     if (options.surface.canvas) {
         ISize const size = result.size();
         bool const made = heightsMade.valid() && heightsMade.get() && size == paintSize;

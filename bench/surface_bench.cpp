@@ -85,12 +85,14 @@ void BM_UpdateResult(benchmark::State& state)
 BENCHMARK(BM_UpdateResult)->Arg(0)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
 // The whole-image relief as the child runs it after the strokes: heights
-// made beforehand, the plane a copy that shares its tiles with the
-// painting (every tile written is copied on write), all cores. Arguments:
-// megapixels (2: 1672 x 1254, 12: 4000 x 3000) and distortion.
+// made beforehand, all cores. Arguments: megapixels (2: 1672 x 1254, 12:
+// 4000 x 3000), distortion, and whether the plane's tiles are its own (1,
+// as the child hands the painting over: lit in place) or shared with the
+// painting (0: every tile written is copied on write).
 void BM_MakeResult(benchmark::State& state)
 {
     const int w = state.range(0) == 12 ? 4000 : 1672, h = state.range(0) == 12 ? 3000 : 1254;
+    const bool own = state.range(2) != 0;
     SurfaceOption o = option(float(state.range(1)), 0);
     o.embossment = 0.25f;
     const PixelPlane painting = photo(w, h);
@@ -99,11 +101,28 @@ void BM_MakeResult(benchmark::State& state)
     SurfaceHeights(o, rect, ISize(w, h), heights, nullptr);
     for (auto _ : state) {
         PixelPlane result(painting);
+        if (own) {
+            state.PauseTiming();
+            result = photo(w, h);
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(SurfaceMakeResult(o, rect, ISize(w, h), result, nullptr, &heights));
+        if (own) {
+            state.PauseTiming();
+            result = PixelPlane();
+            state.ResumeTiming();
+        }
     }
     state.SetItemsProcessed(state.iterations() * w * h);
 }
-BENCHMARK(BM_MakeResult)->Args({2, 0})->Args({12, 0})->Args({2, 10})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MakeResult)
+    ->Args({2, 0, 0})
+    ->Args({12, 0, 0})
+    ->Args({2, 10, 0})
+    ->Args({2, 0, 1})
+    ->Args({12, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_TextureBuild(benchmark::State& state)
 {

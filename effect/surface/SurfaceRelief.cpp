@@ -552,15 +552,39 @@ bool SurfaceMakeResult(SurfaceOption const& option, RectT<int> rect, SizeT<int> 
         }
     });
 
-    // The result goes into channels of its own (sharing the plane's tiles
-    // until written): the plane changes only once every row is lit. A
-    // channel of another sample type is rebuilt whole from 8-bit samples.
-    DataChannel out[4];
+    // 8-bit channels are written in place, tile row by tile row (tiles the
+    // plane shares with other images are copied on write, tiles of its own
+    // are overwritten without a copy); a run that stops puts the rows it
+    // wrote back from the source planes, so the plane is as it was. A
+    // channel of another sample type is rebuilt whole from 8-bit samples in
+    // a channel of its own, which the plane takes once every row is lit.
+    bool bytes[4] = {};
+    DataChannel* target[4] = {};
+    DataChannel rebuilt[4];
     for (int c = 0; c < 4; ++c) {
         if (!in[c])
             continue;
-        out[c] = in[c]->type() == ChannelType_u8 ? DataChannel(*in[c]) : DataChannel(in[c]->size(), in[c]->type());
+        bytes[c] = in[c]->type() == ChannelType_u8;
+        if (!bytes[c])
+            rebuilt[c] = DataChannel(in[c]->size(), in[c]->type());
     }
+    for (int c = 0; c < 4; ++c)
+        if (in[c])
+            target[c] = bytes[c] ? plane.channelReadWrite(kColourIds[c]) : &rebuilt[c];
+    std::unique_ptr<std::atomic<bool>[]> written(new std::atomic<bool>[size_t(tileRows)]);
+    for (int t = 0; t < tileRows; ++t)
+        written[size_t(t)] = false;
+    auto restore = [&] {
+        for (int t = 0; t < tileRows; ++t) {
+            if (!written[size_t(t)])
+                continue;
+            const IRect r(0, t * kTile, W, t * kTile + rowsOf(t));
+            for (int c = 0; c < 4; ++c)
+                if (bytes[c])
+                    DataStorage::setData(*target[c], r, src.get() + size_t(c) * planeBytes + size_t(r.top) * W,
+                                         unsigned(W));
+        }
+    };
 
     // Rows are lit independently (each reads the source and writes its own
     // row of the result). A task lights a quarter of a tile row into that
@@ -578,7 +602,7 @@ bool SurfaceMakeResult(SurfaceOption const& option, RectT<int> rect, SizeT<int> 
     const Area area{rect.left, rect.top, W, H, src.get(), src.get() + planeBytes, src.get() + 2 * planeBytes,
                     src.get() + 3 * planeBytes};
     std::atomic<bool> stop{false};
-    forEach(tileRows * kParts, [&](int task) {
+    auto light = [&](int task) {
         const int t = task / kParts, part = task % kParts;
         const int y0 = t * kTile, rows = rowsOf(t);
         const size_t bandBytes = size_t(W) * rows;
@@ -608,26 +632,35 @@ bool SurfaceMakeResult(SurfaceOption const& option, RectT<int> rect, SizeT<int> 
             const IRect r(0, y0, W, y0 + rows);
             std::vector<char> converted;
             for (int c = 0; c < 4; ++c) {
-                if (!in[c])
+                if (!target[c])
                     continue;
                 const std::uint8_t* data = px + size_t(c) * bandBytes;
-                if (out[c].type() == ChannelType_u8) {
-                    DataStorage::setData(out[c], r, data, unsigned(W));
+                if (bytes[c]) {
+                    written[size_t(t)] = true;
+                    DataStorage::setData(*target[c], r, data, unsigned(W));
                 } else {
-                    const unsigned stride = unsigned(size_t(W) * out[c].bytesPerSample());
+                    const unsigned stride = unsigned(size_t(W) * target[c]->bytesPerSample());
                     converted.resize(size_t(stride) * rows);
-                    DataStorage::convertMemory(converted.data(), data, out[c].type(), ChannelType_u8, W * rows);
-                    DataStorage::setData(out[c], r, converted.data(), stride);
+                    DataStorage::convertMemory(converted.data(), data, target[c]->type(), ChannelType_u8, W * rows);
+                    DataStorage::setData(*target[c], r, converted.data(), stride);
                 }
             }
         }
         band.pixels.reset();
-    });
-    if (stop)
+    };
+    try {
+        forEach(tileRows * kParts, light);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    if (stop) {
+        restore();
         return false;
+    }
     for (int c = 0; c < 4; ++c)
-        if (in[c])
-            plane.channelReadWrite(kColourIds[c])->swap(out[c]);
+        if (target[c] && !bytes[c])
+            plane.channelReadWrite(kColourIds[c])->swap(rebuilt[c]);
     return true;
 }
 

@@ -331,12 +331,14 @@ TEST_P(ReliefAgainstSerial, SameSamplesAsTheSerialForm)
     PixelPlane expected(source);
     ASSERT_TRUE(serialRelief(o, rect, image, expected));
     for (int workers : {1, 8}) {
-        SCOPED_TRACE(testing::Message() << workers << " workers");
-        Nuvel::Effect::ScopedWorkerCount const count(workers);
-        PixelPlane lit(source);
-        ASSERT_TRUE(SurfaceMakeResult(o, rect, image, lit, nullptr));
-        EXPECT_EQ(lit.hasChannel(chAlpha), c.alpha);
-        EXPECT_TRUE(samplesOf(lit) == samplesOf(expected));
+        for (bool own : {false, true}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, " << (own ? "own" : "shared") << " tiles");
+            Nuvel::Effect::ScopedWorkerCount const count(workers);
+            PixelPlane lit = own ? planeOf(c.w, c.h, c.type, c.alpha) : PixelPlane(source);
+            ASSERT_TRUE(SurfaceMakeResult(o, rect, image, lit, nullptr));
+            EXPECT_EQ(lit.hasChannel(chAlpha), c.alpha);
+            EXPECT_TRUE(samplesOf(lit) == samplesOf(expected));
+        }
     }
     EXPECT_TRUE(samplesOf(source) == before);
 }
@@ -353,20 +355,29 @@ INSTANTIATE_TEST_SUITE_P(Table, ReliefAgainstSerial,
                                            SerialCase{0, 9.0f, 66, 70, ChannelType_float, true}));
 
 // A run cancelled while its rows are lit (tile rows already written among
-// them) returns false and leaves the plane as it was.
+// them) returns false and leaves the plane as it was, whether its tiles
+// are shared with another plane or its own (written in place), in 8 and 16
+// bits.
 TEST(ReliefCancel, CancelledWhileLightingLeavesThePlane)
 {
     const SurfaceOption o = optionWith(1, 6.0f, 1.0f, sampleImage(40, 30, 2));
-    const PixelPlane source = makePlane(150, 400, 8, true);
-    for (int rows : {1, 130, 399}) {
-        for (int workers : {1, 8}) {
-            SCOPED_TRACE(testing::Message() << rows << " rows, " << workers << " workers");
-            Nuvel::Effect::ScopedWorkerCount const count(workers);
-            PixelPlane p(source);
-            CancelAfter progress(rows);
-            EXPECT_FALSE(SurfaceMakeResult(o, p.rect(), p.size(), p, &progress));
-            EXPECT_EQ(pixels(p), pixels(source));
+    for (int type : {ChannelType_u8, ChannelType_u16}) {
+        const PixelPlane source = planeOf(150, 400, type, true);
+        const auto before = samplesOf(source);
+        for (int rows : {1, 130, 399}) {
+            for (int workers : {1, 8}) {
+                for (bool own : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "type " << type << ", " << rows << " rows, " << workers
+                                                    << " workers, " << (own ? "own" : "shared") << " tiles");
+                    Nuvel::Effect::ScopedWorkerCount const count(workers);
+                    PixelPlane p = own ? planeOf(150, 400, type, true) : PixelPlane(source);
+                    CancelAfter progress(rows);
+                    EXPECT_FALSE(SurfaceMakeResult(o, p.rect(), p.size(), p, &progress));
+                    EXPECT_TRUE(samplesOf(p) == before);
+                }
+            }
         }
+        EXPECT_TRUE(samplesOf(source) == before);
     }
 }
 
