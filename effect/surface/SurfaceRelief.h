@@ -37,7 +37,8 @@ bool SurfaceMakeTexture(SurfaceOption const& option, Detail::SizeT<int> size, Da
 
 // `heights`: the canvas's heights made beforehand by SurfaceHeights for the
 // same option, rectangle and image size (used when it holds one value per
-// pixel of the plane), else made here.
+// pixel of the plane), else made here. Runs on the worker pool; false (no
+// canvas or texture, cancelled) leaves the plane's pixels as they were.
 bool SurfaceMakeResult(SurfaceOption const& option, Detail::RectT<int> rect, Detail::SizeT<int> imageSize,
                        DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress,
                        std::vector<std::uint8_t> const* heights = nullptr);
