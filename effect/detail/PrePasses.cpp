@@ -180,6 +180,9 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
     std::size_t const plane = std::size_t(pw) * std::size_t(ph);
     PlaneBuffer<std::uint8_t> padded(3 * plane);
     std::atomic<bool> cancelled { false };
+    // Its pages get their memory on all workers first: else the bands of a
+    // band of input rows fault them in one after the other.
+    padded.touch();
 
     for (int y0 = 0; y0 < h && !cancelled; y0 += bandRows) {
         int const count = std::min(bandRows, h - y0);
@@ -207,7 +210,7 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                     }
                 }
             },
-            32);
+            8);
         if (isCancelled(progress))
             cancelled = true;
     }
@@ -217,10 +220,11 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
         return false;
 
     // Each band sweeps its rows in serpentine order with one window per
-    // channel, the three channels of a row one after the other.
-    parallelBands(
-        h,
-        [&](int first, int last) {
+    // channel, the three channels of a row one after the other. A window's
+    // cost varies with the picture, so there are several bands per worker,
+    // each taken by the next worker that comes free (a band's first window
+    // costs k x k steps, as much as a few of its pixels).
+    auto const medianBand = [&](int first, int last) {
             if (first >= last)
                 return;
             MedianWindow wins[3];
@@ -277,8 +281,12 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                     return;
                 }
             }
-        },
-        32);
+    };
+    int const workers = workerCount(h, 32);
+    if (workers <= 1)
+        medianBand(0, h);
+    else
+        parallelForPieces(h, std::min(4 * workers, h / 32), medianBand);
     scope.step(3 * 2 * r * h);
     if (cancelled)
         return false;
