@@ -264,25 +264,56 @@ float windowAverage(Field const& v, Mask const& mask, int cx, int cy, bool onlyF
 // Adds the coarse values with the prolongation weights into the fine cells of
 // each window (only free fine cells when freeOnly). Fine rows in parallel; a
 // cell receives its windows' values in the order of the coarse cells (row
-// by row), as one pass over the coarse grid would add them.
+// by row), as one pass over the coarse grid would add them: an even column
+// 2 k the value of window k - 1, then of window k; an odd column 2 k + 1 that
+// of window k.
 void Prolongate(Field& u, Field const& coarse, Mask const& mask, bool freeOnly)
 {
-    int const w = u.width;
+    int const w = u.width, cw = coarse.width;
     parallelBands(u.height, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             // Coarse rows whose windows (fine rows 2 cy to 2 cy + 2) hold y.
             int const cyFirst = std::max(0, (y - 1) / 2), cyLast = std::min(y / 2, coarse.height - 1);
             float* out = u.row(y);
             unsigned char const* m = mask.row(y);
+            float const even = prolongWeight(0, y), odd = prolongWeight(1, y);
             for (int cy = cyFirst; cy <= cyLast; ++cy) {
                 float const* cr = coarse.row(cy);
-                for (int cx = 0; cx < coarse.width; ++cx) {
-                    float const c = cr[cx];
-                    int const x1 = std::min(2 * cx + 2, w - 1);
-                    for (int x = 2 * cx; x <= x1; ++x)
-                        if (!freeOnly || m[x])
-                            out[x] += prolongWeight(x, y) * c;
+                auto cell = [&](int x) {
+                    if (freeOnly && !m[x])
+                        return;
+                    int const k = x / 2;
+                    if (x & 1) {
+                        if (k < cw)
+                            out[x] += odd * cr[k];
+                        return;
+                    }
+                    if (k >= 1 && k <= cw)
+                        out[x] += even * cr[k - 1];
+                    if (k < cw)
+                        out[x] += even * cr[k];
+                };
+                // Columns 2 k and 2 k + 1 with both windows of an even column
+                // in the grid: k from 1 to `inner` - 1.
+                int const inner = std::max(1, std::min(cw, (w - 2) / 2 + 1));
+                cell(0);
+                if (w > 1)
+                    cell(1);
+                if (freeOnly) {
+                    for (int k = 1; k < inner; ++k) {
+                        float const e = (out[2 * k] + even * cr[k - 1]) + even * cr[k];
+                        float const o = out[2 * k + 1] + odd * cr[k];
+                        out[2 * k] = m[2 * k] ? e : out[2 * k];
+                        out[2 * k + 1] = m[2 * k + 1] ? o : out[2 * k + 1];
+                    }
+                } else {
+                    for (int k = 1; k < inner; ++k) {
+                        out[2 * k] = (out[2 * k] + even * cr[k - 1]) + even * cr[k];
+                        out[2 * k + 1] += odd * cr[k];
+                    }
                 }
+                for (int x = std::max(2, 2 * inner); x < w; ++x)
+                    cell(x);
             }
         }
     });

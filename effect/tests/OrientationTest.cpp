@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -269,6 +270,44 @@ INSTANTIATE_TEST_SUITE_P(Grids, GaussSeidelSweepTest,
                                            SweepCase{17, 19, 5, true, 7}, SweepCase{65, 33, 30, false, 8},
                                            SweepCase{193, 97, 5, true, 9}, SweepCase{200, 70, 0, false, 10},
                                            SweepCase{451, 263, 2, true, 11}));
+
+// The solver's bytes on a few grids (FNV-1a of the solution's floats),
+// recorded from the solver whose sweeps, residuals and transfers went cell
+// by cell: faster forms of them must keep every rounding. Scattered fixed
+// cells, a fixed rectangle, odd and even sides.
+TEST(Multigrid, SolutionsKeepTheirBytes)
+{
+    struct Case { int w, h, fixedPercent; bool fixedBlock; unsigned seed; std::uint64_t hash; };
+    Case const cases[] = {{31, 26, 5, false, 1, 0x93b3811b1e6ddea1ull},
+                          {200, 70, 3, true, 2, 0x955e7d2d8514bf42ull},
+                          {451, 263, 8, true, 3, 0x492a345eb9cc41dcull},
+                          {97, 130, 30, false, 4, 0xb3312e3791affe1cull}};
+    for (Case const& c : cases) {
+        std::mt19937 g(c.seed);
+        MatrixDynamic<float> u(c.w, c.h);
+        MatrixDynamic<unsigned char> mask(c.w, c.h);
+        mask.fill(1);
+        for (std::size_t i = 0; i < u.size(); ++i)
+            if (int(g() % 100) < c.fixedPercent) {
+                mask[i] = 0;
+                u[i] = float(int(g() % 2001) - 1000) / 7.0f;
+            }
+        if (c.fixedBlock)
+            for (int y = c.h / 4; y < c.h / 2; ++y)
+                for (int x = c.w / 3; x < c.w / 2 + 1; ++x) {
+                    mask(x, y) = 0;
+                    u(x, y) = 25.0f;
+                }
+        FullMultiGridCycles(u, mask, nullptr, 4);
+        std::uint64_t hash = 1469598103934665603ull;
+        auto const* bytes = reinterpret_cast<unsigned char const*>(u.data);
+        for (std::size_t i = 0; i < u.size() * sizeof(float); ++i) {
+            hash ^= bytes[i];
+            hash *= 1099511628211ull;
+        }
+        EXPECT_EQ(hash, c.hash) << c.w << "x" << c.h;
+    }
+}
 
 TEST(Orientation, ReduceAndExpandByThree)
 {
