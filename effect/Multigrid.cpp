@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Nuvel {
@@ -346,6 +347,23 @@ struct Scope
     Progress* p;
 };
 
+// The residual of the cells 1 to x1 - 1 of a row with both neighbour rows:
+// fixed cells get +0 through a mask of their bits, so that the loop runs in
+// vector lanes (the rows do not overlap).
+void ResidualInner(float* __restrict out, float const* __restrict row, float const* __restrict up,
+                   float const* __restrict down, float const* __restrict fr, unsigned char const* __restrict m,
+                   int x1)
+{
+    for (int x = 1; x < x1; ++x) {
+        float const sum = (((fr[x] + row[x - 1]) + row[x + 1]) + up[x]) + down[x];
+        float const value = sum - 4.0f * row[x];
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        bits &= 0u - std::uint32_t(m[x] != 0);
+        std::memcpy(&out[x], &bits, sizeof bits);
+    }
+}
+
 // Residual f + sum of the neighbours - n u of every free cell, 0 at the
 // fixed cells.
 void Residual(Field const& u, Field const& f, Mask const& mask, Field& r)
@@ -378,19 +396,56 @@ void Residual(Field const& u, Field const& f, Mask const& mask, Field& r)
                 continue;
             }
             general(0);
-            for (int x = 1; x < w - 1; ++x) {
-                float const sum = (((fr[x] + row[x - 1]) + row[x + 1]) + up[x]) + down[x];
-                float const value = sum - 4.0f * row[x];
-                out[x] = m[x] ? value : 0.0f;
-            }
+            ResidualInner(out, row, up, down, fr, m, w - 1);
             general(w - 1);
         }
     });
 }
 
-void VCycle(Field& u, Field const& f, Mask const& mask, Progress* progress)
+// The grids of one solve, finest first: each level's mask (level 0 is the
+// caller's) and the scratch fields its V-cycles reuse, made once per solve
+// instead of once per cycle.
+struct Levels
+{
+    struct Level
+    {
+        Mask mask;
+        Field residual;   // of this level's cycle
+        Field rhs;        // the restricted residual from the level above
+        Field correction; // this level's solution of it
+    };
+
+    explicit Levels(Mask const& finest) : top(finest)
+    {
+        levels.emplace_back();
+        for (;;) {
+            Mask const& m = mask(levels.size() - 1);
+            if (!coarsens(m.width, m.height))
+                break;
+            Mask coarser = RestrictMask(m);
+            levels.emplace_back();
+            levels.back().mask = std::move(coarser);
+        }
+    }
+    Mask const& mask(std::size_t l) const { return l == 0 ? top : levels[l].mask; }
+
+    Mask const& top;
+    std::vector<Level> levels;
+};
+
+// Sets v to a zero field of w x h, its rows shared out.
+void ZeroField(Field& v, int w, int h)
+{
+    v.resizeForOverwrite(w, h);
+    parallelBands(h, [&](int first, int last) {
+        std::fill(v.row(first), v.row(first) + std::size_t(last - first) * std::size_t(w), 0.0f);
+    });
+}
+
+void VCycle(Levels& levels, std::size_t l, Field& u, Field const& f, Progress* progress)
 {
     Scope scope(progress);
+    Mask const& mask = levels.mask(l);
     int const w = u.width, h = u.height;
     bool const coarse = coarsens(w, h);
     double const share = coarse ? 0.3 : 0.0;
@@ -402,21 +457,22 @@ void VCycle(Field& u, Field const& f, Mask const& mask, Progress* progress)
     scope.step();
 
     if (coarse) {
-        Field r;
+        Field& r = levels.levels[l].residual;
         r.resizeForOverwrite(w, h);
         Residual(u, f, mask, r);
-        Mask const cmask = RestrictMask(mask);
-        Field cf(cmask.width, cmask.height);
+        Mask const& cmask = levels.mask(l + 1);
+        Field& cf = levels.levels[l + 1].rhs;
+        cf.resizeForOverwrite(cmask.width, cmask.height);
         parallelBands(cf.height, [&](int first, int last) {
             for (int cy = first; cy < last; ++cy)
                 for (int cx = 0; cx < cf.width; ++cx)
-                    if (cmask(cx, cy))
-                        cf(cx, cy) = windowAverage(r, mask, cx, cy, false);
+                    cf(cx, cy) = cmask(cx, cy) ? windowAverage(r, mask, cx, cy, false) : 0.0f;
         });
-        Field e(cmask.width, cmask.height);
+        Field& e = levels.levels[l + 1].correction;
+        ZeroField(e, cmask.width, cmask.height);
         if (progress)
             progress->setComplexity(share);
-        VCycle(e, cf, cmask, progress);
+        VCycle(levels, l + 1, e, cf, progress);
         if (isCancelled(progress))
             return;
         Prolongate(u, e, mask, false);
@@ -428,6 +484,46 @@ void VCycle(Field& u, Field const& f, Mask const& mask, Progress* progress)
         if (isCancelled(progress))
             return;
         scope.step();
+    }
+}
+
+void FullMultiGridLevel(Levels& levels, std::size_t l, Field& u, Progress* progress, int cycles)
+{
+    Mask const& mask = levels.mask(l);
+    int const w = u.width, h = u.height;
+    Field const f(w, h);
+    Scope scope(progress);
+    bool const coarse = coarsens(w, h);
+    double const share = coarse ? 0.3 : 0.0;
+
+    if (coarse) {
+        Mask const& cmask = levels.mask(l + 1);
+        Field cu;
+        cu.resizeForOverwrite(cmask.width, cmask.height);
+        parallelBands(cu.height, [&](int first, int last) {
+            for (int cy = first; cy < last; ++cy)
+                for (int cx = 0; cx < cu.width; ++cx)
+                    cu(cx, cy) = windowAverage(u, mask, cx, cy, !cmask(cx, cy));
+        });
+        if (progress)
+            progress->setComplexity(share);
+        FullMultiGridLevel(levels, l + 1, cu, progress, cycles);
+        if (isCancelled(progress))
+            return;
+        parallelBands(h, [&](int first, int last) {
+            for (int y = first; y < last; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (mask(x, y))
+                        u(x, y) = 0.0f;
+        });
+        Prolongate(u, cu, mask, true);
+    }
+    for (int i = 0; i < cycles; ++i) {
+        if (progress)
+            progress->setComplexity((1.0 - share) / double(cycles));
+        VCycle(levels, l, u, f, progress);
+        if (isCancelled(progress))
+            return;
     }
 }
 
@@ -452,42 +548,10 @@ void FullMultiGridCycles(Field& u, Mask const& mask, Progress* progress, int cyc
 {
     if (u.width != mask.width || u.height != mask.height)
         u.resize(mask.width, mask.height);
-    int const w = u.width, h = u.height;
-    if (w == 0 || h == 0)
+    if (u.width == 0 || u.height == 0)
         return;
-    Field const f(w, h);
-    Scope scope(progress);
-    bool const coarse = coarsens(w, h);
-    double const share = coarse ? 0.3 : 0.0;
-
-    if (coarse) {
-        Mask const cmask = RestrictMask(mask);
-        Field cu(cmask.width, cmask.height);
-        parallelBands(cu.height, [&](int first, int last) {
-            for (int cy = first; cy < last; ++cy)
-                for (int cx = 0; cx < cu.width; ++cx)
-                    cu(cx, cy) = windowAverage(u, mask, cx, cy, !cmask(cx, cy));
-        });
-        if (progress)
-            progress->setComplexity(share);
-        FullMultiGridCycles(cu, cmask, progress, cycles);
-        if (isCancelled(progress))
-            return;
-        parallelBands(h, [&](int first, int last) {
-            for (int y = first; y < last; ++y)
-                for (int x = 0; x < w; ++x)
-                    if (mask(x, y))
-                        u(x, y) = 0.0f;
-        });
-        Prolongate(u, cu, mask, true);
-    }
-    for (int i = 0; i < cycles; ++i) {
-        if (progress)
-            progress->setComplexity((1.0 - share) / double(cycles));
-        VCycle(u, f, mask, progress);
-        if (isCancelled(progress))
-            return;
-    }
+    Levels levels(mask);
+    FullMultiGridLevel(levels, 0, u, progress, cycles);
 }
 
 } // namespace Effect
