@@ -49,7 +49,7 @@ inline void relaxCell(float* row, float const* up, float const* down, float cons
 }
 
 // `free` ? a : b without a branch (the mask's fixed cells lie anywhere).
-inline float select(unsigned char free, float a, float b)
+inline float selectFree(unsigned char free, float a, float b)
 {
     std::uint32_t const keep = 0u - std::uint32_t(free != 0);
     std::uint32_t ia, ib;
@@ -113,7 +113,7 @@ void RelaxRows(Field& u, Field const& f, Mask const& mask, int x0, int x1, int y
             float* const row = c[r + 1];
             float const up = r > 0 ? left[r - 1] : c[0][x];
             float const sum = (((fr[r][x] + left[r]) + row[x + 1]) + up) + c[r + 2][x];
-            float const value = select(m[r][x], sum * 0.25f, row[x]);
+            float const value = selectFree(m[r][x], sum * 0.25f, row[x]);
             row[x] = value;
             left[r] = value;
         }
