@@ -433,13 +433,12 @@ struct Levels
     std::vector<Level> levels;
 };
 
-// Sets v to a zero field of w x h, its rows shared out.
+// Sets v to a zero field of w x h (a quarter of the level above: a fill on
+// this thread costs less than handing it out).
 void ZeroField(Field& v, int w, int h)
 {
     v.resizeForOverwrite(w, h);
-    parallelBands(h, [&](int first, int last) {
-        std::fill(v.row(first), v.row(first) + std::size_t(last - first) * std::size_t(w), 0.0f);
-    });
+    std::fill(v.data, v.data + v.size(), 0.0f);
 }
 
 void VCycle(Levels& levels, std::size_t l, Field& u, Field const& f, Progress* progress)
