@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace Nuvel {
 namespace Effect {
 
@@ -55,7 +57,10 @@ protected:
 
 // Allocator whose value-less construction leaves trivial elements as the
 // memory holds them: resize() writes the zeros itself, and
-// resizeForOverwrite() skips them.
+// resizeForOverwrite() skips them. Blocks of 4 MiB and more (the
+// orientation's planes, tens of megabytes at 12 megapixels) are mapped
+// straight from the system and advised to use huge pages: their first
+// writes then fault a few hundred times instead of tens of thousands.
 template <class T>
 struct DefaultInitAllocator : std::allocator<T>
 {
@@ -67,6 +72,29 @@ struct DefaultInitAllocator : std::allocator<T>
     DefaultInitAllocator() = default;
     template <class U>
     DefaultInitAllocator(DefaultInitAllocator<U> const&) noexcept {}
+
+    static constexpr std::size_t kMappedBytes = std::size_t(4) << 20;
+
+    T* allocate(std::size_t n)
+    {
+        if (n < kMappedBytes / sizeof(T))
+            return std::allocator<T>::allocate(n);
+        if (n > std::size_t(-1) / 2 / sizeof(T))
+            throw std::bad_alloc();
+        std::size_t const bytes = n * sizeof(T);
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        ::madvise(p, bytes, MADV_HUGEPAGE);
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n < kMappedBytes / sizeof(T))
+            std::allocator<T>::deallocate(p, n);
+        else
+            ::munmap(p, n * sizeof(T));
+    }
     template <class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value)
     {

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Nuvel {
@@ -21,36 +24,125 @@ bool coarsens(int w, int h)
     return w >= 7 && h >= 7;
 }
 
-// Gauss-Seidel update of the cells [x0, x1) x [y0, y1), row by row.
+// Gauss-Seidel update of cell x of `row` from its neighbours (left and
+// right in `row`, `up` and `down` null outside the grid).
+inline void relaxCell(float* row, float const* up, float const* down, float const* fr, unsigned char const* m,
+                      int x, int w)
+{
+    if (!m[x])
+        return;
+    float sum = fr[x];
+    int n = 0;
+    if (x > 0) { sum += row[x - 1]; ++n; }
+    if (x + 1 < w) { sum += row[x + 1]; ++n; }
+    if (up) { sum += up[x]; ++n; }
+    if (down) { sum += down[x]; ++n; }
+    if (n == 4)
+        row[x] = sum * 0.25f;
+    else if (n == 2)
+        row[x] = sum * 0.5f;
+    else if (n == 3)
+        row[x] = sum / 3.0f;
+    else if (n == 1)
+        row[x] = sum;
+    // n == 0: a single-cell grid has no equation to solve.
+}
+
+// `free` ? a : b without a branch (the mask's fixed cells lie anywhere).
+inline float selectFree(unsigned char free, float a, float b)
+{
+    std::uint32_t const keep = 0u - std::uint32_t(free != 0);
+    std::uint32_t ia, ib;
+    std::memcpy(&ia, &a, sizeof ia);
+    std::memcpy(&ib, &b, sizeof ib);
+    std::uint32_t const bits = (ia & keep) | (ib & ~keep);
+    float out;
+    std::memcpy(&out, &bits, sizeof out);
+    return out;
+}
+
+// Rows a sweep updates side by side (see RelaxRows).
+int const kSkewedRows = 8;
+
+// Gauss-Seidel update of the cells [x0, x1) of rows [y, y + R) with the
+// result of updating them row by row; rows y - 1 and y + R lie in the grid.
+// Each cell needs the new values of its left and upper neighbours: along a
+// row that is a chain of dependent additions. So the R rows go side by side,
+// each one cell behind the row above: in step t row r updates cell
+// a - r (a = x0 + t), whose left neighbour (step t - 1 of the same row) and
+// upper one (step t - 1 of the row above) are new and whose right and lower
+// ones are still old, as in reading order. The rows' chains overlap in the
+// processor instead of following one another. In a step the rows go from
+// the last to the first, so that `left[r - 1]` still holds the upper
+// neighbour of row r; the cells of the first and last columns of the grid
+// take the general update.
+template <int R>
+void RelaxRows(Field& u, Field const& f, Mask const& mask, int x0, int x1, int y)
+{
+    int const w = u.width;
+    float* c[R + 2];
+    float const* fr[R];
+    unsigned char const* m[R];
+    for (int r = 0; r < R + 2; ++r)
+        c[r] = u.row(y + r - 1);
+    for (int r = 0; r < R; ++r) {
+        fr[r] = f.row(y + r);
+        m[r] = mask.row(y + r);
+    }
+    float left[R];
+    for (int r = 0; r < R; ++r)
+        left[r] = x0 > 0 ? c[r + 1][x0 - 1] : 0.0f;
+    // Steps whose R cells all have four neighbours in the grid.
+    int const a0 = std::max(x0, 1) + R - 1, a1 = std::min(x1, w - 1);
+    auto generalStep = [&](int a) {
+        for (int r = R - 1; r >= 0; --r) {
+            int const x = a - r;
+            if (x < x0 || x >= x1)
+                continue;
+            relaxCell(c[r + 1], c[r], c[r + 2], fr[r], m[r], x, w);
+            left[r] = c[r + 1][x];
+        }
+    };
+    int a = x0;
+    for (; a < std::min(a0, x1 + R - 1); ++a)
+        generalStep(a);
+    for (; a < a1; ++a) {
+#pragma GCC unroll 8
+        for (int r = R - 1; r >= 0; --r) {
+            int const x = a - r;
+            float* const row = c[r + 1];
+            float const up = r > 0 ? left[r - 1] : c[0][x];
+            float const sum = (((fr[r][x] + left[r]) + row[x + 1]) + up) + c[r + 2][x];
+            float const value = selectFree(m[r][x], sum * 0.25f, row[x]);
+            row[x] = value;
+            left[r] = value;
+        }
+    }
+    for (; a < x1 + R - 1; ++a)
+        generalStep(a);
+}
+
+// Gauss-Seidel update of the cells [x0, x1) x [y0, y1) with the result of
+// updating them row by row: groups of kSkewedRows rows side by side
+// (RelaxRows), the first and last rows of the grid and a group's rest row
+// by row.
 void RelaxBlock(Field& u, Field const& f, Mask const& mask, int x0, int x1, int y0, int y1)
 {
     int const w = u.width, h = u.height;
-    for (int y = y0; y < y1; ++y) {
-        float* row = u.row(y);
-        float const* up = y > 0 ? u.row(y - 1) : nullptr;
-        float const* down = y + 1 < h ? u.row(y + 1) : nullptr;
-        float const* fr = f.row(y);
-        unsigned char const* m = mask.row(y);
-        for (int x = x0; x < x1; ++x) {
-            if (!m[x])
-                continue;
-            float sum = fr[x];
-            int n = 0;
-            if (x > 0) { sum += row[x - 1]; ++n; }
-            if (x + 1 < w) { sum += row[x + 1]; ++n; }
-            if (up) { sum += up[x]; ++n; }
-            if (down) { sum += down[x]; ++n; }
-            if (n == 4)
-                row[x] = sum * 0.25f;
-            else if (n == 2)
-                row[x] = sum * 0.5f;
-            else if (n == 3)
-                row[x] = sum / 3.0f;
-            else if (n == 1)
-                row[x] = sum;
-            // n == 0: a single-cell grid has no equation to solve.
-        }
-    }
+    int y = y0;
+    auto rowByRow = [&](int yr) {
+        float* row = u.row(yr);
+        float const* up = yr > 0 ? u.row(yr - 1) : nullptr;
+        float const* down = yr + 1 < h ? u.row(yr + 1) : nullptr;
+        for (int x = x0; x < x1; ++x)
+            relaxCell(row, up, down, f.row(yr), mask.row(yr), x, w);
+    };
+    if (y == 0 && y < y1)
+        rowByRow(y++);
+    for (; y + kSkewedRows <= std::min(y1, h - 1); y += kSkewedRows)
+        RelaxRows<kSkewedRows>(u, f, mask, x0, x1, y);
+    for (; y < y1; ++y)
+        rowByRow(y);
 }
 
 // Blocks of the parallel sweep: rows of kRelaxRows cells cut into
@@ -139,6 +231,24 @@ inline float prolongWeight(int x, int y)
 // the fixed fine cells.
 float windowAverage(Field const& v, Mask const& mask, int cx, int cy, bool onlyFixed)
 {
+    if (!onlyFixed && 2 * cx + 2 < v.width && 2 * cy + 2 < v.height) {
+        // A whole window: the same products and sums, in the same order;
+        // the weights add up to exactly 1.
+        float const* r0 = v.row(2 * cy) + 2 * cx;
+        float const* r1 = v.row(2 * cy + 1) + 2 * cx;
+        float const* r2 = v.row(2 * cy + 2) + 2 * cx;
+        float sum = 0.0f;
+        sum += 0.0625f * r0[0];
+        sum += 0.125f * r0[1];
+        sum += 0.0625f * r0[2];
+        sum += 0.125f * r1[0];
+        sum += 0.25f * r1[1];
+        sum += 0.125f * r1[2];
+        sum += 0.0625f * r2[0];
+        sum += 0.125f * r2[1];
+        sum += 0.0625f * r2[2];
+        return sum;
+    }
     int const x1 = std::min(2 * cx + 2, v.width - 1), y1 = std::min(2 * cy + 2, v.height - 1);
     float sum = 0.0f, weights = 0.0f;
     for (int y = 2 * cy; y <= y1; ++y)
@@ -155,25 +265,56 @@ float windowAverage(Field const& v, Mask const& mask, int cx, int cy, bool onlyF
 // Adds the coarse values with the prolongation weights into the fine cells of
 // each window (only free fine cells when freeOnly). Fine rows in parallel; a
 // cell receives its windows' values in the order of the coarse cells (row
-// by row), as one pass over the coarse grid would add them.
+// by row), as one pass over the coarse grid would add them: an even column
+// 2 k the value of window k - 1, then of window k; an odd column 2 k + 1 that
+// of window k.
 void Prolongate(Field& u, Field const& coarse, Mask const& mask, bool freeOnly)
 {
-    int const w = u.width;
+    int const w = u.width, cw = coarse.width;
     parallelBands(u.height, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             // Coarse rows whose windows (fine rows 2 cy to 2 cy + 2) hold y.
             int const cyFirst = std::max(0, (y - 1) / 2), cyLast = std::min(y / 2, coarse.height - 1);
             float* out = u.row(y);
             unsigned char const* m = mask.row(y);
+            float const even = prolongWeight(0, y), odd = prolongWeight(1, y);
             for (int cy = cyFirst; cy <= cyLast; ++cy) {
                 float const* cr = coarse.row(cy);
-                for (int cx = 0; cx < coarse.width; ++cx) {
-                    float const c = cr[cx];
-                    int const x1 = std::min(2 * cx + 2, w - 1);
-                    for (int x = 2 * cx; x <= x1; ++x)
-                        if (!freeOnly || m[x])
-                            out[x] += prolongWeight(x, y) * c;
+                auto cell = [&](int x) {
+                    if (freeOnly && !m[x])
+                        return;
+                    int const k = x / 2;
+                    if (x & 1) {
+                        if (k < cw)
+                            out[x] += odd * cr[k];
+                        return;
+                    }
+                    if (k >= 1 && k <= cw)
+                        out[x] += even * cr[k - 1];
+                    if (k < cw)
+                        out[x] += even * cr[k];
+                };
+                // Columns 2 k and 2 k + 1 with both windows of an even column
+                // in the grid: k from 1 to `inner` - 1.
+                int const inner = std::max(1, std::min(cw, (w - 2) / 2 + 1));
+                cell(0);
+                if (w > 1)
+                    cell(1);
+                if (freeOnly) {
+                    for (int k = 1; k < inner; ++k) {
+                        float const e = (out[2 * k] + even * cr[k - 1]) + even * cr[k];
+                        float const o = out[2 * k + 1] + odd * cr[k];
+                        out[2 * k] = m[2 * k] ? e : out[2 * k];
+                        out[2 * k + 1] = m[2 * k + 1] ? o : out[2 * k + 1];
+                    }
+                } else {
+                    for (int k = 1; k < inner; ++k) {
+                        out[2 * k] = (out[2 * k] + even * cr[k - 1]) + even * cr[k];
+                        out[2 * k + 1] += odd * cr[k];
+                    }
                 }
+                for (int x = std::max(2, 2 * inner); x < w; ++x)
+                    cell(x);
             }
         }
     });
@@ -206,9 +347,104 @@ struct Scope
     Progress* p;
 };
 
-void VCycle(Field& u, Field const& f, Mask const& mask, Progress* progress)
+// The residual of the cells 1 to x1 - 1 of a row with both neighbour rows:
+// fixed cells get +0 through a mask of their bits, so that the loop runs in
+// vector lanes (the rows do not overlap).
+void ResidualInner(float* __restrict out, float const* __restrict row, float const* __restrict up,
+                   float const* __restrict down, float const* __restrict fr, unsigned char const* __restrict m,
+                   int x1)
+{
+    for (int x = 1; x < x1; ++x) {
+        float const sum = (((fr[x] + row[x - 1]) + row[x + 1]) + up[x]) + down[x];
+        float const value = sum - 4.0f * row[x];
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        bits &= 0u - std::uint32_t(m[x] != 0);
+        std::memcpy(&out[x], &bits, sizeof bits);
+    }
+}
+
+// Residual f + sum of the neighbours - n u of every free cell, 0 at the
+// fixed cells.
+void Residual(Field const& u, Field const& f, Mask const& mask, Field& r)
+{
+    int const w = u.width, h = u.height;
+    parallelBands(h, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            float const* row = u.row(y);
+            float const* up = y > 0 ? u.row(y - 1) : nullptr;
+            float const* down = y + 1 < h ? u.row(y + 1) : nullptr;
+            float const* fr = f.row(y);
+            unsigned char const* m = mask.row(y);
+            float* out = r.row(y);
+            auto general = [&](int x) {
+                if (!m[x]) {
+                    out[x] = 0.0f;
+                    return;
+                }
+                float sum = fr[x];
+                int n = 0;
+                if (x > 0) { sum += row[x - 1]; ++n; }
+                if (x + 1 < w) { sum += row[x + 1]; ++n; }
+                if (up) { sum += up[x]; ++n; }
+                if (down) { sum += down[x]; ++n; }
+                out[x] = sum - float(n) * row[x];
+            };
+            if (!up || !down || w < 3) {
+                for (int x = 0; x < w; ++x)
+                    general(x);
+                continue;
+            }
+            general(0);
+            ResidualInner(out, row, up, down, fr, m, w - 1);
+            general(w - 1);
+        }
+    });
+}
+
+// The grids of one solve, finest first: each level's mask (level 0 is the
+// caller's) and the scratch fields its V-cycles reuse, made once per solve
+// instead of once per cycle.
+struct Levels
+{
+    struct Level
+    {
+        Mask mask;
+        Field residual;   // of this level's cycle
+        Field rhs;        // the restricted residual from the level above
+        Field correction; // this level's solution of it
+    };
+
+    explicit Levels(Mask const& finest) : top(finest)
+    {
+        levels.emplace_back();
+        for (;;) {
+            Mask const& m = mask(levels.size() - 1);
+            if (!coarsens(m.width, m.height))
+                break;
+            Mask coarser = RestrictMask(m);
+            levels.emplace_back();
+            levels.back().mask = std::move(coarser);
+        }
+    }
+    Mask const& mask(std::size_t l) const { return l == 0 ? top : levels[l].mask; }
+
+    Mask const& top;
+    std::vector<Level> levels;
+};
+
+// Sets v to a zero field of w x h (a quarter of the level above: a fill on
+// this thread costs less than handing it out).
+void ZeroField(Field& v, int w, int h)
+{
+    v.resizeForOverwrite(w, h);
+    std::fill(v.data, v.data + v.size(), 0.0f);
+}
+
+void VCycle(Levels& levels, std::size_t l, Field& u, Field const& f, Progress* progress)
 {
     Scope scope(progress);
+    Mask const& mask = levels.mask(l);
     int const w = u.width, h = u.height;
     bool const coarse = coarsens(w, h);
     double const share = coarse ? 0.3 : 0.0;
@@ -220,33 +456,22 @@ void VCycle(Field& u, Field const& f, Mask const& mask, Progress* progress)
     scope.step();
 
     if (coarse) {
-        Field r(w, h);
-        parallelBands(h, [&](int first, int last) {
-            for (int y = first; y < last; ++y)
-                for (int x = 0; x < w; ++x) {
-                    if (!mask(x, y))
-                        continue;
-                    float sum = f(x, y);
-                    int n = 0;
-                    if (x > 0) { sum += u(x - 1, y); ++n; }
-                    if (x + 1 < w) { sum += u(x + 1, y); ++n; }
-                    if (y > 0) { sum += u(x, y - 1); ++n; }
-                    if (y + 1 < h) { sum += u(x, y + 1); ++n; }
-                    r(x, y) = sum - float(n) * u(x, y);
-                }
-        });
-        Mask const cmask = RestrictMask(mask);
-        Field cf(cmask.width, cmask.height);
+        Field& r = levels.levels[l].residual;
+        r.resizeForOverwrite(w, h);
+        Residual(u, f, mask, r);
+        Mask const& cmask = levels.mask(l + 1);
+        Field& cf = levels.levels[l + 1].rhs;
+        cf.resizeForOverwrite(cmask.width, cmask.height);
         parallelBands(cf.height, [&](int first, int last) {
             for (int cy = first; cy < last; ++cy)
                 for (int cx = 0; cx < cf.width; ++cx)
-                    if (cmask(cx, cy))
-                        cf(cx, cy) = windowAverage(r, mask, cx, cy, false);
+                    cf(cx, cy) = cmask(cx, cy) ? windowAverage(r, mask, cx, cy, false) : 0.0f;
         });
-        Field e(cmask.width, cmask.height);
+        Field& e = levels.levels[l + 1].correction;
+        ZeroField(e, cmask.width, cmask.height);
         if (progress)
             progress->setComplexity(share);
-        VCycle(e, cf, cmask, progress);
+        VCycle(levels, l + 1, e, cf, progress);
         if (isCancelled(progress))
             return;
         Prolongate(u, e, mask, false);
@@ -261,7 +486,52 @@ void VCycle(Field& u, Field const& f, Mask const& mask, Progress* progress)
     }
 }
 
+void FullMultiGridLevel(Levels& levels, std::size_t l, Field& u, Progress* progress, int cycles)
+{
+    Mask const& mask = levels.mask(l);
+    int const w = u.width, h = u.height;
+    Field const f(w, h);
+    Scope scope(progress);
+    bool const coarse = coarsens(w, h);
+    double const share = coarse ? 0.3 : 0.0;
+
+    if (coarse) {
+        Mask const& cmask = levels.mask(l + 1);
+        Field cu;
+        cu.resizeForOverwrite(cmask.width, cmask.height);
+        parallelBands(cu.height, [&](int first, int last) {
+            for (int cy = first; cy < last; ++cy)
+                for (int cx = 0; cx < cu.width; ++cx)
+                    cu(cx, cy) = windowAverage(u, mask, cx, cy, !cmask(cx, cy));
+        });
+        if (progress)
+            progress->setComplexity(share);
+        FullMultiGridLevel(levels, l + 1, cu, progress, cycles);
+        if (isCancelled(progress))
+            return;
+        parallelBands(h, [&](int first, int last) {
+            for (int y = first; y < last; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (mask(x, y))
+                        u(x, y) = 0.0f;
+        });
+        Prolongate(u, cu, mask, true);
+    }
+    for (int i = 0; i < cycles; ++i) {
+        if (progress)
+            progress->setComplexity((1.0 - share) / double(cycles));
+        VCycle(levels, l, u, f, progress);
+        if (isCancelled(progress))
+            return;
+    }
+}
+
 } // namespace
+
+void GaussSeidelSweep(Field& u, Field const& f, Mask const& mask)
+{
+    Relax(u, f, mask);
+}
 
 void FullMultiGrid(Field& u, Mask const& mask, DataStorage::ProgressData* progress)
 {
@@ -277,42 +547,10 @@ void FullMultiGridCycles(Field& u, Mask const& mask, Progress* progress, int cyc
 {
     if (u.width != mask.width || u.height != mask.height)
         u.resize(mask.width, mask.height);
-    int const w = u.width, h = u.height;
-    if (w == 0 || h == 0)
+    if (u.width == 0 || u.height == 0)
         return;
-    Field const f(w, h);
-    Scope scope(progress);
-    bool const coarse = coarsens(w, h);
-    double const share = coarse ? 0.3 : 0.0;
-
-    if (coarse) {
-        Mask const cmask = RestrictMask(mask);
-        Field cu(cmask.width, cmask.height);
-        parallelBands(cu.height, [&](int first, int last) {
-            for (int cy = first; cy < last; ++cy)
-                for (int cx = 0; cx < cu.width; ++cx)
-                    cu(cx, cy) = windowAverage(u, mask, cx, cy, !cmask(cx, cy));
-        });
-        if (progress)
-            progress->setComplexity(share);
-        FullMultiGridCycles(cu, cmask, progress, cycles);
-        if (isCancelled(progress))
-            return;
-        parallelBands(h, [&](int first, int last) {
-            for (int y = first; y < last; ++y)
-                for (int x = 0; x < w; ++x)
-                    if (mask(x, y))
-                        u(x, y) = 0.0f;
-        });
-        Prolongate(u, cu, mask, true);
-    }
-    for (int i = 0; i < cycles; ++i) {
-        if (progress)
-            progress->setComplexity((1.0 - share) / double(cycles));
-        VCycle(u, f, mask, progress);
-        if (isCancelled(progress))
-            return;
-    }
+    Levels levels(mask);
+    FullMultiGridLevel(levels, 0, u, progress, cycles);
 }
 
 } // namespace Effect

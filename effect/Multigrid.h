@@ -30,5 +30,11 @@ void FullMultiGrid(MatrixDynamic<float>& field, MatrixDynamic<unsigned char> con
 void FullMultiGridCycles(MatrixDynamic<float>& field, MatrixDynamic<unsigned char> const& mask,
                          Progress* progress, int cycles);
 
+// One of the solver's Gauss-Seidel sweeps over the free cells of `u`
+// (n u(c) - sum of u over its neighbours = f(c)), with the result of the
+// sweep in reading order; for tests. `f` and `mask` have u's size.
+void GaussSeidelSweep(MatrixDynamic<float>& u, MatrixDynamic<float> const& f,
+                      MatrixDynamic<unsigned char> const& mask);
+
 } // namespace Effect
 } // namespace Nuvel

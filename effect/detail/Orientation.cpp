@@ -193,7 +193,7 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
             std::fill(m12.data + rows0, m12.data + rows1, 0.0f);
             std::fill(m22.data + rows0, m22.data + rows1, 0.0f);
             std::fill(mask.data + rows0, mask.data + rows1, std::uint8_t(1));
-            std::vector<float> Y, A(std::size_t(w), 0.0f), B, GX, GY;
+            std::vector<float> Y, A(std::size_t(w + 2 * K), 0.0f), PY(std::size_t(w + 2 * K), 0.0f), B, GX, GY;
             long long bandEdges = 0;
             float bandMax = 0.0f;
             for (int s0 = first; s0 < last; s0 += kStripRows) {
@@ -215,34 +215,58 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
                     for (int x = 0; x < w; ++x, p += 3)
                         yr[x] = 0.587f * p[1] + 0.299f * p[0] + 0.114f * p[2];
                 }
+                // Each tap is added to a whole row at a time, so the loops
+                // run in vector lanes; every value still gets its terms in
+                // the order of the taps. The rows along x are read through
+                // copies with K replicated values at either end.
                 for (int y = b0; y < b1; ++y) {
                     float const* yr = yRow(y);
                     float* br = bRow(y);
-                    for (int x = 0; x < w; ++x) {
-                        float b = taps.g[0] * yr[x];
-                        for (int k = 1; k <= K; ++k)
-                            b += taps.g[k] * (yRow(std::min(y + k, h - 1))[x] + yRow(std::max(y - k, 0))[x]);
-                        br[x] = b;
+                    for (int x = 0; x < w; ++x)
+                        br[x] = taps.g[0] * yr[x];
+                    for (int k = 1; k <= K; ++k) {
+                        float const* plus = yRow(std::min(y + k, h - 1));
+                        float const* minus = yRow(std::max(y - k, 0));
+                        float const gk = taps.g[k];
+                        for (int x = 0; x < w; ++x)
+                            br[x] += gk * (plus[x] + minus[x]);
                     }
                 }
+                auto padRow = [&](float const* row, float* padded) {
+                    for (int i = 0; i < K; ++i) {
+                        padded[i] = row[0];
+                        padded[std::size_t(K + w + i)] = row[w - 1];
+                    }
+                    std::copy(row, row + w, padded + K);
+                };
                 for (int y = g0; y < g1; ++y) {
                     float const* yr = yRow(y);
-                    for (int x = 0; x < w; ++x) {
-                        float a = taps.g[0] * yr[x];
-                        for (int k = 1; k <= K; ++k)
-                            a += taps.g[k] * (yr[std::min(x + k, w - 1)] + yr[std::max(x - k, 0)]);
-                        A[std::size_t(x)] = a;
+                    padRow(yr, PY.data());
+                    float const* py = PY.data() + K;
+                    float* a = A.data() + K;
+                    for (int x = 0; x < w; ++x)
+                        a[x] = taps.g[0] * yr[x];
+                    for (int k = 1; k <= K; ++k) {
+                        float const gk = taps.g[k];
+                        for (int x = 0; x < w; ++x)
+                            a[x] += gk * (py[x + k] + py[x - k]);
+                    }
+                    for (int i = 0; i < K; ++i) {
+                        A[std::size_t(i)] = a[0];
+                        A[std::size_t(K + w + i)] = a[w - 1];
                     }
                     float* gxr = GX.data() + std::size_t(y - g0) * std::size_t(w);
                     float* gyr = GY.data() + std::size_t(y - g0) * std::size_t(w);
-                    for (int x = 0; x < w; ++x) {
-                        float dx = 0.0f, dy = 0.0f;
-                        for (int k = 1; k <= K; ++k) {
-                            dx += taps.d[k] * (A[std::size_t(std::max(x - k, 0))] - A[std::size_t(std::min(x + k, w - 1))]);
-                            dy += taps.d[k] * (bRow(std::max(y - k, 0))[x] - bRow(std::min(y + k, h - 1))[x]);
+                    std::fill(gxr, gxr + w, 0.0f);
+                    std::fill(gyr, gyr + w, 0.0f);
+                    for (int k = 1; k <= K; ++k) {
+                        float const dk = taps.d[k];
+                        float const* above = bRow(std::max(y - k, 0));
+                        float const* below = bRow(std::min(y + k, h - 1));
+                        for (int x = 0; x < w; ++x) {
+                            gxr[x] += dk * (a[x - k] - a[x + k]);
+                            gyr[x] += dk * (above[x] - below[x]);
                         }
-                        gxr[x] = dx;
-                        gyr[x] = dy;
                     }
                 }
                 for (int y = s0; y < s1; ++y) {

@@ -127,6 +127,22 @@ struct MedianWindow
         if (v < m)
             --below;
     }
+    // Takes the k values leaving[i * stride] out of the window and the k
+    // values entering[i * stride] in (m stays, so the order does not
+    // matter). The count below m is kept in a register and changed without
+    // branches: values near the median fall on either side at random.
+    void slide(std::uint8_t const* leaving, std::uint8_t const* entering, std::ptrdiff_t stride, int k)
+    {
+        int b = below;
+        int const mm = m;
+        for (int i = 0; i < k; ++i) {
+            int const out = leaving[i * stride], in = entering[i * stride];
+            --hist[out];
+            ++hist[in];
+            b += int(in < mm) - int(out < mm);
+        }
+        below = b;
+    }
     int median()
     {
         while (below >= rank) {
@@ -180,6 +196,9 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
     std::size_t const plane = std::size_t(pw) * std::size_t(ph);
     PlaneBuffer<std::uint8_t> padded(3 * plane);
     std::atomic<bool> cancelled { false };
+    // Its pages get their memory on all workers first: else the bands of a
+    // band of input rows fault them in one after the other.
+    padded.touch();
 
     for (int y0 = 0; y0 < h && !cancelled; y0 += bandRows) {
         int const count = std::min(bandRows, h - y0);
@@ -207,7 +226,7 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                     }
                 }
             },
-            32);
+            8);
         if (isCancelled(progress))
             cancelled = true;
     }
@@ -217,10 +236,11 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
         return false;
 
     // Each band sweeps its rows in serpentine order with one window per
-    // channel, the three channels of a row one after the other.
-    parallelBands(
-        h,
-        [&](int first, int last) {
+    // channel, the three channels of a row one after the other. A window's
+    // cost varies with the picture, so there are several bands per worker,
+    // each taken by the next worker that comes free (a band's first window
+    // costs k x k steps, as much as a few of its pixels).
+    auto const medianBand = [&](int first, int last) {
             if (first >= last)
                 return;
             MedianWindow wins[3];
@@ -239,32 +259,24 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                 for (int c = 0; c < 3; ++c) {
                     MedianWindow& win = wins[c];
                     std::uint8_t const* pad = padded.data() + std::size_t(c) * plane;
-                    auto at = [&](int px, int py) {
-                        return int(pad[std::size_t(py) * std::size_t(pw) + std::size_t(px)]);
-                    };
                     x = x0;
+                    auto cell = [&](int px, int py) {
+                        return pad + std::size_t(py) * std::size_t(pw) + std::size_t(px);
+                    };
+                    std::ptrdiff_t const down = std::ptrdiff_t(pw);
                     if (y > first) {
                         // Move down: the top row of the window leaves, a new
                         // bottom row enters (window columns x .. x + k - 1).
-                        for (int i = x; i < x + k; ++i) {
-                            win.remove(at(i, y - 1));
-                            win.add(at(i, y + k - 1));
-                        }
+                        win.slide(cell(x, y - 1), cell(x, y + k - 1), 1, k);
                     }
                     float* out = working + std::size_t(y) * std::size_t(w) * 3 + c;
                     for (int step = 0; step < w; ++step) {
                         if (step > 0) {
                             if (leftToRight) {
-                                for (int j = y; j < y + k; ++j) {
-                                    win.remove(at(x, j));
-                                    win.add(at(x + k, j));
-                                }
+                                win.slide(cell(x, y), cell(x + k, y), down, k);
                                 ++x;
                             } else {
-                                for (int j = y; j < y + k; ++j) {
-                                    win.remove(at(x + k - 1, j));
-                                    win.add(at(x - 1, j));
-                                }
+                                win.slide(cell(x + k - 1, y), cell(x - 1, y), down, k);
                                 --x;
                             }
                         }
@@ -277,8 +289,12 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                     return;
                 }
             }
-        },
-        32);
+    };
+    int const workers = workerCount(h, 32);
+    if (workers <= 1)
+        medianBand(0, h);
+    else
+        parallelForPieces(h, std::min(4 * workers, h / 32), medianBand);
     scope.step(3 * 2 * r * h);
     if (cancelled)
         return false;

@@ -79,6 +79,35 @@ TEST(Matrix, StorageIsRowMajorAndCopiesAreDeep)
     EXPECT_EQ(viaSize.height, 3);
 }
 
+// Large matrices live in memory mapped from the system, small ones on the
+// heap: growing across the boundary keeps the elements and zeroes the new
+// ones, copies are deep, and a moved-from matrix is empty.
+TEST(Matrix, StorageAcrossTheMappedSizeKeepsItsElements)
+{
+    MatrixDynamic<float> m(300, 300); // 360 KB
+    for (std::size_t i = 0; i < m.size(); ++i)
+        m[i] = float(i % 1000) + 0.5f;
+    m.resize(300, 4000); // 4.8 MB
+    for (std::size_t i = 0; i < 300 * 300; ++i)
+        ASSERT_EQ(m[i], float(i % 1000) + 0.5f) << i;
+    for (std::size_t i = 300 * 300; i < m.size(); ++i)
+        ASSERT_EQ(m[i], 0.0f) << i;
+    m(299, 3999) = 7.0f;
+    MatrixDynamic<float> copy = m;
+    m(299, 3999) = 8.0f;
+    EXPECT_EQ(copy(299, 3999), 7.0f);
+    EXPECT_EQ(copy(0, 0), 0.5f);
+    MatrixDynamic<float> moved = std::move(copy);
+    EXPECT_EQ(moved(299, 3999), 7.0f);
+    EXPECT_EQ(copy.size(), 0u);
+    m.resize(10, 10);
+    EXPECT_EQ(m(9, 0), 9.5f);
+    MatrixDynamic<unsigned char> bytes(5000, 1000); // 5 MB of bytes
+    bytes(4999, 999) = 3;
+    EXPECT_EQ(bytes(4999, 999), 3);
+    EXPECT_EQ(bytes(0, 0), 0);
+}
+
 TEST(Matrix, ProductsAgreeWithSlowReference)
 {
     struct Case { int aw, ah, bw; };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -192,6 +193,121 @@ INSTANTIATE_TEST_SUITE_P(Grids, MultigridWorkersTest,
                                            WorkerSolveCase{130, 700, 3, 2, 14},
                                            WorkerSolveCase{100, 400, 5, 1, 15},
                                            WorkerSolveCase{700, 97, 10, 2, 16}));
+
+namespace {
+
+// One Gauss-Seidel sweep in reading order, cell after cell: the neighbours'
+// values are added to f in the order left, right, up, down.
+void readingOrderSweep(MatrixDynamic<float>& u, MatrixDynamic<float> const& f,
+                       MatrixDynamic<unsigned char> const& mask)
+{
+    int const w = u.width, h = u.height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!mask(x, y))
+                continue;
+            float sum = f(x, y);
+            int n = 0;
+            if (x > 0) { sum += u(x - 1, y); ++n; }
+            if (x + 1 < w) { sum += u(x + 1, y); ++n; }
+            if (y > 0) { sum += u(x, y - 1); ++n; }
+            if (y + 1 < h) { sum += u(x, y + 1); ++n; }
+            if (n == 4)
+                u(x, y) = sum * 0.25f;
+            else if (n == 2)
+                u(x, y) = sum * 0.5f;
+            else if (n == 3)
+                u(x, y) = sum / 3.0f;
+            else if (n == 1)
+                u(x, y) = sum;
+        }
+}
+
+} // namespace
+
+struct SweepCase { int w, h, fixedPercent; bool fixedBlock; unsigned seed; };
+class GaussSeidelSweepTest : public ::testing::TestWithParam<SweepCase> {};
+
+// The solver's sweep updates several rows side by side and, on larger
+// grids, blocks of rows on several workers; its bytes must be those of the
+// sweep cell after cell. Sides around the rows updated together (8) and the
+// blocks (32 rows by 64 columns), single rows and columns, free grids,
+// scattered fixed cells and a fixed rectangle.
+TEST_P(GaussSeidelSweepTest, EqualsTheSweepInReadingOrder)
+{
+    SweepCase const c = GetParam();
+    std::mt19937 g(c.seed);
+    MatrixDynamic<float> u(c.w, c.h), f(c.w, c.h);
+    MatrixDynamic<unsigned char> mask(c.w, c.h);
+    mask.fill(1);
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        u[i] = float(int(g() % 2001) - 1000) / 9.0f;
+        f[i] = float(int(g() % 201) - 100) / 13.0f;
+        if (int(g() % 100) < c.fixedPercent)
+            mask[i] = 0;
+    }
+    if (c.fixedBlock)
+        for (int y = c.h / 4; y < c.h / 2; ++y)
+            for (int x = c.w / 3; x < c.w / 2 + 1; ++x)
+                mask(x, y) = 0;
+    MatrixDynamic<float> expected = u;
+    for (int s = 0; s < 3; ++s)
+        readingOrderSweep(expected, f, mask);
+    for (int n : {1, 2, 8}) {
+        ScopedWorkerCount const workers(n);
+        MatrixDynamic<float> swept = u;
+        for (int s = 0; s < 3; ++s)
+            GaussSeidelSweep(swept, f, mask);
+        ASSERT_EQ(std::memcmp(swept.data, expected.data, expected.size() * sizeof(float)), 0)
+            << c.w << "x" << c.h << ", " << n << " workers";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, GaussSeidelSweepTest,
+                         ::testing::Values(SweepCase{1, 1, 0, false, 1}, SweepCase{2, 1, 0, false, 2},
+                                           SweepCase{1, 12, 0, false, 3}, SweepCase{3, 3, 0, false, 4},
+                                           SweepCase{9, 10, 10, false, 5}, SweepCase{10, 9, 0, false, 6},
+                                           SweepCase{17, 19, 5, true, 7}, SweepCase{65, 33, 30, false, 8},
+                                           SweepCase{193, 97, 5, true, 9}, SweepCase{200, 70, 0, false, 10},
+                                           SweepCase{451, 263, 2, true, 11}));
+
+// The solver's bytes on a few grids (FNV-1a of the solution's floats),
+// recorded from the solver whose sweeps, residuals and transfers went cell
+// by cell: faster forms of them must keep every rounding. Scattered fixed
+// cells, a fixed rectangle, odd and even sides.
+TEST(Multigrid, SolutionsKeepTheirBytes)
+{
+    struct Case { int w, h, fixedPercent; bool fixedBlock; unsigned seed; std::uint64_t hash; };
+    Case const cases[] = {{31, 26, 5, false, 1, 0x93b3811b1e6ddea1ull},
+                          {200, 70, 3, true, 2, 0x955e7d2d8514bf42ull},
+                          {451, 263, 8, true, 3, 0x492a345eb9cc41dcull},
+                          {97, 130, 30, false, 4, 0xb3312e3791affe1cull}};
+    for (Case const& c : cases) {
+        std::mt19937 g(c.seed);
+        MatrixDynamic<float> u(c.w, c.h);
+        MatrixDynamic<unsigned char> mask(c.w, c.h);
+        mask.fill(1);
+        for (std::size_t i = 0; i < u.size(); ++i)
+            if (int(g() % 100) < c.fixedPercent) {
+                mask[i] = 0;
+                u[i] = float(int(g() % 2001) - 1000) / 7.0f;
+            }
+        if (c.fixedBlock)
+            for (int y = c.h / 4; y < c.h / 2; ++y)
+                for (int x = c.w / 3; x < c.w / 2 + 1; ++x) {
+                    mask(x, y) = 0;
+                    u(x, y) = 25.0f;
+                }
+        FullMultiGridCycles(u, mask, nullptr, 4);
+        std::uint64_t hash = 1469598103934665603ull;
+        auto const* bytes = reinterpret_cast<unsigned char const*>(u.data);
+        for (std::size_t i = 0; i < u.size() * sizeof(float); ++i) {
+            hash ^= bytes[i];
+            hash *= 1099511628211ull;
+        }
+        EXPECT_EQ(hash, c.hash) << c.w << "x" << c.h;
+    }
+}
 
 TEST(Orientation, ReduceAndExpandByThree)
 {
