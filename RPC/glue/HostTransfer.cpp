@@ -287,6 +287,25 @@ struct OutChannel {
   Channel id;
 };
 
+// Channels a band can hold together (CMYK and a transparency plane).
+constexpr int kMaxTogether = 8;
+
+// True when the channels' samples go unchanged into the host's: 8-bit
+// channels into 8-bit planes, none of them inverted (CMYK).
+bool interleaveBytes(const OutChannel* channels, int count, int hostType) {
+  if (hostType != ChannelType_u8 || channels[0].channel->type() != ChannelType_u8) return false;
+  for (int c = 0; c < count; ++c)
+    if (isCMYK(channels[c].id)) return false;
+  return true;
+}
+
+// Pixels of N 8-bit samples from N rows, each starting at `at`.
+template <int N>
+void interleave(unsigned char* d, const unsigned char* const* src, size_t at, int count) {
+  for (int x = 0; x < count; ++x)
+    for (int c = 0; c < N; ++c) d[static_cast<ptrdiff_t>(x) * N + c] = src[c][at + x];
+}
+
 // Writes the channels' area that starts at `origin` (channel coordinates)
 // to the host rectangle `target` (already clipped), tile by tile of the
 // channels' grid. The channels are of one size and type and fill the host
@@ -331,6 +350,31 @@ bool putArea(const OutChannel* channels, int count, const IRect& target, const I
           const IRect part = IRect(tx * Side, ty * Side, tx * Side + Side, ty * Side + Side) & band;
           if (part.isEmpty()) continue;
           const int pw = part.right - part.left;
+          if (count > 1 && interleaveBytes(channels, count, hostType)) {
+            // 8-bit samples into 8-bit planes: every channel's row goes
+            // straight into its place among the pixel's samples.
+            DataChannel::TileReadOnly tiles[kMaxTogether];
+            const unsigned char* src[kMaxTogether];
+            for (int c = 0; c < count; ++c) {
+              tiles[c] = DataChannel::TileReadOnly(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
+              src[c] = static_cast<const unsigned char*>(tiles[c].data());
+            }
+            for (int y = part.top; y < part.bottom; ++y) {
+              const size_t at = static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side);
+              unsigned char* d = static_cast<unsigned char*>(r.outData) +
+                                 static_cast<ptrdiff_t>(y - band.top) * r.outRowBytes +
+                                 static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
+              if (count == 3) {
+                interleave<3>(d, src, at, pw);
+              } else if (count == 4) {
+                interleave<4>(d, src, at, pw);
+              } else {
+                for (int c = 0; c < count; ++c)
+                  for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count + c] = src[c][at + x];
+              }
+            }
+            continue;
+          }
           for (int c = 0; c < count; ++c) {
             DataChannel::TileReadOnly tile(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
             const auto* src = static_cast<const unsigned char*>(tile.data());
@@ -468,7 +512,7 @@ bool DataStorage2Host(const PixelPlane& plane, const IRect& rect) {
     if (transparency || (id != chAlpha && id != chMask)) out.push_back(OutChannel{plane.channelReadOnly(id), id});
   std::sort(out.begin(), out.end(),
             [](const OutChannel& a, const OutChannel& b) { return hostPlane(a.id) < hostPlane(b.id); });
-  bool together = out.size() > 1;
+  bool together = out.size() > 1 && out.size() <= static_cast<size_t>(kMaxTogether);
   for (size_t i = 0; together && i < out.size(); ++i)
     together = out[i].channel->type() == out[0].channel->type() && out[i].channel->width() == out[0].channel->width() &&
                out[i].channel->height() == out[0].channel->height() &&

@@ -424,6 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
         TogetherCase{130, 200, plugInModeRGBColor, true, 192 * 128 * 4, 2},  // two tile rows, then the rest
         TogetherCase{65, 129, plugInModeRGB48, true, 0, 1},
         TogetherCase{65, 129, plugInModeRGB48, false, 2 * 128 * 64 * 3, 3},
+        TogetherCase{67, 65, plugInModeGrayScale, true, 0, 1},              // two planes
         TogetherCase{70, 66, plugInModeCMYK64, false, 0, 1},
         TogetherCase{70, 66, plugInModeCMYKColor, true, 128 * 64 * 5, 2}));
 
