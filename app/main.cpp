@@ -32,6 +32,7 @@
 #include "app/NuvelLogger.h"
 #include "app/Presets.h"
 #include "app/StartUp.h"
+#include "datastorage/SwapFile.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "effect/signature/ArtSign.h"
 #include "gpu/GLCaps.h"
@@ -44,6 +45,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 using namespace Nuvel;
 using namespace Nuvel::Effect;
@@ -235,5 +238,16 @@ int main(int argc, char** argv)
         result = Glue::work_as_slave(sharedFilePath.c_str());
         RPC::writeDebugLog("[GlueMain] Finish\n");
     }
-    return result;
+    // The painting is with the host and the channel is closed, and the
+    // plug-in waits for this process to end before the host goes on. What
+    // an ordinary return would still do (join the worker pool, run the
+    // static destructors, hand the tile memory back chunk by chunk while the
+    // workers live) the kernel does at once: the process ends here with the
+    // same status, after its swap file is gone. The logs are written
+    // unbuffered; an application object still alive writes its settings as
+    // it goes (the calls end theirs).
+    Host::destroyQApp();
+    DataStorage::SwapFile::instance()->remove();
+    std::fflush(nullptr);
+    ::_exit(result);
 }

@@ -281,31 +281,64 @@ bool loadPlane(DataChannel* channel, int plane, const IRect& rect) {
 }
 
 namespace {
-// Writes the channel area that starts at `origin` (channel coordinates) to
-// the host rectangle `target` (already clipped), tile by tile of the
-// channel's grid.
-bool putArea(const DataChannel* channel, Channel id, const IRect& target, const IPoint& origin) {
+// One channel of an out rectangle and the host plane it fills.
+struct OutChannel {
+  const DataChannel* channel;
+  Channel id;
+};
+
+// Channels a band can hold together (CMYK and a transparency plane).
+constexpr int kMaxTogether = 8;
+
+// True when the channels' samples go unchanged into the host's: 8-bit
+// channels into 8-bit planes, none of them inverted (CMYK).
+bool interleaveBytes(const OutChannel* channels, int count, int hostType) {
+  if (hostType != ChannelType_u8 || channels[0].channel->type() != ChannelType_u8) return false;
+  for (int c = 0; c < count; ++c)
+    if (isCMYK(channels[c].id)) return false;
+  return true;
+}
+
+// Pixels of N 8-bit samples from N rows, each starting at `at`.
+template <int N>
+void interleave(unsigned char* d, const unsigned char* const* src, size_t at, int count) {
+  for (int x = 0; x < count; ++x)
+    for (int c = 0; c < N; ++c) d[static_cast<ptrdiff_t>(x) * N + c] = src[c][at + x];
+}
+
+// Writes the channels' area that starts at `origin` (channel coordinates)
+// to the host rectangle `target` (already clipped), tile by tile of the
+// channels' grid. The channels are of one size and type and fill the host
+// planes hostPlane(first id) up, one after the other: a band of them goes
+// to the host in one out rectangle, its planes interleaved as the host
+// keeps them.
+bool putArea(const OutChannel* channels, int count, const IRect& target, const IPoint& origin) {
   const int hostType = hostChannelType();
   if (!hostType) return unknownHost(-1);
   FilterRecord& r = fr();
+  const DataChannel* first = channels[0].channel;
+  const int lo = hostPlane(channels[0].id);
   r.inRect = Rect{};
   r.maskRect = Rect{};
-  r.outLoPlane = r.outHiPlane = static_cast<std::int16_t>(hostPlane(id));
-  if ((id == chAlpha || id == chMask) && r.outTransparencyMask == 0) return true;
+  r.outLoPlane = static_cast<std::int16_t>(lo);
+  r.outHiPlane = static_cast<std::int16_t>(lo + count - 1);
   // The channel area, limited to the channel.
   IRect area(origin.x, origin.y, origin.x + target.right - target.left,
              origin.y + target.bottom - target.top);
-  area = area & channel->rect();
+  area = area & first->rect();
   if (area.isEmpty()) return false;
-  if (!knownNuvelType(channel->type())) return unknownNuvel(channel->type());
-  const int bps = channel->elementSize();
+  if (!knownNuvelType(first->type())) return unknownNuvel(first->type());
+  const int bps = first->elementSize();
   const int hostBytes = hostType == ChannelType_u8 ? 1 : hostType == ChannelType_u16 ? 2 : 4;
+  const int pixelBytes = hostBytes * count;
   const int dx = target.left - origin.x, dy = target.top - origin.y;  // channel -> host
-  // One out rectangle per band of the channel's tiles, written whole: the
+  // One out rectangle per band of the channels' tiles, written whole: the
   // host's pixels there are not fetched first.
   Glue::OutRectsWrittenWhole writtenWhole;
-  const Requests q = requestsFor(area, hostBytes);
+  const Requests q = requestsFor(area, pixelBytes);
   const int gridLeft = area.left / Side * Side, gridTop = area.top / Side * Side;
+  // One converted tile row of one channel, spread into its plane's samples.
+  unsigned char row[Side * 4];
   for (int by = gridTop; by < area.bottom; by += q.bandRows)
     for (int bx = gridLeft; bx < area.right; bx += q.bandCols) {
       const IRect band = IRect(bx, by, bx + q.bandCols, by + q.bandRows) & area;
@@ -316,19 +349,69 @@ bool putArea(const DataChannel* channel, Channel id, const IRect& target, const 
         for (int tx = band.left / Side; tx * Side < band.right; ++tx) {
           const IRect part = IRect(tx * Side, ty * Side, tx * Side + Side, ty * Side + Side) & band;
           if (part.isEmpty()) continue;
-          DataChannel::TileReadOnly tile(channel, channel->tileIndex(tx, ty));
-          const auto* src = static_cast<const unsigned char*>(tile.data());
           const int pw = part.right - part.left;
-          for (int y = part.top; y < part.bottom; ++y) {
-            const void* s = src + (static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side)) * bps;
-            void* d = static_cast<unsigned char*>(r.outData) + static_cast<ptrdiff_t>(y - band.top) * r.outRowBytes +
-                      static_cast<ptrdiff_t>(part.left - band.left) * hostBytes;
-            if (!convertMemoryNuvel2Host(d, s, hostType, channel->type(), pw)) return false;
-            if (isCMYK(id)) invertHostMemory(d, hostType, pw);
+          if (count > 1 && interleaveBytes(channels, count, hostType)) {
+            // 8-bit samples into 8-bit planes: every channel's row goes
+            // straight into its place among the pixel's samples.
+            DataChannel::TileReadOnly tiles[kMaxTogether];
+            const unsigned char* src[kMaxTogether];
+            for (int c = 0; c < count; ++c) {
+              tiles[c] = DataChannel::TileReadOnly(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
+              src[c] = static_cast<const unsigned char*>(tiles[c].data());
+            }
+            for (int y = part.top; y < part.bottom; ++y) {
+              const size_t at = static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side);
+              unsigned char* d = static_cast<unsigned char*>(r.outData) +
+                                 static_cast<ptrdiff_t>(y - band.top) * r.outRowBytes +
+                                 static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
+              if (count == 3) {
+                interleave<3>(d, src, at, pw);
+              } else if (count == 4) {
+                interleave<4>(d, src, at, pw);
+              } else {
+                for (int c = 0; c < count; ++c)
+                  for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count + c] = src[c][at + x];
+              }
+            }
+            continue;
+          }
+          for (int c = 0; c < count; ++c) {
+            DataChannel::TileReadOnly tile(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
+            const auto* src = static_cast<const unsigned char*>(tile.data());
+            const bool cmyk = isCMYK(channels[c].id);
+            for (int y = part.top; y < part.bottom; ++y) {
+              const void* s = src + (static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side)) * bps;
+              unsigned char* d = static_cast<unsigned char*>(r.outData) +
+                                 static_cast<ptrdiff_t>(y - band.top) * r.outRowBytes +
+                                 static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
+              if (count == 1) {
+                if (!convertMemoryNuvel2Host(d, s, hostType, first->type(), pw)) return false;
+                if (cmyk) invertHostMemory(d, hostType, pw);
+                continue;
+              }
+              if (!convertMemoryNuvel2Host(row, s, hostType, first->type(), pw)) return false;
+              if (cmyk) invertHostMemory(row, hostType, pw);
+              d += static_cast<ptrdiff_t>(c) * hostBytes;
+              if (hostBytes == 1) {
+                for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count] = row[x];
+              } else {
+                for (int x = 0; x < pw; ++x)
+                  std::memcpy(d + static_cast<ptrdiff_t>(x) * pixelBytes, row + x * hostBytes, hostBytes);
+              }
+            }
           }
         }
     }
   return true;
+}
+
+bool putArea(const DataChannel* channel, Channel id, const IRect& target, const IPoint& origin) {
+  if ((id == chAlpha || id == chMask) && fr().outTransparencyMask == 0) {
+    if (!hostChannelType()) return unknownHost(-1);
+    return true;
+  }
+  const OutChannel one{channel, id};
+  return putArea(&one, 1, target, origin);
 }
 }  // namespace
 
@@ -420,9 +503,31 @@ bool Host2DataStorage(PixelPlane& plane, const IRect& rect, bool alpha) {
 }
 
 bool DataStorage2Host(const PixelPlane& plane, const IRect& rect) {
+  // The channels the host takes, in the order of its planes. When they fill
+  // consecutive planes and are of one type and size, each band of them goes
+  // in one out rectangle; otherwise one channel after the other.
+  std::vector<OutChannel> out;
+  const bool transparency = fr().outTransparencyMask != 0;
   for (Channel id : plane.channelSet(cfAll))
-    if (!putChannel(plane.channelReadOnly(id), id, rect)) return false;
-  return true;
+    if (transparency || (id != chAlpha && id != chMask)) out.push_back(OutChannel{plane.channelReadOnly(id), id});
+  std::sort(out.begin(), out.end(),
+            [](const OutChannel& a, const OutChannel& b) { return hostPlane(a.id) < hostPlane(b.id); });
+  bool together = out.size() > 1 && out.size() <= static_cast<size_t>(kMaxTogether);
+  for (size_t i = 0; together && i < out.size(); ++i)
+    together = out[i].channel->type() == out[0].channel->type() && out[i].channel->width() == out[0].channel->width() &&
+               out[i].channel->height() == out[0].channel->height() &&
+               hostPlane(out[i].id) == hostPlane(out[0].id) + static_cast<int>(i);
+  if (!together) {
+    for (Channel id : plane.channelSet(cfAll))
+      if (!putChannel(plane.channelReadOnly(id), id, rect)) return false;
+    return true;
+  }
+  const DataChannel* channel = out[0].channel;
+  IRect clip = clipToDocument(rect);
+  clip.right = std::min(clip.right, clip.left + channel->width());
+  clip.bottom = std::min(clip.bottom, clip.top + channel->height());
+  if (clip.right - clip.left < 1 || clip.bottom - clip.top < 1) return false;
+  return putArea(out.data(), static_cast<int>(out.size()), clip, IPoint(0, 0));
 }
 
 namespace {

@@ -448,6 +448,42 @@ INSTANTIATE_TEST_SUITE_P(
         StageCase{"BlankSignatureIsNotDrawn", "chelsea-120x80.png", "Classic", "", "text: \t  ", false, false}),
     [](::testing::TestParamInfo<StageCase> const& info) { return std::string(info.param.name); });
 
+// The child ends at once after the stop: by the time the host has written
+// the painting, the child has ended with status 0, its swap file is gone
+// and its log holds its last line.
+TEST_F(Chain, TheChildEndsWithItsStatusItsLogAndNoSwapFile)
+{
+    OilstrOption o;
+    ASSERT_TRUE(builtInPreset(QStringLiteral("Classic"), &o));
+    record(o);
+    QDir().mkpath(path("tmp"));
+    QFile wrapper(path("child"));
+    ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
+    wrapper.write(QStringLiteral("#!/bin/bash\n'%1' \"$@\"\necho $? >'%2'\n")
+                      .arg(bin("Corvanta"), path("status"))
+                      .toUtf8());
+    wrapper.close();
+    wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = childEnvironment(dir.path());
+    env.insert(QStringLiteral("TMPDIR"), path("tmp"));
+    env.insert(QStringLiteral("NUVEL_RPC_LOG"), QStringLiteral("1"));
+    env.insert(QStringLiteral("CORVANTA_CHILD_EXECUTABLE"), wrapper.fileName());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(bin("corvanta-host"),
+            QStringList{QStringLiteral("--plugin"), bin("CorvantaPlugin.so"), QStringLiteral("--state"), path("state"),
+                        QStringLiteral("--replay"), fixture("chelsea-120x80.png"), path("out.png")});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QImage(path("out.png")).size(), QSize(120, 80));
+    QFile status(path("status"));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    EXPECT_EQ(status.readAll().trimmed(), QByteArray("0"));
+    EXPECT_TRUE(QDir(path("tmp")).entryList(QStringList{QStringLiteral("Nuvel-*.swap")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(appLog().contains(QStringLiteral("[GlueMain] Finish"))) << appLog().toStdString();
+}
+
 TEST_F(Chain, RepeatLastFilterKeepsTheCanvasAndTheSignature)
 {
     sPluginOption o;

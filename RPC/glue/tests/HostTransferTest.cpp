@@ -27,6 +27,7 @@ struct FakeHost {
   int pendingLo = 0, pendingHi = -1;
   int advanceCalls = 0;
   std::vector<Rect> inRequests, outRequests;  // every non-empty rectangle asked for
+  std::vector<std::pair<int, int>> outPlanes;  // the planes of each out rectangle
   FilterRecord record;
 
   FakeHost(int w, int h, int mode) : width(w), height(h) {
@@ -79,7 +80,10 @@ struct FakeHost {
     if (!inside(r.inRect) || !inside(r.outRect) || !inside(r.maskRect)) return paramErr;
     auto empty = [](const Rect& q) { return q.right <= q.left || q.bottom <= q.top; };
     if (!empty(r.inRect)) h.inRequests.push_back(r.inRect);
-    if (!empty(r.outRect)) h.outRequests.push_back(r.outRect);
+    if (!empty(r.outRect)) {
+      h.outRequests.push_back(r.outRect);
+      h.outPlanes.emplace_back(r.outLoPlane, r.outHiPlane);
+    }
     r.inRowBytes = h.pack(r.inRect, r.inLoPlane, r.inHiPlane, h.inBuf);
     r.inData = h.inBuf.data();
     r.inColumnBytes = (r.inHiPlane - r.inLoPlane + 1) * h.bpc;
@@ -330,6 +334,99 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{65, 129, plugInModeRGB48, 0, 1},
         BandCase{65, 129, plugInModeRGB48, 2 * 128 * 64, 3},
         BandCase{200, 65, plugInModeRGB48, 100 * 64, 8}));   // budget below one tile: a tile each
+
+// A whole plane goes back with its channels together, one out rectangle per
+// band holding all the planes the host takes, and lands exactly as when it
+// goes one channel at a time: 8 and 16 bits, CMYK (inverted), with and
+// without the transparency plane, bands cut by the budget and odd edges.
+struct TogetherCase {
+  int width, height, mode;
+  bool transparency;  // outTransparencyMask
+  unsigned budget;    // bytes per request; 0: one data block
+  int requests;       // out rectangles of the whole plane
+};
+
+class PlaneBack : public Transfer, public ::testing::WithParamInterface<TogetherCase> {};
+
+TEST_P(PlaneBack, ChannelsTogetherEqualOneAtATime) {
+  const TogetherCase& c = GetParam();
+  FakeHost host(c.width, c.height, c.mode);
+  host.record.inTransparencyMask = host.record.outTransparencyMask = c.transparency ? 1 : 0;
+  const int colour = host.planes - 1;
+  const int written = colour + (c.transparency ? 1 : 0);
+  for (size_t i = 0; i < host.image.size(); ++i) host.image[i] = static_cast<unsigned char>(i * 37 % 251);
+  if (host.bpc == 2)  // samples of 0..32768, as a host keeps them
+    for (size_t i = 0; i + 1 < host.image.size(); i += 2) host.image[i + 1] &= 0x7F;
+  Host::filterRecord = &host.record;
+  Host::resetDocumentProfile();
+  Host::setTransferRequestBytes(c.budget);
+  PixelPlane plane;
+  ASSERT_TRUE(Host::Host2DataStorage(plane, IRect(0, 0, c.width, c.height), true));
+  // The painting: every channel changed, so a sample of the wrong channel
+  // or pixel shows.
+  for (Channel id : plane.channelSet(cfAll)) {
+    DataChannel* ch = plane.channelReadWrite(id);
+    for (int ty = 0; ty < ch->tilesDown(); ++ty)
+      for (int tx = 0; tx < ch->tilesAcross(); ++tx) {
+        DataChannel::TileReadWrite t(ch, ch->tileIndex(tx, ty));
+        auto* b = static_cast<unsigned char*>(t.data());
+        for (int i = 0; i < 64 * 64 * ch->elementSize(); ++i)
+          b[i] = static_cast<unsigned char>(b[i] * 3 + static_cast<int>(id) * 29 + i);
+      }
+  }
+  const std::vector<unsigned char> before = host.image;
+
+  // One channel at a time, the reference.
+  for (Channel id : plane.channelSet(cfAll))
+    ASSERT_TRUE(Host::putChannel(plane.channelReadOnly(id), id, IRect(0, 0, c.width, c.height)));
+  host.commit();
+  const std::vector<unsigned char> reference = host.image;
+
+  host.image = before;
+  host.outRequests.clear();
+  host.outPlanes.clear();
+  ASSERT_TRUE(Host::DataStorage2Host(plane, IRect(0, 0, c.width, c.height)));
+  host.commit();
+  EXPECT_EQ(c.requests, static_cast<int>(host.outRequests.size()));
+  const unsigned budget = c.budget ? c.budget : 0x400000u;
+  for (size_t i = 0; i < host.outRequests.size(); ++i) {
+    const Rect& r = host.outRequests[i];
+    EXPECT_EQ(0, host.outPlanes[i].first);
+    EXPECT_EQ(written - 1, host.outPlanes[i].second);
+    const unsigned bytes = static_cast<unsigned>(r.right - r.left) * (r.bottom - r.top) * written * host.bpc;
+    EXPECT_TRUE(bytes <= budget || bytes <= 64u * 64u * written * host.bpc) << bytes;
+  }
+  ASSERT_EQ(reference.size(), host.image.size());
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      for (int p = 0; p < host.planes; ++p)
+        ASSERT_EQ(0, std::memcmp(&reference[((static_cast<size_t>(y) * c.width + x) * host.planes + p) * host.bpc],
+                                 host.at(x, y, p), host.bpc))
+            << x << "," << y << " plane " << p;
+  // The painting reached every written plane; an untaken alpha kept its
+  // samples.
+  EXPECT_NE(before, host.image);
+  if (!c.transparency) {
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        ASSERT_EQ(0, std::memcmp(&before[((static_cast<size_t>(y) * c.width + x) * host.planes + colour) * host.bpc],
+                                 host.at(x, y, colour), host.bpc));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PlaneBack,
+    ::testing::Values(
+        TogetherCase{130, 70, plugInModeRGBColor, false, 0, 1},
+        TogetherCase{130, 70, plugInModeRGBColor, true, 0, 1},
+        TogetherCase{1, 300, plugInModeRGBColor, true, 0, 1},
+        TogetherCase{300, 1, plugInModeRGBColor, false, 64 * 64 * 3, 5},    // a tile each
+        TogetherCase{130, 200, plugInModeRGBColor, true, 192 * 128 * 4, 2},  // two tile rows, then the rest
+        TogetherCase{65, 129, plugInModeRGB48, true, 0, 1},
+        TogetherCase{65, 129, plugInModeRGB48, false, 2 * 128 * 64 * 3, 3},
+        TogetherCase{67, 65, plugInModeGrayScale, true, 0, 1},              // two planes
+        TogetherCase{70, 66, plugInModeCMYK64, false, 0, 1},
+        TogetherCase{70, 66, plugInModeCMYKColor, true, 128 * 64 * 5, 2}));
 
 TEST_F(Transfer, CmykIsInvertedBothWays) {
   FakeHost host(10, 10, plugInModeCMYK64);
