@@ -56,6 +56,11 @@ float const kDotReach = 3.0f;
 // this many dots: enough work for every core, few wake-ups of the workers
 // (at 12 megapixels one placement stroke has about 170,000 dots).
 long long const kBatchDots = 1LL << 20;
+// Larger pictures take one more kBatchDots a batch for every this many
+// pixels: their strokes are longer and wider, and each batch ends with
+// the workers waiting for its last band, so fewer, larger batches keep
+// them busier (and fewer dots are cut by the bands' edges).
+long long const kBatchPixels = 12000000;
 // The filling pass's strokes are few and short (at 2 megapixels about a
 // million dots in all): smaller batches keep the workers painting while
 // the rest are decided.
@@ -1239,7 +1244,9 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
         + 3;
     if (bands <= 0)
         bands = workerCount(1 << 20, 1);
-    Pending pending(in, canvas, samples, bristles, batchDots > 0 ? batchDots : kBatchDots, std::max(1, o.randomLimit));
+    long long const placementBatch
+        = batchDots > 0 ? batchDots : kBatchDots * std::max(1LL, (long long)w * (long long)h / kBatchPixels);
+    Pending pending(in, canvas, samples, bristles, placementBatch, std::max(1, o.randomLimit));
     Painter painter{in, sp.curvature, rng, pending, samples, std::vector<float>(bristles), std::vector<int>(bristles)};
 
     ColorJitter jitter{o.varying.strokeHue, float(o.varying.strokeSaturation) / 100.0f,
