@@ -836,26 +836,27 @@ private:
         }
     }
 
-    // One soft dot; only pixels inside the clip rectangle are touched. The
-    // three colour channels and the coverage of a pixel are the lanes of one
-    // vector: each lane takes the single-precision steps of the one-channel
-    // form (col = w pv + paint (1 - pv); where the dot's edge blends,
-    // (col na + (cv a) oA) / nA), so the canvas is the same to the bit.
-    // The tests of a row's pixels (at most four: the box spans 2.8 pixels)
-    // run side by side in the lanes of one vector, with the same steps as
-    // dotCovers; only the pixels the dot covers are blended.
-    void paintDot(Batch const& b, StrokeColours const& c, float const* profile, int const* ended, int last, std::size_t s, int sample,
-                  int j, Clip const& clip) const
+    // Calls pixel(x, y, k, f, dist) for every pixel of the dot's box that
+    // the dot covers, in rows and, within a row, from left to right: k and f
+    // are the whole and fractional bristle place, dist the distance from the
+    // dot's centre. The tests of a row's pixels (at most four: the boxes
+    // dotAt makes span 2.8 pixels) run side by side in the lanes of one
+    // vector, with the same steps as dotCovers; a wider box (never made,
+    // kept for safety) is tested pixel by pixel.
+    template <class Pixel>
+    static void forCoveredPixels(Dot const& d, float X0, float Y0, float nx, float ny, float hw, int sample,
+                                 int const* ended, int last, Pixel&& pixel)
     {
-        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
-        Dot d;
-        if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
-            return;
         if (d.xb - d.xa >= 4) {
-            paintDotPixels(c, profile, ended, last, X0, Y0, nx, ny, hw, sample, d);
+            for (int py = d.ya; py <= d.yb; ++py)
+                for (int px = d.xa; px <= d.xb; ++px) {
+                    float d2, u;
+                    int k;
+                    if (dotCovers(d, X0, Y0, nx, ny, hw, sample, ended, last, px, py, d2, u, k))
+                        pixel(px, py, k, u - float(k), std::sqrt(d2));
+                }
             return;
         }
-        Float4 const paint = {c.paint[0], c.paint[1], c.paint[2], 0.0f};
         float const width = 2.0f * hw + 1.0f;
         float const fxa = float(d.xa);
         Float4 const px = Float4{fxa, fxa, fxa, fxa} + Float4{0.0f, 1.0f, 2.0f, 3.0f};
@@ -864,7 +865,6 @@ private:
         Float4 const ux = (px - X0) * nx + hw;
         // Lanes past the box's right edge.
         Int4 const inBox = Int4{0, 1, 2, 3} <= (d.xb - d.xa);
-        float const* workEnd = m_in.working + std::size_t(m_in.w) * std::size_t(m_in.h) * 3;
         for (int py = d.ya; py <= d.yb; ++py) {
             float const ddy = float(py) - d.cy;
             Float4 const d2 = dx2 + ddy * ddy;
@@ -876,51 +876,45 @@ private:
             Int4 const k4 = __builtin_convertvector(u, Int4);
             Float4 const f4 = u - __builtin_convertvector(k4, Float4);
             Float4 const dist4 = sqrt4(d2);
-            float const* wrow = workAt(m_in, 0, py);
-            float* crow = m_canvas + std::size_t(py) * std::size_t(m_in.w) * 4;
             do {
                 int const lane = __builtin_ctz(bits);
                 bits &= bits - 1;
                 int const k = k4[lane];
                 if (k > last || ended[std::size_t(k)] <= sample)
                     continue;
-                int const x = d.xa + lane;
-                float const f = f4[lane];
-                float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
-                float const* wp = wrow + std::size_t(x) * 3;
-                Float4 wc;
-                if (wp + 4 <= workEnd) {
-                    std::memcpy(&wc, wp, sizeof wc);
-                    wc[3] = 0.0f;
-                } else {
-                    wc = Float4{wp[0], wp[1], wp[2], 0.0f};
-                }
-                blend(crow + std::size_t(x) * 4, wc * pv + paint * (1.0f - pv), dist4[lane]);
+                pixel(d.xa + lane, py, k, f4[lane], dist4[lane]);
             } while (bits);
         }
     }
 
-    // The same dot pixel by pixel (a box wider than four pixels: never with
-    // the boxes dotAt makes, kept for safety).
-    void paintDotPixels(StrokeColours const& c, float const* profile, int const* ended, int last, float X0,
-                        float Y0, float nx, float ny, float hw, int sample, Dot const& d) const
+    // One soft dot; only pixels inside the clip rectangle are touched. The
+    // three colour channels and the coverage of a pixel are the lanes of one
+    // vector: each lane takes the single-precision steps of the one-channel
+    // form (col = w pv + paint (1 - pv); where the dot's edge blends,
+    // (col na + (cv a) oA) / nA), so the canvas is the same to the bit.
+    void paintDot(Batch const& b, StrokeColours const& c, float const* profile, int const* ended, int last, std::size_t s, int sample,
+                  int j, Clip const& clip) const
     {
+        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Dot d;
+        if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
+            return;
         Float4 const paint = {c.paint[0], c.paint[1], c.paint[2], 0.0f};
-        for (int py = d.ya; py <= d.yb; ++py) {
-            float const* wrow = workAt(m_in, 0, py);
-            float* crow = m_canvas + std::size_t(py) * std::size_t(m_in.w) * 4;
-            for (int px = d.xa; px <= d.xb; ++px) {
-                float d2, u;
-                int k;
-                if (!dotCovers(d, X0, Y0, nx, ny, hw, sample, ended, last, px, py, d2, u, k))
-                    continue;
-                float const f = u - float(k);
-                float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
-                float const* wp = wrow + std::size_t(px) * 3;
-                Float4 const wc = {wp[0], wp[1], wp[2], 0.0f};
-                blend(crow + std::size_t(px) * 4, wc * pv + paint * (1.0f - pv), std::sqrt(d2));
+        std::size_t const w = std::size_t(m_in.w);
+        float const* workEnd = m_in.working + w * std::size_t(m_in.h) * 3;
+        forCoveredPixels(d, X0, Y0, nx, ny, hw, sample, ended, last, [&](int x, int y, int k, float f, float dist) {
+            float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
+            std::size_t const pixel = std::size_t(y) * w + std::size_t(x);
+            float const* wp = m_in.working + pixel * 3;
+            Float4 wc;
+            if (wp + 4 <= workEnd) {
+                std::memcpy(&wc, wp, sizeof wc);
+                wc[3] = 0.0f;
+            } else {
+                wc = Float4{wp[0], wp[1], wp[2], 0.0f};
             }
-        }
+            blend(m_canvas + pixel * 4, wc * pv + paint * (1.0f - pv), dist);
+        });
     }
 
     // The alpha lane of paintDot on the coverage plane: the same pixels, and
@@ -932,44 +926,10 @@ private:
         Dot d;
         if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
             return;
-        if (d.xb - d.xa >= 4) {
-            for (int py = d.ya; py <= d.yb; ++py)
-                for (int px = d.xa; px <= d.xb; ++px) {
-                    float d2, u;
-                    int k;
-                    if (dotCovers(d, X0, Y0, nx, ny, hw, sample, ended, last, px, py, d2, u, k))
-                        coverPixel(m_coverage[std::size_t(py) * std::size_t(m_in.w) + std::size_t(px)],
-                                   std::sqrt(d2));
-                }
-            return;
-        }
-        float const width = 2.0f * hw + 1.0f;
-        float const fxa = float(d.xa);
-        Float4 const px = Float4{fxa, fxa, fxa, fxa} + Float4{0.0f, 1.0f, 2.0f, 3.0f};
-        Float4 const ddx = px - d.cx;
-        Float4 const dx2 = ddx * ddx;
-        Float4 const ux = (px - X0) * nx + hw;
-        Int4 const inBox = Int4{0, 1, 2, 3} <= (d.xb - d.xa);
-        for (int py = d.ya; py <= d.yb; ++py) {
-            float const ddy = float(py) - d.cy;
-            Float4 const d2 = dx2 + ddy * ddy;
-            Float4 const u = ux + (float(py) - Y0) * ny;
-            Int4 const ok = inBox & ~(d2 > 1.9599999f) & (u >= 0.0f) & (u <= width);
-            unsigned bits = unsigned(_mm_movemask_ps(reinterpret_cast<__m128>(ok)));
-            if (!bits)
-                continue;
-            Int4 const k4 = __builtin_convertvector(u, Int4);
-            Float4 const dist4 = sqrt4(d2);
-            float* arow = m_coverage + std::size_t(py) * std::size_t(m_in.w) + std::size_t(d.xa);
-            do {
-                int const lane = __builtin_ctz(bits);
-                bits &= bits - 1;
-                int const k = k4[lane];
-                if (k > last || ended[std::size_t(k)] <= sample)
-                    continue;
-                coverPixel(arow[lane], dist4[lane]);
-            } while (bits);
-        }
+        std::size_t const w = std::size_t(m_in.w);
+        forCoveredPixels(d, X0, Y0, nx, ny, hw, sample, ended, last, [&](int x, int y, int, float, float dist) {
+            coverPixel(m_coverage[std::size_t(y) * w + std::size_t(x)], dist);
+        });
     }
 
     // The alpha that blend leaves at distance `dist` from a dot's centre
