@@ -51,6 +51,16 @@ void addDamage(PContainerNode tree, const JpegReader& r)
     hints.AddNode(PDataNode("Damaged", text));
 }
 
+// The steps of a plane read before the decode: the header (refused when
+// it does not read), the resolution and the metadata tree.
+void readHeaderAndMetaData(JpegReader& reader, PContainerNode& tree)
+{
+    if (reader.readHeader(true, true) != JPEG_HEADER_OK)
+        throw FileFormatError::badFileFormat();
+    reader.getResolution();
+    reader.readMetaData(tree);
+}
+
 } // namespace
 
 ColorSpace FileFormatJpeg::TrueColorSpace(ColorSpace space) const
@@ -90,11 +100,8 @@ bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         return false;
     return RunEntry("FileFormatJpeg::ReadPlane()", true, [&] {
         JpegReader reader(device);
-        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
-            throw FileFormatError::badFileFormat();
         PContainerNode tree;
-        reader.getResolution();
-        reader.readMetaData(tree);
+        readHeaderAndMetaData(reader, tree);
         reader.readScaledImage(plane, 1, true, reader.orientation, progress);
         const ColorSpace cs = reader.colorSpace();
         profile = ImageProfile(reader.imageInfo(tree));
@@ -165,11 +172,8 @@ bool FileFormatJpeg::ReadPlaneHeader(QIODevice* device, ImageInfoStruct& info, P
     return RunEntry("FileFormatJpeg::ReadPlaneHeader()", false, [&] {
         // The steps of ReadPlane before and after its decode.
         JpegReader reader(device);
-        if (reader.readHeader(true, true) != JPEG_HEADER_OK)
-            throw FileFormatError::badFileFormat();
         PContainerNode tree;
-        reader.getResolution();
-        reader.readMetaData(tree);
+        readHeaderAndMetaData(reader, tree);
         info = reader.imageInfo(tree);
         profile = ImageProfile(info);
         if (metadata) {
