@@ -3,10 +3,12 @@
 //
 //   bench_paint_inprocess PHOTO PAINTING PRESET [SIGNATURE]
 //
-// Reads the photo (8-bit RGB), scales it to the processing size
+// Reads the photo (8-bit RGB) with the library's readers, as corvanta-host
+// does, scales it to the processing size
 // ("MaxMegaPixels", default 2), paints the oil strokes, the canvas (the
 // preset's, else the library's first texture) and a text signature, scales
-// the painting back and writes it; the canvas's heights are made on a
+// the painting back and writes it with the library's writers at
+// corvanta-host's default PNG level; the canvas's heights are made on a
 // thread of their own while the strokes are painted, as the child does.
 // Prints the wall time of each step, its
 // process CPU time, the cores it kept busy (CPU over wall) and `par`, the
@@ -22,12 +24,16 @@
 #include "effect/CorvantaFilter.h"
 #include "effect/signature/ArtSign.h"
 #include "effect/surface/SurfaceRelief.h"
+#include "document/MetaData.h"
+#include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/RegisterFormats.h"
+#include "document/fileformat/formats/png/PngSaveOptions.h"
+#include "host/HostDocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <ctime>
@@ -41,37 +47,35 @@ using namespace Nuvel::Surface;
 
 namespace {
 
-PixelPlane planeOf(QImage const& photo)
+namespace FF = Nuvel::Document::FileFormat;
+
+Channel const kColours[3] = {chRed, chGreen, chBlue};
+
+// The photo's red, green and blue with an opaque alpha, 8 bits.
+PixelPlane planeOf(PixelPlane const& photo)
 {
-    QImage const src = photo.convertToFormat(QImage::Format_RGBA8888);
-    int const w = src.width(), h = src.height();
-    PixelPlane plane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, ISize(w, h), PixelPlane::ProfilePtr());
-    Channel const ids[4] = {chRed, chGreen, chBlue, chAlpha};
+    int const w = photo.width(), h = photo.height();
+    PixelPlane plane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, ISize(w, h), photo.profile());
     std::vector<std::uint8_t> samples(std::size_t(w) * std::size_t(h));
-    for (int c = 0; c < 4; ++c) {
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t const* row = src.constScanLine(y);
-            for (int x = 0; x < w; ++x)
-                samples[std::size_t(y) * w + x] = row[x * 4 + c];
-        }
-        setData(*plane.channelWriteOnly(ids[c]), plane.rect(), samples.data(), unsigned(w));
+    for (int c = 0; c < 3; ++c) {
+        getData(*photo.channelReadOnly(kColours[c]), photo.rect(), samples.data(), unsigned(w));
+        setData(*plane.channelWriteOnly(kColours[c]), plane.rect(), samples.data(), unsigned(w));
     }
+    std::fill(samples.begin(), samples.end(), std::uint8_t(255));
+    setData(*plane.channelWriteOnly(chAlpha), plane.rect(), samples.data(), unsigned(w));
     return plane;
 }
 
-QImage imageOf(PixelPlane const& plane)
+// The painting's red, green and blue, as corvanta-host writes an opaque
+// photo's painting.
+PixelPlane opaqueOf(PixelPlane const& plane)
 {
     int const w = plane.width(), h = plane.height();
-    QImage out(w, h, QImage::Format_RGB888);
-    Channel const ids[3] = {chRed, chGreen, chBlue};
+    PixelPlane out(ChannelSet::standardChannels(csRGB, false), ChannelType_u8, ISize(w, h), plane.profile());
     std::vector<std::uint8_t> samples(std::size_t(w) * std::size_t(h));
     for (int c = 0; c < 3; ++c) {
-        getData(*plane.channelReadOnly(ids[c]), plane.rect(), samples.data(), unsigned(w));
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* row = out.scanLine(y);
-            for (int x = 0; x < w; ++x)
-                row[x * 3 + c] = samples[std::size_t(y) * w + x];
-        }
+        getData(*plane.channelReadOnly(kColours[c]), plane.rect(), samples.data(), unsigned(w));
+        setData(*out.channelWriteOnly(kColours[c]), out.rect(), samples.data(), unsigned(w));
     }
     return out;
 }
@@ -131,12 +135,17 @@ int main(int argc, char** argv)
     options.artsign.text.text = QString::fromLocal8Bit(argc == 5 ? argv[4] : "Corvanta");
 
     StepClock step, total;
-    QImage const photo(QString::fromLocal8Bit(argv[1]));
-    if (photo.isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    FF::FileFormatManager manager;
+    manager.SetSilentMode(true);
+    PixelPlane photo;
+    Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata(new Nuvel::Document::MetaData);
+    if (!manager.LoadPlane(QString::fromLocal8Bit(argv[1]), photo, metadata, nullptr, nullptr) ||
+        photo.commonType() != ChannelType_u8 || !photo.channelReadOnly(chBlue)) {
+        std::fprintf(stderr, "cannot read %s as an 8-bit RGB photo\n", argv[1]);
         return 3;
     }
     PixelPlane plane = planeOf(photo);
+    photo = PixelPlane();
     ISize const full = plane.size();
     ISize const size = processingSize(full.width, full.height, maxMegaPixels());
     if (size != full) {
@@ -178,7 +187,13 @@ int main(int argc, char** argv)
         rescaleLanczos<std::uint8_t, PixelPlane, PixelPlane>(&plane, &back, nullptr, false);
         plane = back;
     }
-    if (!imageOf(plane).save(QString::fromLocal8Bit(argv[2])))
+    PixelPlane const painting = opaqueOf(plane);
+    FF::SaveOptionsPtr saveOptions = manager.GetNativeSaveOptions(QString::fromLocal8Bit(argv[2]), painting, metadata);
+    if (!saveOptions)
+        return 7;
+    if (auto* png = dynamic_cast<FF::FileSaveOptionsPNG*>(saveOptions.get()))
+        png->compressionLevel = unsigned(CorvantaHost::FileOptions::kDefaultPngLevel);
+    if (!manager.Save(saveOptions, nullptr))
         return 7;
     step.print("save");
     total.print("total");
