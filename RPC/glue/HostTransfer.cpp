@@ -6,14 +6,18 @@
 #include "RPC/RpcMsgPad.h"
 
 #include "datastorage/FloatToInt.h"
+#include "datastorage/InterleavedTiles.h"
 #include "datastorage/resample/BufferRescale.h"
 #include "datastorage/resample/OpacityBounds.h"
+#include "base/ThreadPool.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace Nuvel {
 namespace Host {
@@ -51,6 +55,9 @@ IRect clipToDocument(const IRect& r) {
 }
 
 unsigned g_requestBytes = RPC::RpcMsgPad::MaxDataSize;
+
+// Channels a band can hold together (CMYK and a transparency plane).
+constexpr int kMaxTogether = 8;
 
 // The requests of a transfer: rectangles of whole 64 x 64 tiles of the
 // channel's grid, a band of tile rows across the whole width when one band
@@ -254,6 +261,10 @@ bool getChannel(DataChannel* channel, Channel id, const IRect& rect) {
       const int bw = std::min(q.bandCols, w - x0), bh = std::min(q.bandRows, h - y0);
       r.inRect = toRect(IRect(clip.left + x0, clip.top + y0, clip.left + x0 + bw, clip.top + y0 + bh));
       if (myAdvanceState() != 0 || !r.inData) return false;
+      // Bytes from one pixel to the next: the rectangle held may carry more
+      // planes than the one asked for.
+      const int stride = r.inColumnBytes > hostBytes ? r.inColumnBytes : hostBytes;
+      unsigned char gathered[Side * 4];
       for (int ty = y0 / Side; ty * Side < y0 + bh; ++ty)
         for (int tx = x0 / Side; tx * Side < x0 + bw; ++tx) {
           const int pw = std::min(Side, w - tx * Side), ph = std::min(Side, h - ty * Side);
@@ -262,10 +273,16 @@ bool getChannel(DataChannel* channel, Channel id, const IRect& rect) {
                                           DataChannel::TileReadWrite::Overwrite);
           auto* dst = static_cast<unsigned char*>(tile.data());
           const auto* band = static_cast<const unsigned char*>(r.inData) +
-                             static_cast<ptrdiff_t>(tx * Side - x0) * hostBytes;
+                             static_cast<ptrdiff_t>(tx * Side - x0) * stride;
           for (int y = 0; y < ph; ++y) {
             void* row = dst + static_cast<size_t>(y) * Side * bps;
-            const void* src = band + static_cast<ptrdiff_t>(ty * Side - y0 + y) * r.inRowBytes;
+            const unsigned char* src = band + static_cast<ptrdiff_t>(ty * Side - y0 + y) * r.inRowBytes;
+            if (stride != hostBytes) {
+              // The held rectangle has more planes than this one.
+              for (int x = 0; x < pw; ++x)
+                std::memcpy(gathered + x * hostBytes, src + static_cast<ptrdiff_t>(x) * stride, hostBytes);
+              src = gathered;
+            }
             if (!convertMemoryHost2Nuvel(row, src, fresh.type(), hostType, pw)) return false;
             if (isCMYK(id)) invertNuvelMemory(row, fresh.type(), pw);
           }
@@ -287,8 +304,6 @@ struct OutChannel {
   Channel id;
 };
 
-// Channels a band can hold together (CMYK and a transparency plane).
-constexpr int kMaxTogether = 8;
 
 // True when the channels' samples go unchanged into the host's: 8-bit
 // channels into 8-bit planes, none of them inverted (CMYK).
@@ -491,15 +506,123 @@ bool loadMask(DataChannel* mask, const IRect& rect) {
   return getMask(mask, rect, bounds, false);
 }
 
+namespace {
+// Reads the channels' host planes, consecutive from hostPlane(ids[0]), of
+// the document rectangle `clip` (already clipped) into fresh channels of one
+// size and type: a band of them comes in one in rectangle, its planes
+// interleaved as the host keeps them, and the band's tiles are filled on the
+// pool's workers. The channels are replaced only when every band came.
+bool getArea(DataChannel* const* channels, const Channel* ids, int count, const IRect& clip) {
+  const int hostType = hostChannelType();
+  if (!hostType) return unknownHost(-1);
+  FilterRecord& r = fr();
+  const int w = clip.right - clip.left, h = clip.bottom - clip.top;
+  if (w < 1 || h < 1) return false;
+  const int type = channels[0]->type();
+  if (!knownNuvelType(type)) return unknownNuvel(type);
+  const int lo = hostPlane(ids[0]);
+  r.outRect = Rect{};
+  r.maskRect = Rect{};
+  r.inLoPlane = static_cast<std::int16_t>(lo);
+  r.inHiPlane = static_cast<std::int16_t>(lo + count - 1);
+  std::vector<DataChannel> fresh;
+  fresh.reserve(static_cast<size_t>(count));
+  for (int c = 0; c < count; ++c) fresh.emplace_back(ISize(w, h), type);
+  const int bps = fresh[0].elementSize();
+  const int hostBytes = hostType == ChannelType_u8 ? 1 : hostType == ChannelType_u16 ? 2 : 4;
+  const int pixelBytes = hostBytes * count;
+  const bool bytes = hostType == ChannelType_u8 && type == ChannelType_u8;
+  // 8-bit samples of channels all inverted (CMYK) or none: moved as they
+  // are, 255 - s being s xor 0xFF.
+  bool uniformFlip = true;
+  for (int c = 1; c < count; ++c) uniformFlip = uniformFlip && isCMYK(ids[c]) == isCMYK(ids[0]);
+  const std::uint8_t flip = isCMYK(ids[0]) ? 0xFF : 0;
+  const Requests q = requestsFor(IRect(0, 0, w, h), pixelBytes);
+  for (int y0 = 0; y0 < h; y0 += q.bandRows)
+    for (int x0 = 0; x0 < w; x0 += q.bandCols) {
+      const int bw = std::min(q.bandCols, w - x0), bh = std::min(q.bandRows, h - y0);
+      r.inRect = toRect(IRect(clip.left + x0, clip.top + y0, clip.left + x0 + bw, clip.top + y0 + bh));
+      if (myAdvanceState() != 0 || !r.inData) return false;
+      const auto* data = static_cast<const unsigned char*>(r.inData);
+      const std::int32_t rowBytes = r.inRowBytes;
+      // Bytes from one pixel to the next: the rectangle held may carry more
+      // planes than the ones asked for.
+      const int stride = r.inColumnBytes > pixelBytes ? r.inColumnBytes : pixelBytes;
+      const int tx0 = x0 / Side, ty0 = y0 / Side;
+      const int across = (x0 + bw - 1) / Side - tx0 + 1, down = (y0 + bh - 1) / Side - ty0 + 1;
+      std::atomic<bool> failed{false};
+      parallelFor(across * down, [&](int i) {
+        const int tx = tx0 + i % across, ty = ty0 + i / across;
+        const int pw = std::min(Side, w - tx * Side), ph = std::min(Side, h - ty * Side);
+        const unsigned char* band = data + static_cast<ptrdiff_t>(tx * Side - x0) * stride;
+        // Every sample of the tiles inside the channels is written below.
+        DataChannel::TileReadWrite tiles[kMaxTogether];
+        unsigned char* dst[kMaxTogether];
+        for (int c = 0; c < count; ++c) {
+          DataChannel& channel = fresh[static_cast<size_t>(c)];
+          tiles[c] = DataChannel::TileReadWrite(&channel, channel.tileIndex(tx, ty), DataChannel::TileReadWrite::Probe,
+                                                DataChannel::TileReadWrite::Overwrite);
+          dst[c] = static_cast<unsigned char*>(tiles[c].data());
+        }
+        const unsigned char* first = band + static_cast<ptrdiff_t>(ty * Side - y0) * rowBytes;
+        if (bytes && stride == pixelBytes && uniformFlip) {
+          moveToTiles(first, static_cast<size_t>(rowBytes), pw, ph, count, flip, dst);
+          return;
+        }
+        // One host row of one channel, gathered out of its pixels.
+        unsigned char gathered[Side * 4];
+        for (int c = 0; c < count; ++c) {
+          const bool cmyk = isCMYK(ids[c]);
+          for (int y = 0; y < ph; ++y) {
+            unsigned char* row = dst[c] + static_cast<size_t>(y) * Side * bps;
+            const unsigned char* src = first + static_cast<ptrdiff_t>(y) * rowBytes + static_cast<ptrdiff_t>(c) * hostBytes;
+            if (bytes) {
+              for (int x = 0; x < pw; ++x) row[x] = src[static_cast<ptrdiff_t>(x) * stride];
+            } else {
+              for (int x = 0; x < pw; ++x)
+                std::memcpy(gathered + x * hostBytes, src + static_cast<ptrdiff_t>(x) * stride, hostBytes);
+              if (!convertMemoryHost2Nuvel(row, gathered, type, hostType, pw)) {
+                failed = true;
+                return;
+              }
+            }
+            if (cmyk) invertNuvelMemory(row, type, pw);
+          }
+        }
+      });
+      if (failed) return false;
+    }
+  for (int c = 0; c < count; ++c) channels[c]->swap(fresh[static_cast<size_t>(c)]);
+  return true;
+}
+}  // namespace
+
 bool Host2DataStorage(PixelPlane& plane, const IRect& rect, bool alpha) {
   const PixelFormat format = getPixelFormat(alpha);
   if (format.isEmpty()) return false;
   IRect clip = rect;
   if (!clip.isEmpty()) clip = clip & documentBounds();
   plane = PixelPlane(format, ISize(clip.right - clip.left, clip.bottom - clip.top), DocumentProfile());
+  // The channels the host serves, in the order of its planes (an alpha
+  // without host transparency is made opaque here, not asked for). When
+  // they fill consecutive planes, each band of them comes in one in
+  // rectangle; otherwise one channel after the other.
+  std::vector<Channel> served;
   for (Channel id : format.channels())
+    if (fr().inTransparencyMask != 0 || (id != chAlpha && id != chMask)) served.push_back(id);
+  std::sort(served.begin(), served.end(), [](Channel a, Channel b) { return hostPlane(a) < hostPlane(b); });
+  bool together = served.size() > 1 && served.size() <= static_cast<size_t>(kMaxTogether);
+  for (size_t i = 0; together && i < served.size(); ++i)
+    together = plane.channelReadOnly(served[i])->type() == plane.channelReadOnly(served[0])->type() &&
+               hostPlane(served[i]) == hostPlane(served[0]) + static_cast<int>(i);
+  for (Channel id : format.channels()) {
+    if (together && std::find(served.begin(), served.end(), id) != served.end()) continue;
     if (!getChannel(plane.channelReadWrite(id), id, clip)) return false;
-  return true;
+  }
+  if (!together) return true;
+  std::vector<DataChannel*> channels;
+  for (Channel id : served) channels.push_back(plane.channelReadWrite(id));
+  return getArea(channels.data(), served.data(), static_cast<int>(served.size()), clip);
 }
 
 bool DataStorage2Host(const PixelPlane& plane, const IRect& rect) {

@@ -28,6 +28,11 @@ struct FakeHost {
   int advanceCalls = 0;
   std::vector<Rect> inRequests, outRequests;  // every non-empty rectangle asked for
   std::vector<std::pair<int, int>> outPlanes;  // the planes of each out rectangle
+  std::vector<std::pair<int, int>> inPlanes;   // the planes of each in rectangle
+  // In rectangles served with every plane, as an application's cache of a
+  // wider rectangle holds them: inData points at the first plane asked for
+  // and inColumnBytes spans all the planes.
+  bool allPlanes = false;
   FilterRecord record;
 
   FakeHost(int w, int h, int mode) : width(w), height(h) {
@@ -79,14 +84,23 @@ struct FakeHost {
     };
     if (!inside(r.inRect) || !inside(r.outRect) || !inside(r.maskRect)) return paramErr;
     auto empty = [](const Rect& q) { return q.right <= q.left || q.bottom <= q.top; };
-    if (!empty(r.inRect)) h.inRequests.push_back(r.inRect);
+    if (!empty(r.inRect)) {
+      h.inRequests.push_back(r.inRect);
+      h.inPlanes.emplace_back(r.inLoPlane, r.inHiPlane);
+    }
     if (!empty(r.outRect)) {
       h.outRequests.push_back(r.outRect);
       h.outPlanes.emplace_back(r.outLoPlane, r.outHiPlane);
     }
-    r.inRowBytes = h.pack(r.inRect, r.inLoPlane, r.inHiPlane, h.inBuf);
-    r.inData = h.inBuf.data();
-    r.inColumnBytes = (r.inHiPlane - r.inLoPlane + 1) * h.bpc;
+    if (h.allPlanes) {
+      r.inRowBytes = h.pack(r.inRect, 0, h.planes - 1, h.inBuf);
+      r.inData = h.inBuf.data() + r.inLoPlane * h.bpc;
+      r.inColumnBytes = h.planes * h.bpc;
+    } else {
+      r.inRowBytes = h.pack(r.inRect, r.inLoPlane, r.inHiPlane, h.inBuf);
+      r.inData = h.inBuf.data();
+      r.inColumnBytes = (r.inHiPlane - r.inLoPlane + 1) * h.bpc;
+    }
     r.inPlaneBytes = h.bpc;
     r.outRowBytes = h.pack(r.outRect, r.outLoPlane, r.outHiPlane, h.outBuf);
     r.outData = h.outBuf.data();
@@ -213,9 +227,9 @@ TEST_F(Transfer, RgbRoundTripWithOpaqueAlpha) {
   ASSERT_TRUE(plane.hasChannel(chAlpha));
   EXPECT_EQ(255, sampleAt<std::uint8_t>(*plane.channelReadOnly(chAlpha), 129, 69));
   EXPECT_EQ(static_cast<std::uint8_t>(100 + 2 * 65 + 60), sampleAt<std::uint8_t>(*plane.channelReadOnly(chGreen), 100, 65));
-  // One band per colour channel (the whole 130 x 70 fits one request);
-  // alpha needs no request.
-  EXPECT_EQ(3, host.advanceCalls);
+  // One band for the three colour planes together (the whole 130 x 70 fits
+  // one request); alpha needs no request.
+  EXPECT_EQ(1, host.advanceCalls);
   // Write back the inverse of red.
   DataChannel* red = plane.channelReadWrite(chRed);
   for (int ty = 0; ty < red->tilesDown(); ++ty)
@@ -427,6 +441,97 @@ INSTANTIATE_TEST_SUITE_P(
         TogetherCase{67, 65, plugInModeGrayScale, true, 0, 1},              // two planes
         TogetherCase{70, 66, plugInModeCMYK64, false, 0, 1},
         TogetherCase{70, 66, plugInModeCMYKColor, true, 128 * 64 * 5, 2}));
+
+// A whole plane comes from the host with its channels together, one in
+// rectangle per band holding all the planes the host serves, and every
+// channel equals the one read alone: 8 and 16 bits, grey, CMYK (inverted),
+// with and without the transparency plane (without it alpha is opaque and
+// not asked for), bands cut by the budget, odd edges, and a host that holds
+// more planes than asked (each pixel's planes then lie further apart).
+struct InCase {
+  int width, height, mode;
+  bool transparency;  // inTransparencyMask
+  unsigned budget;    // bytes per request; 0: one data block
+  int requests;       // in rectangles of the whole plane
+  bool allPlanes;     // the host serves every plane whatever is asked
+};
+
+class PlaneIn : public Transfer, public ::testing::WithParamInterface<InCase> {};
+
+TEST_P(PlaneIn, ChannelsTogetherEqualOneAtATime) {
+  const InCase& c = GetParam();
+  FakeHost host(c.width, c.height, c.mode);
+  host.record.inTransparencyMask = c.transparency ? 1 : 0;
+  host.allPlanes = c.allPlanes;
+  const int colour = host.planes - 1;
+  const int served = colour + (c.transparency ? 1 : 0);
+  for (size_t i = 0; i < host.image.size(); ++i) host.image[i] = static_cast<unsigned char>(i * 37 % 251);
+  if (host.bpc == 2)  // samples of 0..32768, as a host keeps them
+    for (size_t i = 0; i + 1 < host.image.size(); i += 2) host.image[i + 1] &= 0x7F;
+  Host::filterRecord = &host.record;
+  Host::resetDocumentProfile();
+  Host::setTransferRequestBytes(c.budget);
+  PixelPlane plane;
+  ASSERT_TRUE(Host::Host2DataStorage(plane, IRect(0, 0, c.width, c.height), true));
+  ASSERT_EQ(c.requests, static_cast<int>(host.inRequests.size()));
+  const unsigned budget = c.budget ? c.budget : 0x400000u;
+  for (size_t i = 0; i < host.inRequests.size(); ++i) {
+    const Rect& r = host.inRequests[i];
+    EXPECT_EQ(0, host.inPlanes[i].first);
+    EXPECT_EQ(served - 1, host.inPlanes[i].second);
+    const unsigned bytes = static_cast<unsigned>(r.right - r.left) * (r.bottom - r.top) * served * host.bpc;
+    EXPECT_TRUE(bytes <= budget || bytes <= 64u * 64u * served * host.bpc) << bytes;
+  }
+  ASSERT_TRUE(plane.hasChannel(chAlpha));
+  for (Channel id : plane.channelSet(cfAll)) {
+    const DataChannel& got = *plane.channelReadOnly(id);
+    DataChannel alone(ISize(1, 1), got.type());
+    ASSERT_TRUE(Host::getChannel(&alone, id, IRect(0, 0, c.width, c.height)));
+    ASSERT_EQ(got.size(), alone.size());
+    for (int ty = 0; ty < got.tilesDown(); ++ty)
+      for (int tx = 0; tx < got.tilesAcross(); ++tx) {
+        DataChannel::TileReadOnly a(&got, got.tileIndex(tx, ty)), b(&alone, alone.tileIndex(tx, ty));
+        const int pw = std::min(64, c.width - tx * 64), ph = std::min(64, c.height - ty * 64);
+        const int bytes = got.elementSize();
+        for (int y = 0; y < ph; ++y)
+          ASSERT_EQ(0, std::memcmp(static_cast<const unsigned char*>(a.data()) + y * 64 * bytes,
+                                   static_cast<const unsigned char*>(b.data()) + y * 64 * bytes,
+                                   static_cast<size_t>(pw) * bytes))
+              << "channel " << static_cast<int>(id) << " tile " << tx << "," << ty << " row " << y;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PlaneIn,
+    ::testing::Values(
+        InCase{130, 70, plugInModeRGBColor, false, 0, 1, false},
+        InCase{130, 70, plugInModeRGBColor, true, 0, 1, false},
+        InCase{1, 300, plugInModeRGBColor, true, 0, 1, false},
+        InCase{300, 1, plugInModeRGBColor, false, 64 * 64 * 3, 5, false},    // a tile each
+        InCase{130, 200, plugInModeRGBColor, true, 192 * 128 * 4, 2, false},  // two tile rows, then the rest
+        InCase{130, 200, plugInModeRGBColor, false, 192 * 64 * 3, 4, true},   // planes further apart
+        InCase{65, 129, plugInModeRGB48, true, 0, 1, false},
+        InCase{65, 129, plugInModeRGB48, false, 2 * 128 * 64 * 3, 3, true},
+        InCase{67, 65, plugInModeGrayScale, true, 0, 1, false},               // two planes
+        InCase{70, 66, plugInModeCMYK64, false, 0, 1, false},
+        InCase{70, 66, plugInModeCMYKColor, false, 0, 1, false},              // four planes, all inverted
+        InCase{70, 66, plugInModeCMYKColor, true, 128 * 64 * 5, 2, true}));
+
+// A channel read alone from a host that holds more planes than asked takes
+// its own plane's samples, not its neighbours'.
+TEST_F(Transfer, OneChannelFromWiderPixelsTakesItsOwnPlane) {
+  FakeHost host(130, 70, plugInModeRGBColor);
+  host.allPlanes = true;
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 130; ++x)
+      for (int p = 0; p < 4; ++p) *host.at(x, y, p) = static_cast<unsigned char>(x + 3 * y + 50 * p);
+  Host::filterRecord = &host.record;
+  DataChannel blue(ISize(1, 1), ChannelType_u8);
+  ASSERT_TRUE(Host::getChannel(&blue, chBlue, IRect(0, 0, 130, 70)));
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 130; ++x) ASSERT_EQ(*host.at(x, y, 2), sampleAt<std::uint8_t>(blue, x, y)) << x << "," << y;
+}
 
 TEST_F(Transfer, CmykIsInvertedBothWays) {
   FakeHost host(10, 10, plugInModeCMYK64);
