@@ -356,26 +356,35 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
 
   DS::PixelPlane plane(DS::ChannelSet::standardChannels(space, alpha), type, Nuvel::ISize(width, height), profile);
   {
-    FF::PlaneRowWriter rows(plane, channelOrder(grey, alpha), bytes);
-    for (int y = 0; y < height; ++y) {
-      std::uint8_t* row = rows.row();
-      const size_t count = static_cast<size_t>(width) * n;
-      if (const std::uint8_t* in8 = document.row8(y)) {
-        std::memcpy(row, in8, count);
-      } else {
-        const std::uint16_t* in = document.row16(y);
-        for (size_t i = 0; i < count; ++i) {
-          if (bytes == 1) {
-            row[i] = static_cast<std::uint8_t>(std::min<unsigned>(in[i], 255u));
-          } else {
-            const std::uint16_t v =
-                static_cast<std::uint16_t>((std::min<unsigned>(in[i], 32768u) * 65535u + 16384u) / 32768u);
-            std::memcpy(row + 2 * i, &v, 2);
+    // The document's rows into the plane, a piece of whole tile rows per
+    // worker (each piece writes its own tiles).
+    const int tileRows = (height + DS::DataChannel::TileSide - 1) / DS::DataChannel::TileSide;
+    const int pieces = std::min(tileRows, Nuvel::ThreadPool::instance().workerCount());
+    const std::vector<DS::Channel> order = channelOrder(grey, alpha);
+    Nuvel::parallelForPieces(tileRows, pieces, [&](int firstTileRow, int lastTileRow) {
+      const int top = firstTileRow * DS::DataChannel::TileSide;
+      const int bottom = std::min(height, lastTileRow * DS::DataChannel::TileSide);
+      FF::PlaneRowWriter rows(plane, order, bytes, false, top);
+      for (int y = top; y < bottom; ++y) {
+        std::uint8_t* row = rows.row();
+        const size_t count = static_cast<size_t>(width) * n;
+        if (const std::uint8_t* in8 = document.row8(y)) {
+          std::memcpy(row, in8, count);
+        } else {
+          const std::uint16_t* in = document.row16(y);
+          for (size_t i = 0; i < count; ++i) {
+            if (bytes == 1) {
+              row[i] = static_cast<std::uint8_t>(std::min<unsigned>(in[i], 255u));
+            } else {
+              const std::uint16_t v =
+                  static_cast<std::uint16_t>((std::min<unsigned>(in[i], 32768u) * 65535u + 16384u) / 32768u);
+              std::memcpy(row + 2 * i, &v, 2);
+            }
           }
         }
+        rows.commit();
       }
-      rows.commit();
-    }
+    });
   }
 
   if (options.toSrgb) {

@@ -352,70 +352,83 @@ bool putArea(const OutChannel* channels, int count, const IRect& target, const I
   Glue::OutRectsWrittenWhole writtenWhole;
   const Requests q = requestsFor(area, pixelBytes);
   const int gridLeft = area.left / Side * Side, gridTop = area.top / Side * Side;
-  // One converted tile row of one channel, spread into its plane's samples.
-  unsigned char row[Side * 4];
   for (int by = gridTop; by < area.bottom; by += q.bandRows)
     for (int bx = gridLeft; bx < area.right; bx += q.bandCols) {
       const IRect band = IRect(bx, by, bx + q.bandCols, by + q.bandRows) & area;
       if (band.isEmpty()) continue;
       r.outRect = toRect(IRect(band.left + dx, band.top + dy, band.right + dx, band.bottom + dy));
       if (myAdvanceState() != 0 || !r.outData) return false;
-      for (int ty = band.top / Side; ty * Side < band.bottom; ++ty)
-        for (int tx = band.left / Side; tx * Side < band.right; ++tx) {
-          const IRect part = IRect(tx * Side, ty * Side, tx * Side + Side, ty * Side + Side) & band;
-          if (part.isEmpty()) continue;
-          const int pw = part.right - part.left;
-          if (count > 1 && interleaveBytes(channels, count, hostType)) {
-            // 8-bit samples into 8-bit planes: every channel's row goes
-            // straight into its place among the pixel's samples.
-            DataChannel::TileReadOnly tiles[kMaxTogether];
-            const unsigned char* src[kMaxTogether];
-            for (int c = 0; c < count; ++c) {
-              tiles[c] = DataChannel::TileReadOnly(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
-              src[c] = static_cast<const unsigned char*>(tiles[c].data());
-            }
-            for (int y = part.top; y < part.bottom; ++y) {
-              const size_t at = static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side);
-              unsigned char* d = static_cast<unsigned char*>(r.outData) +
-                                 static_cast<ptrdiff_t>(y - band.top) * r.outRowBytes +
-                                 static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
-              if (count == 3) {
-                interleave<3>(d, src, at, pw);
-              } else if (count == 4) {
-                interleave<4>(d, src, at, pw);
-              } else {
-                for (int c = 0; c < count; ++c)
-                  for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count + c] = src[c][at + x];
-              }
-            }
-            continue;
-          }
+      unsigned char* const outData = static_cast<unsigned char*>(r.outData);
+      const std::int32_t outRowBytes = r.outRowBytes;
+      // The band's tiles on the pool's workers, each into its own part of
+      // the out rectangle.
+      const int tx0 = band.left / Side, ty0 = band.top / Side;
+      const int across = (band.right - 1) / Side - tx0 + 1, down = (band.bottom - 1) / Side - ty0 + 1;
+      std::atomic<bool> failed{false};
+      parallelFor(across * down, [&](int i) {
+        const int tx = tx0 + i % across, ty = ty0 + i / across;
+        const IRect part = IRect(tx * Side, ty * Side, tx * Side + Side, ty * Side + Side) & band;
+        if (part.isEmpty()) return;
+        const int pw = part.right - part.left;
+        if (count > 1 && interleaveBytes(channels, count, hostType)) {
+          // 8-bit samples into 8-bit planes: every channel's row goes
+          // straight into its place among the pixel's samples.
+          DataChannel::TileReadOnly tiles[kMaxTogether];
+          const unsigned char* src[kMaxTogether];
           for (int c = 0; c < count; ++c) {
-            DataChannel::TileReadOnly tile(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
-            const auto* src = static_cast<const unsigned char*>(tile.data());
-            const bool cmyk = isCMYK(channels[c].id);
-            for (int y = part.top; y < part.bottom; ++y) {
-              const void* s = src + (static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side)) * bps;
-              unsigned char* d = static_cast<unsigned char*>(r.outData) +
-                                 static_cast<ptrdiff_t>(y - band.top) * r.outRowBytes +
-                                 static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
-              if (count == 1) {
-                if (!convertMemoryNuvel2Host(d, s, hostType, first->type(), pw)) return false;
-                if (cmyk) invertHostMemory(d, hostType, pw);
-                continue;
+            tiles[c] = DataChannel::TileReadOnly(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
+            src[c] = static_cast<const unsigned char*>(tiles[c].data());
+          }
+          for (int y = part.top; y < part.bottom; ++y) {
+            const size_t at = static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side);
+            unsigned char* d = outData + static_cast<ptrdiff_t>(y - band.top) * outRowBytes +
+                               static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
+            if (count == 3) {
+              interleave<3>(d, src, at, pw);
+            } else if (count == 4) {
+              interleave<4>(d, src, at, pw);
+            } else {
+              for (int c = 0; c < count; ++c)
+                for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count + c] = src[c][at + x];
+            }
+          }
+          return;
+        }
+        // One converted tile row of one channel, spread into its plane's
+        // samples.
+        unsigned char row[Side * 4];
+        for (int c = 0; c < count; ++c) {
+          DataChannel::TileReadOnly tile(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
+          const auto* src = static_cast<const unsigned char*>(tile.data());
+          const bool cmyk = isCMYK(channels[c].id);
+          for (int y = part.top; y < part.bottom; ++y) {
+            const void* s = src + (static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side)) * bps;
+            unsigned char* d = outData + static_cast<ptrdiff_t>(y - band.top) * outRowBytes +
+                               static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
+            if (count == 1) {
+              if (!convertMemoryNuvel2Host(d, s, hostType, first->type(), pw)) {
+                failed = true;
+                return;
               }
-              if (!convertMemoryNuvel2Host(row, s, hostType, first->type(), pw)) return false;
-              if (cmyk) invertHostMemory(row, hostType, pw);
-              d += static_cast<ptrdiff_t>(c) * hostBytes;
-              if (hostBytes == 1) {
-                for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count] = row[x];
-              } else {
-                for (int x = 0; x < pw; ++x)
-                  std::memcpy(d + static_cast<ptrdiff_t>(x) * pixelBytes, row + x * hostBytes, hostBytes);
-              }
+              if (cmyk) invertHostMemory(d, hostType, pw);
+              continue;
+            }
+            if (!convertMemoryNuvel2Host(row, s, hostType, first->type(), pw)) {
+              failed = true;
+              return;
+            }
+            if (cmyk) invertHostMemory(row, hostType, pw);
+            d += static_cast<ptrdiff_t>(c) * hostBytes;
+            if (hostBytes == 1) {
+              for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count] = row[x];
+            } else {
+              for (int x = 0; x < pw; ++x)
+                std::memcpy(d + static_cast<ptrdiff_t>(x) * pixelBytes, row + x * hostBytes, hostBytes);
             }
           }
         }
+      });
+      if (failed) return false;
     }
   return true;
 }

@@ -49,9 +49,9 @@ void interleave(const std::uint8_t* in, std::uint8_t* out, int width, int rows, 
 } // namespace
 
 PlaneRowWriter::PlaneRowWriter(DataStorage::PixelPlane& plane, std::vector<DataStorage::Channel> channels,
-                               int bytesPerSample, bool bottomUp)
+                               int bytesPerSample, bool bottomUp, int firstRow)
     : m_plane(plane), m_channels(std::move(channels)), m_bytes(bytesPerSample),
-      m_band(std::max(1, std::min(kBand, plane.height()))), m_bottomUp(bottomUp)
+      m_band(std::max(1, std::min(kBand, plane.height()))), m_bottomUp(bottomUp), m_firstRow(firstRow)
 {
     const std::size_t rowBytes = std::size_t(plane.width()) * m_channels.size() * m_bytes;
     m_interleaved.resize(rowBytes * m_band);

@@ -18,9 +18,11 @@ public:
     // `channels` lists the plane's channels in the file's sample order;
     // `bytesPerSample` is 1, 2 or 4 (native-endian 16-bit or 32-bit samples).
     // With `bottomUp` the first committed row is the plane's last row and
-    // each next one lies one row higher.
+    // each next one lies one row higher. `firstRow` rows are skipped first
+    // (counted the same way): writers that start at different multiples of
+    // 64 rows write different tiles, and may run on different threads.
     PlaneRowWriter(DataStorage::PixelPlane& plane, std::vector<DataStorage::Channel> channels, int bytesPerSample,
-                   bool bottomUp = false);
+                   bool bottomUp = false, int firstRow = 0);
     ~PlaneRowWriter();
     // The buffer for the next row (width * channels * bytesPerSample bytes).
     std::uint8_t* row();

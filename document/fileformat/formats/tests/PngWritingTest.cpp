@@ -18,6 +18,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <random>
 
 using namespace FormatTests;
@@ -717,3 +718,60 @@ TEST(PngImageData, PiecesAtEveryLevel)
     Png::zlibHeader(-1, header);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(header), 2), qCompress(QByteArray("x"), -1).mid(4, 2));
 }
+
+// Interleaved rows into a plane's tiles: writers that start at different
+// tile rows, on different threads, fill the plane as one writer does, top
+// down and bottom up, 8 and 16 bits, heights that end inside a tile row.
+namespace {
+
+using namespace Nuvel::DataStorage;
+
+struct RowsCase {
+    int width, height, bytes;
+    bool bottomUp;
+};
+
+class PlaneRowsInPieces : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(PlaneRowsInPieces, EqualOneWriter)
+{
+    const RowsCase& c = GetParam();
+    const ChannelType type = c.bytes == 2 ? ChannelType_u16 : ChannelType_u8;
+    const std::vector<Channel> order = {chRed, chGreen, chBlue, chAlpha};
+    const std::size_t rowBytes = std::size_t(c.width) * order.size() * c.bytes;
+    auto sample = [&](int row, std::size_t i) { return std::uint8_t(row * 31 + i * 7 + (i >> 8)); };
+    auto fill = [&](PlaneRowWriter& w, int first, int last) {
+        for (int r = first; r < last; ++r) {
+            std::uint8_t* row = w.row();
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                row[i] = sample(r, i);
+            w.commit();
+        }
+    };
+    PixelPlane one(ChannelSet::standardChannels(csRGB, true), type, ISize(c.width, c.height), PixelPlane::ProfilePtr());
+    {
+        PlaneRowWriter w(one, order, c.bytes, c.bottomUp);
+        fill(w, 0, c.height);
+    }
+    PixelPlane pieces(ChannelSet::standardChannels(csRGB, true), type, ISize(c.width, c.height), PixelPlane::ProfilePtr());
+    const int tileRows = (c.height + 63) / 64;
+    parallelForPieces(tileRows, tileRows, [&](int first, int last) {
+        const int top = first * 64, bottom = std::min(c.height, last * 64);
+        PlaneRowWriter w(pieces, order, c.bytes, c.bottomUp, top);
+        fill(w, top, bottom);
+    });
+    PlaneRowReader a(one, order, c.bytes), b(pieces, order, c.bytes);
+    for (int y = 0; y < c.height; ++y) {
+        const std::uint8_t* ra = a.row(y);
+        ASSERT_EQ(0, std::memcmp(ra, b.row(y), rowBytes)) << "row " << y;
+        // And the rows are where the writer was told to put them.
+        const int written = c.bottomUp ? c.height - 1 - y : y;
+        ASSERT_EQ(sample(written, rowBytes - 1), ra[rowBytes - 1]) << "row " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaneRowsInPieces,
+    ::testing::Values(RowsCase{70, 64, 1, false}, RowsCase{70, 300, 1, false}, RowsCase{3, 129, 2, false},
+        RowsCase{130, 200, 1, true}, RowsCase{65, 65, 2, true}, RowsCase{1, 1, 1, false}));
+
+} // namespace
