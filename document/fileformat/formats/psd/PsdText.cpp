@@ -264,7 +264,7 @@ QFont MatchPsdFont(const QString& name)
 }
 
 bool ConvertPsdTextRuns(const PContainerNode& textData, TextLayer::sDataHolder& holder, double yResolution,
-                        PsdTextRuns& result)
+                        PsdTextPlacement& result)
 {
     if (!(yResolution > 0) || !std::isfinite(yResolution))
         yResolution = 72.0;

@@ -32,7 +32,7 @@ QFont MatchPsdFont(const QString& name);
 QString FamilyFromPostScriptName(const QString& name, bool* bold, bool* italic);
 
 // What the text conversion hands to the layer builder.
-struct PsdTextRuns {
+struct PsdTextPlacement {
     int justification = 0; // "Justification" of the first paragraph run
     double baseline = 0;   // of the first line, from the top of the text
 };
@@ -43,7 +43,7 @@ struct PsdTextRuns {
 // glyphs or differing baseline shifts, negative run lengths. Font sizes are
 // points at yResolution (72 when not positive).
 bool ConvertPsdTextRuns(const PContainerNode& textData, TextLayer::sDataHolder& holder, double yResolution,
-                        PsdTextRuns& result);
+                        PsdTextPlacement& result);
 
 // Largest point size taken from a file.
 constexpr double kMaxPsdFontPointSize = 2000.0;

@@ -125,7 +125,7 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
         text.setTextWidth(h.boxWidth);
     h.SetDPI(DPoint(xResolution > 0 ? xResolution : 72.0, yResolution > 0 ? yResolution : 72.0));
 
-    PsdTextRuns runs;
+    PsdTextPlacement runs;
     if (!ConvertPsdTextRuns(textData, h, yResolution, runs))
         return false;
 

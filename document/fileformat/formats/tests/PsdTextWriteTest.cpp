@@ -11,6 +11,8 @@
 #include "document/fileformat/formats/psd/PsdEngineData.h"
 #include "document/fileformat/formats/psd/PsdFileStruct.h"
 #include "document/fileformat/formats/psd/PsdLayerVisitor.h"
+#include "document/fileformat/formats/psd/PsdText.h"
+// Both text headers in one unit: their types must not share a name.
 #include "document/fileformat/formats/psd/PsdTextLayerData.h"
 #include "Tools.h"
 
