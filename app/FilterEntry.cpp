@@ -1,5 +1,6 @@
 #include "app/FilterEntry.h"
 
+#include "RPC/glue/HostDocument.h"
 #include "RPC/glue/HostServices.h"
 #include "app/AboutWindow.h"
 #include "app/AppVars.h"
@@ -185,28 +186,16 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     progressWindow.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    // The host's progress bar: loading the document takes its first tenth
-    // (the load's own stages weigh within it), painting the rest.
-    HostProgress hostProgress(Host::filterRecord ? Host::filterRecord->progressProc : nullptr, kHostProgressTotal);
-    hostProgress.setBar(0, kHostProgressLoad);
-    hostProgress.reportNow();
-    if (!loadFromHost(document, &hostProgress)) {
-        showMessage(QT_TRANSLATE_NOOP("QObject", "Error loading image data from host application"));
-        throw "getFromHost";
-    }
-    document.resultPyramid() = document.sourcePyramid();
-
     // Without its texture the canvas stage is left out; the run goes on.
     if (options.surface.canvas && !loadCanvasTexture(options.surface))
         options.surface.canvas = false;
 
-    if (thread.progress().canceled())
-        return kCancelled;
-
     // The canvas's heights depend on its option and the painting's size
-    // alone: they are made on a thread of their own while the strokes are
-    // painted. A run that ends early cancels them and waits for them.
-    ISize const paintSize = DataUtils::fullSize(document.sourcePyramid());
+    // alone, which the document's size and the working size tell: they are
+    // made on a thread of their own while the photo comes from the host and
+    // is painted. A run that ends early cancels them and waits for them.
+    IRect const bounds = Host::documentBounds();
+    ISize const paintSize = processingSize(bounds.width(), bounds.height(), maxMegaPixels());
     DataStorage::ProgressData heightsProgress;
     std::vector<std::uint8_t> heights;
     std::future<bool> heightsMade;
@@ -227,6 +216,20 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
             }
         }
     } heightsEnd{heightsProgress, heightsMade};
+
+    // The host's progress bar: loading the document takes its first tenth
+    // (the load's own stages weigh within it), painting the rest.
+    HostProgress hostProgress(Host::filterRecord ? Host::filterRecord->progressProc : nullptr, kHostProgressTotal);
+    hostProgress.setBar(0, kHostProgressLoad);
+    hostProgress.reportNow();
+    if (!loadFromHost(document, &hostProgress)) {
+        showMessage(QT_TRANSLATE_NOOP("QObject", "Error loading image data from host application"));
+        throw "getFromHost";
+    }
+    document.resultPyramid() = document.sourcePyramid();
+
+    if (thread.progress().canceled())
+        return kCancelled;
 
     thread.setFilterParam(options.oilstr);
     thread.progress().setBar(0, 10000);
