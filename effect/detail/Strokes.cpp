@@ -1154,38 +1154,77 @@ void JitterColor(ColorJitter& j, float* rgb)
         HsvToRgb(c.h, c.s, c.v, rgb[0], rgb[1], rgb[2]);
 }
 
+namespace {
+
+// One pixel of the canvas over white.
+inline void canvasPixelToRGB8(float const* c, std::uint8_t* o)
+{
+    float const a = c[3];
+    if (a > 0.0f) {
+        for (int k = 0; k < 3; ++k) {
+            float const v = c[k] * a + (1.0f - a) * 255.0f;
+            // NaN gives white, like an uncovered pixel. Halves round up,
+            // as std::round rounds them (v - int(v) is exact), without a
+            // call into the C library.
+            int iv = 255;
+            if (v >= 0.0f) {
+                if (v <= 255.0f) {
+                    iv = int(v);
+                    if (v - float(iv) >= 0.5f)
+                        ++iv;
+                }
+            } else if (v < 0.0f) {
+                iv = 0;
+            }
+            o[k] = std::uint8_t(iv);
+        }
+    } else {
+        o[0] = o[1] = o[2] = 255;
+    }
+}
+
+// The same for one pixel's four lanes (the alpha lane's result is not
+// used): the same products and sum, the same tests, in vector lanes.
+inline __m128i canvasPixelLanes(__m128 c)
+{
+    __m128 const a = _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 3, 3));
+    __m128 const v = _mm_add_ps(_mm_mul_ps(c, a), _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), a), _mm_set1_ps(255.0f)));
+    __m128i t = _mm_cvttps_epi32(v);
+    // + 1 where the part cut off is at least a half.
+    t = _mm_sub_epi32(t, _mm_castps_si128(_mm_cmpge_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(t)), _mm_set1_ps(0.5f))));
+    __m128 const inRange = _mm_and_ps(_mm_cmpge_ps(v, _mm_setzero_ps()), _mm_cmple_ps(v, _mm_set1_ps(255.0f)));
+    __m128 const below = _mm_cmplt_ps(v, _mm_setzero_ps());
+    __m128i const white = _mm_set1_epi32(255);
+    // In range: rounded; below 0: 0; above 255 or NaN: 255.
+    __m128i r = _mm_or_si128(_mm_and_si128(_mm_castps_si128(inRange), t),
+                             _mm_andnot_si128(_mm_castps_si128(_mm_or_ps(inRange, below)), white));
+    // Uncovered (alpha not above 0, or NaN): white.
+    __m128i const covered = _mm_castps_si128(_mm_cmpgt_ps(a, _mm_setzero_ps()));
+    return _mm_or_si128(_mm_and_si128(covered, r), _mm_andnot_si128(covered, white));
+}
+
+} // namespace
+
 void CanvasToRGBA8(float const* canvas, std::uint8_t* out, int w, int h)
 {
     parallelBands(
         h,
         [&](int first, int last) {
             std::size_t const end = std::size_t(last) * std::size_t(w);
-            for (std::size_t i = std::size_t(first) * std::size_t(w); i < end; ++i) {
+            std::size_t i = std::size_t(first) * std::size_t(w);
+            // Four pixels a step; their alpha bytes are kept.
+            __m128i const colours = _mm_set1_epi32(0x00FFFFFF);
+            for (; i + 4 <= end; i += 4) {
                 float const* c = canvas + 4 * i;
-                std::uint8_t* o = out + 4 * i;
-                float const a = c[3];
-                if (a > 0.0f) {
-                    for (int k = 0; k < 3; ++k) {
-                        float const v = c[k] * a + (1.0f - a) * 255.0f;
-                        // NaN gives white, like an uncovered pixel. Halves
-                        // round up, as std::round rounds them (v - int(v)
-                        // is exact), without a call into the C library.
-                        int iv = 255;
-                        if (v >= 0.0f) {
-                            if (v <= 255.0f) {
-                                iv = int(v);
-                                if (v - float(iv) >= 0.5f)
-                                    ++iv;
-                            }
-                        } else if (v < 0.0f) {
-                            iv = 0;
-                        }
-                        o[k] = std::uint8_t(iv);
-                    }
-                } else {
-                    o[0] = o[1] = o[2] = 255;
-                }
+                __m128i const p01 = _mm_packs_epi32(canvasPixelLanes(_mm_loadu_ps(c)), canvasPixelLanes(_mm_loadu_ps(c + 4)));
+                __m128i const p23 = _mm_packs_epi32(canvasPixelLanes(_mm_loadu_ps(c + 8)), canvasPixelLanes(_mm_loadu_ps(c + 12)));
+                __m128i* o = reinterpret_cast<__m128i*>(out + 4 * i);
+                __m128i const old = _mm_loadu_si128(o);
+                _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(_mm_packus_epi16(p01, p23), colours),
+                                                 _mm_andnot_si128(colours, old)));
             }
+            for (; i < end; ++i)
+                canvasPixelToRGB8(canvas + 4 * i, out + 4 * i);
         },
         8);
 }

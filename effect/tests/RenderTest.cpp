@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 #include <utility>
+#include <limits>
 #include <vector>
 
 using namespace Nuvel::Effect;
@@ -438,4 +439,33 @@ TEST(Strokes, BandsPaintLikeOnePass)
     ASSERT_EQ(strokeStage(in, o, sp, bands.data(), r2, nullptr, 0.5, 0.5, {}, 7), StrokeOutcome::Done);
     EXPECT_EQ(std::memcmp(one.data(), bands.data(), one.size() * sizeof(float)), 0);
     EXPECT_EQ(r1(), r2());
+}
+
+// Pixels four at a time give each pixel's bytes of one at a time: every
+// special value (NaN, infinities, out of range, halves and the floats next
+// to them, uncovered and NaN coverage) in every lane, rows whose length is
+// not a multiple of four, alpha bytes kept.
+TEST(Strokes, CanvasToRGBA8FourAtATimeEqualsOneAtATime)
+{
+    float const inf = std::numeric_limits<float>::infinity();
+    float const values[] = {0.0f, -0.0f, 0.5f, std::nextafter(0.5f, 0.0f), 10.5f, std::nextafter(10.5f, 0.0f),
+                            127.49999f, 254.5f, 254.99998f, 255.0f, std::nextafter(255.0f, 256.0f), 300.0f,
+                            -20.0f, std::nanf(""), inf, -inf, 1e9f, -1e9f, 37.25f, 200.75f};
+    float const alphas[] = {1.0f, 0.0f, -1.0f, std::nanf(""), 0.5f, 1e-30f, 0.999999f, 0.25f, inf};
+    std::size_t const nv = sizeof values / sizeof values[0], na = sizeof alphas / sizeof alphas[0];
+    for (int w : {1, 3, 4, 5, 7, 13}) {
+        int const h = 11;
+        std::vector<float> canvas(std::size_t(w) * h * 4);
+        for (std::size_t i = 0; i < canvas.size(); ++i)
+            canvas[i] = (i % 4 == 3) ? alphas[(i * 7 + i / 13) % na] : values[(i * 5 + i / 11) % nv];
+        std::vector<std::uint8_t> all(canvas.size()), one(canvas.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = one[i] = std::uint8_t(i * 31);
+        CanvasToRGBA8(canvas.data(), all.data(), w, h);
+        for (std::size_t p = 0; p < canvas.size() / 4; ++p)
+            CanvasToRGBA8(canvas.data() + 4 * p, one.data() + 4 * p, 1, 1);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            ASSERT_EQ(one[i], all[i]) << "width " << w << " byte " << i << " value " << canvas[i - i % 4 + (i % 4 == 3 ? 3 : i % 4)]
+                                      << " alpha " << canvas[i - i % 4 + 3];
+    }
 }
