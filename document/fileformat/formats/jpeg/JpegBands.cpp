@@ -3,6 +3,12 @@
 #include "datastorage/DataChannel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -158,6 +164,34 @@ MoveTiles moveTilesFor(int n)
 
 } // namespace
 
+namespace {
+
+std::atomic<BandWriter::Threading> gThreading{BandWriter::Threading::Auto};
+
+// Cores the process may run on.
+int usableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
+void BandWriter::setThreading(Threading threading)
+{
+    gThreading.store(threading, std::memory_order_relaxed);
+}
+
+BandWriter::Threading BandWriter::threading()
+{
+    return gThreading.load(std::memory_order_relaxed);
+}
+
 BandWriter::BandWriter(DataStorage::PixelPlane& plane, std::vector<DataStorage::Channel> order, bool invert)
     : m_plane(plane), m_order(std::move(order)), m_invert(invert),
       m_stride(std::size_t(std::max(0, plane.width())) * m_order.size())
@@ -168,20 +202,137 @@ BandWriter::BandWriter(DataStorage::PixelPlane& plane, std::vector<DataStorage::
         m_channels[c] = m_plane.channelReadWrite(m_order[c]);
         m_usable = m_usable && m_channels[c];
     }
-    m_buffer.resize(m_stride * kChunkRows);
+    const std::uint64_t pixels =
+        std::uint64_t(std::max(0, plane.width())) * std::uint64_t(std::max(0, plane.height()));
+    const Threading t = threading();
+    const bool threaded = m_usable && t != Threading::Caller &&
+                          (t == Threading::Mover || (pixels >= kThreadedPixels && usableCores() > 1));
+    m_ring.resize(threaded ? kRingChunks : 1);
+    for (Chunk& chunk : m_ring)
+        chunk.rows.resize(m_stride * kChunkRows);
+    if (threaded) {
+        try {
+            m_mover = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            m_ring.resize(1);
+        }
+    }
 }
 
 BandWriter::~BandWriter()
 {
+    stop();
     try {
-        finish();
+        closeTiles();
     } catch (...) {
+    }
+}
+
+void BandWriter::stop()
+{
+    if (!m_mover.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_moverWake.notify_one();
+    m_mover.join();
+}
+
+std::uint8_t* BandWriter::buffer()
+{
+    if (!threaded())
+        return m_ring[0].rows.data();
+    const std::uint64_t ringSize = m_ring.size();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_submitted - m_moved >= ringSize) {
+        // the ring is full: the mover must run, however few chunks it has
+        if (m_moverSleeps) {
+            m_moverSleeps = false;
+            m_moverWake.notify_one();
+        }
+        m_decoderSleeps = true;
+        m_decoderWake.wait(lock, [&] { return m_submitted - m_moved < ringSize || m_error; });
+        m_decoderSleeps = false;
+    }
+    if (m_error)
+        std::rethrow_exception(m_error);
+    return m_ring[std::size_t(m_submitted % ringSize)].rows.data();
+}
+
+void BandWriter::submit(int top, int rows)
+{
+    if (!m_usable || rows <= 0 || top < 0)
+        return;
+    rows = std::min({rows, kChunkRows, S - top % S});
+    if (!threaded()) {
+        move(m_ring[0].rows.data(), top, rows);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_error)
+        std::rethrow_exception(m_error);
+    Chunk& chunk = m_ring[std::size_t(m_submitted % m_ring.size())];
+    chunk.top = top;
+    chunk.count = rows;
+    ++m_submitted;
+    if (m_moverSleeps && m_submitted - m_moved >= std::uint64_t(kWakeChunks)) {
+        m_moverSleeps = false;
+        m_moverWake.notify_one();
+    }
+}
+
+void BandWriter::finish()
+{
+    if (threaded()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+        }
+        m_moverWake.notify_one();
+        m_mover.join();
+        // the mover closed its tiles, unless it failed
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+    closeTiles();
+}
+
+void BandWriter::run()
+{
+    try {
+        const std::uint64_t ringSize = m_ring.size();
+        for (;;) {
+            const Chunk* chunk = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                if (m_moved == m_submitted && !m_closing && !m_stopping) {
+                    m_moverSleeps = true;
+                    m_moverWake.wait(lock, [&] { return !m_moverSleeps || m_closing || m_stopping; });
+                    m_moverSleeps = false;
+                }
+                if (m_stopping || m_moved == m_submitted)
+                    break;
+                chunk = &m_ring[std::size_t(m_moved % ringSize)];
+            }
+            move(chunk->rows.data(), chunk->top, chunk->count);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_moved;
+            if (m_decoderSleeps)
+                m_decoderWake.notify_one();
+        }
+        closeTiles();
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_error = std::current_exception();
+        m_decoderWake.notify_one();
     }
 }
 
 void BandWriter::open(int ty)
 {
-    finish();
+    closeTiles();
     const int n = int(m_order.size());
     const int across = (m_plane.width() + S - 1) / S;
     // Inner tiles get every sample from the band's rows (or, when a decode
@@ -197,28 +348,25 @@ void BandWriter::open(int ty)
     m_tileRow = ty;
 }
 
-void BandWriter::submit(int top, int rows)
+void BandWriter::move(const std::uint8_t* chunk, int top, int rows)
 {
-    if (!m_usable || rows <= 0 || top < 0)
-        return;
     const int n = int(m_order.size());
     const int width = m_plane.width();
     const int ty = top / S;
-    rows = std::min({rows, kChunkRows, S - top % S});
     if (ty != m_tileRow)
         open(ty);
-    const MoveTiles move = moveTilesFor(n);
+    const MoveTiles moveTiles = moveTilesFor(n);
     const std::uint8_t flip = m_invert ? 0xFF : 0;
     const std::size_t offset = std::size_t(top % S) * S;
     std::uint8_t* tiles[4] = {};
     for (int tx = 0; tx * S < width; ++tx) {
         for (int c = 0; c < n; ++c)
             tiles[c] = m_cursors[std::size_t(tx) * n + c].samples<std::uint8_t>() + offset;
-        move(m_buffer.data() + std::size_t(tx) * S * n, m_stride, std::min(S, width - tx * S), rows, flip, tiles);
+        moveTiles(chunk + std::size_t(tx) * S * n, m_stride, std::min(S, width - tx * S), rows, flip, tiles);
     }
 }
 
-void BandWriter::finish()
+void BandWriter::closeTiles()
 {
     for (DataStorage::DataChannel::TileReadWrite& cursor : m_cursors)
         cursor.done();
