@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -53,9 +54,16 @@ struct ThreadingCase {
 // On the decoding thread, and on a mover thread whatever the picture's size.
 const std::vector<ThreadingCase> kThreadings = {{"caller", Threading::Caller}, {"mover", Threading::Mover}};
 
-// The threads of this process now.
+// The threads of this process now (after one thread was started and
+// joined once: a runtime may start a helper thread of its own beside the
+// first, as ThreadSanitizer does).
 int threadCount()
 {
+    static const bool started = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)started;
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
@@ -490,8 +498,18 @@ TEST(JpegFormat, TileMemoryRunningOutMidDecodeFailsCleanly)
     // In a process of its own: the pool's limits change only while no tile
     // is alive, and earlier tests leave some.
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // The child's failures go to its standard error, which a failed death
+    // test shows.
+    struct FailuresToStderr : ::testing::EmptyTestEventListener {
+        void OnTestPartResult(const ::testing::TestPartResult& r) override
+        {
+            if (r.failed())
+                std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "", r.line_number(), r.summary());
+        }
+    };
     EXPECT_EXIT(
         {
+            ::testing::UnitTest::GetInstance()->listeners().Append(new FailuresToStderr);
             tileMemoryRunsOut();
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
