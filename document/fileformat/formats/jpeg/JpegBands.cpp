@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <system_error>
 
 #ifdef __linux__
@@ -168,6 +170,23 @@ namespace {
 
 std::atomic<BandWriter::Threading> gThreading{BandWriter::Threading::Auto};
 
+// The ring memory of the last threaded writer, kept for the next one: a
+// fresh ring costs page faults (glibc hands such blocks back to the system)
+// at every load. At most kKeptRingBytes are kept.
+constexpr std::size_t kKeptRingBytes = std::size_t(16) << 20;
+
+struct SpareRing {
+    std::mutex mutex;
+    std::unique_ptr<std::uint8_t[]> memory;
+    std::size_t bytes = 0;
+};
+
+SpareRing& spareRing()
+{
+    static SpareRing* const spare = new SpareRing; // never destroyed, like the tile memory's reserve
+    return *spare;
+}
+
 // Cores the process may run on.
 int usableCores()
 {
@@ -207,15 +226,35 @@ BandWriter::BandWriter(DataStorage::PixelPlane& plane, std::vector<DataStorage::
     const Threading t = threading();
     const bool threaded = m_usable && t != Threading::Caller &&
                           (t == Threading::Mover || (pixels >= kThreadedPixels && usableCores() > 1));
-    m_ring.resize(threaded ? kRingChunks : 1);
-    for (Chunk& chunk : m_ring)
-        chunk.rows.resize(m_stride * kChunkRows);
+    const std::size_t chunkBytes = m_stride * kChunkRows;
     if (threaded) {
+        // the rows need no clearing: libjpeg writes every row moved
+        const std::size_t bytes = chunkBytes * kRingChunks;
+        SpareRing& spare = spareRing();
+        {
+            std::lock_guard<std::mutex> lock(spare.mutex);
+            if (spare.bytes >= bytes) {
+                m_ringMemory = std::move(spare.memory);
+                m_ringBytes = spare.bytes;
+                spare.bytes = 0;
+            }
+        }
+        if (!m_ringMemory) {
+            m_ringMemory.reset(new std::uint8_t[bytes]);
+            m_ringBytes = bytes;
+        }
+        m_ring.resize(kRingChunks);
+        for (int i = 0; i < kRingChunks; ++i)
+            m_ring[std::size_t(i)].rows = m_ringMemory.get() + std::size_t(i) * chunkBytes;
         try {
             m_mover = std::thread([this] { run(); });
         } catch (const std::system_error&) {
             m_ring.resize(1);
         }
+    } else {
+        m_single.resize(chunkBytes);
+        m_ring.resize(1);
+        m_ring[0].rows = m_single.data();
     }
 }
 
@@ -225,6 +264,14 @@ BandWriter::~BandWriter()
     try {
         closeTiles();
     } catch (...) {
+    }
+    if (m_ringMemory && m_ringBytes <= kKeptRingBytes) {
+        SpareRing& spare = spareRing();
+        std::lock_guard<std::mutex> lock(spare.mutex);
+        if (m_ringBytes > spare.bytes) {
+            spare.memory = std::move(m_ringMemory);
+            spare.bytes = m_ringBytes;
+        }
     }
 }
 
@@ -240,25 +287,48 @@ void BandWriter::stop()
     m_mover.join();
 }
 
+bool BandWriter::moveNext()
+{
+    std::lock_guard<std::mutex> moving(m_moveLock);
+    const Chunk* chunk = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_error)
+            std::rethrow_exception(m_error);
+        if (m_stopping || m_moved == m_submitted)
+            return false;
+        chunk = &m_ring[std::size_t(m_moved % m_ring.size())];
+    }
+    try {
+        move(chunk->rows, chunk->top, chunk->count);
+    } catch (...) {
+        // the other thread stops moving and throws the same failure
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_error)
+            m_error = std::current_exception();
+        throw;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_moved;
+    return true;
+}
+
 std::uint8_t* BandWriter::buffer()
 {
     if (!threaded())
-        return m_ring[0].rows.data();
-    const std::uint64_t ringSize = m_ring.size();
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_submitted - m_moved >= ringSize) {
-        // the ring is full: the mover must run, however few chunks it has
-        if (m_moverSleeps) {
-            m_moverSleeps = false;
-            m_moverWake.notify_one();
-        }
-        m_decoderSleeps = true;
-        m_decoderWake.wait(lock, [&] { return m_submitted - m_moved < ringSize || m_error; });
-        m_decoderSleeps = false;
+        return m_ring[0].rows;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_error)
+            std::rethrow_exception(m_error);
+        if (m_submitted - m_moved < m_ring.size())
+            return m_ring[std::size_t(m_submitted % m_ring.size())].rows;
     }
-    if (m_error)
-        std::rethrow_exception(m_error);
-    return m_ring[std::size_t(m_submitted % ringSize)].rows.data();
+    // The ring is full (the mover is behind, or without a core): the
+    // oldest chunk is moved here, after the one the mover has in hand.
+    moveNext();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ring[std::size_t(m_submitted % m_ring.size())].rows;
 }
 
 void BandWriter::submit(int top, int rows)
@@ -267,7 +337,7 @@ void BandWriter::submit(int top, int rows)
         return;
     rows = std::min({rows, kChunkRows, S - top % S});
     if (!threaded()) {
-        move(m_ring[0].rows.data(), top, rows);
+        move(m_ring[0].rows, top, rows);
         return;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -277,10 +347,6 @@ void BandWriter::submit(int top, int rows)
     chunk.top = top;
     chunk.count = rows;
     ++m_submitted;
-    if (m_moverSleeps && m_submitted - m_moved >= std::uint64_t(kWakeChunks)) {
-        m_moverSleeps = false;
-        m_moverWake.notify_one();
-    }
 }
 
 void BandWriter::finish()
@@ -291,8 +357,11 @@ void BandWriter::finish()
             m_closing = true;
         }
         m_moverWake.notify_one();
+        // The chunks left are moved here (they are in this core's cache,
+        // and a sleeping mover would take a wake-up first).
+        while (moveNext()) {
+        }
         m_mover.join();
-        // the mover closed its tiles, unless it failed
         if (m_error)
             std::rethrow_exception(m_error);
     }
@@ -302,31 +371,20 @@ void BandWriter::finish()
 void BandWriter::run()
 {
     try {
-        const std::uint64_t ringSize = m_ring.size();
         for (;;) {
-            const Chunk* chunk = nullptr;
             {
+                // Chunks are looked for every kPollMicroseconds: the
+                // decoder wakes the mover only at the end.
                 std::unique_lock<std::mutex> lock(m_mutex);
-                if (m_moved == m_submitted && !m_closing && !m_stopping) {
-                    m_moverSleeps = true;
-                    m_moverWake.wait(lock, [&] { return !m_moverSleeps || m_closing || m_stopping; });
-                    m_moverSleeps = false;
-                }
-                if (m_stopping || m_moved == m_submitted)
-                    break;
-                chunk = &m_ring[std::size_t(m_moved % ringSize)];
+                while (m_moved == m_submitted && !m_closing && !m_stopping && !m_error)
+                    m_moverWake.wait_for(lock, std::chrono::microseconds(kPollMicroseconds));
+                if (m_closing || m_stopping || m_error)
+                    return;
             }
-            move(chunk->rows.data(), chunk->top, chunk->count);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_moved;
-            if (m_decoderSleeps)
-                m_decoderWake.notify_one();
+            moveNext();
         }
-        closeTiles();
     } catch (...) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_error = std::current_exception();
-        m_decoderWake.notify_one();
+        // kept by moveNext() for the decoding thread
     }
 }
 

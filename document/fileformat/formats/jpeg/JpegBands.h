@@ -19,17 +19,22 @@
 // chunks of a small ring (kRingChunks buffers, 2.3 MB at 6000 pixels across,
 // in the shared cache), and the stores into the plane's fresh tile memory,
 // its page faults and the opening of the tiles leave the decoding thread's
-// path. A ring of 16 rides out the mover's stalls on fresh pages better than
-// one of 8 (the decoder waited for a free buffer less often). The mover
-// is woken once kWakeChunks chunks wait (not for every chunk: a wake-up
-// costs the decoder a system call), at the end, and when the decoder waits
-// for a free buffer. Smaller planes, and a process on one core, move on the
-// caller's thread as before.
+// path. The mover looks for chunks every kPollMicroseconds (about two
+// chunks' decode at 6000 pixels across) instead of being woken: a wake-up
+// cost the decoder a system call of 30-50 us on this virtual machine, and
+// the decoder wakes it only at the end. The ring's memory is kept for the
+// next decode (a fresh one costs page faults). When the ring is full
+// (the mover is behind, or has no core on a busy machine) the decoding
+// thread moves the oldest chunk itself instead of waiting, and at the end
+// it moves the chunks left: chunks go into the tiles in order, one at a
+// time, by whichever thread holds the move lock. Smaller planes, and a
+// process on one core, move on the caller's thread as before.
 //
-// Only the mover touches the plane from its start to finish() (or the
-// destructor); the caller must not read or write the plane meanwhile. A
-// failure on the mover is thrown again by the next buffer() or submit(), or
-// by finish(); the destructor stops the mover and joins it on every path.
+// Only the two threads touch the plane from the writer's start to finish()
+// (or the destructor); the caller must not read or write the plane
+// otherwise meanwhile. A failure of a move on either thread is thrown by
+// the next buffer() or submit(), or by finish(); the destructor stops the
+// mover and joins it on every path.
 
 #include "datastorage/Channel.h"
 #include "datastorage/DataChannel.h"
@@ -38,6 +43,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -54,10 +60,10 @@ public:
     static constexpr int kChunkRows = 8;
     // Planes of fewer pixels are moved on the caller's thread.
     static constexpr std::uint64_t kThreadedPixels = 1u << 20;
-    // Chunk buffers of the mover's ring, and how many wait before the
-    // decoder wakes a sleeping mover.
+    // Chunk buffers of the mover's ring, and how often the mover looks for
+    // chunks while there are none.
     static constexpr int kRingChunks = 16;
-    static constexpr int kWakeChunks = 4;
+    static constexpr int kPollMicroseconds = 250;
 
     // Where the chunks are moved: Auto as described above; Caller and
     // Mover whatever the plane's size and the cores (for tests).
@@ -77,8 +83,8 @@ public:
     BandWriter& operator=(const BandWriter&) = delete;
 
     // The buffer for the rows of the next chunk: kChunkRows rows of
-    // stride() bytes; valid until submit(). With the mover, waits for a
-    // free buffer of the ring and throws a failure of the mover.
+    // stride() bytes; valid until submit(). With the mover and a full ring,
+    // moves the oldest chunk first; throws a failure of a move.
     std::uint8_t* buffer();
     std::size_t stride() const { return m_stride; }
     // The first `rows` rows of buffer() are the plane's rows top .. top +
@@ -89,16 +95,20 @@ public:
     // a failure of an earlier chunk's move.
     void submit(int top, int rows);
     // Moves every submitted chunk and lets go of the open tiles (their
-    // uniformity probed); with the mover, waits for it and joins it, and
-    // throws its failure. Before the plane is used otherwise.
+    // uniformity probed); with the mover, joins it, and throws a failure of
+    // a move. Before the plane is used otherwise.
     void finish();
     // Whether the chunks go through the mover thread.
     bool threaded() const { return m_mover.joinable(); }
 
 private:
-    // Moves one chunk of the ring slot into the tiles (the mover's, or the
-    // caller's without one).
+    // Moves one chunk into the tiles (the move lock held, with the mover).
     void move(const std::uint8_t* chunk, int top, int rows);
+    // With the mover: moves the oldest chunk not yet moved under the move
+    // lock, on the calling thread; false when none is left (or the writer
+    // stops). Throws a failure of this or an earlier move, which the other
+    // thread then throws too.
+    bool moveNext();
     // Opens the tiles of tile row ty of every channel, column by column.
     void open(int ty);
     void closeTiles();
@@ -116,18 +126,23 @@ private:
     int m_tileRow = -1;
     std::vector<DataStorage::DataChannel::TileReadWrite> m_cursors; // column-major: tx * channels + c
 
-    // The ring: chunk i goes into buffer i % slots. The counts, tops and
-    // flags are guarded by m_mutex; a buffer belongs to the decoder from
-    // buffer() to submit(), then to the mover until it is counted moved.
+    // The ring: chunk i goes into buffer i % kRingChunks. The counts, tops
+    // and flags are guarded by m_mutex; a buffer belongs to the decoder from
+    // buffer() to submit(), then to the holder of m_moveLock until it is
+    // counted moved. m_moveLock also guards the open tiles (m_cursors,
+    // m_tileRow) until the mover is joined; it comes before m_mutex.
     struct Chunk {
-        std::vector<std::uint8_t> rows;
+        std::uint8_t* rows = nullptr;
         int top = 0, count = 0;
     };
     std::vector<Chunk> m_ring;
+    std::unique_ptr<std::uint8_t[]> m_ringMemory; // the mover's ring
+    std::size_t m_ringBytes = 0;
+    std::vector<std::uint8_t> m_single; // the one buffer without a mover
     std::uint64_t m_submitted = 0, m_moved = 0;
+    std::mutex m_moveLock;
     std::mutex m_mutex;
-    std::condition_variable m_moverWake, m_decoderWake;
-    bool m_moverSleeps = false, m_decoderSleeps = false;
+    std::condition_variable m_moverWake;
     bool m_closing = false, m_stopping = false;
     std::exception_ptr m_error;
     std::thread m_mover;
