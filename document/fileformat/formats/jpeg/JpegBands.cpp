@@ -225,7 +225,7 @@ BandWriter::BandWriter(DataStorage::PixelPlane& plane, std::vector<DataStorage::
         std::uint64_t(std::max(0, plane.width())) * std::uint64_t(std::max(0, plane.height()));
     const Threading t = threading();
     const bool threaded = m_usable && t != Threading::Caller &&
-                          (t == Threading::Mover || (pixels >= kThreadedPixels && usableCores() > 1));
+                          (t == Threading::Mover || (n > 1 && pixels >= kThreadedPixels && usableCores() > 1));
     const std::size_t chunkBytes = m_stride * kChunkRows;
     if (threaded) {
         // the rows need no clearing: libjpeg writes every row moved

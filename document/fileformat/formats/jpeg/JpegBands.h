@@ -13,22 +13,23 @@
 // that every tile is opened and probed once. Chunks of 8 rows took less
 // time than 16 or 32 (24 MP, 4:2:0).
 //
-// On a plane of kThreadedPixels or more, when the process may run on more
-// than one core, the chunks are moved into the tiles on a thread of the
-// writer's own while libjpeg decodes the next ones: libjpeg fills the
-// chunks of a small ring (kRingChunks buffers, 2.3 MB at 6000 pixels across,
-// in the shared cache), and the stores into the plane's fresh tile memory,
-// its page faults and the opening of the tiles leave the decoding thread's
-// path. The mover looks for chunks every kPollMicroseconds (about two
-// chunks' decode at 6000 pixels across) instead of being woken: a wake-up
-// cost the decoder a system call of 30-50 us on this virtual machine, and
-// the decoder wakes it only at the end. The ring's memory is kept for the
-// next decode (a fresh one costs page faults). When the ring is full
-// (the mover is behind, or has no core on a busy machine) the decoding
-// thread moves the oldest chunk itself instead of waiting, and at the end
-// it moves the chunks left: chunks go into the tiles in order, one at a
-// time, by whichever thread holds the move lock. Smaller planes, and a
-// process on one core, move on the caller's thread as before.
+// On a plane of three or four samples a pixel and kThreadedPixels or more,
+// when the process may run on more than one core, the chunks are moved
+// into the tiles on a thread of the writer's own while libjpeg decodes the
+// next ones: libjpeg fills the chunks of a small ring (kRingChunks buffers,
+// 2.3 MB at 6000 pixels across, in the shared cache), and the stores into
+// the plane's fresh tile memory, its page faults and the opening of the
+// tiles leave the decoding thread's path. The mover looks for chunks every
+// kPollMicroseconds (about two chunks' decode at 6000 pixels across)
+// instead of being woken: a wake-up cost the decoder a system call of
+// 30-50 us on this virtual machine. The ring's memory is kept for the next
+// decode (a fresh one costs page faults). When the ring is full (the mover
+// is behind, or has no core on a busy machine) the decoding thread moves
+// the oldest chunk itself instead of waiting, and at the end it moves the
+// chunks left: chunks go into the tiles in order, one at a time, by
+// whichever thread holds the move lock. Grey planes (one plain copy a row:
+// 45 ms against 51 ms with the mover at 24 MP), smaller planes and a
+// process on one core move on the caller's thread as before.
 //
 // Only the two threads touch the plane from the writer's start to finish()
 // (or the destructor); the caller must not read or write the plane
@@ -66,7 +67,7 @@ public:
     static constexpr int kPollMicroseconds = 250;
 
     // Where the chunks are moved: Auto as described above; Caller and
-    // Mover whatever the plane's size and the cores (for tests).
+    // Mover whatever the plane's samples, size and the cores (for tests).
     enum class Threading { Auto, Caller, Mover };
     // Process-wide; Auto unless changed.
     static void setThreading(Threading threading);
