@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  130},
                       DecodeCase{"subsampled_odd_short_last_chunk",
                                  {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3, 333, 131},
-                      DecodeCase{"grey_last_tile_row_one_chunk", {QStringLiteral("-colorspace"), QStringLiteral("Gray")},
-                                 1, 65, 200},
+                      DecodeCase{"grey_last_tile_row_one_chunk",
+                                 {QStringLiteral("-colorspace"), QStringLiteral("Gray")}, 1, 65, 200},
                       DecodeCase{"cmyk_odd", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 4, 77, 39},
                       DecodeCase{"subsampled_ring_turns",
                                  {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3, 150, 1100},
@@ -467,7 +467,8 @@ void tileMemoryRunsOut()
             const int threads = threadCount();
             {
                 DataStorage::MonotoneCache::dropUnused();
-                ASSERT_TRUE(pool->setLimits(16, limit.chunks)) << pool->liveCount() << " tiles are alive from elsewhere";
+                ASSERT_TRUE(pool->setLimits(16, limit.chunks))
+                    << pool->liveCount() << " tiles are alive from elsewhere";
                 const TileLimitsBack limitsBack;
                 FileFormatJpeg format;
                 QFile file(path);
