@@ -523,8 +523,9 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
     bool stoppedEarly = false;
     JDIMENSION stopRow = 0; // with stoppedEarly: the first row not kept
     {
-        // Chunks of rows: libjpeg decodes a chunk into the buffer, which
-        // then goes straight into the tiles.
+        // Chunks of rows: libjpeg decodes a chunk into a buffer, which
+        // then goes straight into the tiles (on a large plane, on the band
+        // writer's thread while the next chunks are decoded).
         constexpr int kBand = BandWriter::kChunkRows;
         BandWriter bands(plane, order, invert);
         JSAMPROW rows[kBand];
@@ -565,6 +566,9 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
             }
             bands.submit(top, kept);
         }
+        // every chunk in the tiles (a failure of the move thrown here)
+        // before the plane is filled or turned
+        bands.finish();
     }
     if (stoppedEarly) {
         const IRect rest(0, int(stopRow), width, height);

@@ -2,18 +2,26 @@
 // same files, and hand-made damaged files.
 
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/jpeg/JpegBands.h"
 #include "document/fileformat/formats/Software.h"
 #include "Tools.h"
 
 #include "cmm/CIE.h"
 #include "cmm/cGammaTable.h"
 #include "cmm/cProfile.h"
+#include "datastorage/MonotoneCache.h"
+#include "datastorage/TileDescriptorPool.h"
 
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
 
 using namespace FormatTests;
 using DataStorage::Channel;
@@ -23,6 +31,60 @@ namespace {
 const std::vector<Channel> kRgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
 const std::vector<Channel> kCmyk = {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow,
                                     DataStorage::chBlack};
+
+using Threading = Jpeg::BandWriter::Threading;
+
+// Where the decoded chunks go into the tiles, for one scope.
+class ThreadingScope {
+public:
+    explicit ThreadingScope(Threading t) : m_old(Jpeg::BandWriter::threading()) { Jpeg::BandWriter::setThreading(t); }
+    ~ThreadingScope() { Jpeg::BandWriter::setThreading(m_old); }
+    ThreadingScope(const ThreadingScope&) = delete;
+    ThreadingScope& operator=(const ThreadingScope&) = delete;
+
+private:
+    Threading m_old;
+};
+
+struct ThreadingCase {
+    const char* name;
+    Threading threading;
+};
+
+// On the decoding thread, and on a mover thread whatever the picture's size.
+const std::vector<ThreadingCase> kThreadings = {{"caller", Threading::Caller}, {"mover", Threading::Mover}};
+
+// The threads of this process now (after one thread was started and
+// joined once: a runtime may start a helper thread of its own beside the
+// first, as ThreadSanitizer does).
+int threadCount()
+{
+    static const bool started = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)started;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    return -1;
+}
+
+// The threads once a joined thread has left the process's list (the
+// kernel takes it off a moment after the join returns); a thread still
+// running keeps the count up until the wait gives up.
+int threadsSettled(int expected)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int n = threadCount();
+    while (n > expected && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        n = threadCount();
+    }
+    return n;
+}
 
 bool load(const QString& path, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
           QString* error = nullptr)
@@ -57,41 +119,50 @@ TEST_P(JpegDecode, EqualsDjpegBitForBit)
     const Pnm reference = parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), path}));
     ASSERT_EQ(reference.width, c.width);
 
-    PixelPlane plane;
-    ProfilePtr profile;
-    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
-    ASSERT_TRUE(load(path, plane, profile, metadata));
-    ASSERT_EQ(plane.width(), c.width);
-    ASSERT_EQ(plane.height(), c.height);
-    EXPECT_TRUE(plane.hasChannel(DataStorage::chAlpha));
-    unsigned char alpha = 0;
-    EXPECT_TRUE(plane.channelReadOnly(DataStorage::chAlpha)->isMonotone(&alpha));
-    EXPECT_EQ(alpha, 255);
-    EXPECT_EQ(metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("JPEG"));
-    if (c.components == 1) {
-        ASSERT_TRUE(plane.hasChannel(DataStorage::chGray));
-        const auto ours = samples(plane, {DataStorage::chGray}, 1);
-        ASSERT_EQ(reference.channels, 1);
-        EXPECT_EQ(0, std::memcmp(ours.data(), reference.data.constData(), ours.size()));
-    } else if (c.components == 3) {
-        const auto ours = samples(plane, kRgb, 1);
-        ASSERT_EQ(std::size_t(reference.data.size()), ours.size());
-        EXPECT_EQ(0, std::memcmp(ours.data(), reference.data.constData(), ours.size()));
-    } else {
-        // djpeg writes CMYK as RGB by r = c * k / 255 over the stored
-        // (inverted) samples; ours are ink amounts.
-        ASSERT_TRUE(plane.hasChannel(DataStorage::chBlack));
-        const auto ours = samples(plane, kCmyk, 1);
-        ASSERT_EQ(std::size_t(reference.data.size()) / 3, ours.size() / 4);
-        int mismatches = 0;
-        for (std::size_t i = 0; i < ours.size() / 4; ++i) {
-            const double k = 255 - ours[4 * i + 3];
-            for (int ch = 0; ch < 3; ++ch) {
-                const int expect = int((255 - ours[4 * i + ch]) * k / 255.0 + 0.5);
-                mismatches += expect != static_cast<unsigned char>(reference.data[int(3 * i + ch)]);
+    // each way the chunks can go into the tiles
+    std::vector<ThreadingCase> threadings = kThreadings;
+    threadings.push_back({"auto", Threading::Auto});
+    for (const ThreadingCase& t : threadings) {
+        SCOPED_TRACE(t.name);
+        const ThreadingScope scope(t.threading);
+        const int threads = threadCount();
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
+        ASSERT_TRUE(load(path, plane, profile, metadata));
+        EXPECT_EQ(threadsSettled(threads), threads) << "the mover is joined";
+        ASSERT_EQ(plane.width(), c.width);
+        ASSERT_EQ(plane.height(), c.height);
+        EXPECT_TRUE(plane.hasChannel(DataStorage::chAlpha));
+        unsigned char alpha = 0;
+        EXPECT_TRUE(plane.channelReadOnly(DataStorage::chAlpha)->isMonotone(&alpha));
+        EXPECT_EQ(alpha, 255);
+        EXPECT_EQ(metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("JPEG"));
+        if (c.components == 1) {
+            ASSERT_TRUE(plane.hasChannel(DataStorage::chGray));
+            const auto ours = samples(plane, {DataStorage::chGray}, 1);
+            ASSERT_EQ(reference.channels, 1);
+            EXPECT_EQ(0, std::memcmp(ours.data(), reference.data.constData(), ours.size()));
+        } else if (c.components == 3) {
+            const auto ours = samples(plane, kRgb, 1);
+            ASSERT_EQ(std::size_t(reference.data.size()), ours.size());
+            EXPECT_EQ(0, std::memcmp(ours.data(), reference.data.constData(), ours.size()));
+        } else {
+            // djpeg writes CMYK as RGB by r = c * k / 255 over the stored
+            // (inverted) samples; ours are ink amounts.
+            ASSERT_TRUE(plane.hasChannel(DataStorage::chBlack));
+            const auto ours = samples(plane, kCmyk, 1);
+            ASSERT_EQ(std::size_t(reference.data.size()) / 3, ours.size() / 4);
+            int mismatches = 0;
+            for (std::size_t i = 0; i < ours.size() / 4; ++i) {
+                const double k = 255 - ours[4 * i + 3];
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int expect = int((255 - ours[4 * i + ch]) * k / 255.0 + 0.5);
+                    mismatches += expect != static_cast<unsigned char>(reference.data[int(3 * i + ch)]);
+                }
             }
+            EXPECT_EQ(mismatches, 0);
         }
-        EXPECT_EQ(mismatches, 0);
     }
 }
 
@@ -113,7 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"bands_grey_whole_tiles", {QStringLiteral("-colorspace"), QStringLiteral("Gray")},
                                  1, 192, 128},
                       DecodeCase{"bands_cmyk", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 4, 200,
-                                 150}),
+                                 150},
+                      // the chunks' hand-over at the picture's edges: one
+                      // row, one column, a last tile row of one short chunk
+                      // (4:2:0 at odd sizes), of one whole chunk, a height
+                      // inside the first tile row, many turns of the ring
+                      DecodeCase{"one_row", {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3, 97, 1},
+                      DecodeCase{"one_column", {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3, 1,
+                                 130},
+                      DecodeCase{"subsampled_odd_short_last_chunk",
+                                 {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3, 333, 131},
+                      DecodeCase{"grey_last_tile_row_one_chunk",
+                                 {QStringLiteral("-colorspace"), QStringLiteral("Gray")}, 1, 65, 200},
+                      DecodeCase{"cmyk_odd", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 4, 77, 39},
+                      DecodeCase{"subsampled_ring_turns",
+                                 {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3, 150, 1100},
+                      // large enough for the mover of its own accord
+                      DecodeCase{"subsampled_megapixel",
+                                 {QStringLiteral("-sampling-factor"), QStringLiteral("2x2")}, 3, 1280, 840}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 PixelPlane testPlane(ColorSpace cs, int w, int h)
@@ -281,23 +369,29 @@ TEST(JpegFormat, WritesTheSameScanAsCjpeg)
     }
 }
 
-// Progress that asks to cancel once `after` steps were counted.
+// Progress that asks to cancel once `after` steps were counted, noting
+// the process's threads at that step (on the decoding thread, the mover
+// running beside it).
 class CancelAfter : public DataStorage::ProgressData {
 public:
     explicit CancelAfter(int after) : m_left(after) {}
     void incStep() override
     {
-        if (--m_left <= 0)
+        if (--m_left == 0) {
+            threadsAtCancel = threadCount();
             setCanceled();
+        }
         DataStorage::ProgressData::incStep();
     }
+    int threadsAtCancel = -1;
 
 private:
     int m_left;
 };
 
-// A decode given up in its first, third or last band: the load fails as
-// cancelled and the next load of the file is whole and right.
+// A decode given up in its first, third or last band, on the decoding
+// thread and with the mover: the load fails as cancelled, the mover is
+// gone afterwards, and the next load of the file is whole and right.
 TEST(JpegFormat, CancelledInsideTheImageStopsCleanly)
 {
     ASSERT_TRUE(toolsPresent({kConvert, kDjpeg}));
@@ -305,26 +399,122 @@ TEST(JpegFormat, CancelledInsideTheImageStopsCleanly)
     const QString path = dir->filePath(QStringLiteral("c.jpg"));
     runTool(kConvert, {QStringLiteral("-size"), QStringLiteral("300x400"), QStringLiteral("plasma:fractal"),
                        QStringLiteral("-seed"), QStringLiteral("9"), path});
+    const Pnm reference = parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), path}));
     FileFormatJpeg format;
-    for (const int after : {1, 150, 399}) {
-        SCOPED_TRACE(after);
-        CancelAfter progress(after);
-        QFile file(path);
+    for (const ThreadingCase& t : kThreadings) {
+        SCOPED_TRACE(t.name);
+        const ThreadingScope scope(t.threading);
+        const int threads = threadCount();
+        for (const int after : {1, 150, 399}) {
+            SCOPED_TRACE(after);
+            CancelAfter progress(after);
+            QFile file(path);
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            EXPECT_FALSE(format.LoadPlane(&file, plane, profile, metadata, nullptr, &progress));
+            EXPECT_TRUE(format.ErrorText().contains(QStringLiteral("Cancel"), Qt::CaseInsensitive))
+                << format.ErrorText().toStdString();
+            EXPECT_EQ(progress.threadsAtCancel, threads + (t.threading == Threading::Mover ? 1 : 0));
+            EXPECT_EQ(threadsSettled(threads), threads);
+        }
         PixelPlane plane;
         ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData);
-        EXPECT_FALSE(format.LoadPlane(&file, plane, profile, metadata, nullptr, &progress));
-        EXPECT_TRUE(format.ErrorText().contains(QStringLiteral("Cancel"), Qt::CaseInsensitive))
-            << format.ErrorText().toStdString();
+        ASSERT_TRUE(load(path, plane, profile, metadata));
+        const auto ours = samples(plane, kRgb, 1);
+        ASSERT_EQ(std::size_t(reference.data.size()), ours.size());
+        EXPECT_EQ(0, std::memcmp(ours.data(), reference.data.constData(), ours.size()));
     }
-    PixelPlane plane;
-    ProfilePtr profile;
-    shared_ptr<MetaData> metadata(new MetaData);
-    ASSERT_TRUE(load(path, plane, profile, metadata));
+}
+
+// Gives the tile descriptor pool its default limits back at the end of a
+// scope (the plane and the cache's tiles of a load gone first).
+struct TileLimitsBack {
+    ~TileLimitsBack()
+    {
+        DataStorage::MonotoneCache::dropUnused();
+        EXPECT_TRUE(DataStorage::TileDescriptorPool::instance()->setLimits(
+            DataStorage::TileDescriptorPool::DefaultDescriptorsPerChunk,
+            DataStorage::TileDescriptorPool::DefaultMaxChunks));
+    }
+};
+
+// Tile descriptors running out in the fifth or in the last tile row (the
+// move's failure: on the mover when there is one, found by a later chunk's
+// hand-over or by the wait at the end): the load fails with the same
+// message either way, no thread is left, and once the limit is lifted the
+// file loads whole.
+void tileMemoryRunsOut()
+{
+    ASSERT_TRUE(toolsPresent({kConvert, kDjpeg}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("t.jpg"));
+    runTool(kConvert, {QStringLiteral("-size"), QStringLiteral("300x400"), QStringLiteral("plasma:fractal"),
+                       QStringLiteral("-seed"), QStringLiteral("4"), path});
     const Pnm reference = parsePnm(runTool(kDjpeg, {QStringLiteral("-pnm"), path}));
-    const auto ours = samples(plane, kRgb, 1);
-    ASSERT_EQ(std::size_t(reference.data.size()), ours.size());
-    EXPECT_EQ(0, std::memcmp(ours.data(), reference.data.constData(), ours.size()));
+    DataStorage::TileDescriptorPool* pool = DataStorage::TileDescriptorPool::instance();
+    struct Limit {
+        const char* name;
+        unsigned chunks; // of 16 descriptors; a tile row takes 15 (5 tiles across, 3 channels)
+    };
+    for (const Limit limit : {Limit{"fifth tile row", 4}, Limit{"last tile row", 6}}) {
+        SCOPED_TRACE(limit.name);
+        std::vector<QString> errors;
+        for (const ThreadingCase& t : kThreadings) {
+            SCOPED_TRACE(t.name);
+            const ThreadingScope scope(t.threading);
+            const int threads = threadCount();
+            {
+                DataStorage::MonotoneCache::dropUnused();
+                ASSERT_TRUE(pool->setLimits(16, limit.chunks))
+                    << pool->liveCount() << " tiles are alive from elsewhere";
+                const TileLimitsBack limitsBack;
+                FileFormatJpeg format;
+                QFile file(path);
+                PixelPlane plane;
+                ProfilePtr profile;
+                shared_ptr<MetaData> metadata(new MetaData);
+                EXPECT_FALSE(format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr));
+                EXPECT_FALSE(format.ErrorText().isEmpty());
+                errors.push_back(format.ErrorText());
+                EXPECT_EQ(threadsSettled(threads), threads);
+            }
+            EXPECT_EQ(pool->maxChunks(), DataStorage::TileDescriptorPool::DefaultMaxChunks);
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            ASSERT_TRUE(load(path, plane, profile, metadata));
+            const auto ours = samples(plane, kRgb, 1);
+            ASSERT_EQ(std::size_t(reference.data.size()), ours.size());
+            EXPECT_EQ(0, std::memcmp(ours.data(), reference.data.constData(), ours.size()));
+        }
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_EQ(errors[0], errors[1]);
+    }
+}
+
+TEST(JpegFormat, TileMemoryRunningOutMidDecodeFailsCleanly)
+{
+    // In a process of its own: the pool's limits change only while no tile
+    // is alive, and earlier tests leave some.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // The child's failures go to its standard error, which a failed death
+    // test shows.
+    struct FailuresToStderr : ::testing::EmptyTestEventListener {
+        void OnTestPartResult(const ::testing::TestPartResult& r) override
+        {
+            if (r.failed())
+                std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "", r.line_number(), r.summary());
+        }
+    };
+    EXPECT_EXIT(
+        {
+            ::testing::UnitTest::GetInstance()->listeners().Append(new FailuresToStderr);
+            tileMemoryRunsOut();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(JpegFormat, ExifOrientationSixTurnsThePlane)
