@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -725,21 +728,35 @@ private:
         return true;
     }
 
+    // Whether a free part of `b` may start, or no part is free any more.
+    static bool anyMayStart(Batch const& b)
+    {
+        bool free = false;
+        for (int p = 0; p < b.parts; ++p)
+            if (b.state[std::size_t(p)].load(std::memory_order_acquire) == kFree) {
+                if (mayStart(b, p))
+                    return true;
+                free = true;
+            }
+        return !free;
+    }
+
     // A task of a launched batch, on a worker: paints the parts that may
     // start, one after the other, until every part is taken. A part the
     // deciding thread has pinned is free again in a moment; while the
-    // parts left wait for parts of the batch before, it waits with them.
+    // parts left wait for parts of the batch before (the last of them may
+    // take a while), it sleeps until one of those is painted.
     void runParts(Batch& b)
     {
         int idle = 0;
         for (;;) {
-            bool left = false;
+            bool pinned = false, left = false;
             int claimed = -1;
             for (int p = 0; p < b.parts && claimed < 0; ++p) {
                 std::atomic<int>& state = b.state[std::size_t(p)];
                 int s = state.load(std::memory_order_acquire);
                 if (s == kPinned) {
-                    left = true;
+                    pinned = true;
                 } else if (s == kFree) {
                     left = true;
                     if (mayStart(b, p) && state.compare_exchange_strong(s, kCopying, std::memory_order_acq_rel,
@@ -750,12 +767,22 @@ private:
             if (claimed >= 0) {
                 runPart(b, claimed);
                 idle = 0;
-            } else if (!left) {
+            } else if (!left && !pinned) {
                 return;
             } else if (++idle < 64) {
                 pauseSpin();
-            } else {
+            } else if (pinned) {
                 std::this_thread::yield();
+            } else {
+                std::unique_lock<std::mutex> lock(m_wakeMutex);
+                m_sleepers.fetch_add(1, std::memory_order_relaxed);
+                // Either this thread sees the part painted, or its painter
+                // sees the sleeper (and takes the mutex before it wakes it).
+                std::atomic_thread_fence(std::memory_order_seq_cst);
+                if (!anyMayStart(b))
+                    m_wake.wait_for(lock, std::chrono::milliseconds(1));
+                m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+                idle = 0;
             }
         }
     }
@@ -792,6 +819,15 @@ private:
             m_observer(m_observerContext, b.serial, p, true);
         state.store(kDone, std::memory_order_release);
         b.done.fetch_add(1, std::memory_order_release);
+        // Parts of the next batch may wait for this one.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (m_sleepers.load(std::memory_order_relaxed) > 0) {
+            // A sleeper that looked before this part was painted waits by
+            // the time the mutex is free.
+            m_wakeMutex.lock();
+            m_wakeMutex.unlock();
+            m_wake.notify_all();
+        }
     }
 
     void clear(Batch& b)
@@ -1118,6 +1154,11 @@ private:
     PostedJob m_job; // paints m_flight
     BandObserver m_observer = nullptr;
     void* m_observerContext = nullptr;
+    // Painters of a launched batch that sleep until a part of the batch
+    // before is painted.
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+    std::atomic<int> m_sleepers{0};
 };
 
 // Decides the strokes in order (traces, widths, ended bristles: every
