@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -405,6 +406,15 @@ public:
 
     bool overlapped() const { return m_overlapped.load(); }
     void forget() { m_overlapped = false; }
+    // Whether a part has begun and is not painted yet.
+    bool painting()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto const& batch : m_painting)
+            if (batch.second > 0)
+                return true;
+        return false;
+    }
 
 private:
     static void event(void* context, long long batch, int part, bool painted)
@@ -746,4 +756,33 @@ TEST(StrokeReference, StopOrCancelWhileTwoBatchesArePainted)
         }
         ++seed;
     }
+}
+
+// The preview's frame is shown only while no part is being painted: with
+// a frame callback every batch waits for the one before, and the canvas is
+// still the reference's.
+TEST(StrokeReference, FrameIsShownWhileNoBatchIsPainted)
+{
+    Scene const scene(80, 60, 2, 150);
+    OilstrOption const o = optionsOf(4, 25, 10, 20, 2, 10, 0, 0, 0);
+    StrokeParams const sp = strokeParams(o, scene.w, scene.h, 600, 600);
+    SlowStrokes slow(scene.input(), o, sp);
+    StdRand slowRng(0);
+    slow.run(slowRng);
+    PoolThreads const threads(4);
+    BandWatch watch([](int p) { return p == 0; });
+    int frames = 0, framesWhilePainting = 0;
+    std::function<void()> const frame = [&] {
+        ++frames;
+        if (watch.painting())
+            ++framesWhilePainting;
+    };
+    std::vector<float> canvas(std::size_t(scene.w) * std::size_t(scene.h) * 4, 0.0f);
+    StdRand rng(0);
+    EXPECT_EQ(strokeStage(scene.input(), o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, frame, 4, 300),
+              StrokeOutcome::Done);
+    EXPECT_GT(frames, 20);
+    EXPECT_EQ(framesWhilePainting, 0);
+    EXPECT_FALSE(watch.overlapped());
+    EXPECT_EQ(firstDifference(canvas, slow.canvas), -1);
 }
