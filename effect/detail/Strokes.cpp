@@ -208,6 +208,15 @@ inline void pauseSpin()
     _mm_pause();
 }
 
+// Where the parts of a launched batch stand. They outlive the batch's
+// strokes by one launch: the batch launched next reads them.
+struct PartStates
+{
+    std::vector<std::atomic<int>> state; // PartState of each part
+    std::atomic<int> done{0};            // parts painted
+    int parts = 0;
+};
+
 // Strokes decided in order, not painted yet: their samples, colours,
 // ended bristles, and a grid of the cells their dots may touch.
 struct Batch
@@ -234,14 +243,13 @@ struct Batch
     // run of samples spreads its dots evenly over its box), and the
     // split's scratch.
     std::vector<double> rowDots, columnDots, weight;
-    std::vector<std::atomic<int>> state; // PartState of each part
-    std::atomic<int> done{0};            // parts painted
-    bool copied = false;                 // painters copy the coverage aside
-    // The batch launched before this one while it was still being painted
-    // (else null), and for each part of this one the parts of that batch,
-    // [before[2p], before[2p + 1]], whose pixels it shares: the part starts
-    // once they are painted.
-    Batch const* prev = nullptr;
+    PartStates* run = nullptr; // its parts, once launched
+    bool copied = false;       // painters copy the coverage aside
+    // The parts of the batch launched before this one while it was still
+    // being painted (else null), and for each part of this one the parts
+    // of that batch, [before[2p], before[2p + 1]], whose pixels it shares:
+    // the part starts once they are painted.
+    PartStates const* prev = nullptr;
     std::vector<int> before;
     long long serial = 0; // batches launched before this one
 
@@ -306,9 +314,9 @@ struct Batch
 // deciding thread then waits for the older batch to end before it decides
 // more strokes: the queries see one batch in flight at a time, and the
 // parts of the new one that started early copied the coverage as the
-// older one left it, which is what the queries must see. The batches take
-// turns over three sets of memory, so that the one being decided into is
-// never the one whose parts the batch in flight waits for.
+// older one left it, which is what the queries must see. The states of the
+// parts take turns over three sets, so that a batch's launch never resets
+// the states that the batch in flight waits on.
 //
 // The filling pass asks for the coverage right where its last strokes lie,
 // at every pixel it passes. It keeps a plane of its own instead
@@ -476,7 +484,7 @@ public:
             a = m_canvas[pixel * 4 + 3];
         } else {
             Batch& f = *m_flight;
-            std::atomic<int>& state = f.state[std::size_t(part)];
+            std::atomic<int>& state = f.run->state[std::size_t(part)];
             for (;;) {
                 int s = state.load(std::memory_order_acquire);
                 if (s == kDone) {
@@ -565,7 +573,7 @@ public:
     // is retired here); the canvas may be read then.
     bool settled()
     {
-        if (m_flight && m_flight->done.load(std::memory_order_acquire) == m_flight->parts)
+        if (m_flight && m_flight->run->done.load(std::memory_order_acquire) == m_flight->parts)
             retire();
         return m_flight == nullptr;
     }
@@ -618,12 +626,19 @@ public:
             m_copy.allocate(std::size_t(m_in.w) * std::size_t(m_in.h));
             m_copy.touch();
         }
-        b.prev = m_flight;
-        if (b.prev)
-            dependencies(b, *b.prev);
+        b.prev = m_flight ? m_flight->run : nullptr;
+        if (m_flight)
+            dependencies(b, *m_flight);
+        // The states of three launches in turn: the batch in flight's tasks
+        // still read the ones before theirs.
+        PartStates& run = m_states[std::size_t(m_launched % 3)];
+        if (run.state.size() < std::size_t(b.parts))
+            run.state = std::vector<std::atomic<int>>(std::size_t(b.parts));
         for (std::size_t p = 0; p < std::size_t(b.parts); ++p)
-            b.state[p].store(kFree, std::memory_order_relaxed);
-        b.done.store(0, std::memory_order_relaxed);
+            run.state[p].store(kFree, std::memory_order_relaxed);
+        run.done.store(0, std::memory_order_relaxed);
+        run.parts = b.parts;
+        b.run = &run;
         b.serial = m_launched++;
         std::size_t const at = std::size_t(&b - m_batches);
         PostedJob job = ThreadPool::instance().post(b.parts, m_bodies[at]);
@@ -632,7 +647,7 @@ public:
         retire();
         m_flight = &b;
         m_job = std::move(job);
-        m_cur = &m_batches[(at + 1) % 3];
+        m_cur = &m_batches[1 - at];
     }
 
     // Waits for the batch in flight (helping to paint it) and makes its
@@ -662,8 +677,6 @@ private:
         b.span = b.rows ? box.y1 - box.y0 : box.x1 - box.x0;
         int const want = bands > 1 ? bands * kBandsPerWorker : 1;
         b.parts = b.dots < m_parallelDots ? 1 : std::max(1, std::min(want, b.span));
-        if (b.state.size() < std::size_t(b.parts))
-            b.state = std::vector<std::atomic<int>>(std::size_t(b.parts));
         b.cuts.assign(std::size_t(b.parts) + 1, b.origin);
         b.cuts[std::size_t(b.parts)] = b.origin + b.span;
         if (b.parts == 1)
@@ -718,7 +731,7 @@ private:
     // p of `b` is painted.
     static bool mayStart(Batch const& b, int p)
     {
-        Batch const* const prev = b.prev;
+        PartStates const* const prev = b.prev;
         if (!prev || prev->done.load(std::memory_order_acquire) == prev->parts)
             return true;
         int const hi = b.before[2 * std::size_t(p) + 1];
@@ -733,7 +746,7 @@ private:
     {
         bool free = false;
         for (int p = 0; p < b.parts; ++p)
-            if (b.state[std::size_t(p)].load(std::memory_order_acquire) == kFree) {
+            if (b.run->state[std::size_t(p)].load(std::memory_order_acquire) == kFree) {
                 if (mayStart(b, p))
                     return true;
                 free = true;
@@ -753,7 +766,7 @@ private:
             bool pinned = false, left = false;
             int claimed = -1;
             for (int p = 0; p < b.parts && claimed < 0; ++p) {
-                std::atomic<int>& state = b.state[std::size_t(p)];
+                std::atomic<int>& state = b.run->state[std::size_t(p)];
                 int s = state.load(std::memory_order_acquire);
                 if (s == kPinned) {
                     pinned = true;
@@ -790,7 +803,7 @@ private:
     // Part p of a launched batch, claimed (kCopying) by this thread.
     void runPart(Batch& b, int p)
     {
-        std::atomic<int>& state = b.state[std::size_t(p)];
+        std::atomic<int>& state = b.run->state[std::size_t(p)];
         if (m_observer)
             m_observer(m_observerContext, b.serial, p, false);
         Clip const clip = b.partClip(p, m_in.w, m_in.h);
@@ -818,7 +831,7 @@ private:
         if (m_observer)
             m_observer(m_observerContext, b.serial, p, true);
         state.store(kDone, std::memory_order_release);
-        b.done.fetch_add(1, std::memory_order_release);
+        b.run->done.fetch_add(1, std::memory_order_release);
         // Parts of the next batch may wait for this one.
         std::atomic_thread_fence(std::memory_order_seq_cst);
         if (m_sleepers.load(std::memory_order_relaxed) > 0) {
@@ -1141,7 +1154,7 @@ private:
     int m_queriesPerStroke;
     long long m_parallelDots; // fewer are painted on this thread
     int m_cellsW, m_cellsH;
-    Batch m_batches[3];
+    Batch m_batches[2];
     Batch* m_cur = &m_batches[0];
     Batch* m_flight = nullptr;
     long long m_launched = 0; // batches launched so far
@@ -1150,7 +1163,8 @@ private:
     // cleared); in the filling pass, the coverage plane.
     PlaneBuffer<float> m_copy;
     float* m_coverage = nullptr; // the coverage plane, once the filling pass began
-    PartBody m_bodies[3];
+    PartBody m_bodies[2];
+    PartStates m_states[3];
     PostedJob m_job; // paints m_flight
     BandObserver m_observer = nullptr;
     void* m_observerContext = nullptr;
