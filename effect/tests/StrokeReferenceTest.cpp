@@ -656,8 +656,8 @@ TEST(StrokeReference, StopOrCancelInTheFillingPassPaintsTheStrokesSoFar)
 
 // A part of the next batch starts as soon as the parts of the batch before
 // that share its pixels are painted, while the others are still painted:
-// with parts held back on purpose (the first, the second, every third) and
-// with many narrow parts of small batches, the canvas is still the
+// with parts held back on purpose (the first, the second, every third; a
+// few of many narrow parts of small batches), the canvas is still the
 // reference's, and parts of two batches were painted side by side.
 TEST(StrokeReference, NextBatchStartsBesideTheLastPartsOfTheOneBefore)
 {
@@ -673,6 +673,7 @@ TEST(StrokeReference, NextBatchStartsBesideTheLastPartsOfTheOneBefore)
     auto first = [](int p) { return p == 0; };
     auto second = [](int p) { return p == 1; };
     auto everyThird = [](int p) { return p % 3 == 0; };
+    auto everySixteenth = [](int p) { return p % 16 == 8; };
     Row const rows[] = {
         // Many placement batches of a stroke or two.
         {"placement, first part slow", 80, 60, 600, 600, 4, 25, 10, 20, 2, 10, 4, 300, first},
@@ -682,10 +683,10 @@ TEST(StrokeReference, NextBatchStartsBesideTheLastPartsOfTheOneBefore)
         // A tall rectangle: bands of rows, and of columns for the batches
         // whose strokes lie wider than tall.
         {"tall rectangle, every third part slow", 24, 70, 7000, 7000, 10, 50, 30, 30, 2, 8, 4, 1500, everyThird},
-        {"tall rectangle, narrow parts", 24, 70, 7000, 7000, 10, 50, 30, 30, 2, 8, 100, 400, nullptr},
+        {"tall rectangle, narrow parts", 24, 70, 7000, 7000, 10, 50, 30, 30, 2, 8, 100, 400, everySixteenth},
         // Many filling strokes: the filling pass's batches overlap too.
         {"filling, first part slow", 90, 70, 500, 400, 2, 12, 5, 20, 2, 1, 4, 150, first},
-        {"filling, narrow parts", 90, 70, 500, 400, 2, 12, 5, 20, 2, 1, 100, 300, nullptr},
+        {"filling, narrow parts", 90, 70, 500, 400, 2, 12, 5, 20, 2, 1, 100, 300, everySixteenth},
     };
     PoolThreads const threads(4);
     unsigned seed = 90;
