@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -194,7 +197,8 @@ struct Cell
 // What a part of a batch's painting is doing. The deciding thread pins a
 // free part, or a part whose coverage is being copied, for the moment it
 // reads the canvas there (the canvas is untouched until the part is
-// painted); a painter claims a free part, copies the coverage of the
+// painted); a painter claims a free part once the parts of the batch
+// before that share its pixels are painted, copies the coverage of the
 // part's touched pixels aside, and only then paints it.
 enum PartState : int { kFree = 0, kPinned = 1, kCopying = 2, kPainting = 3, kDone = 4, kCopyingPinned = 5 };
 
@@ -203,6 +207,15 @@ inline void pauseSpin()
 {
     _mm_pause();
 }
+
+// Where the parts of a launched batch stand. They outlive the batch's
+// strokes by one launch: the batch launched next reads them.
+struct PartStates
+{
+    std::vector<std::atomic<int>> state; // PartState of each part
+    std::atomic<int> done{0};            // parts painted
+    int parts = 0;
+};
 
 // Strokes decided in order, not painted yet: their samples, colours,
 // ended bristles, and a grid of the cells their dots may touch.
@@ -230,9 +243,15 @@ struct Batch
     // run of samples spreads its dots evenly over its box), and the
     // split's scratch.
     std::vector<double> rowDots, columnDots, weight;
-    std::vector<std::atomic<int>> state; // PartState of each part
-    std::atomic<int> done{0};            // parts painted
-    bool copied = false;                 // painters copy the coverage aside
+    PartStates* run = nullptr; // its parts, once launched
+    bool copied = false;       // painters copy the coverage aside
+    // The parts of the batch launched before this one while it was still
+    // being painted (else null), and for each part of this one the parts
+    // of that batch, [before[2p], before[2p + 1]], whose pixels it shares:
+    // the part starts once they are painted.
+    PartStates const* prev = nullptr;
+    std::vector<int> before;
+    long long serial = 0; // batches launched before this one
 
     int partStart(int p) const { return cuts[std::size_t(p)]; }
 
@@ -257,6 +276,21 @@ struct Batch
         }
         return clip;
     }
+
+    // Every pixel that part p reads or writes: the canvas it paints lies in
+    // its clip and in the batch's box, the coverage it copies aside in its
+    // clip and in the grid cells the batch's runs touch, inside the box
+    // widened to whole cells.
+    Clip partReach(int p, int w, int h) const
+    {
+        Clip r = partClip(p, w, h);
+        int const cell = 1 << kCellShift;
+        r.x0 = std::max(r.x0, box.x0 & ~(cell - 1));
+        r.y0 = std::max(r.y0, box.y0 & ~(cell - 1));
+        r.x1 = std::min(r.x1, std::min(w, (box.x1 + cell - 1) & ~(cell - 1)));
+        r.y1 = std::min(r.y1, std::min(h, (box.y1 + cell - 1) & ~(cell - 1)));
+        return r;
+    }
 };
 
 // Strokes decided in order whose painting is put off, so that many are
@@ -270,8 +304,19 @@ struct Batch
 // canvas as the batch in flight found it (the canvas itself where that
 // part is not painted yet, the copy its painter took where it is being
 // painted) and adds the dots of both batches; where the part is painted,
-// from the canvas. Batches are painted one after the other, so every pixel
-// still receives its dots in the sequential order.
+// from the canvas.
+//
+// When the next batch is full it is launched at once, while the workers
+// still paint the last parts of the batch in flight: a part of the new
+// batch starts as soon as every part of the older one that shares a pixel
+// with it is painted (a part reads and writes only pixels of its own band),
+// so every pixel still receives its dots in the sequential order. The
+// deciding thread then waits for the older batch to end before it decides
+// more strokes: the queries see one batch in flight at a time, and the
+// parts of the new one that started early copied the coverage as the
+// older one left it, which is what the queries must see. The states of the
+// parts take turns over three sets, so that a batch's launch never resets
+// the states that the batch in flight waits on.
 //
 // The filling pass asks for the coverage right where its last strokes lie,
 // at every pixel it passes. It keeps a plane of its own instead
@@ -290,6 +335,7 @@ public:
           m_cellsH(((in.h - 1) >> kCellShift) + 1)
     {
         for (Batch& b : m_batches) {
+            m_bodies[&b - m_batches] = {this, &b};
             b.cells.resize(std::size_t(m_cellsW) * std::size_t(m_cellsH));
             b.rowDots.assign(std::size_t(in.h) + 1, 0.0);
             b.columnDots.assign(std::size_t(in.w) + 1, 0.0);
@@ -307,6 +353,13 @@ public:
 
     Pending(Pending const&) = delete;
     Pending& operator=(Pending const&) = delete;
+
+    // Called as each part of a launched batch begins and once it is painted.
+    void observe(BandObserver observer, void* context)
+    {
+        m_observer = observer;
+        m_observerContext = context;
+    }
 
     // The batch that new strokes go to.
     Batch& current() { return *m_cur; }
@@ -431,7 +484,7 @@ public:
             a = m_canvas[pixel * 4 + 3];
         } else {
             Batch& f = *m_flight;
-            std::atomic<int>& state = f.state[std::size_t(part)];
+            std::atomic<int>& state = f.run->state[std::size_t(part)];
             for (;;) {
                 int s = state.load(std::memory_order_acquire);
                 if (s == kDone) {
@@ -520,7 +573,7 @@ public:
     // is retired here); the canvas may be read then.
     bool settled()
     {
-        if (m_flight && m_flight->done.load(std::memory_order_acquire) == m_flight->parts)
+        if (m_flight && m_flight->run->done.load(std::memory_order_acquire) == m_flight->parts)
             retire();
         return m_flight == nullptr;
     }
@@ -542,15 +595,18 @@ public:
         clear(b);
     }
 
-    // Hands the pending strokes to the workers and returns: the strokes
-    // decided from here on go to the other batch. Small batches, and
-    // batches on one band, are painted at once.
+    // Hands the pending strokes to the workers, waits for the batch in
+    // flight before (helping to paint it; the new batch's parts start as
+    // the parts of the older one they share pixels with are painted) and
+    // returns: the strokes decided from here on go to the next batch.
+    // Small batches, and batches on one band, are painted at once.
     void launch(int bands)
     {
-        retire();
         Batch& b = *m_cur;
-        if (b.halves.empty())
+        if (b.halves.empty()) {
+            retire();
             return;
+        }
         split(b, bands);
         if (b.parts == 1 || bands <= 1) {
             paint(bands);
@@ -565,16 +621,33 @@ public:
         b.copied = !m_coverage && double(b.strokes.size()) * double(m_queriesPerStroke) * share > kCopyWhenQueries;
         if (b.copied && !m_copy.data()) {
             // The painters write it in scattered cells: its pages get their
-            // memory at once, on all workers.
+            // memory at once, on all workers. (No batch in flight copies
+            // then: the first to copy allocates it.)
             m_copy.allocate(std::size_t(m_in.w) * std::size_t(m_in.h));
             m_copy.touch();
         }
+        b.prev = m_flight ? m_flight->run : nullptr;
+        if (m_flight)
+            dependencies(b, *m_flight);
+        // The states of three launches in turn: the batch in flight's tasks
+        // still read the ones before theirs.
+        PartStates& run = m_states[std::size_t(m_launched % 3)];
+        if (run.state.size() < std::size_t(b.parts))
+            run.state = std::vector<std::atomic<int>>(std::size_t(b.parts));
         for (std::size_t p = 0; p < std::size_t(b.parts); ++p)
-            b.state[p].store(kFree, std::memory_order_relaxed);
-        b.done.store(0, std::memory_order_relaxed);
+            run.state[p].store(kFree, std::memory_order_relaxed);
+        run.done.store(0, std::memory_order_relaxed);
+        run.parts = b.parts;
+        b.run = &run;
+        b.serial = m_launched++;
+        std::size_t const at = std::size_t(&b - m_batches);
+        PostedJob job = ThreadPool::instance().post(b.parts, m_bodies[at]);
+        // A waited job that throws leaves `job` to its destructor, which
+        // waits for it.
+        retire();
         m_flight = &b;
-        m_cur = &b == &m_batches[0] ? &m_batches[1] : &m_batches[0];
-        m_job = ThreadPool::instance().post(b.parts, m_partBody);
+        m_job = std::move(job);
+        m_cur = &m_batches[1 - at];
     }
 
     // Waits for the batch in flight (helping to paint it) and makes its
@@ -604,8 +677,6 @@ private:
         b.span = b.rows ? box.y1 - box.y0 : box.x1 - box.x0;
         int const want = bands > 1 ? bands * kBandsPerWorker : 1;
         b.parts = b.dots < m_parallelDots ? 1 : std::max(1, std::min(want, b.span));
-        if (b.state.size() < std::size_t(b.parts))
-            b.state = std::vector<std::atomic<int>>(std::size_t(b.parts));
         b.cuts.assign(std::size_t(b.parts) + 1, b.origin);
         b.cuts[std::size_t(b.parts)] = b.origin + b.span;
         if (b.parts == 1)
@@ -635,19 +706,106 @@ private:
         }
     }
 
-    // One part of the batch in flight, on a worker: unless the deciding
-    // thread has pinned it (then in a moment) or it is taken.
+    // The parts of `prev` whose pixels each part of `b` shares. The bands
+    // of a batch follow each other along its axis, so they form a run of
+    // prev's parts (empty when none).
+    void dependencies(Batch& b, Batch const& prev) const
+    {
+        b.before.resize(2 * std::size_t(b.parts));
+        for (int q = 0; q < b.parts; ++q) {
+            Clip const r = b.partReach(q, m_in.w, m_in.h);
+            int lo = prev.parts, hi = -1;
+            for (int p = 0; p < prev.parts; ++p) {
+                Clip const o = prev.partReach(p, m_in.w, m_in.h);
+                if (o.x0 < r.x1 && r.x0 < o.x1 && o.y0 < r.y1 && r.y0 < o.y1) {
+                    lo = std::min(lo, p);
+                    hi = std::max(hi, p);
+                }
+            }
+            b.before[2 * std::size_t(q)] = lo;
+            b.before[2 * std::size_t(q) + 1] = hi;
+        }
+    }
+
+    // Whether every part of the batch before that shares pixels with part
+    // p of `b` is painted.
+    static bool mayStart(Batch const& b, int p)
+    {
+        PartStates const* const prev = b.prev;
+        if (!prev || prev->done.load(std::memory_order_acquire) == prev->parts)
+            return true;
+        int const hi = b.before[2 * std::size_t(p) + 1];
+        for (int o = b.before[2 * std::size_t(p)]; o <= hi; ++o)
+            if (prev->state[std::size_t(o)].load(std::memory_order_acquire) != kDone)
+                return false;
+        return true;
+    }
+
+    // Whether a free part of `b` may start, or no part is free any more.
+    static bool anyMayStart(Batch const& b)
+    {
+        bool free = false;
+        for (int p = 0; p < b.parts; ++p)
+            if (b.run->state[std::size_t(p)].load(std::memory_order_acquire) == kFree) {
+                if (mayStart(b, p))
+                    return true;
+                free = true;
+            }
+        return !free;
+    }
+
+    // A task of a launched batch, on a worker: paints the parts that may
+    // start, one after the other, until every part is taken. A part the
+    // deciding thread has pinned is free again in a moment; while the
+    // parts left wait for parts of the batch before (the last of them may
+    // take a while), it sleeps until one of those is painted.
+    void runParts(Batch& b)
+    {
+        int idle = 0;
+        for (;;) {
+            bool pinned = false, left = false;
+            int claimed = -1;
+            for (int p = 0; p < b.parts && claimed < 0; ++p) {
+                std::atomic<int>& state = b.run->state[std::size_t(p)];
+                int s = state.load(std::memory_order_acquire);
+                if (s == kPinned) {
+                    pinned = true;
+                } else if (s == kFree) {
+                    left = true;
+                    if (mayStart(b, p) && state.compare_exchange_strong(s, kCopying, std::memory_order_acq_rel,
+                                                                        std::memory_order_relaxed))
+                        claimed = p;
+                }
+            }
+            if (claimed >= 0) {
+                runPart(b, claimed);
+                idle = 0;
+            } else if (!left && !pinned) {
+                return;
+            } else if (++idle < 64) {
+                pauseSpin();
+            } else if (pinned) {
+                std::this_thread::yield();
+            } else {
+                std::unique_lock<std::mutex> lock(m_wakeMutex);
+                m_sleepers.fetch_add(1, std::memory_order_relaxed);
+                // Either this thread sees the part painted, or its painter
+                // sees the sleeper (and takes the mutex before it wakes it).
+                std::atomic_thread_fence(std::memory_order_seq_cst);
+                if (!anyMayStart(b))
+                    m_wake.wait_for(lock, std::chrono::milliseconds(1));
+                m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+                idle = 0;
+            }
+        }
+    }
+
+    // Part p of a launched batch, claimed (kCopying) by this thread.
     void runPart(Batch& b, int p)
     {
-        std::atomic<int>& state = b.state[std::size_t(p)];
-        for (;;) {
-            int s = kFree;
-            if (state.compare_exchange_strong(s, kCopying, std::memory_order_acq_rel, std::memory_order_relaxed))
-                break;
-            if (s != kPinned)
-                return;
-            pauseSpin();
-        }
+        std::atomic<int>& state = b.run->state[std::size_t(p)];
+        if (m_observer)
+            m_observer(m_observerContext, b.serial, p, false);
         Clip const clip = b.partClip(p, m_in.w, m_in.h);
         // The coverage before this batch, of every pixel of the part that
         // its dots may touch: the queries read it while the part is painted.
@@ -670,8 +828,19 @@ private:
             pauseSpin();
         }
         paintClip(b, clip);
+        if (m_observer)
+            m_observer(m_observerContext, b.serial, p, true);
         state.store(kDone, std::memory_order_release);
-        b.done.fetch_add(1, std::memory_order_release);
+        b.run->done.fetch_add(1, std::memory_order_release);
+        // Parts of the next batch may wait for this one.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (m_sleepers.load(std::memory_order_relaxed) > 0) {
+            // A sleeper that looked before this part was painted waits by
+            // the time the mutex is free.
+            m_wakeMutex.lock();
+            m_wakeMutex.unlock();
+            m_wake.notify_all();
+        }
     }
 
     void clear(Batch& b)
@@ -969,11 +1138,12 @@ private:
         }
     }
 
-    // Runs a part of the batch in flight (the pool's tasks).
+    // Paints parts of a launched batch (the pool's tasks).
     struct PartBody
     {
         Pending* pending;
-        void operator()(int p) const { pending->runPart(*pending->m_flight, p); }
+        Batch* batch;
+        void operator()(int) const { pending->runParts(*batch); }
     };
 
     StrokeInput const& m_in;
@@ -987,13 +1157,22 @@ private:
     Batch m_batches[2];
     Batch* m_cur = &m_batches[0];
     Batch* m_flight = nullptr;
+    long long m_launched = 0; // batches launched so far
     // The coverage of the pixels a batch in flight touches, as it found
     // them (allocated when the first batch that copies goes, never
     // cleared); in the filling pass, the coverage plane.
     PlaneBuffer<float> m_copy;
     float* m_coverage = nullptr; // the coverage plane, once the filling pass began
-    PartBody m_partBody{this};
+    PartBody m_bodies[2];
+    PartStates m_states[3];
     PostedJob m_job; // paints m_flight
+    BandObserver m_observer = nullptr;
+    void* m_observerContext = nullptr;
+    // Painters of a launched batch that sleep until a part of the batch
+    // before is painted.
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+    std::atomic<int> m_sleepers{0};
 };
 
 // Decides the strokes in order (traces, widths, ended bristles: every
@@ -1102,7 +1281,16 @@ struct Painter
     }
 };
 
+BandObserver g_bandObserver = nullptr;
+void* g_bandObserverContext = nullptr;
+
 } // namespace
+
+void setBandObserver(BandObserver observer, void* context)
+{
+    g_bandObserver = observer;
+    g_bandObserverContext = context;
+}
 
 StrokeParams strokeParams(OilstrOption const& o, int w, int h, int W, int H)
 {
@@ -1246,6 +1434,7 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
     long long const placementBatch
         = batchDots > 0 ? batchDots : kBatchDots * std::max(1LL, (long long)w * (long long)h / kBatchPixels);
     Pending pending(in, canvas, samples, bristles, placementBatch, std::max(1, o.randomLimit));
+    pending.observe(g_bandObserver, g_bandObserverContext);
     Painter painter{in, sp.curvature, rng, pending, samples, std::vector<float>(bristles), std::vector<int>(bristles)};
 
     ColorJitter jitter{o.varying.strokeHue, float(o.varying.strokeSaturation) / 100.0f,
@@ -1272,10 +1461,13 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
         if (r == StrokeOutcome::Stopped)
             pending.paint(bands);
         else if (pending.full()) {
-            // The canvas is at rest between two batches in flight.
-            pending.retire();
-            if (frame)
+            // A frame is shown with the canvas at rest between two batches;
+            // without one the next batch goes while the last parts of the
+            // one in flight are painted.
+            if (frame) {
+                pending.retire();
                 frame();
+            }
             pending.launch(bands);
         }
         return r;

@@ -60,6 +60,14 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                           double fillingWeight, std::function<void()> const& frame, int bands = 0,
                           long long batchDots = 0);
 
+// For tests: called on the painting thread as each part (band) of a batch
+// handed to the workers begins (`painted` false, before it copies any
+// coverage aside) and once it is painted (true, before the parts that wait
+// for it may start), with the batch's number (from 0 in each strokeStage
+// call) and the part's index. Set while no strokeStage runs; null: none.
+using BandObserver = void (*)(void* context, long long batch, int part, bool painted);
+void setBandObserver(BandObserver observer, void* context);
+
 // Canvas over white into 8-bit R, G, B (alpha bytes untouched).
 void CanvasToRGBA8(float const* canvas, std::uint8_t* out, int w, int h);
 

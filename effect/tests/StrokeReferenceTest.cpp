@@ -13,11 +13,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
+
+#include "base/ThreadPool.h"
 
 using namespace Nuvel::Effect;
 
@@ -67,8 +75,10 @@ public:
     }
 
     // `fillingLimit`: the filling strokes laid before the pass ends (-1:
-    // all of them), as a stop or cancel after that many leaves it.
-    void run(StdRand& rng, long long fillingLimit = -1)
+    // all of them), as a stop or cancel after that many leaves it;
+    // `placementLimit`: the placement steps taken before a stop ends the
+    // stage there, without filling (-1: all of them).
+    void run(StdRand& rng, long long fillingLimit = -1, long long placementLimit = -1)
     {
         ColorJitter jitter{o.varying.strokeHue, float(o.varying.strokeSaturation) / 100.0f,
                            float(o.varying.strokeLuminance) / 100.0f};
@@ -77,6 +87,8 @@ public:
         // Placement: of a few random candidates take the least covered
         // pixel (a wholly bare one at once) and lay a stroke from it.
         for (long long i = 0; i < sp.strokeCount; ++i) {
+            if (i == placementLimit)
+                return;
             float best = -1.0f;
             int bx = 0, by = 0;
             bool bare = false;
@@ -378,6 +390,106 @@ private:
     long long m_steps = 0;
 };
 
+// Watches the parts of the batches as the workers paint them: holds each
+// chosen part back for a moment before it begins, so that the parts of the
+// next batch that do not share its pixels start beside it, and notes
+// whether a part of a batch began while a part of the batch before was
+// still being painted.
+class BandWatch
+{
+public:
+    // Holds back part p of every batch for which slow(p) holds.
+    explicit BandWatch(bool (*slow)(int part)) : m_slow(slow) { setBandObserver(&BandWatch::event, this); }
+    ~BandWatch() { setBandObserver(nullptr, nullptr); }
+    BandWatch(BandWatch const&) = delete;
+    BandWatch& operator=(BandWatch const&) = delete;
+
+    bool overlapped() const { return m_overlapped.load(); }
+    void forget() { m_overlapped = false; }
+    // Whether a part has begun and is not painted yet.
+    bool painting()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto const& batch : m_painting)
+            if (batch.second > 0)
+                return true;
+        return false;
+    }
+
+private:
+    static void event(void* context, long long batch, int part, bool painted)
+    {
+        auto* self = static_cast<BandWatch*>(context);
+        {
+            std::lock_guard<std::mutex> lock(self->m_mutex);
+            if (painted) {
+                --self->m_painting[batch];
+                return;
+            }
+            if (self->m_painting[batch - 1] > 0)
+                self->m_overlapped = true;
+            ++self->m_painting[batch];
+        }
+        if (self->m_slow && self->m_slow(part))
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+
+    bool (*m_slow)(int);
+    std::mutex m_mutex;
+    std::map<long long, int> m_painting; // parts begun and not yet painted
+    std::atomic<bool> m_overlapped{false};
+};
+
+// Asks to stop (or cancel) in the placement pass (scope 1) or the filling
+// pass (scope 2) as soon as the watch saw the parts of two batches painted
+// side by side there, and notes the steps taken in that pass by then.
+class StopWhenOverlapped final : public Progress
+{
+public:
+    StopWhenOverlapped(BandWatch& watch, int scope, bool cancel) : m_watch(watch), m_scope(scope), m_cancel(cancel) {}
+    void setComplexity(double) override {}
+    void startIsolation() override
+    {
+        if (++m_scopes == m_scope)
+            m_watch.forget();
+    }
+    void endIsolation() override {}
+    void setEstimate(int) override {}
+    void addStep(int n) override
+    {
+        if (m_scopes == m_scope)
+            m_steps += n;
+    }
+    bool cancelled() const override { return m_cancel && due(); }
+    bool stopped() const override { return !m_cancel && due(); }
+
+    mutable long long stepsAtStop = -1;
+
+private:
+    bool due() const
+    {
+        if (stepsAtStop < 0 && m_scopes == m_scope && m_watch.overlapped())
+            stepsAtStop = m_steps;
+        return stepsAtStop >= 0;
+    }
+    BandWatch& m_watch;
+    int m_scope;
+    bool m_cancel;
+    int m_scopes = 0;
+    long long m_steps = 0;
+};
+
+// Runs the pool on `count` threads for its lifetime, whatever the machine's
+// cores: two batches can only be painted side by side on several.
+class PoolThreads
+{
+public:
+    explicit PoolThreads(int count) { Nuvel::ThreadPool::instance().setWorkerCount(count); }
+    ~PoolThreads() { Nuvel::ThreadPool::instance().setWorkerCount(0); }
+    PoolThreads(PoolThreads const&) = delete;
+    PoolThreads& operator=(PoolThreads const&) = delete;
+};
+
 OilstrOption optionsOf(int thickness, int length, int curvature, int intensity, int mult, int candidates, int hue,
                        int sat, int lum)
 {
@@ -540,4 +652,138 @@ TEST(StrokeReference, StopOrCancelInTheFillingPassPaintsTheStrokesSoFar)
                     EXPECT_EQ(firstDifference(fast, slow.canvas), -1);
                 }
         }
+}
+
+// A part of the next batch starts as soon as the parts of the batch before
+// that share its pixels are painted, while the others are still painted:
+// with parts held back on purpose (the first, the second, every third; a
+// few of many narrow parts of small batches), the canvas is still the
+// reference's, and parts of two batches were painted side by side.
+TEST(StrokeReference, NextBatchStartsBesideTheLastPartsOfTheOneBefore)
+{
+    struct Row
+    {
+        char const* what;
+        int w, h, W, H;
+        int thickness, length, curvature, intensity, mult, candidates;
+        int bands;
+        long long batch;
+        bool (*slow)(int part);
+    };
+    auto first = [](int p) { return p == 0; };
+    auto second = [](int p) { return p == 1; };
+    auto everyThird = [](int p) { return p % 3 == 0; };
+    auto everySixteenth = [](int p) { return p % 16 == 8; };
+    Row const rows[] = {
+        // Many placement batches of a stroke or two.
+        {"placement, first part slow", 80, 60, 600, 600, 4, 25, 10, 20, 2, 10, 4, 300, first},
+        // Wide strokes on a wide rectangle: bands of columns.
+        {"wide strokes, first part slow", 64, 48, 6000, 5000, 9, 40, 18, 15, 3, 10, 4, 700, first},
+        {"wide strokes, second part slow", 64, 48, 6000, 5000, 9, 40, 18, 15, 3, 10, 3, 2000, second},
+        // A tall rectangle: bands of rows, and of columns for the batches
+        // whose strokes lie wider than tall.
+        {"tall rectangle, every third part slow", 24, 70, 7000, 7000, 10, 50, 30, 30, 2, 8, 4, 1500, everyThird},
+        {"tall rectangle, narrow parts", 24, 70, 7000, 7000, 10, 50, 30, 30, 2, 8, 100, 400, everySixteenth},
+        // Many filling strokes: the filling pass's batches overlap too.
+        {"filling, first part slow", 90, 70, 500, 400, 2, 12, 5, 20, 2, 1, 4, 150, first},
+        {"filling, narrow parts", 90, 70, 500, 400, 2, 12, 5, 20, 2, 1, 100, 300, everySixteenth},
+    };
+    PoolThreads const threads(4);
+    unsigned seed = 90;
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.what);
+        Scene const scene(r.w, r.h, r.mult, seed++);
+        OilstrOption const o = optionsOf(r.thickness, r.length, r.curvature, r.intensity, r.mult, r.candidates, 0, 0, 0);
+        StrokeParams const sp = strokeParams(o, r.w, r.h, r.W, r.H);
+        SlowStrokes slow(scene.input(), o, sp);
+        StdRand rng(0);
+        slow.run(rng);
+        BandWatch watch(r.slow);
+        std::vector<float> const fast = fastCanvas(scene, o, sp, r.bands, r.batch);
+        long long const at = firstDifference(fast, slow.canvas);
+        EXPECT_EQ(at, -1) << "pixel " << at / 4 << " channel " << at % 4;
+        EXPECT_TRUE(watch.overlapped());
+    }
+}
+
+// A stop (or, in the filling pass, a cancel) that comes while the parts of
+// two batches are painted side by side leaves the canvas as the strokes
+// laid so far paint it; a cancel in the placement pass returns with no
+// part still painting.
+TEST(StrokeReference, StopOrCancelWhileTwoBatchesArePainted)
+{
+    struct Row
+    {
+        char const* what;
+        int w, h, W, H;
+        int thickness, length, curvature, intensity, mult, candidates;
+        int scope; // 1: the placement pass, 2: the filling pass
+        long long batch;
+    };
+    Row const rows[] = {
+        {"in the placement pass", 80, 60, 600, 600, 4, 25, 10, 20, 2, 10, 1, 300},
+        {"in the filling pass", 90, 70, 500, 400, 2, 12, 5, 20, 2, 1, 2, 150},
+    };
+    PoolThreads const threads(4);
+    unsigned seed = 120;
+    for (Row const& r : rows) {
+        for (bool cancel : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << (cancel ? "cancel " : "stop ") << r.what);
+            Scene const scene(r.w, r.h, r.mult, seed);
+            OilstrOption const o
+                = optionsOf(r.thickness, r.length, r.curvature, r.intensity, r.mult, r.candidates, 0, 0, 0);
+            StrokeParams const sp = strokeParams(o, r.w, r.h, r.W, r.H);
+            BandWatch watch([](int p) { return p == 0; });
+            StopWhenOverlapped progress(watch, r.scope, cancel);
+            StrokeOutcome const expected = cancel ? StrokeOutcome::Cancelled : StrokeOutcome::Stopped;
+            std::vector<float> canvas(std::size_t(scene.w) * std::size_t(scene.h) * 4, 0.0f);
+            StdRand fastRng(0);
+            EXPECT_EQ(strokeStage(scene.input(), o, sp, canvas.data(), fastRng, &progress, 0.5, 0.5, {}, 4, r.batch),
+                      expected);
+            ASSERT_GT(progress.stepsAtStop, 0);
+            // Nothing paints on after the return.
+            std::vector<float> const returned = canvas;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(firstDifference(canvas, returned), -1);
+            if (cancel && r.scope == 1)
+                continue; // a cancelled placement's canvas is thrown away
+            SlowStrokes slow(scene.input(), o, sp);
+            StdRand rng(0);
+            if (r.scope == 1)
+                slow.run(rng, -1, progress.stepsAtStop);
+            else
+                slow.run(rng, progress.stepsAtStop);
+            EXPECT_EQ(firstDifference(canvas, slow.canvas), -1);
+        }
+        ++seed;
+    }
+}
+
+// The preview's frame is shown only while no part is being painted: with
+// a frame callback every batch waits for the one before, and the canvas is
+// still the reference's.
+TEST(StrokeReference, FrameIsShownWhileNoBatchIsPainted)
+{
+    Scene const scene(80, 60, 2, 150);
+    OilstrOption const o = optionsOf(4, 25, 10, 20, 2, 10, 0, 0, 0);
+    StrokeParams const sp = strokeParams(o, scene.w, scene.h, 600, 600);
+    SlowStrokes slow(scene.input(), o, sp);
+    StdRand slowRng(0);
+    slow.run(slowRng);
+    PoolThreads const threads(4);
+    BandWatch watch([](int p) { return p == 0; });
+    int frames = 0, framesWhilePainting = 0;
+    std::function<void()> const frame = [&] {
+        ++frames;
+        if (watch.painting())
+            ++framesWhilePainting;
+    };
+    std::vector<float> canvas(std::size_t(scene.w) * std::size_t(scene.h) * 4, 0.0f);
+    StdRand rng(0);
+    EXPECT_EQ(strokeStage(scene.input(), o, sp, canvas.data(), rng, nullptr, 0.5, 0.5, frame, 4, 300),
+              StrokeOutcome::Done);
+    EXPECT_GT(frames, 20);
+    EXPECT_EQ(framesWhilePainting, 0);
+    EXPECT_FALSE(watch.overlapped());
+    EXPECT_EQ(firstDifference(canvas, slow.canvas), -1);
 }
