@@ -52,8 +52,11 @@ RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out
 
     // The working image: R, G, B floats (its values are not whole numbers
     // once corrected or warped); the canvas: R, G, B and coverage. Both
-    // come from untouched pages; the canvas gets its memory just before
-    // the strokes (below).
+    // come from untouched pages. The orientation keeps its tensor planes in
+    // the canvas and hands it back zero with all its pages resident: the
+    // strokes read the canvas's coverage before they paint it, and a page
+    // still mapped to the zero page would get its memory under the
+    // painters' feet, one fault at a time.
     PlaneBuffer<float> working(n * 3);
     PlaneBuffer<float> canvas(n * 4);
 
@@ -70,16 +73,12 @@ RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out
     // their own, started like a fresh program's.
     StdRand fallback(1);
     if (!orientationStage(working.data(), w, h, g.left, g.top, lines, o.widthMultiplier, fallback, progress,
-                          weights[3], field))
+                          weights[3], field, canvas.data()))
         return RenderOutcome::Cancelled;
     // The stages so far freed megabytes of scratch (the orientation's
-    // matrices and strips, on every worker) that the C library keeps in its
-    // per-thread heaps: hand it back before the canvas fills up.
+    // coarse grids and strips, on every worker) that the C library keeps in
+    // its per-thread heaps: hand it back before the strokes fill up.
     ::malloc_trim(0);
-    // The strokes read the canvas's coverage before they paint it: its
-    // pages get memory now, on all workers, not one fault at a time under
-    // the painters' feet.
-    canvas.touch();
 
     using Clock = std::chrono::steady_clock;
     auto lastFrame = Clock::now();

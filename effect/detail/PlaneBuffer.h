@@ -25,6 +25,32 @@
 namespace Nuvel {
 namespace Effect {
 
+// Gives every page of [p, p + bytes) its memory now, on the workers, by
+// writing a zero byte into each: only for memory nothing was written to
+// yet (or whose bytes may be zeroed).
+inline void touchPages(void* p, std::size_t bytes)
+{
+    if (bytes == 0)
+        return;
+    std::size_t const chunk = std::size_t(2) << 20, page = 4096;
+    auto* const base = static_cast<unsigned char volatile*>(p);
+    std::uintptr_t const start = reinterpret_cast<std::uintptr_t>(p);
+    // Chunks aligned as the huge pages are: each worker faults its own.
+    std::size_t const head = (chunk - start % chunk) % chunk;
+    std::size_t const chunks = bytes <= head ? 1 : 1 + (bytes - head + chunk - 1) / chunk;
+    // One write per page, at the page's first byte of the range.
+    std::size_t const skew = start % page;
+    parallelTasks(int(chunks), [&](int c) {
+        std::size_t const first = c == 0 ? 0 : head + std::size_t(c - 1) * chunk;
+        std::size_t const last = std::min(bytes, c == 0 ? head : first + chunk);
+        if (first >= last)
+            return;
+        base[first] = 0;
+        for (std::size_t i = first + page - (first + skew) % page; i < last; i += page)
+            base[i] = 0;
+    });
+}
+
 template <class T>
 class PlaneBuffer
 {
@@ -72,23 +98,7 @@ public:
     }
     // Gives every page of the plane its own memory now, on the workers. It
     // writes zeros: only for a plane nothing was written to yet.
-    void touch()
-    {
-        std::size_t const chunk = std::size_t(2) << 20, page = 4096;
-        auto* const bytes = reinterpret_cast<unsigned char volatile*>(m_data);
-        std::uintptr_t const start = reinterpret_cast<std::uintptr_t>(m_data);
-        // Chunks aligned as the huge pages are: each worker faults its own.
-        std::size_t const head = (chunk - start % chunk) % chunk;
-        std::size_t const chunks = m_bytes <= head ? 1 : 1 + (m_bytes - head + chunk - 1) / chunk;
-        if (m_bytes == 0)
-            return;
-        parallelTasks(int(chunks), [&](int c) {
-            std::size_t const first = c == 0 ? 0 : head + std::size_t(c - 1) * chunk;
-            std::size_t const last = std::min(m_bytes, c == 0 ? head : first + chunk);
-            for (std::size_t i = first; i < last; i += page)
-                bytes[i] = 0;
-        });
-    }
+    void touch() { touchPages(m_data, m_bytes); }
 
     void release()
     {
