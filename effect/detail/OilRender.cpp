@@ -59,16 +59,34 @@ RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out
     // painters' feet, one fault at a time.
     PlaneBuffer<float> working(n * 3);
     PlaneBuffer<float> canvas(n * 4);
+    OrientationResult field;
+    field.theta.allocate(n);
+    field.multiplier.allocate(n);
 
-    if (!medianPass(input, working.data(), w, h, r, progress, weights[0]))
-        return RenderOutcome::Cancelled;
+    // The median keeps its padded copy of the input at the canvas's start,
+    // which the orientation overwrites before it reads it; the canvas's
+    // other pages and the field's get their memory on the workers that the
+    // median's last bands leave idle.
+    {
+        auto* const canvasBytes = reinterpret_cast<std::uint8_t*>(canvas.data());
+        std::size_t const room = orientationOverwrittenBytes(w, h);
+        std::size_t const padded = medianPaddedBytes(w, h, r);
+        std::size_t const skip = padded <= room ? padded : 0;
+        MedianMemory memory;
+        memory.paddedRoom = canvasBytes;
+        memory.paddedRoomBytes = room;
+        memory.touch = {{canvasBytes + skip, canvas.size() * sizeof(float) - skip},
+                        {field.theta.data(), n * sizeof(float)},
+                        {field.multiplier.data(), n}};
+        if (!medianPass(input, working.data(), w, h, r, progress, weights[0], &memory))
+            return RenderOutcome::Cancelled;
+    }
     if (correct && !colourCorrectionPass(working.data(), w, h, o, progress, weights[1]))
         return RenderOutcome::Cancelled;
     if (deform && !deformationPass(working.data(), w, h, g.left, g.top, g.planeWidth, g.planeHeight, o,
                                    progress, weights[2]))
         return RenderOutcome::Cancelled;
 
-    OrientationResult field;
     // The constraints of a picture without edges come from a generator of
     // their own, started like a fresh program's.
     StdRand fallback(1);

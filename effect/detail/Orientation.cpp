@@ -168,7 +168,9 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     int const K = taps.count - 1;
     std::atomic<bool> cancelled{false};
 
-    out.multiplier.allocate(n);
+    // The caller may have given the two planes their pages already.
+    if (out.multiplier.size() != n)
+        out.multiplier.allocate(n);
     // The tensors (0 where no edge is) and the mask (1: free) are set row
     // by row by the bands of the gradient pass below, on all cores: in the
     // canvas when there is one (one after the other from its start), else
@@ -347,7 +349,8 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
 
     // The angle's plane gets its pages on the cores the solves leave idle,
     // and so do the canvas's pages after the mask.
-    out.theta.allocate(n);
+    if (out.theta.size() != n)
+        out.theta.allocate(n);
     unsigned char* const rest = canvas ? reinterpret_cast<unsigned char*>(canvas + 3 * n) + n : nullptr;
     std::size_t const restBytes = canvas ? orientationCanvasFloats(w, h) * sizeof(float) - 13 * n : 0;
     auto const touchIdle = [&]() {

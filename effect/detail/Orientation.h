@@ -56,7 +56,9 @@ GradientTaps gradientTaps();
 // tensor planes and mask in it instead of memory of its own, gives its other
 // pages (and the angle's) their memory on the cores the solves leave idle,
 // and hands it back zero, every page resident. When the stage is cancelled
-// or throws, its contents are unspecified.
+// or throws, its contents are unspecified. Planes of `out` of the right
+// size are kept (their pages may have memory already): the stage writes
+// every element.
 bool orientationStage(float const* working, int w, int h, int left, int top, LineList const* lines,
                       int multiplier, StdRand& fallback, Progress* progress, double weight,
                       OrientationResult& out, float* canvas = nullptr);

@@ -19,36 +19,72 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 
 namespace Nuvel {
 namespace Effect {
 
-// Gives every page of [p, p + bytes) its memory now, on the workers, by
-// writing a zero byte into each: only for memory nothing was written to
-// yet (or whose bytes may be zeroed).
-inline void touchPages(void* p, std::size_t bytes)
+// A range of memory whose pages are to get their memory.
+struct PageRange
 {
-    if (bytes == 0)
-        return;
-    std::size_t const chunk = std::size_t(2) << 20, page = 4096;
-    auto* const base = static_cast<unsigned char volatile*>(p);
-    std::uintptr_t const start = reinterpret_cast<std::uintptr_t>(p);
-    // Chunks aligned as the huge pages are: each worker faults its own.
-    std::size_t const head = (chunk - start % chunk) % chunk;
-    std::size_t const chunks = bytes <= head ? 1 : 1 + (bytes - head + chunk - 1) / chunk;
-    // One write per page, at the page's first byte of the range.
-    std::size_t const skew = start % page;
-    parallelTasks(int(chunks), [&](int c) {
-        std::size_t const first = c == 0 ? 0 : head + std::size_t(c - 1) * chunk;
-        std::size_t const last = std::min(bytes, c == 0 ? head : first + chunk);
+    void* data;
+    std::size_t bytes;
+};
+
+// The pages of some ranges of memory nothing was written to yet (or whose
+// bytes may be zeroed), cut into chunks aligned as the huge pages are, so
+// that tasks of a pool each fault their own: touch(c) writes a zero byte
+// into every page of chunk c.
+class PageChunks
+{
+public:
+    explicit PageChunks(std::vector<PageRange> ranges) : m_ranges(std::move(ranges))
+    {
+        m_first.reserve(m_ranges.size() + 1);
+        m_first.push_back(0);
+        for (PageRange const& r : m_ranges) {
+            std::size_t const start = reinterpret_cast<std::uintptr_t>(r.data);
+            std::size_t const head = (kChunk - start % kChunk) % kChunk;
+            std::size_t const chunks =
+                r.bytes == 0 ? 0 : (r.bytes <= head ? 1 : 1 + (r.bytes - head + kChunk - 1) / kChunk);
+            m_first.push_back(m_first.back() + int(chunks));
+        }
+    }
+    int count() const { return m_first.back(); }
+    void touch(int c) const
+    {
+        std::size_t k = std::size_t(std::upper_bound(m_first.begin(), m_first.end(), c) - m_first.begin()) - 1;
+        PageRange const& r = m_ranges[k];
+        int const local = c - m_first[k];
+        auto* const base = static_cast<unsigned char volatile*>(r.data);
+        std::uintptr_t const start = reinterpret_cast<std::uintptr_t>(r.data);
+        std::size_t const head = (kChunk - start % kChunk) % kChunk;
+        std::size_t const first = local == 0 ? 0 : head + std::size_t(local - 1) * kChunk;
+        std::size_t const last = std::min(r.bytes, local == 0 ? head : first + kChunk);
         if (first >= last)
             return;
+        // One write per page, at the page's first byte of the range.
         base[first] = 0;
-        for (std::size_t i = first + page - (first + skew) % page; i < last; i += page)
+        for (std::size_t i = first + kPage - (first + start % kPage) % kPage; i < last; i += kPage)
             base[i] = 0;
-    });
+    }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t(2) << 20;
+    static constexpr std::size_t kPage = 4096;
+    std::vector<PageRange> m_ranges;
+    std::vector<int> m_first; // first chunk of each range, then the count
+};
+
+// Gives every page of [p, p + bytes) its memory now, on the workers (see
+// PageChunks).
+inline void touchPages(void* p, std::size_t bytes)
+{
+    PageChunks const chunks({{p, bytes}});
+    parallelTasks(chunks.count(), [&](int c) { chunks.touch(c); });
 }
 
 template <class T>
