@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Nuvel {
 namespace Effect {
@@ -366,15 +368,31 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     {
         MatrixRef<float>* comps[3] = {&m11, &m12, &m22};
         CancelOnly cancelOnly(progress);
-        auto solve = [&](int c) {
+        // Each solve's grid and working fields are made first, on all
+        // cores: made by the solve itself, their fresh pages would be
+        // faulted in by its one thread.
+        struct Solve
+        {
             MatrixDynamic<float> coarse;
             MatrixDynamic<unsigned char> coarseMask;
-            ReduceByThree(*comps[c], mask, coarse, coarseMask);
+            std::unique_ptr<MultigridWork> work;
+        } solves[3];
+        std::vector<PageRange> fields;
+        for (int c = 0; c < 3; ++c) {
+            ReduceByThree(*comps[c], mask, solves[c].coarse, solves[c].coarseMask);
+            solves[c].work = std::make_unique<MultigridWork>(solves[c].coarseMask);
+            for (PageRange const& r : solves[c].work->fields())
+                fields.push_back(r);
+        }
+        PageChunks const zeroes(std::move(fields), true);
+        parallelTasks(zeroes.count(), [&](int i) { zeroes.touch(i); });
+        auto solve = [&](int c) {
             {
                 ScopedSerial const serial;
-                FullMultiGridCycles(coarse, coarseMask, progress ? &cancelOnly : nullptr, 4);
+                FullMultiGridCycles(solves[c].coarse, solves[c].coarseMask, progress ? &cancelOnly : nullptr, 4,
+                                    solves[c].work.get());
             }
-            ExpandByThree(coarse, mask, *comps[c]);
+            ExpandByThree(solves[c].coarse, mask, *comps[c]);
         };
         if (workerCount(3, 1) <= 1) {
             for (int c = 0; c < 3; ++c)
@@ -383,9 +401,9 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
         } else {
             // The solves are handed out first, so three workers take them;
             // the others and this thread touch the pages meanwhile.
-            PostedJob solves = ThreadPool::instance().post(3, solve);
+            PostedJob job = ThreadPool::instance().post(3, solve);
             touchIdle();
-            solves.wait();
+            job.wait();
         }
         for (int c = 0; c < 3; ++c) {
             ProgressScope solveScope(progress, 0.3, 1);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -37,11 +38,11 @@ struct PageRange
 // The pages of some ranges of memory nothing was written to yet (or whose
 // bytes may be zeroed), cut into chunks aligned as the huge pages are, so
 // that tasks of a pool each fault their own: touch(c) writes a zero byte
-// into every page of chunk c.
+// into every page of chunk c, or zeroes the whole chunk when `zero`.
 class PageChunks
 {
 public:
-    explicit PageChunks(std::vector<PageRange> ranges) : m_ranges(std::move(ranges))
+    explicit PageChunks(std::vector<PageRange> ranges, bool zero = false) : m_ranges(std::move(ranges)), m_zero(zero)
     {
         m_first.reserve(m_ranges.size() + 1);
         m_first.push_back(0);
@@ -66,6 +67,10 @@ public:
         std::size_t const last = std::min(r.bytes, local == 0 ? head : first + kChunk);
         if (first >= last)
             return;
+        if (m_zero) {
+            std::memset(static_cast<unsigned char*>(r.data) + first, 0, last - first);
+            return;
+        }
         // One write per page, at the page's first byte of the range.
         base[first] = 0;
         for (std::size_t i = first + kPage - (first + start % kPage) % kPage; i < last; i += kPage)
@@ -76,6 +81,7 @@ private:
     static constexpr std::size_t kChunk = std::size_t(2) << 20;
     static constexpr std::size_t kPage = 4096;
     std::vector<PageRange> m_ranges;
+    bool m_zero;
     std::vector<int> m_first; // first chunk of each range, then the count
 };
 
