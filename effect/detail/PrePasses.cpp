@@ -256,9 +256,11 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
 
     // Each band sweeps its rows in serpentine order with one window per
     // channel, the three channels of a row one after the other. A window's
-    // cost varies with the picture, so there are several bands per worker,
-    // each taken by the next worker that comes free (a band's first window
-    // costs k x k steps, as much as a few of its pixels).
+    // cost varies with the picture, so there are many bands per worker (up
+    // to sixteen, of at least 16 rows), each taken by the next worker that
+    // comes free: the last bands, which run while other workers have none
+    // left, are short. A band's first window costs k x k steps, as much as
+    // a few of its pixels.
     auto const medianBand = [&](int first, int last) {
             if (first >= last)
                 return;
@@ -316,7 +318,7 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
     } else {
         // The pages are touched by the workers that find no band left to
         // take: the last bands run on few of them.
-        int const pieces = std::min(4 * workers, h / 32);
+        int const pieces = std::min(16 * workers, h / 16);
         auto const piece = [&](int p) {
             int const first = int(std::int64_t(h) * p / pieces);
             int const last = int(std::int64_t(h) * (p + 1) / pieces);
