@@ -60,13 +60,14 @@ RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out
     PlaneBuffer<float> working(n * 3);
     PlaneBuffer<float> canvas(n * 4);
     OrientationResult field;
-    field.theta.allocate(n);
     field.multiplier.allocate(n);
 
     // The median keeps its padded copy of the input at the canvas's start,
     // which the orientation overwrites before it reads it; the canvas's
-    // other pages and the field's get their memory on the workers that the
-    // median's last bands leave idle.
+    // other pages and the multiplier's get their memory on the workers that
+    // the median's last bands leave idle. The angle's pages are left to the
+    // angle pass: resident during the solves, they would raise the render's
+    // peak.
     {
         auto* const canvasBytes = reinterpret_cast<std::uint8_t*>(canvas.data());
         std::size_t const room = orientationOverwrittenBytes(w, h);
@@ -76,7 +77,6 @@ RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out
         memory.paddedRoom = canvasBytes;
         memory.paddedRoomBytes = room;
         memory.touch = {{canvasBytes + skip, canvas.size() * sizeof(float) - skip},
-                        {field.theta.data(), n * sizeof(float)},
                         {field.multiplier.data(), n}};
         if (!medianPass(input, working.data(), w, h, r, progress, weights[0], &memory))
             return RenderOutcome::Cancelled;

@@ -349,14 +349,13 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     if (isCancelled(progress))
         return false;
 
-    // The angle's plane gets its pages on the cores the solves leave idle,
-    // and so do the canvas's pages after the mask.
-    if (out.theta.size() != n)
-        out.theta.allocate(n);
+    // The canvas's pages after the mask get their memory on the cores the
+    // solves leave idle (when the caller has not given them memory yet).
+    // The angle's plane gets its pages in the angle pass: resident during
+    // the solves, beside their working fields, it would raise the peak.
     unsigned char* const rest = canvas ? reinterpret_cast<unsigned char*>(canvas + 3 * n) + n : nullptr;
     std::size_t const restBytes = canvas ? orientationCanvasFloats(w, h) * sizeof(float) - 13 * n : 0;
     auto const touchIdle = [&]() {
-        touchPages(out.theta.data(), n * sizeof(float));
         if (rest)
             touchPages(rest, restBytes);
     };
@@ -413,6 +412,8 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
             return false;
     }
 
+    if (out.theta.size() != n)
+        out.theta.allocate(n);
     // Direction at right angles to the dominant gradient, as its angle. The
     // tensors and the mask in the canvas are read for the last time here:
     // each band zeroes its rows of them after its angles.

@@ -54,8 +54,8 @@ GradientTaps gradientTaps();
 // beyond its first orientationOverwrittenBytes(w, h) bytes (which may hold
 // anything when the stage begins): the stage keeps its
 // tensor planes and mask in it instead of memory of its own, gives its other
-// pages (and the angle's) their memory on the cores the solves leave idle,
-// and hands it back zero, every page resident. When the stage is cancelled
+// pages their memory on the cores the solves leave idle, and hands it back
+// zero, every page resident, as the angle's plane. When the stage is cancelled
 // or throws, its contents are unspecified. Planes of `out` of the right
 // size are kept (their pages may have memory already): the stage writes
 // every element.
