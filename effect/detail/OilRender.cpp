@@ -63,11 +63,12 @@ RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out
     field.multiplier.allocate(n);
 
     // The median keeps its padded copy of the input at the canvas's start,
-    // which the orientation overwrites before it reads it; the canvas's
-    // other pages and the multiplier's get their memory on the workers that
-    // the median's last bands leave idle. The angle's pages are left to the
-    // angle pass: resident during the solves, they would raise the render's
-    // peak.
+    // which the orientation overwrites before it reads it; the pages of the
+    // rest of that part and the multiplier's, which the orientation's first
+    // pass writes, get their memory on the workers that the median's last
+    // bands leave idle. The orientation touches the canvas's other pages
+    // while its solves run, and the angle's pages are left to the angle
+    // pass: resident during the solves, they would raise the render's peak.
     {
         auto* const canvasBytes = reinterpret_cast<std::uint8_t*>(canvas.data());
         std::size_t const room = orientationOverwrittenBytes(w, h);
@@ -76,8 +77,7 @@ RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out
         MedianMemory memory;
         memory.paddedRoom = canvasBytes;
         memory.paddedRoomBytes = room;
-        memory.touch = {{canvasBytes + skip, canvas.size() * sizeof(float) - skip},
-                        {field.multiplier.data(), n}};
+        memory.touch = {{canvasBytes + skip, room - skip}, {field.multiplier.data(), n}};
         if (!medianPass(input, working.data(), w, h, r, progress, weights[0], &memory))
             return RenderOutcome::Cancelled;
     }
