@@ -52,13 +52,13 @@ GradientTaps gradientTaps();
 // `canvas`, when given, is a plane of orientationCanvasFloats(w, h) floats
 // that the caller needs zero after the stage (the strokes' canvas), zero
 // beyond its first orientationOverwrittenBytes(w, h) bytes (which may hold
-// anything when the stage begins): the stage keeps its
-// tensor planes and mask in it instead of memory of its own, gives its other
-// pages their memory on the cores the solves leave idle, and hands it back
-// zero, every page resident, as the angle's plane. When the stage is cancelled
-// or throws, its contents are unspecified. Planes of `out` of the right
-// size are kept (their pages may have memory already): the stage writes
-// every element.
+// anything when the stage begins): the stage keeps its tensor planes and
+// mask in it instead of memory of its own, gives its other pages their
+// memory on the cores the solves leave idle, and hands it back zero, every
+// page resident, as the angle's plane. When the stage is cancelled or
+// throws, its contents are unspecified. Planes of `out` of the right size
+// are kept (their pages may have memory already): the stage writes every
+// element.
 bool orientationStage(float const* working, int w, int h, int left, int top, LineList const* lines,
                       int multiplier, StdRand& fallback, Progress* progress, double weight,
                       OrientationResult& out, float* canvas = nullptr);
