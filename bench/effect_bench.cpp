@@ -138,11 +138,10 @@ void reportStages(benchmark::State& state, StageTimer const& t, double wall, dou
     }
 }
 
-// Argument: tenths of a megapixel.
-void BM_FullRender(benchmark::State& state)
+// The render of the photo at state.range(0) tenths of a megapixel with `o`.
+void renderPhoto(benchmark::State& state, OilstrOption const& o)
 {
     Picture const p = picture(double(state.range(0)) / 10.0);
-    OilstrOption const o; // the default preset
     RenderGeometry const g{p.w, p.h, 0, 0, p.w, p.h};
     double peak = 0.0, wall = 0.0, cpu = 0.0;
     StageTimer last;
@@ -165,8 +164,39 @@ void BM_FullRender(benchmark::State& state)
     state.counters["pixels"] = double(p.w) * double(p.h);
     reportStages(state, last, wall, cpu);
 }
+
+// Argument: tenths of a megapixel.
+void BM_FullRender(benchmark::State& state)
+{
+    renderPhoto(state, OilstrOption()); // the default options
+}
 BENCHMARK(BM_FullRender)
     ->Arg(5)
+    ->Arg(20)
+    ->Arg(120)
+    ->Arg(240)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The same with the oil values of the preset "Intense Oil+Canvas", which
+// the chain paints by default: a region of 5 (the median's radius 25 at
+// 24 megapixels, against 15 of the default options) and a stronger
+// saturation.
+void BM_FullRenderIntense(benchmark::State& state)
+{
+    OilstrOption o;
+    o.region = 5;
+    o.saturation = 51;
+    o.strokeLength = 14;
+    o.thickness = 9;
+    o.intensity = 50;
+    o.curvature = 0;
+    o.widthMultiplier = 3;
+    o.randomLimit = 10;
+    renderPhoto(state, o);
+}
+BENCHMARK(BM_FullRenderIntense)
     ->Arg(20)
     ->Arg(120)
     ->Arg(240)

@@ -1,7 +1,8 @@
 #pragma once
 // Dense row-major matrices.
 //
-// MatrixBase<T> is a view (width, height, data) that owns nothing;
+// MatrixBase<T> is a view (width, height, data) that owns nothing
+// (MatrixRef<T> sets one up on memory of the caller's);
 // MatrixDynamic<T> owns its elements in a std::vector and keeps `data`
 // pointing at them. Element (x, y) lives at data[y * width + x]: x is the
 // column, y the row. Copies are deep. Element access is unchecked: these
@@ -53,6 +54,23 @@ protected:
     MatrixBase() = default;
     MatrixBase(MatrixBase const&) = default;
     MatrixBase& operator=(MatrixBase const&) = default;
+};
+
+// A view of width x height elements that live in memory owned elsewhere
+// (a larger buffer lent to a stage for its planes).
+template <class T>
+class MatrixRef : public MatrixBase<T>
+{
+public:
+    MatrixRef() = default;
+    MatrixRef(T* elements, int width, int height)
+    {
+        this->width = width;
+        this->height = height;
+        this->data = elements;
+    }
+    MatrixRef(MatrixRef const&) = default;
+    MatrixRef& operator=(MatrixRef const&) = default;
 };
 
 // Allocator whose value-less construction leaves trivial elements as the

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -413,6 +414,8 @@ struct Levels
         Field residual;   // of this level's cycle
         Field rhs;        // the restricted residual from the level above
         Field correction; // this level's solution of it
+        Field zero;       // the right-hand side of the full multigrid's cycles
+        Field start;      // the full multigrid's first guess (below level 0)
     };
 
     explicit Levels(Mask const& finest) : top(finest)
@@ -428,6 +431,34 @@ struct Levels
         }
     }
     Mask const& mask(std::size_t l) const { return l == 0 ? top : levels[l].mask; }
+
+    // Gives every level's fields their sizes; the zero fields are left
+    // unset (the caller zeroes them, see fields()).
+    void size()
+    {
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            Mask const& m = mask(l);
+            Level& v = levels[l];
+            v.zero.resizeForOverwrite(m.width, m.height);
+            if (coarsens(m.width, m.height))
+                v.residual.resizeForOverwrite(m.width, m.height);
+            if (l > 0) {
+                v.rhs.resizeForOverwrite(m.width, m.height);
+                v.correction.resizeForOverwrite(m.width, m.height);
+                v.start.resizeForOverwrite(m.width, m.height);
+            }
+        }
+    }
+    // The memory of every field made by size().
+    std::vector<PageRange> fields()
+    {
+        std::vector<PageRange> out;
+        for (Level& v : levels)
+            for (Field* f : {&v.zero, &v.residual, &v.rhs, &v.correction, &v.start})
+                if (f->size() > 0)
+                    out.push_back({f->data, f->size() * sizeof(float)});
+        return out;
+    }
 
     Mask const& top;
     std::vector<Level> levels;
@@ -490,15 +521,14 @@ void FullMultiGridLevel(Levels& levels, std::size_t l, Field& u, Progress* progr
 {
     Mask const& mask = levels.mask(l);
     int const w = u.width, h = u.height;
-    Field const f(w, h);
+    Field const& f = levels.levels[l].zero;
     Scope scope(progress);
     bool const coarse = coarsens(w, h);
     double const share = coarse ? 0.3 : 0.0;
 
     if (coarse) {
         Mask const& cmask = levels.mask(l + 1);
-        Field cu;
-        cu.resizeForOverwrite(cmask.width, cmask.height);
+        Field& cu = levels.levels[l + 1].start;
         parallelBands(cu.height, [&](int first, int last) {
             for (int cy = first; cy < last; ++cy)
                 for (int cx = 0; cx < cu.width; ++cx)
@@ -528,6 +558,12 @@ void FullMultiGridLevel(Levels& levels, std::size_t l, Field& u, Progress* progr
 
 } // namespace
 
+struct MultigridWork::Impl
+{
+    explicit Impl(Mask const& mask) : levels(mask) { levels.size(); }
+    Levels levels;
+};
+
 void GaussSeidelSweep(Field& u, Field const& f, Mask const& mask)
 {
     Relax(u, f, mask);
@@ -543,14 +579,30 @@ void FullMultiGrid(Field& u, Mask const& mask, DataStorage::ProgressData* progre
     FullMultiGridCycles(u, mask, &adapter, 4);
 }
 
-void FullMultiGridCycles(Field& u, Mask const& mask, Progress* progress, int cycles)
+void FullMultiGridCycles(Field& u, Mask const& mask, Progress* progress, int cycles, MultigridWork* work)
 {
     if (u.width != mask.width || u.height != mask.height)
         u.resize(mask.width, mask.height);
     if (u.width == 0 || u.height == 0)
         return;
+    if (work) {
+        FullMultiGridLevel(work->m_impl->levels, 0, u, progress, cycles);
+        return;
+    }
     Levels levels(mask);
+    levels.size();
+    for (PageRange const& r : levels.fields())
+        std::memset(r.data, 0, r.bytes);
     FullMultiGridLevel(levels, 0, u, progress, cycles);
+}
+
+MultigridWork::MultigridWork(MatrixDynamic<unsigned char> const& mask) : m_impl(std::make_unique<Impl>(mask)) {}
+
+MultigridWork::~MultigridWork() = default;
+
+std::vector<PageRange> MultigridWork::fields() const
+{
+    return m_impl->levels.fields();
 }
 
 } // namespace Effect

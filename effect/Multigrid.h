@@ -12,7 +12,11 @@
 // threads.
 
 #include "effect/MatrixDynamic.h"
+#include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/Progress.h"
+
+#include <memory>
+#include <vector>
 
 namespace Nuvel {
 namespace DataStorage {
@@ -25,10 +29,33 @@ namespace Effect {
 void FullMultiGrid(MatrixDynamic<float>& field, MatrixDynamic<unsigned char> const& mask,
                    DataStorage::ProgressData* progress);
 
+// The working fields of a solve on `mask`'s grid (its coarser masks and
+// every level's scratch), made before the solve: a caller that runs the
+// solve on one thread can give the fields' pages their memory on others
+// first. Every range of fields() must be zeroed (on any threads) before the
+// solve, which then takes no fresh memory of its own for them.
+class MultigridWork
+{
+public:
+    explicit MultigridWork(MatrixDynamic<unsigned char> const& mask);
+    ~MultigridWork();
+    MultigridWork(MultigridWork const&) = delete;
+    MultigridWork& operator=(MultigridWork const&) = delete;
+
+    std::vector<PageRange> fields() const;
+
+private:
+    friend void FullMultiGridCycles(MatrixDynamic<float>&, MatrixDynamic<unsigned char> const&, Progress*, int,
+                                    MultigridWork*);
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
 // The same with the renderer's progress view and another number of V-cycles
-// per level (FullMultiGrid runs 4).
+// per level (FullMultiGrid runs 4). `work`, when given, was made for `mask`
+// (the same object, unchanged since) and zeroed, and serves one solve.
 void FullMultiGridCycles(MatrixDynamic<float>& field, MatrixDynamic<unsigned char> const& mask,
-                         Progress* progress, int cycles);
+                         Progress* progress, int cycles, MultigridWork* work = nullptr);
 
 // One of the solver's Gauss-Seidel sweeps over the free cells of `u`
 // (n u(c) - sum of u over its neighbours = f(c)), with the result of the

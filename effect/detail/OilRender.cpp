@@ -52,34 +52,51 @@ RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out
 
     // The working image: R, G, B floats (its values are not whole numbers
     // once corrected or warped); the canvas: R, G, B and coverage. Both
-    // come from untouched pages; the canvas gets its memory just before
-    // the strokes (below).
+    // come from untouched pages. The orientation keeps its tensor planes in
+    // the canvas and hands it back zero with all its pages resident: the
+    // strokes read the canvas's coverage before they paint it, and a page
+    // still mapped to the zero page would get its memory under the
+    // painters' feet, one fault at a time.
     PlaneBuffer<float> working(n * 3);
     PlaneBuffer<float> canvas(n * 4);
+    OrientationResult field;
+    field.multiplier.allocate(n);
 
-    if (!medianPass(input, working.data(), w, h, r, progress, weights[0]))
-        return RenderOutcome::Cancelled;
+    // The median keeps its padded copy of the input at the canvas's start,
+    // which the orientation overwrites before it reads it; the pages of the
+    // rest of that part and the multiplier's, which the orientation's first
+    // pass writes, get their memory on the workers that the median's last
+    // bands leave idle. The orientation touches the canvas's other pages
+    // while its solves run, and the angle's pages are left to the angle
+    // pass: resident during the solves, they would raise the render's peak.
+    {
+        auto* const canvasBytes = reinterpret_cast<std::uint8_t*>(canvas.data());
+        std::size_t const room = orientationOverwrittenBytes(w, h);
+        std::size_t const padded = medianPaddedBytes(w, h, r);
+        std::size_t const skip = padded <= room ? padded : 0;
+        MedianMemory memory;
+        memory.paddedRoom = canvasBytes;
+        memory.paddedRoomBytes = room;
+        memory.touch = {{canvasBytes + skip, room - skip}, {field.multiplier.data(), n}};
+        if (!medianPass(input, working.data(), w, h, r, progress, weights[0], &memory))
+            return RenderOutcome::Cancelled;
+    }
     if (correct && !colourCorrectionPass(working.data(), w, h, o, progress, weights[1]))
         return RenderOutcome::Cancelled;
     if (deform && !deformationPass(working.data(), w, h, g.left, g.top, g.planeWidth, g.planeHeight, o,
                                    progress, weights[2]))
         return RenderOutcome::Cancelled;
 
-    OrientationResult field;
     // The constraints of a picture without edges come from a generator of
     // their own, started like a fresh program's.
     StdRand fallback(1);
     if (!orientationStage(working.data(), w, h, g.left, g.top, lines, o.widthMultiplier, fallback, progress,
-                          weights[3], field))
+                          weights[3], field, canvas.data()))
         return RenderOutcome::Cancelled;
     // The stages so far freed megabytes of scratch (the orientation's
-    // matrices and strips, on every worker) that the C library keeps in its
-    // per-thread heaps: hand it back before the canvas fills up.
+    // coarse grids and strips, on every worker) that the C library keeps in
+    // its per-thread heaps: hand it back before the strokes fill up.
     ::malloc_trim(0);
-    // The strokes read the canvas's coverage before they paint it: its
-    // pages get memory now, on all workers, not one fault at a time under
-    // the painters' feet.
-    canvas.touch();
 
     using Clock = std::chrono::steady_clock;
     auto lastFrame = Clock::now();

@@ -2,12 +2,16 @@
 
 #include "effect/Multigrid.h"
 #include "effect/detail/Parallel.h"
+#include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/Random.h"
+#include "base/ThreadPool.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Nuvel {
 namespace Effect {
@@ -27,7 +31,7 @@ GradientTaps gradientTaps()
     return t;
 }
 
-void ReduceByThree(MatrixDynamic<float> const& fine, MatrixDynamic<unsigned char> const& mask,
+void ReduceByThree(MatrixBase<float> const& fine, MatrixBase<unsigned char> const& mask,
     MatrixDynamic<float>& coarse, MatrixDynamic<unsigned char>& coarseMask)
 {
     int const w = fine.width, h = fine.height;
@@ -53,7 +57,7 @@ void ReduceByThree(MatrixDynamic<float> const& fine, MatrixDynamic<unsigned char
 }
 
 void ExpandByThree(
-    MatrixDynamic<float> const& coarse, MatrixDynamic<unsigned char> const& mask, MatrixDynamic<float>& fine)
+    MatrixDynamic<float> const& coarse, MatrixBase<unsigned char> const& mask, MatrixBase<float>& fine)
 {
     int const w = fine.width, h = fine.height;
     int const cw = coarse.width, ch = coarse.height;
@@ -84,8 +88,8 @@ int const kStripRows = 32;
 
 // Stamps one line's tensor into 5 x 5 windows along it.
 void stampLine(LineT<float> const& line, int w, int h, int left, int top, float maxT,
-               MatrixDynamic<float>& m11, MatrixDynamic<float>& m12, MatrixDynamic<float>& m22,
-               MatrixDynamic<unsigned char>& mask)
+               MatrixBase<float>& m11, MatrixBase<float>& m12, MatrixBase<float>& m22,
+               MatrixBase<unsigned char>& mask)
 {
     float x1 = line.x1, y1 = line.y1, x2 = line.x2, y2 = line.y2;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
@@ -158,7 +162,7 @@ void stampLine(LineT<float> const& line, int w, int h, int left, int top, float 
 
 bool orientationStage(float const* working, int w, int h, int left, int top, LineList const* lines,
                       int multiplier, StdRand& fallback, Progress* progress, double weight,
-                      OrientationResult& out)
+                      OrientationResult& out, float* canvas)
 {
     ProgressScope stage(progress, weight, 0);
     std::size_t const n = std::size_t(w) * std::size_t(h);
@@ -166,15 +170,32 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     int const K = taps.count - 1;
     std::atomic<bool> cancelled{false};
 
-    out.multiplier.allocate(n);
+    // The caller may have given the two planes their pages already.
+    if (out.multiplier.size() != n)
+        out.multiplier.allocate(n);
     // The tensors (0 where no edge is) and the mask (1: free) are set row
-    // by row by the bands of the gradient pass below, on all cores.
-    MatrixDynamic<float> m11, m12, m22;
-    MatrixDynamic<unsigned char> mask;
-    m11.resizeForOverwrite(w, h);
-    m12.resizeForOverwrite(w, h);
-    m22.resizeForOverwrite(w, h);
-    mask.resizeForOverwrite(w, h);
+    // by row by the bands of the gradient pass below, on all cores: in the
+    // canvas when there is one (one after the other from its start), else
+    // in planes of their own.
+    MatrixDynamic<float> own11, own12, own22;
+    MatrixDynamic<unsigned char> ownMask;
+    MatrixRef<float> m11, m12, m22;
+    MatrixRef<unsigned char> mask;
+    if (canvas) {
+        m11 = MatrixRef<float>(canvas, w, h);
+        m12 = MatrixRef<float>(canvas + n, w, h);
+        m22 = MatrixRef<float>(canvas + 2 * n, w, h);
+        mask = MatrixRef<unsigned char>(reinterpret_cast<unsigned char*>(canvas + 3 * n), w, h);
+    } else {
+        own11.resizeForOverwrite(w, h);
+        own12.resizeForOverwrite(w, h);
+        own22.resizeForOverwrite(w, h);
+        ownMask.resizeForOverwrite(w, h);
+        m11 = MatrixRef<float>(own11.data, w, h);
+        m12 = MatrixRef<float>(own12.data, w, h);
+        m22 = MatrixRef<float>(own22.data, w, h);
+        mask = MatrixRef<unsigned char>(ownMask.data, w, h);
+    }
     long long edges = 0;
     float maxT = 0.0f;
     {
@@ -328,23 +349,61 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
     if (isCancelled(progress))
         return false;
 
+    // The canvas's pages after the mask get their memory on the cores the
+    // solves leave idle (when the caller has not given them memory yet).
+    // The angle's plane gets its pages in the angle pass: resident during
+    // the solves, beside their working fields, it would raise the peak.
+    unsigned char* const rest = canvas ? reinterpret_cast<unsigned char*>(canvas + 3 * n) + n : nullptr;
+    std::size_t const restBytes = canvas ? orientationCanvasFloats(w, h) * sizeof(float) - 13 * n : 0;
+    auto const touchIdle = [&]() {
+        if (rest)
+            touchPages(rest, restBytes);
+    };
+
     // The three components are independent: solve them side by side, each
     // on one thread (a sweep shared out on the pool took 3.5 to 5 times the
     // wall time of one thread's at 2 and 12 megapixels on 15 cores). Each
     // solve counts as 0.3 of the stage.
     {
-        MatrixDynamic<float>* comps[3] = {&m11, &m12, &m22};
+        MatrixRef<float>* comps[3] = {&m11, &m12, &m22};
         CancelOnly cancelOnly(progress);
-        parallelTasks(3, [&](int c) {
+        // Each solve's grid and working fields are made first, on all
+        // cores: made by the solve itself, their fresh pages would be
+        // faulted in by its one thread.
+        struct Solve
+        {
             MatrixDynamic<float> coarse;
             MatrixDynamic<unsigned char> coarseMask;
-            ReduceByThree(*comps[c], mask, coarse, coarseMask);
+            std::unique_ptr<MultigridWork> work;
+        } solves[3];
+        std::vector<PageRange> fields;
+        for (int c = 0; c < 3; ++c) {
+            ReduceByThree(*comps[c], mask, solves[c].coarse, solves[c].coarseMask);
+            solves[c].work = std::make_unique<MultigridWork>(solves[c].coarseMask);
+            for (PageRange const& r : solves[c].work->fields())
+                fields.push_back(r);
+        }
+        PageChunks const zeroes(std::move(fields), true);
+        parallelTasks(zeroes.count(), [&](int i) { zeroes.touch(i); });
+        auto solve = [&](int c) {
             {
                 ScopedSerial const serial;
-                FullMultiGridCycles(coarse, coarseMask, progress ? &cancelOnly : nullptr, 4);
+                FullMultiGridCycles(solves[c].coarse, solves[c].coarseMask, progress ? &cancelOnly : nullptr, 4,
+                                    solves[c].work.get());
             }
-            ExpandByThree(coarse, mask, *comps[c]);
-        });
+            ExpandByThree(solves[c].coarse, mask, *comps[c]);
+        };
+        if (workerCount(3, 1) <= 1) {
+            for (int c = 0; c < 3; ++c)
+                solve(c);
+            touchIdle();
+        } else {
+            // The solves are handed out first, so three workers take them;
+            // the others and this thread touch the pages meanwhile.
+            PostedJob job = ThreadPool::instance().post(3, solve);
+            touchIdle();
+            job.wait();
+        }
         for (int c = 0; c < 3; ++c) {
             ProgressScope solveScope(progress, 0.3, 1);
             solveScope.step();
@@ -353,15 +412,25 @@ bool orientationStage(float const* working, int w, int h, int left, int top, Lin
             return false;
     }
 
-    // Direction at right angles to the dominant gradient, as its angle.
-    out.theta.allocate(n);
+    if (out.theta.size() != n)
+        out.theta.allocate(n);
+    // Direction at right angles to the dominant gradient, as its angle. The
+    // tensors and the mask in the canvas are read for the last time here:
+    // each band zeroes its rows of them after its angles.
     parallelBands(h, [&](int first, int last) {
-        for (std::size_t i = std::size_t(first) * std::size_t(w); i < std::size_t(last) * std::size_t(w); ++i) {
+        std::size_t const i0 = std::size_t(first) * std::size_t(w), i1 = std::size_t(last) * std::size_t(w);
+        for (std::size_t i = i0; i < i1; ++i) {
             // + 0.0f: a negative zero (the line tensor of an axis-parallel
             // line) must not flip the direction's sign.
             float const a = 2.0f * m12[i] + 0.0f;
             float const b = m11[i] - m22[i];
             out.theta[i] = float(0.5 * std::atan2(double(a), double(b)));
+        }
+        if (canvas) {
+            std::fill(m11.data + i0, m11.data + i1, 0.0f);
+            std::fill(m12.data + i0, m12.data + i1, 0.0f);
+            std::fill(m22.data + i0, m22.data + i1, 0.0f);
+            std::fill(mask.data + i0, mask.data + i1, std::uint8_t(0));
         }
     });
     return true;

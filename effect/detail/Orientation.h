@@ -48,15 +48,32 @@ GradientTaps gradientTaps();
 // in source-plane coordinates and (left, top) is the rectangle's origin.
 // `fallback` draws the random fixed cells of a picture without edges.
 // Returns false when cancelled. `weight` is the stage's share of the render.
+//
+// `canvas`, when given, is a plane of orientationCanvasFloats(w, h) floats
+// that the caller needs zero after the stage (the strokes' canvas), zero
+// beyond its first orientationOverwrittenBytes(w, h) bytes (which may hold
+// anything when the stage begins): the stage keeps its tensor planes and
+// mask in it instead of memory of its own, gives its other pages their
+// memory on the cores the solves leave idle, and hands it back zero, every
+// page resident, as the angle's plane. When the stage is cancelled or
+// throws, its contents are unspecified. Planes of `out` of the right size
+// are kept (their pages may have memory already): the stage writes every
+// element.
 bool orientationStage(float const* working, int w, int h, int left, int top, LineList const* lines,
                       int multiplier, StdRand& fallback, Progress* progress, double weight,
-                      OrientationResult& out);
+                      OrientationResult& out, float* canvas = nullptr);
+
+// The floats of the canvas plane above: four a pixel.
+inline std::size_t orientationCanvasFloats(int w, int h) { return std::size_t(w) * std::size_t(h) * 4; }
+// Bytes at the canvas plane's start that the stage writes before it reads
+// them: a caller may keep data there until the stage begins.
+inline std::size_t orientationOverwrittenBytes(int w, int h) { return std::size_t(w) * std::size_t(h) * 13; }
 
 // Steps of the stage, for tests.
-void ReduceByThree(MatrixDynamic<float> const& fine, MatrixDynamic<unsigned char> const& mask,
+void ReduceByThree(MatrixBase<float> const& fine, MatrixBase<unsigned char> const& mask,
                    MatrixDynamic<float>& coarse, MatrixDynamic<unsigned char>& coarseMask);
-void ExpandByThree(MatrixDynamic<float> const& coarse, MatrixDynamic<unsigned char> const& mask,
-                   MatrixDynamic<float>& fine);
+void ExpandByThree(MatrixDynamic<float> const& coarse, MatrixBase<unsigned char> const& mask,
+                   MatrixBase<float>& fine);
 
 } // namespace Effect
 } // namespace Nuvel

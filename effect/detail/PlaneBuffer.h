@@ -18,12 +18,80 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 
 namespace Nuvel {
 namespace Effect {
+
+// A range of memory whose pages are to get their memory.
+struct PageRange
+{
+    void* data;
+    std::size_t bytes;
+};
+
+// The pages of some ranges of memory nothing was written to yet (or whose
+// bytes may be zeroed), cut into chunks aligned as the huge pages are, so
+// that tasks of a pool each fault their own: touch(c) writes a zero byte
+// into every page of chunk c, or zeroes the whole chunk when `zero`.
+class PageChunks
+{
+public:
+    explicit PageChunks(std::vector<PageRange> ranges, bool zero = false) : m_ranges(std::move(ranges)), m_zero(zero)
+    {
+        m_first.reserve(m_ranges.size() + 1);
+        m_first.push_back(0);
+        for (PageRange const& r : m_ranges) {
+            std::size_t const start = reinterpret_cast<std::uintptr_t>(r.data);
+            std::size_t const head = (kChunk - start % kChunk) % kChunk;
+            std::size_t const chunks =
+                r.bytes == 0 ? 0 : (r.bytes <= head ? 1 : 1 + (r.bytes - head + kChunk - 1) / kChunk);
+            m_first.push_back(m_first.back() + int(chunks));
+        }
+    }
+    int count() const { return m_first.back(); }
+    void touch(int c) const
+    {
+        std::size_t k = std::size_t(std::upper_bound(m_first.begin(), m_first.end(), c) - m_first.begin()) - 1;
+        PageRange const& r = m_ranges[k];
+        int const local = c - m_first[k];
+        auto* const base = static_cast<unsigned char volatile*>(r.data);
+        std::uintptr_t const start = reinterpret_cast<std::uintptr_t>(r.data);
+        std::size_t const head = (kChunk - start % kChunk) % kChunk;
+        std::size_t const first = local == 0 ? 0 : head + std::size_t(local - 1) * kChunk;
+        std::size_t const last = std::min(r.bytes, local == 0 ? head : first + kChunk);
+        if (first >= last)
+            return;
+        if (m_zero) {
+            std::memset(static_cast<unsigned char*>(r.data) + first, 0, last - first);
+            return;
+        }
+        // One write per page, at the page's first byte of the range.
+        base[first] = 0;
+        for (std::size_t i = first + kPage - (first + start % kPage) % kPage; i < last; i += kPage)
+            base[i] = 0;
+    }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t(2) << 20;
+    static constexpr std::size_t kPage = 4096;
+    std::vector<PageRange> m_ranges;
+    bool m_zero;
+    std::vector<int> m_first; // first chunk of each range, then the count
+};
+
+// Gives every page of [p, p + bytes) its memory now, on the workers (see
+// PageChunks).
+inline void touchPages(void* p, std::size_t bytes)
+{
+    PageChunks const chunks({{p, bytes}});
+    parallelTasks(chunks.count(), [&](int c) { chunks.touch(c); });
+}
 
 template <class T>
 class PlaneBuffer
@@ -72,23 +140,7 @@ public:
     }
     // Gives every page of the plane its own memory now, on the workers. It
     // writes zeros: only for a plane nothing was written to yet.
-    void touch()
-    {
-        std::size_t const chunk = std::size_t(2) << 20, page = 4096;
-        auto* const bytes = reinterpret_cast<unsigned char volatile*>(m_data);
-        std::uintptr_t const start = reinterpret_cast<std::uintptr_t>(m_data);
-        // Chunks aligned as the huge pages are: each worker faults its own.
-        std::size_t const head = (chunk - start % chunk) % chunk;
-        std::size_t const chunks = m_bytes <= head ? 1 : 1 + (m_bytes - head + chunk - 1) / chunk;
-        if (m_bytes == 0)
-            return;
-        parallelTasks(int(chunks), [&](int c) {
-            std::size_t const first = c == 0 ? 0 : head + std::size_t(c - 1) * chunk;
-            std::size_t const last = std::min(m_bytes, c == 0 ? head : first + chunk);
-            for (std::size_t i = first; i < last; i += page)
-                bytes[i] = 0;
-        });
-    }
+    void touch() { touchPages(m_data, m_bytes); }
 
     void release()
     {

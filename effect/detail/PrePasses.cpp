@@ -4,6 +4,7 @@
 #include "effect/detail/Parallel.h"
 #include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/Random.h"
+#include "base/ThreadPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -159,17 +160,31 @@ struct MedianWindow
 
 } // namespace
 
-bool medianPass(
-    std::uint8_t const* input, float* working, int w, int h, int r, Progress* progress, double weight)
+std::size_t medianPaddedBytes(int w, int h, int r)
+{
+    if (r <= 0)
+        return 0;
+    return 3 * (std::size_t(w) + 2 * std::size_t(r)) * (std::size_t(h) + 2 * std::size_t(r));
+}
+
+bool medianPass(std::uint8_t const* input, float* working, int w, int h, int r, Progress* progress, double weight,
+                MedianMemory const* memory)
 {
     RowSource const rows = [input, w](int first, int, std::uint8_t*) {
         return input + std::size_t(first) * std::size_t(w) * 4;
     };
-    return medianPass(rows, working, w, h, r, progress, weight);
+    return medianPass(rows, working, w, h, r, progress, weight, memory);
 }
 
-bool medianPass(RowSource const& input, float* working, int w, int h, int r, Progress* progress, double weight)
+bool medianPass(RowSource const& input, float* working, int w, int h, int r, Progress* progress, double weight,
+                MedianMemory const* memory)
 {
+    // The next stages' fresh pages, touched once the median's bands are
+    // handed out (or at the end).
+    PageChunks const alongside(memory ? memory->touch : std::vector<PageRange>());
+    auto const touchAll = [&]() {
+        parallelTasks(alongside.count(), [&](int c) { alongside.touch(c); });
+    };
     long long const estimate = 4LL * ((h + 2LL * r) + 2LL * r * h);
     ProgressScope scope(progress, weight, int(std::min<long long>(estimate, 2000000000LL)));
     // The input is taken in bands of this many rows.
@@ -187,6 +202,7 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                 out[3 * i + 2] = float(band[4 * i + 2]);
             }
         }
+        touchAll();
         return !scope.cancelled();
     }
     int const k = 2 * r + 1;
@@ -194,11 +210,14 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
     int const pw = w + 2 * r, ph = h + 2 * r;
     // The three channels padded with replicated edges, side by side.
     std::size_t const plane = std::size_t(pw) * std::size_t(ph);
-    PlaneBuffer<std::uint8_t> padded(3 * plane);
+    // In the lent room when it is large enough, else in memory of its own.
+    bool const lent = memory && memory->paddedRoom && memory->paddedRoomBytes >= 3 * plane;
+    PlaneBuffer<std::uint8_t> ownPadded(lent ? 0 : 3 * plane);
+    std::uint8_t* const padded = lent ? memory->paddedRoom : ownPadded.data();
     std::atomic<bool> cancelled { false };
     // Its pages get their memory on all workers first: else the bands of a
     // band of input rows fault them in one after the other.
-    padded.touch();
+    touchPages(padded, 3 * plane);
 
     for (int y0 = 0; y0 < h && !cancelled; y0 += bandRows) {
         int const count = std::min(bandRows, h - y0);
@@ -216,7 +235,7 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                     for (int j = j0; j < j1; ++j) {
                         std::uint8_t* dst[3];
                         for (int c = 0; c < 3; ++c)
-                            dst[c] = padded.data() + std::size_t(c) * plane + std::size_t(j) * std::size_t(pw);
+                            dst[c] = padded + std::size_t(c) * plane + std::size_t(j) * std::size_t(pw);
                         for (int i = 0; i < pw; ++i) {
                             std::uint8_t const* px = src + std::size_t(std::min(std::max(i - r, 0), w - 1)) * 4;
                             dst[0][i] = px[0];
@@ -237,9 +256,11 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
 
     // Each band sweeps its rows in serpentine order with one window per
     // channel, the three channels of a row one after the other. A window's
-    // cost varies with the picture, so there are several bands per worker,
-    // each taken by the next worker that comes free (a band's first window
-    // costs k x k steps, as much as a few of its pixels).
+    // cost varies with the picture, so there are many bands per worker (up
+    // to sixteen, of at least 16 rows), each taken by the next worker that
+    // comes free: the last bands, which run while other workers have none
+    // left, are short. A band's first window costs k x k steps, as much as
+    // a few of its pixels.
     auto const medianBand = [&](int first, int last) {
             if (first >= last)
                 return;
@@ -247,7 +268,7 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
             for (int c = 0; c < 3; ++c) {
                 MedianWindow& win = wins[c];
                 win.reset(rank);
-                std::uint8_t const* pad = padded.data() + std::size_t(c) * plane;
+                std::uint8_t const* pad = padded + std::size_t(c) * plane;
                 for (int y = first; y < first + k; ++y)
                     for (int x = 0; x < k; ++x)
                         win.add(int(pad[std::size_t(y) * std::size_t(pw) + std::size_t(x)]));
@@ -258,7 +279,7 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                 int x = x0;
                 for (int c = 0; c < 3; ++c) {
                     MedianWindow& win = wins[c];
-                    std::uint8_t const* pad = padded.data() + std::size_t(c) * plane;
+                    std::uint8_t const* pad = padded + std::size_t(c) * plane;
                     x = x0;
                     auto cell = [&](int px, int py) {
                         return pad + std::size_t(py) * std::size_t(pw) + std::size_t(px);
@@ -291,10 +312,26 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
             }
     };
     int const workers = workerCount(h, 32);
-    if (workers <= 1)
+    if (workers <= 1) {
         medianBand(0, h);
-    else
-        parallelForPieces(h, std::min(4 * workers, h / 32), medianBand);
+        touchAll();
+    } else {
+        // The pages are touched by the workers that find no band left to
+        // take: the last bands run on few of them.
+        int const pieces = std::min(16 * workers, h / 16);
+        auto const piece = [&](int p) {
+            int const first = int(std::int64_t(h) * p / pieces);
+            int const last = int(std::int64_t(h) * (p + 1) / pieces);
+            medianBand(first, last);
+        };
+        auto const touchChunk = [&](int c) { alongside.touch(c); };
+        PostedJob bands = ThreadPool::instance().post(pieces, piece);
+        PostedJob touches;
+        if (alongside.count() > 0)
+            touches = ThreadPool::instance().post(alongside.count(), touchChunk);
+        bands.wait();
+        touches.wait();
+    }
     scope.step(3 * 2 * r * h);
     if (cancelled)
         return false;

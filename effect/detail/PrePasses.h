@@ -8,10 +8,13 @@
 // Every pass runs on all cores; the results do not depend on the number of
 // threads. A pass returns false when it saw the cancel request.
 
+#include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/Progress.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace Nuvel {
 namespace Effect {
@@ -36,13 +39,29 @@ float LagrangeSample(float const* grid, int n, float gx, float gy);
 // for `count` rows) once filled. Called on the calling thread, in row order.
 using RowSource = std::function<std::uint8_t const*(int first, int count, std::uint8_t* scratch)>;
 
+// Memory a render lends the median: room for its padded copy of the input
+// (used when it holds medianPaddedBytes(); bytes the next stage writes
+// before it reads them), and ranges of fresh memory of the next stages, not
+// overlapping the padded copy, whose pages get their memory on the workers
+// that have no band of the median left.
+struct MedianMemory
+{
+    std::uint8_t* paddedRoom = nullptr;
+    std::size_t paddedRoomBytes = 0;
+    std::vector<PageRange> touch;
+};
+
+// Bytes of the median's padded copy of a w x h input at radius r (0 when it
+// makes none).
+std::size_t medianPaddedBytes(int w, int h, int r);
+
 // Median of the (2r + 1)^2 window of each colour channel, edges replicated,
 // into the working image. Opens its own scope of `weight`. The input is
 // read once, in bands of rows, into the filter's own padded copy.
 bool medianPass(std::uint8_t const* input, float* working, int w, int h, int r, Progress* progress,
-                double weight);
+                double weight, MedianMemory const* memory = nullptr);
 bool medianPass(RowSource const& input, float* working, int w, int h, int r, Progress* progress,
-                double weight);
+                double weight, MedianMemory const* memory = nullptr);
 
 // Hue shift, saturation and luminance corrections (run only when one of the
 // four values is non-zero).

@@ -8,6 +8,8 @@
 
 #include "effect/Multigrid.h"
 #include "effect/detail/Orientation.h"
+#include "effect/detail/Parallel.h"
+#include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/Random.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,9 @@
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace Nuvel;
 using namespace Nuvel::Effect;
@@ -276,5 +281,84 @@ TEST(OrientationReference, DirectionsAndMultipliersEqualTheSlowReference)
                                   << slow.dy.v[i] << ") x" << int(slow.multiplier[i]);
             }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+namespace {
+
+// Pages of [p, p + bytes) that have no memory of their own yet.
+std::size_t pagesNotResident(void const* p, std::size_t bytes)
+{
+    std::size_t const page = std::size_t(::sysconf(_SC_PAGESIZE));
+    auto const start = reinterpret_cast<std::uintptr_t>(p) / page * page;
+    std::size_t const length = reinterpret_cast<std::uintptr_t>(p) + bytes - start;
+    std::vector<unsigned char> resident((length + page - 1) / page);
+    if (::mincore(reinterpret_cast<void*>(start), length, resident.data()) != 0)
+        return resident.size();
+    std::size_t missing = 0;
+    for (unsigned char r : resident)
+        missing += (r & 1) ? 0 : 1;
+    return missing;
+}
+
+} // namespace
+
+// With the canvas lent to it, the stage gives the field it gives in planes
+// of its own, bit for bit, whatever the canvas's first bytes held (the
+// median's padded copy is left there), and hands the canvas back zero with
+// every page resident, as the angle's plane.
+TEST(OrientationReference, TheStageInTheCanvasGivesTheSameFieldAndLeavesItZero)
+{
+    struct Row
+    {
+        char const* what;
+        int w, h, multiplier;
+        bool flat;
+        LineList lines;
+    };
+    Row const rows[] = {
+        {"edges and lines", 47, 31, 3, false, {{5.0f, 6.0f, 40.0f, 25.0f}, {0.0f, 30.0f, 46.0f, 1.0f}}},
+        {"no edges: the fallback constraints", 30, 22, 2, true, {}},
+        {"one row", 50, 1, 3, false, {}},
+        {"one column", 1, 40, 3, false, {}},
+        {"one pixel", 1, 1, 3, false, {}},
+        {"tall, across strips", 23, 150, 3, false, {{2.0f, 20.0f, 20.0f, 140.0f}}},
+        // Planes of several huge pages, and a canvas whose free part
+        // starts within a page.
+        {"larger than the mapped sizes", 703, 521, 3, false, {{10.0f, 10.0f, 690.0f, 500.0f}}},
+    };
+    unsigned seed = 11;
+    for (Row const& r : rows) {
+        std::vector<float> const img = referencePicture(r.w, r.h, seed++, r.flat);
+        StdRand ownFallback(1);
+        OrientationResult own;
+        ASSERT_TRUE(orientationStage(img.data(), r.w, r.h, 0, 0, &r.lines, r.multiplier, ownFallback, nullptr, 1.0,
+                                     own));
+        int const ownNext = ownFallback();
+        std::size_t const n = std::size_t(r.w) * std::size_t(r.h);
+        for (int workers : {1, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << r.what << ", " << workers << " workers");
+            ScopedWorkerCount const count(workers);
+            PlaneBuffer<float> canvas(orientationCanvasFloats(r.w, r.h));
+            auto* const bytes = reinterpret_cast<unsigned char*>(canvas.data());
+            std::mt19937 fill(seed);
+            for (std::size_t i = 0; i < orientationOverwrittenBytes(r.w, r.h); ++i)
+                bytes[i] = static_cast<unsigned char>(fill());
+            StdRand fallback(1);
+            OrientationResult lent;
+            ASSERT_TRUE(orientationStage(img.data(), r.w, r.h, 0, 0, &r.lines, r.multiplier, fallback, nullptr, 1.0,
+                                         lent, canvas.data()));
+            EXPECT_EQ(fallback(), ownNext);
+            // Before any read: a read maps the zero page.
+            EXPECT_EQ(pagesNotResident(canvas.data(), canvas.size() * sizeof(float)), 0u);
+            EXPECT_EQ(pagesNotResident(lent.theta.data(), n * sizeof(float)), 0u);
+            std::size_t nonZero = 0;
+            for (std::size_t i = 0; i < canvas.size() * sizeof(float); ++i)
+                nonZero += bytes[i] != 0;
+            EXPECT_EQ(nonZero, 0u);
+            ASSERT_EQ(lent.theta.size(), n);
+            EXPECT_EQ(std::memcmp(lent.theta.data(), own.theta.data(), n * sizeof(float)), 0);
+            EXPECT_EQ(std::memcmp(lent.multiplier.data(), own.multiplier.data(), n), 0);
+        }
     }
 }

@@ -309,6 +309,43 @@ TEST(Multigrid, SolutionsKeepTheirBytes)
     }
 }
 
+// A solve on working fields made beforehand and zeroed on several workers
+// gives the solve's own bytes: grids that do not coarsen, odd sides, and
+// fields over the size that is mapped from the system. The fields hold
+// other bytes before they are zeroed, as reused memory would.
+TEST(Multigrid, WorkMadeBeforehandGivesTheSameSolution)
+{
+    struct Case { int w, h; };
+    Case const cases[] = {{6, 6}, {7, 30}, {31, 26}, {451, 263}, {1100, 1000}};
+    for (Case const& c : cases) {
+        std::mt19937 g(unsigned(c.w * 7 + c.h));
+        MatrixDynamic<float> start(c.w, c.h);
+        MatrixDynamic<unsigned char> mask(c.w, c.h);
+        mask.fill(1);
+        for (std::size_t i = 0; i < start.size(); ++i)
+            if (g() % 20 == 0) {
+                mask[i] = 0;
+                start[i] = float(int(g() % 2001) - 1000) / 7.0f;
+            }
+        MatrixDynamic<float> own = start;
+        FullMultiGridCycles(own, mask, nullptr, 4);
+        for (int workers : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << ", " << workers << " workers");
+            ScopedWorkerCount const count(workers);
+            MultigridWork work(mask);
+            std::vector<PageRange> const fields = work.fields();
+            EXPECT_FALSE(fields.empty());
+            for (PageRange const& r : fields)
+                std::memset(r.data, 0xff, r.bytes);
+            PageChunks const zeroes(fields, true);
+            parallelTasks(zeroes.count(), [&](int i) { zeroes.touch(i); });
+            MatrixDynamic<float> u = start;
+            FullMultiGridCycles(u, mask, nullptr, 4, &work);
+            EXPECT_EQ(std::memcmp(u.data, own.data, u.size() * sizeof(float)), 0);
+        }
+    }
+}
+
 TEST(Orientation, ReduceAndExpandByThree)
 {
     MatrixDynamic<float> fine(7, 4);

@@ -204,6 +204,47 @@ TEST(PlaneBufferTouch, EveryPageIsResidentAndZero)
     EXPECT_EQ(empty.data(), nullptr);
 }
 
+// Touching a range that starts and ends within pages gives memory to every
+// page it overlaps and writes nothing outside it.
+TEST(PlaneBufferTouch, ARangeGetsItsPagesAndLeavesTheBytesAround)
+{
+    std::size_t const page = std::size_t(::sysconf(_SC_PAGESIZE));
+    std::size_t const mib = std::size_t(1) << 20;
+    struct Range { std::size_t offset, bytes; };
+    Range const ranges[] = {
+        {1, 1},                      // one byte inside the first page
+        {page - 1, 2},               // across a page boundary
+        {13, page},                  // one page's length, over two pages
+        {page + 5, 2 * mib},         // into the next huge page
+        {3 * page + 7, 5 * mib + 3}, // several huge pages, both ends inside pages
+    };
+    for (Range const& r : ranges) {
+        for (int workers : {1, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << r.offset << " + " << r.bytes << " bytes, " << workers << " workers");
+            ScopedWorkerCount const count(workers);
+            std::size_t const size = r.offset + r.bytes + page + 9;
+            PlaneBuffer<unsigned char> plane(size);
+            // The bytes around the range hold a value of their own.
+            std::fill(plane.data(), plane.data() + r.offset, 0x5a);
+            std::fill(plane.data() + r.offset + r.bytes, plane.data() + size, 0x5a);
+            touchPages(plane.data() + r.offset, r.bytes);
+            std::size_t const pages = (size + page - 1) / page;
+            std::vector<unsigned char> resident(pages);
+            ASSERT_EQ(::mincore(plane.data(), size, resident.data()), 0);
+            std::size_t missing = 0;
+            for (unsigned char res : resident)
+                missing += (res & 1) ? 0 : 1;
+            EXPECT_EQ(missing, 0u);
+            std::size_t changed = 0;
+            for (std::size_t i = 0; i < size; ++i) {
+                bool const inside = i >= r.offset && i < r.offset + r.bytes;
+                changed += plane[i] != (inside ? 0 : 0x5a);
+            }
+            EXPECT_EQ(changed, 0u);
+        }
+    }
+}
+
 // A serial scope keeps the loops of its own thread on that thread, and only
 // those: another thread still shares its loops out, and the scope's end
 // gives the thread its workers back.

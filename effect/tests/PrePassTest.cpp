@@ -1,4 +1,5 @@
 #include "effect/OilstrOption.h"
+#include "effect/detail/Parallel.h"
 #include "effect/detail/PrePasses.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace Nuvel::Effect;
 
@@ -92,6 +97,72 @@ TEST(Median, BitExactWithOpenCV)
             if (working[i] != float(expected[i / 3 * 4 + i % 3]))
                 ++differing;
         EXPECT_EQ(differing, 0) << "window " << k;
+    }
+}
+
+// With memory lent to it the median gives the same working image: its
+// padded copy goes into the room when the room holds it (and only then),
+// and the pages of the ranges it was given get their memory, still zero,
+// whether the bands run on one worker or on several.
+TEST(Median, LentMemoryGivesTheSameImageAndTouchesTheRanges)
+{
+    struct Row
+    {
+        char const* what;
+        int w, h, r;
+        std::ptrdiff_t roomShortBy; // bytes the room lacks for the padded copy
+    };
+    Row const rows[] = {
+        {"room just large enough", 120, 150, 4, 0},
+        {"room one byte short", 120, 150, 4, 1},
+        {"no padded copy at radius 0", 90, 70, 0, 0},
+        {"one row, window larger than the image", 40, 1, 6, 0},
+        {"rows of many bands, a large range", 300, 520, 3, 0},
+    };
+    std::size_t const page = std::size_t(::sysconf(_SC_PAGESIZE));
+    for (Row const& row : rows) {
+        auto const img = randomImage(row.w, row.h, unsigned(row.w + row.h + row.r));
+        std::size_t const n = std::size_t(row.w) * std::size_t(row.h);
+        std::vector<float> own(n * 3, -1.0f);
+        ASSERT_TRUE(medianPass(img.data(), own.data(), row.w, row.h, row.r, nullptr, 1.0));
+        std::size_t const padded = medianPaddedBytes(row.w, row.h, row.r);
+        EXPECT_EQ(padded, row.r == 0 ? 0 : 3 * std::size_t(row.w + 2 * row.r) * std::size_t(row.h + 2 * row.r));
+        for (int workers : {1, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << row.what << ", " << workers << " workers");
+            ScopedWorkerCount const count(workers);
+            std::size_t const roomBytes = std::max<std::ptrdiff_t>(1, std::ptrdiff_t(padded) - row.roomShortBy);
+            PlaneBuffer<std::uint8_t> room(roomBytes);
+            // Ranges that start and end within pages, one of several huge pages.
+            PlaneBuffer<std::uint8_t> fresh(7 * n + 3 * page);
+            MedianMemory memory;
+            memory.paddedRoom = room.data();
+            memory.paddedRoomBytes = roomBytes;
+            memory.touch = {{fresh.data() + 5, 6 * n}, {fresh.data() + 6 * n + page + 1, n}};
+            std::vector<float> lent(n * 3, -1.0f);
+            ASSERT_TRUE(medianPass(img.data(), lent.data(), row.w, row.h, row.r, nullptr, 1.0, &memory));
+            EXPECT_EQ(std::memcmp(lent.data(), own.data(), n * 3 * sizeof(float)), 0);
+            std::size_t missing = 0;
+            for (PageRange const& range : memory.touch) {
+                auto const start = reinterpret_cast<std::uintptr_t>(range.data) / page * page;
+                std::size_t const length = reinterpret_cast<std::uintptr_t>(range.data) + range.bytes - start;
+                std::vector<unsigned char> resident((length + page - 1) / page);
+                ASSERT_EQ(::mincore(reinterpret_cast<void*>(start), length, resident.data()), 0);
+                for (unsigned char res : resident)
+                    missing += (res & 1) ? 0 : 1;
+            }
+            EXPECT_EQ(missing, 0u);
+            EXPECT_EQ(std::count(fresh.data(), fresh.data() + fresh.size(), 0), std::ptrdiff_t(fresh.size()));
+            // The room holds the padded copy (the input's first red value
+            // sits at its corner) when it was large enough, else nothing.
+            std::size_t const used = std::size_t(std::count_if(room.data(), room.data() + roomBytes,
+                                                               [](std::uint8_t v) { return v != 0; }));
+            if (row.r > 0 && row.roomShortBy == 0) {
+                EXPECT_GT(used, 0u);
+                EXPECT_EQ(room[0], img[0]);
+            } else {
+                EXPECT_EQ(used, 0u);
+            }
+        }
     }
 }
 
