@@ -11,6 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Nuvel {
 namespace Effect {
 
@@ -157,6 +161,197 @@ struct MedianWindow
     }
 };
 
+// Constant-time median (Perreault and Hebert): a histogram per column of
+// the window, each updated by one value out and one in as the window moves
+// down a row; the window's histogram moves right by adding the entering
+// column's histogram and taking the leaving column's. Two levels: 16
+// coarse bins (the high four bits) kept exact for the window at every
+// step, and 256 fine bins of which the window keeps only the 16 of the
+// coarse bin where the median lies up to date, brought forward from the
+// column they were last valid at (or summed afresh when that was a
+// window's width ago or more).
+//
+// A band is swept in strips of columns so that the column histograms of a
+// strip (its columns plus 2r, 272 counts each) stay in the core's cache:
+// at 256 columns and r = 25, 166 KB of 16-bit counts. Counts are 16-bit
+// while the window holds at most 65535 values (k <= 255), else 32-bit.
+
+int const kMedianStrip = 256;
+
+// From this radius on the constant-time windows are the faster.
+int const kConstantRadius = 4;
+
+// Sixteen counts of one bin group.
+template <class T>
+inline void addBins(T* dst, T const* a)
+{
+    for (int i = 0; i < 16; ++i)
+        dst[i] = T(dst[i] + a[i]);
+}
+
+// dst += in - out, sixteen counts.
+template <class T>
+inline void slideBins(T* dst, T const* in, T const* out)
+{
+    for (int i = 0; i < 16; ++i)
+        dst[i] = T(dst[i] + in[i] - out[i]);
+}
+
+#if defined(__SSE2__)
+template <>
+inline void addBins<std::uint16_t>(std::uint16_t* dst, std::uint16_t const* a)
+{
+    __m128i* d = reinterpret_cast<__m128i*>(dst);
+    __m128i const* s = reinterpret_cast<__m128i const*>(a);
+    for (int i = 0; i < 2; ++i)
+        _mm_storeu_si128(d + i, _mm_add_epi16(_mm_loadu_si128(d + i), _mm_loadu_si128(s + i)));
+}
+
+template <>
+inline void slideBins<std::uint16_t>(std::uint16_t* dst, std::uint16_t const* in, std::uint16_t const* out)
+{
+    __m128i* d = reinterpret_cast<__m128i*>(dst);
+    __m128i const* a = reinterpret_cast<__m128i const*>(in);
+    __m128i const* b = reinterpret_cast<__m128i const*>(out);
+    for (int i = 0; i < 2; ++i)
+        _mm_storeu_si128(d + i, _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(d + i), _mm_loadu_si128(a + i)),
+                                              _mm_loadu_si128(b + i)));
+}
+#endif
+
+// The first of sixteen counts at which their running sum reaches `need`
+// (1 <= need <= their total); `before` gets the sum of the counts before it.
+template <class T>
+inline int findBin(T const* counts, int need, int& before)
+{
+    int sum = 0, i = 0;
+    while (sum + int(counts[i]) < need)
+        sum += counts[i++];
+    before = sum;
+    return i;
+}
+
+#if defined(__SSE2__)
+// The same without branches: the running sums of both halves by shifts,
+// the lanes that reached `need` compared unsigned (need - sum saturates to
+// zero there).
+template <>
+inline int findBin<std::uint16_t>(std::uint16_t const* counts, int need, int& before)
+{
+    __m128i lo = _mm_loadu_si128(reinterpret_cast<__m128i const*>(counts));
+    __m128i hi = _mm_loadu_si128(reinterpret_cast<__m128i const*>(counts + 8));
+    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 2));
+    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 2));
+    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 4));
+    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 4));
+    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 8));
+    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 8));
+    __m128i const last = _mm_shufflehi_epi16(lo, 0xFF);
+    hi = _mm_add_epi16(hi, _mm_unpackhi_epi64(last, last));
+    __m128i const n = _mm_set1_epi16(short(need));
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const reachedLo = _mm_cmpeq_epi16(_mm_subs_epu16(n, lo), zero);
+    __m128i const reachedHi = _mm_cmpeq_epi16(_mm_subs_epu16(n, hi), zero);
+    int const mask = _mm_movemask_epi8(_mm_packs_epi16(reachedLo, reachedHi));
+    int const i = __builtin_ctz(unsigned(mask));
+    alignas(16) std::uint16_t sums[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), lo);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums + 8), hi);
+    before = i > 0 ? int(sums[i - 1]) : 0;
+    return i;
+}
+#endif
+
+// The column histograms of one strip and the window's histogram, reused
+// over the strips and channels of a band.
+template <class T>
+struct StripHistograms
+{
+    std::vector<T> coarse; // 16 a column
+    std::vector<T> fine;   // 256 a column
+    T windowCoarse[16];
+    T windowFine[256];
+    int validAt[16];
+};
+
+// Rows [first, last) of channel `pad` (padded, pw wide) into every third
+// float of `out` (the working image at channel c, w pixels a row); false
+// when cancelled.
+template <class T>
+bool medianBandConstant(std::uint8_t const* pad, std::size_t pw, float* out, int w, int first, int last,
+                        int r, StripHistograms<T>& s, Progress* progress)
+{
+    int const k = 2 * r + 1;
+    int const rank = (k * k + 1) / 2;
+    for (int sx0 = 0; sx0 < w; sx0 += kMedianStrip) {
+        int const sw = std::min(kMedianStrip, w - sx0);
+        int const ncol = sw + k - 1;
+        T* const coarse = s.coarse.data();
+        T* const fine = s.fine.data();
+        std::fill(coarse, coarse + std::size_t(ncol) * 16, T(0));
+        std::fill(fine, fine + std::size_t(ncol) * 256, T(0));
+        // The columns over padded rows first .. first + k - 1.
+        for (int y = first; y < first + k; ++y) {
+            std::uint8_t const* row = pad + std::size_t(y) * pw + std::size_t(sx0);
+            for (int i = 0; i < ncol; ++i) {
+                int const v = row[i];
+                ++fine[std::size_t(i) * 256 + std::size_t(v)];
+                ++coarse[std::size_t(i) * 16 + std::size_t(v >> 4)];
+            }
+        }
+        for (int y = first; y < last; ++y) {
+            if (y > first) {
+                // Every column of the strip moves down a row (in a pass of
+                // its own: a vector read of a column's counts just after a
+                // count's write there would wait for the write).
+                std::uint8_t const* leaving = pad + std::size_t(y - 1) * pw + std::size_t(sx0);
+                std::uint8_t const* entering = pad + std::size_t(y + k - 1) * pw + std::size_t(sx0);
+                for (int i = 0; i < ncol; ++i) {
+                    int const o = leaving[i], n = entering[i];
+                    --fine[std::size_t(i) * 256 + std::size_t(o)];
+                    ++fine[std::size_t(i) * 256 + std::size_t(n)];
+                    --coarse[std::size_t(i) * 16 + std::size_t(o >> 4)];
+                    ++coarse[std::size_t(i) * 16 + std::size_t(n >> 4)];
+                }
+            }
+            std::fill(s.windowCoarse, s.windowCoarse + 16, T(0));
+            for (int i = 0; i < k; ++i)
+                addBins(s.windowCoarse, coarse + std::size_t(i) * 16);
+            for (int b = 0; b < 16; ++b)
+                s.validAt[b] = -k;
+            float* dst = out + (std::size_t(y) * std::size_t(w) + std::size_t(sx0)) * 3;
+            for (int x = 0; x < sw; ++x) {
+                if (x > 0)
+                    slideBins(s.windowCoarse, coarse + std::size_t(x + k - 1) * 16,
+                              coarse + std::size_t(x - 1) * 16);
+                // The coarse bin holding the rank-th value, and the count
+                // of values below it.
+                int below = 0;
+                int const b = findBin(s.windowCoarse, rank, below);
+                T* const seg = s.windowFine + b * 16;
+                std::size_t const lane = std::size_t(b) * 16;
+                int const since = s.validAt[b];
+                if (x - since >= k) {
+                    std::fill(seg, seg + 16, T(0));
+                    for (int i = x; i < x + k; ++i)
+                        addBins(seg, fine + std::size_t(i) * 256 + lane);
+                } else {
+                    for (int j = since + 1; j <= x; ++j)
+                        slideBins(seg, fine + std::size_t(j + k - 1) * 256 + lane,
+                                  fine + std::size_t(j - 1) * 256 + lane);
+                }
+                s.validAt[b] = x;
+                int inside = 0;
+                int const v = findBin(seg, rank - below, inside);
+                dst[std::size_t(x) * 3] = float(b * 16 + v);
+            }
+            if (isCancelled(progress))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool medianPass(
@@ -290,11 +485,41 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                 }
             }
     };
+    // The constant-time windows for larger radii, each band through its
+    // three channels one after the other.
+    auto const constantBand = [&](int first, int last) {
+        if (first >= last)
+            return;
+        auto const run = [&](auto count) {
+            using T = decltype(count);
+            StripHistograms<T> hist;
+            std::size_t const columns = std::size_t(std::min(kMedianStrip, w) + 2 * r);
+            hist.coarse.resize(columns * 16);
+            hist.fine.resize(columns * 256);
+            for (int c = 0; c < 3; ++c)
+                if (!medianBandConstant(padded.data() + std::size_t(c) * plane, std::size_t(pw), working + c,
+                                        w, first, last, r, hist, progress)) {
+                    cancelled = true;
+                    return;
+                }
+        };
+        if (k <= 255)
+            run(std::uint16_t());
+        else
+            run(std::uint32_t());
+    };
+    bool const constant = r >= kConstantRadius;
     int const workers = workerCount(h, 32);
-    if (workers <= 1)
-        medianBand(0, h);
-    else
+    if (workers <= 1) {
+        if (constant)
+            constantBand(0, h);
+        else
+            medianBand(0, h);
+    } else if (constant) {
+        parallelForPieces(h, std::min(4 * workers, h / 32), constantBand);
+    } else {
         parallelForPieces(h, std::min(4 * workers, h / 32), medianBand);
+    }
     scope.step(3 * 2 * r * h);
     if (cancelled)
         return false;
