@@ -172,74 +172,26 @@ struct MedianWindow
 // window's width ago or more).
 //
 // A band is swept in strips of columns so that the column histograms of a
-// strip (its columns plus 2r, 272 counts each) stay in the core's cache:
-// at 256 columns and r = 25, 166 KB of 16-bit counts. Counts are 16-bit
-// while the window holds at most 65535 values (k <= 255), else 32-bit.
+// strip (its columns plus 2r, 272 counts each) stay in the core's own
+// cache: at 512 columns and r = 25, 306 KB of 16-bit counts (a whole
+// 6000-pixel row's would be 3.3 MB; strips of 512 to 2048 columns measured
+// the same on one core, 256 and 128 slower: each strip adds 2r columns).
+// Counts are 16-bit while the window holds at most 65535 values (k <= 255),
+// else 32-bit.
 
-int const kMedianStrip = 256;
+int const kMedianStrip = 512;
 
 // From this radius on the constant-time windows are the faster.
 int const kConstantRadius = 4;
 
-// Sixteen counts of one bin group.
-template <class T>
-inline void addBins(T* dst, T const* a)
-{
-    for (int i = 0; i < 16; ++i)
-        dst[i] = T(dst[i] + a[i]);
-}
-
-// dst += in - out, sixteen counts.
-template <class T>
-inline void slideBins(T* dst, T const* in, T const* out)
-{
-    for (int i = 0; i < 16; ++i)
-        dst[i] = T(dst[i] + in[i] - out[i]);
-}
-
 #if defined(__SSE2__)
-template <>
-inline void addBins<std::uint16_t>(std::uint16_t* dst, std::uint16_t const* a)
-{
-    __m128i* d = reinterpret_cast<__m128i*>(dst);
-    __m128i const* s = reinterpret_cast<__m128i const*>(a);
-    for (int i = 0; i < 2; ++i)
-        _mm_storeu_si128(d + i, _mm_add_epi16(_mm_loadu_si128(d + i), _mm_loadu_si128(s + i)));
-}
-
-template <>
-inline void slideBins<std::uint16_t>(std::uint16_t* dst, std::uint16_t const* in, std::uint16_t const* out)
-{
-    __m128i* d = reinterpret_cast<__m128i*>(dst);
-    __m128i const* a = reinterpret_cast<__m128i const*>(in);
-    __m128i const* b = reinterpret_cast<__m128i const*>(out);
-    for (int i = 0; i < 2; ++i)
-        _mm_storeu_si128(d + i, _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(d + i), _mm_loadu_si128(a + i)),
-                                              _mm_loadu_si128(b + i)));
-}
-#endif
-
-// The first of sixteen counts at which their running sum reaches `need`
-// (1 <= need <= their total); `before` gets the sum of the counts before it.
-template <class T>
-inline int findBin(T const* counts, int need, int& before)
-{
-    int sum = 0, i = 0;
-    while (sum + int(counts[i]) < need)
-        sum += counts[i++];
-    before = sum;
-    return i;
-}
-
-#if defined(__SSE2__)
-// The same without branches: the running sums of both halves by shifts,
+// The first of sixteen 16-bit counts at which their running sum reaches
+// `need` (1 <= need <= their total), and in `before` the sum of the counts
+// before it; without branches: the running sums of both halves by shifts,
 // the lanes that reached `need` compared unsigned (need - sum saturates to
 // zero there).
-template <>
-inline int findBin<std::uint16_t>(std::uint16_t const* counts, int need, int& before)
+inline int findBin16(__m128i lo, __m128i hi, int need, int& before)
 {
-    __m128i lo = _mm_loadu_si128(reinterpret_cast<__m128i const*>(counts));
-    __m128i hi = _mm_loadu_si128(reinterpret_cast<__m128i const*>(counts + 8));
     lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 2));
     hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 2));
     lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 4));
@@ -262,6 +214,76 @@ inline int findBin<std::uint16_t>(std::uint16_t const* counts, int need, int& be
 }
 #endif
 
+// Sixteen counts of the window being worked on: its coarse bins, or the
+// fine bins of one coarse bin.
+template <class T>
+struct Counts16
+{
+    T counts[16];
+
+    void clear() { std::fill(counts, counts + 16, T(0)); }
+    void load(T const* p) { std::copy(p, p + 16, counts); }
+    void store(T* p) const { std::copy(counts, counts + 16, p); }
+    void add(T const* column)
+    {
+        for (int i = 0; i < 16; ++i)
+            counts[i] = T(counts[i] + column[i]);
+    }
+    // Adds `in`, takes `out`.
+    void slide(T const* in, T const* out)
+    {
+        for (int i = 0; i < 16; ++i)
+            counts[i] = T(counts[i] + in[i] - out[i]);
+    }
+    // The first count at which the running sum reaches `need` (1 <= need
+    // <= the total), and in `before` the sum of the counts before it.
+    int find(int need, int& before) const
+    {
+        int sum = 0, i = 0;
+        while (sum + int(counts[i]) < need)
+            sum += counts[i++];
+        before = sum;
+        return i;
+    }
+};
+
+#if defined(__SSE2__)
+// The same held in two registers: kept out of memory, where every write of
+// a column's counts (the same type) might change them.
+template <>
+struct Counts16<std::uint16_t>
+{
+    __m128i lo, hi;
+
+    static __m128i at(std::uint16_t const* p, int half)
+    {
+        return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p) + half);
+    }
+    void clear() { lo = hi = _mm_setzero_si128(); }
+    void load(std::uint16_t const* p)
+    {
+        lo = at(p, 0);
+        hi = at(p, 1);
+    }
+    void store(std::uint16_t* p) const
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p) + 1, hi);
+    }
+    void add(std::uint16_t const* column)
+    {
+        lo = _mm_add_epi16(lo, at(column, 0));
+        hi = _mm_add_epi16(hi, at(column, 1));
+    }
+    void slide(std::uint16_t const* in, std::uint16_t const* out)
+    {
+        lo = _mm_sub_epi16(_mm_add_epi16(lo, at(in, 0)), at(out, 0));
+        hi = _mm_sub_epi16(_mm_add_epi16(hi, at(in, 1)), at(out, 1));
+    }
+    int find(int need, int& before) const { return findBin16(lo, hi, need, before); }
+};
+#endif
+
 // The column histograms of one strip and the window's histogram, reused
 // over the strips and channels of a band.
 template <class T>
@@ -269,7 +291,6 @@ struct StripHistograms
 {
     std::vector<T> coarse; // 16 a column
     std::vector<T> fine;   // 256 a column
-    T windowCoarse[16];
     T windowFine[256];
     int validAt[16];
 };
@@ -314,35 +335,38 @@ bool medianBandConstant(std::uint8_t const* pad, std::size_t pw, float* out, int
                     ++coarse[std::size_t(i) * 16 + std::size_t(n >> 4)];
                 }
             }
-            std::fill(s.windowCoarse, s.windowCoarse + 16, T(0));
+            Counts16<T> window;
+            window.clear();
             for (int i = 0; i < k; ++i)
-                addBins(s.windowCoarse, coarse + std::size_t(i) * 16);
+                window.add(coarse + std::size_t(i) * 16);
             for (int b = 0; b < 16; ++b)
                 s.validAt[b] = -k;
             float* dst = out + (std::size_t(y) * std::size_t(w) + std::size_t(sx0)) * 3;
             for (int x = 0; x < sw; ++x) {
                 if (x > 0)
-                    slideBins(s.windowCoarse, coarse + std::size_t(x + k - 1) * 16,
-                              coarse + std::size_t(x - 1) * 16);
+                    window.slide(coarse + std::size_t(x + k - 1) * 16, coarse + std::size_t(x - 1) * 16);
                 // The coarse bin holding the rank-th value, and the count
                 // of values below it.
                 int below = 0;
-                int const b = findBin(s.windowCoarse, rank, below);
+                int const b = window.find(rank, below);
                 T* const seg = s.windowFine + b * 16;
                 std::size_t const lane = std::size_t(b) * 16;
                 int const since = s.validAt[b];
+                Counts16<T> part;
                 if (x - since >= k) {
-                    std::fill(seg, seg + 16, T(0));
+                    part.clear();
                     for (int i = x; i < x + k; ++i)
-                        addBins(seg, fine + std::size_t(i) * 256 + lane);
+                        part.add(fine + std::size_t(i) * 256 + lane);
                 } else {
+                    part.load(seg);
                     for (int j = since + 1; j <= x; ++j)
-                        slideBins(seg, fine + std::size_t(j + k - 1) * 256 + lane,
-                                  fine + std::size_t(j - 1) * 256 + lane);
+                        part.slide(fine + std::size_t(j + k - 1) * 256 + lane,
+                                   fine + std::size_t(j - 1) * 256 + lane);
                 }
+                part.store(seg);
                 s.validAt[b] = x;
                 int inside = 0;
-                int const v = findBin(seg, rank - below, inside);
+                int const v = part.find(rank - below, inside);
                 dst[std::size_t(x) * 3] = float(b * 16 + v);
             }
             if (isCancelled(progress))

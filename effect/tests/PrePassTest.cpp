@@ -166,7 +166,7 @@ TEST_P(MedianWindows, EqualTheSortedWindow)
                             << working[first] << " for " << expected[first];
 }
 
-// Strips of columns are 256 wide, bands of rows at least 32 high; the
+// Strips of columns are 512 wide, bands of rows at least 32 high; the
 // radii cover both kinds of window (one sliding histogram up to 3, column
 // histograms from 4 on, 32-bit counts from 128 on).
 INSTANTIATE_TEST_SUITE_P(
@@ -178,19 +178,19 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"one column", 1, 37, 2, Content::Ramp, 1},
         WindowCase{"one column, taller than bands", 1, 150, 7, Content::Ties, 4},
         WindowCase{"one row", 41, 1, 3, Content::Random, 4},
-        WindowCase{"one row, across a strip", 300, 1, 25, Content::Saturated, 1},
+        WindowCase{"one row, across a strip", 600, 1, 25, Content::Saturated, 1},
         WindowCase{"radius 1", 10, 10, 1, Content::Random, 1},
         WindowCase{"radius 2, ties", 33, 17, 2, Content::Ties, 4},
         WindowCase{"radius 3, strips and bands", 517, 131, 3, Content::Random, 4},
         WindowCase{"radius 4, ramps", 517, 131, 4, Content::Ramp, 1},
-        WindowCase{"radius 4, ties, bands", 259, 131, 4, Content::Ties, 4},
+        WindowCase{"radius 4, ties, two strip seams", 1030, 70, 4, Content::Ties, 4},
         WindowCase{"radius 7, strips and bands", 517, 131, 7, Content::Random, 4},
-        WindowCase{"radius 7, saturated", 270, 100, 7, Content::Saturated, 4},
+        WindowCase{"radius 7, saturated", 600, 100, 7, Content::Saturated, 4},
         WindowCase{"radius 7, flat", 300, 70, 7, Content::Flat, 4},
-        WindowCase{"radius 25, random", 290, 40, 25, Content::Random, 4},
-        WindowCase{"radius 25, ties, one worker", 263, 45, 25, Content::Ties, 1},
+        WindowCase{"radius 25, random", 530, 24, 25, Content::Random, 4},
+        WindowCase{"radius 25, ties, one worker", 520, 20, 25, Content::Ties, 1},
         WindowCase{"radius 25, ramps", 300, 40, 25, Content::Ramp, 4},
-        WindowCase{"radius 15, a strip of one column", 257, 70, 15, Content::Random, 4},
+        WindowCase{"radius 15, a strip of one column", 513, 40, 15, Content::Random, 4},
         WindowCase{"radius wider than the picture", 9, 200, 12, Content::Ramp, 4},
         WindowCase{"radius taller than the picture", 40, 6, 10, Content::Random, 4},
         WindowCase{"32-bit counts", 5, 3, 130, Content::Random, 1},
