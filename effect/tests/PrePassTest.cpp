@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"radius 25, random", 530, 24, 25, Content::Random, 4},
         WindowCase{"radius 25, ties, one worker", 520, 20, 25, Content::Ties, 1},
         WindowCase{"radius 25, ramps", 300, 40, 25, Content::Ramp, 4},
-        WindowCase{"radius 15, a strip of one column", 513, 40, 15, Content::Random, 4},
+        WindowCase{"radius 15, a strip of one column, bands", 513, 66, 15, Content::Random, 4},
         WindowCase{"radius wider than the picture", 9, 200, 12, Content::Ramp, 4},
         WindowCase{"radius taller than the picture", 40, 6, 10, Content::Random, 4},
         WindowCase{"32-bit counts", 5, 3, 130, Content::Random, 1},
