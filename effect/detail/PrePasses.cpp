@@ -182,7 +182,7 @@ struct MedianWindow
 int const kMedianStrip = 512;
 
 // From this radius on the constant-time windows are the faster.
-int const kConstantRadius = 4;
+int const kConstantRadius = 3;
 
 #if defined(__SSE2__)
 // The first of sixteen 16-bit counts at which their running sum reaches

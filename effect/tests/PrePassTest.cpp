@@ -167,8 +167,8 @@ TEST_P(MedianWindows, EqualTheSortedWindow)
 }
 
 // Strips of columns are 512 wide, bands of rows at least 32 high; the
-// radii cover both kinds of window (one sliding histogram up to 3, column
-// histograms from 4 on, 32-bit counts from 128 on).
+// radii cover both kinds of window (one sliding histogram up to 2, column
+// histograms from 3 on, 32-bit counts from 128 on).
 INSTANTIATE_TEST_SUITE_P(
     Cases, MedianWindows,
     ::testing::Values(
@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"one row, across a strip", 600, 1, 25, Content::Saturated, 1},
         WindowCase{"radius 1", 10, 10, 1, Content::Random, 1},
         WindowCase{"radius 2, ties", 33, 17, 2, Content::Ties, 4},
+        WindowCase{"radius 2, bands", 200, 131, 2, Content::Random, 4},
         WindowCase{"radius 3, strips and bands", 517, 131, 3, Content::Random, 4},
         WindowCase{"radius 4, ramps", 517, 131, 4, Content::Ramp, 1},
         WindowCase{"radius 4, ties, two strip seams", 1030, 70, 4, Content::Ties, 4},
