@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Nuvel {
 namespace Effect {
 
@@ -157,6 +161,221 @@ struct MedianWindow
         return m;
     }
 };
+
+// Constant-time median (Perreault and Hebert): a histogram per column of
+// the window, each updated by one value out and one in as the window moves
+// down a row; the window's histogram moves right by adding the entering
+// column's histogram and taking the leaving column's. Two levels: 16
+// coarse bins (the high four bits) kept exact for the window at every
+// step, and 256 fine bins of which the window keeps only the 16 of the
+// coarse bin where the median lies up to date, brought forward from the
+// column they were last valid at (or summed afresh when that was a
+// window's width ago or more).
+//
+// A band is swept in strips of columns so that the column histograms of a
+// strip (its columns plus 2r, 272 counts each) stay in the core's own
+// cache: at 512 columns and r = 25, 306 KB of 16-bit counts (a whole
+// 6000-pixel row's would be 3.3 MB; strips of 512 to 2048 columns measured
+// the same on one core, 256 and 128 slower: each strip adds 2r columns).
+// Counts are 16-bit while the window holds at most 65535 values (k <= 255),
+// else 32-bit.
+
+int const kMedianStrip = 512;
+
+// From this radius on the constant-time windows are the faster.
+int const kConstantRadius = 3;
+
+#if defined(__SSE2__)
+// The first of sixteen 16-bit counts at which their running sum reaches
+// `need` (1 <= need <= their total), and in `before` the sum of the counts
+// before it; without branches: the running sums of both halves by shifts,
+// the lanes that reached `need` compared unsigned (need - sum saturates to
+// zero there).
+inline int findBin16(__m128i lo, __m128i hi, int need, int& before)
+{
+    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 2));
+    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 2));
+    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 4));
+    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 4));
+    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 8));
+    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 8));
+    __m128i const last = _mm_shufflehi_epi16(lo, 0xFF);
+    hi = _mm_add_epi16(hi, _mm_unpackhi_epi64(last, last));
+    __m128i const n = _mm_set1_epi16(short(need));
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const reachedLo = _mm_cmpeq_epi16(_mm_subs_epu16(n, lo), zero);
+    __m128i const reachedHi = _mm_cmpeq_epi16(_mm_subs_epu16(n, hi), zero);
+    int const mask = _mm_movemask_epi8(_mm_packs_epi16(reachedLo, reachedHi));
+    int const i = __builtin_ctz(unsigned(mask));
+    alignas(16) std::uint16_t sums[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), lo);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums + 8), hi);
+    before = i > 0 ? int(sums[i - 1]) : 0;
+    return i;
+}
+#endif
+
+// Sixteen counts of the window being worked on: its coarse bins, or the
+// fine bins of one coarse bin.
+template <class T>
+struct Counts16
+{
+    T counts[16];
+
+    void clear() { std::fill(counts, counts + 16, T(0)); }
+    void load(T const* p) { std::copy(p, p + 16, counts); }
+    void store(T* p) const { std::copy(counts, counts + 16, p); }
+    void add(T const* column)
+    {
+        for (int i = 0; i < 16; ++i)
+            counts[i] = T(counts[i] + column[i]);
+    }
+    // Adds `in`, takes `out`.
+    void slide(T const* in, T const* out)
+    {
+        for (int i = 0; i < 16; ++i)
+            counts[i] = T(counts[i] + in[i] - out[i]);
+    }
+    // The first count at which the running sum reaches `need` (1 <= need
+    // <= the total), and in `before` the sum of the counts before it.
+    int find(int need, int& before) const
+    {
+        int sum = 0, i = 0;
+        while (sum + int(counts[i]) < need)
+            sum += counts[i++];
+        before = sum;
+        return i;
+    }
+};
+
+#if defined(__SSE2__)
+// The same held in two registers: kept out of memory, where every write of
+// a column's counts (the same type) might change them.
+template <>
+struct Counts16<std::uint16_t>
+{
+    __m128i lo, hi;
+
+    static __m128i at(std::uint16_t const* p, int half)
+    {
+        return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p) + half);
+    }
+    void clear() { lo = hi = _mm_setzero_si128(); }
+    void load(std::uint16_t const* p)
+    {
+        lo = at(p, 0);
+        hi = at(p, 1);
+    }
+    void store(std::uint16_t* p) const
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p) + 1, hi);
+    }
+    void add(std::uint16_t const* column)
+    {
+        lo = _mm_add_epi16(lo, at(column, 0));
+        hi = _mm_add_epi16(hi, at(column, 1));
+    }
+    void slide(std::uint16_t const* in, std::uint16_t const* out)
+    {
+        lo = _mm_sub_epi16(_mm_add_epi16(lo, at(in, 0)), at(out, 0));
+        hi = _mm_sub_epi16(_mm_add_epi16(hi, at(in, 1)), at(out, 1));
+    }
+    int find(int need, int& before) const { return findBin16(lo, hi, need, before); }
+};
+#endif
+
+// The column histograms of one strip and the window's histogram, reused
+// over the strips and channels of a band.
+template <class T>
+struct StripHistograms
+{
+    std::vector<T> coarse; // 16 a column
+    std::vector<T> fine;   // 256 a column
+    T windowFine[256];
+    int validAt[16];
+};
+
+// Rows [first, last) of channel `pad` (padded, pw wide) into every third
+// float of `out` (the working image at channel c, w pixels a row); false
+// when cancelled.
+template <class T>
+bool medianBandConstant(std::uint8_t const* pad, std::size_t pw, float* out, int w, int first, int last,
+                        int r, StripHistograms<T>& s, Progress* progress)
+{
+    int const k = 2 * r + 1;
+    int const rank = (k * k + 1) / 2;
+    for (int sx0 = 0; sx0 < w; sx0 += kMedianStrip) {
+        int const sw = std::min(kMedianStrip, w - sx0);
+        int const ncol = sw + k - 1;
+        T* const coarse = s.coarse.data();
+        T* const fine = s.fine.data();
+        std::fill(coarse, coarse + std::size_t(ncol) * 16, T(0));
+        std::fill(fine, fine + std::size_t(ncol) * 256, T(0));
+        // The columns over padded rows first .. first + k - 1.
+        for (int y = first; y < first + k; ++y) {
+            std::uint8_t const* row = pad + std::size_t(y) * pw + std::size_t(sx0);
+            for (int i = 0; i < ncol; ++i) {
+                int const v = row[i];
+                ++fine[std::size_t(i) * 256 + std::size_t(v)];
+                ++coarse[std::size_t(i) * 16 + std::size_t(v >> 4)];
+            }
+        }
+        for (int y = first; y < last; ++y) {
+            if (y > first) {
+                // Every column of the strip moves down a row (in a pass of
+                // its own: a vector read of a column's counts just after a
+                // count's write there would wait for the write).
+                std::uint8_t const* leaving = pad + std::size_t(y - 1) * pw + std::size_t(sx0);
+                std::uint8_t const* entering = pad + std::size_t(y + k - 1) * pw + std::size_t(sx0);
+                for (int i = 0; i < ncol; ++i) {
+                    int const o = leaving[i], n = entering[i];
+                    --fine[std::size_t(i) * 256 + std::size_t(o)];
+                    ++fine[std::size_t(i) * 256 + std::size_t(n)];
+                    --coarse[std::size_t(i) * 16 + std::size_t(o >> 4)];
+                    ++coarse[std::size_t(i) * 16 + std::size_t(n >> 4)];
+                }
+            }
+            Counts16<T> window;
+            window.clear();
+            for (int i = 0; i < k; ++i)
+                window.add(coarse + std::size_t(i) * 16);
+            for (int b = 0; b < 16; ++b)
+                s.validAt[b] = -k;
+            float* dst = out + (std::size_t(y) * std::size_t(w) + std::size_t(sx0)) * 3;
+            for (int x = 0; x < sw; ++x) {
+                if (x > 0)
+                    window.slide(coarse + std::size_t(x + k - 1) * 16, coarse + std::size_t(x - 1) * 16);
+                // The coarse bin holding the rank-th value, and the count
+                // of values below it.
+                int below = 0;
+                int const b = window.find(rank, below);
+                T* const seg = s.windowFine + b * 16;
+                std::size_t const lane = std::size_t(b) * 16;
+                int const since = s.validAt[b];
+                Counts16<T> part;
+                if (x - since >= k) {
+                    part.clear();
+                    for (int i = x; i < x + k; ++i)
+                        part.add(fine + std::size_t(i) * 256 + lane);
+                } else {
+                    part.load(seg);
+                    for (int j = since + 1; j <= x; ++j)
+                        part.slide(fine + std::size_t(j + k - 1) * 256 + lane,
+                                   fine + std::size_t(j - 1) * 256 + lane);
+                }
+                part.store(seg);
+                s.validAt[b] = x;
+                int inside = 0;
+                int const v = part.find(rank - below, inside);
+                dst[std::size_t(x) * 3] = float(b * 16 + v);
+            }
+            if (isCancelled(progress))
+                return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -311,18 +530,50 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                 }
             }
     };
+    // The constant-time windows for larger radii, each band through its
+    // three channels one after the other.
+    auto const constantBand = [&](int first, int last) {
+        if (first >= last)
+            return;
+        auto const run = [&](auto count) {
+            using T = decltype(count);
+            StripHistograms<T> hist;
+            std::size_t const columns = std::size_t(std::min(kMedianStrip, w) + 2 * r);
+            hist.coarse.resize(columns * 16);
+            hist.fine.resize(columns * 256);
+            for (int c = 0; c < 3; ++c)
+                if (!medianBandConstant(padded + std::size_t(c) * plane, std::size_t(pw), working + c,
+                                        w, first, last, r, hist, progress)) {
+                    cancelled = true;
+                    return;
+                }
+        };
+        if (k <= 255)
+            run(std::uint16_t());
+        else
+            run(std::uint32_t());
+    };
+    bool const constant = r >= kConstantRadius;
     int const workers = workerCount(h, 32);
     if (workers <= 1) {
-        medianBand(0, h);
+        if (constant)
+            constantBand(0, h);
+        else
+            medianBand(0, h);
         touchAll();
     } else {
         // The pages are touched by the workers that find no band left to
-        // take: the last bands run on few of them.
-        int const pieces = std::min(16 * workers, h / 16);
+        // take: the last bands run on few of them. The sliding windows take
+        // many short bands; the constant-time windows fewer, taller ones, a
+        // band first filling the column histograms of k rows.
+        int const pieces = constant ? std::min(4 * workers, h / 32) : std::min(16 * workers, h / 16);
         auto const piece = [&](int p) {
             int const first = int(std::int64_t(h) * p / pieces);
             int const last = int(std::int64_t(h) * (p + 1) / pieces);
-            medianBand(first, last);
+            if (constant)
+                constantBand(first, last);
+            else
+                medianBand(first, last);
         };
         auto const touchChunk = [&](int c) { alongside.touch(c); };
         PostedJob bands = ThreadPool::instance().post(pieces, piece);

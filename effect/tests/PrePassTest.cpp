@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -79,6 +80,172 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MedianTest,
                          ::testing::Values(MedianCase{10, 10, 0}, MedianCase{10, 10, 1}, MedianCase{17, 9, 4},
                                            MedianCase{3, 40, 6}, MedianCase{64, 200, 2}, MedianCase{1, 1, 3},
                                            MedianCase{120, 37, 10}));
+
+// Pictures whose medians stress the windows: `ties` holds two values on
+// either side of a boundary of sixteen (many windows have their median
+// among equal values), `saturated` only 0 and 255, `ramp` a gradient per
+// channel (across, down, diagonal).
+enum class Content { Random, Flat, Ties, Ramp, Saturated };
+
+std::vector<std::uint8_t> contentImage(int w, int h, Content kind, unsigned seed)
+{
+    std::mt19937 g(seed);
+    std::vector<std::uint8_t> img(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int v = 0;
+                switch (kind) {
+                case Content::Random: v = int(g() & 0xFF); break;
+                case Content::Flat: v = 77 + 40 * c; break;
+                case Content::Ties: v = (g() & 1) ? 127 : 128; break;
+                case Content::Ramp:
+                    v = c == 0 ? x * 255 / std::max(1, w - 1)
+                        : c == 1 ? y * 255 / std::max(1, h - 1)
+                                 : (x + y) * 255 / std::max(1, w + h - 2);
+                    break;
+                case Content::Saturated: v = (g() % 3 == 0) ? 0 : 255; break;
+                }
+                std::size_t const at = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+                img[at + std::size_t(c)] = std::uint8_t(v);
+            }
+    return img;
+}
+
+// The window of every pixel, edges replicated, put in order (partially).
+std::vector<float> referenceMedian(std::vector<std::uint8_t> const& img, int w, int h, int r)
+{
+    std::vector<float> out(std::size_t(w) * std::size_t(h) * 3);
+    std::vector<std::uint8_t> v;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                v.clear();
+                for (int j = -r; j <= r; ++j)
+                    for (int i = -r; i <= r; ++i) {
+                        int const sx = std::min(std::max(x + i, 0), w - 1);
+                        int const sy = std::min(std::max(y + j, 0), h - 1);
+                        std::size_t const at = (std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4;
+                        v.push_back(img[at + std::size_t(c)]);
+                    }
+                auto const mid = v.begin() + std::ptrdiff_t(v.size() / 2);
+                std::nth_element(v.begin(), mid, v.end());
+                out[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 + std::size_t(c)] = float(*mid);
+            }
+    return out;
+}
+
+struct WindowCase
+{
+    char const* what;
+    int w, h, r;
+    Content content;
+    int workers;
+};
+
+void PrintTo(WindowCase const& c, std::ostream* os)
+{
+    *os << c.what << " (" << c.w << " x " << c.h << ", radius " << c.r << ", " << c.workers << " workers)";
+}
+
+class MedianWindows : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(MedianWindows, EqualTheSortedWindow)
+{
+    WindowCase const c = GetParam();
+    ScopedWorkerCount const workers(c.workers);
+    auto const img = contentImage(c.w, c.h, c.content, unsigned(c.w * 7 + c.h * 3 + c.r));
+    std::vector<float> working(std::size_t(c.w) * std::size_t(c.h) * 3, -1.0f);
+    ASSERT_TRUE(medianPass(img.data(), working.data(), c.w, c.h, c.r, nullptr, 1.0));
+    auto const expected = referenceMedian(img, c.w, c.h, c.r);
+    int differing = 0;
+    std::size_t first = working.size();
+    for (std::size_t i = 0; i < working.size(); ++i)
+        if (working[i] != expected[i]) {
+            ++differing;
+            first = std::min(first, i);
+        }
+    ASSERT_EQ(differing, 0) << c.what << ": first at x " << first / 3 % std::size_t(c.w) << ", y "
+                            << first / 3 / std::size_t(c.w) << ", channel " << first % 3 << ": "
+                            << working[first] << " for " << expected[first];
+}
+
+// Strips of columns are 512 wide, bands of rows at least 32 high; the
+// radii cover both kinds of window (one sliding histogram up to 2, column
+// histograms from 3 on, 32-bit counts from 128 on).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MedianWindows,
+    ::testing::Values(
+        WindowCase{"one pixel, no window", 1, 1, 0, Content::Random, 1},
+        WindowCase{"one pixel, radius 3", 1, 1, 3, Content::Random, 1},
+        WindowCase{"one pixel, radius 25", 1, 1, 25, Content::Random, 4},
+        WindowCase{"one column", 1, 37, 2, Content::Ramp, 1},
+        WindowCase{"one column, taller than bands", 1, 150, 7, Content::Ties, 4},
+        WindowCase{"one row", 41, 1, 3, Content::Random, 4},
+        WindowCase{"one row, across a strip", 600, 1, 25, Content::Saturated, 1},
+        WindowCase{"radius 1", 10, 10, 1, Content::Random, 1},
+        WindowCase{"radius 2, ties", 33, 17, 2, Content::Ties, 4},
+        WindowCase{"radius 2, bands", 200, 131, 2, Content::Random, 4},
+        WindowCase{"radius 3, strips and bands", 517, 131, 3, Content::Random, 4},
+        WindowCase{"radius 4, ramps", 517, 131, 4, Content::Ramp, 1},
+        WindowCase{"radius 4, ties, two strip seams", 1030, 70, 4, Content::Ties, 4},
+        WindowCase{"radius 7, strips and bands", 517, 131, 7, Content::Random, 4},
+        WindowCase{"radius 7, saturated", 600, 100, 7, Content::Saturated, 4},
+        WindowCase{"radius 7, flat", 300, 70, 7, Content::Flat, 4},
+        WindowCase{"radius 25, random", 530, 24, 25, Content::Random, 4},
+        WindowCase{"radius 25, ties, one worker", 520, 20, 25, Content::Ties, 1},
+        WindowCase{"radius 25, ramps", 300, 40, 25, Content::Ramp, 4},
+        WindowCase{"radius 15, a strip of one column, bands", 513, 66, 15, Content::Random, 4},
+        WindowCase{"radius wider than the picture", 9, 200, 12, Content::Ramp, 4},
+        WindowCase{"radius taller than the picture", 40, 6, 10, Content::Random, 4},
+        WindowCase{"32-bit counts", 5, 3, 130, Content::Random, 1},
+        WindowCase{"32-bit counts, ties", 4, 70, 128, Content::Ties, 4}));
+
+// A cancel while the windows run makes the pass return false and its
+// windows stop soon (each band at its next row), on one worker and on
+// several, for both kinds of window.
+class CancelAfterQueries : public Progress
+{
+public:
+    explicit CancelAfterQueries(int queries) : m_left(queries) {}
+    void setComplexity(double) override {}
+    void startIsolation() override {}
+    void endIsolation() override {}
+    void setEstimate(int) override {}
+    void addStep(int) override {}
+    bool cancelled() const override
+    {
+        ++m_asked;
+        return m_left.fetch_sub(1) <= 0;
+    }
+    bool stopped() const override { return false; }
+    int asked() const { return m_asked; }
+
+private:
+    mutable std::atomic<int> m_left;
+    mutable std::atomic<int> m_asked{0};
+};
+
+TEST(Median, CancelDuringTheWindowsReturnsFalse)
+{
+    int const w = 300, h = 200;
+    auto const img = randomImage(w, h, 5);
+    std::vector<float> working(std::size_t(w) * std::size_t(h) * 3);
+    for (int workers : {1, 4})
+        for (int r : {2, 9}) {
+            ScopedWorkerCount const count(workers);
+            // The padding asks a few times; the windows ask once a row.
+            CancelAfterQueries late(60);
+            EXPECT_FALSE(medianPass(img.data(), working.data(), w, h, r, &late, 1.0))
+                << workers << " workers, radius " << r;
+            CancelAfterQueries never(1 << 30);
+            EXPECT_TRUE(medianPass(img.data(), working.data(), w, h, r, &never, 1.0));
+            // A whole pass asks at least once a row; a cancelled one stops
+            // after a few more questions than the 60 it took.
+            EXPECT_GE(never.asked(), h);
+            EXPECT_LT(late.asked(), 60 + 20) << workers << " workers, radius " << r;
+        }
+}
 
 TEST(Median, BitExactWithOpenCV)
 {
