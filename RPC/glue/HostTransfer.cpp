@@ -83,6 +83,12 @@ Requests requestsFor(const IRect& area, int bytesPerSample) {
   return Requests{Side, static_cast<int>(cols * Side)};
 }
 
+// `count` samples of `bytes` bytes, `stride` bytes apart from `src`, one
+// after the other into `dst`.
+void gather(unsigned char* dst, const unsigned char* src, int stride, int bytes, int count) {
+  for (int x = 0; x < count; ++x) std::memcpy(dst + x * bytes, src + static_cast<ptrdiff_t>(x) * stride, bytes);
+}
+
 bool knownNuvelType(int type) {
   return type == ChannelType_u8 || type == ChannelType_u16 || type == ChannelType_float;
 }
@@ -279,8 +285,7 @@ bool getChannel(DataChannel* channel, Channel id, const IRect& rect) {
             const unsigned char* src = band + static_cast<ptrdiff_t>(ty * Side - y0 + y) * r.inRowBytes;
             if (stride != hostBytes) {
               // The held rectangle has more planes than this one.
-              for (int x = 0; x < pw; ++x)
-                std::memcpy(gathered + x * hostBytes, src + static_cast<ptrdiff_t>(x) * stride, hostBytes);
+              gather(gathered, src, stride, hostBytes, pw);
               src = gathered;
             }
             if (!convertMemoryHost2Nuvel(row, src, fresh.type(), hostType, pw)) return false;
@@ -592,8 +597,7 @@ bool getArea(DataChannel* const* channels, const Channel* ids, int count, const 
             if (bytes) {
               for (int x = 0; x < pw; ++x) row[x] = src[static_cast<ptrdiff_t>(x) * stride];
             } else {
-              for (int x = 0; x < pw; ++x)
-                std::memcpy(gathered + x * hostBytes, src + static_cast<ptrdiff_t>(x) * stride, hostBytes);
+              gather(gathered, src, stride, hostBytes, pw);
               if (!convertMemoryHost2Nuvel(row, gathered, type, hostType, pw)) {
                 failed = true;
                 return;

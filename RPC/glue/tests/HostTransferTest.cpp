@@ -52,6 +52,13 @@ struct FakeHost {
     static FakeHost* h = nullptr;
     return h;
   }
+  // Every sample different from its neighbours (16-bit samples within
+  // 0..32768, as a host keeps them).
+  void fillPattern() {
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 37 % 251);
+    if (bpc == 2)
+      for (size_t i = 0; i + 1 < image.size(); i += 2) image[i + 1] &= 0x7F;
+  }
   unsigned char* at(int x, int y, int p) {
     return image.data() + ((static_cast<size_t>(y) * width + x) * planes + p) * bpc;
   }
@@ -368,9 +375,7 @@ TEST_P(PlaneBack, ChannelsTogetherEqualOneAtATime) {
   host.record.inTransparencyMask = host.record.outTransparencyMask = c.transparency ? 1 : 0;
   const int colour = host.planes - 1;
   const int written = colour + (c.transparency ? 1 : 0);
-  for (size_t i = 0; i < host.image.size(); ++i) host.image[i] = static_cast<unsigned char>(i * 37 % 251);
-  if (host.bpc == 2)  // samples of 0..32768, as a host keeps them
-    for (size_t i = 0; i + 1 < host.image.size(); i += 2) host.image[i + 1] &= 0x7F;
+  host.fillPattern();
   Host::filterRecord = &host.record;
   Host::resetDocumentProfile();
   Host::setTransferRequestBytes(c.budget);
@@ -465,9 +470,7 @@ TEST_P(PlaneIn, ChannelsTogetherEqualOneAtATime) {
   host.allPlanes = c.allPlanes;
   const int colour = host.planes - 1;
   const int served = colour + (c.transparency ? 1 : 0);
-  for (size_t i = 0; i < host.image.size(); ++i) host.image[i] = static_cast<unsigned char>(i * 37 % 251);
-  if (host.bpc == 2)  // samples of 0..32768, as a host keeps them
-    for (size_t i = 0; i + 1 < host.image.size(); i += 2) host.image[i + 1] &= 0x7F;
+  host.fillPattern();
   Host::filterRecord = &host.record;
   Host::resetDocumentProfile();
   Host::setTransferRequestBytes(c.budget);
