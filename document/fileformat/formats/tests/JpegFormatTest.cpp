@@ -72,6 +72,23 @@ int threadCount()
     return -1;
 }
 
+// The threads once the threads already leaving have left the process's
+// list (a thread joined just before, by this test or an earlier one, may
+// still be counted for a moment): the count once it has held for a few
+// milliseconds.
+int threadsAtRest()
+{
+    int n = threadCount();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (int held = 0; held < 3 && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const int now = threadCount();
+        held = now == n ? held + 1 : 0;
+        n = now;
+    }
+    return n;
+}
+
 // The threads once a joined thread has left the process's list (the
 // kernel takes it off a moment after the join returns); a thread still
 // running keeps the count up until the wait gives up.
@@ -125,7 +142,7 @@ TEST_P(JpegDecode, EqualsDjpegBitForBit)
     for (const ThreadingCase& t : threadings) {
         SCOPED_TRACE(t.name);
         const ThreadingScope scope(t.threading);
-        const int threads = threadCount();
+        const int threads = threadsAtRest();
         PixelPlane plane;
         ProfilePtr profile;
         shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
@@ -404,7 +421,7 @@ TEST(JpegFormat, CancelledInsideTheImageStopsCleanly)
     for (const ThreadingCase& t : kThreadings) {
         SCOPED_TRACE(t.name);
         const ThreadingScope scope(t.threading);
-        const int threads = threadCount();
+        const int threads = threadsAtRest();
         for (const int after : {1, 150, 399}) {
             SCOPED_TRACE(after);
             CancelAfter progress(after);
@@ -464,7 +481,7 @@ void tileMemoryRunsOut()
         for (const ThreadingCase& t : kThreadings) {
             SCOPED_TRACE(t.name);
             const ThreadingScope scope(t.threading);
-            const int threads = threadCount();
+            const int threads = threadsAtRest();
             {
                 DataStorage::MonotoneCache::dropUnused();
                 ASSERT_TRUE(pool->setLimits(16, limit.chunks))
