@@ -13,6 +13,7 @@ namespace {
 
 constexpr int S = DataChannel::TileSide;
 
+// Any number of samples a pixel, one sample at a time.
 void moveTilesAny(const std::uint8_t* in, std::size_t stride, int w, int rows, int n, std::uint8_t flip,
                   std::uint8_t* const* tiles)
 {
@@ -22,21 +23,6 @@ void moveTilesAny(const std::uint8_t* in, std::size_t stride, int w, int rows, i
             const std::uint8_t* s = in + c;
             std::uint8_t* t = tiles[c] + at;
             for (int x = 0; x < w; ++x, s += n)
-                t[x] = std::uint8_t(*s ^ flip);
-        }
-    }
-}
-
-template <int N>
-void moveTilesPlain(const std::uint8_t* in, std::size_t stride, int w, int rows, std::uint8_t flip,
-                    std::uint8_t* const* tiles)
-{
-    for (int r = 0; r < rows; ++r, in += stride) {
-        const std::size_t at = std::size_t(r) * S;
-        for (int c = 0; c < N; ++c) {
-            const std::uint8_t* s = in + c;
-            std::uint8_t* t = tiles[c] + at;
-            for (int x = 0; x < w; ++x, s += N)
                 t[x] = std::uint8_t(*s ^ flip);
         }
     }
@@ -142,35 +128,21 @@ __attribute__((target("ssse3"))) void moveTiles3Ssse3(const std::uint8_t* in, st
 }
 #endif
 
-using MoveTiles = void (*)(const std::uint8_t*, std::size_t, int, int, std::uint8_t, std::uint8_t* const*);
-
-MoveTiles moveTilesFor(int n)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    switch (n) {
-    case 1: return moveTiles1Sse2;
-    case 3: return ssse3 ? moveTiles3Ssse3 : moveTilesPlain<3>;
-    default: return moveTiles4Sse2;
-    }
-#else
-    switch (n) {
-    case 1: return moveTilesPlain<1>;
-    case 3: return moveTilesPlain<3>;
-    default: return moveTilesPlain<4>;
-    }
-#endif
-}
-
 } // namespace
 
 void moveToTiles(const std::uint8_t* in, std::size_t stride, int w, int rows, int n, std::uint8_t flip,
                  std::uint8_t* const* tiles)
 {
-    if (n == 1 || n == 3 || n == 4)
-        moveTilesFor(n)(in, stride, w, rows, flip, tiles);
-    else
-        moveTilesAny(in, stride, w, rows, n, flip, tiles);
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (n == 1)
+        return moveTiles1Sse2(in, stride, w, rows, flip, tiles);
+    if (n == 3 && ssse3)
+        return moveTiles3Ssse3(in, stride, w, rows, flip, tiles);
+    if (n == 4)
+        return moveTiles4Sse2(in, stride, w, rows, flip, tiles);
+#endif
+    moveTilesAny(in, stride, w, rows, n, flip, tiles);
 }
 
 } // namespace DataStorage
