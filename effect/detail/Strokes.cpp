@@ -898,15 +898,7 @@ private:
                 int k;
                 if (!dotCovers(d, X0, Y0, nx, ny, hw, i, ended, last, x, y, d2, u, k))
                     return;
-                float const dist = std::sqrt(d2);
-                if (dist <= 0.4f) {
-                    a = 1.0f;
-                } else {
-                    float const na = 1.0f - (dist - 0.4f);
-                    float const nA = na + a - na * a;
-                    if (nA >= 0.0001f)
-                        a = nA;
-                }
+                coverPixel(a, std::sqrt(d2));
             };
             // A dot covers only pixels within 1.4 of its centre, and the
             // centres lie on the line through the sample along its unit
