@@ -37,5 +37,31 @@ private:
     mutable std::atomic<int> word_ { 0 };
 };
 
+// A mutex whose lock() first retries try_lock() for a few microseconds
+// before it waits. For mutexes held over a few counter updates that many
+// workers take at once (the tile memory's chunks when a plane is filled on
+// every core): a waiter that sleeps at once costs a futex sleep and wake-up
+// for every hold. Mutex is std::mutex or std::recursive_mutex.
+template <class Mutex>
+class BriefMutex {
+public:
+    void lock()
+    {
+        for (int spins = 0; spins < 256; ++spins) {
+            if (mutex_.try_lock())
+                return;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        mutex_.lock();
+    }
+    bool try_lock() { return mutex_.try_lock(); }
+    void unlock() { mutex_.unlock(); }
+
+private:
+    Mutex mutex_;
+};
+
 } // namespace DataStorage
 } // namespace Nuvel

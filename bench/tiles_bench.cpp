@@ -12,6 +12,7 @@
 #include "datastorage/MonotoneCache.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/TileDataAllocator.h"
+#include "base/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -307,5 +308,39 @@ void BM_Fill12MPPlaneWholeTiles(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * w * h * 4);
 }
 BENCHMARK(BM_Fill12MPPlaneWholeTiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same fill on the pool's workers, a piece of whole tile rows each and
+// the four channels in turn, as the host's plane write and the child's way
+// in fill a new plane: every worker opens fresh tiles of one channel at the
+// same time. Arg 0 Keep, Arg 1 Overwrite, as above.
+void BM_Fill12MPPlaneWholeTilesOnThePool(benchmark::State& state)
+{
+    const auto access = state.range(0) ? DataChannel::TileReadWrite::Overwrite : DataChannel::TileReadWrite::Keep;
+    const int w = 4000, h = 3000;
+    for (auto _ : state) {
+        PixelPlane plane(ChannelSet(4u, int(chRed), int(chGreen), int(chBlue), int(chAlpha)), ChannelType_u8,
+                         ISize(w, h), PixelPlane::ProfilePtr());
+        DataChannel* channels[4];
+        for (int c = 0; c < 4; ++c)
+            channels[c] = plane.channelReadWrite(RGBA[c]);
+        const int across = channels[0]->tilesAcross(), rows = channels[0]->tilesDown();
+        const int pieces = std::min(rows, ThreadPool::instance().workerCount());
+        parallelForPieces(rows, pieces, [&](int first, int last) {
+            for (DataChannel* ch : channels) {
+                DataChannel::TileReadWrite cursor(ch, -1, DataChannel::TileReadWrite::Probe, access);
+                for (int t = first * across; t < last * across; ++t) {
+                    cursor.switchTo(t);
+                    uint8_t* p = cursor.samples<uint8_t>();
+                    for (int y = 0; y < 64; ++y)
+                        for (int x = 0; x < 64; ++x)
+                            p[y * 64 + x] = uint8_t(x + y + t);
+                }
+            }
+        });
+        benchmark::DoNotOptimize(plane.channelReadOnly(chRed));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * w * h * 4);
+}
+BENCHMARK(BM_Fill12MPPlaneWholeTilesOnThePool)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

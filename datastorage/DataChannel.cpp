@@ -701,50 +701,84 @@ bool DataChannel::TileReadWrite::valid() const
 
 void DataChannel::TileReadWrite::position()
 {
-    SpinGuard guard(*channel_);
-    const TileDescriptor* locked = channel_->tiles_[size_t(index_)].get();
-    bool isLocked = false;
-    try {
-        locked->lock(TileDescriptor::WriteLock);
-        isLocked = true;
-        prepareForWrite();
-    } catch (...) {
-        // prepareForWrite changes the slot only after everything that can
-        // fail, so the lock to give back is still the one taken above.
-        if (isLocked)
-            locked->unlock(TileDescriptor::WriteLock);
-        index_ = -1;
-        tile_ = nullptr;
-        data_ = nullptr;
-        throw;
+    for (;;) {
+        TilePtr shared;
+        {
+            SpinGuard guard(*channel_);
+            const TilePtr& slot = channel_->tiles_[size_t(index_)];
+            if (slot->refCount() < 2) {
+                // Private already: pinned and written in place.
+                try {
+                    slot->lock(TileDescriptor::WriteLock);
+                } catch (...) {
+                    index_ = -1;
+                    tile_ = nullptr;
+                    data_ = nullptr;
+                    throw;
+                }
+                slot->setMonotone(false);
+                slot->markAsChanged();
+                tile_ = slot.get();
+                data_ = tile_->data();
+                return;
+            }
+            shared = slot;
+        }
+        // Shared: the private copy is made without the channel's lock, so
+        // that cursors on the channel's other tiles are not held up by its
+        // allocation and first writes. The slot takes the copy only if it
+        // still holds the shared tile; another cursor that made the tile
+        // private meanwhile wins, and this one opens its tile as above.
+        TilePtr fresh;
+        try {
+            fresh = privateCopy(shared);
+        } catch (...) {
+            index_ = -1;
+            tile_ = nullptr;
+            data_ = nullptr;
+            throw;
+        }
+        SpinGuard guard(*channel_);
+        TilePtr& slot = channel_->tiles_[size_t(index_)];
+        if (slot.get() != shared.get()) {
+            fresh->unlock(TileDescriptor::WriteLock);
+            continue;
+        }
+        // The shared tile's handles (fresh and shared) are let go after
+        // the lock.
+        slot.swap(fresh);
+        tile_ = slot.get();
+        data_ = tile_->data();
+        return;
     }
 }
 
-void DataChannel::TileReadWrite::prepareForWrite()
+// A write-locked private copy of the shared tile of this slot: its samples
+// copied, filled from its value when it is uniform, or left undefined when
+// the caller overwrites an interior tile whole.
+TilePtr DataChannel::TileReadWrite::privateCopy(const TilePtr& shared) const
 {
-    TilePtr& slot = channel_->tiles_[size_t(index_)];
-    if (slot->refCount() >= 2) {
-        // Shared: write into a private copy. A uniform tile is filled from
-        // its value instead of being read.
-        TilePtr old = slot;
-        TilePtr fresh = channel_->allocTile();
-        fresh->lock(TileDescriptor::WriteLock);
+    TilePtr fresh = channel_->allocTile();
+    fresh->lock(TileDescriptor::WriteLock);
+    try {
         if (access_ == Overwrite && !channel_->isEdgeTile(index_)) {
             // The caller writes every sample: nothing to carry over.
-        } else if (old->rawMonotoneState() == TileDescriptor::Monotone) {
+        } else if (shared->rawMonotoneState() == TileDescriptor::Monotone) {
             unsigned char value[128];
-            old->getMonotoneValue(value);
-            fillBySample(fresh->data(), value, old->bytesPerSample(), TileDescriptor::Samples);
+            shared->getMonotoneValue(value);
+            fillBySample(fresh->data(), value, shared->bytesPerSample(), TileDescriptor::Samples);
         } else {
-            std::memcpy(fresh->data(), old->data(), old->tileBytes());
+            shared->lock(TileDescriptor::ReadLock);
+            std::memcpy(fresh->data(), shared->data(), shared->tileBytes());
+            shared->unlock(TileDescriptor::ReadLock);
         }
-        slot = fresh;
-        old->unlock(TileDescriptor::WriteLock);
+        fresh->setMonotone(false);
+        fresh->markAsChanged();
+    } catch (...) {
+        fresh->unlock(TileDescriptor::WriteLock);
+        throw;
     }
-    slot->setMonotone(false);
-    slot->markAsChanged();
-    tile_ = slot.get();
-    data_ = tile_->data();
+    return fresh;
 }
 
 void DataChannel::TileReadWrite::switchTo(int index)

@@ -202,8 +202,6 @@ public:
     ~TileReadWrite();
 
     void switchTo(int index);
-    // Makes the slot's tile private and writable; the spin lock is held.
-    void prepareForWrite();
     // Lets go of the tile, testing it for uniformity; the cursor is then on
     // no tile. Doing it twice does nothing.
     void done();
@@ -227,6 +225,7 @@ public:
 
 private:
     void position();
+    TilePtr privateCopy(const TilePtr& shared) const;
     bool probe() const;
 
     DataChannel* channel_ = nullptr;

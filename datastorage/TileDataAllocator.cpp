@@ -2,7 +2,7 @@
 
 #include "datastorage/SwapFile.h"
 
-#include <QReadWriteLock>
+#include <shared_mutex>
 
 #include <unistd.h>
 #include <QtGlobal>
@@ -92,7 +92,7 @@ void TileDataAllocator::releaseReserve()
 
 void TileDataChunk::init()
 {
-    std::lock_guard<std::recursive_mutex> guard(mutex);
+    std::lock_guard<ChunkMutex> guard(mutex);
     heldLocks = 0;
     dirtyTiles.store(0, std::memory_order_relaxed);
     recentlyUsed.store(0, std::memory_order_relaxed);
@@ -107,7 +107,10 @@ void TileDataChunk::init()
 }
 
 struct TileDataAllocator::State {
-    QReadWriteLock listLock;
+    // Taken shared for every tile lock and slot: a reader-writer lock whose
+    // shared holds stay one atomic step while other threads hold it shared
+    // too (workers filling a plane together), also after a writer waited.
+    std::shared_mutex listLock;
     TileDataChunk* chunks[MaxChunks] = {};
     unsigned chunkCount = 0;
     std::atomic<unsigned> chunkLimit { initialLimit() };
@@ -190,7 +193,7 @@ bool TileDataAllocator::bindSlot(TileDataChunk* c, const TileDescriptor* tile, u
 // List lock held exclusively.
 void TileDataAllocator::moveFullToBack(State& s, TileDataChunk* c)
 {
-    std::lock_guard<std::recursive_mutex> guard(c->mutex);
+    std::lock_guard<ChunkMutex> guard(c->mutex);
     if (c->freeSlots != 0 || c->next == c)
         return;
     unlink(c);
@@ -249,7 +252,7 @@ bool TileDataAllocator::makeChunkFree(State& s, TileDataChunk* c)
 
 // The clock sweep: frees and unlinks a victim and returns it with its mutex
 // locked (through lock). List lock held exclusively.
-TileDataChunk* TileDataAllocator::preparePrey(State& s, std::unique_lock<std::recursive_mutex>& lock)
+TileDataChunk* TileDataAllocator::preparePrey(State& s, std::unique_lock<ChunkMutex>& lock)
 {
     if (s.chunkCount == 0)
         return nullptr;
@@ -257,7 +260,7 @@ TileDataChunk* TileDataAllocator::preparePrey(State& s, std::unique_lock<std::re
         if (++s.clockHand >= s.chunkCount)
             s.clockHand = 0;
         TileDataChunk* c = s.chunks[s.clockHand];
-        std::unique_lock<std::recursive_mutex> guard(c->mutex);
+        std::unique_lock<ChunkMutex> guard(c->mutex);
         if (c->heldLocks > 0)
             continue;
         if (c->recentlyUsed.exchange(0, std::memory_order_relaxed))
@@ -279,7 +282,7 @@ bool TileDataAllocator::dropChunk(State& s, unsigned i)
         return false;
     TileDataChunk* c = s.chunks[i];
     {
-        std::lock_guard<std::recursive_mutex> guard(c->mutex);
+        std::lock_guard<ChunkMutex> guard(c->mutex);
         if (c->freeSlots != c->slotCount())
             return false;
         unlink(c);
@@ -315,11 +318,11 @@ TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
         TileDataChunk* full = nullptr;
         TileDataChunk* bound = nullptr;
         {
-            QReadLocker shared(&s.listLock);
+            std::shared_lock<std::shared_mutex> shared(s.listLock);
             if (bin.next == &bin)
                 break;
             TileDataChunk* c = static_cast<TileDataChunk*>(bin.next);
-            std::lock_guard<std::recursive_mutex> guard(c->mutex);
+            std::lock_guard<ChunkMutex> guard(c->mutex);
             if (c->freeSlots == 0)
                 break;
             if (bindSlot(c, tile, slot))
@@ -328,7 +331,7 @@ TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
             bound = c;
         }
         if (full) {
-            QWriteLocker exclusive(&s.listLock);
+            std::unique_lock<std::shared_mutex> exclusive(s.listLock);
             if (chunkNo(s, full) >= 0)
                 moveFullToBack(s, full);
         }
@@ -346,10 +349,10 @@ TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
             qCritical("TileDataAllocator::allocateTileData() : exception catched\n");
         }
         if (c) {
-            QWriteLocker exclusive(&s.listLock);
+            std::unique_lock<std::shared_mutex> exclusive(s.listLock);
             if (s.chunkCount < s.chunkLimit.load(std::memory_order_relaxed) && s.chunkCount < MaxChunks) {
                 s.chunks[s.chunkCount++] = c;
-                std::lock_guard<std::recursive_mutex> guard(c->mutex);
+                std::lock_guard<ChunkMutex> guard(c->mutex);
                 linkFront(bin, c);
                 if (bindSlot(c, tile, slot)) {
                     unlink(c);
@@ -364,11 +367,11 @@ TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
     }
 
     // Eviction: the sweep and the reuse of its victim under one exclusive hold.
-    QWriteLocker exclusive(&s.listLock);
+    std::unique_lock<std::shared_mutex> exclusive(s.listLock);
     // A slot may have come free in the bin meanwhile.
     if (bin.next != &bin) {
         TileDataChunk* c = static_cast<TileDataChunk*>(bin.next);
-        std::lock_guard<std::recursive_mutex> guard(c->mutex);
+        std::lock_guard<ChunkMutex> guard(c->mutex);
         if (c->freeSlots != 0) {
             if (bindSlot(c, tile, slot)) {
                 unlink(c);
@@ -378,7 +381,7 @@ TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
             return c;
         }
     }
-    std::unique_lock<std::recursive_mutex> victimLock;
+    std::unique_lock<ChunkMutex> victimLock;
     TileDataChunk* victim = preparePrey(s, victimLock);
     if (!victim) {
         qCritical("findPrey() failed\n");
@@ -406,10 +409,10 @@ void TileDataAllocator::tileLocked(const TileDescriptor* tile, TileDescriptor::T
     std::atomic<int32_t>& count = kind == TileDescriptor::ReadLock ? tile->readLocks_ : tile->writeLocks_;
     for (;;) {
         {
-            QReadLocker shared(&s.listLock);
+            std::shared_lock<std::shared_mutex> shared(s.listLock);
             TileDataChunk* c = tile->chunk_.load(std::memory_order_acquire);
             if (c) {
-                std::lock_guard<std::recursive_mutex> guard(c->mutex);
+                std::lock_guard<ChunkMutex> guard(c->mutex);
                 if (tile->chunk_.load(std::memory_order_relaxed) == c) {
                     ++c->heldLocks;
                     count.fetch_add(1, std::memory_order_acq_rel);
@@ -444,7 +447,7 @@ bool TileDataAllocator::tileUnlocked(const TileDescriptor* tile, TileDescriptor:
     c->recentlyUsed.store(1, std::memory_order_relaxed);
     const int32_t left = count.fetch_sub(1, std::memory_order_acq_rel) - 1;
     {
-        std::lock_guard<std::recursive_mutex> guard(c->mutex);
+        std::lock_guard<ChunkMutex> guard(c->mutex);
         --c->heldLocks;
     }
     return left > 0 || other.load(std::memory_order_acquire) > 0;
@@ -453,7 +456,7 @@ bool TileDataAllocator::tileUnlocked(const TileDescriptor* tile, TileDescriptor:
 void TileDataAllocator::tileChanged(const TileDescriptor* tile)
 {
     TileDataChunk* c = tile->chunk_.load(std::memory_order_acquire);
-    std::lock_guard<std::recursive_mutex> guard(c->mutex);
+    std::lock_guard<ChunkMutex> guard(c->mutex);
     if (!c->dirty[tile->slot_]) {
         c->dirty[tile->slot_] = 1;
         c->dirtyTiles.fetch_add(1, std::memory_order_relaxed);
@@ -467,11 +470,11 @@ void TileDataAllocator::deallocateTileData(const TileDescriptor* tile)
     bool hadFree = false;
     bool nowEmpty = false;
     for (;;) {
-        QReadLocker shared(&s.listLock);
+        std::shared_lock<std::shared_mutex> shared(s.listLock);
         c = tile->chunk_.load(std::memory_order_acquire);
         if (!c)
             return; // not resident: no slot to give back
-        std::lock_guard<std::recursive_mutex> guard(c->mutex);
+        std::lock_guard<ChunkMutex> guard(c->mutex);
         if (tile->chunk_.load(std::memory_order_relaxed) != c)
             continue;
         hadFree = c->freeSlots > 0;
@@ -490,13 +493,13 @@ void TileDataAllocator::deallocateTileData(const TileDescriptor* tile)
     }
     if (hadFree && !nowEmpty)
         return;
-    QWriteLocker exclusive(&s.listLock);
+    std::unique_lock<std::shared_mutex> exclusive(s.listLock);
     const int index = chunkNo(s, c);
     if (index < 0)
         return;
     if (dropChunk(s, unsigned(index)))
         return;
-    std::lock_guard<std::recursive_mutex> guard(c->mutex);
+    std::lock_guard<ChunkMutex> guard(c->mutex);
     // Was full and has one free slot now: ahead of the full chunks of its bin.
     if (c->freeSlots > 0 && c->next != c && c->previous->freeSlots == 0 && c->previous != &s.bins[c->bytesPerSample]) {
         unlink(c);
@@ -518,11 +521,11 @@ void TileDataAllocator::tileDropped(const TileDescriptor* tile)
 bool TileDataAllocator::dumpToSwap(const TileDescriptor* tile)
 {
     State& s = state();
-    QReadLocker shared(&s.listLock);
+    std::shared_lock<std::shared_mutex> shared(s.listLock);
     TileDataChunk* c = tile->chunk_.load(std::memory_order_acquire);
     if (!c)
         return false;
-    std::lock_guard<std::recursive_mutex> guard(c->mutex);
+    std::lock_guard<ChunkMutex> guard(c->mutex);
     if (tile->chunk_.load(std::memory_order_relaxed) != c)
         return false;
     SwapFile* swap = SwapFile::instance();
@@ -546,9 +549,9 @@ void TileDataAllocator::setLimit(unsigned chunks)
     State& s = state();
     const unsigned lowest = s.lowest.load();
     const unsigned limit = std::min(std::max(chunks, lowest), s.highest.load());
-    QWriteLocker exclusive(&s.listLock);
+    std::unique_lock<std::shared_mutex> exclusive(s.listLock);
     while (s.chunkCount > limit && s.chunkCount > lowest) {
-        std::unique_lock<std::recursive_mutex> victimLock;
+        std::unique_lock<ChunkMutex> victimLock;
         TileDataChunk* victim = nullptr;
         try {
             victim = preparePrey(s, victimLock);
@@ -628,7 +631,7 @@ void TileDataAllocator::setLimitBounds(unsigned lowest, unsigned highest)
 TileDataAllocator::Statistics TileDataAllocator::statistics()
 {
     State& s = state();
-    QReadLocker shared(&s.listLock);
+    std::shared_lock<std::shared_mutex> shared(s.listLock);
     unsigned reserved;
     {
         std::lock_guard<std::mutex> guard(bufferReserve().mutex);

@@ -26,6 +26,7 @@
 // reaches a chunk through an unpinned descriptor holds it shared, so a chunk
 // is never freed under a thread that is about to lock it.
 
+#include "base/SpinLock.h"
 #include "datastorage/TileDescriptor.h"
 
 #include <atomic>
@@ -36,6 +37,10 @@ namespace Nuvel {
 namespace DataStorage {
 
 class SwapFile;
+
+// A chunk's mutex: its holds are short (a slot, a lock count, a dirty mark)
+// and taken again by the same thread on the eviction path.
+using ChunkMutex = BriefMutex<std::recursive_mutex>;
 
 // A link of a bin's circular list; a bin's head is a bare link that reads as
 // having no free slot.
@@ -69,7 +74,7 @@ public:
     unsigned heldLocks = 0;
     std::atomic<unsigned> dirtyTiles { 0 };
     std::atomic<uint8_t> recentlyUsed { 0 };
-    std::recursive_mutex mutex;
+    ChunkMutex mutex;
     uint16_t freeHead = 0;
     uint16_t nextFree[MaxSlots];
     uint8_t dirty[MaxSlots];
@@ -144,7 +149,7 @@ private:
     static void moveFullToBack(State& s, TileDataChunk* c);
     static bool saveDirties(State& s, TileDataChunk* c);
     static bool makeChunkFree(State& s, TileDataChunk* c);
-    static TileDataChunk* preparePrey(State& s, std::unique_lock<std::recursive_mutex>& lock);
+    static TileDataChunk* preparePrey(State& s, std::unique_lock<ChunkMutex>& lock);
     static bool dropChunk(State& s, unsigned index);
 };
 

@@ -65,21 +65,21 @@ void* TileDescriptorPool::newTileDescriptor()
         {
             // The shared hold keeps the chosen chunk alive until the pop:
             // deleting a chunk needs the lock exclusively.
-            QReadLocker shared(&lock_);
+            std::shared_lock<std::shared_mutex> shared(lock_);
             for (unsigned i = 0; i < chunkCount_; ++i) {
                 TileDescriptorChunk* chunk = chunks_[i];
-                std::lock_guard<std::mutex> guard(chunk->lock);
+                std::lock_guard<BriefMutex<std::mutex>> guard(chunk->lock);
                 if (chunk->freeCount() != 0) {
                     live_.fetch_add(1, std::memory_order_relaxed);
                     return chunk->allocateElement();
                 }
             }
         }
-        QWriteLocker exclusive(&lock_);
+        std::unique_lock<std::shared_mutex> exclusive(lock_);
         // Another thread may have added a chunk or freed descriptors meanwhile.
         bool roomAppeared = false;
         for (unsigned i = 0; i < chunkCount_ && !roomAppeared; ++i) {
-            std::lock_guard<std::mutex> guard(chunks_[i]->lock);
+            std::lock_guard<BriefMutex<std::mutex>> guard(chunks_[i]->lock);
             roomAppeared = chunks_[i]->freeCount() != 0;
         }
         if (roomAppeared)
@@ -88,7 +88,7 @@ void* TileDescriptorPool::newTileDescriptor()
             throw std::logic_error("TileDescriptor limit reached");
         TileDescriptorChunk* chunk = new TileDescriptorChunk(perChunk_);
         chunks_[chunkCount_++] = chunk;
-        std::lock_guard<std::mutex> guard(chunk->lock);
+        std::lock_guard<BriefMutex<std::mutex>> guard(chunk->lock);
         live_.fetch_add(1, std::memory_order_relaxed);
         return chunk->allocateElement();
     }
@@ -96,7 +96,7 @@ void* TileDescriptorPool::newTileDescriptor()
 
 TileDescriptorChunk* TileDescriptorPool::findChunk(const void* descriptor) const
 {
-    QReadLocker shared(&lock_);
+    std::shared_lock<std::shared_mutex> shared(lock_);
     for (unsigned i = 0; i < chunkCount_; ++i)
         if (chunks_[i]->contains(descriptor))
             return chunks_[i];
@@ -109,14 +109,14 @@ void TileDescriptorPool::deleteTileDescriptor(void* descriptor)
         return;
     bool emptied = false;
     {
-        QReadLocker shared(&lock_);
+        std::shared_lock<std::shared_mutex> shared(lock_);
         TileDescriptorChunk* chunk = nullptr;
         for (unsigned i = 0; i < chunkCount_ && !chunk; ++i)
             if (chunks_[i]->contains(descriptor))
                 chunk = chunks_[i];
         if (!chunk)
             qFatal("TileDescriptorPool: descriptor %p does not belong to the pool", descriptor);
-        std::lock_guard<std::mutex> guard(chunk->lock);
+        std::lock_guard<BriefMutex<std::mutex>> guard(chunk->lock);
         chunk->freeElement(descriptor);
         emptied = chunk->freeCount() == chunk->capacity();
     }
@@ -125,12 +125,12 @@ void TileDescriptorPool::deleteTileDescriptor(void* descriptor)
         return;
     // Delete every chunk found entirely free (checked again under the
     // exclusive lock: a descriptor may have been taken meanwhile).
-    QWriteLocker exclusive(&lock_);
+    std::unique_lock<std::shared_mutex> exclusive(lock_);
     for (unsigned i = 0; i < chunkCount_;) {
         TileDescriptorChunk* chunk = chunks_[i];
         bool free;
         {
-            std::lock_guard<std::mutex> guard(chunk->lock);
+            std::lock_guard<BriefMutex<std::mutex>> guard(chunk->lock);
             free = chunk->freeCount() == chunk->capacity();
         }
         if (!free) {
@@ -146,7 +146,7 @@ void TileDescriptorPool::deleteTileDescriptor(void* descriptor)
 
 unsigned TileDescriptorPool::chunkCount() const
 {
-    QReadLocker shared(&lock_);
+    std::shared_lock<std::shared_mutex> shared(lock_);
     return chunkCount_;
 }
 
@@ -157,7 +157,7 @@ std::size_t TileDescriptorPool::liveCount() const
 
 bool TileDescriptorPool::setLimits(unsigned descriptorsPerChunk, unsigned maxChunks)
 {
-    QWriteLocker exclusive(&lock_);
+    std::unique_lock<std::shared_mutex> exclusive(lock_);
     if (chunkCount_ != 0 || descriptorsPerChunk == 0 || maxChunks == 0 || maxChunks > DefaultMaxChunks)
         return false;
     perChunk_ = descriptorsPerChunk;

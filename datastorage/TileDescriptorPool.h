@@ -14,11 +14,13 @@
 // The limits can be made small for tests with setLimits() while no
 // descriptor is alive.
 
-#include <QReadWriteLock>
+#include <shared_mutex>
 
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+
+#include "base/SpinLock.h"
 
 namespace Nuvel {
 namespace DataStorage {
@@ -40,7 +42,7 @@ public:
     unsigned capacity() const { return capacity_; }
     unsigned freeCount() const { return freeCount_; }
 
-    std::mutex lock;
+    BriefMutex<std::mutex> lock;
 
 private:
     struct FreeLink {
@@ -79,7 +81,8 @@ public:
 private:
     TileDescriptorPool() = default;
 
-    mutable QReadWriteLock lock_;
+    // Shared for every new descriptor (see TileDataAllocator's list lock).
+    mutable std::shared_mutex lock_;
     TileDescriptorChunk* chunks_[DefaultMaxChunks] = {};
     unsigned chunkCount_ = 0;
     unsigned perChunk_ = DefaultDescriptorsPerChunk;

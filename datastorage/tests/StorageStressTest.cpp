@@ -185,6 +185,66 @@ TEST_F(StorageStressTest, SharingLockingAndEvictionTogether)
     }
 }
 
+// Cursors that open one shared tile at the same moment: the tile becomes
+// private once, and every cursor writes into that one copy. Each cursor
+// writes its own row; a cursor whose copy lost to another's would lose its
+// row. The shared tile is the zero tile of a new channel (filled) or a
+// written tile another channel holds too (copied), with whole-tile
+// overwrites (no copy at all) as a third case.
+TEST_F(StorageStressTest, CursorsOpeningOneSharedTileTogetherWriteIntoOneCopy)
+{
+    constexpr int Writers = 8;
+    struct Case {
+        const char* name;
+        bool sharedWithAnother;
+        DataChannel::TileReadWrite::Access access;
+    };
+    const Case cases[] = {
+        { "zero tile of a new channel", false, DataChannel::TileReadWrite::Keep },
+        { "tile held by another channel", true, DataChannel::TileReadWrite::Keep },
+        { "tile held by another channel, overwritten", true, DataChannel::TileReadWrite::Overwrite },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 100; ++round) {
+            DataChannel other(ISize(128, 128), ChannelType_u8);
+            std::vector<uint8_t> pattern(128 * 128);
+            for (size_t i = 0; i < pattern.size(); ++i)
+                pattern[i] = uint8_t(i * 13 + 1);
+            setData(other, other.rect(), pattern.data(), 128);
+            DataChannel channel = c.sharedWithAnother ? DataChannel(other) : DataChannel(ISize(128, 128), ChannelType_u8);
+
+            std::atomic<int> ready { 0 };
+            std::vector<std::thread> threads;
+            for (int t = 0; t < Writers; ++t)
+                threads.emplace_back([&, t] {
+                    ready.fetch_add(1);
+                    while (ready.load() < Writers) {
+                    }
+                    DataChannel::TileReadWrite w(&channel, 0, DataChannel::TileReadWrite::Probe, c.access);
+                    std::memset(w.samples<uint8_t>() + t * 64, 200 + t, 64);
+                });
+            for (std::thread& th : threads)
+                th.join();
+
+            std::vector<uint8_t> got(64 * 64);
+            getData(channel, IRect(0, 0, 64, 64), got.data(), 64);
+            for (int t = 0; t < Writers; ++t)
+                ASSERT_EQ(std::count(got.begin() + t * 64, got.begin() + t * 64 + 64, uint8_t(200 + t)), 64)
+                    << "round " << round << ", the row of cursor " << t;
+            if (c.access == DataChannel::TileReadWrite::Keep)
+                for (int y = Writers; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        ASSERT_EQ(got[size_t(y * 64 + x)], c.sharedWithAnother ? pattern[size_t(y * 128 + x)] : 0)
+                            << "round " << round << " at " << x << "," << y;
+            // The other channel's tile kept its samples.
+            std::vector<uint8_t> theirs(128 * 128);
+            getData(other, other.rect(), theirs.data(), 128);
+            ASSERT_EQ(theirs, pattern) << "round " << round;
+        }
+    }
+}
+
 } // namespace
 } // namespace DataStorage
 } // namespace Nuvel
