@@ -232,11 +232,12 @@ TEST_F(StorageStressTest, CursorsOpeningOneSharedTileTogetherWriteIntoOneCopy)
             for (int t = 0; t < Writers; ++t)
                 ASSERT_EQ(std::count(got.begin() + t * 64, got.begin() + t * 64 + 64, uint8_t(200 + t)), 64)
                     << "round " << round << ", the row of cursor " << t;
-            if (c.access == DataChannel::TileReadWrite::Keep)
+            if (c.access == DataChannel::TileReadWrite::Keep) {
                 for (int y = Writers; y < 64; ++y)
                     for (int x = 0; x < 64; ++x)
                         ASSERT_EQ(got[size_t(y * 64 + x)], c.sharedWithAnother ? pattern[size_t(y * 128 + x)] : 0)
                             << "round " << round << " at " << x << "," << y;
+            }
             // The other channel's tile kept its samples.
             std::vector<uint8_t> theirs(128 * 128);
             getData(other, other.rect(), theirs.data(), 128);
