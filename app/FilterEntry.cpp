@@ -11,6 +11,7 @@
 #include "app/SkinSetting.h"
 #include "effect/CorvantaFilterThread.h"
 #include "RPC/RpcLog.h"
+#include "base/ThreadPool.h"
 #include "datastorage/ProgressData.h"
 #include "datastorage/SwapFile.h"
 #include "datastorage/TileDataAllocator.h"
@@ -193,7 +194,9 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     // The canvas's heights depend on its option and the painting's size
     // alone, which the document's size and the working size tell: they are
     // made on a thread of their own while the photo comes from the host and
-    // is painted. A run that ends early cancels them and waits for them.
+    // is painted, as background work of the pool, so that they take the
+    // cores the transfer and the painting leave idle rather than hold them
+    // up. A run that ends early cancels them and waits for them.
     IRect const bounds = Host::documentBounds();
     ISize const paintSize = processingSize(bounds.width(), bounds.height(), maxMegaPixels());
     DataStorage::ProgressData heightsProgress;
@@ -201,6 +204,7 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     std::future<bool> heightsMade;
     if (options.surface.canvas)
         heightsMade = std::async(std::launch::async, [&options, &heights, &heightsProgress, paintSize] {
+            ThreadPool::Background const background;
             return SurfaceHeights(options.surface, IRect(0, 0, paintSize.width, paintSize.height), paintSize,
                                   heights, &heightsProgress);
         });

@@ -21,6 +21,10 @@ namespace {
 
 std::atomic<std::uint64_t> g_threadsStarted{0};
 
+// Background scopes of this thread, plus one while it runs a task of a
+// background job.
+thread_local int t_background = 0;
+
 // The cores this process may run on (its CPU affinity, so that a run under
 // taskset gets as many workers as it has cores), else the machine's.
 int hardwareWorkers()
@@ -40,6 +44,7 @@ struct Job {
     void (*fn)(void*, int) = nullptr;
     void* ctx = nullptr;
     int count = 0;
+    bool background = false;     // posted inside a Background scope
     std::atomic<int> next{0};    // next index to hand out
     std::atomic<int> left{0};    // indices not yet ended
     int users = 0;               // workers holding the job (pool mutex)
@@ -47,9 +52,16 @@ struct Job {
     std::exception_ptr error;    // of the lowest throwing index
     int errorIndex = std::numeric_limits<int>::max();
 
-    // Runs indices until none is left to claim.
-    void work()
+    // Runs indices until none is left to claim; with `stop`, also returns
+    // once it reads true after an index (a worker on a background job
+    // leaving it for a job posted meanwhile).
+    void work(const std::atomic<int>* stop = nullptr)
     {
+        struct Scope {
+            bool on;
+            explicit Scope(bool b) : on(b) { t_background += on; }
+            ~Scope() { t_background -= on; }
+        } const scope(background);
         for (;;) {
             int const i = next.fetch_add(1, std::memory_order_relaxed);
             if (i >= count)
@@ -64,6 +76,8 @@ struct Job {
                 }
             }
             left.fetch_sub(1, std::memory_order_acq_rel);
+            if (stop && stop->load(std::memory_order_relaxed) > 0)
+                return;
         }
     }
 };
@@ -75,6 +89,8 @@ struct ThreadPool::State {
     std::condition_variable wake;  // workers: a job was posted, or stop
     std::condition_variable done;  // callers: a worker let go of a job
     std::deque<Job*> queue;        // jobs with indices possibly unclaimed
+    std::deque<Job*> background;   // the same for background jobs, served after queue
+    std::atomic<int> queued{0};    // queue.size(), read without the mutex
     std::vector<std::thread> threads;
     int configured = 0;            // 0: the cores
     int const cores = hardwareWorkers(); // read once, when the pool is made
@@ -90,17 +106,21 @@ struct ThreadPool::State {
     {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stop || !queue.empty(); });
+            wake.wait(lock, [&] { return stop || !queue.empty() || !background.empty(); });
             if (stop)
                 return;
-            Job* job = queue.front();
+            bool const main = !queue.empty();
+            std::deque<Job*>& from = main ? queue : background;
+            Job* job = from.front();
             if (job->next.load(std::memory_order_relaxed) >= job->count) {
-                queue.pop_front();
+                from.pop_front();
+                if (main)
+                    queued.store(int(queue.size()), std::memory_order_relaxed);
                 continue;
             }
             ++job->users;
             lock.unlock();
-            job->work();
+            job->work(main ? nullptr : &queued);
             lock.lock();
             if (--job->users == 0)
                 done.notify_all();
@@ -185,6 +205,21 @@ std::uint64_t ThreadPool::threadsStarted()
     return g_threadsStarted.load(std::memory_order_relaxed);
 }
 
+ThreadPool::Background::Background()
+{
+    ++t_background;
+}
+
+ThreadPool::Background::~Background()
+{
+    --t_background;
+}
+
+bool ThreadPool::inBackground()
+{
+    return t_background > 0;
+}
+
 // Puts the job in the queue when there are workers to take it; false when
 // the caller must run every index itself.
 bool ThreadPool::State::post(Job& job, int minCount)
@@ -196,7 +231,12 @@ bool ThreadPool::State::post(Job& job, int minCount)
         if (!s.shutDown && s.workers() > 1) {
             s.startWorkers();
             if (!s.threads.empty()) {
-                s.queue.push_back(&job);
+                if (job.background) {
+                    s.background.push_back(&job);
+                } else {
+                    s.queue.push_back(&job);
+                    s.queued.store(int(s.queue.size()), std::memory_order_relaxed);
+                }
                 posted = true;
             }
         }
@@ -214,9 +254,12 @@ void ThreadPool::State::finish(Job& job, bool posted)
     job.work();
     if (posted) {
         std::unique_lock<std::mutex> lock(s.mutex);
-        auto it = std::find(s.queue.begin(), s.queue.end(), &job);
-        if (it != s.queue.end())
-            s.queue.erase(it);
+        std::deque<Job*>& from = job.background ? s.background : s.queue;
+        auto it = std::find(from.begin(), from.end(), &job);
+        if (it != from.end())
+            from.erase(it);
+        if (!job.background)
+            s.queued.store(int(s.queue.size()), std::memory_order_relaxed);
         s.done.wait(lock, [&] {
             return job.users == 0 && job.left.load(std::memory_order_acquire) == 0;
         });
@@ -233,6 +276,7 @@ void ThreadPool::runErased(int count, Fn fn, void* ctx)
     job.fn = fn;
     job.ctx = ctx;
     job.count = count;
+    job.background = t_background > 0;
     job.left.store(count, std::memory_order_relaxed);
     m_state->finish(job, m_state->post(job, 2));
 }
@@ -252,6 +296,7 @@ PostedJob ThreadPool::postErased(int count, Fn fn, void* ctx)
     impl->job.fn = fn;
     impl->job.ctx = ctx;
     impl->job.count = count;
+    impl->job.background = t_background > 0;
     impl->job.left.store(count, std::memory_order_relaxed);
     try {
         impl->posted = m_state->post(impl->job, 1);

@@ -36,6 +36,16 @@
 // body must outlive the wait; destroying an unwaited PostedJob waits (and
 // drops the exception). With one worker every index runs in wait(), on the
 // caller, in index order.
+//
+// Background work: jobs posted by a thread inside a ThreadPool::Background
+// scope (and the jobs their tasks post in turn) come after every other job.
+// A worker takes an index of a background job only while no other job waits,
+// and leaves it after the index it runs when another job is posted, so that
+// work made beside the main one (the canvas's heights while the photo
+// arrives and is painted) fills the cores the main work leaves idle instead
+// of holding it up. The background job's own caller keeps taking its
+// indices, so it always finishes. Which thread runs an index changes, never
+// which indices there are or what they compute.
 
 #include <cstdint>
 #include <type_traits>
@@ -82,6 +92,19 @@ public:
 
     // Threads the pool has started since the process began.
     static std::uint64_t threadsStarted();
+
+    // While one lives, the jobs this thread posts are background jobs (see
+    // the header comment). Scopes nest.
+    class Background {
+    public:
+        Background();
+        ~Background();
+        Background(const Background&) = delete;
+        Background& operator=(const Background&) = delete;
+    };
+    // Whether this thread is inside a Background scope, or runs a task of a
+    // background job.
+    static bool inBackground();
 
     // Calls body(i) for every i in [0, count), on up to workerCount()
     // threads; see the header comment for ordering and exceptions.

@@ -18,6 +18,7 @@
 #include "app/HostImage.h"
 #include "app/OptionsBlock.h"
 #include "app/Presets.h"
+#include "base/ThreadPool.h"
 #include "datastorage/PixelExchange.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/resample/PlaneRescale.h"
@@ -157,13 +158,14 @@ int main(int argc, char** argv)
     std::printf("%d x %d painted at %d x %d\n", full.width, full.height, size.width, size.height);
     step.print("load");
 
-    // As the child does: the canvas's heights on a thread of their own
-    // while the strokes are painted.
+    // As the child does: the canvas's heights on a thread of their own, as
+    // background work of the pool, while the strokes are painted.
     if (!loadCanvasTexture(options.surface))
         return 5;
     std::vector<std::uint8_t> heights;
     ISize const paintSize = plane.size();
     std::future<bool> heightsMade = std::async(std::launch::async, [&] {
+        ThreadPool::Background const background;
         return SurfaceHeights(options.surface, plane.rect(), paintSize, heights, nullptr);
     });
     CorvantaFilter filter;

@@ -174,6 +174,38 @@ TEST_P(PoolWorkers, PostedJobRethrowsInTheWaitAndTheDestructorWaits)
     EXPECT_EQ(ended.load(), 16);
 }
 
+TEST_P(PoolWorkers, BackgroundJobsRunEveryIndexOnceBesideOtherJobs)
+{
+    // A background job and ordinary jobs posted at the same time from two
+    // threads, ordinary ones nested too: every index of each runs once.
+    std::vector<std::atomic<int>> background(3000);
+    std::atomic<int> outside{0};
+    std::thread side([&] {
+        ThreadPool::Background const scope;
+        ThreadPool::instance().run(int(background.size()), [&](int i) {
+            if (!ThreadPool::inBackground())
+                outside.fetch_add(1);
+            background[size_t(i)].fetch_add(1);
+        });
+    });
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::atomic<int>> hits(40 * 7);
+        Nuvel::parallelFor(40, [&](int a) {
+            Nuvel::parallelFor(7, [&](int b) {
+                if (ThreadPool::inBackground())
+                    outside.fetch_add(1);
+                hits[size_t(a * 7 + b)].fetch_add(1);
+            });
+        });
+        for (size_t i = 0; i < hits.size(); ++i)
+            ASSERT_EQ(hits[i].load(), 1) << "round " << round << " index " << i;
+    }
+    side.join();
+    for (size_t i = 0; i < background.size(); ++i)
+        ASSERT_EQ(background[i].load(), 1) << "background index " << i;
+    EXPECT_EQ(outside.load(), 0) << "tasks that saw the wrong kind of job";
+}
+
 INSTANTIATE_TEST_SUITE_P(Counts, PoolWorkers, ::testing::Values(1, 2, 4, 16));
 
 // The caller goes on while the workers run a posted job: the tasks wait
@@ -216,6 +248,51 @@ TEST(ThreadPool, PostedJobOnOneWorkerRunsInTheWaitInOrder)
     ASSERT_EQ(order.size(), 20u);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(order[size_t(i)], i);
+}
+
+// A job posted while the workers are busy with a background job gets
+// them: its three tasks each wait until all three have started, which only
+// happens when two workers leave the background job, whose tasks would
+// otherwise keep them for a minute. The background job is stopped
+// afterwards, and every one of its indices still runs once.
+TEST(ThreadPool, BackgroundJobGivesWayToAJobPostedAfterIt)
+{
+    ThreadPool::instance().setWorkerCount(4);
+    constexpr int Count = 600000;
+    std::vector<std::atomic<char>> ran(Count);
+    std::atomic<bool> stop{false};
+    std::atomic<int> started{0};
+    std::thread side([&] {
+        ThreadPool::Background const scope;
+        ThreadPool::instance().run(Count, [&](int i) {
+            ran[size_t(i)].fetch_add(1);
+            started.fetch_add(1);
+            auto const until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+            while (!stop.load() && std::chrono::steady_clock::now() < until) {
+            }
+        });
+    });
+    // The workers are on the background job.
+    while (started.load() < 200)
+        std::this_thread::yield();
+
+    std::mutex m;
+    std::condition_variable cv;
+    int arrived = 0;
+    std::atomic<int> timedOut{0};
+    Nuvel::parallelFor(3, [&](int) {
+        std::unique_lock<std::mutex> lock(m);
+        ++arrived;
+        cv.notify_all();
+        if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return arrived == 3; }))
+            timedOut.fetch_add(1);
+    });
+    stop.store(true);
+    side.join();
+    ThreadPool::instance().setWorkerCount(0);
+    EXPECT_EQ(timedOut.load(), 0);
+    for (int i = 0; i < Count; ++i)
+        ASSERT_EQ(ran[size_t(i)].load(), 1) << i;
 }
 
 TEST(ThreadPool, OneWorkerRunsOnTheCallerInOrder)
