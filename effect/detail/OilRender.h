@@ -53,6 +53,7 @@ class FrameRows
 public:
     virtual ~FrameRows() = default;
     // Rows [first, first + count) of the input, RGBA 8-bit, w pixels a row.
+    // Called from the pool's workers, several at once, each row once.
     virtual void read(int first, int count, std::uint8_t* rgba) = 0;
     // Rows [first, first + count) of the painting: R, G, B of each pixel
     // (the alpha bytes are unspecified). Called in row order, after the

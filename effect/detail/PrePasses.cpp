@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -406,10 +407,10 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
     };
     long long const estimate = 4LL * ((h + 2LL * r) + 2LL * r * h);
     ProgressScope scope(progress, weight, int(std::min<long long>(estimate, 2000000000LL)));
-    // The input is taken in bands of this many rows.
-    int const bandRows = 128;
-    PlaneBuffer<std::uint8_t> scratch(std::size_t(std::min(bandRows, h)) * std::size_t(w) * 4);
     if (r <= 0) {
+        // The input is taken in bands of this many rows.
+        int const bandRows = 128;
+        PlaneBuffer<std::uint8_t> scratch(std::size_t(std::min(bandRows, h)) * std::size_t(w) * 4);
         for (int y0 = 0; y0 < h; y0 += bandRows) {
             int const count = std::min(bandRows, h - y0);
             std::uint8_t const* band = input(y0, count, scratch.data());
@@ -438,13 +439,21 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
     // band of input rows fault them in one after the other.
     touchPages(padded, 3 * plane);
 
-    for (int y0 = 0; y0 < h && !cancelled; y0 += bandRows) {
-        int const count = std::min(bandRows, h - y0);
-        std::uint8_t const* band = input(y0, count, scratch.data());
-        parallelBands(
-            count,
-            [&](int first, int last) {
-                for (int b = first; b < last; ++b) {
+    // The input in pieces of rows, read through the row source and padded
+    // on the workers: each band of pieces reads into room of its own, so
+    // the source is called from several workers at once, for other rows.
+    int const pieceRows = 32;
+    int const pieces = (h + pieceRows - 1) / pieceRows;
+    std::size_t const pieceBytes = std::size_t(std::min(pieceRows, h)) * std::size_t(w) * 4;
+    parallelBands(
+        pieces,
+        [&](int firstPiece, int lastPiece) {
+            std::unique_ptr<std::uint8_t[]> const room(new std::uint8_t[pieceBytes]);
+            for (int piece = firstPiece; piece < lastPiece && !cancelled; ++piece) {
+                int const y0 = piece * pieceRows;
+                int const count = std::min(pieceRows, h - y0);
+                std::uint8_t const* band = input(y0, count, room.get());
+                for (int b = 0; b < count; ++b) {
                     int const sy = y0 + b;
                     std::uint8_t const* src = band + std::size_t(b) * std::size_t(w) * 4;
                     // Padded row sy + r, and the replicated rows above the
@@ -463,12 +472,11 @@ bool medianPass(RowSource const& input, float* working, int w, int h, int r, Pro
                         }
                     }
                 }
-            },
-            8);
-        if (isCancelled(progress))
-            cancelled = true;
-    }
-    scratch.release();
+                if (isCancelled(progress))
+                    cancelled = true;
+            }
+        },
+        1);
     scope.step(3 * ph);
     if (cancelled)
         return false;

@@ -36,7 +36,8 @@ float LagrangeSample(float const* grid, int n, float gx, float gy);
 
 // Rows [first, first + count) of an RGBA 8-bit image w pixels wide: a
 // pointer to them, either into the image itself or into `scratch` (room
-// for `count` rows) once filled. Called on the calling thread, in row order.
+// for `count` rows) once filled. Called from the pool's workers, several at
+// once, each row once (the median reads its input in pieces side by side).
 using RowSource = std::function<std::uint8_t const*(int first, int count, std::uint8_t* scratch)>;
 
 // Memory a render lends the median: room for its padded copy of the input

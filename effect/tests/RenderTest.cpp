@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <utility>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 using namespace Nuvel::Effect;
@@ -299,7 +301,10 @@ public:
     }
     void read(int first, int count, std::uint8_t* rgba) override
     {
-        reads.push_back({first, count});
+        {
+            std::lock_guard<std::mutex> lock(readsMutex);
+            reads.push_back({first, count});
+        }
         std::copy(input.begin() + std::ptrdiff_t(first) * w * 4,
                   input.begin() + std::ptrdiff_t(first + count) * w * 4, rgba);
     }
@@ -309,6 +314,12 @@ public:
         for (std::size_t i = 0; i < std::size_t(count) * std::size_t(w); ++i)
             for (std::size_t c = 0; c < 3; ++c)
                 output[(std::size_t(first) * std::size_t(w) + i) * 4 + c] = rgba[4 * i + c];
+    }
+    // The calls' rows cover [0, h) once each, in whatever order.
+    static bool coverOnce(std::vector<std::pair<int, int>> calls, int h)
+    {
+        std::sort(calls.begin(), calls.end());
+        return coverInOrder(calls, h);
     }
     // The calls' rows cover [0, h) once each, in order.
     static bool coverInOrder(std::vector<std::pair<int, int>> const& calls, int h)
@@ -325,6 +336,7 @@ public:
     std::vector<std::uint8_t> const& input;
     std::vector<std::uint8_t> output; // R, G, B written; alpha left 0
     int w;
+    std::mutex readsMutex;
     std::vector<std::pair<int, int>> reads, writes;
 };
 
@@ -357,7 +369,7 @@ TEST(Render, RowsPaintLikeTheFrame)
         ASSERT_EQ(renderOil(frame.data(), g, o, &lines, nullptr, nullptr), RenderOutcome::Done);
         PictureRows rows(input, c.w);
         ASSERT_EQ(renderOil(rows, g, o, &lines, nullptr), RenderOutcome::Done);
-        EXPECT_TRUE(PictureRows::coverInOrder(rows.reads, c.h));
+        EXPECT_TRUE(PictureRows::coverOnce(rows.reads, c.h));
         EXPECT_TRUE(PictureRows::coverInOrder(rows.writes, c.h));
         for (std::size_t i = 0; i < frame.size(); i += 4)
             for (std::size_t k = 0; k < 3; ++k)
