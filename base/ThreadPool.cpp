@@ -91,6 +91,7 @@ struct ThreadPool::State {
     std::deque<Job*> queue;        // jobs with indices possibly unclaimed
     std::deque<Job*> background;   // the same for background jobs, served after queue
     std::atomic<int> queued{0};    // queue.size(), read without the mutex
+    int onBackground = 0;          // workers on background jobs
     std::vector<std::thread> threads;
     int configured = 0;            // 0: the cores
     int const cores = hardwareWorkers(); // read once, when the pool is made
@@ -98,6 +99,10 @@ struct ThreadPool::State {
     bool shutDown = false;         // after exit began: everything inline
 
     int workers() const { return configured > 0 ? configured : cores; }
+    // Workers that may be on background jobs at once: with the caller of
+    // one, all cores but one, which stays for the threads that feed the
+    // main work (a transfer's hand-overs wait for a core otherwise).
+    int backgroundWorkers() const { return std::max(1, workers() - 2); }
 
     bool post(Job& job, int minCount);
     void finish(Job& job, bool posted);
@@ -106,7 +111,9 @@ struct ThreadPool::State {
     {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stop || !queue.empty() || !background.empty(); });
+            wake.wait(lock, [&] {
+                return stop || !queue.empty() || (!background.empty() && onBackground < backgroundWorkers());
+            });
             if (stop)
                 return;
             bool const main = !queue.empty();
@@ -119,11 +126,17 @@ struct ThreadPool::State {
                 continue;
             }
             ++job->users;
+            onBackground += !main;
             lock.unlock();
             job->work(main ? nullptr : &queued);
             lock.lock();
             if (--job->users == 0)
                 done.notify_all();
+            if (!main) {
+                // A worker held back by the limit may take its place.
+                --onBackground;
+                wake.notify_one();
+            }
         }
     }
 

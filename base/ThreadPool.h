@@ -43,8 +43,10 @@
 // and leaves it after the index it runs when another job is posted, so that
 // work made beside the main one (the canvas's heights while the photo
 // arrives and is painted) fills the cores the main work leaves idle instead
-// of holding it up. The background job's own caller keeps taking its
-// indices, so it always finishes. Which thread runs an index changes, never
+// of holding it up. At most all workers but two are on background jobs at
+// once (at least one), so that with their callers one core stays for the
+// threads that feed the main work. The background job's own caller keeps
+// taking its indices, so it always finishes. Which thread runs an index changes, never
 // which indices there are or what they compute.
 
 #include <cstdint>

@@ -295,6 +295,48 @@ TEST(ThreadPool, BackgroundJobGivesWayToAJobPostedAfterIt)
         ASSERT_EQ(ran[size_t(i)].load(), 1) << i;
 }
 
+// Background jobs keep all workers but two to themselves at most: with six
+// workers (five threads besides the callers), never more than four pool
+// threads run background tasks at once, however many tasks wait.
+TEST(ThreadPool, BackgroundJobsLeaveTwoWorkersFree)
+{
+    ThreadPool::instance().setWorkerCount(6);
+    std::mutex m;
+    std::set<std::thread::id> callers;
+    std::atomic<int> now{0}, most{0};
+    auto body = [&](int) {
+        bool fromCaller;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            fromCaller = callers.count(std::this_thread::get_id()) != 0;
+        }
+        int const n = fromCaller ? now.load() : now.fetch_add(1) + 1;
+        int seen = most.load();
+        while (n > seen && !most.compare_exchange_weak(seen, n)) {
+        }
+        auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        if (!fromCaller)
+            now.fetch_sub(1);
+    };
+    std::vector<std::thread> sides;
+    for (int t = 0; t < 3; ++t)
+        sides.emplace_back([&] {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                callers.insert(std::this_thread::get_id());
+            }
+            ThreadPool::Background const scope;
+            ThreadPool::instance().run(100, body);
+        });
+    for (std::thread& th : sides)
+        th.join();
+    ThreadPool::instance().setWorkerCount(0);
+    EXPECT_LE(most.load(), 4);
+    EXPECT_GE(most.load(), 2) << "the workers took no part";
+}
+
 TEST(ThreadPool, OneWorkerRunsOnTheCallerInOrder)
 {
     ThreadPool::instance().setWorkerCount(1);
