@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdint>
+#include <cstring>
+#include <random>
+#include <utility>
 #include <vector>
 
 using namespace Nuvel;
@@ -62,6 +66,109 @@ TEST_P(FftCorrelation, EqualsBruteForce)
 INSTANTIATE_TEST_SUITE_P(Sizes, FftCorrelation,
                          ::testing::Values(CorrCase{16, 16, 4, 4}, CorrCase{37, 23, 9, 5}, CorrCase{64, 17, 16, 17},
                                            CorrCase{1, 1, 1, 1}, CorrCase{50, 3, 12, 1}));
+
+namespace {
+
+// The transform as first written: the butterflies of each block step the
+// stage's root from 1, and the columns go one at a time. The transforms
+// must give these bits exactly (the canvas's heights, and so the
+// paintings, depend on every rounding).
+void referenceFft1d(std::complex<double>* a, int n, int sign)
+{
+    if (n <= 1)
+        return;
+    for (int i = 1, j = 0; i < n; ++i) {
+        int bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(a[i], a[j]);
+    }
+    const double pi = 3.14159265358979323846;
+    for (int len = 2; len <= n; len <<= 1) {
+        const double ang = sign * 2.0 * pi / len;
+        const std::complex<double> wl(std::cos(ang), std::sin(ang));
+        const int half = len >> 1;
+        for (int i = 0; i < n; i += len) {
+            std::complex<double> w(1.0, 0.0);
+            for (int k = 0; k < half; ++k) {
+                const std::complex<double> u = a[i + k];
+                const std::complex<double> v = a[i + k + half] * w;
+                a[i + k] = u + v;
+                a[i + k + half] = u - v;
+                w *= wl;
+            }
+        }
+    }
+}
+
+void referenceFft2d(std::complex<double>* data, int P, int Q, int sign)
+{
+    for (int r = 0; r < P; ++r)
+        referenceFft1d(data + size_t(r) * Q, Q, sign);
+    std::vector<std::complex<double>> column(static_cast<size_t>(P));
+    for (int c = 0; c < Q && P > 1; ++c) {
+        for (int r = 0; r < P; ++r)
+            column[size_t(r)] = data[size_t(r) * Q + c];
+        referenceFft1d(column.data(), P, sign);
+        for (int r = 0; r < P; ++r)
+            data[size_t(r) * Q + c] = column[size_t(r)];
+    }
+}
+
+bool sameBits(std::vector<std::complex<double>> const& a, std::vector<std::complex<double>> const& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+}
+
+} // namespace
+
+// Sizes from 1 to 512 each way, rows and columns of other lengths, both
+// directions, values like the synthesis's (bytes, their squares, zeros and
+// negative zeros) and random ones; transforms of several sizes in turn on
+// one thread, as a synthesis alternates its two.
+TEST(Fft2D, GivesTheBitsOfTheTransformAsFirstWritten)
+{
+    struct Case {
+        int P, Q;
+    };
+    const Case cases[] = { { 1, 1 }, { 1, 8 }, { 8, 1 }, { 2, 2 }, { 4, 32 }, { 32, 4 }, { 16, 16 }, { 64, 128 },
+        { 128, 64 }, { 256, 256 }, { 512, 8 }, { 8, 512 }, { 2, 512 }, { 512, 512 } };
+    std::mt19937 rng(11);
+    for (int round = 0; round < 2; ++round)
+        for (Case const& c : cases)
+            for (int sign : { +1, -1 }) {
+                SCOPED_TRACE(testing::Message() << c.P << " x " << c.Q << " sign " << sign << " round " << round);
+                std::vector<std::complex<double>> data(size_t(c.P) * c.Q);
+                for (size_t i = 0; i < data.size(); ++i) {
+                    switch (rng() % 4) {
+                    case 0:
+                        data[i] = { double(rng() % 256), 0.0 };
+                        break;
+                    case 1:
+                        data[i] = { double(rng() % 256) * double(rng() % 256), -0.0 };
+                        break;
+                    case 2:
+                        data[i] = { -0.0, 0.0 };
+                        break;
+                    default:
+                        data[i] = { std::ldexp(double(rng()), -20) - 2000.0, std::ldexp(double(rng()), -24) };
+                    }
+                }
+                auto expected = data;
+                referenceFft2d(expected.data(), c.P, c.Q, sign);
+                std::vector<std::complex<double>> scratch;
+                Surface::fft2d(data.data(), c.P, c.Q, sign, scratch);
+                ASSERT_TRUE(sameBits(data, expected));
+
+                // One row alone, as the one-dimensional transform.
+                std::vector<std::complex<double>> row(data.begin(), data.begin() + c.Q), rowExpected = row;
+                referenceFft1d(rowExpected.data(), c.Q, sign);
+                Surface::fft1d(row.data(), c.Q, sign);
+                ASSERT_TRUE(sameBits(row, rowExpected));
+            }
+}
 
 TEST(Fft2D, RoundTripScalesByTheSize)
 {
