@@ -173,19 +173,9 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
 {
     sPluginOption options = block.options();
     DataUtils document;
-    NuvelProgressWindow progressWindow;
-    progressWindow.setWindowTitle(title);
     CorvantaFilterThread thread(&document);
     thread.initOption();
     thread.progress().reset();
-    // Closing the progress window cancels the run.
-    QObject::connect(&progressWindow, &QDialog::finished, &thread, &CorvantaFilterThread::setCancel);
-    progressWindow.setText(QCoreApplication::translate("QObject", "Processing image"));
-    progressWindow.setWindowFlags(progressWindow.windowFlags() | Qt::WindowTitleHint);
-    progressWindow.setRange(0, 10000);
-    progressWindow.setValue(0);
-    progressWindow.show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // Without its texture the canvas stage is left out; the run goes on.
     if (options.surface.canvas && !loadCanvasTexture(options.surface))
@@ -239,6 +229,19 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     thread.progress().setBar(0, 10000);
     thread.progress().reset();
     thread.start(QThread::InheritPriority);
+
+    // The progress window, made once the painting runs: the first widget
+    // loads the fonts, which took their time before the request for the
+    // photo (the host's bar shows the load). Closing it cancels the run.
+    NuvelProgressWindow progressWindow;
+    progressWindow.setWindowTitle(title);
+    QObject::connect(&progressWindow, &QDialog::finished, &thread, &CorvantaFilterThread::setCancel);
+    progressWindow.setText(QCoreApplication::translate("QObject", "Processing image"));
+    progressWindow.setWindowFlags(progressWindow.windowFlags() | Qt::WindowTitleHint);
+    progressWindow.setRange(0, 10000);
+    progressWindow.setValue(0);
+    progressWindow.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     int reported = -1;
     while (!thread.wait(50)) {
         if (Host::filterRecord && Host::filterRecord->abortProc && Host::filterRecord->abortProc())
