@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QtGlobal>
 
+#include <mutex>
 #include <vector>
 
 namespace Nuvel {
@@ -188,10 +189,9 @@ public:
             writeFrame(m_destination, band(first, count), rgba, false);
             return;
         }
-        if (!m_prepared) {
+        std::call_once(m_prepared, [this] {
             prepareDestination(m_source, m_rect.width(), m_rect.height(), m_destination);
-            m_prepared = true;
-        }
+        });
         readAlpha(m_source, band(first, count), rgba);
         writeFrame(m_destination, IRect(0, first, m_rect.width(), first + count), rgba, true);
     }
@@ -208,7 +208,7 @@ private:
     IRect const m_rect;
     PixelPlane& m_destination;
     bool const m_inPlace;
-    bool m_prepared = false;
+    std::once_flag m_prepared;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "effect/detail/OilRender.h"
 
 #include "effect/detail/Orientation.h"
+#include "effect/detail/Parallel.h"
 #include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/PrePasses.h"
 #include "effect/detail/Random.h"
@@ -131,12 +132,23 @@ RenderOutcome render(RowSource const& input, std::uint8_t* frame, FrameRows* out
     working.release();
     field.theta.release();
     field.multiplier.release();
-    PlaneBuffer<std::uint8_t> band(std::size_t(std::min(kOutputRows, h)) * std::size_t(w) * 4);
-    for (int y0 = 0; y0 < h; y0 += kOutputRows) {
-        int const count = std::min(kOutputRows, h - y0);
-        CanvasToRGBA8(canvas.data() + std::size_t(y0) * std::size_t(w) * 4, band.data(), w, count);
-        out->write(y0, count, band.data());
-    }
+    // The painting goes out in bands of rows on the workers, each made in
+    // room of its own: the rows' writer takes bands from several workers at
+    // once.
+    int const bands = (h + kOutputRows - 1) / kOutputRows;
+    std::size_t const bandBytes = std::size_t(std::min(kOutputRows, h)) * std::size_t(w) * 4;
+    parallelBands(
+        bands,
+        [&](int first, int last) {
+            std::vector<std::uint8_t> room(bandBytes);
+            for (int b = first; b < last; ++b) {
+                int const y0 = b * kOutputRows;
+                int const count = std::min(kOutputRows, h - y0);
+                CanvasToRGBA8(canvas.data() + std::size_t(y0) * std::size_t(w) * 4, room.data(), w, count);
+                out->write(y0, count, room.data());
+            }
+        },
+        1);
     return outcome;
 }
 

@@ -56,8 +56,9 @@ public:
     // Called from the pool's workers, several at once, each row once.
     virtual void read(int first, int count, std::uint8_t* rgba) = 0;
     // Rows [first, first + count) of the painting: R, G, B of each pixel
-    // (the alpha bytes are unspecified). Called in row order, after the
-    // last read; the buffer may be changed.
+    // (the alpha bytes are unspecified). Called after the last read, from
+    // the pool's workers, several at once, each row once; the buffer may be
+    // changed.
     virtual void write(int first, int count, std::uint8_t* rgba) = 0;
 };
 

@@ -302,7 +302,7 @@ public:
     void read(int first, int count, std::uint8_t* rgba) override
     {
         {
-            std::lock_guard<std::mutex> lock(readsMutex);
+            std::lock_guard<std::mutex> lock(callsMutex);
             reads.push_back({first, count});
         }
         std::copy(input.begin() + std::ptrdiff_t(first) * w * 4,
@@ -310,7 +310,10 @@ public:
     }
     void write(int first, int count, std::uint8_t* rgba) override
     {
-        writes.push_back({first, count});
+        {
+            std::lock_guard<std::mutex> lock(callsMutex);
+            writes.push_back({first, count});
+        }
         for (std::size_t i = 0; i < std::size_t(count) * std::size_t(w); ++i)
             for (std::size_t c = 0; c < 3; ++c)
                 output[(std::size_t(first) * std::size_t(w) + i) * 4 + c] = rgba[4 * i + c];
@@ -336,7 +339,7 @@ public:
     std::vector<std::uint8_t> const& input;
     std::vector<std::uint8_t> output; // R, G, B written; alpha left 0
     int w;
-    std::mutex readsMutex;
+    std::mutex callsMutex;
     std::vector<std::pair<int, int>> reads, writes;
 };
 
@@ -370,7 +373,7 @@ TEST(Render, RowsPaintLikeTheFrame)
         PictureRows rows(input, c.w);
         ASSERT_EQ(renderOil(rows, g, o, &lines, nullptr), RenderOutcome::Done);
         EXPECT_TRUE(PictureRows::coverOnce(rows.reads, c.h));
-        EXPECT_TRUE(PictureRows::coverInOrder(rows.writes, c.h));
+        EXPECT_TRUE(PictureRows::coverOnce(rows.writes, c.h));
         for (std::size_t i = 0; i < frame.size(); i += 4)
             for (std::size_t k = 0; k < 3; ++k)
                 ASSERT_EQ(rows.output[i + k], frame[i + k]) << "pixel " << i / 4 << " channel " << k;
@@ -404,7 +407,7 @@ TEST(Render, RowsCancelledWriteNothingStoppedWriteThePartialPainting)
     ScriptedProgress progress;
     progress.stopAfter = 1;
     ASSERT_EQ(renderOil(rows, g, OilstrOption(), nullptr, &progress), RenderOutcome::Stopped);
-    EXPECT_TRUE(PictureRows::coverInOrder(rows.writes, h));
+    EXPECT_TRUE(PictureRows::coverOnce(rows.writes, h));
     for (std::size_t i = 0; i < frame.size(); i += 4)
         for (std::size_t k = 0; k < 3; ++k)
             ASSERT_EQ(rows.output[i + k], frame[i + k]) << "pixel " << i / 4;
