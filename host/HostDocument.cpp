@@ -946,6 +946,8 @@ bool HostDocument::serveRect(const Rect& r, int lo, int hi, int b, std::vector<u
     refuse("rectangle or planes outside the image");
     return false;
   }
+  // Only checked: the caller serves the document's own rows.
+  if (!data) return true;
   const int n = mask ? 1 : hi - lo + 1;
   // Rows carry 16 bytes of padding, as an editor's tiles might. Every byte
   // of a row is written below (the padding with zeros), so the buffer is
@@ -1049,7 +1051,14 @@ OSErr HostDocument::advanceState() {
   const int b = bytesPerSample();
   if (!empty(fr.inRect) && !serveRect(fr.inRect, fr.inLoPlane, fr.inHiPlane, b, inBuf_, &fr.inData, &fr.inRowBytes, false))
     return paramErr;
-  if (!empty(fr.outRect)) {
+  if (!empty(fr.outRect) && !bytes_.empty() && b == 1 && fr.outLoPlane == 0 && fr.outHiPlane == planes_ - 1) {
+    // An 8-bit document whose every plane is asked for gives the filter its
+    // own rows: what the filter writes is the document's at once, with
+    // nothing to copy out before or back after.
+    if (!serveRect(fr.outRect, fr.outLoPlane, fr.outHiPlane, b, outBuf_, nullptr, nullptr, false)) return paramErr;
+    fr.outData = &bytes_[(static_cast<size_t>(fr.outRect.top) * width_ + fr.outRect.left) * planes_];
+    fr.outRowBytes = static_cast<std::int32_t>(static_cast<size_t>(width_) * planes_);
+  } else if (!empty(fr.outRect)) {
     if (!serveRect(fr.outRect, fr.outLoPlane, fr.outHiPlane, b, outBuf_, &fr.outData, &fr.outRowBytes, false))
       return paramErr;
     pendingOut_ = fr.outRect;

@@ -190,6 +190,8 @@ private:
   bool loadThroughQImage(const QString& path, QString* error);
   bool saveThroughQImage(const QString& path, QString* error) const;
   bool saveCmykTiff(const QString& path, QString* error) const;
+  // Checks the rectangle and planes and copies them into `buf` (rows with
+  // 16 bytes of padding); with no `data`, only checks.
   bool serveRect(const Rect& r, int lo, int hi, int bytesPerSample, std::vector<unsigned char>& buf,
                  void** data, std::int32_t* rowBytes, bool mask);
   int bytesPerSample() const { return bits_ / 8; }

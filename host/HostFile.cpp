@@ -355,16 +355,16 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
   DS::PixelPlane::ProfilePtr profile = photo ? photo->profile : DS::PixelPlane::ProfilePtr();
 
   DS::PixelPlane plane(DS::ChannelSet::standardChannels(space, alpha), type, Nuvel::ISize(width, height), profile);
-  {
-    // The document's rows into the plane, a piece of whole tile rows per
-    // worker (each piece writes its own tiles).
+  // The document's rows into a plane, a piece of whole tile rows per worker
+  // (each piece writes its own tiles).
+  const auto fill = [&](DS::PixelPlane& target) {
     const int tileRows = (height + DS::DataChannel::TileSide - 1) / DS::DataChannel::TileSide;
     const int pieces = std::min(tileRows, Nuvel::ThreadPool::instance().workerCount());
     const std::vector<DS::Channel> order = channelOrder(grey, alpha);
     Nuvel::parallelForPieces(tileRows, pieces, [&](int firstTileRow, int lastTileRow) {
       const int top = firstTileRow * DS::DataChannel::TileSide;
       const int bottom = std::min(height, lastTileRow * DS::DataChannel::TileSide);
-      FF::PlaneRowWriter rows(plane, order, bytes, false, top);
+      FF::PlaneRowWriter rows(target, order, bytes, false, top);
       for (int y = top; y < bottom; ++y) {
         std::uint8_t* row = rows.row();
         const size_t count = static_cast<size_t>(width) * n;
@@ -385,7 +385,13 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
         rows.commit();
       }
     });
-  }
+  };
+  // An 8-bit PNG painting without transparency may be written straight from
+  // the document's rows: the plane is filled only if the writer's options
+  // need its samples.
+  const bool fromRows = !options.toSrgb && !alpha && bytes == 1 && height > 0 && document.row8(0) &&
+                        extension.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+  if (!fromRows) fill(plane);
 
   if (options.toSrgb) {
     DS::PixelPlane::ProfilePtr target = FF::DefaultProfile(space);
@@ -403,6 +409,15 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
   if (!saveOptions) {
     *error = tr("Cannot write the image %1: %2").arg(path, manager.LastErrorText());
     return PhotoWrite::Failed;
+  }
+  if (fromRows) {
+    auto* png = dynamic_cast<FF::FileSaveOptionsPNG*>(saveOptions.get());
+    if (png && saveOptions->codec && !saveOptions->codec->ConvertsData(saveOptions) && png->bitDepth == 8) {
+      png->rows = [&document](int y) { return document.row8(y); };
+      png->rowChannels = static_cast<unsigned>(n);
+    } else {
+      fill(saveOptions->plane);
+    }
   }
   if (auto* png = dynamic_cast<FF::FileSaveOptionsPNG*>(saveOptions.get()))
     png->compressionLevel = static_cast<unsigned>(options.pngLevel);

@@ -23,7 +23,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace Nuvel {
 namespace Thunk {
@@ -43,6 +46,65 @@ const char* g_state = "";
 
 // How long a child may take to end after the stop message and SIGTERM.
 constexpr unsigned kGraceMs = 1500;
+
+// True while the machine ends on the child's answer to its last selector:
+// the child has handed everything over and is told to stop.
+bool g_childAnswered = false;
+// The end of such a child: waiting for its process to go (the kernel takes
+// tens of milliseconds to free a large child's memory), reaping it and
+// removing the channel run on this thread, so that the host has the
+// filter's result meanwhile. Whatever makes a channel or a child again, and
+// the library's end, first waits for it.
+std::thread g_ending;
+
+void waitForEnding() {
+  if (g_ending.joinable()) g_ending.join();
+}
+
+// The stop message asks it to end; give it a moment before insisting.
+// Reaps the child and writes its status to the log.
+void endChild(ProcessHandle& task) {
+  const int pid = processToNumberMaster(task);
+  if (processIsRunningMaster(task)) {
+    if (waitProcessMaster(task, 200) < 0) {
+      writeDebugLog("### doneChild: kill child process\n");
+      killProcessMaster(task);
+      if (waitProcessMaster(task, kGraceMs) < 0) {
+        ::kill(pid, SIGKILL);
+        waitProcessMaster(task, kGraceMs);
+      }
+    }
+  }
+  const int status = waitProcessMaster(task, 0);
+  if (status == 0)
+    writeDebugLog("Child process %d ended with status 0\n", pid);
+  else
+    writeError("Child process %d ended with status %d\n", pid, status);
+  freeProcessIdMaster(task);
+}
+
+// Ends the child and the channel on g_ending; false when no thread could be
+// had (the caller then ends them itself).
+bool endInBackground() {
+  if (g_child == emptyProcessId) return false;
+  static const bool atExit = std::atexit(waitForEnding) == 0;
+  if (!atExit) return false;
+  waitForEnding();
+  ProcessHandle task = g_child;
+  try {
+    g_ending = std::thread([task]() mutable {
+      endChild(task);
+      RpcMasterBroker::doneBroker();
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  g_child = emptyProcessId;
+  g_childPid.store(0);
+  g_childCleanup.reset();
+  RpcMasterBroker::set_child(emptyProcessId);
+  return true;
+}
 
 struct Ev_About : sc::event<Ev_About> {};
 struct Ev_Parameters : sc::event<Ev_Parameters> {};
@@ -78,6 +140,7 @@ struct State_Active : sc::state<State_Active, ThunkMachine, State_Idle> {
   explicit State_Active(my_context ctx) : my_base(ctx) {
     g_state = "State_Active";
     writeDebugLog("Master: State_Active : enter\n");
+    waitForEnding();
     bool ok = false;
     try {
       ok = RpcMasterBroker::initBroker(sharedName());
@@ -107,6 +170,9 @@ struct State_Active : sc::state<State_Active, ThunkMachine, State_Idle> {
       RpcMasterBroker::disconnectFromChild();
     } catch (...) {
     }
+    // A child that has answered its last selector ends beside the host's
+    // own work; any other is ended here.
+    if (g_childAnswered && endInBackground()) return;
     doneChild();
     RpcMasterBroker::doneBroker();
   }
@@ -218,9 +284,15 @@ void handleCallback() { post<Ev_Callback>(); }
 void handleApi() { post<Ev_API>(); }
 
 void handleReturn() {
+  struct Answered {
+    Answered() { g_childAnswered = true; }
+    ~Answered() { g_childAnswered = false; }
+  } answered;
   machine().process_event(Ev_Return());
   if (g_machine && g_machine->terminated()) kill_machine();
 }
+
+void waitForChildEnd() { waitForEnding(); }
 
 bool machine_terminated() { return !g_machine || g_machine->terminated(); }
 
@@ -283,23 +355,12 @@ bool initChild() {
 }
 
 void doneChild() {
+  waitForEnding();
   if (g_child == emptyProcessId) return;
-  const int pid = processToNumberMaster(g_child);
   g_childPid.store(0);
   g_childCleanup.reset();
   RpcMasterBroker::set_child(emptyProcessId);
-  if (processIsRunningMaster(g_child)) {
-    // The stop message asks it to end; give it a moment before insisting.
-    if (waitProcessMaster(g_child, 200) < 0) {
-      writeDebugLog("### doneChild: kill child process\n");
-      killProcessMaster(g_child);
-      if (waitProcessMaster(g_child, kGraceMs) < 0) {
-        ::kill(pid, SIGKILL);
-        waitProcessMaster(g_child, kGraceMs);
-      }
-    }
-  }
-  freeProcessIdMaster(g_child);
+  endChild(g_child);
   g_child = emptyProcessId;
 }
 

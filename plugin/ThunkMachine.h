@@ -4,7 +4,11 @@
 // The outermost state owns the channel and the child: entering it creates the
 // channel, launches the application and connects; leaving it sends the stop
 // message, ends the child (terminate, then kill after a grace period, always
-// reaped) and removes the channel. The machine is created by the first
+// reaped, its status in the log) and removes the channel. When the machine
+// ends on the child's answer to its last selector, the child's end and the
+// channel's removal run on a thread of their own while the host goes on
+// (waitForChildEnd); a new channel or child, and the library's end, wait for
+// that thread first. The machine is created by the first
 // selector event that needs the child and lives across host calls until a
 // selector that ends the child (About, the Finish sent inside Start, an
 // automation "Unload") or a fatal error.
@@ -43,6 +47,9 @@ void clearSharedName();
 
 bool initChild();
 void doneChild();
+// Waits until a child that answered its last selector has ended and its
+// channel is removed (at once when there is none).
+void waitForChildEnd();
 bool childIsRunning();
 // The child's process id, 0 when there is none. Safe from any thread.
 int getChildPID();

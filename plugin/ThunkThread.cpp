@@ -181,6 +181,8 @@ void thunkExceptionHandler() {
   setFatalErrorFlag();
   // The call failed: the host must not take it for a success.
   filterResult = kFatalErrorResult;
+  // The channel of a child that is still ending belongs to its thread.
+  waitForChildEnd();
   try {
     RpcMasterBroker::notify_master_error();
   } catch (...) {

@@ -14,7 +14,10 @@
 #include "platform/FilterInterface.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvel {
@@ -110,6 +113,28 @@ struct HostRect {
 
 // One held rectangle of host pixels: rows top..bottom-1, each pixel the
 // planes lo..hi interleaved, no row padding.
+// Bytes that a resize leaves as they are: a buffer that is written whole
+// is not cleared first.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using RectBuffer = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
+
 class RectHolder {
 public:
   int planeCount() const { return hi_ - lo_ + 1; }
@@ -118,17 +143,19 @@ public:
   int colBytes() const { return bytesPerChannel() * planeCount(); }
   int rowBytes() const { return (rect_.right - rect_.left) * colBytes(); }
   unsigned char* dataPtr(int x, int y, int plane);
-  void setRect(const HostRect& r, int lo, int hi, int bytesPerChannel);
+  // Bytes beyond the buffer's former size are zero unless `writtenWhole`
+  // (the caller writes every byte before the buffer is read).
+  void setRect(const HostRect& r, int lo, int hi, int bytesPerChannel, bool writtenWhole = false);
   const HostRect& rect() const { return rect_; }
   int low() const { return lo_; }
   int high() const { return hi_; }
-  std::vector<unsigned char>& buffer() { return buf_; }
+  RectBuffer& buffer() { return buf_; }
   int fixedBytesPerChannel() const { return fixed_; }
 
 private:
   HostRect rect_;
   int lo_ = -1, hi_ = -1;
-  std::vector<unsigned char> buf_;
+  RectBuffer buf_;
   int fixed_ = 0;
 };
 

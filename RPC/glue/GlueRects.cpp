@@ -41,7 +41,7 @@ MsgRecord<32> rectRecord(const HostRect& r, int lo, int hi, int which) {
 // Puts the samples into (or out of) the master's byte order.
 void fixBuffer(RectHolder& h) {
   if (!RpcSlaveBroker::pixel_data_swap_needed()) return;
-  std::vector<unsigned char>& b = h.buffer();
+  RectBuffer& b = h.buffer();
   switch (h.bytesPerChannel()) {
     case 1: break;
     case 2:
@@ -92,7 +92,7 @@ unsigned char* RectHolder::dataPtr(int x, int y, int plane) {
                             static_cast<size_t>(plane - lo_));
 }
 
-void RectHolder::setRect(const HostRect& r, int lo, int hi, int bpc) {
+void RectHolder::setRect(const HostRect& r, int lo, int hi, int bpc, bool writtenWhole) {
   rect_ = r;
   lo_ = lo;
   hi_ = hi;
@@ -103,7 +103,9 @@ void RectHolder::setRect(const HostRect& r, int lo, int hi, int bpc) {
            static_cast<unsigned>(hi - lo + 1) * static_cast<unsigned>(bytesPerChannel());
   RPC_ASSERT_MSG(size <= std::numeric_limits<unsigned>::max(),
                  "buf_.size() <= std::numeric_limits<unsigned>::max()");
+  const size_t before = buf_.size();
   buf_.resize(static_cast<size_t>(size));
+  if (!writtenWhole && buf_.size() > before) std::memset(buf_.data() + before, 0, buf_.size() - before);
   writeDebugLog("RectHolder::setRect() done\n    rect_ = (%d,%d,%d,%d) %d:%d [%d]\n", r.left, r.top,
                 r.right, r.bottom, lo, hi, static_cast<int>(size));
 }
@@ -179,7 +181,7 @@ bool loadRectData(int rectNum, const HostRect& rect, int lo, int hi) {
   HostRect load = rect;
   if (!disable_data_prefetch && !writtenWhole)
     load = checkLoadRectData(rect, lo, hi, RpcSlaveBroker::max_block_size());
-  holder.setRect(load, lo, hi, rectNum == RPC_MaskRect ? 1 : 0);
+  holder.setRect(load, lo, hi, rectNum == RPC_MaskRect ? 1 : 0, writtenWhole);
   if (rectNum == RPC_OutRect && (disable_outrect_loading || writtenWhole)) return true;
   writeDebugLog("Nuvel::Glue::loadRectData( %d ) : [%d,%d,%d,%d] [%d:%d]\n", rectNum, load.left,
                 load.top, load.right, load.bottom, lo, hi);
@@ -189,7 +191,7 @@ bool loadRectData(int rectNum, const HostRect& rect, int lo, int hi) {
     return false;
   }
   RPC_CHECK(RpcSlaveBroker::message_code() == M2S_DataStream);
-  std::vector<unsigned char>& buf = holder.buffer();
+  RectBuffer& buf = holder.buffer();
   if (buf.size() > RpcMsgPad::MaxDataStreamSize) return false;
   if (!RpcSlaveBroker::receive_data_block(buf.data(), static_cast<unsigned>(buf.size()))) return false;
   fixBuffer(holder);

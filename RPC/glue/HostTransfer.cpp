@@ -357,84 +357,132 @@ bool putArea(const OutChannel* channels, int count, const IRect& target, const I
   Glue::OutRectsWrittenWhole writtenWhole;
   const Requests q = requestsFor(area, pixelBytes);
   const int gridLeft = area.left / Side * Side, gridTop = area.top / Side * Side;
+  std::vector<IRect> bands;
   for (int by = gridTop; by < area.bottom; by += q.bandRows)
     for (int bx = gridLeft; bx < area.right; bx += q.bandCols) {
       const IRect band = IRect(bx, by, bx + q.bandCols, by + q.bandRows) & area;
-      if (band.isEmpty()) continue;
-      r.outRect = toRect(IRect(band.left + dx, band.top + dy, band.right + dx, band.bottom + dy));
-      if (myAdvanceState() != 0 || !r.outData) return false;
-      unsigned char* const outData = static_cast<unsigned char*>(r.outData);
-      const std::int32_t outRowBytes = r.outRowBytes;
-      // The band's tiles on the pool's workers, each into its own part of
-      // the out rectangle.
-      const int tx0 = band.left / Side, ty0 = band.top / Side;
-      const int across = (band.right - 1) / Side - tx0 + 1, down = (band.bottom - 1) / Side - ty0 + 1;
-      std::atomic<bool> failed{false};
-      parallelFor(across * down, [&](int i) {
-        const int tx = tx0 + i % across, ty = ty0 + i / across;
-        const IRect part = IRect(tx * Side, ty * Side, tx * Side + Side, ty * Side + Side) & band;
-        if (part.isEmpty()) return;
-        const int pw = part.right - part.left;
-        if (count > 1 && interleaveBytes(channels, count, hostType)) {
-          // 8-bit samples into 8-bit planes: every channel's row goes
-          // straight into its place among the pixel's samples.
-          DataChannel::TileReadOnly tiles[kMaxTogether];
-          const unsigned char* src[kMaxTogether];
-          for (int c = 0; c < count; ++c) {
-            tiles[c] = DataChannel::TileReadOnly(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
-            src[c] = static_cast<const unsigned char*>(tiles[c].data());
+      if (!band.isEmpty()) bands.push_back(band);
+    }
+  std::atomic<bool> failed{false};
+  // The tiles of a band, one a call on the pool's workers, each into its
+  // own part of rows that start at outData, outRowBytes apart.
+  struct Into {
+    IRect band;
+    unsigned char* outData;
+    std::ptrdiff_t outRowBytes;
+    int tx0, ty0, across, down;
+  };
+  auto into = [](const IRect& band, unsigned char* outData, std::ptrdiff_t outRowBytes) {
+    const int tx0 = band.left / Side, ty0 = band.top / Side;
+    return Into{band, outData, outRowBytes, tx0, ty0, (band.right - 1) / Side - tx0 + 1,
+                (band.bottom - 1) / Side - ty0 + 1};
+  };
+  Into conv{};
+  auto tileOf = [&](int i) {
+    const IRect& band = conv.band;
+    unsigned char* const outData = conv.outData;
+    const std::ptrdiff_t outRowBytes = conv.outRowBytes;
+    const int tx0 = conv.tx0, ty0 = conv.ty0, across = conv.across;
+    const int tx = tx0 + i % across, ty = ty0 + i / across;
+    const IRect part = IRect(tx * Side, ty * Side, tx * Side + Side, ty * Side + Side) & band;
+    if (part.isEmpty()) return;
+    const int pw = part.right - part.left;
+    if (count > 1 && interleaveBytes(channels, count, hostType)) {
+      // 8-bit samples into 8-bit planes: every channel's row goes
+      // straight into its place among the pixel's samples.
+      DataChannel::TileReadOnly tiles[kMaxTogether];
+      const unsigned char* src[kMaxTogether];
+      for (int c = 0; c < count; ++c) {
+        tiles[c] = DataChannel::TileReadOnly(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
+        src[c] = static_cast<const unsigned char*>(tiles[c].data());
+      }
+      for (int y = part.top; y < part.bottom; ++y) {
+        const size_t at = static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side);
+        unsigned char* d = outData + static_cast<ptrdiff_t>(y - band.top) * outRowBytes +
+                           static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
+        if (count == 3) {
+          interleave<3>(d, src, at, pw);
+        } else if (count == 4) {
+          interleave<4>(d, src, at, pw);
+        } else {
+          for (int c = 0; c < count; ++c)
+            for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count + c] = src[c][at + x];
+        }
+      }
+      return;
+    }
+    // One converted tile row of one channel, spread into its plane's
+    // samples.
+    unsigned char row[Side * 4];
+    for (int c = 0; c < count; ++c) {
+      DataChannel::TileReadOnly tile(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
+      const auto* src = static_cast<const unsigned char*>(tile.data());
+      const bool cmyk = isCMYK(channels[c].id);
+      for (int y = part.top; y < part.bottom; ++y) {
+        const void* s = src + (static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side)) * bps;
+        unsigned char* d = outData + static_cast<ptrdiff_t>(y - band.top) * outRowBytes +
+                           static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
+        if (count == 1) {
+          if (!convertMemoryNuvel2Host(d, s, hostType, first->type(), pw)) {
+            failed = true;
+            return;
           }
-          for (int y = part.top; y < part.bottom; ++y) {
-            const size_t at = static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side);
-            unsigned char* d = outData + static_cast<ptrdiff_t>(y - band.top) * outRowBytes +
-                               static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
-            if (count == 3) {
-              interleave<3>(d, src, at, pw);
-            } else if (count == 4) {
-              interleave<4>(d, src, at, pw);
-            } else {
-              for (int c = 0; c < count; ++c)
-                for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count + c] = src[c][at + x];
-            }
-          }
+          if (cmyk) invertHostMemory(d, hostType, pw);
+          continue;
+        }
+        if (!convertMemoryNuvel2Host(row, s, hostType, first->type(), pw)) {
+          failed = true;
           return;
         }
-        // One converted tile row of one channel, spread into its plane's
-        // samples.
-        unsigned char row[Side * 4];
-        for (int c = 0; c < count; ++c) {
-          DataChannel::TileReadOnly tile(channels[c].channel, channels[c].channel->tileIndex(tx, ty));
-          const auto* src = static_cast<const unsigned char*>(tile.data());
-          const bool cmyk = isCMYK(channels[c].id);
-          for (int y = part.top; y < part.bottom; ++y) {
-            const void* s = src + (static_cast<size_t>(y - ty * Side) * Side + (part.left - tx * Side)) * bps;
-            unsigned char* d = outData + static_cast<ptrdiff_t>(y - band.top) * outRowBytes +
-                               static_cast<ptrdiff_t>(part.left - band.left) * pixelBytes;
-            if (count == 1) {
-              if (!convertMemoryNuvel2Host(d, s, hostType, first->type(), pw)) {
-                failed = true;
-                return;
-              }
-              if (cmyk) invertHostMemory(d, hostType, pw);
-              continue;
-            }
-            if (!convertMemoryNuvel2Host(row, s, hostType, first->type(), pw)) {
-              failed = true;
-              return;
-            }
-            if (cmyk) invertHostMemory(row, hostType, pw);
-            d += static_cast<ptrdiff_t>(c) * hostBytes;
-            if (hostBytes == 1) {
-              for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count] = row[x];
-            } else {
-              for (int x = 0; x < pw; ++x)
-                std::memcpy(d + static_cast<ptrdiff_t>(x) * pixelBytes, row + x * hostBytes, hostBytes);
-            }
-          }
+        if (cmyk) invertHostMemory(row, hostType, pw);
+        d += static_cast<ptrdiff_t>(c) * hostBytes;
+        if (hostBytes == 1) {
+          for (int x = 0; x < pw; ++x) d[static_cast<ptrdiff_t>(x) * count] = row[x];
+        } else {
+          for (int x = 0; x < pw; ++x)
+            std::memcpy(d + static_cast<ptrdiff_t>(x) * pixelBytes, row + x * hostBytes, hostBytes);
         }
-      });
+      }
+    }
+  };
+  auto toHost = [&](const IRect& band) {
+    return toRect(IRect(band.left + dx, band.top + dy, band.right + dx, band.bottom + dy));
+  };
+  // Each band is converted on the pool while the band before it goes to the
+  // host (the host's copies and the child's sending, on this thread), into
+  // a buffer of its own that then becomes the out rectangle's.
+  Glue::RectBuffer ahead;
+  for (size_t k = 0; k < bands.size(); ++k) {
+    if (k == 0) {
+      r.outRect = toHost(bands[0]);
+      if (myAdvanceState() != 0 || !r.outData) return false;
+      conv = into(bands[0], static_cast<unsigned char*>(r.outData), r.outRowBytes);
+      parallelFor(conv.across * conv.down, tileOf);
       if (failed) return false;
     }
+    if (k + 1 == bands.size()) break;
+    const IRect& next = bands[k + 1];
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(next.right - next.left) * pixelBytes;
+    ahead.resize(static_cast<size_t>(rowBytes) * static_cast<size_t>(next.bottom - next.top));
+    conv = into(next, ahead.data(), rowBytes);
+    bool sent = false;
+    {
+      PostedJob job = ThreadPool::instance().post(conv.across * conv.down, tileOf);
+      r.outRect = toHost(next);
+      sent = myAdvanceState() == 0 && r.outData;
+      job.wait();
+    }
+    if (!sent || failed) return false;
+    Glue::RectBuffer& held = Glue::rectData(Glue::RPC_OutRect).buffer();
+    if (r.outData == held.data() && r.outRowBytes == rowBytes && held.size() == ahead.size()) {
+      held.swap(ahead);
+      r.outData = held.data();
+    } else {
+      for (int y = next.top; y < next.bottom; ++y)
+        std::memcpy(static_cast<unsigned char*>(r.outData) + static_cast<std::ptrdiff_t>(y - next.top) * r.outRowBytes,
+                    ahead.data() + static_cast<std::ptrdiff_t>(y - next.top) * rowBytes, static_cast<size_t>(rowBytes));
+    }
+  }
   return true;
 }
 

@@ -337,15 +337,22 @@ void FileFormatBase::FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPla
     options->metadata = metadata;
 }
 
+bool FileFormatBase::ConvertsData(const SaveOptionsPtr& options) const
+{
+    if (!options)
+        return false;
+    const bool profileDropped =
+        options->presentFeatures.testFlag(bcProfile) && !options->usedFeatures.testFlag(bcProfile);
+    return options->lostFeatures.testFlag(lfColorSpace) || options->lostFeatures.testFlag(lfBitDepth) ||
+           options->lostFeatures.testFlag(lfProfile) || profileDropped;
+}
+
 void FileFormatBase::ConvertDataToCaps(const SaveOptionsPtr& options) const
 {
     if (!options)
         return;
     PixelPlane& plane = options->plane;
-    const bool profileDropped =
-        options->presentFeatures.testFlag(bcProfile) && !options->usedFeatures.testFlag(bcProfile);
-    const bool convert = options->lostFeatures.testFlag(lfColorSpace) || options->lostFeatures.testFlag(lfBitDepth) ||
-                         options->lostFeatures.testFlag(lfProfile) || profileDropped;
+    const bool convert = FileFormatBase::ConvertsData(options);
     if (convert) {
         const ChannelSet channels = plane.channelSet(cfColor | cfAlpha);
         ChannelSet target = TrueChannelSet(channels);

@@ -211,6 +211,8 @@ public:
     virtual void FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,
                                      const PixelPlane& plane) const;
     virtual void ConvertDataToCaps(const SaveOptionsPtr& options) const;
+    // Whether ConvertDataToCaps replaces the options' plane by a converted one.
+    virtual bool ConvertsData(const SaveOptionsPtr& options) const;
     // Composites the plane onto white and drops its alpha channel.
     static void UniteWithWhite(PixelPlane& plane);
     // Replaces an embedded profile that names a built-in one, or that is for

@@ -584,5 +584,12 @@ int main(int argc, char** argv) {
   RPC::SetupLogFiles(argv[2], argv[3]);
   Glue::setFilterEntry(entry);
   Glue::automation_entry = automation;
-  return Glue::work_as_slave(argv[1]);
+  const int status = Glue::work_as_slave(argv[1]);
+  if (mode() == "linger") {
+    // Stays a while after the stop message, then ends with status 7.
+    const char* delay = std::getenv("CORVANTA_TEST_CHILD_DELAY_MS");
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay ? std::atoi(delay) : 1000));
+    return 7;
+  }
+  return status;
 }

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -244,12 +245,52 @@ TEST_F(PluginTest, PrepareThenStartShareOneChildThatIsReapedAfterwards) {
   EXPECT_EQ(Thunk::getChildPID(), 0);
   EXPECT_STREQ(Thunk::currentStateName(), "");
   // Reaped: no zombie of the child remains in this (host) process.
+  Thunk::waitForChildEnd();
   EXPECT_NE(::access(("/proc/" + std::to_string(pid)).c_str(), F_OK), 0);
   EXPECT_EQ(runtimeEntries(), 0);
   EXPECT_EQ(RPC::RpcMasterBroker::pad(), nullptr);
   // The host's Continue finds nothing left to do.
   Thunk::do_entrypoint(filterSelectorContinue, doc.record(), &data, &result);
   EXPECT_EQ(doc.record()->outRect.right, 0);
+}
+
+// The call returns once the child has answered its last selector; the
+// child's end, its status in the log and the channel's removal follow.
+TEST_F(PluginTest, ChildThatLingersAfterItsLastAnswerIsReapedAfterTheCall) {
+  ::setenv("CORVANTA_TEST_CHILD", "linger", 1);
+  // Within the 200 ms the stop message gives before SIGTERM.
+  ::setenv("CORVANTA_TEST_CHILD_DELAY_MS", "150", 1);
+  CorvantaHost::HostDocument doc;
+  doc.setImage(20, 10, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(20 * 10 * 3, 9));
+  doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  std::intptr_t data = 0;
+  std::int16_t result = 0;
+  Thunk::do_entrypoint(filterSelectorPrepare, doc.record(), &data, &result);
+  ASSERT_EQ(result, 0);
+  const int pid = Thunk::getChildPID();
+  ASSERT_GT(pid, 0);
+  const std::string proc = "/proc/" + std::to_string(pid);
+  Thunk::do_entrypoint(filterSelectorStart, doc.record(), &data, &result);
+  ::unsetenv("CORVANTA_TEST_CHILD");
+  ::unsetenv("CORVANTA_TEST_CHILD_DELAY_MS");
+  ASSERT_EQ(result, 0);
+  doc.commitOutput();
+  EXPECT_EQ(doc.sample(3, 2, 1), 255 - 9);
+  EXPECT_EQ(Thunk::getChildPID(), 0);
+  EXPECT_EQ(::access(proc.c_str(), F_OK), 0) << "the call waited for the child's end";
+  Thunk::waitForChildEnd();
+  EXPECT_NE(::access(proc.c_str(), F_OK), 0);
+  EXPECT_EQ(runtimeEntries(), 0);
+  EXPECT_EQ(RPC::RpcMasterBroker::pad(), nullptr);
+  EXPECT_EQ(RPC::RpcMasterBroker::master_semaphore_id(), -1);
+  std::ifstream log(RPC::GetThunkLogPath());
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Child process " + std::to_string(pid) + " ended with status 7"), std::string::npos);
+  // The next call starts a fresh child on a fresh channel.
+  Thunk::do_entrypoint(filterSelectorStart, doc.record(), &data, &result);
+  EXPECT_EQ(result, 0);
+  Thunk::waitForChildEnd();
+  EXPECT_EQ(runtimeEntries(), 0);
 }
 
 TEST_F(PluginTest, KilledChildEndsTheCallQuicklyAndLeavesNothing) {

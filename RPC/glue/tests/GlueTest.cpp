@@ -466,6 +466,21 @@ TEST(RectHolder, BufferLayoutAndTokens) {
   EXPECT_FALSE(Glue::isToken(Glue::tokenHandle(Glue::SPD_Token)));
 }
 
+// A rectangle not written whole is read back as zeros where nothing was
+// written, also in a buffer that held a written-whole rectangle before.
+TEST(RectHolder, GrownBufferIsZeroUnlessWrittenWhole) {
+  FilterRecord fr = test::makeHostRecord(64, 64, plugInModeRGBColor);
+  Glue::filterRecord = &fr;
+  Glue::RectHolder h;
+  h.setRect(Glue::HostRect{0, 0, 16, 8}, 0, 2, 0, true);
+  std::memset(h.buffer().data(), 0x5A, h.buffer().size());
+  h.setRect(Glue::HostRect{0, 0, 0, 0}, 0, 0, 0);
+  h.setRect(Glue::HostRect{0, 0, 8, 8}, 0, 2, 0);
+  ASSERT_EQ(8u * 8 * 3, h.buffer().size());
+  for (unsigned char v : h.buffer()) ASSERT_EQ(0, v);
+  Glue::filterRecord = nullptr;
+}
+
 // ------------------------------------------------ scripting over the channel
 
 namespace {

@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -69,6 +70,9 @@ unsigned passesForFactor(unsigned factor);
 QString tr(const char* text);
 
 } // namespace Png
+
+// Interleaved rows of samples by row number (FileSaveOptionsPNG::rows).
+using RowSource = std::function<const std::uint8_t*(int y)>;
 
 class PngFileStruct : public BaseReadWrite {
 public:
@@ -165,7 +169,11 @@ public:
     // position, plain or Adam7 by interlaceMethod. T is unsigned char for
     // 8-bit planes and unsigned short for 16-bit planes; the header written
     // before must match. `level` is the zlib level.
-    template <typename T> void WriteImage(const PixelPlane& plane, bool alpha, int level, ProgressData* progress);
+    // With `rows`, the samples are taken from them instead of the plane
+    // (FileSaveOptionsPNG::rows).
+    template <typename T>
+    void WriteImage(const PixelPlane& plane, bool alpha, int level, ProgressData* progress,
+                    const RowSource& rows = RowSource());
 
     // ---- header fields
     std::uint32_t width = 0;
@@ -236,8 +244,10 @@ private:
     bool m_crcOk = false;
 };
 
-extern template void PngFileStruct::WriteImage<unsigned char>(const PixelPlane&, bool, int, ProgressData*);
-extern template void PngFileStruct::WriteImage<unsigned short>(const PixelPlane&, bool, int, ProgressData*);
+extern template void PngFileStruct::WriteImage<unsigned char>(const PixelPlane&, bool, int, ProgressData*,
+                                                              const RowSource&);
+extern template void PngFileStruct::WriteImage<unsigned short>(const PixelPlane&, bool, int, ProgressData*,
+                                                               const RowSource&);
 
 } // namespace FileFormat
 } // namespace Document

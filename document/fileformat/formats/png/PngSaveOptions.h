@@ -3,6 +3,9 @@
 
 #include "document/fileformat/FileFormatBase.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -30,6 +33,13 @@ public:
     bool resolution = true;         // write the physical resolution
     unsigned char colorType = 2;    // PNG colour type 0, 2, 3, 4 or 6
     ColorSpace colorSpace;          // the colour space given at creation
+    // When set, the rows written in place of the plane's samples: row y of
+    // `rowChannels` interleaved 8-bit samples in the file's order, for a
+    // plane without alpha whose data ConvertDataToCaps leaves as it is (the
+    // plane still gives the size, colour space and profile). A writer whose
+    // file would take other samples refuses the rows.
+    std::function<const std::uint8_t*(int y)> rows;
+    unsigned rowChannels = 0;
 };
 
 } // namespace FileFormat

@@ -10,6 +10,7 @@
 #include "base/ThreadPool.h"
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 
 #include <cstring>
@@ -49,7 +50,8 @@ void packRow(const T* in, unsigned char* o, std::size_t samples, unsigned C)
 } // namespace
 
 template <typename T>
-void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, ProgressData* progress)
+void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, ProgressData* progress,
+                               const RowSource& source)
 {
     // the sample store: 8 and 16-bit samples are written unchanged
     using Store = std::conditional_t<sizeof(T) == 1, SaveArray8, SaveArray16>;
@@ -65,7 +67,10 @@ void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, P
         order.push_back(DataStorage::chAlpha);
     const unsigned C = unsigned(order.size());
     samplesPerPixel = static_cast<std::uint8_t>(C);
-    PlaneRowReader rows(plane, order, int(sizeof(T)));
+    std::optional<PlaneRowReader> reader;
+    if (!source)
+        reader.emplace(plane, order, int(sizeof(T)));
+    auto rowAt = [&](int y) { return source ? source(y) : reader->row(y); };
     std::vector<T> out(std::size_t(C) * w + 1);
     previousRow.clear();
 
@@ -104,7 +109,7 @@ void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, P
             g.first = first;
             g.count = std::min(groupRows, h - first);
             for (unsigned r = 0; r < g.count; ++r) {
-                const T* in = reinterpret_cast<const T*>(rows.row(int(first + r)));
+                const T* in = reinterpret_cast<const T*>(rowAt(int(first + r)));
                 unsigned char* o = raw.data() + std::size_t(r) * bytes;
                 packRow<Store>(in, o, samples, C);
             }
@@ -215,7 +220,7 @@ void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, P
             b.first = first;
             b.count = std::min(blockRows, h - first);
             for (unsigned r = 0; r < b.count; ++r) {
-                const T* in = reinterpret_cast<const T*>(rows.row(int(first + r)));
+                const T* in = reinterpret_cast<const T*>(rowAt(int(first + r)));
                 unsigned char* o = b.raw.data() + std::size_t(r) * bytes;
                 packRow<Store>(in, o, samples, C);
             }
@@ -258,7 +263,7 @@ void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, P
             if (pw == 0 || passExtent(h, pass.row, pass.rowStep) == 0)
                 continue;
             for (unsigned y = pass.row; y < h; y += pass.rowStep) {
-                const T* in = reinterpret_cast<const T*>(rows.row(int(y)));
+                const T* in = reinterpret_cast<const T*>(rowAt(int(y)));
                 T* o = out.data();
                 for (unsigned x = pass.column; x < w; x += pass.columnStep, o += C)
                     for (unsigned c = 0; c < C; ++c)
@@ -272,8 +277,10 @@ void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, P
     scope.Finish();
 }
 
-template void PngFileStruct::WriteImage<unsigned char>(const PixelPlane&, bool, int, ProgressData*);
-template void PngFileStruct::WriteImage<unsigned short>(const PixelPlane&, bool, int, ProgressData*);
+template void PngFileStruct::WriteImage<unsigned char>(const PixelPlane&, bool, int, ProgressData*,
+                                                       const RowSource&);
+template void PngFileStruct::WriteImage<unsigned short>(const PixelPlane&, bool, int, ProgressData*,
+                                                        const RowSource&);
 
 } // namespace FileFormat
 } // namespace Document

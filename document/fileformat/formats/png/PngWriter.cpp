@@ -96,10 +96,13 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         file.WriteProfile(ownProfile ? plane.profile() : DefaultProfile(space));
 
         const int level = png ? int(png->compressionLevel) : -1;
+        if (png && png->rows && (depth != 8 || alpha || png->rowChannels != unsigned(set.count())))
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
+        const RowSource rows = png ? png->rows : RowSource();
         if (depth == 16)
-            file.WriteImage<unsigned short>(plane, alpha, level, progress);
+            file.WriteImage<unsigned short>(plane, alpha, level, progress, rows);
         else
-            file.WriteImage<unsigned char>(plane, alpha, level, progress);
+            file.WriteImage<unsigned char>(plane, alpha, level, progress, rows);
         file.WriteEnd();
         return true;
     });

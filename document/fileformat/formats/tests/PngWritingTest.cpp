@@ -682,6 +682,55 @@ TEST(PngImageData, PiecesDeflatedInParallelMakeOneStream)
     }
 }
 
+// Rows handed to the writer in place of the plane's samples give the file
+// the plane gives (plain, in pieces, interlaced); rows that are not what the
+// file takes are refused.
+TEST(PngImageData, RowsInPlaceOfThePlaneGiveTheSameFile)
+{
+    struct Case {
+        const char* name;
+        ColorSpace cs;
+        int w, h;
+        bool interlaced;
+    };
+    const Case cases[] = {
+        {"rgbPieces", DataStorage::csRGB, 1000, 700, false},
+        {"rgbFewRows", DataStorage::csRGB, 300, 20, false},
+        {"greyPieces", DataStorage::csGray, 1023, 600, false},
+        {"rgbInterlaced", DataStorage::csRGB, 97, 61, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelPlane plane = noisePlane(c.cs, false, DataStorage::ChannelType_u8, c.w, c.h, 7);
+        const std::vector<Channel> order = pngWritingOrder(c.cs, false);
+        const std::vector<std::uint8_t> rows = samples(plane, order, 1);
+        const std::size_t rowBytes = std::size_t(c.w) * order.size();
+        SaveOptionsPtr fromPlane = optionsFor(plane, BaseCapsFlags());
+        dynamic_cast<FileSaveOptionsPNG&>(*fromPlane).interlaced = c.interlaced;
+        const Saved expected = save(fromPlane);
+        ASSERT_TRUE(expected.ok) << expected.error.toStdString();
+        // The plane of the same size and channels, never written.
+        PixelPlane empty(plane.channelSet(DataStorage::cfAll), plane.colorChannelType(), plane.size(), ProfilePtr());
+        SaveOptionsPtr fromRows = optionsFor(empty, BaseCapsFlags());
+        auto& png = dynamic_cast<FileSaveOptionsPNG&>(*fromRows);
+        png.interlaced = c.interlaced;
+        png.rows = [&](int y) { return rows.data() + std::size_t(y) * rowBytes; };
+        png.rowChannels = unsigned(order.size());
+        const Saved got = save(fromRows);
+        ASSERT_TRUE(got.ok) << got.error.toStdString();
+        EXPECT_TRUE(withoutTime(got.bytes) == withoutTime(expected.bytes));
+        png.rowChannels = unsigned(order.size()) + 1;
+        EXPECT_FALSE(save(fromRows).ok);
+    }
+    const PixelPlane wide = noisePlane(DataStorage::csRGB, false, DataStorage::ChannelType_u16, 8, 8, 3);
+    std::vector<std::uint8_t> rows(8 * 3 * 2);
+    SaveOptionsPtr options = optionsFor(wide, BaseCapsFlags());
+    auto& png = dynamic_cast<FileSaveOptionsPNG&>(*options);
+    png.rows = [&](int) { return rows.data(); };
+    png.rowChannels = 3;
+    EXPECT_FALSE(save(options).ok) << "16-bit samples from 8-bit rows";
+}
+
 // Every zlib level (0: stored blocks) writes pieces that read back; the
 // header is the one deflate() writes at that level.
 TEST(PngImageData, PiecesAtEveryLevel)
