@@ -112,7 +112,9 @@ struct TileDataAllocator::State {
     // too (workers filling a plane together), also after a writer waited.
     std::shared_mutex listLock;
     TileDataChunk* chunks[MaxChunks] = {};
-    unsigned chunkCount = 0;
+    // Changed under the list lock held exclusively; read without it by the
+    // allocation's first look at the limit (checked again under the lock).
+    std::atomic<unsigned> chunkCount { 0 };
     std::atomic<unsigned> chunkLimit { initialLimit() };
     std::atomic<unsigned> lowest { MinLimit };
     std::atomic<unsigned> highest { MaxChunks };
@@ -339,7 +341,7 @@ TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
     }
 
     // A new chunk while under the limit.
-    if (s.chunkCount < s.chunkLimit.load(std::memory_order_relaxed)) {
+    if (s.chunkCount.load(std::memory_order_relaxed) < s.chunkLimit.load(std::memory_order_relaxed)) {
         TileDataChunk* c = nullptr;
         try {
             c = new TileDataChunk(b);
