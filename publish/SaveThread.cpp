@@ -110,6 +110,16 @@ SaveThread::SaveThread(QIODevice* device, const QString& format, const PixelPlan
     : m_device(device), m_format(format), m_plane(plane), m_metadata(metadata)
 {
     m_progress.setBar(0, 10000);
+    // The save options make their panel, a widget: here, on the GUI thread,
+    // never on the encoding thread.
+    Document::FileFormat::RegisterImageFormats();
+    m_manager = std::make_unique<FileFormatManager>();
+    m_manager->SetSilentMode(true);
+    m_options = m_manager->GetSaveOptions(m_device, m_format, m_plane, m_metadata);
+    if (!m_options)
+        m_error = m_manager->LastErrorText();
+    else
+        m_userValue = applyUploadValue(m_options.get(), UploadValue(m_format));
 }
 
 SaveThread::~SaveThread()
@@ -118,6 +128,13 @@ SaveThread::~SaveThread()
         m_progress.setCanceled(true);
         quit();
         wait();
+    }
+    // The options write their values back when released: put the user's own
+    // value back first, so the upload leaves the user's settings as they
+    // were. Released here, on the GUI thread, with their panel.
+    if (m_options) {
+        applyUploadValue(m_options.get(), m_userValue);
+        m_options = Document::FileFormat::SaveOptionsPtr();
     }
 }
 
@@ -128,22 +145,11 @@ int SaveThread::progressValue() const
 
 void SaveThread::run()
 {
-    Document::FileFormat::RegisterImageFormats();
-    FileFormatManager manager;
-    manager.SetSilentMode(true);
-    Document::FileFormat::SaveOptionsPtr options = manager.GetSaveOptions(m_device, m_format, m_plane, m_metadata);
-    if (!options) {
-        m_error = manager.LastErrorText();
+    if (!m_options)
         return;
-    }
-    const unsigned user = applyUploadValue(options.get(), UploadValue(m_format));
-    m_succeeded = manager.Save(options, &m_progress) && m_device->pos() > 0;
+    m_succeeded = m_manager->Save(m_options, &m_progress) && m_device->pos() > 0;
     if (!m_succeeded)
-        m_error = manager.LastErrorText();
-    // The options write their values back when released: put the user's own
-    // value back first, so the upload leaves the user's settings as they were.
-    applyUploadValue(options.get(), user);
-    options = Document::FileFormat::SaveOptionsPtr();
+        m_error = m_manager->LastErrorText();
 }
 
 } // namespace Publish

@@ -6,22 +6,32 @@
 // (compression 6) into a device. The upload values are given to the save
 // options directly and the user's own values are put back before the
 // options are released, so the user's save settings are never changed, not
-// even for the dialog's lifetime. Destroying a running thread cancels the
-// encoding and waits for it.
+// even for the dialog's lifetime. The save options hold their panel, a
+// widget: they are made when the thread is made and released when it is
+// destroyed, both on the GUI thread; the thread only encodes. Destroying a
+// running thread cancels the encoding and waits for it.
 
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
 #include "document/MetaData.h"
+#include "document/fileformat/FileFormatBase.h"
 
 #include <QSize>
 #include <QString>
 #include <QThread>
+
+#include <memory>
 
 class QIODevice;
 
 namespace Nuvel {
 namespace DataStorage {
 class DataPyramid;
+}
+namespace Document {
+namespace FileFormat {
+class FileFormatManager;
+}
 }
 namespace Publish {
 
@@ -47,6 +57,7 @@ UploadReduction PlanReduction(QSize size, QSize limit);
 
 class SaveThread : public QThread {
 public:
+    // Made on the GUI thread (it makes the save options).
     SaveThread(QIODevice* device, const QString& format, const DataStorage::PixelPlane& plane,
                const Document::shared_ptr<Document::MetaData>& metadata);
     ~SaveThread() override;
@@ -69,6 +80,9 @@ private:
     QString m_format;
     DataStorage::PixelPlane m_plane;
     Document::shared_ptr<Document::MetaData> m_metadata;
+    std::unique_ptr<Document::FileFormat::FileFormatManager> m_manager;
+    Document::FileFormat::SaveOptionsPtr m_options;
+    unsigned m_userValue = 0;   // the options' value before the upload's
     bool m_succeeded = false;
     QString m_error;
 };

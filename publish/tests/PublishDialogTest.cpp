@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTextEdit>
+#include <QThread>
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
@@ -69,6 +72,47 @@ Document::shared_ptr<Document::MetaData> metadataWithName(const QString& name)
 }
 
 } // namespace
+
+// The upload's encoder makes its save options, whose panel is a widget, on
+// the GUI thread when it is made, and releases them there when destroyed:
+// made on the encoding thread, the panel raced the GUI thread's own
+// widgets (heap corruption seen in the share scenarios). The encoding still
+// runs on the thread, and the user's quality is the same afterwards.
+TEST(SaveThread, MakesItsOptionsOnTheGuiThreadAndKeepsTheUserQuality)
+{
+    QSettings().setValue(QStringLiteral("FileOptions/Jpeg/Quality"), 55);
+    PixelPlane plane(kRgbDialog, ChannelType(ChannelType_u8), ISize(40, 30), PixelPlane::ProfilePtr());
+    const quint8 grey = 120;
+    for (Channel c : {chRed, chGreen, chBlue})
+        plane.channelWriteOnly(c)->fillRect(plane.rect(), &grey);
+    auto panels = [] {
+        int mine = 0, elsewhere = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->inherits("Nuvel::Document::FileFormat::SaveOptionsJpeg"))
+                ++(w->thread() == QThread::currentThread() ? mine : elsewhere);
+        return std::make_pair(mine, elsewhere);
+    };
+    const auto before = panels();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        SaveThread thread(&buffer, QStringLiteral("jpeg"), plane, Document::shared_ptr<Document::MetaData>());
+        const auto made = panels();
+        EXPECT_EQ(made.first, before.first + 1) << "the options' panel is not made with the thread";
+        EXPECT_EQ(made.second, 0);
+        thread.start();
+        ASSERT_TRUE(thread.wait(30000));
+        EXPECT_TRUE(thread.succeeded()) << qPrintable(thread.errorText());
+        EXPECT_EQ(panels().second, 0);
+    }
+    buffer.close();
+    ASSERT_GT(bytes.size(), 2);
+    EXPECT_EQ(quint8(bytes[0]), 0xFF);
+    EXPECT_EQ(quint8(bytes[1]), 0xD8);
+    EXPECT_EQ(panels().first, before.first) << "the options' panel outlives the thread";
+    EXPECT_EQ(QSettings().value(QStringLiteral("FileOptions/Jpeg/Quality")).toInt(), 55);
+}
 
 TEST(PublishDialog, FormHasItsWidgetsTextsAndStartState)
 {
