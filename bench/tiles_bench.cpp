@@ -279,6 +279,20 @@ BENCHMARK(BM_SwapEvictRestore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
+// Writes every sample of tiles [first, last) of an 8-bit channel, opening
+// each with `access`.
+void fillTiles(DataChannel* ch, int first, int last, DataChannel::TileReadWrite::Access access)
+{
+    DataChannel::TileReadWrite cursor(ch, -1, DataChannel::TileReadWrite::Probe, access);
+    for (int t = first; t < last; ++t) {
+        cursor.switchTo(t);
+        uint8_t* p = cursor.samples<uint8_t>();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                p[y * 64 + x] = uint8_t(x + y + t);
+    }
+}
+
 // Filling a new 12-megapixel RGBA plane (4000 x 3000, 8 bits) tile by
 // tile, every sample written, as the host transfer does: Arg 0 opens each
 // tile with Keep (the shared zero tile is copied into the fresh tile
@@ -288,20 +302,12 @@ void BM_Fill12MPPlaneWholeTiles(benchmark::State& state)
 {
     const auto access = state.range(0) ? DataChannel::TileReadWrite::Overwrite : DataChannel::TileReadWrite::Keep;
     const int w = 4000, h = 3000;
-    std::vector<uint8_t> row(64, 0);
     for (auto _ : state) {
         PixelPlane plane(ChannelSet(4u, int(chRed), int(chGreen), int(chBlue), int(chAlpha)), ChannelType_u8,
                          ISize(w, h), PixelPlane::ProfilePtr());
         for (Channel c : RGBA) {
             DataChannel* ch = plane.channelReadWrite(c);
-            DataChannel::TileReadWrite cursor(ch, -1, DataChannel::TileReadWrite::Probe, access);
-            for (int t = 0; t < ch->tileCount(); ++t) {
-                cursor.switchTo(t);
-                uint8_t* p = cursor.samples<uint8_t>();
-                for (int y = 0; y < 64; ++y)
-                    for (int x = 0; x < 64; ++x)
-                        p[y * 64 + x] = uint8_t(x + y + t);
-            }
+            fillTiles(ch, 0, ch->tileCount(), access);
         }
         benchmark::DoNotOptimize(plane.channelReadOnly(chRed));
     }
@@ -326,16 +332,8 @@ void BM_Fill12MPPlaneWholeTilesOnThePool(benchmark::State& state)
         const int across = channels[0]->tilesAcross(), rows = channels[0]->tilesDown();
         const int pieces = std::min(rows, ThreadPool::instance().workerCount());
         parallelForPieces(rows, pieces, [&](int first, int last) {
-            for (DataChannel* ch : channels) {
-                DataChannel::TileReadWrite cursor(ch, -1, DataChannel::TileReadWrite::Probe, access);
-                for (int t = first * across; t < last * across; ++t) {
-                    cursor.switchTo(t);
-                    uint8_t* p = cursor.samples<uint8_t>();
-                    for (int y = 0; y < 64; ++y)
-                        for (int x = 0; x < 64; ++x)
-                            p[y * 64 + x] = uint8_t(x + y + t);
-                }
-            }
+            for (DataChannel* ch : channels)
+                fillTiles(ch, first * across, last * across, access);
         });
         benchmark::DoNotOptimize(plane.channelReadOnly(chRed));
     }
