@@ -16,6 +16,27 @@ namespace {
 
 using Nuvel::ThreadPool;
 
+// A job of `count` tasks that each wait, up to `limit`, until all of them
+// have started: it only ends in time when `count` threads run it at once.
+struct Rendezvous {
+    int arrived = 0;
+    int timedOut = 0;
+};
+Rendezvous rendezvous(int count, std::chrono::seconds limit)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    Rendezvous met;
+    Nuvel::parallelFor(count, [&](int) {
+        std::unique_lock<std::mutex> lock(m);
+        ++met.arrived;
+        cv.notify_all();
+        if (!cv.wait_for(lock, limit, [&] { return met.arrived == count; }))
+            ++met.timedOut;
+    });
+    return met;
+}
+
 // Sets the pool's worker count for one test and restores the default.
 class PoolWorkers : public ::testing::TestWithParam<int> {
 protected:
@@ -276,21 +297,11 @@ TEST(ThreadPool, BackgroundJobGivesWayToAJobPostedAfterIt)
     while (started.load() < 200)
         std::this_thread::yield();
 
-    std::mutex m;
-    std::condition_variable cv;
-    int arrived = 0;
-    std::atomic<int> timedOut{0};
-    Nuvel::parallelFor(3, [&](int) {
-        std::unique_lock<std::mutex> lock(m);
-        ++arrived;
-        cv.notify_all();
-        if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return arrived == 3; }))
-            timedOut.fetch_add(1);
-    });
+    Rendezvous const met = rendezvous(3, std::chrono::seconds(10));
     stop.store(true);
     side.join();
     ThreadPool::instance().setWorkerCount(0);
-    EXPECT_EQ(timedOut.load(), 0);
+    EXPECT_EQ(met.timedOut, 0);
     for (int i = 0; i < Count; ++i)
         ASSERT_EQ(ran[size_t(i)].load(), 1) << i;
 }
@@ -360,20 +371,10 @@ TEST(ThreadPool, TasksRunAtTheSameTime)
     // Four tasks that each wait until all four have started: only finishes
     // if four threads work on one job at once.
     ThreadPool::instance().setWorkerCount(4);
-    std::mutex m;
-    std::condition_variable cv;
-    int arrived = 0;
-    std::atomic<int> timedOut{0};
-    Nuvel::parallelFor(4, [&](int) {
-        std::unique_lock<std::mutex> lock(m);
-        ++arrived;
-        cv.notify_all();
-        if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return arrived == 4; }))
-            timedOut.fetch_add(1);
-    });
+    Rendezvous const met = rendezvous(4, std::chrono::seconds(20));
     ThreadPool::instance().setWorkerCount(0);
-    EXPECT_EQ(timedOut.load(), 0);
-    EXPECT_EQ(arrived, 4);
+    EXPECT_EQ(met.timedOut, 0);
+    EXPECT_EQ(met.arrived, 4);
 }
 
 TEST(ThreadPool, DefaultCountIsTheCoresAndThreadsStartOnce)
