@@ -55,6 +55,13 @@ MappedFileImpl::MappedFileImpl(const char* name)
 
 MappedFileImpl::~MappedFileImpl() { cleanup(); }
 
+void MappedFileImpl::prefault() const {
+#ifdef MADV_POPULATE_WRITE
+  if (addr_ != MAP_FAILED && size_ > 0 && ::madvise(addr_, size_, MADV_POPULATE_WRITE) != 0)
+    writeDebugLog("[MappedFileImpl] pages not made present in advance\n");
+#endif
+}
+
 void MappedFileImpl::cleanup() {
   if (addr_ != MAP_FAILED) {
     ::munmap(addr_, size_);

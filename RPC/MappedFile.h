@@ -27,6 +27,7 @@ public:
 
   void* data() const { return addr_; }
   unsigned size() const { return size_; }
+  void prefault() const;
 
 private:
   char* name_ = nullptr;   // owned copy; creating side only
@@ -46,6 +47,11 @@ public:
 
   void* data() const { return impl_->data(); }
   unsigned size() const { return impl_->size(); }
+  // Makes every page of the mapping present and writable now, so that the
+  // transfers do not take a page fault for each page they first touch.
+  // Best effort: a kernel without MADV_POPULATE_WRITE leaves the pages to
+  // be faulted in as they are used.
+  void prefault() const { impl_->prefault(); }
 
 private:
   MappedFileImpl* impl_;

@@ -114,6 +114,10 @@ bool RpcSlaveBroker::initBroker(const char* name) {
     writeDebugLog("RpcSlaveBroker::InitBroker: set host_id to pid = %d\n", static_cast<int>(pid));
   }
 
+  // The master has made the channel's pages (or is making them): map them
+  // all now rather than one fault at a time in the transfers.
+  file->prefault();
+
   g_slave.capacity = announced;
   g_slave.path = name;
   g_slave.master = master.release();
@@ -362,6 +366,10 @@ bool RpcSlaveBroker::receive_data_block(void* buff, unsigned rowsize, unsigned r
 const std::string& RpcMasterBroker::channel_path() {
   static const std::string path = makeChannelPath();
   return path;
+}
+
+void RpcMasterBroker::prefaultChannel() {
+  if (g_master.file) g_master.file->prefault();
 }
 
 std::string RpcMasterBroker::current_path() { return g_master.path; }

@@ -77,6 +77,9 @@ public:
 
   // The launched child, watched while waiting (empty: not watched).
   static void set_child(ProcessHandle task);
+  // Makes the channel's pages present while the child starts: the first
+  // transfers then copy without a page fault for each page.
+  static void prefaultChannel();
 
   static bool connectToChild(int entrypoint = 0);
   static void disconnectFromChild();

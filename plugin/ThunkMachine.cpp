@@ -151,6 +151,7 @@ struct State_Active : sc::state<State_Active, ThunkMachine, State_Idle> {
     try {
       if (!initChild())
         throw std::runtime_error("Error launching child process: " + childExecutablePath());
+      RpcMasterBroker::prefaultChannel();
       if (!RpcMasterBroker::connectToChild(entrypointNumber))
         throw std::runtime_error("Error connecting to child");
     } catch (...) {

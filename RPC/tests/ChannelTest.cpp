@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 using namespace Nuvel::RPC;
 using Clock = std::chrono::steady_clock;
@@ -110,6 +113,49 @@ TEST(MappedFile, MasterAndChildSizesAndPrivacy) {
     EXPECT_EQ(0, static_cast<RpcMsgPad*>(child.data())->get_data_size());
   }
   EXPECT_FALSE(test::fileExists(path));  // the master deleted it
+}
+
+// Pages of the view that this process has mapped now (the present bit of
+// each page in /proc/self/pagemap).
+size_t presentPages(const MappedFile& file) {
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t pages = (file.size() + page - 1) / page;
+  std::vector<std::uint64_t> entries(pages);
+  const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const off_t at = static_cast<off_t>(reinterpret_cast<std::uintptr_t>(file.data()) / page * sizeof(std::uint64_t));
+  const ssize_t got = ::pread(fd, entries.data(), pages * sizeof(std::uint64_t), at);
+  ::close(fd);
+  if (got != static_cast<ssize_t>(pages * sizeof(std::uint64_t))) return 0;
+  size_t n = 0;
+  for (std::uint64_t e : entries) n += (e >> 63) & 1;
+  return n;
+}
+
+TEST(MappedFile, PrefaultMakesEveryPagePresentAndKeepsTheBytes) {
+  std::string path = test::testChannelPath();
+  {
+    MappedFile master(path.c_str(), RpcMsgPad::MappedSize);
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t pages = (master.size() + page - 1) / page;
+    static_cast<unsigned char*>(master.data())[5000] = 0x3C;
+    // A fresh channel has almost no page yet.
+    ASSERT_LT(presentPages(master), pages / 2);
+#ifdef MADV_POPULATE_WRITE
+    if (::madvise(master.data(), page, MADV_POPULATE_WRITE) != 0) GTEST_SKIP() << "no MADV_POPULATE_WRITE here";
+#else
+    GTEST_SKIP() << "no MADV_POPULATE_WRITE here";
+#endif
+    master.prefault();
+    EXPECT_EQ(pages, presentPages(master));
+    MappedFile child(path.c_str());
+    child.prefault();
+    EXPECT_EQ(0x3C, static_cast<unsigned char*>(child.data())[5000]);
+    EXPECT_EQ(0, static_cast<unsigned char*>(child.data())[master.size() - 1]);
+    static_cast<unsigned char*>(child.data())[master.size() - 2] = 0x77;
+    EXPECT_EQ(0x77, static_cast<unsigned char*>(master.data())[master.size() - 2]);
+  }
+  EXPECT_FALSE(test::fileExists(path));
 }
 
 TEST(MappedFile, ExclusiveCreateNeverTakesAnExistingPath) {
