@@ -452,6 +452,20 @@ bool putArea(const OutChannel* channels, int count, const IRect& target, const I
   // host (the host's copies and the child's sending, on this thread), into
   // a buffer of its own that then becomes the out rectangle's.
   Glue::RectBuffer ahead;
+  // The first band's out rectangle takes over the in rectangle's buffer when
+  // that is large enough: its pages were touched by the way in, where fresh
+  // ones would take a page fault each while the first band is converted.
+  // The in rectangle is fetched again if it is asked for later.
+  {
+    const size_t firstBytes = static_cast<size_t>(bands[0].right - bands[0].left) *
+                              static_cast<size_t>(bands[0].bottom - bands[0].top) * static_cast<size_t>(pixelBytes);
+    Glue::RectHolder& in = Glue::rectData(Glue::RPC_InRect);
+    Glue::RectHolder& out = Glue::rectData(Glue::RPC_OutRect);
+    if (out.rect().empty() && out.buffer().capacity() < firstBytes && in.buffer().capacity() >= firstBytes) {
+      in.setRect(Glue::HostRect{0, 0, 0, 0}, 0, 0, 0);
+      out.buffer().swap(in.buffer());
+    }
+  }
   for (size_t k = 0; k < bands.size(); ++k) {
     if (k == 0) {
       r.outRect = toHost(bands[0]);

@@ -4,6 +4,9 @@
 #include "RPC/RpcLog.h"
 #include "RPC/glue/Glue.h"
 #include "RPC/glue/GlueFSM.h"
+#include "RPC/glue/HostServices.h"
+#include "RPC/glue/HostTransfer.h"
+#include "datastorage/PixelPlane.h"
 #include "params/ParamTree.h"
 
 #include <gtest/gtest.h>
@@ -411,6 +414,81 @@ TEST_F(GlueChild, OutRectangleWrittenWholeIsNeitherWidenedNorFetched) {
     for (int x = 5; x < 8; ++x)
       for (int p = 0; p < 3; ++p) EXPECT_EQ(10 * x + y + p, saved[((y - 4) * 3 + (x - 5)) * 3 + p]);
   EXPECT_FALSE(Glue::outrect_written_whole);  // the scope ended with the call
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
+
+// Reads the whole 100 x 80 image, writes a uniform painting back through the
+// plane transfer, then asks for the image again: the way back takes the in
+// rectangle's buffer for its first band, so the second read goes to the host
+// and returns the host's pixels, never the painting held in that buffer.
+void wayBackEntry(std::int16_t, void* record, std::intptr_t*, std::int16_t* result) {
+  auto* fr = static_cast<FilterRecord*>(record);
+  Host::filterRecord = fr;
+  auto readWhole = [fr](int expect(int, int, int)) {
+    fr->inRect = {0, 0, 80, 100};  // top, left, bottom, right
+    fr->inLoPlane = 0;
+    fr->inHiPlane = 2;
+    fr->outRect = {0, 0, 0, 0};
+    if (fr->advanceState() != 0 || !fr->inData) return 1000;
+    int bad = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 100; ++x)
+        for (int p = 0; p < 3; ++p)
+          bad += *(static_cast<const unsigned char*>(fr->inData) + y * fr->inRowBytes + x * fr->inColumnBytes + p) !=
+                 expect(x, y, p);
+    return bad;
+  };
+  int bad = readWhole([](int x, int y, int p) { return int(hostSample(x, y, p)); });
+  DataStorage::PixelPlane painting(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                                   DataStorage::ChannelType_u8, ISize(100, 80), DataStorage::PixelPlane::ProfilePtr());
+  const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+  for (int p = 0; p < 3; ++p) {
+    const std::uint8_t value = static_cast<std::uint8_t>(200 + p);
+    painting.channelWriteOnly(ids[p])->fillRect(painting.rect(), &value);
+  }
+  bad += Host::DataStorage2Host(painting, IRect(0, 0, 100, 80)) ? 0 : 100;
+  // The painting is held until the call ends: the host still has the photo.
+  bad += readWhole([](int x, int y, int p) { return int(hostSample(x, y, p)); });
+  Host::filterRecord = nullptr;
+  *result = static_cast<std::int16_t>(std::min(bad, 30000));
+}
+
+TEST_F(GlueChild, WayBackTakesTheInBufferAndTheNextReadGoesToTheHost) {
+  start(wayBackEntry);
+  FilterRecord host = test::makeHostRecord(100, 80);
+  std::vector<unsigned char> image(100 * 80 * 3);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 100; ++x)
+      for (int p = 0; p < 3; ++p) image[(y * 100 + x) * 3 + p] = hostSample(x, y, p);
+  int inLoads = 0, saves = 0;
+  int code = master_.selector(M2S_Start, snapshot(host), [&](int id) {
+    RectRequest r = rectRequest();
+    const int w = r.right - r.left, h = r.bottom - r.top, n = r.hi - r.lo + 1;
+    std::vector<unsigned char> px(static_cast<size_t>(w * h * n));
+    if (id == S2M_GetRectData) {
+      inLoads += r.which == 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int p = 0; p < n; ++p) px[(y * w + x) * n + p] = image[((r.top + y) * 100 + r.left + x) * 3 + r.lo + p];
+      return RpcMasterBroker::send_data_block(px.data(), px.size());
+    }
+    if (id == S2M_SetRectData) {
+      ++saves;
+      if (!RpcMasterBroker::send_message(M2S_ClearToSend, nullptr, 0)) return false;
+      if (!RpcMasterBroker::receive_data_block(px.data(), px.size())) return false;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int p = 0; p < n; ++p) image[((r.top + y) * 100 + r.left + x) * 3 + r.lo + p] = px[(y * w + x) * n + p];
+      return RpcMasterBroker::send_message(M2S_Void, nullptr, 0);
+    }
+    return false;
+  });
+  ASSERT_EQ(S2M_Return, code);
+  EXPECT_EQ(0, answer().result);
+  EXPECT_EQ(2, inLoads);
+  EXPECT_EQ(1, saves);
+  EXPECT_EQ(201, image[(79 * 100 + 99) * 3 + 1]);
   master_.stop();
   EXPECT_EQ(0, master_.exitStatus());
 }
