@@ -15,10 +15,13 @@
 # scripts/paint.sh --full-size; chain vs im). The commands of one size run
 # alternately, REPEAT times each (default 3), pinned to the same cores
 # (CORES, a taskset list; default all); the median wall time is reported
-# with the ratio to the outside tool. Peak memory: the host's own peak
-# (VmHWM, sampled) and the child's (/usr/bin/time), and their sum against the
-# photo's RGBA size. Start-up: the chain on a 64 x 48 photo, the child's
-# part of it, and `Corvanta --version` (loading and linking alone).
+# with the ratio to the outside tool. The timed runs of the chain are
+# the user's command and nothing else, timed to the host's end. Peak
+# memory, from one more run of each size: the host's own peak (VmHWM,
+# sampled) and the child's (/usr/bin/time wrapped around it), and their
+# sum against the photo's RGBA size. Start-up: the chain on a 64 x 48
+# photo, the child's part of it (its /usr/bin/time, in runs of their
+# own), and `Corvanta --version` (loading and linking alone).
 #
 #   bench/chain.sh [photo] [preset]      (defaults: the bundled example,
 #                                          "Intense Oil+Canvas")
@@ -66,11 +69,24 @@ now() { date +%s%N; }
 seconds() { awk -v n="$1" 'BEGIN { printf "%.2f", n / 1e9 }'; }
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# chain PHOTO OUT: the whole chain; sets wall (ns), hostPeak and childPeak (KiB).
+# chain PHOTO OUT: the whole chain as a user runs it, timed to the host's
+# end; sets wall (ns).
 chain() {
-  rm -f "$work/child.time"
-  local start pid peak=0 hwm
+  local start
   start=$(now)
+  CORVANTA_CHILD_EXECUTABLE=$bin/Corvanta taskset -c "$cores" "$bin/corvanta-host" \
+    --plugin "$bin/CorvantaPlugin.so" --state "$work/state" --descriptor "$work/action.txt" --quiet "$1" "$2" \
+    >/dev/null 2>"$work/host.err" || { echo "chain.sh: the chain failed: $(cat "$work/host.err")" >&2; exit 1; }
+  wall=$(($(now) - start))
+}
+
+# peaks PHOTO OUT: one more run of the chain, measured rather than timed:
+# the child under /usr/bin/time (its peak and wall time), the host's peak
+# sampled; sets hostPeak and childPeak (KiB) and childWall (s). The
+# wrapper's start and the sampling would add to the timed runs' walls.
+peaks() {
+  rm -f "$work/child.time"
+  local pid peak=0 hwm
   # The subshell becomes taskset, which becomes the host: $! is the host.
   (CORVANTA_CHILD_EXECUTABLE=$work/child.sh exec taskset -c "$cores" "$bin/corvanta-host" \
     --plugin "$bin/CorvantaPlugin.so" --state "$work/state" --descriptor "$work/action.txt" --quiet "$1" "$2" \
@@ -82,7 +98,6 @@ chain() {
     sleep 0.02
   done
   wait "$pid" || { echo "chain.sh: the chain failed: $(cat "$work/host.err")" >&2; exit 1; }
-  wall=$(($(now) - start))
   hostPeak=$peak
   # The host may return before the child's /usr/bin/time has written its
   # figures: wait for them (up to 5 s).
@@ -90,7 +105,7 @@ chain() {
     [ -s "$work/child.time" ] && break
     sleep 0.02
   done
-  read -r _ childPeak <"$work/child.time" || true
+  read -r childWall childPeak <"$work/child.time" || true
 }
 
 timed() { # COMMAND...: sets wall (ns)
@@ -118,10 +133,12 @@ for mp in $sizes; do
     export CORVANTA_MAX_MEGAPIXELS=1000000
     label="full size"
   fi
-  chains="" inprocs="" others="" hostPeaks="" childPeaks=""
+  chains="" inprocs="" others=""
+  peaks "$work/photo-$mp.jpg" "$work/chain-$mp.png"
+  hp=$hostPeak cp=$childPeak
   for _ in $(seq "$repeat"); do
     chain "$work/photo-$mp.jpg" "$work/chain-$mp.png"
-    chains="$chains $wall"; hostPeaks="$hostPeaks $hostPeak"; childPeaks="$childPeaks $childPeak"
+    chains="$chains $wall"
     timed "$bin/bench_paint_inprocess" "$work/photo-$mp.jpg" "$work/inproc-$mp.png" "$preset" Corvanta
     inprocs="$inprocs $wall"
     if [ "$mp" = 2 ]; then
@@ -133,7 +150,6 @@ for mp in $sizes; do
     others="$others $wall"
   done
   c=$(echo "$chains" | median); i=$(echo "$inprocs" | median); o=$(echo "$others" | median)
-  hp=$(echo "$hostPeaks" | median); cp=$(echo "$childPeaks" | median)
   other=$([ "$mp" = 2 ] && echo "opencv oilPainting(4,1)" || echo "convert -paint 4")
   printf '%-6s %-26s %9s %8s %11d %11d %9s\n' "${mp}MP" "chain ($label)" "$(seconds "$c")" \
     "$(awk -v a="$c" -v b="$o" 'BEGIN { printf "%.2fx", a / b }')" $((hp / 1024)) $((cp / 1024)) \
@@ -150,7 +166,7 @@ tinies="" childs="" versions=""
 for _ in $(seq $((repeat * 3))); do
   chain "$work/tiny.png" "$work/tiny-out.png"
   tinies="$tinies $wall"
-  read -r childWall _ <"$work/child.time" || true
+  peaks "$work/tiny.png" "$work/tiny-out.png"
   childs="$childs $(awk -v s="$childWall" 'BEGIN { printf "%d", s * 1e9 }')"
   timed "$bin/Corvanta" --version
   versions="$versions $wall"
