@@ -1049,8 +1049,17 @@ OSErr HostDocument::advanceState() {
   fr.inData = fr.outData = fr.maskData = nullptr;
   fr.inRowBytes = fr.outRowBytes = fr.maskRowBytes = 0;
   const int b = bytesPerSample();
-  if (!empty(fr.inRect) && !serveRect(fr.inRect, fr.inLoPlane, fr.inHiPlane, b, inBuf_, &fr.inData, &fr.inRowBytes, false))
+  if (!empty(fr.inRect) && empty(fr.outRect) && !bytes_.empty() && b == 1 && fr.inLoPlane == 0 &&
+      fr.inHiPlane == planes_ - 1) {
+    // Every plane of an 8-bit document read in a call that writes nothing:
+    // the filter reads the document's own rows, with nothing copied first.
+    if (!serveRect(fr.inRect, fr.inLoPlane, fr.inHiPlane, b, inBuf_, nullptr, nullptr, false)) return paramErr;
+    fr.inData = &bytes_[(static_cast<size_t>(fr.inRect.top) * width_ + fr.inRect.left) * planes_];
+    fr.inRowBytes = static_cast<std::int32_t>(static_cast<size_t>(width_) * planes_);
+  } else if (!empty(fr.inRect) &&
+             !serveRect(fr.inRect, fr.inLoPlane, fr.inHiPlane, b, inBuf_, &fr.inData, &fr.inRowBytes, false)) {
     return paramErr;
+  }
   if (!empty(fr.outRect) && !bytes_.empty() && b == 1 && fr.outLoPlane == 0 && fr.outHiPlane == planes_ - 1) {
     // An 8-bit document whose every plane is asked for gives the filter its
     // own rows: what the filter writes is the document's at once, with

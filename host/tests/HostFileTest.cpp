@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -296,6 +297,57 @@ TEST(HostRecord, OffersProfileResolutionAndTransparency) {
         EXPECT_EQ(composite, 3);
       }
     }
+  }
+}
+
+// An in rectangle of every plane of an 8-bit document, in a call that
+// writes nothing, is the document's own rows; with an out rectangle in the
+// same call, or some of the planes, it is a copy. Either way the filter
+// reads the document's samples.
+TEST(HostRecord, InRectangleOfEveryPlaneReadsTheDocumentsRows) {
+  for (const char* photo : {"adobergb.jpg", "alpha.png"}) {
+    SCOPED_TRACE(photo);
+    CorvantaHost::HostDocument document;
+    QString error;
+    ASSERT_TRUE(document.load(data(photo), &error)) << error.toStdString();
+    ASSERT_TRUE(document.awaitPixels(&error)) << error.toStdString();
+    document.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+    FilterRecord* r = document.record();
+    const int planes = document.planes();
+    const int w = std::min(document.width(), 40), h = std::min(document.height(), 30);
+    struct Case {
+      int lo, hi;
+      bool out;
+      bool own;
+    };
+    for (const Case& c : {Case{0, planes - 1, false, true}, Case{0, planes - 1, true, false},
+                          Case{0, planes - 2, false, false}, Case{1, planes - 1, false, false}}) {
+      SCOPED_TRACE(testing::Message() << "planes " << c.lo << ".." << c.hi << (c.out ? " with out" : ""));
+      r->inRect = Rect{2, 3, static_cast<std::int16_t>(2 + h), static_cast<std::int16_t>(3 + w)};
+      r->inLoPlane = static_cast<std::int16_t>(c.lo);
+      r->inHiPlane = static_cast<std::int16_t>(c.hi);
+      r->outRect = c.out ? Rect{0, 0, 4, 4} : Rect{};
+      r->outLoPlane = 0;
+      r->outHiPlane = static_cast<std::int16_t>(planes - 1);
+      ASSERT_EQ(noErr, r->advanceState());
+      ASSERT_NE(r->inData, nullptr);
+      const auto* in = static_cast<const std::uint8_t*>(r->inData);
+      const std::uint8_t* own = document.row8(2) + static_cast<size_t>(3) * planes;
+      EXPECT_EQ(c.own, in == own);
+      const int n = c.hi - c.lo + 1;
+      EXPECT_GE(r->inRowBytes, w * n);
+      if (c.own) {
+        EXPECT_EQ(document.width() * planes, r->inRowBytes);
+      }
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int p = 0; p < n; ++p)
+            ASSERT_EQ(document.row8(2 + y)[static_cast<size_t>(3 + x) * planes + c.lo + p],
+                      in[static_cast<size_t>(y) * r->inRowBytes + static_cast<size_t>(x) * n + p])
+                << x << "," << y << " plane " << c.lo + p;
+    }
+    r->inRect = r->outRect = Rect{};
+    ASSERT_EQ(noErr, r->advanceState());
   }
 }
 
