@@ -9,6 +9,7 @@
 // waits); nothing is locked. Failures of the channel are exceptions of the
 // RPC library; a host answer of the wrong kind is a protocol_error.
 
+#include "base/UninitializedAllocator.h"
 #include "RPC/RpcProcess.h"
 #include "RPC/SelectorMessages.h"
 #include "platform/FilterInterface.h"
@@ -115,25 +116,7 @@ struct HostRect {
 // planes lo..hi interleaved, no row padding.
 // Bytes that a resize leaves as they are: a buffer that is written whole
 // is not cleared first.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  UninitializedAllocator() = default;
-  template <class U>
-  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-using RectBuffer = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
+using RectBuffer = UninitializedBytes;
 
 class RectHolder {
 public:

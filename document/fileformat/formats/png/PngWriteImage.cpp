@@ -8,6 +8,7 @@
 #include "document/fileformat/samples/SaveArray.h"
 
 #include "base/ThreadPool.h"
+#include "base/UninitializedAllocator.h"
 
 #include <algorithm>
 #include <optional>
@@ -92,9 +93,10 @@ void PngFileStruct::WriteImage(const PixelPlane& plane, bool alpha, int level, P
         const unsigned groupRows = pieceRows * groupPieces;
         // The rows of the group being gathered and filtered, and the last
         // row of the group before.
-        std::vector<unsigned char> raw(std::size_t(groupRows) * bytes), above(bytes);
+        // Every byte of these is written before it is read.
+        UninitializedBytes raw(std::size_t(groupRows) * bytes), above(bytes);
         struct Group {
-            std::vector<unsigned char> filtered; // kWindow bytes of the data before, then rows of 1 + bytes
+            UninitializedBytes filtered; // kWindow bytes of the data before, then rows of 1 + bytes
             std::vector<DeflatedPiece> pieces;
             const unsigned char* before = nullptr; // the row above the first
             std::size_t window = 0;                // data before the first row (at most kWindow)
