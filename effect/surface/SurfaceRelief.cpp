@@ -654,7 +654,9 @@ bool SurfaceMakeResult(SurfaceOption const& option, RectT<int> rect, SizeT<int> 
         restore();
         throw;
     }
-    if (stop) {
+    // A cancel that came while the last rows were lit, after each had
+    // looked, is a cancel all the same: the plane is put back.
+    if (stop || cancelled(progress)) {
         restore();
         return false;
     }
