@@ -13,8 +13,13 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPair>
+#include <QVector>
 
 #include <cstdio>
+#include <utility>
 
 // The catalogues of the three translation layers and the icons compiled
 // into the program. Registering a collection again has no further effect.
@@ -230,15 +235,62 @@ void NuvelApplication::quit()
     QApplication::quit();
 }
 
+namespace {
+// An icon of image files, one a size, read when a picture of it is first
+// asked for (QIcon::addFile reads every file at once: eight images at
+// each start of the program, whose icon a run without a window never
+// shows). Its sizes are known without reading.
+class FileIconEngine : public QIconEngine {
+public:
+    explicit FileIconEngine(QVector<QPair<QString, QSize>> files)
+        : files_(std::move(files))
+    {
+    }
+    void paint(QPainter* painter, QRect const& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(QSize const& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().pixmap(size, mode, state);
+    }
+    QSize actualSize(QSize const& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
+    {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (auto const& file : files_)
+                sizes << file.second;
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new FileIconEngine(*this); }
+    QString key() const override { return QStringLiteral("FileIconEngine"); }
+
+private:
+    QIcon& loaded() const
+    {
+        if (icon_.isNull())
+            for (auto const& file : files_)
+                icon_.addFile(file.first, file.second, QIcon::Normal, QIcon::Off);
+        return icon_;
+    }
+    QVector<QPair<QString, QSize>> files_;
+    mutable QIcon icon_;
+};
+} // namespace
+
 QIcon NuvelApplication::multiResIcon(QString const& prefix)
 {
-    QIcon icon;
+    QVector<QPair<QString, QSize>> files;
     for (int n : {16, 24, 32, 48, 64, 96, 128, 256}) {
         QString const name = prefix + QStringLiteral("%1x%1.png").arg(n);
         if (QFile::exists(name))
-            icon.addFile(name, QSize(n, n), QIcon::Normal, QIcon::Off);
+            files.append(qMakePair(name, QSize(n, n)));
     }
-    return icon;
+    return files.isEmpty() ? QIcon() : QIcon(new FileIconEngine(std::move(files)));
 }
 
 namespace Nuvel {

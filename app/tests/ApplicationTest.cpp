@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -107,8 +108,24 @@ TEST(Icons, EverySizeOfBothIconSetsIsThere)
         QIcon const icon = NuvelApplication::multiResIcon(QLatin1String(prefix));
         QList<QSize> const sizes = icon.availableSizes();
         EXPECT_EQ(sizes.size(), 8) << prefix;
-        for (int n : {16, 24, 32, 48, 64, 96, 128, 256})
+        for (int n : {16, 24, 32, 48, 64, 96, 128, 256}) {
             EXPECT_TRUE(sizes.contains(QSize(n, n))) << prefix << n;
+            // Each size's picture is read when it is first asked for.
+            QImage const picture = icon.pixmap(n, n).toImage();
+            EXPECT_EQ(picture.size(), QSize(n, n)) << prefix << n;
+            EXPECT_EQ(icon.actualSize(QSize(n, n)), QSize(n, n)) << prefix << n;
+        }
+        QImage painted(40, 40, QImage::Format_ARGB32);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            icon.paint(&painter, painted.rect());
+        }
+        int drawn = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                drawn += qAlpha(painted.pixel(x, y)) != 0;
+        EXPECT_GT(drawn, 100) << prefix;
     }
     EXPECT_TRUE(NuvelApplication::multiResIcon(QStringLiteral(":/nothing/here_")).isNull());
     // The product's icon is the window icon.
