@@ -58,6 +58,9 @@ unsigned g_requestBytes = RPC::RpcMsgPad::MaxDataSize;
 
 // Channels a band can hold together (CMYK and a transparency plane).
 constexpr int kMaxTogether = 8;
+// Pieces a band of the photo's tiles is moved in (2 and 12 MP photos came
+// in fastest with four).
+constexpr int kMovePieces = 4;
 
 // The requests of a transfer: rectangles of whole 64 x 64 tiles of the
 // channel's grid, a band of tile rows across the whole width when one band
@@ -631,7 +634,7 @@ bool getArea(DataChannel* const* channels, const Channel* ids, int count, const 
       const int tx0 = x0 / Side, ty0 = y0 / Side;
       const int across = (x0 + bw - 1) / Side - tx0 + 1, down = (y0 + bh - 1) / Side - ty0 + 1;
       std::atomic<bool> failed{false};
-      parallelFor(across * down, [&](int i) {
+      auto moveTile = [&](int i) {
         const int tx = tx0 + i % across, ty = ty0 + i / across;
         const int pw = std::min(Side, w - tx * Side), ph = std::min(Side, h - ty * Side);
         const unsigned char* band = data + static_cast<ptrdiff_t>(tx * Side - x0) * stride;
@@ -668,6 +671,12 @@ bool getArea(DataChannel* const* channels, const Channel* ids, int count, const 
             if (cmyk) invertNuvelMemory(row, type, pw);
           }
         }
+      };
+      // The band's tiles in a few runs of consecutive tiles: every fresh
+      // tile takes a slot of the tile memory (and its first pages), and more
+      // workers than this contend for those locks and move no faster.
+      parallelForPieces(across * down, kMovePieces, [&](int first, int last) {
+        for (int i = first; i < last; ++i) moveTile(i);
       });
       if (failed) return false;
     }
