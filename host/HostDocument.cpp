@@ -1049,24 +1049,28 @@ OSErr HostDocument::advanceState() {
   fr.inData = fr.outData = fr.maskData = nullptr;
   fr.inRowBytes = fr.outRowBytes = fr.maskRowBytes = 0;
   const int b = bytesPerSample();
-  if (!empty(fr.inRect) && empty(fr.outRect) && !bytes_.empty() && b == 1 && fr.inLoPlane == 0 &&
-      fr.inHiPlane == planes_ - 1) {
+  // Whether a rectangle of planes lo..hi can be the document's own rows (an
+  // 8-bit document, every plane), and those rows.
+  auto wholePixels = [&](int lo, int hi) { return !bytes_.empty() && b == 1 && lo == 0 && hi == planes_ - 1; };
+  auto ownRows = [&](const Rect& r, void** data, std::int32_t* rowBytes) {
+    *data = &bytes_[(static_cast<size_t>(r.top) * width_ + r.left) * planes_];
+    *rowBytes = static_cast<std::int32_t>(static_cast<size_t>(width_) * planes_);
+  };
+  if (!empty(fr.inRect) && empty(fr.outRect) && wholePixels(fr.inLoPlane, fr.inHiPlane)) {
     // Every plane of an 8-bit document read in a call that writes nothing:
     // the filter reads the document's own rows, with nothing copied first.
     if (!serveRect(fr.inRect, fr.inLoPlane, fr.inHiPlane, b, inBuf_, nullptr, nullptr, false)) return paramErr;
-    fr.inData = &bytes_[(static_cast<size_t>(fr.inRect.top) * width_ + fr.inRect.left) * planes_];
-    fr.inRowBytes = static_cast<std::int32_t>(static_cast<size_t>(width_) * planes_);
+    ownRows(fr.inRect, &fr.inData, &fr.inRowBytes);
   } else if (!empty(fr.inRect) &&
              !serveRect(fr.inRect, fr.inLoPlane, fr.inHiPlane, b, inBuf_, &fr.inData, &fr.inRowBytes, false)) {
     return paramErr;
   }
-  if (!empty(fr.outRect) && !bytes_.empty() && b == 1 && fr.outLoPlane == 0 && fr.outHiPlane == planes_ - 1) {
+  if (!empty(fr.outRect) && wholePixels(fr.outLoPlane, fr.outHiPlane)) {
     // An 8-bit document whose every plane is asked for gives the filter its
     // own rows: what the filter writes is the document's at once, with
     // nothing to copy out before or back after.
     if (!serveRect(fr.outRect, fr.outLoPlane, fr.outHiPlane, b, outBuf_, nullptr, nullptr, false)) return paramErr;
-    fr.outData = &bytes_[(static_cast<size_t>(fr.outRect.top) * width_ + fr.outRect.left) * planes_];
-    fr.outRowBytes = static_cast<std::int32_t>(static_cast<size_t>(width_) * planes_);
+    ownRows(fr.outRect, &fr.outData, &fr.outRowBytes);
   } else if (!empty(fr.outRect)) {
     if (!serveRect(fr.outRect, fr.outLoPlane, fr.outHiPlane, b, outBuf_, &fr.outData, &fr.outRowBytes, false))
       return paramErr;
