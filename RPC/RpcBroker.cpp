@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,9 +35,17 @@ struct End {
   // The master's registrations for a signal's clean-up: each goes just
   // before the item it names.
   CleanupRegistration masterSet, slaveSet, channelFile;
+  // The child's thread that maps the channel's pages while its own start
+  // goes on; joined before the view goes.
+  std::thread prefaulting;
 
+  ~End() { joinPrefault(); }
   RpcMsgPad* pad() const { return file ? static_cast<RpcMsgPad*>(file->data()) : nullptr; }
+  void joinPrefault() {
+    if (prefaulting.joinable()) prefaulting.join();
+  }
   void release() {
+    joinPrefault();
     masterSet.reset();
     delete master;
     master = nullptr;
@@ -114,9 +123,15 @@ bool RpcSlaveBroker::initBroker(const char* name) {
     writeDebugLog("RpcSlaveBroker::InitBroker: set host_id to pid = %d\n", static_cast<int>(pid));
   }
 
-  // The master has made the channel's pages (or is making them): map them
-  // all now rather than one fault at a time in the transfers.
-  file->prefault();
+  // The master has made the channel's pages (or is making them): they are
+  // all mapped on a thread of their own, while this process makes its
+  // application object and reads its parameters, rather than one fault at
+  // a time in the first transfer. Without a thread they are mapped here.
+  try {
+    g_slave.prefaulting = std::thread([view = file.get()] { view->prefault(); });
+  } catch (const std::system_error&) {
+    file->prefault();
+  }
 
   g_slave.capacity = announced;
   g_slave.path = name;

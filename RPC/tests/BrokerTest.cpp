@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -400,6 +403,60 @@ TEST_F(Channel, MasterErrorIsAnErrorInTheChild) {
   ASSERT_TRUE(RpcMasterBroker::send_message(M2S_Start, nullptr, 0));
   RpcMasterBroker::notify_master_error();
   EXPECT_EQ(0, childStatus(3000));
+}
+
+// Pages of [begin, begin + bytes) that this process has mapped now (the
+// present bit of each page in /proc/self/pagemap); -1 when unreadable.
+long presentPagesOf(const void* begin, size_t bytes) {
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(begin) / page;
+  const size_t pages = (reinterpret_cast<std::uintptr_t>(begin) + bytes + page - 1) / page - first;
+  std::vector<std::uint64_t> entries(pages);
+  const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const ssize_t got = ::pread(fd, entries.data(), pages * sizeof(std::uint64_t),
+                              static_cast<off_t>(first * sizeof(std::uint64_t)));
+  ::close(fd);
+  if (got != static_cast<ssize_t>(pages * sizeof(std::uint64_t))) return -1;
+  long n = 0;
+  for (std::uint64_t e : entries) n += static_cast<long>((e >> 63) & 1);
+  return n;
+}
+
+// The child maps the channel's pages on a thread of its own: the attach
+// returns at once, a detach right after it waits for that thread, and the
+// whole view becomes present without the child touching it.
+TEST_F(Channel, ChildMapsItsViewAheadAndADetachWaitsForIt) {
+#ifndef MADV_POPULATE_WRITE
+  GTEST_SKIP() << "no MADV_POPULATE_WRITE here";
+#endif
+  RpcMasterBroker::prefaultChannel();
+  int pid = test::forkPeer([this] {
+    for (int round = 0; round < 3; ++round) {
+      if (!RpcSlaveBroker::initBroker(path_.c_str())) return 10;
+      if (round < 2) {
+        RpcSlaveBroker::doneBroker();
+        if (RpcSlaveBroker::attached()) return 11;
+        continue;
+      }
+      unsigned size = 0;
+      const unsigned char* payload = RpcSlaveBroker::message_data(&size);
+      const unsigned char* view = payload - RpcMsgPad::HeaderSize;
+      const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+      const long pages = static_cast<long>((RpcMsgPad::MappedSize + page - 1) / page);
+      const auto start = Clock::now();
+      long present = presentPagesOf(view, RpcMsgPad::MappedSize);
+      while (present >= 0 && present < pages && elapsedMs(start) < 5000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        present = presentPagesOf(view, RpcMsgPad::MappedSize);
+      }
+      if (present < 0) return 12;
+      RpcSlaveBroker::doneBroker();
+      return present == pages ? 0 : 13;
+    }
+    return 14;
+  });
+  EXPECT_EQ(0, test::waitPeer(pid, 10000));
 }
 
 TEST_F(Channel, ChildRefusesAnotherVersion) {
