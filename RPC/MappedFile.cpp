@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,13 @@ MappedFileImpl::MappedFileImpl(const char* name, unsigned size)
   // Give the file its length: one zero byte at offset `size`.
   const char zero = 0;
   if (::pwrite(fd_, &zero, 1, static_cast<off_t>(size)) != 1) cleanup_and_throw("master mmap failed");
+  // The first page, which holds the header written next, is written here
+  // (zeros, as the new file already reads): on ext4 the first write through
+  // the mapping into a fresh file's hole costs about 2 ms (the block's
+  // reservation), a write call a few microseconds.
+  static const char firstPage[4096] = {};
+  const size_t first = std::min<size_t>(sizeof firstPage, size);
+  if (::pwrite(fd_, firstPage, first, 0) != static_cast<ssize_t>(first)) cleanup_and_throw("master mmap failed");
   addr_ = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
   if (addr_ == MAP_FAILED) cleanup_and_throw("master mmap failed");
   writeDebugLog("[MappedFileImpl] master file created\n");

@@ -158,6 +158,27 @@ TEST(MappedFile, PrefaultMakesEveryPagePresentAndKeepsTheBytes) {
   EXPECT_FALSE(test::fileExists(path));
 }
 
+// The header's page is written through the file before it is mapped: the
+// master's first write into the view then finds a page, not a hole (a write
+// fault into a hole costs milliseconds on ext4). The rest stays a hole
+// until the pages are made ahead.
+TEST(MappedFile, TheHeadersPageIsWrittenBeforeTheView) {
+  std::string path = test::testChannelPath();
+  {
+    MappedFile master(path.c_str(), RpcMsgPad::MappedSize);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const off_t data = ::lseek(fd, 0, SEEK_DATA);
+    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+    ::close(fd);
+    EXPECT_EQ(0, data);
+    // A file system that reports no holes says the whole file is data.
+    EXPECT_GE(hole, 4096);
+    EXPECT_EQ(0, static_cast<RpcMsgPad*>(master.data())->get_data_size());
+  }
+  EXPECT_FALSE(test::fileExists(path));
+}
+
 TEST(MappedFile, ExclusiveCreateNeverTakesAnExistingPath) {
   std::string path = test::testChannelPath();
   int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
