@@ -167,6 +167,13 @@ bool Nuvel::loadCanvasTexture(SurfaceOption& option)
 
 namespace {
 
+// The product's own style, for the windows of a run.
+void applyProductStyle()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        Style::StyleManager::applyStyle(new Style::NuvelStyle);
+}
+
 // The run without a window: load, paint the three stages, write back.
 // Returns the result.
 std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
@@ -230,9 +237,11 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     thread.progress().reset();
     thread.start(QThread::InheritPriority);
 
-    // The progress window, made once the painting runs: the first widget
-    // loads the fonts, which took their time before the request for the
-    // photo (the host's bar shows the load). Closing it cancels the run.
+    // The progress window, made once the painting runs: the style and the
+    // first widget load the skin and the fonts, which took their time
+    // before the request for the photo (the host's bar shows the load).
+    // Closing it cancels the run.
+    applyProductStyle();
     NuvelProgressWindow progressWindow;
     progressWindow.setWindowTitle(title);
     QObject::connect(&progressWindow, &QDialog::finished, &thread, &CorvantaFilterThread::setCancel);
@@ -314,8 +323,6 @@ void start(FilterRecord* fr, std::int16_t* result)
     QString title;
     try {
         Host::makeQAppValid();
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            Style::StyleManager::applyStyle(new Style::NuvelStyle);
         title = AppVars::productTitle();
     } catch (...) {
         *result = kInternalError;
@@ -332,6 +339,7 @@ void start(FilterRecord* fr, std::int16_t* result)
         if (block->wantDialog) {
             // The editor window puts the user's skin in place before it
             // builds its form.
+            applyProductStyle();
             applyUserStyle();
             if (editorWindowCanBeShown()) {
                 runEditorWindow(fr, *block, result);
