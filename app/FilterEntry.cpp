@@ -128,11 +128,16 @@ QString libraryMember(cArchive const& archive, QString const& name)
 
 bool Nuvel::loadCanvasTexture(SurfaceOption& option)
 {
+    return loadCanvasTexture(option, option.texture.library ? defaultLibraryPath() : QString());
+}
+
+bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath)
+{
     QImage& image = option.texture.image;
     image = QImage();
     QByteArray const name = option.texture.fileName.toUtf8();
     if (option.texture.library) {
-        QByteArray const archivePath = QFile::encodeName(defaultLibraryPath());
+        QByteArray const archivePath = QFile::encodeName(libraryPath);
         cArchive archive;
         if (!archive.open(QFile::decodeName(archivePath))) {
             qCritical("zlib_.open('%s') failed\n", archivePath.constData());
@@ -167,6 +172,9 @@ bool Nuvel::loadCanvasTexture(SurfaceOption& option)
 
 namespace {
 
+// What the canvas's thread made of a run's canvas.
+enum class CanvasHeights { NoTexture, Made, NotMade };
+
 // The product's own style, for the windows of a run.
 void applyProductStyle()
 {
@@ -184,31 +192,36 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     thread.initOption();
     thread.progress().reset();
 
-    // Without its texture the canvas stage is left out; the run goes on.
-    if (options.surface.canvas && !loadCanvasTexture(options.surface))
-        options.surface.canvas = false;
-
-    // The canvas's heights depend on its option and the painting's size
-    // alone, which the document's size and the working size tell: they are
-    // made on a thread of their own while the photo comes from the host and
-    // is painted, as background work of the pool, so that they take the
-    // cores the transfer and the painting leave idle rather than hold them
-    // up. A run that ends early cancels them and waits for them.
+    // The canvas's texture and heights depend on its option and the
+    // painting's size alone, which the document's size and the working size
+    // tell: they are made on a thread of their own while the photo comes
+    // from the host and is painted, as background work of the pool, so that
+    // they take the cores the transfer and the painting leave idle rather
+    // than hold them up. Without its texture the canvas stage is left out;
+    // the run goes on. A run that ends early cancels them and waits for them.
     IRect const bounds = Host::documentBounds();
     ISize const paintSize = processingSize(bounds.width(), bounds.height(), maxMegaPixels());
     DataStorage::ProgressData heightsProgress;
     std::vector<std::uint8_t> heights;
-    std::future<bool> heightsMade;
-    if (options.surface.canvas)
-        heightsMade = std::async(std::launch::async, [&options, &heights, &heightsProgress, paintSize] {
-            ThreadPool::Background const background;
-            return SurfaceHeights(options.surface, IRect(0, 0, paintSize.width, paintSize.height), paintSize,
-                                  heights, &heightsProgress);
-        });
+    std::future<CanvasHeights> heightsMade;
+    if (options.surface.canvas) {
+        // Found here: the application's folder is read on this thread.
+        QString const library = options.surface.texture.library ? Surface::defaultLibraryPath() : QString();
+        heightsMade =
+            std::async(std::launch::async, [&options, &heights, &heightsProgress, paintSize, library] {
+                if (!loadCanvasTexture(options.surface, library))
+                    return CanvasHeights::NoTexture;
+                ThreadPool::Background const background;
+                return SurfaceHeights(options.surface, IRect(0, 0, paintSize.width, paintSize.height), paintSize,
+                                      heights, &heightsProgress)
+                           ? CanvasHeights::Made
+                           : CanvasHeights::NotMade;
+            });
+    }
     struct HeightsEnd
     {
         DataStorage::ProgressData& progress;
-        std::future<bool>& made;
+        std::future<CanvasHeights>& made;
         ~HeightsEnd()
         {
             if (made.valid()) {
@@ -283,9 +296,10 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     DataStorage::PixelPlane result;
     result.swap(document.effectPlane());
     thread.initOption();
-    if (options.surface.canvas) {
+    CanvasHeights const canvas = heightsMade.valid() ? heightsMade.get() : CanvasHeights::NoTexture;
+    if (canvas != CanvasHeights::NoTexture) {
         ISize const size = result.size();
-        bool const made = heightsMade.valid() && heightsMade.get() && size == paintSize;
+        bool const made = canvas == CanvasHeights::Made && size == paintSize;
         if (!SurfaceMakeResult(options.surface, IRect(0, 0, size.width, size.height), size, result, nullptr,
                                made ? &heights : nullptr))
             return kCancelled;

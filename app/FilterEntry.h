@@ -19,4 +19,6 @@ constexpr std::int32_t kOptionsBlockSize = 2656;
 // file) into the option's image. False, with one critical log line, when
 // the texture cannot be had or is empty.
 bool loadCanvasTexture(Surface::SurfaceOption& option);
+// The same with the texture library's file given (read from any thread).
+bool loadCanvasTexture(Surface::SurfaceOption& option, QString const& libraryPath);
 }  // namespace Nuvel

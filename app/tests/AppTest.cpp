@@ -610,6 +610,13 @@ TEST_F(Chain, MissingTextureIsLoggedAndTheRunGoesOn)
                            fixture("chelsea-120x80.png"), path("out.png"));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_TRUE(appLog().contains(QStringLiteral("].loadImage('3-Surface/099.jpg') failed")));
+    // The painting is the one without the canvas.
+    auto app = guiApplication();
+    sPluginOption noCanvas = o;
+    noCanvas.surface.canvas = false;
+    EXPECT_EQ(differingBytes(normalised(QImage(path("out.png")), false),
+                             paintInProcess(QImage(fixture("chelsea-120x80.png")), noCanvas)),
+              0);
 }
 
 TEST_F(Chain, PresetByNameAndUnknownPreset)
