@@ -5,6 +5,7 @@
 #include "RPC/RpcBroker.h"
 #include "RPC/RpcError.h"
 #include "RPC/RpcLog.h"
+#include "base/ThreadPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +25,23 @@ namespace {
 RectHolder g_rects[3];
 
 HostRect fromRect(const Rect& r) { return HostRect{r.left, r.top, r.right, r.bottom}; }
+
+// Zeros the bytes a rectangle's buffer grew by. Fresh pages are faulted in
+// as they are cleared: a buffer of megabytes (the photo's first band) is
+// cleared in pieces on the pool, so that its page faults run side by side
+// instead of one after the other on this thread.
+void clearGrown(unsigned char* p, size_t n) {
+  static constexpr size_t kPiece = size_t(512) << 10;
+  if (n < 2 * kPiece) {
+    std::memset(p, 0, n);
+    return;
+  }
+  const int pieces = static_cast<int>((n + kPiece - 1) / kPiece);
+  ThreadPool::instance().run(pieces, [p, n](int i) {
+    const size_t at = static_cast<size_t>(i) * kPiece;
+    std::memset(p + at, 0, std::min(kPiece, n - at));
+  });
+}
 
 // 32-byte wire record of 286 and 287 (bottom before right).
 MsgRecord<32> rectRecord(const HostRect& r, int lo, int hi, int which) {
@@ -105,7 +123,7 @@ void RectHolder::setRect(const HostRect& r, int lo, int hi, int bpc, bool writte
                  "buf_.size() <= std::numeric_limits<unsigned>::max()");
   const size_t before = buf_.size();
   buf_.resize(static_cast<size_t>(size));
-  if (!writtenWhole && buf_.size() > before) std::memset(buf_.data() + before, 0, buf_.size() - before);
+  if (!writtenWhole && buf_.size() > before) clearGrown(buf_.data() + before, buf_.size() - before);
   writeDebugLog("RectHolder::setRect() done\n    rect_ = (%d,%d,%d,%d) %d:%d [%d]\n", r.left, r.top,
                 r.right, r.bottom, lo, hi, static_cast<int>(size));
 }

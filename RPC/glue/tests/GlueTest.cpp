@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <vector>
 
@@ -545,18 +547,27 @@ TEST(RectHolder, BufferLayoutAndTokens) {
 }
 
 // A rectangle not written whole is read back as zeros where nothing was
-// written, also in a buffer that held a written-whole rectangle before.
+// written, also in a buffer that held a written-whole rectangle before:
+// small ones, and ones of megabytes (cleared in pieces on the workers, the
+// last piece short).
 TEST(RectHolder, GrownBufferIsZeroUnlessWrittenWhole) {
-  FilterRecord fr = test::makeHostRecord(64, 64, plugInModeRGBColor);
-  Glue::filterRecord = &fr;
-  Glue::RectHolder h;
-  h.setRect(Glue::HostRect{0, 0, 16, 8}, 0, 2, 0, true);
-  std::memset(h.buffer().data(), 0x5A, h.buffer().size());
-  h.setRect(Glue::HostRect{0, 0, 0, 0}, 0, 0, 0);
-  h.setRect(Glue::HostRect{0, 0, 8, 8}, 0, 2, 0);
-  ASSERT_EQ(8u * 8 * 3, h.buffer().size());
-  for (unsigned char v : h.buffer()) ASSERT_EQ(0, v);
-  Glue::filterRecord = nullptr;
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{8, 8}, Size{1024, 600}, Size{1600, 1000}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    FilterRecord fr = test::makeHostRecord(2048, 2048, plugInModeRGBColor);
+    Glue::filterRecord = &fr;
+    Glue::RectHolder h;
+    h.setRect(Glue::HostRect{0, 0, size.width * 2, size.height}, 0, 2, 0, true);
+    std::memset(h.buffer().data(), 0x5A, h.buffer().size());
+    h.setRect(Glue::HostRect{0, 0, 0, 0}, 0, 0, 0);
+    h.setRect(Glue::HostRect{0, 0, size.width, size.height}, 0, 2, 0);
+    ASSERT_EQ(static_cast<size_t>(size.width) * size.height * 3, h.buffer().size());
+    const auto nonZero = std::find_if(h.buffer().begin(), h.buffer().end(), [](unsigned char v) { return v != 0; });
+    EXPECT_EQ(h.buffer().end() - h.buffer().begin(), nonZero - h.buffer().begin());
+    Glue::filterRecord = nullptr;
+  }
 }
 
 // ------------------------------------------------ scripting over the channel
