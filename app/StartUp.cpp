@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QThread>
 
+#include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -21,6 +22,13 @@
 
 namespace Nuvel {
 namespace StartUp {
+
+void keepLargeBlocksInTheHeap()
+{
+#ifdef M_MMAP_THRESHOLD
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
 
 void chooseOffscreenWithoutDisplay()
 {

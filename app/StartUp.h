@@ -13,6 +13,15 @@ namespace StartUp {
 // Sets QT_QPA_PLATFORM=offscreen when it is unset and there is neither an
 // X nor a Wayland display.
 void chooseOffscreenWithoutDisplay();
+// Serves blocks of up to 32 MiB from the C library's heaps from the start:
+// glibc maps each block above its threshold from the system on its own,
+// and that threshold starts at 128 KiB and rises (up to 32 MiB) only as such
+// blocks are freed. The painting's stages allocate and free blocks of
+// megabytes again and again, and a process that has freed none yet gets
+// each of them as fresh pages, cleared and faulted in one by one. A fixed
+// threshold also keeps the heaps' trimming at its default. Best effort:
+// nothing happens where the C library has no such setting.
+void keepLargeBlocksInTheHeap();
 // "<system> <release> (x86_64)  Processors:N RAM:MMb" from uname and /proc.
 std::string systemInfo();
 // The bundle that holds the executable (".../X.app" for

@@ -191,6 +191,7 @@ int scriptHelper(int argc, char** argv, bool* handled)
 
 int main(int argc, char** argv)
 {
+    StartUp::keepLargeBlocksInTheHeap();
     // Canvas texture files are read through the format manager.
     Document::FileFormat::RegisterImageFormats();
 

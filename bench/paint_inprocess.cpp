@@ -18,6 +18,7 @@
 #include "app/HostImage.h"
 #include "app/OptionsBlock.h"
 #include "app/Presets.h"
+#include "app/StartUp.h"
 #include "base/ThreadPool.h"
 #include "datastorage/PixelExchange.h"
 #include "datastorage/PixelPlane.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_paint_inprocess PHOTO PAINTING PRESET [SIGNATURE]\n");
         return 2;
     }
+    // The child's own memory policy, so that the two run the stages alike.
+    Nuvel::StartUp::keepLargeBlocksInTheHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -254,6 +254,8 @@ TEST(HostProgress, OnlyItsOwnThreadCallsTheHost)
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 namespace {
@@ -298,6 +300,23 @@ TEST(TileMemorySetting, EnvironmentThenSettingThenDefault)
         ::setenv("CORVANTA_TILE_MEMORY_MB", keep.c_str(), 1);
     else
         ::unsetenv("CORVANTA_TILE_MEMORY_MB");
+}
+
+// Blocks of megabytes come from the heap, not from a mapping of their own,
+// before any such block was ever freed (each test is a process of its own);
+// a block above 32 MiB is still mapped on its own.
+TEST(StartUp, LargeBlocksComeFromTheHeap)
+{
+    Nuvel::StartUp::keepLargeBlocksInTheHeap();
+    std::size_t const mapped = ::mallinfo2().hblks;
+    void* block = std::malloc(std::size_t(16) << 20);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(::mallinfo2().hblks, mapped);
+    void* huge = std::malloc(std::size_t(40) << 20);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(::mallinfo2().hblks, mapped + 1);
+    std::free(huge);
+    std::free(block);
 }
 
 } // namespace
