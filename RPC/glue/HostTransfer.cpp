@@ -482,9 +482,15 @@ bool putArea(const OutChannel* channels, int count, const IRect& target, const I
     const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(next.right - next.left) * pixelBytes;
     ahead.resize(static_cast<size_t>(rowBytes) * static_cast<size_t>(next.bottom - next.top));
     conv = into(next, ahead.data(), rowBytes);
+    // The buffer's pages are fresh: a row of tiles a task, so that each
+    // task writes whole rows of its own and faults in pages no other task
+    // writes (a page of rows spans some twenty tiles).
+    auto tileRow = [&](int j) {
+      for (int i = 0; i < conv.across; ++i) tileOf(j * conv.across + i);
+    };
     bool sent = false;
     {
-      PostedJob job = ThreadPool::instance().post(conv.across * conv.down, tileOf);
+      PostedJob job = ThreadPool::instance().post(conv.down, tileRow);
       r.outRect = toHost(next);
       sent = myAdvanceState() == 0 && r.outData;
       job.wait();
