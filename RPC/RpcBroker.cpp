@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -35,17 +36,21 @@ struct End {
   // The master's registrations for a signal's clean-up: each goes just
   // before the item it names.
   CleanupRegistration masterSet, slaveSet, channelFile;
-  // The child's thread that maps the channel's pages while its own start
-  // goes on; joined before the view goes.
-  std::thread prefaulting;
+  // Ready when the child's thread that maps the channel's pages, beside
+  // its own start, has ended: waited for before the view goes. The thread
+  // is detached, so that a process that ends without letting go of the
+  // channel leaves no thread unjoined.
+  std::future<void> prefaulted;
 
-  ~End() { joinPrefault(); }
+  ~End() { waitForPrefault(); }
   RpcMsgPad* pad() const { return file ? static_cast<RpcMsgPad*>(file->data()) : nullptr; }
-  void joinPrefault() {
-    if (prefaulting.joinable()) prefaulting.join();
+  void waitForPrefault() {
+    if (!prefaulted.valid()) return;
+    prefaulted.wait();
+    prefaulted = std::future<void>();
   }
   void release() {
-    joinPrefault();
+    waitForPrefault();
     masterSet.reset();
     delete master;
     master = nullptr;
@@ -128,8 +133,14 @@ bool RpcSlaveBroker::initBroker(const char* name) {
   // application object and reads its parameters, rather than one fault at
   // a time in the first transfer. Without a thread they are mapped here.
   try {
-    g_slave.prefaulting = std::thread([view = file.get()] { view->prefault(); });
+    std::promise<void> done;
+    g_slave.prefaulted = done.get_future();
+    std::thread([view = file.get(), done = std::move(done)]() mutable {
+      view->prefault();
+      done.set_value();
+    }).detach();
   } catch (const std::system_error&) {
+    g_slave.prefaulted = std::future<void>();
     file->prefault();
   }
 

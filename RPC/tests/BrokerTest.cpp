@@ -424,9 +424,10 @@ long presentPagesOf(const void* begin, size_t bytes) {
 }
 
 // The child maps the channel's pages on a thread of its own: the attach
-// returns at once, a detach right after it waits for that thread, and the
-// whole view becomes present without the child touching it.
-TEST_F(Channel, ChildMapsItsViewAheadAndADetachWaitsForIt) {
+// returns at once, a detach right after it and a new attach are safe, and
+// the whole view becomes present without the child touching it. The child
+// ends without detaching, as the program does (no thread is left unjoined).
+TEST_F(Channel, ChildMapsItsViewAheadOnAThreadOfItsOwn) {
 #ifndef MADV_POPULATE_WRITE
   GTEST_SKIP() << "no MADV_POPULATE_WRITE here";
 #endif
@@ -451,7 +452,6 @@ TEST_F(Channel, ChildMapsItsViewAheadAndADetachWaitsForIt) {
         present = presentPagesOf(view, RpcMsgPad::MappedSize);
       }
       if (present < 0) return 12;
-      RpcSlaveBroker::doneBroker();
       return present == pages ? 0 : 13;
     }
     return 14;

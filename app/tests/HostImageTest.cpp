@@ -307,6 +307,9 @@ TEST(TileMemorySetting, EnvironmentThenSettingThenDefault)
 // a block above 32 MiB is still mapped on its own.
 TEST(StartUp, LargeBlocksComeFromTheHeap)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator takes the place of the C library's heaps";
+#endif
     Nuvel::StartUp::keepLargeBlocksInTheHeap();
     std::size_t const mapped = ::mallinfo2().hblks;
     void* block = std::malloc(std::size_t(16) << 20);
