@@ -49,11 +49,9 @@ fi
 "$python" -c 'import cv2; cv2.xphoto' 2>/dev/null ||
   { echo "chain.sh: python3-opencv is missing (apt-get install python3-opencv)" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config HOME=$work
-mkdir -p -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run
+# shellcheck source=bench/chain_common.sh
+. "$here/bench/chain_common.sh"
+chain_work
 
 # The child's own figures: a wrapper the plug-in starts in its place.
 cat >"$work/child.sh" <<EOF
@@ -62,8 +60,7 @@ exec /usr/bin/time -f '%e %M' -o "$work/child.time" "$bin/Corvanta" "\$@"
 EOF
 chmod +x "$work/child.sh"
 
-"$bin/Corvanta" --preset-descriptor "$preset" | grep -v -E '^(kFap|kFzp|kFfn|kSap|kSTB) ' >"$work/action.txt"
-printf 'kFap bool 1\nkFzp bool 1\nkFfn TEXT 001.jpg\nkSap bool 1\nkSTB TEXT Corvanta\n' >>"$work/action.txt"
+chain_action "$bin" "$preset" "$work/action.txt"
 
 now() { date +%s%N; }
 seconds() { awk -v n="$1" 'BEGIN { printf "%.2f", n / 1e9 }'; }
@@ -118,12 +115,8 @@ timed() { # COMMAND...: sets wall (ns)
 echo "cores: $cores ($(taskset -c "$cores" nproc) used of $(nproc)); $repeat runs each, median wall"
 printf '%-6s %-26s %9s %8s %11s %11s %9s\n' size run "wall (s)" ratio "host (MB)" "child (MB)" "x RGBA"
 for mp in $sizes; do
-  case $mp in
-    2) geometry=1672x1254 ;;
-    12) geometry=4000x3000 ;;
-    24) geometry=6000x4000 ;;
-    *) echo "chain.sh: sizes are 2, 12 and 24" >&2; exit 2 ;;
-  esac
+  geometry=$(chain_geometry "$mp")
+  [ -n "$geometry" ] || { echo "chain.sh: sizes are 2, 12 and 24" >&2; exit 2; }
   /usr/bin/convert "$photo" -resize "$geometry!" -quality 95 "$work/photo-$mp.jpg"
   rgba=$(( ${geometry%x*} * ${geometry#*x} * 4 / 1024 ))  # KiB
   if [ "$mp" = 2 ]; then

@@ -42,22 +42,15 @@ for b in "$@"; do
 done
 [ -n "$first" ] || { echo "chain_ab.sh: name at least one build directory" >&2; exit 2; }
 inproc=$first/bin/bench_paint_inprocess
-case $size in
-  2) geometry=1672x1254 ;;
-  12) geometry=4000x3000 ;;
-  24) geometry=6000x4000 ;;
-  *) echo "chain_ab.sh: SIZE is 2, 12 or 24" >&2; exit 2 ;;
-esac
+# shellcheck source=bench/chain_common.sh
+. "$here/bench/chain_common.sh"
+geometry=$(chain_geometry "$size")
+[ -n "$geometry" ] || { echo "chain_ab.sh: SIZE is 2, 12 or 24" >&2; exit 2; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config HOME=$work
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run
+chain_work
 if [ "$size" = 2 ]; then unset CORVANTA_MAX_MEGAPIXELS; else export CORVANTA_MAX_MEGAPIXELS=1000000; fi
 /usr/bin/convert "$photo" -resize "$geometry!" -quality 95 "$work/photo.jpg"
-"$first/bin/Corvanta" --preset-descriptor "$preset" | grep -v -E '^(kFap|kFzp|kFfn|kSap|kSTB) ' >"$work/action.txt"
-printf 'kFap bool 1\nkFzp bool 1\nkFfn TEXT 001.jpg\nkSap bool 1\nkSTB TEXT Corvanta\n' >>"$work/action.txt"
+chain_action "$first/bin" "$preset" "$work/action.txt"
 
 now() { date +%s%N; }
 declare -A walls
