@@ -25,14 +25,28 @@ bool coarsens(int w, int h)
     return w >= 7 && h >= 7;
 }
 
+// The right-hand side at cell x of a row: a zero right-hand side (the full
+// multigrid's own cycles) is not read from memory. 0.0f + v is still added
+// (it turns a negative zero into a positive one), so that every rounding
+// is that of a field of zeros.
+template <bool ZeroF>
+inline float rhsAt(float const* fr, int x)
+{
+    if constexpr (ZeroF)
+        return 0.0f;
+    else
+        return fr[x];
+}
+
 // Gauss-Seidel update of cell x of `row` from its neighbours (left and
 // right in `row`, `up` and `down` null outside the grid).
+template <bool ZeroF>
 inline void relaxCell(float* row, float const* up, float const* down, float const* fr, unsigned char const* m,
                       int x, int w)
 {
     if (!m[x])
         return;
-    float sum = fr[x];
+    float sum = rhsAt<ZeroF>(fr, x);
     int n = 0;
     if (x > 0) { sum += row[x - 1]; ++n; }
     if (x + 1 < w) { sum += row[x + 1]; ++n; }
@@ -47,6 +61,12 @@ inline void relaxCell(float* row, float const* up, float const* down, float cons
     else if (n == 1)
         row[x] = sum;
     // n == 0: a single-cell grid has no equation to solve.
+}
+
+// Row y of the right-hand side, or null for a zero one.
+inline float const* rhsRow(Field const* f, int y)
+{
+    return f ? f->row(y) : nullptr;
 }
 
 // `free` ? a : b without a branch (the mask's fixed cells lie anywhere).
@@ -77,8 +97,8 @@ int const kSkewedRows = 8;
 // the last to the first, so that `left[r - 1]` still holds the upper
 // neighbour of row r; the cells of the first and last columns of the grid
 // take the general update.
-template <int R>
-void RelaxRows(Field& u, Field const& f, Mask const& mask, int x0, int x1, int y)
+template <int R, bool ZeroF>
+void RelaxRows(Field& u, Field const* f, Mask const& mask, int x0, int x1, int y)
 {
     int const w = u.width;
     float* c[R + 2];
@@ -87,7 +107,7 @@ void RelaxRows(Field& u, Field const& f, Mask const& mask, int x0, int x1, int y
     for (int r = 0; r < R + 2; ++r)
         c[r] = u.row(y + r - 1);
     for (int r = 0; r < R; ++r) {
-        fr[r] = f.row(y + r);
+        fr[r] = rhsRow(f, y + r);
         m[r] = mask.row(y + r);
     }
     float left[R];
@@ -100,7 +120,7 @@ void RelaxRows(Field& u, Field const& f, Mask const& mask, int x0, int x1, int y
             int const x = a - r;
             if (x < x0 || x >= x1)
                 continue;
-            relaxCell(c[r + 1], c[r], c[r + 2], fr[r], m[r], x, w);
+            relaxCell<ZeroF>(c[r + 1], c[r], c[r + 2], fr[r], m[r], x, w);
             left[r] = c[r + 1][x];
         }
     };
@@ -113,7 +133,7 @@ void RelaxRows(Field& u, Field const& f, Mask const& mask, int x0, int x1, int y
             int const x = a - r;
             float* const row = c[r + 1];
             float const up = r > 0 ? left[r - 1] : c[0][x];
-            float const sum = (((fr[r][x] + left[r]) + row[x + 1]) + up) + c[r + 2][x];
+            float const sum = (((rhsAt<ZeroF>(fr[r], x) + left[r]) + row[x + 1]) + up) + c[r + 2][x];
             float const value = selectFree(m[r][x], sum * 0.25f, row[x]);
             row[x] = value;
             left[r] = value;
@@ -123,33 +143,64 @@ void RelaxRows(Field& u, Field const& f, Mask const& mask, int x0, int x1, int y
         generalStep(a);
 }
 
-// Gauss-Seidel update of the cells [x0, x1) x [y0, y1) with the result of
-// updating them row by row: groups of kSkewedRows rows side by side
-// (RelaxRows), the first and last rows of the grid and a group's rest row
-// by row.
-void RelaxBlock(Field& u, Field const& f, Mask const& mask, int x0, int x1, int y0, int y1)
+// Gauss-Seidel update of the cells [x0, x1) of row y, cell after cell.
+template <bool ZeroF>
+void RelaxRow(Field& u, Field const* f, Mask const& mask, int x0, int x1, int y)
 {
     int const w = u.width, h = u.height;
+    float* row = u.row(y);
+    float const* up = y > 0 ? u.row(y - 1) : nullptr;
+    float const* down = y + 1 < h ? u.row(y + 1) : nullptr;
+    float const* fr = rhsRow(f, y);
+    unsigned char const* m = mask.row(y);
+    for (int x = x0; x < x1; ++x)
+        relaxCell<ZeroF>(row, up, down, fr, m, x, w);
+}
+
+// The rows of a sweep of the rows [y0, y1) in the order they are updated:
+// the first row of the grid by itself, then groups of kSkewedRows rows side
+// by side (RelaxRows) while the row below a group lies in the grid, then
+// the rest row by row. `visit(y, rows)` gets each group or single row.
+template <typename Visit>
+void forEachSweepUnit(int h, int y0, int y1, Visit&& visit)
+{
     int y = y0;
-    auto rowByRow = [&](int yr) {
-        float* row = u.row(yr);
-        float const* up = yr > 0 ? u.row(yr - 1) : nullptr;
-        float const* down = yr + 1 < h ? u.row(yr + 1) : nullptr;
-        for (int x = x0; x < x1; ++x)
-            relaxCell(row, up, down, f.row(yr), mask.row(yr), x, w);
-    };
     if (y == 0 && y < y1)
-        rowByRow(y++);
+        visit(y++, 1);
     for (; y + kSkewedRows <= std::min(y1, h - 1); y += kSkewedRows)
-        RelaxRows<kSkewedRows>(u, f, mask, x0, x1, y);
+        visit(y, kSkewedRows);
     for (; y < y1; ++y)
-        rowByRow(y);
+        visit(y, 1);
+}
+
+template <bool ZeroF>
+void RelaxUnit(Field& u, Field const* f, Mask const& mask, int x0, int x1, int y, int rows)
+{
+    if (rows == kSkewedRows)
+        RelaxRows<kSkewedRows, ZeroF>(u, f, mask, x0, x1, y);
+    else
+        RelaxRow<ZeroF>(u, f, mask, x0, x1, y);
+}
+
+// Gauss-Seidel update of the cells [x0, x1) x [y0, y1) with the result of
+// updating them row by row.
+template <bool ZeroF>
+void RelaxBlock(Field& u, Field const* f, Mask const& mask, int x0, int x1, int y0, int y1)
+{
+    forEachSweepUnit(u.height, y0, y1, [&](int y, int rows) { RelaxUnit<ZeroF>(u, f, mask, x0, x1, y, rows); });
 }
 
 // Blocks of the parallel sweep: rows of kRelaxRows cells cut into
 // kRelaxColumns columns.
 int const kRelaxRows = 32;
 int const kRelaxColumns = 64;
+
+// Whether a sweep of a w x h grid goes on the pool's workers.
+bool sweepsOnThePool(int w, int h)
+{
+    int const bw = (w + kRelaxColumns - 1) / kRelaxColumns, bh = (h + kRelaxRows - 1) / kRelaxRows;
+    return bw >= 3 && bh >= 3 && workerCount(bh, 1) > 1;
+}
 
 // One Gauss-Seidel sweep with the result of the sweep in reading order: a
 // cell takes the new values of its left and upper neighbours and the old ones
@@ -159,14 +210,11 @@ int const kRelaxColumns = 64;
 // values of this row that the block above read are still untouched until
 // then). One wake-up of the pool per sweep; a task waits only for a row
 // claimed before it, which never waits for a later one.
-void Relax(Field& u, Field const& f, Mask const& mask)
+template <bool ZeroF>
+void RelaxOnThePool(Field& u, Field const* f, Mask const& mask)
 {
     int const w = u.width, h = u.height;
     int const bw = (w + kRelaxColumns - 1) / kRelaxColumns, bh = (h + kRelaxRows - 1) / kRelaxRows;
-    if (bw < 3 || bh < 3 || workerCount(bh, 1) <= 1) {
-        RelaxBlock(u, f, mask, 0, w, 0, h);
-        return;
-    }
     // Blocks ended in each block row.
     std::vector<std::atomic<int>> ended(static_cast<std::size_t>(bh));
     for (std::atomic<int>& e : ended)
@@ -180,10 +228,25 @@ void Relax(Field& u, Field const& f, Mask const& mask)
                     if (spins >= 64)
                         std::this_thread::yield();
             }
-            RelaxBlock(u, f, mask, bx * kRelaxColumns, std::min(w, (bx + 1) * kRelaxColumns), y0, y1);
+            RelaxBlock<ZeroF>(u, f, mask, bx * kRelaxColumns, std::min(w, (bx + 1) * kRelaxColumns), y0, y1);
             ended[std::size_t(by)].store(bx + 1, std::memory_order_release);
         }
     });
+}
+
+void Relax(Field& u, Field const* f, Mask const& mask)
+{
+    if (!sweepsOnThePool(u.width, u.height)) {
+        if (f)
+            RelaxBlock<false>(u, f, mask, 0, u.width, 0, u.height);
+        else
+            RelaxBlock<true>(u, f, mask, 0, u.width, 0, u.height);
+        return;
+    }
+    if (f)
+        RelaxOnThePool<false>(u, f, mask);
+    else
+        RelaxOnThePool<true>(u, f, mask);
 }
 
 // Coarse cell free only when every fine cell of its window (fine cells 2 c
@@ -351,12 +414,13 @@ struct Scope
 // The residual of the cells 1 to x1 - 1 of a row with both neighbour rows:
 // fixed cells get +0 through a mask of their bits, so that the loop runs in
 // vector lanes (the rows do not overlap).
+template <bool ZeroF>
 void ResidualInner(float* __restrict out, float const* __restrict row, float const* __restrict up,
                    float const* __restrict down, float const* __restrict fr, unsigned char const* __restrict m,
                    int x1)
 {
     for (int x = 1; x < x1; ++x) {
-        float const sum = (((fr[x] + row[x - 1]) + row[x + 1]) + up[x]) + down[x];
+        float const sum = (((rhsAt<ZeroF>(fr, x) + row[x - 1]) + row[x + 1]) + up[x]) + down[x];
         float const value = sum - 4.0f * row[x];
         std::uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
@@ -365,40 +429,99 @@ void ResidualInner(float* __restrict out, float const* __restrict row, float con
     }
 }
 
-// Residual f + sum of the neighbours - n u of every free cell, 0 at the
-// fixed cells.
-void Residual(Field const& u, Field const& f, Mask const& mask, Field& r)
+// Row y of the residual f + sum of the neighbours - n u of every free cell,
+// 0 at the fixed cells.
+template <bool ZeroF>
+void ResidualRow(Field const& u, Field const* f, Mask const& mask, Field& r, int y)
 {
     int const w = u.width, h = u.height;
-    parallelBands(h, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            float const* row = u.row(y);
-            float const* up = y > 0 ? u.row(y - 1) : nullptr;
-            float const* down = y + 1 < h ? u.row(y + 1) : nullptr;
-            float const* fr = f.row(y);
-            unsigned char const* m = mask.row(y);
-            float* out = r.row(y);
-            auto general = [&](int x) {
-                if (!m[x]) {
-                    out[x] = 0.0f;
-                    return;
-                }
-                float sum = fr[x];
-                int n = 0;
-                if (x > 0) { sum += row[x - 1]; ++n; }
-                if (x + 1 < w) { sum += row[x + 1]; ++n; }
-                if (up) { sum += up[x]; ++n; }
-                if (down) { sum += down[x]; ++n; }
-                out[x] = sum - float(n) * row[x];
-            };
-            if (!up || !down || w < 3) {
-                for (int x = 0; x < w; ++x)
-                    general(x);
+    float const* row = u.row(y);
+    float const* up = y > 0 ? u.row(y - 1) : nullptr;
+    float const* down = y + 1 < h ? u.row(y + 1) : nullptr;
+    float const* fr = rhsRow(f, y);
+    unsigned char const* m = mask.row(y);
+    float* out = r.row(y);
+    auto general = [&](int x) {
+        if (!m[x]) {
+            out[x] = 0.0f;
+            return;
+        }
+        float sum = rhsAt<ZeroF>(fr, x);
+        int n = 0;
+        if (x > 0) { sum += row[x - 1]; ++n; }
+        if (x + 1 < w) { sum += row[x + 1]; ++n; }
+        if (up) { sum += up[x]; ++n; }
+        if (down) { sum += down[x]; ++n; }
+        out[x] = sum - float(n) * row[x];
+    };
+    if (!up || !down || w < 3) {
+        for (int x = 0; x < w; ++x)
+            general(x);
+        return;
+    }
+    general(0);
+    ResidualInner<ZeroF>(out, row, up, down, fr, m, w - 1);
+    general(w - 1);
+}
+
+// `sweeps` Gauss-Seidel sweeps of the whole grid one after the other, then
+// (when `r` is given) the residual of the result, in one pass over the
+// rows on this thread. The sweeps are fields of a few rows each apart: in
+// step t sweep s updates the t - s th group of rows of forEachSweepUnit,
+// the earlier sweeps first, and the residual follows the last sweep as one
+// more. Sweep s + 1 reaches a group once sweep s has updated the group
+// below it, and sweep s has read the group's rows before sweep s + 1
+// changes them, so that every cell gets the values it gets when each
+// sweep goes over the whole grid before the next begins. The rows in play
+// stay in the cache instead of each sweep reading the grid from memory.
+template <bool ZeroF>
+void SweepsInOnePass(Field& u, Field const* f, Mask const& mask, int sweeps, Field* r)
+{
+    int const w = u.width, h = u.height;
+    struct Unit
+    {
+        int y, rows;
+    };
+    std::vector<Unit> units;
+    forEachSweepUnit(h, 0, h, [&](int y, int rows) { units.push_back({y, rows}); });
+    int const count = int(units.size());
+    int const passes = sweeps + (r ? 1 : 0);
+    for (int t = 0; t < count + passes - 1; ++t)
+        for (int s = 0; s < passes; ++s) {
+            int const i = t - s;
+            if (i < 0 || i >= count)
+                continue;
+            Unit const unit = units[std::size_t(i)];
+            if (s < sweeps) {
+                RelaxUnit<ZeroF>(u, f, mask, 0, w, unit.y, unit.rows);
                 continue;
             }
-            general(0);
-            ResidualInner(out, row, up, down, fr, m, w - 1);
-            general(w - 1);
+            for (int y = unit.y; y < unit.y + unit.rows; ++y)
+                ResidualRow<ZeroF>(u, f, mask, *r, y);
+        }
+}
+
+// `sweeps` sweeps of u (Relax), then the residual of the result into r when
+// it is given. A zero right-hand side is given as null.
+void SweepsAndResidual(Field& u, Field const* f, Mask const& mask, int sweeps, Field* r)
+{
+    if (!sweepsOnThePool(u.width, u.height)) {
+        if (f)
+            SweepsInOnePass<false>(u, f, mask, sweeps, r);
+        else
+            SweepsInOnePass<true>(u, f, mask, sweeps, r);
+        return;
+    }
+    for (int i = 0; i < sweeps; ++i)
+        Relax(u, f, mask);
+    if (!r)
+        return;
+    parallelBands(u.height, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            if (f)
+                ResidualRow<false>(u, f, mask, *r, y);
+            else
+                ResidualRow<true>(u, f, mask, *r, y);
         }
     });
 }
@@ -414,7 +537,6 @@ struct Levels
         Field residual;   // of this level's cycle
         Field rhs;        // the restricted residual from the level above
         Field correction; // this level's solution of it
-        Field zero;       // the right-hand side of the full multigrid's cycles
         Field start;      // the full multigrid's first guess (below level 0)
     };
 
@@ -432,14 +554,14 @@ struct Levels
     }
     Mask const& mask(std::size_t l) const { return l == 0 ? top : levels[l].mask; }
 
-    // Gives every level's fields their sizes; the zero fields are left
-    // unset (the caller zeroes them, see fields()).
+    // Gives every level's fields their sizes, leaving them unset (the
+    // caller zeroes them, see fields()). The full multigrid's own cycles
+    // solve for a zero right-hand side, which is not held in memory.
     void size()
     {
         for (std::size_t l = 0; l < levels.size(); ++l) {
             Mask const& m = mask(l);
             Level& v = levels[l];
-            v.zero.resizeForOverwrite(m.width, m.height);
             if (coarsens(m.width, m.height))
                 v.residual.resizeForOverwrite(m.width, m.height);
             if (l > 0) {
@@ -454,7 +576,7 @@ struct Levels
     {
         std::vector<PageRange> out;
         for (Level& v : levels)
-            for (Field* f : {&v.zero, &v.residual, &v.rhs, &v.correction, &v.start})
+            for (Field* f : {&v.residual, &v.rhs, &v.correction, &v.start})
                 if (f->size() > 0)
                     out.push_back({f->data, f->size() * sizeof(float)});
         return out;
@@ -472,7 +594,8 @@ void ZeroField(Field& v, int w, int h)
     std::fill(v.data, v.data + v.size(), 0.0f);
 }
 
-void VCycle(Levels& levels, std::size_t l, Field& u, Field const& f, Progress* progress)
+// One V-cycle on level l; a null f is a zero right-hand side.
+void VCycle(Levels& levels, std::size_t l, Field& u, Field const* f, Progress* progress)
 {
     Scope scope(progress);
     Mask const& mask = levels.mask(l);
@@ -480,48 +603,48 @@ void VCycle(Levels& levels, std::size_t l, Field& u, Field const& f, Progress* p
     bool const coarse = coarsens(w, h);
     double const share = coarse ? 0.3 : 0.0;
 
+    // The pre-smoothing sweep and the residual of its result.
     scope.weight((1.0 - share) / 4.0, 1);
-    Relax(u, f, mask);
+    Field* r = coarse ? &levels.levels[l].residual : nullptr;
+    if (r)
+        r->resizeForOverwrite(w, h);
+    SweepsAndResidual(u, f, mask, 1, r);
     if (isCancelled(progress))
         return;
     scope.step();
 
     if (coarse) {
-        Field& r = levels.levels[l].residual;
-        r.resizeForOverwrite(w, h);
-        Residual(u, f, mask, r);
         Mask const& cmask = levels.mask(l + 1);
         Field& cf = levels.levels[l + 1].rhs;
         cf.resizeForOverwrite(cmask.width, cmask.height);
         parallelBands(cf.height, [&](int first, int last) {
             for (int cy = first; cy < last; ++cy)
                 for (int cx = 0; cx < cf.width; ++cx)
-                    cf(cx, cy) = cmask(cx, cy) ? windowAverage(r, mask, cx, cy, false) : 0.0f;
+                    cf(cx, cy) = cmask(cx, cy) ? windowAverage(*r, mask, cx, cy, false) : 0.0f;
         });
         Field& e = levels.levels[l + 1].correction;
         ZeroField(e, cmask.width, cmask.height);
         if (progress)
             progress->setComplexity(share);
-        VCycle(levels, l + 1, e, cf, progress);
+        VCycle(levels, l + 1, e, &cf, progress);
         if (isCancelled(progress))
             return;
         Prolongate(u, e, mask, false);
     }
 
+    // The three post-smoothing sweeps.
     scope.weight(3.0 * (1.0 - share) / 4.0, 3);
-    for (int i = 0; i < 3; ++i) {
-        Relax(u, f, mask);
-        if (isCancelled(progress))
-            return;
+    SweepsAndResidual(u, f, mask, 3, nullptr);
+    if (isCancelled(progress))
+        return;
+    for (int i = 0; i < 3; ++i)
         scope.step();
-    }
 }
 
 void FullMultiGridLevel(Levels& levels, std::size_t l, Field& u, Progress* progress, int cycles)
 {
     Mask const& mask = levels.mask(l);
     int const w = u.width, h = u.height;
-    Field const& f = levels.levels[l].zero;
     Scope scope(progress);
     bool const coarse = coarsens(w, h);
     double const share = coarse ? 0.3 : 0.0;
@@ -550,7 +673,7 @@ void FullMultiGridLevel(Levels& levels, std::size_t l, Field& u, Progress* progr
     for (int i = 0; i < cycles; ++i) {
         if (progress)
             progress->setComplexity((1.0 - share) / double(cycles));
-        VCycle(levels, l, u, f, progress);
+        VCycle(levels, l, u, nullptr, progress);
         if (isCancelled(progress))
             return;
     }
@@ -566,7 +689,12 @@ struct MultigridWork::Impl
 
 void GaussSeidelSweep(Field& u, Field const& f, Mask const& mask)
 {
-    Relax(u, f, mask);
+    Relax(u, &f, mask);
+}
+
+void GaussSeidelSweeps(Field& u, Field const* f, Mask const& mask, int sweeps)
+{
+    SweepsAndResidual(u, f, mask, sweeps, nullptr);
 }
 
 void FullMultiGrid(Field& u, Mask const& mask, DataStorage::ProgressData* progress)

@@ -6,6 +6,9 @@
 // (reflecting borders). Fixed cells (mask byte 0) keep their values and act
 // as boundary values. Gauss-Seidel sweeps, 1 pre- and 3 post-smoothing
 // sweeps per V-cycle, grids halved while both sides are at least 7 cells.
+// On one worker a V-cycle's sweeps after one another (and the residual
+// after the first) go over the grid in one pass, a few rows apart, so that
+// a grid larger than the cache is read from memory once for them.
 // Cost is linear in the number of cells. The solve runs on the worker pool
 // and gives the same bytes for any number of workers (the sweeps keep the
 // result of the reading order); separate fields may be solved on separate
@@ -62,6 +65,12 @@ void FullMultiGridCycles(MatrixDynamic<float>& field, MatrixDynamic<unsigned cha
 // sweep in reading order; for tests. `f` and `mask` have u's size.
 void GaussSeidelSweep(MatrixDynamic<float>& u, MatrixDynamic<float> const& f,
                       MatrixDynamic<unsigned char> const& mask);
+
+// `sweeps` of those sweeps one after the other as the solver runs them (on
+// one worker in one pass over the grid), `f` null for a zero right-hand
+// side; for tests.
+void GaussSeidelSweeps(MatrixDynamic<float>& u, MatrixDynamic<float> const* f,
+                       MatrixDynamic<unsigned char> const& mask, int sweeps);
 
 } // namespace Effect
 } // namespace Nuvel

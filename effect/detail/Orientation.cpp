@@ -36,8 +36,9 @@ void ReduceByThree(MatrixBase<float> const& fine, MatrixBase<unsigned char> cons
 {
     int const w = fine.width, h = fine.height;
     int const cw = (w + 2) / 3, ch = (h + 2) / 3;
-    coarse.resize(cw, ch);
-    coarseMask.resize(cw, ch);
+    // Every cell is written below, on all cores.
+    coarse.resizeForOverwrite(cw, ch);
+    coarseMask.resizeForOverwrite(cw, ch);
     parallelBands(ch, [&](int firstRow, int lastRow) {
         for (int cy = firstRow; cy < lastRow; ++cy)
             for (int cx = 0; cx < cw; ++cx) {

@@ -260,6 +260,32 @@ TEST_P(GaussSeidelSweepTest, EqualsTheSweepInReadingOrder)
             GaussSeidelSweep(swept, f, mask);
         ASSERT_EQ(std::memcmp(swept.data, expected.data, expected.size() * sizeof(float)), 0)
             << c.w << "x" << c.h << ", " << n << " workers";
+        MatrixDynamic<float> together = u;
+        GaussSeidelSweeps(together, &f, mask, 3);
+        ASSERT_EQ(std::memcmp(together.data, expected.data, expected.size() * sizeof(float)), 0)
+            << c.w << "x" << c.h << ", three sweeps in one call, " << n << " workers";
+    }
+    // A zero right-hand side given as none: the bytes of sweeps with a
+    // field of zeros, which turn a free cell among negative zeros into a
+    // positive zero. The upper half holds negative zeros, its first row and
+    // even columns fixed.
+    MatrixDynamic<float> zero(c.w, c.h), withZeros = u;
+    MatrixDynamic<unsigned char> zeroMask = mask;
+    for (int y = 0; y < (c.h + 1) / 2; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            withZeros(x, y) = -0.0f;
+            if (y == 0 || x % 2 == 0)
+                zeroMask(x, y) = 0;
+        }
+    MatrixDynamic<float> expectedZero = withZeros;
+    for (int s = 0; s < 4; ++s)
+        readingOrderSweep(expectedZero, zero, zeroMask);
+    for (int n : {1, 8}) {
+        ScopedWorkerCount const workers(n);
+        MatrixDynamic<float> swept = withZeros;
+        GaussSeidelSweeps(swept, nullptr, zeroMask, 4);
+        ASSERT_EQ(std::memcmp(swept.data, expectedZero.data, expectedZero.size() * sizeof(float)), 0)
+            << c.w << "x" << c.h << ", zero right-hand side, " << n << " workers";
     }
 }
 
@@ -298,14 +324,20 @@ TEST(Multigrid, SolutionsKeepTheirBytes)
                     mask(x, y) = 0;
                     u(x, y) = 25.0f;
                 }
-        FullMultiGridCycles(u, mask, nullptr, 4);
-        std::uint64_t hash = 1469598103934665603ull;
-        auto const* bytes = reinterpret_cast<unsigned char const*>(u.data);
-        for (std::size_t i = 0; i < u.size() * sizeof(float); ++i) {
-            hash ^= bytes[i];
-            hash *= 1099511628211ull;
+        // One worker: the sweeps go over the grid in one pass; more: each
+        // sweep of a large grid is shared out.
+        for (int workers : {1, 4}) {
+            ScopedWorkerCount const count(workers);
+            MatrixDynamic<float> solved = u;
+            FullMultiGridCycles(solved, mask, nullptr, 4);
+            std::uint64_t hash = 1469598103934665603ull;
+            auto const* bytes = reinterpret_cast<unsigned char const*>(solved.data);
+            for (std::size_t i = 0; i < solved.size() * sizeof(float); ++i) {
+                hash ^= bytes[i];
+                hash *= 1099511628211ull;
+            }
+            EXPECT_EQ(hash, c.hash) << c.w << "x" << c.h << ", " << workers << " workers";
         }
-        EXPECT_EQ(hash, c.hash) << c.w << "x" << c.h;
     }
 }
 
@@ -334,7 +366,7 @@ TEST(Multigrid, WorkMadeBeforehandGivesTheSameSolution)
             ScopedWorkerCount const count(workers);
             MultigridWork work(mask);
             std::vector<PageRange> const fields = work.fields();
-            EXPECT_FALSE(fields.empty());
+            EXPECT_EQ(fields.empty(), c.w < 7); // a grid too small to coarsen needs no fields
             for (PageRange const& r : fields)
                 std::memset(r.data, 0xff, r.bytes);
             PageChunks const zeroes(fields, true);
