@@ -38,20 +38,31 @@ inline float rhsAt(float const* fr, int x)
         return fr[x];
 }
 
-// Gauss-Seidel update of cell x of `row` from its neighbours (left and
-// right in `row`, `up` and `down` null outside the grid).
+// f at cell x of `row` plus its neighbours in the grid (left and right in
+// `row`, `up` and `down` null outside the grid), added in that order; `n`
+// gets their number.
+template <bool ZeroF>
+inline float neighbourSum(float const* row, float const* up, float const* down, float const* fr, int x, int w,
+                          int& n)
+{
+    float sum = rhsAt<ZeroF>(fr, x);
+    n = 0;
+    if (x > 0) { sum += row[x - 1]; ++n; }
+    if (x + 1 < w) { sum += row[x + 1]; ++n; }
+    if (up) { sum += up[x]; ++n; }
+    if (down) { sum += down[x]; ++n; }
+    return sum;
+}
+
+// Gauss-Seidel update of cell x of `row` from its neighbours.
 template <bool ZeroF>
 inline void relaxCell(float* row, float const* up, float const* down, float const* fr, unsigned char const* m,
                       int x, int w)
 {
     if (!m[x])
         return;
-    float sum = rhsAt<ZeroF>(fr, x);
-    int n = 0;
-    if (x > 0) { sum += row[x - 1]; ++n; }
-    if (x + 1 < w) { sum += row[x + 1]; ++n; }
-    if (up) { sum += up[x]; ++n; }
-    if (down) { sum += down[x]; ++n; }
+    int n;
+    float const sum = neighbourSum<ZeroF>(row, up, down, fr, x, w, n);
     if (n == 4)
         row[x] = sum * 0.25f;
     else if (n == 2)
@@ -446,12 +457,8 @@ void ResidualRow(Field const& u, Field const* f, Mask const& mask, Field& r, int
             out[x] = 0.0f;
             return;
         }
-        float sum = rhsAt<ZeroF>(fr, x);
-        int n = 0;
-        if (x > 0) { sum += row[x - 1]; ++n; }
-        if (x + 1 < w) { sum += row[x + 1]; ++n; }
-        if (up) { sum += up[x]; ++n; }
-        if (down) { sum += down[x]; ++n; }
+        int n;
+        float const sum = neighbourSum<ZeroF>(row, up, down, fr, x, w, n);
         out[x] = sum - float(n) * row[x];
     };
     if (!up || !down || w < 3) {
