@@ -199,6 +199,8 @@ bool SwapFile::saveBlock(int block, const char* data, unsigned size)
     if (done != n && (error == ENOSPC || error == EDQUOT || error == EFBIG)) {
         qCritical("SwapFile::saveBlock, no room for %u bytes at offset %lld: %s", n, static_cast<long long>(offset),
             std::strerror(error));
+        lastFullError_.store(error, std::memory_order_relaxed);
+        fullWrites_.fetch_add(1, std::memory_order_relaxed);
         throw SwapFileFull(error);
     }
     if (done != n) {

@@ -25,6 +25,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -62,6 +63,12 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // errno of the failed creation, 0 when the file is open.
     int openError() const { return openError_; }
+    // How many writes found no room (each threw SwapFileFull): a caller
+    // whose operation failed compares it with the count before, to say that
+    // the disk of the swap file is full rather than what the failure became.
+    unsigned fullWrites() const { return fullWrites_.load(std::memory_order_relaxed); }
+    // The errno of the last such write (ENOSPC, EDQUOT or EFBIG), 0 before any.
+    int lastFullError() const { return lastFullError_.load(std::memory_order_relaxed); }
 
     // New chain for size bytes holding data; 0 when size is 0. A full disk
     // throws SwapFileFull and gives the chain back.
@@ -112,6 +119,8 @@ private:
     int freeHead_ = -1;
     int fd_ = -1;
     int openError_ = 0;
+    std::atomic<unsigned> fullWrites_{0};
+    std::atomic<int> lastFullError_{0};
     QString name_;
 };
 

@@ -4,16 +4,16 @@
 #include "host/HostFile.h"
 #include "host/HostSuites.h"
 
-#include "datastorage/PixelExchange.h"
-#include "document/fileformat/formats/tiff/FileFormatTiff.h"
-
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryFile>
 
-#include <tiffio.h>
+#include <sys/stat.h>
 
-#include <cstdarg>
+#include <cstdio>
 
 #include <algorithm>
 #include <cstring>
@@ -554,113 +554,18 @@ void HostDocument::setResolution(double horizontal, double vertical) {
 
 namespace {
 
-void tiffQuiet(const char*, const char*, va_list) {}
-
-struct TiffHandlers {
-  TiffHandlers() : error(TIFFSetErrorHandler(tiffQuiet)), warning(TIFFSetWarningHandler(tiffQuiet)) {}
-  ~TiffHandlers() {
-    TIFFSetErrorHandler(error);
-    TIFFSetWarningHandler(warning);
-  }
-  TIFFErrorHandler error, warning;
-};
-
 bool isTiff(const QString& path) {
   return path.endsWith(".tif", Qt::CaseInsensitive) || path.endsWith(".tiff", Qt::CaseInsensitive);
 }
 
 }  // namespace
 
-// CMYK TIFF files, read by the program's TIFF reader (every layout it takes:
-// 8 to 64 bits, strips or tiles, interleaved or separate planes) into 8 or
-// 16-bit samples. The editor keeps CMYK samples inverted (0 is full ink), as
-// filters expect.
-int HostDocument::loadCmykTiff(const QString& path, QString* error) {
-  namespace FF = Nuvel::Document::FileFormat;
-  namespace DS = Nuvel::DataStorage;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  FF::FileFormatTiff format;
-  FF::ImageInfoStruct info;
-  if (!format.GetImageInfo(&file, info) || info.colorModel != DS::csCMYK)
-    return 0;  // not a CMYK TIFF: the general reader takes it (and reports)
-  const auto refuse = [&](const QString& why) {
-    *error = QCoreApplication::translate("corvanta-host", "Cannot read the CMYK image %1: %2").arg(path, why);
-    return -1;
-  };
-  if (info.width < 1 || info.height < 1 || info.width > 30000 || info.height > 30000)
-    return refuse(QStringLiteral("the image size is out of range"));
-  DS::PixelPlane plane;
-  FF::ProfilePtr profile;
-  Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata;
-  if (!format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr)) return refuse(format.ErrorText());
-  const int w = plane.width(), h = plane.height();
-  const bool deep = plane.colorChannelType() != DS::ChannelType_u8;
-  const DS::Channel order[] = {DS::chCyan, DS::chMagenta, DS::chYellow, DS::chBlack, DS::Channel(-1)};
-  const DS::PixelFormat pf(order, deep ? DS::ChannelType_u16 : DS::ChannelType_u8);
-  const size_t rowSamples = static_cast<size_t>(w) * 4;
-  std::vector<unsigned char> row(rowSamples * (deep ? 2 : 1));
-  width_ = w;
-  height_ = h;
-  planes_ = 4;
-  bits_ = deep ? 16 : 8;
-  imageMode_ = deep ? plugInModeCMYK64 : plugInModeCMYKColor;
-  bytes_.clear();
-  samples_.assign(rowSamples * h, 0);
-  for (int y = 0; y < h; ++y) {
-    DS::getData(plane, Nuvel::IRect(0, y, w, y + 1), row.data(), static_cast<unsigned>(row.size()), pf);
-    std::uint16_t* out = &samples_[static_cast<size_t>(y) * rowSamples];
-    for (size_t i = 0; i < rowSamples; ++i) {
-      if (!deep) {
-        out[i] = static_cast<std::uint16_t>(255 - row[i]);
-      } else {
-        std::uint16_t v;
-        std::memcpy(&v, &row[2 * i], 2);
-        out[i] = static_cast<std::uint16_t>(32768 - (v * 32768u + 32767u) / 65535u);
-      }
-    }
-  }
-  return 1;
-}
-
-bool HostDocument::saveCmykTiff(const QString& path, QString* error) const {
-  TiffHandlers quiet;
-  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
-  bool ok = tif != nullptr;
-  if (tif) {
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width_));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height_));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bits_));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(4));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, static_cast<uint16_t>(PHOTOMETRIC_SEPARATED));
-    TIFFSetField(tif, TIFFTAG_INKSET, static_cast<uint16_t>(INKSET_CMYK));
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, static_cast<uint16_t>(PLANARCONFIG_CONTIG));
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, static_cast<uint16_t>(COMPRESSION_LZW));
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-    std::vector<unsigned char> row(static_cast<size_t>(width_) * 4 * (bits_ / 8));
-    for (int y = 0; ok && y < height_; ++y) {
-      const std::uint16_t* in = &samples_[static_cast<size_t>(y) * width_ * 4];
-      for (size_t i = 0; i < static_cast<size_t>(width_) * 4; ++i) {
-        if (bits_ == 8) {
-          row[i] = static_cast<unsigned char>(255 - std::min<unsigned>(in[i], 255));
-        } else {
-          const unsigned host = 32768 - std::min<unsigned>(in[i], 32768);
-          const std::uint16_t v = static_cast<std::uint16_t>((host * 65535u + 16384u) / 32768u);
-          std::memcpy(&row[2 * i], &v, 2);
-        }
-      }
-      ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) == 1;
-    }
-    TIFFClose(tif);
-  }
-  if (!ok) *error = QCoreApplication::translate("corvanta-host", "Cannot write the image %1").arg(path);
-  return ok;
-}
-
 bool HostDocument::load(const QString& path, QString* error) {
   if (isTiff(path)) {
-    const int cmyk = loadCmykTiff(path, error);
-    if (cmyk != 0) return cmyk > 0;
+    PhotoData photo;
+    const PhotoRead read = readCmykTiff(path, &photo, error);
+    if (read == PhotoRead::Read) setPhoto(std::move(photo));
+    if (read != PhotoRead::NotOurs) return read == PhotoRead::Read;
   }
   PhotoData header;
   if (readPhotoHeader(path, &header) == PhotoRead::Read) {
@@ -797,15 +702,12 @@ bool HostDocument::save(const QString& path, QString* error) const {
                        : decodeError_;
     return false;
   }
-  if (imageMode_ == plugInModeCMYKColor || imageMode_ == plugInModeCMYK64) {
-    if (!isTiff(path)) {
-      *error = QCoreApplication::translate("corvanta-host", "A CMYK image is written as TIFF: %1").arg(path);
-      return false;
-    }
-    return saveCmykTiff(path, error);
-  }
   const PhotoWrite wrote = writePainting(path, fileOptions_, *this, error);
   if (wrote != PhotoWrite::NotOurs) return wrote == PhotoWrite::Written;
+  if (imageMode_ == plugInModeCMYKColor || imageMode_ == plugInModeCMYK64) {
+    *error = QCoreApplication::translate("corvanta-host", "A CMYK image is written as TIFF: %1").arg(path);
+    return false;
+  }
   return saveThroughQImage(path, error);
 }
 
@@ -839,7 +741,24 @@ bool HostDocument::saveThroughQImage(const QString& path, QString* error) const 
       }
     }
   }
-  if (!image.save(path)) {
+  // As the format manager writes: a temporary file beside the target,
+  // renamed over it once complete, so that the old file stays until then.
+  const QFileInfo target(path);
+  QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() + ".XXXXXX.tmp"));
+  bool ok = temporary.open();
+  if (ok && temporaryListener_) temporaryListener_(temporary.fileName());
+  ok = ok && image.save(&temporary, target.suffix().toLatin1().constData()) && temporary.flush();
+  if (ok) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(temporary.handle(), 0666 & ~mask);
+    ok = ::rename(QFile::encodeName(temporary.fileName()).constData(),
+                  QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+    if (ok) temporary.setAutoRemove(false);
+  }
+  temporary.close();
+  if (temporaryListener_) temporaryListener_(QString());
+  if (!ok) {
     *error = QCoreApplication::translate("corvanta-host", "Cannot write the image %1").arg(path);
     return false;
   }

@@ -72,7 +72,7 @@ public:
   enum class Mode { Advance, ChannelPorts };
 
   // Reads an image (PNG, JPEG and BMP through the format readers, CMYK TIFF
-  // through libtiff, other files through QImage); false with a message on
+  // through the TIFF reader, other files through QImage); false with a message on
   // failure. A photo whose header tells its size, mode, profile and
   // resolution (JPEG) is decoded on another thread: load returns once the
   // header is read, so that the filter can be started meanwhile, and the
@@ -99,6 +99,13 @@ public:
   // profile and metadata (or converted to sRGB), CMYK as TIFF.
   bool save(const QString& path, QString* error) const;
   void setFileOptions(const FileOptions& options) { fileOptions_ = options; }
+  // Told the name of the temporary file save writes beside its target once
+  // it exists, and an empty name once it is renamed or removed (the host
+  // registers it for removal when a signal ends it).
+  void setTemporaryFileListener(std::function<void(const QString&)> listener) {
+    temporaryListener_ = std::move(listener);
+  }
+  const std::function<void(const QString&)>& temporaryFileListener() const { return temporaryListener_; }
   const FileOptions& fileOptions() const { return fileOptions_; }
 
   int width() const { return width_; }
@@ -185,11 +192,8 @@ public:
   void refuse(const std::string& why) { lastRefusal_ = why; }
 
 private:
-  // 1 read, 0 not a CMYK TIFF, -1 a CMYK TIFF that cannot be read.
-  int loadCmykTiff(const QString& path, QString* error);
   bool loadThroughQImage(const QString& path, QString* error);
   bool saveThroughQImage(const QString& path, QString* error) const;
-  bool saveCmykTiff(const QString& path, QString* error) const;
   // Checks the rectangle and planes and copies them into `buf` (rows with
   // 16 bytes of padding); with no `data`, only checks.
   bool serveRect(const Rect& r, int lo, int hi, int bytesPerSample, std::vector<unsigned char>& buf,
@@ -220,6 +224,7 @@ private:
   double hRes_ = 72, vRes_ = 72;
   std::shared_ptr<PhotoFile> photo_;
   FileOptions fileOptions_;
+  std::function<void(const QString&)> temporaryListener_;
   Handle iccHandle_ = nullptr;
 
   FilterRecord record_{};

@@ -5,6 +5,7 @@
 #include "colorstorage/ColorTransfer.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
+#include "datastorage/SwapFile.h"
 #include "document/MetaData.h"
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/FileProfile.h"
@@ -12,13 +13,17 @@
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/jpeg/JpegSaveOptions.h"
 #include "document/fileformat/formats/png/PngSaveOptions.h"
+#include "document/fileformat/formats/tiff/FileFormatTiff.h"
+#include "document/fileformat/formats/tiff/TiffSaveOptions.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -196,6 +201,67 @@ PhotoRead readPhotoHeader(const QString& path, PhotoData* header) {
   return PhotoRead::Read;
 }
 
+PhotoRead readCmykTiff(const QString& path, PhotoData* photo, QString* error) {
+  const QuietFramework quiet;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return PhotoRead::NotOurs;
+  FF::FileFormatTiff format;
+  FF::ImageInfoStruct info;
+  if (!format.GetImageInfo(&file, info) || info.colorModel != DS::csCMYK)
+    return PhotoRead::NotOurs;  // not a CMYK TIFF: the general reader takes it (and reports)
+  const auto refuse = [&](const QString& why) {
+    *error = tr("Cannot read the CMYK image %1: %2").arg(path, why);
+    return PhotoRead::Failed;
+  };
+  if (info.width < 1 || info.height < 1 || info.width > kMaxSide || info.height > kMaxSide)
+    return refuse(QStringLiteral("the image size is out of range"));
+  file.seek(0);
+  DS::PixelPlane plane;
+  FF::ProfilePtr profile;
+  MetaDataPtr metadata(new Nuvel::Document::MetaData);
+  if (!format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr)) return refuse(format.ErrorText());
+  if (plane.channelSet(DS::cfColor).colorSpace() != DS::csCMYK) return refuse(QStringLiteral("not a CMYK image"));
+  if (!profile) profile = plane.profile();
+  const int w = plane.width(), h = plane.height();
+  const bool deep = plane.colorChannelType() != DS::ChannelType_u8;
+  const int bytes = deep ? 2 : 1;
+  const size_t rowSamples = static_cast<size_t>(w) * 4;
+  *photo = PhotoData();
+  photo->width = w;
+  photo->height = h;
+  photo->planes = 4;
+  photo->bits = deep ? 16 : 8;
+  photo->mode = deep ? plugInModeCMYK64 : plugInModeCMYKColor;
+  // The editor keeps CMYK samples inverted (0 is full ink), as filters expect.
+  FF::PlaneRowReader rows(plane, {DS::chCyan, DS::chMagenta, DS::chYellow, DS::chBlack}, bytes);
+  if (!deep) {
+    photo->bytes.resize(rowSamples * h);
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* row = rows.row(y);
+      std::uint8_t* out = &photo->bytes[y * rowSamples];
+      for (size_t i = 0; i < rowSamples; ++i) out[i] = static_cast<std::uint8_t>(255 - row[i]);
+    }
+  } else {
+    photo->samples.resize(rowSamples * h);
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* row = rows.row(y);
+      std::uint16_t* out = &photo->samples[y * rowSamples];
+      for (size_t i = 0; i < rowSamples; ++i) {
+        std::uint16_t v;
+        std::memcpy(&v, row + 2 * i, 2);
+        out[i] = static_cast<std::uint16_t>(32768 - (v * 32768u + 32767u) / 65535u);
+      }
+    }
+  }
+  photo->icc = profileBytes(profile);
+  resolutionOf(metadata, &photo->hRes, &photo->vRes);
+  auto kept = std::make_shared<PhotoFile>();
+  kept->metadata = metadata;
+  kept->profile = profile;
+  photo->file = std::move(kept);
+  return PhotoRead::Read;
+}
+
 PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocument& document, QString* error) {
   PhotoData photo;
   const PhotoRead read = readPhotoData(path, options, &photo, error);
@@ -203,7 +269,39 @@ PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocumen
   return read;
 }
 
+namespace {
+
+PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoData* photo, QString* error);
+
+// The photo's tiles may go to the swap file (a tile memory cap): a full disk
+// there fails the read, whatever the reader then makes of it, and is said.
+QString swapFull(const QString& path) {
+  const DS::SwapFile* swap = DS::SwapFile::instance();
+  const QString folder = swap ? QFileInfo(swap->fileName()).absolutePath() : QDir::tempPath();
+  const int error = swap ? swap->lastFullError() : 0;
+  return tr("Cannot read the image %1: no room for the swap file in the temporary folder %2 (%3): free some "
+            "space there or set TMPDIR to a folder with room")
+      .arg(path, folder, QString::fromLocal8Bit(std::strerror(error ? error : ENOSPC)));
+}
+
+}  // namespace
+
 PhotoRead readPhotoData(const QString& path, const FileOptions& options, PhotoData* photo, QString* error) {
+  const DS::SwapFile* swap = DS::SwapFile::instance();
+  const unsigned fullBefore = swap ? swap->fullWrites() : 0;
+  try {
+    const PhotoRead read = readPhotoPlane(path, options, photo, error);
+    if (read == PhotoRead::Failed && swap && swap->fullWrites() != fullBefore) *error = swapFull(path);
+    return read;
+  } catch (const DS::SwapFileFull&) {
+    *error = swapFull(path);
+    return PhotoRead::Failed;
+  }
+}
+
+namespace {
+
+PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoData* photo, QString* error) {
   const QuietFramework quiet;
   FF::FileFormatManager manager;
   manager.SetSilentMode(true);
@@ -336,6 +434,8 @@ PhotoRead readPhotoData(const QString& path, const FileOptions& options, PhotoDa
   return PhotoRead::Read;
 }
 
+}  // namespace
+
 PhotoWrite writePainting(const QString& path, const FileOptions& options, const HostDocument& document,
                          QString* error) {
   const QuietFramework quiet;
@@ -345,14 +445,24 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
   if (!manager.IsSupportedExtension(extension, FF::FileFormatManager::actionSave)) return PhotoWrite::NotOurs;
 
   const int width = document.width(), height = document.height();
-  const bool alpha = document.hasTransparency();
+  // CMYK documents hold their ink inverted (0 is full ink); their painting
+  // is CMYK TIFF, or RGB in the default profile with --to-srgb.
+  const bool cmyk = document.imageMode() == plugInModeCMYKColor || document.imageMode() == plugInModeCMYK64;
+  const bool tiff = extension.compare(QLatin1String("tif"), Qt::CaseInsensitive) == 0 ||
+                    extension.compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0;
+  if (cmyk && !tiff && !options.toSrgb) {
+    *error = tr("A CMYK image is written as TIFF (--to-srgb writes it as RGB in any format): %1").arg(path);
+    return PhotoWrite::Failed;
+  }
+  const bool alpha = !cmyk && document.hasTransparency();
   const int n = document.planes();
-  const bool grey = (alpha ? n - 1 : n) == 1;
+  const bool grey = !cmyk && (alpha ? n - 1 : n) == 1;
   const int bytes = document.bits() == 16 ? 2 : 1;
-  const DS::ColorSpace space = grey ? DS::csGray : DS::csRGB;
+  const DS::ColorSpace space = cmyk ? DS::csCMYK : grey ? DS::csGray : DS::csRGB;
   const DS::ChannelType type = bytes == 2 ? DS::ChannelType_u16 : DS::ChannelType_u8;
   const std::shared_ptr<PhotoFile>& photo = document.photoFile();
   DS::PixelPlane::ProfilePtr profile = photo ? photo->profile : DS::PixelPlane::ProfilePtr();
+  if (cmyk && !profile) profile = FF::DefaultProfile(DS::csCMYK);
 
   DS::PixelPlane plane(DS::ChannelSet::standardChannels(space, alpha), type, Nuvel::ISize(width, height), profile);
   // The document's rows into a plane, a piece of whole tile rows per worker
@@ -360,7 +470,9 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
   const auto fill = [&](DS::PixelPlane& target) {
     const int tileRows = (height + DS::DataChannel::TileSide - 1) / DS::DataChannel::TileSide;
     const int pieces = std::min(tileRows, Nuvel::ThreadPool::instance().workerCount());
-    const std::vector<DS::Channel> order = channelOrder(grey, alpha);
+    const std::vector<DS::Channel> order =
+        cmyk ? std::vector<DS::Channel>{DS::chCyan, DS::chMagenta, DS::chYellow, DS::chBlack}
+             : channelOrder(grey, alpha);
     Nuvel::parallelForPieces(tileRows, pieces, [&](int firstTileRow, int lastTileRow) {
       const int top = firstTileRow * DS::DataChannel::TileSide;
       const int bottom = std::min(height, lastTileRow * DS::DataChannel::TileSide);
@@ -369,15 +481,19 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
         std::uint8_t* row = rows.row();
         const size_t count = static_cast<size_t>(width) * n;
         if (const std::uint8_t* in8 = document.row8(y)) {
-          std::memcpy(row, in8, count);
+          if (cmyk)
+            for (size_t i = 0; i < count; ++i) row[i] = static_cast<std::uint8_t>(255 - in8[i]);
+          else
+            std::memcpy(row, in8, count);
         } else {
           const std::uint16_t* in = document.row16(y);
           for (size_t i = 0; i < count; ++i) {
             if (bytes == 1) {
-              row[i] = static_cast<std::uint8_t>(std::min<unsigned>(in[i], 255u));
+              const unsigned v = std::min<unsigned>(in[i], 255u);
+              row[i] = static_cast<std::uint8_t>(cmyk ? 255 - v : v);
             } else {
-              const std::uint16_t v =
-                  static_cast<std::uint16_t>((std::min<unsigned>(in[i], 32768u) * 65535u + 16384u) / 32768u);
+              const unsigned h = std::min<unsigned>(in[i], 32768u);
+              const std::uint16_t v = static_cast<std::uint16_t>(((cmyk ? 32768 - h : h) * 65535u + 16384u) / 32768u);
               std::memcpy(row + 2 * i, &v, 2);
             }
           }
@@ -393,7 +509,12 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
                         extension.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
   if (!fromRows) fill(plane);
 
-  if (options.toSrgb) {
+  if (options.toSrgb && cmyk) {
+    DS::PixelPlane rgb(DS::ChannelSet::standardChannels(DS::csRGB, false), type, plane.size(),
+                       FF::DefaultProfile(DS::csRGB));
+    DS::copyColorMatched(rgb, plane, plane.rect(), Nuvel::IPoint(0, 0));
+    plane = rgb;
+  } else if (options.toSrgb) {
     DS::PixelPlane::ProfilePtr target = FF::DefaultProfile(space);
     if (target && profile && profile != target) {
       DS::PixelPlane converted(plane.channelSet(DS::cfAll), type, plane.size(), target);
@@ -423,6 +544,11 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
     png->compressionLevel = static_cast<unsigned>(options.pngLevel);
   else if (auto* jpeg = dynamic_cast<FF::FileSaveOptionsJpeg*>(saveOptions.get()))
     jpeg->quality = static_cast<unsigned>(options.jpegQuality);
+  else if (auto* tiffOptions = dynamic_cast<FF::FileSaveOptionsTiff*>(saveOptions.get()))
+    if (tiffOptions->compressionMask & 0x02) tiffOptions->compression = 5;  // LZW
+  // A signal while the painting is written removes the temporary file the
+  // manager writes, never the file already at the target.
+  manager.SetTemporaryFileListener(document.temporaryFileListener());
   if (alpha && saveOptions->lostFeatures.testFlag(FF::lfAlpha))
     say(tr("%1 stores no transparency: the painting is flattened onto white").arg(path));
   if (!manager.Save(saveOptions, nullptr)) {

@@ -59,12 +59,22 @@ PhotoRead readPhotoHeader(const QString& path, PhotoData* header);
 // that is accepted is announced on stderr.
 PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocument& document, QString* error);
 
+// Reads a CMYK TIFF file (8 or 16-bit samples, held inverted as filters
+// expect) with its profile, resolution and metadata. NotOurs when `path` is
+// not a CMYK TIFF; Failed with a one-line message when it is one that
+// cannot be read.
+PhotoRead readCmykTiff(const QString& path, PhotoData* photo, QString* error);
+
 enum class PhotoWrite { Written, Failed, NotOurs };
 // Writes `document` to `path` in the format of its extension with the
 // photo's profile and metadata (options.toSrgb: converted into the default
 // RGB or grey profile), keeping depth, grey or colour, and transparency
 // where the format stores it (otherwise it is flattened onto white, said on
-// stderr). NotOurs when the manager has no writer for the extension.
+// stderr). A CMYK document is written as CMYK TIFF, or converted into the
+// default RGB profile with options.toSrgb (then in any format). The
+// manager writes a temporary file beside `path` and renames it over `path`;
+// the document's temporary-file listener hears of it. NotOurs when the
+// manager has no writer for the extension.
 PhotoWrite writePainting(const QString& path, const FileOptions& options, const HostDocument& document,
                          QString* error);
 

@@ -7,6 +7,7 @@
 #include "host/HostProgress.h"
 #include "host/Watchdog.h"
 
+#include "RPC/Bundle.h"
 #include "RPC/SignalCleanup.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "datastorage/SwapFile.h"
@@ -24,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using CorvantaHost::HostDocument;
 
@@ -77,11 +79,41 @@ bool readDescriptorFile(const QString& path, std::string* bytes, QString* error)
   return true;
 }
 
-// A built-in preset as a recorded action, from the filter's program:
-// CORVANTA_CHILD_EXECUTABLE, else Corvanta beside this program.
-bool presetDescriptor(const QString& name, std::string* bytes, QString* error) {
-  QString program = QProcessEnvironment::systemEnvironment().value("CORVANTA_CHILD_EXECUTABLE");
-  if (program.isEmpty()) program = QDir(QCoreApplication::applicationDirPath()).filePath("Corvanta");
+// The filter's program, found as the plug-in finds it: the absolute path in
+// CORVANTA_CHILD_EXECUTABLE; else, for a plug-in inside a bundle, the
+// application bundle three folders above the plug-in's
+// ("<app>/Contents/MacOS/<CFBundleExecutable>", or Contents/Linux); else
+// (a plug-in outside any bundle, as in a build tree) "Corvanta" beside the
+// plug-in, then beside this program. In that last case the plug-in, which
+// looks only for a bundle, is told the program through
+// CORVANTA_CHILD_EXECUTABLE (`tellPlugin`).
+QString filterProgram(const QString& pluginPath, bool tellPlugin) {
+  const QString given = QProcessEnvironment::systemEnvironment().value("CORVANTA_CHILD_EXECUTABLE");
+  if (given.startsWith('/')) return given;
+  const QString plugin = QFileInfo(pluginPath).canonicalFilePath();
+  if (const std::unique_ptr<Nuvel::RPC::Bundle> own = Nuvel::RPC::Bundle::containing(QFile::encodeName(plugin).toStdString())) {
+    QDir app(QString::fromStdString(own->path()));
+    for (int i = 0; i < 3; ++i)
+      if (!app.cdUp()) break;
+    QString name = QStringLiteral("Corvanta");
+    std::string value;
+    if (const std::unique_ptr<Nuvel::RPC::Bundle> bundle = Nuvel::RPC::Bundle::at(QFile::encodeName(app.path()).toStdString()))
+      if (bundle->value("CFBundleExecutable", &value) == Nuvel::RPC::Bundle::Lookup::String && !value.empty() &&
+          value.find('/') == std::string::npos && value != "." && value != "..")
+        name = QString::fromStdString(value);
+    const QString inLinux = app.filePath("Contents/Linux/" + name);
+    const QString mac = app.filePath("Contents/MacOS/" + name);
+    return !QFileInfo(mac).isFile() && QFileInfo(inLinux).isFile() ? inLinux : mac;
+  }
+  QString program = QFileInfo(plugin).dir().filePath("Corvanta");
+  if (plugin.isEmpty() || !QFileInfo(program).isExecutable())
+    program = QDir(QCoreApplication::applicationDirPath()).filePath("Corvanta");
+  if (tellPlugin) qputenv("CORVANTA_CHILD_EXECUTABLE", QFile::encodeName(program));
+  return program;
+}
+
+// A built-in preset as a recorded action, from the filter's program.
+bool presetDescriptor(const QString& program, const QString& name, std::string* bytes, QString* error) {
   QProcess p;
   p.start(program, {"--preset-descriptor", name});
   if (!p.waitForStarted(10000) || !p.waitForFinished(30000)) {
@@ -114,8 +146,7 @@ const char* const kUsage =
     "\n"
     "What is run:\n"
     "  --preset NAME         action replay of a built-in preset of the filter (asks\n"
-    "                        the filter's program, CORVANTA_CHILD_EXECUTABLE or\n"
-    "                        Corvanta beside this program, for its records)\n"
+    "                        the filter's program for its records)\n"
     "  --descriptor FILE     action replay of the recorded action in FILE: the\n"
     "                        \"CVDS\" form this host keeps, or its text form, one\n"
     "                        \"CODE TYPE VALUE\" line per record\n"
@@ -276,7 +307,8 @@ int main(int argc, char** argv) {
   std::string action;
   if (!descriptorPath.isEmpty() && !readDescriptorFile(descriptorPath, &action, &error))
     return failAfterPhoto(NoAction, error);
-  if (!presetName.isEmpty() && !presetDescriptor(presetName, &action, &error)) return failAfterPhoto(NoAction, error);
+  if (!presetName.isEmpty() && !presetDescriptor(filterProgram(pluginPath, false), presetName, &action, &error))
+    return failAfterPhoto(NoAction, error);
   if (!headline.empty()) {
     // The headline records go after the action's: the last record of a code wins.
     if (repeat) return failAfterPhoto(Usage, tr("The headline options need an action to replay, not --repeat"));
@@ -286,6 +318,8 @@ int main(int argc, char** argv) {
       return failAfterPhoto(NoAction, tr("The recorded action %1 is damaged").arg(descriptorFile));
   }
 
+  // The plug-in starts the filter's program where this host would find it.
+  filterProgram(pluginPath, true);
   void* library = ::dlopen(QFile::encodeName(pluginPath).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!library)
     return failAfterPhoto(NoPlugin,
@@ -390,9 +424,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvanta-host: cannot keep the parameters in %s\n", parametersFile.toLocal8Bit().constData());
   if (document.recordedDescriptor(&bytes) && !writeFile(descriptorFile, bytes))
     std::fprintf(stderr, "corvanta-host: cannot keep the descriptor in %s\n", descriptorFile.toLocal8Bit().constData());
-  // A signal while the output is written leaves no half-written file.
-  Nuvel::RPC::CleanupRegistration partialOutput(Nuvel::RPC::addCleanupFile(QFile::encodeName(files[1]).constData()));
+  // A signal while the output is written leaves no half-written file: the
+  // painting goes into a temporary file beside OUTPUT, renamed over it when
+  // complete, and that file (never OUTPUT, which holds the old file until the
+  // rename) is what the clean-up removes.
+  Nuvel::RPC::CleanupRegistration partialOutput;
+  document.setTemporaryFileListener([&partialOutput](const QString& name) {
+    partialOutput.reset(name.isEmpty() ? -1 : Nuvel::RPC::addCleanupFile(QFile::encodeName(name).constData()));
+  });
   const bool saved = document.save(files[1], &error);
+  document.setTemporaryFileListener(nullptr);
   partialOutput.reset();
   if (!saved) return fail(BadOutput, error);
   return Done;

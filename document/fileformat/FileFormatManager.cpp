@@ -494,6 +494,18 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
         return false;
     const FileFormatBase* format = options->codec;
 
+    // The listener hears of the temporary file's end whichever way it goes,
+    // after the file is gone or renamed (this object outlives `temporary`).
+    struct Forget {
+        const std::function<void(const QString&)>& listener;
+        bool told = false;
+        ~Forget()
+        {
+            if (told)
+                listener(QString());
+        }
+    } forget{m_temporaryListener};
+
     // No device: a new temporary file (unique name, created exclusively) in
     // the target's folder, renamed over the target only after success.
     std::unique_ptr<QTemporaryFile> temporary;
@@ -506,6 +518,10 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
             return false;
         }
         options->device = temporary.get();
+        if (m_temporaryListener) {
+            m_temporaryListener(temporary->fileName());
+            forget.told = true;
+        }
     }
 
     format->ConvertDataToCaps(options);

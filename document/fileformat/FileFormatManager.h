@@ -25,6 +25,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -118,6 +119,15 @@ public:
     SaveOptionsPtr GetSaveOptions(QWidget* parent, const QString& path, snapshots_t& snapshots,
                                   const PixelPlane& plane) const;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const;
+    // Told the name of the temporary file that a save without a device
+    // writes, once it exists, and an empty name once it has been renamed over
+    // the target or removed: a program that removes its partial files when a
+    // signal ends it registers that file (never the target, which holds the
+    // old file until the rename).
+    void SetTemporaryFileListener(std::function<void(const QString&)> listener)
+    {
+        m_temporaryListener = std::move(listener);
+    }
 
     // ---- errors
     void ShowLoadError() const;
@@ -164,6 +174,7 @@ private:
     mutable QString m_lastLoaded;
     mutable QString m_lastSaved;
     mutable QString m_lastError;
+    std::function<void(const QString&)> m_temporaryListener;
 };
 
 } // namespace FileFormat

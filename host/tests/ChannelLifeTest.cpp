@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -204,6 +205,49 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"IntNearTheEnd", SIGINT, 850, false}, SignalCase{"TermNearTheEnd", SIGTERM, 850, false},
                       SignalCase{"HupInRender", SIGHUP, 400, false}, SignalCase{"CtrlCToTheGroup", SIGINT, 400, true}),
     [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
+
+// A signal while the painting is being written: the painting already at
+// the target stays as it was, and the half-written temporary file beside it
+// goes with the host.
+class SignalWhileWriting : public ChannelLife, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalWhileWriting, KeepsThePaintingAtTheTargetAndLeavesNoTemporaryFile) {
+  // Noise at zlib level 9: the write takes long enough to be caught in it.
+  QImage noise(2400, 1600, QImage::Format_RGB888);
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < noise.height(); ++y) {
+    uchar* line = noise.scanLine(y);
+    for (int i = 0; i < noise.width() * 3; ++i) line[i] = static_cast<uchar>((seed = seed * 1664525u + 1013904223u) >> 24);
+  }
+  ASSERT_TRUE(noise.save(path("noise.png"), "PNG", 100));
+  const QByteArray old = "the painting of yesterday";
+  writeText(path("out.png"), old);
+  GroupLeader host;
+  start(host, {"--png-level", "9", "--descriptor", path("action.txt"), path("noise.png"), path("out.png")},
+        environment(""));
+  QStringList partial;
+  QElapsedTimer t;
+  t.start();
+  while (partial.isEmpty() && host.state() != QProcess::NotRunning && t.elapsed() < 60000) {
+    partial = QDir(dir_.path()).entryList({"out.png.*.tmp"}, QDir::Files | QDir::Hidden);
+    if (partial.isEmpty()) QThread::usleep(200);
+  }
+  ASSERT_FALSE(partial.isEmpty()) << "the painting was never seen being written: "
+                                  << host.readAllStandardError().toStdString();
+  ASSERT_EQ(0, ::kill(static_cast<pid_t>(host.processId()), GetParam()));
+  ASSERT_TRUE(host.waitForFinished(10000));
+  EXPECT_EQ(QProcess::CrashExit, host.exitStatus()) << "the write ended before the signal, status " << host.exitCode();
+  QFile kept(path("out.png"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the painting at the target was removed";
+  EXPECT_EQ(kept.readAll(), old);
+  EXPECT_TRUE(QDir(dir_.path()).entryList({"out.png.*"}, QDir::Files | QDir::Hidden).isEmpty())
+      << QDir(dir_.path()).entryList({"out.png.*"}, QDir::Files | QDir::Hidden).join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileWriting, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return std::string(i.param == SIGINT ? "Int" : "Term");
+                         });
 
 TEST_F(ChannelLife, KilledHostLeavesChannelAndSetsThatTheNextRunSweeps) {
   QProcess host;

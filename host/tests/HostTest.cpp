@@ -1,11 +1,14 @@
 // End-to-end tests through real processes: corvanta-host loads
 // CorvantaPlugin.so, which starts the test child over the channel.
 #include "host/HostDocument.h"
+#include "cmm/cProfile.h"
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "RPC/tests/FreshIpcNamespace.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +26,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -190,6 +194,70 @@ TEST_F(HostRun, RepeatAndReplayUseTheKeptSettingsAcrossRuns) {
   r = run({"--state", path("state"), "--replay", path("in2.png"), path("out3.png")}, environment());
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_EQ(maxError(other, QImage(path("out3.png")), 40), 0);
+}
+
+// Without CORVANTA_CHILD_EXECUTABLE the program is found as the plug-in
+// finds it: a plug-in outside any bundle (a build tree) gets the program
+// beside it, for a painting, a replay and the dialog call alike.
+TEST_F(HostRun, APluginOutsideABundleStartsTheProgramBesideIt) {
+  const QString tree = path("tree");
+  QDir().mkpath(tree);
+  ASSERT_TRUE(QFile::copy(kBin + "/CorvantaPlugin.so", tree + "/CorvantaPlugin.so"));
+  ASSERT_TRUE(QFile::link(kBin + "/corvanta-test-child", tree + "/Corvanta"));
+  ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+  QProcessEnvironment env = environment();
+  env.remove("CORVANTA_CHILD_EXECUTABLE");
+  env.insert("CORVANTA_TEST_CHILD_AMOUNT", "40");
+  const QStringList plugin{"--plugin", tree + "/CorvantaPlugin.so", "--state", path("state")};
+  RunResult r = run(plugin + QStringList{path("in.png"), path("out1.png")}, env);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(maxError(QImage(path("in.png")), QImage(path("out1.png")), 40), 0);
+  env.remove("CORVANTA_TEST_CHILD_AMOUNT");
+  r = run(plugin + QStringList{"--replay", path("in.png"), path("out2.png")}, env);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(maxError(QImage(path("in.png")), QImage(path("out2.png")), 40), 0);
+  // The program beside the plug-in wins over the real one beside the host:
+  // one that fails fails the replay.
+  QFile::remove(tree + "/Corvanta");
+  QFile failing(tree + "/Corvanta");
+  ASSERT_TRUE(failing.open(QIODevice::WriteOnly));
+  failing.write("#!/bin/sh\nexit 3\n");
+  failing.close();
+  failing.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  r = run(plugin + QStringList{"--replay", path("in.png"), path("out3.png")}, env);
+  EXPECT_EQ(r.status, 5) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(path("out3.png")));
+}
+
+// The README's command as it stands in a build tree: `corvanta-host --replay
+// photo again` with neither --plugin nor CORVANTA_CHILD_EXECUTABLE runs the
+// real Corvanta beside it, and paints what the same recorded action paints
+// when the program is named.
+TEST_F(HostRun, ReplayFromTheBuildTreeFindsTheApplication) {
+  ASSERT_TRUE(makeImage(false, false, 64, 48).save(path("in.png")));
+  std::vector<CorvantaHost::DescriptorEntry> entries;
+  std::string why;
+  ASSERT_TRUE(CorvantaHost::parseDescriptorText("kOLn long 30\nkOTh long 4\nkFap bool 0\nkSap bool 0\n", &entries, &why))
+      << why;
+  QDir().mkpath(path("state"));
+  QFile kept(path("state/descriptor.bin"));
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  const std::string bytes = CorvantaHost::serializeDescriptor(entries);
+  kept.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  kept.close();
+  QProcessEnvironment env = environment();
+  env.remove("CORVANTA_CHILD_EXECUTABLE");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  RunResult r = run({"--state", path("state"), "--replay", path("in.png"), path("again.png")}, env, 120000);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("Main module")) << r.err.toStdString();
+  env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/Corvanta");
+  r = run({"--descriptor", path("state/descriptor.bin"), path("in.png"), path("named.png")}, env, 120000);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  const QImage again(path("again.png")), named(path("named.png"));
+  ASSERT_EQ(again.size(), QSize(64, 48));
+  EXPECT_EQ(again.convertToFormat(QImage::Format_RGB888), named.convertToFormat(QImage::Format_RGB888));
+  EXPECT_NE(again.convertToFormat(QImage::Format_RGB888), QImage(path("in.png")).convertToFormat(QImage::Format_RGB888));
 }
 
 struct FailureCase {
@@ -408,9 +476,10 @@ TEST_F(HostRun, ChildKilledWhileItWorksEndsTheCallWithinTwoSeconds) {
 }
 
 // CMYK TIFF files written and read with libtiff directly.
-bool writeCmyk(const QString& file, int w, int h, int bits, int samples = 4) {
+bool writeCmyk(const QString& file, int w, int h, int bits, int samples = 4, const QByteArray& icc = QByteArray()) {
   TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "w");
   if (!tif) return false;
+  if (!icc.isEmpty()) TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.constData());
   TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(w));
   TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(h));
   TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
@@ -484,6 +553,78 @@ INSTANTIATE_TEST_SUITE_P(Depths, CmykTest, ::testing::Combine(::testing::Values(
                          [](const ::testing::TestParamInfo<std::tuple<int, bool>>& i) {
                            return std::to_string(std::get<0>(i.param)) + (std::get<1>(i.param) ? "_ports" : "_advance");
                          });
+
+// The ICC profile of a TIFF file (empty without one).
+QByteArray tiffProfile(const QString& file) {
+  QByteArray icc;
+  TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "r");
+  if (!tif) return icc;
+  uint32_t size = 0;
+  void* data = nullptr;
+  if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &size, &data) && data) icc = QByteArray(static_cast<const char*>(data), int(size));
+  TIFFClose(tif);
+  return icc;
+}
+
+// A CMYK profile of its own: the default one with another creation date,
+// so that it cannot be taken for the default a writer falls back to.
+QByteArray ownCmykProfile() {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const auto profile = Nuvel::Document::FileFormat::DefaultProfile(Nuvel::DataStorage::csCMYK);
+  if (!profile || !profile->Save(buffer)) return QByteArray();
+  QByteArray icc = buffer.data();
+  if (icc.size() < 128) return QByteArray();
+  const unsigned char date[12] = {0x07, 0xD1, 0, 3, 0, 14, 0, 9, 0, 26, 0, 53};  // 2001-03-14 09:26:53
+  std::memcpy(icc.data() + 24, date, sizeof date);
+  return icc;
+}
+
+// A CMYK TIFF photo: its profile goes to the filter (the record's profile)
+// and into the CMYK painting; with --to-srgb the painting is RGB in the
+// default profile, in any format, light where the filter took the ink away.
+TEST_F(HostRun, CmykTiffKeepsItsProfileAndWithToSrgbPaintsRgb) {
+  const QByteArray icc = ownCmykProfile();
+  ASSERT_FALSE(icc.isEmpty());
+  ASSERT_TRUE(writeCmyk(path("in.tif"), 37, 90, 8, 4, icc));
+  ASSERT_EQ(tiffProfile(path("in.tif")), icc);
+  RunResult r = run({path("in.tif"), path("out.tif")}, environment());
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  // The photo's own profile (its header, date included, and its size; the
+  // values of its 8-bit tables are the colour engine's to write back).
+  const QByteArray kept = tiffProfile(path("out.tif"));
+  EXPECT_EQ(kept.size(), icc.size()) << "the photo's profile was not kept";
+  EXPECT_EQ(kept.left(128), icc.left(128)) << "the photo's profile was not kept";
+  int bits = 0;
+  EXPECT_EQ(readCmyk(path("out.tif"), &bits).size(), size_t(37 * 90 * 4));
+
+  // The test child inverts: no ink (0) becomes full ink, full ink none.
+  TIFF* tif = TIFFOpen(QFile::encodeName(path("inks.tif")).constData(), "w");
+  ASSERT_TRUE(tif);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(2));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(1));
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+  const uchar inks[8] = {0, 0, 0, 0, 255, 255, 255, 255};
+  ASSERT_EQ(TIFFWriteScanline(tif, const_cast<uchar*>(inks), 0, 0), 1);
+  TIFFClose(tif);
+  for (const char* name : {"rgb.png", "rgb.jpg"}) {
+    r = run({"--to-srgb", path("inks.tif"), path(name)}, environment());
+    ASSERT_EQ(r.status, 0) << name << ": " << r.err.toStdString();
+    const QImage rgb(path(name));
+    ASSERT_EQ(rgb.size(), QSize(2, 1)) << name;
+    EXPECT_LT(qGray(rgb.pixel(0, 0)), 90) << name << ": no ink became full ink, dark";
+    EXPECT_GT(qGray(rgb.pixel(1, 0)), 230) << name << ": full ink became none, white";
+  }
+  // Without --to-srgb a CMYK painting is TIFF: another format is refused,
+  // naming the way out, and nothing is written.
+  r = run({path("inks.tif"), path("cmyk.png")}, environment());
+  EXPECT_EQ(r.status, 7);
+  EXPECT_TRUE(r.err.contains("--to-srgb")) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(path("cmyk.png")));
+}
 
 TEST_F(HostRun, UnsupportedCmykTiffIsRefusedClearly) {
   ASSERT_TRUE(writeCmyk(path("three.tif"), 8, 8, 8, 3));
