@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -210,9 +211,32 @@ std::string privateRuntimeFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && runtime[0] == '/' && privateFolder(runtime)) return runtime;
   std::string dir = "/tmp/nuvel-" + std::to_string(::geteuid());
+  const std::string instead =
+      " (XDG_RUNTIME_DIR is unset or not a private folder of this user: set it to one, such as /run/user/" +
+      std::to_string(::geteuid()) + ")";
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-    throw std::runtime_error("no private runtime folder");
-  if (!privateFolder(dir)) throw std::runtime_error("no private runtime folder");
+    throw std::runtime_error("no private runtime folder: cannot make " + dir + ": " + std::strerror(errno) + instead);
+  if (!privateFolder(dir)) {
+    // Someone else's folder, a link or one others may enter could let them
+    // see or replace the channel: it is refused, and the user told why.
+    struct stat st;
+    std::string why;
+    if (::lstat(dir.c_str(), &st) != 0) {
+      why = std::strerror(errno);
+    } else if (S_ISLNK(st.st_mode)) {
+      why = "it is a symbolic link";
+    } else if (!S_ISDIR(st.st_mode)) {
+      why = "it is not a folder";
+    } else if (st.st_uid != ::geteuid()) {
+      why = "it belongs to user " + std::to_string(st.st_uid);
+    } else {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+      why = std::string("others may use it (mode ") + mode + ")";
+    }
+    throw std::runtime_error("no private runtime folder: " + dir + " is refused for safety, " + why +
+                             "; remove it" + instead);
+  }
   return dir;
 }
 

@@ -9,6 +9,7 @@
 #include "app/OptionsBlock.h"
 #include "app/PluginUIRun.h"
 #include "app/SkinSetting.h"
+#include "app/StartUp.h"
 #include "effect/CorvantaFilterThread.h"
 #include "RPC/RpcLog.h"
 #include "base/ThreadPool.h"
@@ -361,9 +362,16 @@ void start(FilterRecord* fr, std::int16_t* result)
                 // A window nobody can see would wait for ever: the call
                 // fails with a message the host shows.
                 qCritical("PUI: no display for the editor window\n");
+                std::string const unopened = StartUp::unopenedDisplay();
                 *result = reportToHost(
-                    fr, QCoreApplication::translate(
-                            "QObject", "The editor window needs a display: set DISPLAY to an X display and try again"));
+                    fr, unopened.empty()
+                            ? QCoreApplication::translate(
+                                  "QObject",
+                                  "The editor window needs a display: set DISPLAY to an X display and try again")
+                            : QCoreApplication::translate("QObject",
+                                                          "The editor window cannot open the X display %1: start "
+                                                          "an X server there, or set DISPLAY to a display that runs")
+                                  .arg(QString::fromLocal8Bit(unopened.c_str())));
             }
         } else {
             *result = runWithoutWindow(*block, title);

@@ -12,6 +12,8 @@
 #include <QSettings>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -30,10 +32,36 @@ void keepLargeBlocksInTheHeap()
 #endif
 }
 
+namespace {
+std::string g_unopenedDisplay;
+}
+
 void chooseOffscreenWithoutDisplay()
 {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    char const* platform = std::getenv("QT_QPA_PLATFORM");
+    char const* display = std::getenv("DISPLAY");
+    if (!platform && !display && !std::getenv("WAYLAND_DISPLAY")) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return;
+    }
+    // An X display that cannot be opened would end the program inside Qt's
+    // platform start: the program renders unseen instead, and the editor
+    // window's call says which display it could not open.
+    if (display && *display && (!platform || !*platform || std::strncmp(platform, "xcb", 3) == 0)) {
+        xcb_connection_t* connection = xcb_connect(display, nullptr);
+        bool const opened = connection && xcb_connection_has_error(connection) == 0;
+        if (connection)
+            xcb_disconnect(connection);
+        if (!opened) {
+            g_unopenedDisplay = display;
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
+    }
+}
+
+std::string unopenedDisplay()
+{
+    return g_unopenedDisplay;
 }
 
 unsigned applyTileMemorySetting(QSettings const& settings)

@@ -11,8 +11,11 @@ namespace Nuvel {
 namespace StartUp {
 
 // Sets QT_QPA_PLATFORM=offscreen when it is unset and there is neither an
-// X nor a Wayland display.
+// X nor a Wayland display, and also when the X display in DISPLAY cannot be
+// opened (for the X platform), which unopenedDisplay then names.
 void chooseOffscreenWithoutDisplay();
+// The X display that chooseOffscreenWithoutDisplay could not open, else "".
+std::string unopenedDisplay();
 // Serves blocks of up to 32 MiB from the C library's heaps from the start:
 // glibc maps each block above its threshold from the system on its own,
 // and that threshold starts at 128 KiB and rises (up to 32 MiB) only as such

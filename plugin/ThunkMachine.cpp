@@ -142,12 +142,16 @@ struct State_Active : sc::state<State_Active, ThunkMachine, State_Idle> {
     writeDebugLog("Master: State_Active : enter\n");
     waitForEnding();
     bool ok = false;
+    // Why the channel could not be made (a runtime folder refused for
+    // safety, say) goes to the user with the failure.
+    std::string why;
     try {
       ok = RpcMasterBroker::initBroker(sharedName());
     } catch (const std::exception& e) {
       writeError("initBroker: %s\n", e.what());
+      why = e.what();
     }
-    if (!ok) throw std::runtime_error("Error initializing broker");
+    if (!ok) throw std::runtime_error(why.empty() ? "Error initializing broker" : "Error initializing broker: " + why);
     try {
       if (!initChild())
         throw std::runtime_error("Error launching child process: " + childExecutablePath());

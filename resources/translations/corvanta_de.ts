@@ -142,6 +142,10 @@
         <translation>Das Editorfenster braucht einen Bildschirm: DISPLAY auf einen X-Bildschirm setzen und erneut versuchen</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</source>
+        <translation>Das Editorfenster kann den X-Bildschirm %1 nicht öffnen: dort einen X-Server starten oder DISPLAY auf einen laufenden Bildschirm setzen</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Bild wird verarbeitet</translation>
     </message>

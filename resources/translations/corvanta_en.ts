@@ -142,6 +142,10 @@
         <translation>The editor window needs a display: set DISPLAY to an X display and try again</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</source>
+        <translation>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Processing image</translation>
     </message>

@@ -142,6 +142,10 @@
         <translation>La ventana del editor necesita una pantalla: asigne a DISPLAY una pantalla X e inténtelo de nuevo</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</source>
+        <translation>La ventana del editor no puede abrir la pantalla X %1: inicie allí un servidor X o defina DISPLAY con una pantalla en funcionamiento</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Procesando la imagen</translation>
     </message>

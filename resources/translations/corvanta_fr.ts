@@ -142,6 +142,10 @@
         <translation>La fenêtre de l’éditeur a besoin d’un affichage : donnez à DISPLAY un affichage X et réessayez</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</source>
+        <translation>La fenêtre de l'éditeur ne peut pas ouvrir l'écran X %1 : démarrez-y un serveur X ou donnez à DISPLAY un écran qui fonctionne</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Traitement de l'image</translation>
     </message>

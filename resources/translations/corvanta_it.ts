@@ -142,6 +142,10 @@
         <translation>La finestra dell’editor richiede uno schermo: imposta DISPLAY su uno schermo X e riprova</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</source>
+        <translation>La finestra dell'editor non può aprire il display X %1: avviare lì un server X o impostare DISPLAY su un display attivo</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Elaborazione dell'immagine</translation>
     </message>

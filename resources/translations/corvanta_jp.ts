@@ -142,6 +142,10 @@
         <translation>エディターウィンドウにはディスプレイが必要です。DISPLAY に X ディスプレイを設定して、もう一度お試しください</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</source>
+        <translation>エディタウィンドウは X ディスプレイ %1 を開けません: そこで X サーバーを起動するか、動作中のディスプレイを DISPLAY に設定してください</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>画像を処理しています</translation>
     </message>

@@ -142,6 +142,10 @@
         <translation>A janela do editor precisa de um ecrã: defina DISPLAY para um ecrã X e tente de novo</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</source>
+        <translation>A janela do editor não consegue abrir o ecrã X %1: inicie aí um servidor X ou defina DISPLAY para um ecrã em funcionamento</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Processando a imagem</translation>
     </message>

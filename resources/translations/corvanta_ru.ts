@@ -142,6 +142,10 @@
         <translation>Окну редактора нужен дисплей: укажите X-дисплей в DISPLAY и повторите</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</source>
+        <translation>Окно редактора не может открыть X-дисплей %1: запустите там X-сервер или укажите в DISPLAY работающий дисплей</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Обработка изображения</translation>
     </message>

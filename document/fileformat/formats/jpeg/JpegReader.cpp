@@ -45,7 +45,7 @@ void addDamage(PContainerNode tree, const JpegReader& r)
     const QString text =
         r.progressiveCut
             ? tr("The file ends before the image is complete (a scan of its %1 rows is cut short)").arg(r.decodedRows)
-            : tr("The file ends before the image is complete (rows %1 to %2 of %2 are filled in)")
+            : tr("The file ends before the image is complete (rows %1 to %2 of %2 are missing)")
                   .arg(r.truncatedAtRow + 1)
                   .arg(r.decodedRows);
     hints.AddNode(PDataNode("Damaged", text));
