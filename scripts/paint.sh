@@ -8,7 +8,9 @@
 #
 # photo     defaults to the bundled example (resources/examples/chelsea.png)
 # painting  defaults to painting.png in the current folder; written as
-#           .png, .jpg or .jpeg (by its suffix, in any case)
+#           .png, .jpg, .jpeg, .tif or .tiff (by its suffix, in any case).
+#           A CMYK TIFF photo is painted in CMYK into a .tif or .tiff
+#           painting, or with --to-srgb in RGB into any of them
 #
 # What is painted:
 # --preset NAME            a built-in preset (default "Intense Oil+Canvas";
@@ -47,7 +49,7 @@
 #                          fast; 9 is smallest and slowest)
 # --jpeg-quality N         quality of a .jpg painting, 0..100 (default 90)
 # --accept-partial         paint a damaged photo as far as it can be read
-# --to-srgb                write the painting in sRGB
+# --to-srgb                write the painting in sRGB (a CMYK photo's too)
 # --watchdog SECONDS       end a painting whose progress stops this long
 #
 # The editor window:
@@ -61,7 +63,7 @@
 #                          in ~/.config/corvanta-host: `corvanta-host --replay`
 #                          paints it again without the window.
 #
-# --quiet                  print nothing but errors (no progress)
+# --quiet                  print nothing but errors and warnings (no progress)
 # --force                  replace the painting even when it is a symbolic
 #                          link, a read-only file or the photo itself
 #
@@ -157,8 +159,8 @@ painting=${args[1]:-painting.png}
 # Everything that can be checked without the build, before it.
 [ -f "$photo" ] && [ -r "$photo" ] || fail "cannot read the photo $photo"
 case "$painting" in
-  *.[Pp][Nn][Gg]|*.[Jj][Pp][Gg]|*.[Jj][Pp][Ee][Gg]) ;;
-  *) fail "the painting must be a .png, .jpg or .jpeg file: $painting" ;;
+  *.[Pp][Nn][Gg]|*.[Jj][Pp][Gg]|*.[Jj][Pp][Ee][Gg]|*.[Tt][Ii][Ff]|*.[Tt][Ii][Ff][Ff]) ;;
+  *) fail "the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: $painting" ;;
 esac
 outdir=$(dirOf "$painting")
 [ -d "$outdir" ] && [ -w "$outdir" ] && [ -x "$outdir" ] || fail "cannot write into the folder $outdir"
@@ -255,56 +257,79 @@ fi
 
 if [ "$preset" = list ]; then "$bin/Corvanta" --presets; exit 0; fi
 
-work=$(mktemp -d)
-ext=${painting##*.}
+# The script's own files (the recorded action, the host's state) go into a
+# folder of the temporary folder; one that cannot be written says why.
+tmpRoot=${TMPDIR:-/tmp}
+work=""
 partial=""
-trap 'rm -rf "$work"; [ -z "$partial" ] || rm -f "$partial"' EXIT
+trap '[ -z "$work" ] || rm -rf "$work"; [ -z "$partial" ] || rm -f "$partial"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
+# cannotWrite WHERE WHAT ERROR: the failed write's reason, a full disk by name.
+cannotWrite() {
+  case "$3" in
+    *"No space left on device"*|*"Disk quota exceeded"*|*"File too large"*)
+      fail "the $1 is full: no room for $2 (${3##*: }); free some space there${4:+ or $4}" ;;
+    *) fail "cannot write $2 into the $1${3:+: ${3##*: }}" ;;
+  esac
+}
+why=$(mktemp -d 2>&1) && work=$why ||
+  cannotWrite "temporary folder $tmpRoot" "a working folder" "$why" "set TMPDIR to a folder with room"
+ext=${painting##*.}
+# writeWork FILE TEXT: TEXT into FILE of the working folder.
+writeWork() {
+  local why
+  why=$( { printf '%s' "$2" >"$1"; } 2>&1 ) ||
+    cannotWrite "temporary folder $tmpRoot" "the recorded action" "$why" "set TMPDIR to a folder with room"
+}
 
 # The recorded action in corvanta-host's text form ("CODE TYPE VALUE"
-# lines): the preset's records, then the canvas and signature asked for
-# here in place of the preset's.
-action=$work/action.txt
+# lines): the user's file as it is, or the preset's records, then the canvas
+# and signature asked for here in place of the preset's.
 if [ -n "$descriptor" ]; then
-  cp -- "$descriptor" "$action"
+  # Read where it is, so that what the host says of it names the user's file.
+  action=$descriptor
+  case "$action" in -*) action=./$action ;; esac
   what="\"$descriptor\""
 else
-  "$bin/Corvanta" --preset-descriptor "$preset" >"$work/preset.txt" 2>/dev/null ||
+  action=$work/action.txt
+  presetText=$("$bin/Corvanta" --preset-descriptor "$preset" 2>/dev/null) ||
     fail "unknown preset \"$preset\" (--preset list shows them)"
   what="\"$preset\""
   presetSigns=0
   presetLines=()
-  mapfile -t presetLines <"$work/preset.txt"
+  mapfile -t presetLines < <(printf '%s\n' "$presetText")
   for line in ${presetLines[@]+"${presetLines[@]}"}; do [ "$line" != "kSap bool 1" ] || presetSigns=1; done
   [ -n "$signatureImage" ] || [ $signatureGiven = 1 ] || [ $presetSigns = 0 ] || signature=""
   drop=()
   [ -z "$canvas" ] || drop+=(kFap kFzp kFfn)
   [ -z "$signatureImage$signature" ] && [ $signatureGiven = 0 ] || drop+=(kSap kSUI kSTB kSIF)
+  actionText=""
   for line in ${presetLines[@]+"${presetLines[@]}"}; do
+    [ -n "$line" ] || continue
     keep=1
     for code in ${drop[@]+"${drop[@]}"}; do [ "${line%% *}" != "$code" ] || keep=0; done
-    [ $keep = 0 ] || printf '%s\n' "$line"
-  done >"$action"
+    [ $keep = 0 ] || actionText+="$line"$'\n'
+  done
   text() { local v=${1//\\/\\\\}; printf '%s' "${v//$'\n'/\\n}"; }
   case "$canvas" in
     "") ;;
-    none) echo "kFap bool 0" >>"$action" ;;
+    none) actionText+=$'kFap bool 0\n' ;;
     *) if [ -f "$canvas" ]; then
-         printf 'kFap bool 1\nkFzp bool 0\nkFfn TEXT %s\n' "$(text "$(absolute "$canvas")")" >>"$action"
+         actionText+=$'kFap bool 1\nkFzp bool 0\n'"kFfn TEXT $(text "$(absolute "$canvas")")"$'\n'
        else
-         printf 'kFap bool 1\nkFzp bool 1\nkFfn TEXT %s\n' "$(text "$canvas")" >>"$action"
+         actionText+=$'kFap bool 1\nkFzp bool 1\n'"kFfn TEXT $(text "$canvas")"$'\n'
        fi ;;
   esac
   if [ -n "$signatureImage" ]; then
-    printf 'kSap bool 1\nkSUI bool 1\nkSIF TEXT %s\n' \
-      "$(text "$(absolute "$signatureImage")")" >>"$action"
+    actionText+=$'kSap bool 1\nkSUI bool 1\n'"kSIF TEXT $(text "$(absolute "$signatureImage")")"$'\n'
   elif [[ "$signature" =~ [^[:space:]] ]]; then
-    printf 'kSap bool 1\nkSUI bool 0\nkSTB TEXT %s\n' "$(text "$signature")" >>"$action"
+    actionText+=$'kSap bool 1\nkSUI bool 0\n'"kSTB TEXT $(text "$signature")"$'\n'
   elif [ $signatureGiven = 1 ]; then
-    echo "kSap bool 0" >>"$action"
+    actionText+=$'kSap bool 0\n'
   fi
+  writeWork "$action" "$actionText"
 fi
 
 # A canvas whose texture cannot be had would be left out silently: refuse.
@@ -330,23 +355,27 @@ if [ "$(value kSap)" = 1 ] && [ "$(value kSUI)" = 1 ]; then
 fi
 
 # The painting is written beside its place under a name of its own and
-# moved there only when complete.
-# Made with O_EXCL (noclobber), so nothing planted there is followed, with
-# the mode the umask gives.
+# moved there only when complete. mktemp makes it exclusively (O_EXCL), so
+# nothing found at its name (a planted link, FIFO or device) is ever opened;
+# it then gets the mode the umask gives a new file.
 name=$(baseOf "$painting")
-set -C
-for try in 1 2 3 4 5 6 7 8; do
-  candidate="$outdir/.${name%.*}.partial.$$.$RANDOM.$ext"
-  if { : >"$candidate"; } 2>/dev/null; then partial=$candidate; break; fi
-done
-set +C
-[ -n "$partial" ] || fail "cannot write into the folder $outdir"
+why=$(mktemp --suffix=".$ext" -- "$outdir/.${name%.*}.partial.XXXXXX" 2>&1) && partial=$why ||
+  cannotWrite "folder $outdir" "the painting" "$why"
+chmod "$(printf '%o' $((0666 & ~0$(umask))))" -- "$partial"
 case "$photo" in -*) photo=./$photo ;; esac
 
-# The host's progress goes to the terminal (its standard output), its
-# messages into the log read below.
+# The host's progress goes to the terminal (its standard output); its
+# messages are kept (not in a file: a full temporary folder would lose them)
+# and read below, with the partial file's name replaced by the painting's.
 [ "$quiet" = 1 ] && hostOptions+=(--quiet)
 status=0
+hostLog=""
+runHost() {
+  local s=0
+  { hostLog=$("$@" 2>&1 1>&3 3>&-) || s=$?; } 3>&1
+  hostLog=${hostLog//"$partial"/"$painting"}
+  return $s
+}
 [ -z "$maxMegaPixels" ] || export CORVANTA_MAX_MEGAPIXELS=$maxMegaPixels
 if [ $window = 1 ]; then
   # The window: the host's "show the dialog" call, over the action when one
@@ -354,23 +383,35 @@ if [ $window = 1 ]; then
   windowAction=()
   [ $actionGiven = 0 ] || windowAction=(--descriptor "$action")
   say "paint.sh: opening the editor window on $photo (Apply writes $painting)"
-  CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" \
+  runHost env CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" \
     "$bin/corvanta-host" --plugin "$bin/CorvantaPlugin.so" --dialog ${windowAction[@]+"${windowAction[@]}"} \
-    ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" 2>"$work/host.log" || status=$?
+    ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" || status=$?
   if [ $status = 6 ]; then
     echo "paint.sh: the window was closed without Apply: nothing written" >&2
     exit 3
   fi
 else
-  CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" QT_QPA_PLATFORM=offscreen \
+  runHost env CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" QT_QPA_PLATFORM=offscreen \
     "$bin/corvanta-host" --plugin "$bin/CorvantaPlugin.so" --state "$work/state" --descriptor "$action" \
-    ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" 2>"$work/host.log" || status=$?
+    ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" || status=$?
 fi
-last() { grep '^corvanta-host: ' "$work/host.log" | tail -n 1 | sed 's/^corvanta-host: //'; }
+# The host's own lines ("corvanta-host: ..."), without the prefix; those
+# about the state it keeps in the working folder are the script's business.
+hostLines=()
+while IFS= read -r line; do
+  case "$line" in
+    "corvanta-host: "*"$work/"*) ;;
+    "corvanta-host: "*) hostLines+=("${line#corvanta-host: }") ;;
+  esac
+done < <(printf '%s\n' "$hostLog")
+last() { [ ${#hostLines[@]} = 0 ] || printf '%s' "${hostLines[${#hostLines[@]}-1]}"; }
 case $status in
   0) [ -s "$partial" ] || fail "the painting was not written"
      mv -f -- "$partial" "$painting"
      partial=""
+     # What the host warned of (a painting flattened onto white, a damaged
+     # photo painted as far as it goes) is the user's to know.
+     for line in ${hostLines[@]+"${hostLines[@]}"}; do echo "paint.sh: $line" >&2; done
      if [ $window = 1 ]; then
        say "Painted $photo in the editor window into $(absolute "$painting")"
      else
@@ -379,7 +420,20 @@ case $status in
   2) fail "corvanta-host refused the options: $(last)" ;;
   3) fail "cannot read the photo $photo: $(last)" ;;
   4) fail "the plug-in could not be loaded: $(last)" ;;
-  5) fail "the painting failed (the Corvanta child stopped or refused the image): $(last)" ;;
+  5) # The filter's own message, else what the plug-in said of its failure
+     # (the channel or the program it could not have), else the result code.
+     reason=""
+     while IFS= read -r line; do
+       case "$line" in
+         "initBroker: "*) reason=${line#initBroker: } ;;
+         "std::exception "*": "*) [ -n "$reason" ] || reason=${line#std::exception * } ;;
+       esac
+     done < <(printf '%s\n' "$hostLog")
+     case "$(last)" in
+       "The filter failed: "*) fail "the painting failed: $(last | sed 's/^The filter failed: //')" ;;
+       *) [ -z "$reason" ] || fail "the painting failed: $reason ($(last))"
+          fail "the painting failed (the Corvanta child stopped or refused the image): $(last)" ;;
+     esac ;;
   6) fail "the painting was cancelled" ;;
   7) fail "cannot write the painting $painting: $(last)" ;;
   8) fail "$(last)" ;;

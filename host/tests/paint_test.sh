@@ -13,6 +13,9 @@ realBin=$2
 paint=$src/scripts/paint.sh
 photoFixture=$src/host/tests/data/tiny-photo.png
 
+# The caller's build settings are not the script's: JOBS would make it build
+# through cmake (the case below sets it on purpose).
+unset JOBS
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -30,6 +33,8 @@ done
 cat >"$tools/cmake" <<EOF
 #!/bin/bash
 echo "cmake \$*" >>"$calls"
+# A build of the stand-in tree has nothing to do.
+[ "\$1" != --build ] || exit 0
 b=""
 while [ \$# -gt 0 ]; do [ "\$1" = -B ] && b=\$2; shift; done
 [ -n "\$b" ] || exit 1
@@ -67,10 +72,17 @@ cat >"\$b/bin/corvanta-host" <<'INNER'
 printf '%s\n' "\$@" >"\$FAKE_LOG.args"
 printf '%s' "\${CORVANTA_MAX_MEGAPIXELS-unset}" >"\$FAKE_LOG.mp"
 prev=""; for a in "\$@"; do [ "\$prev" = --descriptor ] && cp "\$a" "\$FAKE_LOG.action"; prev=\$a; done
+n=\$#; out=\${!n}; m=\$((n - 1)); in=\${!m}
+printf '%s' "\$out" >"\$FAKE_LOG.out"
+[ ! -e "\$out" ] || stat -c '%F %a' "\$out" >"\$FAKE_LOG.outkind"
+action=""; prev=""; for a in "\$@"; do [ "\$prev" = --descriptor ] && action=\$a; prev=\$a; done
+if [ "\${FAKE_STATUS:-}" = 8 ]; then echo "corvanta-host: The recorded action \$action cannot be read: line 1: bad" >&2; exit 8; fi
 if [ -n "\${FAKE_STATUS:-}" ]; then echo "corvanta-host: fake failure \$FAKE_STATUS" >&2; exit "\$FAKE_STATUS"; fi
 quiet=0; for a in "\$@"; do [ "\$a" = --quiet ] && quiet=1; done
 [ \$quiet = 1 ] || echo "painting 50%"
-n=\$#; out=\${!n}; m=\$((n - 1)); in=\${!m}
+# FAKE_WARN: the host's warnings, naming the file it writes as the host does.
+[ -z "\${FAKE_WARN:-}" ] || echo "corvanta-host: \$out stores no transparency: the painting is flattened onto white" >&2
+[ -z "\${FAKE_WARN:-}" ] || echo "corvanta-host: cannot keep the parameters in \$(dirname "\$action")/state/parameters.bin" >&2
 cp "\$in" "\$out"
 INNER
 chmod +x "\$b/bin/Corvanta" "\$b/bin/corvanta-host"
@@ -140,10 +152,8 @@ done <<'EOF'
 2|--max-megapixels needs a value|--max-megapixels
 1|cannot read the photo missing.png|missing.png\no.png
 1|cannot read the photo .|.\no.png
-1|the painting must be a .png, .jpg or .jpeg file: o.tif|photo.png\no.tif
-1|the painting must be a .png, .jpg or .jpeg file: o.tiff|photo.png\no.tiff
-1|the painting must be a .png, .jpg or .jpeg file: o.bmp|photo.png\no.bmp
-1|the painting must be a .png, .jpg or .jpeg file: noext|photo.png\nnoext
+1|the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: o.bmp|photo.png\no.bmp
+1|the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: noext|photo.png\nnoext
 1|cannot write into the folder nowhere|photo.png\nnowhere/o.png
 1|cannot read the recorded action none.txt|--descriptor\nnone.txt\nphoto.png\no.png
 1|cannot read the signature picture none.png|--signature-image\nnone.png\nphoto.png\no.png
@@ -152,10 +162,10 @@ EOF
 run "$nobuild" --help
 expect "--help" 0 ""
 for part in --stroke-length --stroke-width --canvas-strength --signature-size --signature-color --jpeg-quality \
-  --png-level --max-megapixels --full-size "about 2 megapixels" --accept-partial --to-srgb --watchdog --quiet --force ".png, .jpg or .jpeg"; do
+  --png-level --max-megapixels --full-size "about 2 megapixels" --accept-partial --to-srgb --watchdog --quiet --force \
+  ".png, .jpg, .jpeg, .tif or .tiff" "CMYK TIFF"; do
   grep -qF -- "$part" "$tmp/out" || bad "--help does not mention $part"
 done
-grep -qi 'tif' "$tmp/out" && bad "--help still offers TIFF output"
 
 # --- the fast path on a built tree --------------------------------------
 run "$fake" photo.png o.png
@@ -167,6 +177,42 @@ grep -q "^Painted photo.png" "$tmp/out" || bad "fast path: no closing line: $out
 ls -a "$work" | grep -q partial && bad "fast path: a partial file was left"
 [ "$(stat -c %a "$work/o.png")" = "$(printf '%o' $((0666 & ~$(umask))))" ] ||
   bad "fast path: the painting's mode $(stat -c %a "$work/o.png") does not follow the umask"
+
+# The painting is written under a fresh name that mktemp made in the output
+# folder (exclusively: nothing found at a name is ever opened), a regular
+# file when the host starts, with the mode the umask gives.
+[[ "$(cat "$FAKE_LOG.out")" =~ ^\./\.o\.partial\.[A-Za-z0-9]{6}\.png$ ]] ||
+  bad "partial name: the host wrote $(cat "$FAKE_LOG.out")"
+[ "$(cat "$FAKE_LOG.outkind")" = "regular empty file $(printf '%o' $((0666 & ~$(umask))))" ] ||
+  bad "partial file: the host found $(cat "$FAKE_LOG.outkind")"
+# TIFF paintings are offered, in any case of the suffix.
+for painting in o.tif o.TIFF; do
+  run "$fake" photo.png "$painting"
+  expect "TIFF painting $painting" 0 ""
+  cmp -s "$work/photo.png" "$work/$painting" || bad "TIFF painting $painting: not written"
+  [[ "$(cat "$FAKE_LOG.out")" =~ \.${painting##*.}$ ]] || bad "TIFF painting: the host wrote $(cat "$FAKE_LOG.out")"
+done
+
+# The host's warnings reach the user, naming the painting (not the partial
+# file); those about the state the script keeps for itself do not.
+FAKE_WARN=1 run "$fake" photo.png warned.jpg
+expect "warnings" 0 "paint.sh: warned.jpg stores no transparency: the painting is flattened onto white"
+grep -q "partial\|parameters" "$tmp/err" && bad "warnings: $err"
+grep -q "^Painted photo.png" "$tmp/out" || bad "warnings: no closing line: $out"
+FAKE_WARN=1 run "$fake" --quiet photo.png warned.jpg
+expect "warnings with --quiet" 0 "warned.jpg stores no transparency"
+
+# A recorded action the host cannot read is named as the user gave it.
+printf 'kORg long x\n' >"$work/act.txt"
+FAKE_STATUS=8 run "$fake" --descriptor act.txt photo.png o.png
+expect "descriptor error" 1 "paint.sh: The recorded action act.txt cannot be read: line 1: bad"
+
+# JOBS builds through cmake with that many jobs (here the stand-in cmake,
+# which records the call and builds nothing).
+JOBS=3 run "$fake" photo.png o.png
+expect "JOBS" 0 ""
+grep -q -- "^cmake --build $fake -j 3 --target Corvanta corvanta-host CorvantaPlugin texture_library" "$calls" ||
+  bad "JOBS: the build was not asked of cmake with 3 jobs: $(cat "$calls" 2>/dev/null)"
 
 run "$fake" --quiet photo.png o.png
 expect "--quiet" 0 ""
@@ -345,6 +391,77 @@ d = open(sys.argv[1], 'rb').read(24)
 assert d[:8] == b'\x89PNG\r\n\x1a\n'
 assert struct.unpack('>II', d[16:24]) == (64, 48)
 PY
+
+  # What the host warns of reaches the user through the script, naming the
+  # painting; a damaged photo's message names the rows that are missing.
+  data=$src/host/tests/data
+  run "$real" --quiet "$data/alpha.png" flat.jpg
+  expect "the real chain: flattened" 0 "paint.sh: flat.jpg stores no transparency: the painting is flattened onto white"
+  grep -q partial "$tmp/err" && bad "the real chain: a warning names the partial file: $err"
+  run "$real" --quiet --accept-partial "$data/truncated.jpg" damaged.png
+  expect "the real chain: damaged photo" 0 "painting what it holds (--accept-partial)"
+  grep -Eq "rows [0-9]+ to 64 of 64 are missing" "$tmp/err" || bad "the real chain: the missing rows are not named: $err"
+  # A recorded action the host cannot read is named as the user gave it.
+  printf 'kOLn long many\n' >"$work/bad-action.txt"
+  run "$real" --descriptor bad-action.txt "$photoFixture" o.png
+  expect "the real chain: bad action" 1 "The recorded action bad-action.txt cannot be read: line 1"
+  # A display that no X server serves: said as such.
+  display=:$((700 + RANDOM % 200))
+  while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=:$((${display#:} + 1)); done
+  DISPLAY=$display run "$real" --window "$photoFixture" o.png
+  expect "the real chain: no X server" 1 "the painting failed: The editor window cannot open the X display $display"
+  # A CMYK TIFF photo: painted as CMYK TIFF, or with --to-srgb as RGB into
+  # any format; without it another format is refused with the way out.
+  convert "$photoFixture" -colorspace CMYK "$work/cmyk.tif"
+  run "$real" --quiet cmyk.tif cmyk-painting.tif
+  expect "the real chain: CMYK" 0 ""
+  [ "$(identify -format '%[colorspace] %wx%h' "$work/cmyk-painting.tif[0]" 2>&1)" = "CMYK 64x48" ] ||
+    bad "the real chain: the CMYK painting is $(identify -format '%[colorspace] %wx%h' "$work/cmyk-painting.tif[0]" 2>&1)"
+  run "$real" --quiet --to-srgb cmyk.tif cmyk-painting.png
+  expect "the real chain: CMYK --to-srgb" 0 ""
+  [ "$(identify -format '%[colorspace] %wx%h' "$work/cmyk-painting.png" 2>&1)" = "sRGB 64x48" ] ||
+    bad "the real chain: the --to-srgb painting is $(identify -format '%[colorspace] %wx%h' "$work/cmyk-painting.png" 2>&1)"
+  run "$real" --quiet cmyk.tif cmyk-painting.jpg
+  expect "the real chain: CMYK into JPEG" 1 "--to-srgb"
+  [ ! -e "$work/cmyk-painting.jpg" ] || bad "the real chain: CMYK into JPEG wrote a painting"
+
+  # Full or planted folders, each in a mount namespace of its own (a small
+  # filled tmpfs; a tmpfs mounted over the runtime fallback with mode 0777).
+  if unshare -m --propagation private true 2>/dev/null; then
+    # isolated SETUP ARGS...: paint.sh in $work after SETUP in a namespace.
+    isolated() {
+      local setup=$1
+      shift
+      status=0
+      (cd "$work" && PATH="$tools:$PATH" BUILD_DIR=$real unshare -m --propagation private \
+        bash -c "$setup"' && exec "$@"' _ "$paint" "$@") >"$tmp/out" 2>"$tmp/err" || status=$?
+      out=$(cat "$tmp/out")
+      err=$(cat "$tmp/err")
+    }
+    full=$tmp/full
+    mkdir -p "$full"
+    fill="mount -t tmpfs -o size=256k none '$full' && { head -c 1M /dev/zero >'$full/fill' 2>/dev/null || true; }"
+    TMPDIR=$full isolated "$fill" "$photoFixture" o.png
+    expect "full TMPDIR" 1 "the temporary folder $full is full: no room for the recorded action (No space left on device)"
+    grep -q "write error" "$tmp/err" && bad "full TMPDIR: bash's own message: $err"
+    # The photo's tiles beyond the tile memory cap go to the host's swap
+    # file in TMPDIR: 3000 x 3000 x 16 bits is more than 32 MiB.
+    convert -size 3000x3000 -depth 16 gradient:'#102030-#f0e0d0' -define png:compression-level=1 "$work/big.png"
+    printf 'kOLn long 20\n' >"$work/action.txt"
+    CORVANTA_TILE_MEMORY_MB=32 TMPDIR=$full isolated "$fill" --descriptor action.txt big.png o.png
+    expect "full TMPDIR, tiles capped" 1 "no room for the swap file in the temporary folder $full (No space left on device)"
+    grep -q "Unknown exception" "$tmp/err" && bad "full TMPDIR, tiles capped: $err"
+    # XDG_RUNTIME_DIR unset: the fallback runtime folder, planted open to all.
+    fallback=/tmp/nuvel-$EUID
+    [ -d "$fallback" ] || mkdir -m 700 "$fallback"
+    runtime=$XDG_RUNTIME_DIR
+    unset XDG_RUNTIME_DIR
+    isolated "mount -t tmpfs -o mode=0777 none '$fallback'" --quiet "$photoFixture" o.png
+    export XDG_RUNTIME_DIR=$runtime
+    expect "planted runtime folder" 1 "$fallback is refused for safety, others may use it (mode 0777)"
+  else
+    echo "note: no mount namespace here: the full and planted folder cases did not run"
+  fi
 fi
 
 if [ "$failures" -ne 0 ]; then
