@@ -61,7 +61,9 @@
 #                          the window opens showing them, else with the
 #                          values it remembers. The applied action is kept
 #                          in ~/.config/corvanta-host: `corvanta-host --replay`
-#                          paints it again without the window.
+#                          paints with its options again without the window
+#                          (not the stroke-direction lines drawn or the
+#                          brush retouching: an action does not hold them).
 #
 # --quiet                  print nothing but errors and warnings (no progress)
 # --force                  replace the painting even when it is a symbolic
