@@ -91,14 +91,15 @@ QString filterProgram(const QString& pluginPath, bool tellPlugin) {
   const QString given = QProcessEnvironment::systemEnvironment().value("CORVANTA_CHILD_EXECUTABLE");
   if (given.startsWith('/')) return given;
   const QString plugin = QFileInfo(pluginPath).canonicalFilePath();
-  if (const std::unique_ptr<Nuvel::RPC::Bundle> own = Nuvel::RPC::Bundle::containing(QFile::encodeName(plugin).toStdString())) {
+  using Nuvel::RPC::Bundle;
+  if (const std::unique_ptr<Bundle> own = Bundle::containing(QFile::encodeName(plugin).toStdString())) {
     QDir app(QString::fromStdString(own->path()));
     for (int i = 0; i < 3; ++i)
       if (!app.cdUp()) break;
     QString name = QStringLiteral("Corvanta");
     std::string value;
-    if (const std::unique_ptr<Nuvel::RPC::Bundle> bundle = Nuvel::RPC::Bundle::at(QFile::encodeName(app.path()).toStdString()))
-      if (bundle->value("CFBundleExecutable", &value) == Nuvel::RPC::Bundle::Lookup::String && !value.empty() &&
+    if (const std::unique_ptr<Bundle> bundle = Bundle::at(QFile::encodeName(app.path()).toStdString()))
+      if (bundle->value("CFBundleExecutable", &value) == Bundle::Lookup::String && !value.empty() &&
           value.find('/') == std::string::npos && value != "." && value != "..")
         name = QString::fromStdString(value);
     const QString inLinux = app.filePath("Contents/Linux/" + name);

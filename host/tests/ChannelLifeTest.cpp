@@ -217,7 +217,10 @@ TEST_P(SignalWhileWriting, KeepsThePaintingAtTheTargetAndLeavesNoTemporaryFile) 
   std::uint32_t seed = 12345;
   for (int y = 0; y < noise.height(); ++y) {
     uchar* line = noise.scanLine(y);
-    for (int i = 0; i < noise.width() * 3; ++i) line[i] = static_cast<uchar>((seed = seed * 1664525u + 1013904223u) >> 24);
+    for (int i = 0; i < noise.width() * 3; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      line[i] = static_cast<uchar>(seed >> 24);
+    }
   }
   ASSERT_TRUE(noise.save(path("noise.png"), "PNG", 100));
   const QByteArray old = "the painting of yesterday";

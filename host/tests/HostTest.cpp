@@ -237,7 +237,8 @@ TEST_F(HostRun, ReplayFromTheBuildTreeFindsTheApplication) {
   ASSERT_TRUE(makeImage(false, false, 64, 48).save(path("in.png")));
   std::vector<CorvantaHost::DescriptorEntry> entries;
   std::string why;
-  ASSERT_TRUE(CorvantaHost::parseDescriptorText("kOLn long 30\nkOTh long 4\nkFap bool 0\nkSap bool 0\n", &entries, &why))
+  ASSERT_TRUE(
+      CorvantaHost::parseDescriptorText("kOLn long 30\nkOTh long 4\nkFap bool 0\nkSap bool 0\n", &entries, &why))
       << why;
   QDir().mkpath(path("state"));
   QFile kept(path("state/descriptor.bin"));
@@ -254,10 +255,10 @@ TEST_F(HostRun, ReplayFromTheBuildTreeFindsTheApplication) {
   env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/Corvanta");
   r = run({"--descriptor", path("state/descriptor.bin"), path("in.png"), path("named.png")}, env, 120000);
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
-  const QImage again(path("again.png")), named(path("named.png"));
+  const QImage again = QImage(path("again.png")).convertToFormat(QImage::Format_RGB888);
   ASSERT_EQ(again.size(), QSize(64, 48));
-  EXPECT_EQ(again.convertToFormat(QImage::Format_RGB888), named.convertToFormat(QImage::Format_RGB888));
-  EXPECT_NE(again.convertToFormat(QImage::Format_RGB888), QImage(path("in.png")).convertToFormat(QImage::Format_RGB888));
+  EXPECT_EQ(again, QImage(path("named.png")).convertToFormat(QImage::Format_RGB888));
+  EXPECT_NE(again, QImage(path("in.png")).convertToFormat(QImage::Format_RGB888));
 }
 
 struct FailureCase {
@@ -561,7 +562,8 @@ QByteArray tiffProfile(const QString& file) {
   if (!tif) return icc;
   uint32_t size = 0;
   void* data = nullptr;
-  if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &size, &data) && data) icc = QByteArray(static_cast<const char*>(data), int(size));
+  if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &size, &data) && data)
+    icc = QByteArray(static_cast<const char*>(data), int(size));
   TIFFClose(tif);
   return icc;
 }
