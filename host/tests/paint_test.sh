@@ -408,7 +408,10 @@ PY
   # A display that no X server serves: said as such.
   display=:$((700 + RANDOM % 200))
   while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=:$((${display#:} + 1)); done
+  platform=${QT_QPA_PLATFORM-}
+  unset QT_QPA_PLATFORM
   DISPLAY=$display run "$real" --window "$photoFixture" o.png
+  [ -z "$platform" ] || export QT_QPA_PLATFORM=$platform
   expect "the real chain: no X server" 1 "the painting failed: The editor window cannot open the X display $display"
   # A CMYK TIFF photo: painted as CMYK TIFF, or with --to-srgb as RGB into
   # any format; without it another format is refused with the way out.
