@@ -424,6 +424,12 @@ PY
   expect "the real chain: CMYK --to-srgb" 0 ""
   [ "$(identify -format '%[colorspace] %wx%h' "$work/cmyk-painting.png" 2>&1)" = "sRGB 64x48" ] ||
     bad "the real chain: the --to-srgb painting is $(identify -format '%[colorspace] %wx%h' "$work/cmyk-painting.png" 2>&1)"
+  # The --to-srgb painting is the CMYK one converted through its own profile,
+  # as Little CMS (through ImageMagick) converts it.
+  convert "$work/cmyk-painting.tif[0]" -profile /usr/share/color/icc/sRGB.icc "$work/cmyk-reference.png"
+  mae=$(compare -metric MAE "$work/cmyk-reference.png" "$work/cmyk-painting.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  awk -v e="$mae" 'BEGIN { exit !(e != "" && e + 0 < 0.01) }' ||
+    bad "the real chain: the --to-srgb painting is not the CMYK one in sRGB (mean error $mae)"
   run "$real" --quiet cmyk.tif cmyk-painting.jpg
   expect "the real chain: CMYK into JPEG" 1 "--to-srgb"
   [ ! -e "$work/cmyk-painting.jpg" ] || bad "the real chain: CMYK into JPEG wrote a painting"
