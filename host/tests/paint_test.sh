@@ -460,6 +460,19 @@ PY
     CORVANTA_TILE_MEMORY_MB=32 TMPDIR=$full isolated "$fill" --descriptor action.txt big.png o.png
     expect "full TMPDIR, tiles capped" 1 "no room for the swap file in the temporary folder $full (No space left on device)"
     grep -q "Unknown exception" "$tmp/err" && bad "full TMPDIR, tiles capped: $err"
+    # A CMYK painting that finds its disk full: the painting already there
+    # stays as it was, and nothing else is left (corvanta-host itself).
+    small=$tmp/small
+    mkdir -p "$small"
+    status=0
+    env CORVANTA_CHILD_EXECUTABLE="$realBin/Corvanta" QT_QPA_PLATFORM=offscreen unshare -m --propagation private \
+      bash -c 'mount -t tmpfs -o size=128k none "$1" && echo "the old painting" >"$1/old.tif" &&
+               { "$2" --quiet --preset Classic "$3" "$1/old.tif"; s=$?; cat "$1/old.tif"; ls -a "$1"; exit $s; }' \
+      _ "$small" "$realBin/corvanta-host" "$work/cmyk.tif" >"$tmp/out" 2>"$tmp/err" || status=$?
+    err=$(cat "$tmp/err")
+    expect "CMYK painting on a full disk" 7 "corvanta-host: Cannot write the image $small/old.tif"
+    [ "$(tr '\n' ' ' <"$tmp/out")" = "the old painting . .. old.tif " ] ||
+      bad "CMYK painting on a full disk: the folder holds $(tr '\n' ' ' <"$tmp/out")"
     # XDG_RUNTIME_DIR unset: the fallback runtime folder, planted open to all.
     fallback=/tmp/nuvel-$EUID
     [ -d "$fallback" ] || mkdir -m 700 "$fallback"
