@@ -807,6 +807,28 @@ void scriptApply(PluginUI& w)
     click(w.ui.btnOK);
 }
 
+// Stroke-direction lines drawn and painted with, then an oil-brush stroke
+// kept, then Apply: the painting holds both, the recorded action neither.
+void scriptRetouch(PluginUI& w)
+{
+    report("run", runWhole(w) ? 1 : 0);
+    choose(w.ui.btnBefore);
+    choose(w.ui.btnLinePen);
+    QTest::qWait(50);
+    QWidget* view = viewportWidget(w);
+    QPoint const c = view->rect().center();
+    mouseStroke(view, c + QPoint(-90, -60), c + QPoint(80, 50));
+    report("lines", static_cast<long long>(w.document().lines().size()));
+    report("run-with-lines", runWhole(w) ? 1 : 0);
+    choose(w.ui.btnAfter);
+    click(w.ui.btnOilBrush);
+    QByteArray const before = resultDigest(w);
+    mouseStroke(viewportWidget(w), c + QPoint(-80, 30), c + QPoint(60, -20));
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    report("brushed", resultDigest(w) != before ? 1 : 0);
+    click(w.ui.btnOK);
+}
+
 void scriptDiscard(PluginUI& w)
 {
     report("run", runWhole(w) ? 1 : 0);
@@ -939,6 +961,8 @@ void runScript()
     QApplication::setActiveWindow(w);
     if (g_script == QLatin1String("apply"))
         scriptApply(*w);
+    else if (g_script == QLatin1String("retouch"))
+        scriptRetouch(*w);
     else if (g_script == QLatin1String("discard"))
         scriptDiscard(*w);
     else if (g_script == QLatin1String("interrupt"))

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -184,6 +185,49 @@ TEST_F(Session, ScriptedSessionAppliesAndItsRecordedActionReplaysBitForBit)
         for (int x = 0; x < painted.width(); ++x)
             differing += painted.pixel(x, y) != replayed.pixel(x, y);
     EXPECT_EQ(differing, 0) << "pixels differ between the window's Apply and the replay";
+}
+
+// What a replay reproduces is what the recorded action holds: the options
+// of the three stages. The stroke-direction lines drawn in the window and
+// the brush retouching are in the window's painting but not in the action
+// (its records are option codes only), so the replay paints without them.
+TEST_F(Session, AReplayPaintsTheRecordedOptionsWithoutTheLinesAndBrushStrokes)
+{
+    HostRun const r = window(QStringLiteral("retouch"), examplePhoto(), path(QStringLiteral("window.png")));
+    QMap<QString, QString> const seen = report();
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("run-with-lines")), QStringLiteral("1"));
+    EXPECT_GT(seen.value(QStringLiteral("lines")).toInt(), 0);
+    EXPECT_EQ(seen.value(QStringLiteral("brushed")), QStringLiteral("1"));
+
+    QFile recorded(descriptor());
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    QByteArray const bytes = recorded.readAll();
+    // "CVDS", then records: a four-character code, a type and the value's
+    // length (32 bits each, native order), the value (host/HostDocument.cpp).
+    ASSERT_TRUE(bytes.startsWith("CVDS"));
+    int codes = 0, options = 0;
+    int pos = 4;
+    while (pos + 12 <= bytes.size()) {
+        quint32 key = 0, length = 0;
+        std::memcpy(&key, bytes.constData() + pos, 4);
+        std::memcpy(&length, bytes.constData() + pos + 8, 4);
+        pos += 12 + int(length);
+        char const first = char(key >> 24), second = char(key >> 16);
+        ++codes;
+        options += first == 'k' && (second == 'O' || second == 'V' || second == 'F' || second == 'S');
+    }
+    EXPECT_EQ(pos, bytes.size()) << "the recorded action is damaged";
+    EXPECT_GT(codes, 8);
+    EXPECT_EQ(options, codes);
+
+    HostRun const again = replay(examplePhoto(), path(QStringLiteral("replay.png")));
+    ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    QImage const painted = pixels(path(QStringLiteral("window.png")));
+    QImage const replayed = pixels(path(QStringLiteral("replay.png")));
+    ASSERT_EQ(replayed.size(), painted.size());
+    EXPECT_NE(replayed, painted) << "the lines or the brush stroke reached the replay";
+    EXPECT_NE(replayed, pixels(examplePhoto()));
 }
 
 struct EndCase {
