@@ -132,7 +132,7 @@ const char* fileOptionsUsage() {
          "                        larger than the usual default level 6\n"
          "  --jpeg-quality N      quality of a JPEG painting, 0 to 100 (default 90)\n"
          "  --to-srgb             write the painting in sRGB instead of the photo's\n"
-         "                        colour profile\n"
+         "                        colour profile (a CMYK photo's as RGB, in any format)\n"
          "  --accept-partial      paint what a damaged (truncated) photo still holds and\n"
          "                        say so; without it such a photo is refused (status 3)\n";
 }
