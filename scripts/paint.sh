@@ -292,7 +292,6 @@ writeWork() {
 if [ -n "$descriptor" ]; then
   # Read where it is, so that what the host says of it names the user's file.
   action=$descriptor
-  case "$action" in -*) action=./$action ;; esac
   what="\"$descriptor\""
 else
   action=$work/action.txt
