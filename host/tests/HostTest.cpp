@@ -600,6 +600,17 @@ TEST_F(HostRun, CmykTiffKeepsItsProfileAndWithToSrgbPaintsRgb) {
   int bits = 0;
   EXPECT_EQ(readCmyk(path("out.tif"), &bits).size(), size_t(37 * 90 * 4));
 
+  // The record offers the filter the photo's own profile too.
+  CorvantaHost::HostDocument photo;
+  QString error;
+  ASSERT_TRUE(photo.load(path("in.tif"), &error)) << error.toStdString();
+  photo.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  const FilterRecord* record = photo.record();
+  ASSERT_EQ(record->iCCprofileSize, icc.size());
+  ASSERT_TRUE(record->iCCprofileData);
+  EXPECT_EQ(QByteArray::fromStdString(photo.handleBytes(record->iCCprofileData)).left(128), icc.left(128));
+  EXPECT_EQ(record->imageMode, plugInModeCMYKColor);
+
   // The test child inverts: no ink (0) becomes full ink, full ink none.
   TIFF* tif = TIFFOpen(QFile::encodeName(path("inks.tif")).constData(), "w");
   ASSERT_TRUE(tif);
