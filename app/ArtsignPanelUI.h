@@ -11,7 +11,11 @@
 // signature is on. Changes of the look re-render the decor; changes of the
 // location and of the view only re-place it; the opacity only changes the
 // overlay's opacity. No change runs the effect: the signature reaches the
-// pixels when the result is written (ArtSign::signApplyTo).
+// pixels when the result is written (ArtSign::signApplyTo), from the same
+// renderer, so the After view shows what Apply writes. A font size of 0 and
+// colours left open are chosen on the After image as a run without the
+// window chooses them (ReadableSign.h; the size box shows the chosen size),
+// and the Font box shows the family the text is drawn in (SignFont.h).
 //
 // The panel converts between its controls, the signature option set and
 // presets, and announces every user change with valueChanged(). Values it
@@ -79,6 +83,9 @@ public:
     // visible exactly when the After view is shown and the signature is on.
     // Without image data nothing.
     void signRemakeImage();
+    // The After image was painted again: a colour left to the picture is
+    // chosen again on it.
+    void resultChanged();
 
     // Conversions. fromPresetTo gives the default option set with only
     // `enabled` read unless kSap is set; then every code with its default,
@@ -136,6 +143,13 @@ private:
     void switchOnLastKind();
     void readPresetInto(Nuvel::Effect::BasePreset const& preset, Nuvel::Signature::ArtsignOption& option) const;
     bool checked(int button) const;
+    // The size chosen from the picture in the size box, when the size is
+    // left to it and the picture is known.
+    void showReadableSize();
+    // The family box shows the family the text is drawn in.
+    void showDrawingFamily();
+    // A text signature with a size or colour left to the picture.
+    static bool leftToPicture(Nuvel::Signature::ArtsignOption const& option);
 
     Ui_ArtsignPanelUIClass* ui;
     QFontDatabase fontDatabase;
@@ -144,8 +158,14 @@ private:
     Nuvel::Signature::ArtSign sign;
     Nuvel::SignOverlay decor;
     QObject* viewportSignals = nullptr;
+    // The viewport that draws the overlay (the one given to ConnectData
+    // when it is a real viewport), else null.
+    Nuvel::GPU::FastViewport* drawnBy = nullptr;
     Nuvel::DataStorage::DataPyramid* pyramid = nullptr;
     bool show = false;
     bool updating = false;
+    // The options left the font size to the picture (size 0) and the user
+    // has not set one: fromScreenTo gives 0, the box shows the chosen size.
+    bool sizeFromPicture = false;
     ArtsignPostFilter postFilter;
 };

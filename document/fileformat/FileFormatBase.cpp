@@ -96,7 +96,7 @@ bool FileFormatBase::ReadThumbnail(QIODevice*, QImage&, unsigned int, ProgressDa
     return false;
 }
 
-bool FileFormatBase::LoadMask(QIODevice*, SharedPtr<DataChannel>&) const { return false; }
+bool FileFormatBase::ReadMask(QIODevice*, SharedPtr<DataChannel>&) const { return false; }
 
 bool FileFormatBase::ReadRawData(QIODevice*, PixelPlane&, ProfilePtr&, shared_ptr<MetaData>&,
                                  ProgressData*) const
@@ -141,11 +141,25 @@ bool FileFormatBase::withinLimits(QIODevice* device) const
     }
     const qint64 start = device->isOpen() ? device->pos() : 0;
     ImageInfoStruct info;
+    SetError(ErrorKind::Generic, QString());
     const bool known = ReadImageInfo(device, info);
     if (device->isOpen())
         device->seek(start);
-    if (!known)
-        return true;
+    if (!known) {
+        // Data of another format is the entry's to refuse. Data of this
+        // one whose size cannot be read is refused here: nothing is decoded
+        // unchecked (a bomb behind a header the information reader gives
+        // up on would otherwise pass).
+        if (!device->isOpen())
+            return true;
+        const bool ours = CanLoadFile(device);
+        device->seek(start);
+        if (!ours)
+            return true;
+        if (m_errorText.isEmpty() || m_errorKind == ErrorKind::BadFileFormat)
+            SetError(ErrorKind::BadTag, QCoreApplication::translate("FileFormat", "The image's size cannot be read"));
+        return false;
+    }
     return RunEntry("CheckImageLimits", false, [&] {
         CheckImageLimits(info, formatName(*this).constData());
         return true;
@@ -188,6 +202,11 @@ std::list<Detail::SizeT<int>> FileFormatBase::GetThumbnailSizes(QIODevice* devic
 bool FileFormatBase::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
     return withinLimits(device) && ReadThumbnail(device, image, size, progress);
+}
+
+bool FileFormatBase::LoadMask(QIODevice* device, SharedPtr<DataChannel>& mask) const
+{
+    return withinLimits(device) && ReadMask(device, mask);
 }
 
 bool FileFormatBase::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,

@@ -237,7 +237,9 @@ public:
     bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const;
     bool LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                      ProgressData* progress) const;
-    virtual bool LoadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const;
+    // The mask stored with the image, of the size `mask` has (false when
+    // there is none).
+    bool LoadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const;
 
     // ---- saving
     virtual SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
@@ -269,6 +271,7 @@ protected:
     virtual bool ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const;
     virtual bool ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                              shared_ptr<MetaData>& metadata, ProgressData* progress) const;
+    virtual bool ReadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const;
 
     // Runs one entry point by the convention above; `operation` names it in
     // the critical log line, written only when `log` is true.

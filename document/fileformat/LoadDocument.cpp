@@ -75,7 +75,7 @@ bool FileFormatBase::ReadData(QIODevice* device, snapshots_t& snapshots, Progres
     bool hasMask = false;
     try {
         // A mask that cannot be read leaves the layer without one.
-        hasMask = LoadMask(device, mask);
+        hasMask = ReadMask(device, mask); // within the limits: LoadData checked them
     } catch (...) {
         hasMask = false;
     }

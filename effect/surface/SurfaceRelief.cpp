@@ -9,11 +9,11 @@
 #include "datastorage/ProgressData.h"
 #include "datastorage/resample/BufferRescale.h"
 #include "colorstorage/QImageExchange.h"
+#include "document/fileformat/FileFormatManager.h"
 #include "effect/surface/TextureBuild.h"
 #include "effect/surface/ZipArchive.h"
 
 #include <QImage>
-#include <QImageReader>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -379,9 +379,20 @@ bool SurfaceLoadImage(SurfaceOption& option, QString const& libraryPath)
         option.texture.image = img;
         return true;
     }
-    QImageReader reader(name);
+    // Through the file framework, as every outside image: its readers and
+    // their size gate.
+    Document::FileFormat::FileFormatManager manager;
+    manager.SetSilentMode(true);
+    PixelPlane plane;
+    Document::shared_ptr<Document::MetaData> metadata;
     QImage img;
-    if (!reader.read(&img) || img.isNull())
+    try {
+        if (!manager.LoadPlane(name, plane, metadata, nullptr, nullptr))
+            return false;
+    } catch (...) {
+        return false;
+    }
+    if (!DataStorage2QImage(img, plane, false) || img.isNull())
         return false;
     option.texture.image = img;
     return true;

@@ -2,6 +2,7 @@
 
 #include "datastorage/PixelPlane.h"
 #include "colorstorage/QImageExchange.h"
+#include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 #include <zlib.h>
 
@@ -325,8 +327,20 @@ bool cArchive::loadImage(const QString& memberPath, QImage& image) const
         if (!tiff.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr) ||
             !DataStorage::DataStorage2QImage(img, plane, false))
             return false;
-    } else if (!img.loadFromData(data, formatOf(it.type))) {
-        return false;
+    } else {
+        // Qt's readers, behind the size gate of the program's own: a member
+        // whose size cannot be read, or that is beyond the reader limits,
+        // is not decoded.
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, formatOf(it.type));
+        const QSize size = reader.size();
+        if (!size.isValid() || size.width() < 1 || size.height() < 1 ||
+            Document::FileFormat::mulSaturated(std::uint64_t(size.width()), std::uint64_t(size.height())) >
+                Document::FileFormat::ReaderLimits::current().maxPixels)
+            return false;
+        if (!reader.read(&img))
+            return false;
     }
     if (img.width() < 1 || img.height() < 1)
         return false;

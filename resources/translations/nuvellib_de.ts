@@ -4,6 +4,10 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The image's size cannot be read</source>
+        <translation>Die Größe des Bildes kann nicht gelesen werden</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Bildtypen</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The image's size cannot be read</source>
+        <translation>The image's size cannot be read</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Image types</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The image's size cannot be read</source>
+        <translation>No se puede leer el tamaño de la imagen</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Tipos de imagen</translation>
     </message>

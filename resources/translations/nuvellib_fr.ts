@@ -4,6 +4,10 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The image's size cannot be read</source>
+        <translation>La taille de l'image ne peut pas être lue</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Types d&apos;images</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The image's size cannot be read</source>
+        <translation>Impossibile leggere le dimensioni dell'immagine</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Tipi di immagine</translation>
     </message>

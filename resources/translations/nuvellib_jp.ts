@@ -4,6 +4,10 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The image's size cannot be read</source>
+        <translation>画像のサイズを読み取れません</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>画像の種類</translation>
     </message>

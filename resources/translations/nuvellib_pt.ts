@@ -4,6 +4,10 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The image's size cannot be read</source>
+        <translation>Não é possível ler o tamanho da imagem</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Tipos de imagem</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The image's size cannot be read</source>
+        <translation>Не удаётся прочитать размер изображения</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Типы изображений</translation>
     </message>

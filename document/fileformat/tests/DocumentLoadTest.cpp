@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using namespace TestFormats;
 
 namespace {
@@ -105,6 +108,71 @@ TEST(DefaultLoadDataMask, MaskJoinsTheBlendChannelsAndAFailingMaskIsNone)
     EXPECT_FALSE(f.LoadData(&buffer, snapshots, nullptr));
     EXPECT_TRUE(snapshots.snapshots.empty());
 }
+
+// Every loading entry passes the one size gate: a header whose information
+// cannot be read is refused like one beyond the limits, before anything is
+// read; data of another format is left to the entry, which says so.
+struct GateCase {
+    const char* name;
+    int infoSide;        // what the header tells (0: nothing readable)
+    QByteArray data;
+    bool passes;
+    ErrorKind kind;      // when refused
+    const char* text;    // part of the error text when refused
+};
+
+class LoadingGate : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(LoadingGate, EveryEntryPassesTheSameGate)
+{
+    const GateCase& c = GetParam();
+    using Entry = std::function<bool(FakeFormat&, QIODevice*)>;
+    const std::pair<const char*, Entry> entries[] = {
+        {"LoadPlane",
+         [](FakeFormat& f, QIODevice* d) {
+             PixelPlane plane;
+             ProfilePtr profile;
+             shared_ptr<MetaData> metadata(new MetaData);
+             return f.LoadPlane(d, plane, profile, metadata, nullptr, nullptr);
+         }},
+        {"LoadData",
+         [](FakeFormat& f, QIODevice* d) {
+             snapshots_t snapshots;
+             return f.LoadData(d, snapshots, nullptr);
+         }},
+        {"LoadMask",
+         [](FakeFormat& f, QIODevice* d) {
+             SharedPtr<DataStorage::DataChannel> mask(new DataStorage::DataChannel(ISize(2, 2), DataStorage::ChannelType_u8));
+             return f.LoadMask(d, mask);
+         }},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.first);
+        FakeFormat f("BMP!", "bmp", "B (*.bmp)", ftBMP, 3);
+        f.infoSide = c.infoSide;
+        f.maskMode = 1;
+        QByteArray data = c.data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        const bool loaded = e.second(f, &buffer);
+        EXPECT_EQ(loaded, c.passes);
+        if (!c.passes) {
+            EXPECT_EQ(f.LastErrorKind(), c.kind);
+            EXPECT_TRUE(f.ErrorText().contains(QLatin1String(c.text))) << f.ErrorText().toStdString();
+            EXPECT_EQ(f.loads, 0); // nothing was decoded
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, LoadingGate,
+    ::testing::Values(GateCase{"Readable", 2, sig, true, ErrorKind::Generic, ""},
+                      GateCase{"SizeUnreadable", 0, sig, false, ErrorKind::BadTag, "The image's size cannot be read"},
+                      GateCase{"BeyondTheLimit", 20000, sig, false, ErrorKind::LimitExceeded,
+                               "image size is 400000000, the limit is 268435456"},
+                      GateCase{"OtherFormatLeftToTheEntry", 0, QByteArray("PNG!"), false, ErrorKind::BadFileFormat,
+                               ""}),
+    [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
 
 TEST(ManagerLoadData, PathLoadRecordsTheFileInTheCurrentState)
 {

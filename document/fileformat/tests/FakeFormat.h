@@ -56,6 +56,17 @@ public:
             return true;
         });
     }
+    // A square of `infoSide` (the size of the plane ReadPlane makes by
+    // default); none when `infoSide` is 0 (a header whose information
+    // cannot be read).
+    bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const override
+    {
+        if (infoSide == 0 || device->peek(4) != m_signature)
+            return false;
+        info.width = info.height = infoSide;
+        info.colorModel = 2;
+        return true;
+    }
     bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override
     {
         return RunEntry("LoadMetaInfo", false, [&] {
@@ -66,8 +77,16 @@ public:
             return true;
         });
     }
-    bool LoadMask(QIODevice*, SharedPtr<DataStorage::DataChannel>& mask) const override
+    bool ReadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const override
     {
+        const qint64 at = device->pos();
+        device->seek(0);
+        const bool ours = device->peek(4) == m_signature;
+        device->seek(at);
+        if (!ours) {
+            SetBadFileFormat();
+            return false;
+        }
         if (maskMode == 2)
             throw 0; // a careless reader
         if (maskMode == 1) {
@@ -105,6 +124,7 @@ public:
     int alpha = -1;   // >= 0: the loaded plane has alpha of this value
     int maskMode = 0; // 1: a mask; 2: LoadMask throws
     bool failSave = false;
+    int infoSide = 2;
     QString m_foreignText = QStringLiteral("Bad File Format");
     ChannelType m_trueType = 0;
 

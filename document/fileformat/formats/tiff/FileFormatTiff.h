@@ -30,7 +30,7 @@ public:
     ChannelType TrueChannelType(ChannelType type) const override;
     ChannelSet TrueChannelSet(const ChannelSet& channels) const override;
 
-    bool LoadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const override;
+    bool ReadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const override;
 
     SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
                                            BaseCapsFlags features, LostFeaturesFlags lost) const override;

@@ -218,7 +218,7 @@ bool FileFormatTiff::ReadThumbnail(QIODevice* device, QImage& image, unsigned in
     });
 }
 
-bool FileFormatTiff::LoadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const
+bool FileFormatTiff::ReadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const
 {
     if (!mask || !CanLoadFile(device))
         return false;
