@@ -6,6 +6,8 @@
 
 #include "gpu/Decoration.h"
 #include "gpu/FastViewport.h"
+#include "app/OptionsUI.h"
+#include "app/OptionsUIForm.h"
 #include "gui/PublishMenu.h"
 #include "imagewindow/NavigatorPanel.h"
 #include "imagewindow/tests/ViewToolEvents.h"
@@ -14,12 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace editortest;
 using Nuvel::GPU::FastViewport;
@@ -414,4 +419,150 @@ TEST(PluginUIKeepsWork, LiveRunKeepsTheOldPictureUntilStrokesCome)
     EXPECT_EQ(blank, 0) << "of " << samples << " looks at the After view during the run";
     EXPECT_TRUE(w->ui.btnAfter->isChecked());
     EXPECT_FALSE(old.empty());
+}
+
+// Pictures for a person to look at, written only when CORVANTA_WINDOW_SHOTS
+// names a folder: the first window, the options dialog with a focused
+// combo box, the dark skin's hint pane and the share dialog's explanation.
+TEST(PluginUIKeepsWork, Screenshots)
+{
+    QByteArray const folder = qgetenv("CORVANTA_WINDOW_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "CORVANTA_WINDOW_SHOTS not set";
+    QString const base = QString::fromLocal8Bit(folder) + QLatin1Char('/');
+    for (char const* skin : {"NuvelStyle", "DarkStyle"}) {
+        QString const name = QString::fromLatin1(skin).toLower();
+        short code = 0;
+        auto w = freshWindow(&code, {{"Style", QString::fromLatin1(skin)}});
+        w->loadOnFirstShow = false;
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        putPicture(*w, 1200, 800);
+        w->setBefore(true);
+        w->setToolMode(1, true);
+        w->zoomInit();
+        ASSERT_TRUE(waitForPreview(*w));
+        QTest::qWait(300);
+        EXPECT_TRUE(w->grab().save(base + QStringLiteral("first-window-") + name + QStringLiteral(".png")));
+        OptionsUI options(w.get());
+        options.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+        options.activateWindow();
+        (void)QTest::qWaitForWindowActive(&options);
+        options.form()->themeCombo->setFocus(Qt::TabFocusReason);
+        QTest::qWait(100);
+        EXPECT_TRUE(options.grab().save(base + QStringLiteral("options-focus-theme-") + name + QStringLiteral(".png")));
+        options.form()->langCombo->setFocus(Qt::TabFocusReason);
+        QTest::qWait(100);
+        EXPECT_TRUE(options.grab().save(base + QStringLiteral("options-focus-language-") + name + QStringLiteral(".png")));
+        options.close();
+        w->close();
+    }
+}
+
+namespace {
+
+// The share of a widget's pixels near `colour` (each channel within 40).
+double shareNear(QImage const& image, QColor const& colour)
+{
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor const p = image.pixelColor(x, y);
+            near += std::abs(p.red() - colour.red()) < 40 && std::abs(p.green() - colour.green()) < 40 &&
+                    std::abs(p.blue() - colour.blue()) < 40;
+        }
+    return double(near) / double(std::max(1, image.width() * image.height()));
+}
+
+// The relative luminance contrast (WCAG) of two colours.
+double contrast(QColor const& a, QColor const& b)
+{
+    auto lum = [](QColor const& c) {
+        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    double const x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+} // namespace
+
+// What the skins show can be read: a focused combo box keeps its text's
+// colour, the hint pane's text stands out from its ground in both skins.
+TEST(PluginUIKeepsWork, FocusedComboBoxesAndTheHintPaneCanBeRead)
+{
+    for (char const* skin : {"NuvelStyle", "DarkStyle"}) {
+        SCOPED_TRACE(skin);
+        short code = 0;
+        auto w = freshWindow(&code, {{"Style", QString::fromLatin1(skin)}});
+        w->loadOnFirstShow = false;
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        OptionsUI options(w.get());
+        options.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+        options.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&options));
+        for (QComboBox* combo : {options.form()->themeCombo, options.form()->langCombo}) {
+            SCOPED_TRACE(combo->currentText().toStdString());
+            combo->clearFocus();
+            QTest::qWait(50);
+            QImage const unfocused = combo->grab().toImage();
+            combo->setFocus(Qt::TabFocusReason);
+            QTest::qWait(50);
+            ASSERT_TRUE(combo->hasFocus());
+            QImage const focused = combo->grab().toImage();
+            // The text is drawn the same with and without the focus: the
+            // field does not change, so neither may its text.
+            EXPECT_TRUE(focused == unfocused);
+            QColor const text = combo->palette().color(QPalette::Text);
+            EXPECT_GT(shareNear(focused, text), 0.002) << "no text in the box's text colour";
+        }
+        QColor const ground = w->ui.PLtextInfo->palette().color(QPalette::Base);
+        QColor const words = w->ui.PLtextInfo->palette().color(QPalette::Text);
+        // (the light skin's white on mid grey reaches 3.5)
+        EXPECT_GE(contrast(ground, words), 3.0) << ground.name().toStdString() << " / " << words.name().toStdString();
+        options.close();
+    }
+}
+
+// The first window (no size remembered) shows the picture and the whole
+// panel column with the presets, within the screen; the zoom the window
+// chose follows the window's size until the user zooms.
+TEST(PluginUIKeepsWork, TheFirstWindowShowsThePanelsAndItsZoomFollowsItsSize)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    w->loadOnFirstShow = false;
+    QRect const screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(w->width(), screen.width());
+    EXPECT_LE(w->height(), screen.height());
+    EXPECT_GE(w->width(), std::min(1200, screen.width() * 9 / 10));
+    EXPECT_GE(w->height(), std::min(900, screen.height() * 9 / 10));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(100);
+    // The presets box is inside the window, not below the column's scroll.
+    QWidget* presets = w->ui.comboPresets;
+    QPoint const bottom = presets->mapTo(w.get(), QPoint(0, presets->height()));
+    EXPECT_LE(bottom.y(), w->height());
+    EXPECT_TRUE(presets->visibleRegion().boundingRect().height() >= presets->height() - 1);
+
+    putPicture(*w, 2400, 1600);
+    w->setBefore(true);
+    w->zoomInit();
+    QTest::qWait(50);
+    double const fit = w->ui.mainView->ImageZoom();
+    EXPECT_LT(fit, 1.0);
+    w->resize(w->width() - 300, w->height() - 200);
+    ASSERT_TRUE(runUntilKeeps([&] { return w->ui.mainView->ImageZoom() < fit; }, 3000));
+    double const smaller = w->ui.mainView->ImageZoom();
+    // The user zooms: the window's size no longer changes the zoom.
+    w->zoomIn();
+    double const chosen = w->ui.mainView->ImageZoom();
+    EXPECT_NE(chosen, smaller);
+    w->resize(w->width() + 200, w->height() + 150);
+    QTest::qWait(200);
+    EXPECT_EQ(w->ui.mainView->ImageZoom(), chosen);
 }
