@@ -51,11 +51,6 @@ WebSignInViewFactory LoadViewFactory(const QString& modulePath)
     return factory;
 }
 
-QString browserText(const char* text)
-{
-    return QCoreApplication::translate("Nuvel::Publish", text);
-}
-
 // The last lines of what the check printed, enough to name the cause.
 QString lastLines(const QByteArray& output)
 {
@@ -163,7 +158,7 @@ QString SignInBrowserStarts(const QString& modulePath, const QString& checkProgr
 
     QString answer;
     if (!QFileInfo(program).isExecutable()) {
-        answer = browserText("the program %1 is missing").arg(QFileInfo(program).fileName());
+        answer = QCoreApplication::translate("Nuvel::Publish", "the program %1 is missing").arg(QFileInfo(program).fileName());
     } else {
         QProcess check;
         check.setProcessChannelMode(QProcess::MergedChannels);
@@ -182,15 +177,15 @@ QString SignInBrowserStarts(const QString& modulePath, const QString& checkProgr
         if (check.state() != QProcess::NotRunning) {
             check.kill();
             check.waitForFinished(5000);
-            answer = browserText("it did not start within 45 seconds");
+            answer = QCoreApplication::translate("Nuvel::Publish", "it did not start within 45 seconds");
         } else if (check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0) {
             const QString said = lastLines(check.readAll());
             if (!said.isEmpty())
                 answer = said;
             else if (check.exitStatus() != QProcess::NormalExit)
-                answer = browserText("it crashed");
+                answer = QCoreApplication::translate("Nuvel::Publish", "it crashed");
             else
-                answer = browserText("it ended with status %1").arg(check.exitCode());
+                answer = QCoreApplication::translate("Nuvel::Publish", "it ended with status %1").arg(check.exitCode());
         }
     }
     answers.insert(key, answer);
@@ -204,19 +199,19 @@ SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent, const QString& modu
     if (SignInBrowserRefusesRoot())
         return new WebEngineSignInBrowser(
             parent, nullptr,
-            browserText("Signing in to a web service needs an ordinary user account: the sign-in browser does "
+            QCoreApplication::translate("Nuvel::Publish", "Signing in to a web service needs an ordinary user account: the sign-in browser does "
                         "not run as root (the administrator), and its protection is never switched off. Start "
                         "the program as your own user to share the painting."));
     WebSignInViewFactory factory = LoadViewFactory(modulePath);
     if (!factory)
         return new WebEngineSignInBrowser(
             parent, nullptr,
-            browserText("The sign-in browser is not available: its module %1 cannot be loaded.")
+            QCoreApplication::translate("Nuvel::Publish", "The sign-in browser is not available: its module %1 cannot be loaded.")
                 .arg(QFileInfo(modulePath).fileName()));
     const QString failure = SignInBrowserStarts(modulePath);
     if (!failure.isEmpty())
         return new WebEngineSignInBrowser(
-            parent, nullptr, browserText("The sign-in browser could not be started (%1).").arg(failure));
+            parent, nullptr, QCoreApplication::translate("Nuvel::Publish", "The sign-in browser could not be started (%1).").arg(failure));
     return new WebEngineSignInBrowser(parent, factory, QString());
 }
 

@@ -444,6 +444,16 @@ TEST(PluginUIKeepsWork, Screenshots)
         ASSERT_TRUE(waitForPreview(*w));
         QTest::qWait(300);
         EXPECT_TRUE(w->grab().save(base + QStringLiteral("first-window-") + name + QStringLiteral(".png")));
+        {
+            // The share menu, popped up from its button and grabbed open.
+            QMenu* menu = w->ui.btnShare->menu();
+            ASSERT_NE(menu, nullptr);
+            QTimer::singleShot(300, menu, [menu, base, name] {
+                menu->grab().save(base + QStringLiteral("share-menu-") + name + QStringLiteral(".png"));
+                menu->close();
+            });
+            w->ui.btnShare->click();
+        }
         OptionsUI options(w.get());
         options.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
