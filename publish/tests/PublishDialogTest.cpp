@@ -157,6 +157,8 @@ TEST(PublishDialog, FlowStartsOnceAfterTheFirstShow)
 // and the publisher's flow never starts: a service of the fixed list
 // without its client id in the settings, or a sign-in browser that says it
 // cannot run.
+namespace {
+
 class NamedDialog : public CountingDialog {
 public:
     explicit NamedDialog(const QString& service) { serviceName = service; }
@@ -169,6 +171,8 @@ public:
         m_unavailable = QStringLiteral("The sign-in browser could not be started (no display).");
     }
 };
+
+} // namespace
 
 TEST(PublishDialog, ASignInThatCannotWorkIsExplainedAndNothingStarts)
 {
