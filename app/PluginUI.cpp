@@ -545,7 +545,9 @@ void PluginUI::runFilter(bool ask)
     // changed since the last run (the result is then out of date but still
     // holds the retouching) or the run comes from After, Apply or Share.
     if (brushUndoRedo.count() > 0 &&
-        WarningDlg::MsgBox(this, QCoreApplication::translate("Corvanta", "Change the result by brushes will be lost, continue?"),
+        WarningDlg::MsgBox(this,
+                           QCoreApplication::translate("Corvanta",
+                                                       "Change the result by brushes will be lost, continue?"),
                            QCoreApplication::translate("Corvanta", "Warning")) != QDialogButtonBox::Yes) {
         actionSet->runAction()->setChecked(false);
         return;

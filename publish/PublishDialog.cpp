@@ -473,8 +473,10 @@ QString PublishDialog::SignInProblem() const
     // gave this program; without one its sign-in page can only refuse.
     if (PublisherServiceNames().contains(serviceName) && LoadClientCredentials(serviceName).id.isEmpty()) {
         const QSettings clients(QSettings::UserScope, QStringLiteral("NUVEL"), QStringLiteral("PublishClients"));
-        return QCoreApplication::translate("Nuvel::Publish", "Sharing on %1 needs the client id that %1 gives this program, and none is set. Set "
-                           "\"clientId\" (and \"clientSecret\" where %1 gives one) in the group [%1] of %2.")
+        return QCoreApplication::translate("Nuvel::Publish",
+                                           "Sharing on %1 needs the client id that %1 gives this program, and none "
+                                           "is set. Set \"clientId\" (and \"clientSecret\" where %1 gives one) in "
+                                           "the group [%1] of %2.")
             .arg(serviceName, QDir::toNativeSeparators(clients.fileName()));
     }
     return webView ? webView->unavailableReason() : QString();

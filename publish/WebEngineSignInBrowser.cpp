@@ -158,7 +158,8 @@ QString SignInBrowserStarts(const QString& modulePath, const QString& checkProgr
 
     QString answer;
     if (!QFileInfo(program).isExecutable()) {
-        answer = QCoreApplication::translate("Nuvel::Publish", "the program %1 is missing").arg(QFileInfo(program).fileName());
+        answer = QCoreApplication::translate("Nuvel::Publish", "the program %1 is missing")
+                     .arg(QFileInfo(program).fileName());
     } else {
         QProcess check;
         check.setProcessChannelMode(QProcess::MergedChannels);
@@ -199,19 +200,23 @@ SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent, const QString& modu
     if (SignInBrowserRefusesRoot())
         return new WebEngineSignInBrowser(
             parent, nullptr,
-            QCoreApplication::translate("Nuvel::Publish", "Signing in to a web service needs an ordinary user account: the sign-in browser does "
-                        "not run as root (the administrator), and its protection is never switched off. Start "
-                        "the program as your own user to share the painting."));
+            QCoreApplication::translate("Nuvel::Publish",
+                                        "Signing in to a web service needs an ordinary user account: the sign-in "
+                                        "browser does not run as root (the administrator), and its protection is "
+                                        "never switched off. Start the program as your own user to share the "
+                                        "painting."));
     WebSignInViewFactory factory = LoadViewFactory(modulePath);
     if (!factory)
         return new WebEngineSignInBrowser(
             parent, nullptr,
-            QCoreApplication::translate("Nuvel::Publish", "The sign-in browser is not available: its module %1 cannot be loaded.")
+            QCoreApplication::translate("Nuvel::Publish",
+                                        "The sign-in browser is not available: its module %1 cannot be loaded.")
                 .arg(QFileInfo(modulePath).fileName()));
     const QString failure = SignInBrowserStarts(modulePath);
     if (!failure.isEmpty())
         return new WebEngineSignInBrowser(
-            parent, nullptr, QCoreApplication::translate("Nuvel::Publish", "The sign-in browser could not be started (%1).").arg(failure));
+            parent, nullptr,
+            QCoreApplication::translate("Nuvel::Publish", "The sign-in browser could not be started (%1).").arg(failure));
     return new WebEngineSignInBrowser(parent, factory, QString());
 }
 
