@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSettings>
+#include <QScreen>
 #include <QTimer>
 #include <QWidgetAction>
 
@@ -101,6 +102,8 @@ PluginUI::PluginUI(QWidget* parent, FilterRecord* record, short* resultCode)
     Nuvel::GUI::fixWindowFlags(this);
     if (s.contains(QStringLiteral("geometry")))
         restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray());
+    else
+        placeFirstWindow();
 
     buildTopBar();
     buildPanels();
@@ -537,15 +540,20 @@ void PluginUI::runFilter(bool ask)
         ~Guard() { runGuard = false; }
     } guard;
 
-    if (ask && resultReady) {
-        if (brushUndoRedo.count() > 0 &&
-            WarningDlg::MsgBox(this, QCoreApplication::translate("Corvanta", "Change the result by brushes will be lost, continue?"),
-                               QCoreApplication::translate("Corvanta", "Warning")) != QDialogButtonBox::Yes) {
-            actionSet->runAction()->setChecked(false);
-            return;
-        }
-        filterThread.initOption();
+    // Every run replaces the result and its brush history: brush work is
+    // never dropped without the user's Yes, also when a stroke setting
+    // changed since the last run (the result is then out of date but still
+    // holds the retouching) or the run comes from After, Apply or Share.
+    if (brushUndoRedo.count() > 0 &&
+        WarningDlg::MsgBox(this,
+                           QCoreApplication::translate("Corvanta",
+                                                       "Change the result by brushes will be lost, continue?"),
+                           QCoreApplication::translate("Corvanta", "Warning")) != QDialogButtonBox::Yes) {
+        actionSet->runAction()->setChecked(false);
+        return;
     }
+    if (ask && resultReady)
+        filterThread.initOption();
     actionSet->runAction()->setChecked(true);
     setEnableGui(false, true);
 
@@ -554,6 +562,7 @@ void PluginUI::runFilter(bool ask)
     filterThread.setFilterParam(option);
     bool const live = settings().value(QStringLiteral("LivePreview"), true).toBool();
     filterThread.liveView = live ? this : nullptr;
+    liveFramesThisRun = 0;
 
     filterThread.progress().reset();
     ui.mainView->SetProgressWidget(runProgressBar, 0);
@@ -620,6 +629,10 @@ void PluginUI::OnStopActionTriggered(bool)
 
 void PluginUI::OnShow()
 {
+    // The renderer's first frame of a run is its blank canvas, before any
+    // stroke: the view keeps the picture it shows until strokes arrive.
+    if (liveFramesThisRun++ == 0)
+        return;
     dataUtils.resultPyramid() = dataUtils.effectPlane();
     if (!ui.btnAfter->isChecked())
         QTimer::singleShot(0, this, &PluginUI::setAfter);
@@ -840,6 +853,11 @@ void PluginUI::setBefore(bool before)
     ui.btnOilBrush->setEnabled(!before);
     bool const loaded = hostImageLoaded();
     bool const running = actionSet->runAction()->isChecked();
+    // A run switches every tool off: back in the Before view, the tool the
+    // user had there comes back (the preview frame unless they chose
+    // another or none), in the view and in the navigator.
+    if (before && loaded && !running && getToolMode() == 0 && tools.contains(beforeViewTool))
+        setToolMode(beforeViewTool, true);
     if (loaded && !running) {
         int const mode = getToolMode();
         if (tools.contains(mode) && tools[mode].views != 3)
@@ -897,6 +915,8 @@ void PluginUI::setToolMode(int mode, bool checked)
     if (mode == -1)
         mode = getToolMode();
     bool const on = checked && tools.contains(mode);
+    if (on && ui.btnBefore->isChecked() && (tools[mode].views & 1))
+        beforeViewTool = mode;
     for (auto it = tools.cbegin(); it != tools.cend(); ++it)
         it->button->setChecked(on && it.key() == mode);
     if (!on) {
@@ -917,6 +937,9 @@ void PluginUI::toolBtnClick(bool checked)
     QObject* from = sender();
     for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
         if (it->button == from) {
+            // The user switched the Before view's tool off: it stays off.
+            if (!checked && ui.btnBefore->isChecked() && it.key() == beforeViewTool)
+                beforeViewTool = 0;
             setToolMode(it.key(), checked);
             return;
         }
@@ -929,10 +952,43 @@ void PluginUI::zoomInit()
         dataUtils.sourcePyramid() = Nuvel::DataStorage::DataPyramid();
         dataUtils.resultPyramid() = Nuvel::DataStorage::DataPyramid();
     }
-    if (settings().value(QStringLiteral("InitZoom"), false).toBool())
+    autoZoom = 0;
+    if (settings().value(QStringLiteral("InitZoom"), false).toBool()) {
         zoomScaleToOne();
-    else
+    } else {
         zoomFitToView();
+        if (hostImageLoaded())
+            autoZoom = ui.mainView->ImageZoom();
+    }
+}
+
+void PluginUI::placeFirstWindow()
+{
+    // No size remembered: large enough for the panel column with its preset
+    // controls and the picture beside it, within nine tenths of the screen.
+    QScreen const* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect const free = screen->availableGeometry();
+    QSize const wanted = QSize(1400, 960)
+                             .boundedTo(QSize(free.width() * 9 / 10, free.height() * 9 / 10))
+                             .expandedTo(minimumSize());
+    resize(wanted);
+    move(free.x() + (free.width() - wanted.width()) / 2, free.y() + (free.height() - wanted.height()) / 2);
+}
+
+void PluginUI::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The zoom the window chose itself follows the window's size, until the
+    // user zooms (the view's zoom then differs from the one chosen).
+    if (autoZoom > 0)
+        QTimer::singleShot(0, this, [this] {
+            if (autoZoom > 0 && hostImageLoaded() && ui.mainView->ImageZoom() == autoZoom) {
+                zoomFitToView();
+                autoZoom = ui.mainView->ImageZoom();
+            }
+        });
 }
 
 void PluginUI::zoomIn()

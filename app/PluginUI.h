@@ -183,7 +183,9 @@ public slots:
 
     // Apply (PluginUIRun.cpp): the painting with its signature into the
     // host document; the window closes when it was written.
-    void saveChanges();
+    // Writes the painting back to the host and closes the window; false
+    // (the window stays open, the user is told) when nothing was written.
+    bool saveChanges();
     // Outlines (PluginUIOutlines.cpp): export and import of the
     // stroke-direction lines.
     void my_btnLoadOutlines_clicked();
@@ -264,6 +266,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void placeFirstWindow();
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -306,6 +310,12 @@ private:
     FilterPreviewThread* previewThread = nullptr;
     HostLoadThread* hostLoadThread = nullptr;
     bool resultReady = false;
+    // Live frames the effect showed in the current whole-image run.
+    int liveFramesThisRun = 0;
+    // The fitting zoom the window chose itself (0: the user's or none).
+    double autoZoom = 0;
+    // The tool the user last chose in the Before view (0: none).
+    int beforeViewTool = 1;
     bool updating = false;
     TCorvantaActionSet* actionSet;
     QCursor eyeDropCursor;

@@ -335,8 +335,8 @@ bool PluginUI::closeQuest()
         return true;
     switch (Nuvel::GUI::askSaveChanges(this, QString())) {
     case QMessageBox::Save:
-        saveChanges();
-        return true;
+        // A failed write keeps the window and its painting.
+        return saveChanges();
     case QMessageBox::Cancel:
         return false;
     default:

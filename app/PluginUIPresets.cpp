@@ -308,7 +308,8 @@ void PluginUI::my_deletePreset_clicked()
     int const i = combo->currentIndex();
     if (i < builtInPresetCount)
         return;
-    if (WarningDlg::MsgBox(this, tr("Delete this preset?"), tr("Warning")) == QDialogButtonBox::No)
+    // Only an explicit Yes deletes: Escape or closing the box keeps it.
+    if (WarningDlg::MsgBox(this, tr("Delete this preset?"), tr("Warning")) != QDialogButtonBox::Yes)
         return;
     if (i < presets.size())
         presets.removeAt(i);

@@ -1,6 +1,7 @@
 #include "app/PluginUIRun.h"
 
 #include "RPC/glue/HostServices.h"
+#include "app/AppVars.h"
 #include "app/HostImage.h"
 #include "app/HostLoadThread.h"
 #include "app/OptionsBlock.h"
@@ -65,12 +66,12 @@ void nameFallbackFont(sPluginOption& options)
 
 } // namespace
 
-void PluginUI::saveChanges()
+bool PluginUI::saveChanges()
 {
     if (!resultReady) {
         runFilter(false);
         if (!resultReady)
-            return;
+            return false;
     }
     setEnabled(false);
     processNonInputEvents();
@@ -133,8 +134,19 @@ void PluginUI::saveChanges()
     processNonInputEvents();
     if (result)
         *result = written ? 0 : -128;
-    if (written)
+    if (written) {
         close();
+        return true;
+    }
+    // The painting stays in the window: the user may try again or keep it
+    // on screen, and is told why nothing was written.
+    QString const text = tr("The painting could not be written back to the image. The window stays open "
+                            "with the painting.");
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qWarning("%s", qPrintable(text));
+    else
+        QMessageBox::warning(this, Nuvel::AppVars::applicationName(), text, QMessageBox::Ok);
+    return false;
 }
 
 namespace Nuvel {

@@ -1287,6 +1287,7 @@ void FastViewport::SetChessboard(const QColor& first, const QColor& second, int 
 
 void FastViewport::RepaintAll()
 {
+    activity_.start();
     fullRepaint_ = true;
     update();
 }
@@ -1307,6 +1308,7 @@ void FastViewport::Repaint(int ms)
 {
     if (!isVisible())
         return;
+    activity_.start();
     if (IsValidGPU() && !QApplication::activeWindow() && ms < 32) {
         update();
         return;
@@ -1354,6 +1356,11 @@ void FastViewport::timerEvent(QTimerEvent* event)
         GPUWidget::timerEvent(event);
         return;
     }
+    if (AnimationResting() && animationRequests_ > 0) {
+        // The ants stand still until the next change.
+        timer_.stop();
+        return;
+    }
     const qint64 e = clock_.elapsed() + carry_;
     if (e < interval_)
         return;
@@ -1370,7 +1377,7 @@ void FastViewport::timerEvent(QTimerEvent* event)
 void FastViewport::testAndRunAnimations()
 {
     tickPending_ = false;
-    if (animationRequests_ == 0) {
+    if (animationRequests_ == 0 || AnimationResting()) {
         timer_.stop();
         return;
     }
@@ -1547,9 +1554,11 @@ void FastViewport::OnPaintGPU()
         testAndRunAnimations();
         return;
     }
-    // An animation tick redraws the whole view (the ants move everywhere).
-    if (tickPending_)
-        fullRepaint_ = true;
+    // A frame that is not an animation tick is a change: the animations
+    // go on for a while after it. A tick redraws only the items that take
+    // part in the animation (they add their own places below).
+    if (!tickPending_)
+        activity_.start();
     const bool hasImage = !I.isEmpty() && (!baseImage_.isNull() || basePyramid());
     const bool framed = I.width() < W || I.height() < H;
     bool clearBackground = true, wholeView = true;

@@ -245,6 +245,12 @@ public:
     void RepaintAll();
     // Whole 32-ms ticks the animation clock has advanced.
     uint64_t AnimationTicks() const { return ticks_; }
+    // Animations (the marching ants) stand still once the view has had no
+    // change, no repaint request and no frame other than an animation tick
+    // for this long: an idle view schedules no frame. The next change starts
+    // them again. An animation tick redraws only what asked for it.
+    static constexpr int kAnimationRestMs = 2000;
+    bool AnimationResting() const { return activity_.isValid() && activity_.elapsed() > kAnimationRestMs; }
     int RepaintInterval() const { return timer_.isActive() ? interval_ : 0; }
 
     // What the last frame did: full, partial (the region drawn) or nothing
@@ -472,6 +478,7 @@ private:
     int animationRequests_ = 0;
     bool tickPending_ = false;
     uint64_t ticks_ = 0;
+    QElapsedTimer activity_; // since the last change that was not a tick
     // Where the widget was when the screens under it were last counted, and
     // how many it overlapped.
     QPoint lastGlobalPos_{INT_MIN, INT_MIN};

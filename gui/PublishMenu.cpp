@@ -16,15 +16,12 @@ namespace {
 struct Service {
     const char* name;
     const char* iconPrefix;
-    bool shown;
 };
+// Every service the share feature has a publisher for is offered.
 const Service kServices[PublishMenu::ServiceCount] = {
-    {"Facebook", ":/style/topbar/facebook", false},
-    {"Twitter", ":/style/topbar/twitter", true},
-    {"Flickr", ":/style/topbar/flickr", true},
-    {"Tumblr", ":/style/topbar/tumblr", false},
-    {"Google+", ":/style/topbar/google", true},
-    {"Dropbox", ":/style/topbar/dropbox", true},
+    {"Facebook", ":/style/topbar/facebook"}, {"Twitter", ":/style/topbar/twitter"},
+    {"Flickr", ":/style/topbar/flickr"},     {"Tumblr", ":/style/topbar/tumblr"},
+    {"Google+", ":/style/topbar/google"},    {"Dropbox", ":/style/topbar/dropbox"},
 };
 const char* const kServiceProperty = "Service";
 } // namespace
@@ -66,11 +63,8 @@ void PublishMenu::MakeMenu(QToolButton* button)
     auto* layout = new QVBoxLayout(container);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    for (int i = 0; i < ServiceCount; ++i) {
+    for (int i = 0; i < ServiceCount; ++i)
         m_buttons[i] = addButton(container, layout, kServices[i].iconPrefix, QLatin1String(kServices[i].name));
-        if (!kServices[i].shown)
-            m_buttons[i]->hide();
-    }
     auto* action = new QWidgetAction(button);
     action->setDefaultWidget(container);
     m_menu->addAction(action);

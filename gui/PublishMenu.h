@@ -1,7 +1,7 @@
 #pragma once
 // The Share button's pop-up menu: one icon button per web service,
 // reporting the chosen service by name. The services, in menu order:
-// "Facebook" (hidden), "Twitter", "Flickr", "Tumblr" (hidden), "Google+" and
+// "Facebook", "Twitter", "Flickr", "Tumblr", "Google+" and
 // "Dropbox"; the publishing itself is the receiver's. GUI thread only.
 
 #include <QObject>

@@ -3,12 +3,15 @@
 #include "datastorage/DataPyramid.h"
 #include "gui/NuvelComboBox.h"
 #include "publish/PermaNetworkCookieJar.h"
+#include "publish/PublisherFactory.h"
+#include "publish/ServiceEndpoints.h"
 #include "publish/SaveThread.h"
 #include "publish/SignInBrowser.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -19,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTextEdit>
@@ -463,11 +467,53 @@ void PublishDialog::linkClicked(const QUrl& url)
     webView->load(url);
 }
 
+QString PublishDialog::SignInProblem() const
+{
+    // A service of the fixed list signs in with the client id the service
+    // gave this program; without one its sign-in page can only refuse.
+    if (PublisherServiceNames().contains(serviceName) && LoadClientCredentials(serviceName).id.isEmpty()) {
+        const QSettings clients(QSettings::UserScope, QStringLiteral("NUVEL"), QStringLiteral("PublishClients"));
+        return QCoreApplication::translate("Nuvel::Publish",
+                                           "Sharing on %1 needs the client id that %1 gives this program, and none "
+                                           "is set. Set \"clientId\" (and \"clientSecret\" where %1 gives one) in "
+                                           "the group [%1] of %2.")
+            .arg(serviceName, QDir::toNativeSeparators(clients.fileName()));
+    }
+    return webView ? webView->unavailableReason() : QString();
+}
+
+void PublishDialog::ShowSignInProblem(const QString& text)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_form.webkitWidget, m_form.usernameLabel, m_form.btnSignOut, m_form.comboLabel, m_form.albumCheckBox,
+             m_form.comboBox, m_form.textEdit, m_form.progressBar, m_form.pixmapLabel, m_form.btnLogin,
+             m_form.btnUpload, m_form.btnEdit, m_form.btnBack, m_form.btnCancel})
+        if (w) // a publisher may have removed some of the form
+            w->hide();
+    loader->hide();
+    m_form.textLabel->setText(text);
+    m_form.textLabel->setTextFormat(Qt::PlainText);
+    // The setting's name and file can be copied from the message.
+    m_form.textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_form.textLabel->setMinimumWidth(420);
+    m_form.textLabel->show();
+    m_form.btnFinish->setEnabled(true);
+    m_form.btnFinish->show();
+    m_form.btnFinish->setDefault(true);
+    adjustSize();
+}
+
 void PublishDialog::showEvent(QShowEvent* event)
 {
     if (event->spontaneous() || m_started)
         return;
     m_started = true;
+    const QString problem = SignInProblem();
+    if (!problem.isEmpty()) {
+        // Nothing starts: the dialog says why and offers Close.
+        ShowSignInProblem(problem);
+        return;
+    }
     QTimer::singleShot(50, this, [this] { OnShowBegins(); });
 }
 

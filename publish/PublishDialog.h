@@ -121,6 +121,11 @@ public:
     const QString& uploadFileName() const { return fileBaseName; }
     const QByteArray& encodedBytes() const { return imageBytes; }
     SignInBrowser* browser() { return webView; }
+    // Why signing in cannot work here (a service of the fixed list without
+    // its client id in the settings, or a sign-in browser that cannot start),
+    // or empty. When it is not empty at the first show, the dialog shows it
+    // with Close only and no sign-in starts.
+    QString SignInProblem() const;
     PermaNetworkCookieJar* cookieJar() { return m_cookieJar; }
     QNetworkAccessManager* manager() { return networkManager; }
 
@@ -170,6 +175,7 @@ protected:
 
 private:
     void centerLoader();
+    void ShowSignInProblem(const QString& text);
     bool m_started = false;
     int m_replyTimeoutMs = 30000;
     qint64 m_maxReplyBytes = 16 * 1024 * 1024;

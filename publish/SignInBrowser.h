@@ -52,6 +52,10 @@ public:
     // Whether `url` is the callback address.
     bool isCallback(const QUrl& url) const;
 
+    // Why this browser cannot show sign-in pages (translated, for the share
+    // dialog), or empty when it can.
+    const QString& unavailableReason() const { return m_unavailable; }
+
 signals:
     void loadStarted();
     void loadFinished(bool ok);
@@ -62,6 +66,7 @@ protected:
     // Called for every navigation; true when it may go ahead.
     bool interceptNavigation(const QUrl& url);
     PermaNetworkCookieJar* m_jar = nullptr;
+    QString m_unavailable;
 
 private:
     QUrl m_callback;
@@ -78,11 +83,28 @@ bool StateMatches(const QUrl& callback, const QString& state);
 
 // A sign-in browser over QtWebEngine (an off-the-record profile, so the
 // only cookies kept are the jar's). Its page view comes from the module
-// CorvantaWebEngine.so beside the program, or from modulePath; when the
-// module cannot be loaded the browser has no widget and every load that
-// passes the checks ends at once with loadFinished(false).
+// CorvantaWebEngine.so beside the program, or from modulePath.
+//
+// The browser is started in this process only once it is known to start:
+// not as root (its sandbox refuses root, and it is never switched off here;
+// a sandbox the user switched off in the environment, QTWEBENGINE_DISABLE_-
+// SANDBOX or --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS, is the user's
+// choice), and only when the module loads and SignInBrowserStarts() said
+// yes. Otherwise the browser has no widget, unavailableReason() says why,
+// and every load that passes the checks ends at once with
+// loadFinished(false).
 SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent);
 SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent, const QString& modulePath);
+
+// Whether the process runs as root with the browser's sandbox on (the
+// browser would refuse to start and end the process).
+bool SignInBrowserRefusesRoot();
+
+// Starts the page view of the module in the check program
+// corvanta-signin-check beside this one (`checkProgram` when given) and
+// waits for it without taking user input: empty when it loaded a page, else
+// what went wrong. Asked once per module and program in a process.
+QString SignInBrowserStarts(const QString& modulePath, const QString& checkProgram = QString());
 
 } // namespace Publish
 } // namespace Nuvel

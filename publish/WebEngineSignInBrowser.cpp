@@ -7,13 +7,20 @@
 #include "publish/WebSignInView.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
 #include <QNetworkCookie>
 #include <QPointer>
+#include <QProcess>
+#include <QTimer>
 #include <QWidget>
 #include <QtDebug>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace Nuvel {
 namespace Publish {
@@ -44,11 +51,30 @@ WebSignInViewFactory LoadViewFactory(const QString& modulePath)
     return factory;
 }
 
+// The last lines of what the check printed, enough to name the cause.
+QString lastLines(const QByteArray& output)
+{
+    QStringList lines;
+    for (const QByteArray& line : output.split('\n')) {
+        const QString text = QString::fromLocal8Bit(line).trimmed();
+        if (!text.isEmpty())
+            lines << text;
+    }
+    while (lines.size() > 3)
+        lines.removeFirst();
+    QString text = lines.join(QLatin1Char(' '));
+    if (text.size() > 400)
+        text = text.left(400) + QStringLiteral("...");
+    return text;
+}
+
 class WebEngineSignInBrowser : public SignInBrowser {
 public:
-    WebEngineSignInBrowser(QWidget* parent, WebSignInViewFactory factory) : SignInBrowser(parent)
+    WebEngineSignInBrowser(QWidget* parent, WebSignInViewFactory factory, const QString& unavailable)
+        : SignInBrowser(parent)
     {
-        if (!factory)
+        m_unavailable = unavailable;
+        if (!factory || !unavailable.isEmpty())
             return;
         WebSignInHooks hooks;
         QPointer<WebEngineSignInBrowser> self(this);
@@ -105,9 +131,93 @@ private:
 
 } // namespace
 
+bool SignInBrowserRefusesRoot()
+{
+    if (::getuid() != 0 && ::geteuid() != 0)
+        return false;
+    const QByteArray off = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    if (!off.isEmpty() && off != "0")
+        return false;
+    return !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' ')).contains(
+        QLatin1String("--no-sandbox"));
+}
+
+QString SignInBrowserStarts(const QString& modulePath, const QString& checkProgram)
+{
+    const QString program = checkProgram.isEmpty()
+                                ? QCoreApplication::applicationDirPath() + QLatin1String("/corvanta-signin-check")
+                                : checkProgram;
+    static QHash<QString, QString> answers;
+    // The environment decides about the sandbox: part of the question.
+    const QString key = modulePath + QLatin1Char('\n') + program + QLatin1Char('\n') +
+                        qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") + QLatin1Char('\n') +
+                        qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    const auto known = answers.constFind(key);
+    if (known != answers.constEnd())
+        return *known;
+
+    QString answer;
+    if (!QFileInfo(program).isExecutable()) {
+        answer = QCoreApplication::translate("Nuvel::Publish", "the program %1 is missing")
+                     .arg(QFileInfo(program).fileName());
+    } else {
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        QEventLoop loop;
+        QObject::connect(&check, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+                         &QEventLoop::quit);
+        QObject::connect(&check, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        check.start(program, {modulePath});
+        limit.start(45000);
+        // The window goes on drawing, but takes no input meanwhile.
+        if (check.state() != QProcess::NotRunning)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (check.state() != QProcess::NotRunning) {
+            check.kill();
+            check.waitForFinished(5000);
+            answer = QCoreApplication::translate("Nuvel::Publish", "it did not start within 45 seconds");
+        } else if (check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0) {
+            const QString said = lastLines(check.readAll());
+            if (!said.isEmpty())
+                answer = said;
+            else if (check.exitStatus() != QProcess::NormalExit)
+                answer = QCoreApplication::translate("Nuvel::Publish", "it crashed");
+            else
+                answer = QCoreApplication::translate("Nuvel::Publish", "it ended with status %1").arg(check.exitCode());
+        }
+    }
+    answers.insert(key, answer);
+    return answer;
+}
+
 SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent, const QString& modulePath)
 {
-    return new WebEngineSignInBrowser(parent, LoadViewFactory(modulePath));
+    // Never started where it would end the process: the reasons are shown
+    // by the share dialog instead.
+    if (SignInBrowserRefusesRoot())
+        return new WebEngineSignInBrowser(
+            parent, nullptr,
+            QCoreApplication::translate("Nuvel::Publish",
+                                        "Signing in to a web service needs an ordinary user account: the sign-in "
+                                        "browser does not run as root (the administrator), and its protection is "
+                                        "never switched off. Start the program as your own user to share the "
+                                        "painting."));
+    WebSignInViewFactory factory = LoadViewFactory(modulePath);
+    if (!factory)
+        return new WebEngineSignInBrowser(
+            parent, nullptr,
+            QCoreApplication::translate("Nuvel::Publish",
+                                        "The sign-in browser is not available: its module %1 cannot be loaded.")
+                .arg(QFileInfo(modulePath).fileName()));
+    const QString failure = SignInBrowserStarts(modulePath);
+    if (!failure.isEmpty())
+        return new WebEngineSignInBrowser(
+            parent, nullptr,
+            QCoreApplication::translate("Nuvel::Publish", "The sign-in browser could not be started (%1).").arg(failure));
+    return new WebEngineSignInBrowser(parent, factory, QString());
 }
 
 SignInBrowser* CreateWebEngineSignInBrowser(QWidget* parent)

@@ -377,7 +377,13 @@ void NuvelStyle::drawControl(ControlElement element, QStyleOption const* option,
             painter->save();
             if (!combo->editable || combo->currentIcon.isNull()) {
                 painter->setPen(QPen(pal.buttonText(), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-                NuvelOldStyle::drawControl(element, option, painter, widget);
+                // The base style writes a focused box's text in the
+                // highlighted-text colour over a highlight this skin's field
+                // does not have (white on light grey): the text keeps its
+                // colour whether or not the box has the focus.
+                QStyleOptionComboBox unfocused(*combo);
+                unfocused.state &= ~State_HasFocus;
+                NuvelOldStyle::drawControl(element, &unfocused, painter, widget);
             } else {
                 QRect edit = subControlRect(CC_ComboBox, combo, SC_ComboBoxEditField, widget);
                 edit.adjust(0, 2, 0, -2);

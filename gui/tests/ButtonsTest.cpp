@@ -769,11 +769,12 @@ TEST_F(Skinned, ShareMenuHoldsTheServicesInOrder)
     EXPECT_EQ(publish.menu()->parent(), &share);
     EXPECT_EQ(publish.menu()->property("nuvelShape").toString(), QLatin1String("ToolType"));
     ASSERT_EQ(publish.menu()->actions().size(), 1);
+    // All six services with a publisher are offered.
     struct Case {
         const char* name;
         bool shown;
-    } const services[] = {{"Facebook", false}, {"Twitter", true}, {"Flickr", true},
-                          {"Tumblr", false},   {"Google+", true}, {"Dropbox", true}};
+    } const services[] = {{"Facebook", true}, {"Twitter", true}, {"Flickr", true},
+                          {"Tumblr", true},   {"Google+", true}, {"Dropbox", true}};
     for (int i = 0; i < 6; ++i) {
         QToolButton* b = publish.serviceButton(i);
         ASSERT_NE(b, nullptr) << i;

@@ -4,6 +4,7 @@
 // looked at and, after a deliberate change, copied over the golden.
 
 #include "publish/PublishDialog.h"
+#include "publish/tests/PublishTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "gui/NuvelComboBox.h"
 
 using namespace Nuvel::Publish;
+using namespace Nuvel::Publish::Testing;
 
 namespace {
 
@@ -66,6 +68,63 @@ TEST(DialogPicture, ReadyToUploadLooksAsItsGolden)
 
         const QImage actual = dialog.grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const QString name = QStringLiteral("publish-dialog.png");
+        const QImage golden = QImage(QStringLiteral(CORVANTA_TEST_DATA "/") + name).convertToFormat(QImage::Format_ARGB32);
+        int differing = 0;
+        if (!golden.isNull() && actual.size() == golden.size()) {
+            for (int y = 0; y < actual.height(); ++y)
+                for (int x = 0; x < actual.width(); ++x)
+                    differing += actual.pixel(x, y) != golden.pixel(x, y);
+        }
+        if (golden.isNull() || actual.size() != golden.size() || differing > 0) {
+            const QString out = QDir::current().filePath(QStringLiteral("actual-") + name);
+            actual.save(out);
+            ADD_FAILURE() << "the dialog differs from " << name.toStdString() << " (" << differing
+                          << " pixels; sizes " << actual.width() << "x" << actual.height() << " and "
+                          << golden.width() << "x" << golden.height() << "); the rendering is in "
+                          << out.toStdString();
+        }
+    }
+    QApplication::setFont(oldFont);
+}
+
+namespace {
+
+// A sign-in browser that cannot run, with the explanation the real one
+// gives when the program runs as root.
+class RootRefusedBrowser : public FakeSignInBrowser {
+public:
+    explicit RootRefusedBrowser(QObject* parent) : FakeSignInBrowser(parent)
+    {
+        m_unavailable = QCoreApplication::translate(
+            "Nuvel::Publish",
+            "Signing in to a web service needs an ordinary user account: the sign-in browser does not run as root "
+            "(the administrator), and its protection is never switched off. Start the program as your own user to "
+            "share the painting.");
+    }
+};
+
+} // namespace
+
+// The dialog that explains why signing in cannot work: the text and Close.
+TEST(DialogPicture, ASignInProblemLooksAsItsGolden)
+{
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_GE(id, 0) << "fonts-dejavu-core is needed for the picture";
+    const QFont oldFont = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Fusion")));
+    PublishDialog::SetBrowserFactory([](QWidget* parent) { return new RootRefusedBrowser(parent); });
+    {
+        PublishDialog dialog;
+        InstallFakeBrowser();
+        dialog.setStyle(style.get());
+        for (QWidget* child : dialog.findChildren<QWidget*>())
+            child->setStyle(style.get());
+        dialog.show();
+        WaitFor([] { return false; }, 100);
+        dialog.layout()->activate();
+        const QImage actual = dialog.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QString name = QStringLiteral("publish-dialog-sign-in-problem.png");
         const QImage golden = QImage(QStringLiteral(CORVANTA_TEST_DATA "/") + name).convertToFormat(QImage::Format_ARGB32);
         int differing = 0;
         if (!golden.isNull() && actual.size() == golden.size()) {

@@ -246,7 +246,11 @@ TEST_F(PicasaScenario, SlowServiceEndsWithAMessage)
 {
     service = std::make_unique<FakeService>(QJsonArray{Route("POST", "/o/oauth2/token", 200, "{}", {{"delay", 2}})});
     ASSERT_TRUE(service->running());
-    service->writeEndpoints(QStringLiteral("Google+"), {{QStringLiteral("accounts"), QString()}});
+    {
+        // A service signs in with the program's client id.
+        QSettings file(service->writeEndpoints(QStringLiteral("Google+"), {{QStringLiteral("accounts"), QString()}}), QSettings::IniFormat);
+        file.setValue(QStringLiteral("Google+/clientId"), QStringLiteral("slow-client"));
+    }
     PicasaPublisher& d = open();
     d.setReplyTimeout(300);
     ASSERT_TRUE(reaches(PicasaPublisher::eLoginNeeded, 5000));

@@ -13,12 +13,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
 
@@ -149,6 +151,87 @@ TEST(PublishDialog, FlowStartsOnceAfterTheFirstShow)
     dialog.show();
     WaitFor([] { return false; }, 200);
     EXPECT_EQ(dialog.starts, 1);
+}
+
+// A sign-in that cannot work is explained in the dialog, with Close only,
+// and the publisher's flow never starts: a service of the fixed list
+// without its client id in the settings, or a sign-in browser that says it
+// cannot run.
+namespace {
+
+class NamedDialog : public CountingDialog {
+public:
+    explicit NamedDialog(const QString& service) { serviceName = service; }
+};
+
+class UnavailableBrowser : public FakeSignInBrowser {
+public:
+    explicit UnavailableBrowser(QObject* parent) : FakeSignInBrowser(parent)
+    {
+        m_unavailable = QStringLiteral("The sign-in browser could not be started (no display).");
+    }
+};
+
+} // namespace
+
+TEST(PublishDialog, ASignInThatCannotWorkIsExplainedAndNothingStarts)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("endpoints.ini"));
+    qputenv("CORVANTA_PUBLISH_ENDPOINTS", QFile::encodeName(ini));
+    const QString clientsFile =
+        QSettings(QSettings::UserScope, QStringLiteral("NUVEL"), QStringLiteral("PublishClients")).fileName();
+    struct Case {
+        const char* what;
+        const char* service;
+        const char* clientId; // in the endpoints file; null: none
+        bool unavailableBrowser;
+        const char* says; // null: the flow starts
+    };
+    const Case cases[] = {
+        {"Flickr without a client id", "Flickr", nullptr, false, "Sharing on Flickr needs the client id"},
+        {"Google+ without a client id", "Google+", nullptr, false, "in the group [Google+] of"},
+        {"Flickr with its client id", "Flickr", "key", false, nullptr},
+        {"a name outside the list needs none", "Elsewhere", nullptr, false, nullptr},
+        {"a browser that cannot run", "Flickr", "key", true, "could not be started (no display)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QSettings file(ini, QSettings::IniFormat);
+            file.clear();
+            if (c.clientId)
+                file.setValue(QString::fromLatin1(c.service) + QStringLiteral("/clientId"), QString::fromLatin1(c.clientId));
+        }
+        if (c.unavailableBrowser)
+            PublishDialog::SetBrowserFactory([](QWidget* parent) { return new UnavailableBrowser(parent); });
+        NamedDialog dialog(QString::fromLatin1(c.service));
+        if (c.unavailableBrowser)
+            InstallFakeBrowser();
+        dialog.show();
+        WaitFor([] { return false; }, 200);
+        PublishForm* f = dialog.form();
+        if (!c.says) {
+            EXPECT_EQ(dialog.starts, 1);
+            EXPECT_TRUE(dialog.SignInProblem().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(dialog.starts, 0);
+        EXPECT_TRUE(f->textLabel->text().contains(QLatin1String(c.says))) << qPrintable(f->textLabel->text());
+        EXPECT_EQ(f->textLabel->text(), dialog.SignInProblem());
+        if (!c.clientId) {
+            EXPECT_TRUE(f->textLabel->text().contains(clientsFile)) << qPrintable(f->textLabel->text());
+            EXPECT_TRUE(f->textLabel->text().contains(QLatin1String("\"clientId\"")));
+        }
+        EXPECT_TRUE(f->btnFinish->isVisible());
+        for (QWidget* w : std::initializer_list<QWidget*>{f->btnLogin, f->btnUpload, f->btnEdit, f->btnBack,
+                                                          f->btnCancel, f->webkitWidget})
+            EXPECT_FALSE(w->isVisible()) << qPrintable(w->objectName());
+        f->btnFinish->click();
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    qunsetenv("CORVANTA_PUBLISH_ENDPOINTS");
 }
 
 TEST(PublishDialog, UploadProgressIsScaledBelowEightMillion)

@@ -243,7 +243,11 @@ TEST_F(TumblrScenario, SlowServiceEndsWithAMessage)
 {
     service = std::make_unique<FakeService>(QJsonArray{Route("GET", "/v2/user/info", 200, "{}", {{"delay", 2}})});
     ASSERT_TRUE(service->running());
-    service->writeEndpoints(QStringLiteral("Tumblr"), {{QStringLiteral("api"), QString()}, {QStringLiteral("web"), QString()}});
+    {
+        // A service signs in with the program's client id.
+        QSettings file(service->writeEndpoints(QStringLiteral("Tumblr"), {{QStringLiteral("api"), QString()}, {QStringLiteral("web"), QString()}}), QSettings::IniFormat);
+        file.setValue(QStringLiteral("Tumblr/clientId"), QStringLiteral("slow-client"));
+    }
     TumblrPublisher& d = open();
     d.setReplyTimeout(300);
     ASSERT_TRUE(reaches(TumblrPublisher::eLoginNeeded, 5000));

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
+
+#include <unistd.h>
 
 using namespace Nuvel::Publish;
 using namespace Nuvel::Publish::Testing;
@@ -49,4 +52,23 @@ TEST(WebEngineBrowser, CallbackRedirectIsCaughtAndNeverRequested)
     WaitFor([] { return false; }, 500);
     EXPECT_TRUE(callback.requests().isEmpty());
     delete browser;
+}
+
+// The browser is started first in the check program: there it loads a
+// page; started as root with its sandbox on, it ends the check (as it
+// would end the editor) and the reason comes back as text.
+TEST(WebEngineBrowser, TheCheckStartsTheBrowserAndNamesARefusedStart)
+{
+    if (!webEngineRunsHere())
+        GTEST_SKIP() << "set CORVANTA_WEBENGINE_TESTS=1 and run under Xvfb";
+    const QString module = QCoreApplication::applicationDirPath() + QStringLiteral("/CorvantaWebEngine.so");
+    EXPECT_EQ(SignInBrowserStarts(module), QString());
+    if (::getuid() != 0 && ::geteuid() != 0)
+        return;
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QString refused = SignInBrowserStarts(module);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    EXPECT_FALSE(refused.isEmpty());
+    EXPECT_TRUE(refused.contains(QLatin1String("sandbox"), Qt::CaseInsensitive)) << qPrintable(refused);
 }

@@ -131,6 +131,10 @@
         <translation>Diese Vorgabe löschen?</translation>
     </message>
     <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>Das Gemälde konnte nicht in das Bild zurückgeschrieben werden. Das Fenster bleibt mit dem Gemälde geöffnet.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>

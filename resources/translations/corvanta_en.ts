@@ -131,6 +131,10 @@
         <translation>Delete this preset?</translation>
     </message>
     <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>The painting could not be written back to the image. The window stays open with the painting.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>

@@ -131,6 +131,10 @@
         <translation>¿Eliminar este ajuste preestablecido?</translation>
     </message>
     <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>No se pudo escribir la pintura de vuelta en la imagen. La ventana sigue abierta con la pintura.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Advertencia</translation>
     </message>

@@ -131,6 +131,10 @@
         <translation>Supprimer ce préréglage ?</translation>
     </message>
     <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>La peinture n&apos;a pas pu être réécrite dans l&apos;image. La fenêtre reste ouverte avec la peinture.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>

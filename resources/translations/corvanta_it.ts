@@ -131,6 +131,10 @@
         <translation>Eliminare questo preset?</translation>
     </message>
     <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>Non è stato possibile riscrivere il dipinto nell&apos;immagine. La finestra resta aperta con il dipinto.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Avviso</translation>
     </message>

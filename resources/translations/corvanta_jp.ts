@@ -131,6 +131,10 @@
         <translation>このプリセットを削除しますか?</translation>
     </message>
     <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>絵画を画像に書き戻せませんでした。ウィンドウは絵画を表示したまま開いています。</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>警告</translation>
     </message>

@@ -131,6 +131,10 @@
         <translation>Eliminar esta predefinição?</translation>
     </message>
     <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>Não foi possível gravar a pintura de volta na imagem. A janela continua aberta com a pintura.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Aviso</translation>
     </message>

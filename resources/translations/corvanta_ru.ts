@@ -131,6 +131,10 @@
         <translation>Удалить этот набор?</translation>
     </message>
     <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>Не удалось записать картину обратно в изображение. Окно остаётся открытым вместе с картиной.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Предупреждение</translation>
     </message>

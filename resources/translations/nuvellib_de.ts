@@ -483,6 +483,38 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Auf %1 teilen</translation>
     </message>
     <message>
+        <source>it crashed</source>
+        <translation>er stürzte ab</translation>
+    </message>
+    <message>
+        <source>Signing in to a web service needs an ordinary user account: the sign-in browser does not run as root (the administrator), and its protection is never switched off. Start the program as your own user to share the painting.</source>
+        <translation>Die Anmeldung bei einem Webdienst braucht ein gewöhnliches Benutzerkonto: Der Anmeldebrowser läuft nicht als root (Administrator), und sein Schutz wird nie abgeschaltet. Starten Sie das Programm als Ihr eigener Benutzer, um das Gemälde zu teilen.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser is not available: its module %1 cannot be loaded.</source>
+        <translation>Der Anmeldebrowser ist nicht verfügbar: Sein Modul %1 kann nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser could not be started (%1).</source>
+        <translation>Der Anmeldebrowser konnte nicht gestartet werden (%1).</translation>
+    </message>
+    <message>
+        <source>the program %1 is missing</source>
+        <translation>das Programm %1 fehlt</translation>
+    </message>
+    <message>
+        <source>it did not start within 45 seconds</source>
+        <translation>er startete nicht innerhalb von 45 Sekunden</translation>
+    </message>
+    <message>
+        <source>it ended with status %1</source>
+        <translation>er endete mit Status %1</translation>
+    </message>
+    <message>
+        <source>Sharing on %1 needs the client id that %1 gives this program, and none is set. Set &quot;clientId&quot; (and &quot;clientSecret&quot; where %1 gives one) in the group [%1] of %2.</source>
+        <translation>Das Teilen auf %1 braucht die Client-ID, die %1 diesem Programm gibt, und es ist keine eingestellt. Setzen Sie &quot;clientId&quot; (und &quot;clientSecret&quot;, wo %1 eines vergibt) in der Gruppe [%1] von %2.</translation>
+    </message>
+    <message>
         <source>Write something:</source>
         <translation>Schreiben Sie etwas:</translation>
     </message>

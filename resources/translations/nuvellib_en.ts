@@ -483,6 +483,38 @@ Please verify the correct file name was given.</translation>
         <translation>Share on %1</translation>
     </message>
     <message>
+        <source>it crashed</source>
+        <translation>it crashed</translation>
+    </message>
+    <message>
+        <source>Signing in to a web service needs an ordinary user account: the sign-in browser does not run as root (the administrator), and its protection is never switched off. Start the program as your own user to share the painting.</source>
+        <translation>Signing in to a web service needs an ordinary user account: the sign-in browser does not run as root (the administrator), and its protection is never switched off. Start the program as your own user to share the painting.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser is not available: its module %1 cannot be loaded.</source>
+        <translation>The sign-in browser is not available: its module %1 cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser could not be started (%1).</source>
+        <translation>The sign-in browser could not be started (%1).</translation>
+    </message>
+    <message>
+        <source>the program %1 is missing</source>
+        <translation>the program %1 is missing</translation>
+    </message>
+    <message>
+        <source>it did not start within 45 seconds</source>
+        <translation>it did not start within 45 seconds</translation>
+    </message>
+    <message>
+        <source>it ended with status %1</source>
+        <translation>it ended with status %1</translation>
+    </message>
+    <message>
+        <source>Sharing on %1 needs the client id that %1 gives this program, and none is set. Set &quot;clientId&quot; (and &quot;clientSecret&quot; where %1 gives one) in the group [%1] of %2.</source>
+        <translation>Sharing on %1 needs the client id that %1 gives this program, and none is set. Set &quot;clientId&quot; (and &quot;clientSecret&quot; where %1 gives one) in the group [%1] of %2.</translation>
+    </message>
+    <message>
         <source>Write something:</source>
         <translation>Write something:</translation>
     </message>

@@ -483,6 +483,38 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Compartir en %1</translation>
     </message>
     <message>
+        <source>it crashed</source>
+        <translation>se bloqueó</translation>
+    </message>
+    <message>
+        <source>Signing in to a web service needs an ordinary user account: the sign-in browser does not run as root (the administrator), and its protection is never switched off. Start the program as your own user to share the painting.</source>
+        <translation>Para iniciar sesión en un servicio web hace falta una cuenta de usuario normal: el navegador de inicio de sesión no se ejecuta como root (el administrador) y su protección nunca se desactiva. Inicie el programa con su propio usuario para compartir la pintura.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser is not available: its module %1 cannot be loaded.</source>
+        <translation>El navegador de inicio de sesión no está disponible: no se puede cargar su módulo %1.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser could not be started (%1).</source>
+        <translation>No se pudo iniciar el navegador de inicio de sesión (%1).</translation>
+    </message>
+    <message>
+        <source>the program %1 is missing</source>
+        <translation>falta el programa %1</translation>
+    </message>
+    <message>
+        <source>it did not start within 45 seconds</source>
+        <translation>no arrancó en 45 segundos</translation>
+    </message>
+    <message>
+        <source>it ended with status %1</source>
+        <translation>terminó con el estado %1</translation>
+    </message>
+    <message>
+        <source>Sharing on %1 needs the client id that %1 gives this program, and none is set. Set &quot;clientId&quot; (and &quot;clientSecret&quot; where %1 gives one) in the group [%1] of %2.</source>
+        <translation>Compartir en %1 requiere el id de cliente que %1 da a este programa, y no hay ninguno. Establezca &quot;clientId&quot; (y &quot;clientSecret&quot; si %1 lo da) en el grupo [%1] de %2.</translation>
+    </message>
+    <message>
         <source>Write something:</source>
         <translation>Escriba algo:</translation>
     </message>

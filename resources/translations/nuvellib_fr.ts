@@ -483,6 +483,38 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Partager sur %1</translation>
     </message>
     <message>
+        <source>it crashed</source>
+        <translation>il a planté</translation>
+    </message>
+    <message>
+        <source>Signing in to a web service needs an ordinary user account: the sign-in browser does not run as root (the administrator), and its protection is never switched off. Start the program as your own user to share the painting.</source>
+        <translation>La connexion à un service web demande un compte utilisateur ordinaire : le navigateur de connexion ne s&apos;exécute pas en tant que root (l&apos;administrateur), et sa protection n&apos;est jamais désactivée. Lancez le programme avec votre propre utilisateur pour partager la peinture.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser is not available: its module %1 cannot be loaded.</source>
+        <translation>Le navigateur de connexion n&apos;est pas disponible : son module %1 ne peut pas être chargé.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser could not be started (%1).</source>
+        <translation>Le navigateur de connexion n&apos;a pas pu être démarré (%1).</translation>
+    </message>
+    <message>
+        <source>the program %1 is missing</source>
+        <translation>le programme %1 est absent</translation>
+    </message>
+    <message>
+        <source>it did not start within 45 seconds</source>
+        <translation>il n&apos;a pas démarré en 45 secondes</translation>
+    </message>
+    <message>
+        <source>it ended with status %1</source>
+        <translation>il s&apos;est terminé avec le code %1</translation>
+    </message>
+    <message>
+        <source>Sharing on %1 needs the client id that %1 gives this program, and none is set. Set &quot;clientId&quot; (and &quot;clientSecret&quot; where %1 gives one) in the group [%1] of %2.</source>
+        <translation>Le partage sur %1 demande l&apos;identifiant client que %1 donne à ce programme, et aucun n&apos;est défini. Définissez &quot;clientId&quot; (et &quot;clientSecret&quot; si %1 en donne un) dans le groupe [%1] de %2.</translation>
+    </message>
+    <message>
         <source>Write something:</source>
         <translation>Écrivez quelque chose :</translation>
     </message>

@@ -483,6 +483,38 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Condividi su %1</translation>
     </message>
     <message>
+        <source>it crashed</source>
+        <translation>si è bloccato</translation>
+    </message>
+    <message>
+        <source>Signing in to a web service needs an ordinary user account: the sign-in browser does not run as root (the administrator), and its protection is never switched off. Start the program as your own user to share the painting.</source>
+        <translation>L&apos;accesso a un servizio web richiede un account utente normale: il browser di accesso non viene eseguito come root (l&apos;amministratore) e la sua protezione non viene mai disattivata. Avvia il programma con il tuo utente per condividere il dipinto.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser is not available: its module %1 cannot be loaded.</source>
+        <translation>Il browser di accesso non è disponibile: non è possibile caricare il suo modulo %1.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser could not be started (%1).</source>
+        <translation>Non è stato possibile avviare il browser di accesso (%1).</translation>
+    </message>
+    <message>
+        <source>the program %1 is missing</source>
+        <translation>manca il programma %1</translation>
+    </message>
+    <message>
+        <source>it did not start within 45 seconds</source>
+        <translation>non si è avviato entro 45 secondi</translation>
+    </message>
+    <message>
+        <source>it ended with status %1</source>
+        <translation>è terminato con lo stato %1</translation>
+    </message>
+    <message>
+        <source>Sharing on %1 needs the client id that %1 gives this program, and none is set. Set &quot;clientId&quot; (and &quot;clientSecret&quot; where %1 gives one) in the group [%1] of %2.</source>
+        <translation>La condivisione su %1 richiede l&apos;id client che %1 assegna a questo programma, e non ne è impostato nessuno. Imposta &quot;clientId&quot; (e &quot;clientSecret&quot; dove %1 lo fornisce) nel gruppo [%1] di %2.</translation>
+    </message>
+    <message>
         <source>Write something:</source>
         <translation>Scrivi qualcosa:</translation>
     </message>

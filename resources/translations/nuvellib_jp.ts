@@ -483,6 +483,38 @@ Please verify the correct file name was given.</source>
         <translation>%1 で共有</translation>
     </message>
     <message>
+        <source>it crashed</source>
+        <translation>異常終了しました</translation>
+    </message>
+    <message>
+        <source>Signing in to a web service needs an ordinary user account: the sign-in browser does not run as root (the administrator), and its protection is never switched off. Start the program as your own user to share the painting.</source>
+        <translation>Web サービスへのサインインには通常のユーザーアカウントが必要です。サインイン用ブラウザーは root（管理者）では動作せず、その保護が無効にされることはありません。絵画を共有するには、ご自分のユーザーでプログラムを起動してください。</translation>
+    </message>
+    <message>
+        <source>The sign-in browser is not available: its module %1 cannot be loaded.</source>
+        <translation>サインイン用ブラウザーを利用できません。モジュール %1 を読み込めません。</translation>
+    </message>
+    <message>
+        <source>The sign-in browser could not be started (%1).</source>
+        <translation>サインイン用ブラウザーを起動できませんでした（%1）。</translation>
+    </message>
+    <message>
+        <source>the program %1 is missing</source>
+        <translation>プログラム %1 がありません</translation>
+    </message>
+    <message>
+        <source>it did not start within 45 seconds</source>
+        <translation>45 秒以内に起動しませんでした</translation>
+    </message>
+    <message>
+        <source>it ended with status %1</source>
+        <translation>終了ステータス %1 で終了しました</translation>
+    </message>
+    <message>
+        <source>Sharing on %1 needs the client id that %1 gives this program, and none is set. Set &quot;clientId&quot; (and &quot;clientSecret&quot; where %1 gives one) in the group [%1] of %2.</source>
+        <translation>%1 で共有するには %1 がこのプログラムに発行するクライアント ID が必要ですが、設定されていません。%2 のグループ [%1] に &quot;clientId&quot;（%1 が発行する場合は &quot;clientSecret&quot; も）を設定してください。</translation>
+    </message>
+    <message>
         <source>Write something:</source>
         <translation>メッセージを入力:</translation>
     </message>

@@ -483,6 +483,38 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Compartilhar no %1</translation>
     </message>
     <message>
+        <source>it crashed</source>
+        <translation>falhou abruptamente</translation>
+    </message>
+    <message>
+        <source>Signing in to a web service needs an ordinary user account: the sign-in browser does not run as root (the administrator), and its protection is never switched off. Start the program as your own user to share the painting.</source>
+        <translation>Entrar num serviço web requer uma conta de utilizador comum: o navegador de entrada não é executado como root (o administrador), e a sua proteção nunca é desligada. Inicie o programa com o seu próprio utilizador para partilhar a pintura.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser is not available: its module %1 cannot be loaded.</source>
+        <translation>O navegador de entrada não está disponível: não é possível carregar o seu módulo %1.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser could not be started (%1).</source>
+        <translation>Não foi possível iniciar o navegador de entrada (%1).</translation>
+    </message>
+    <message>
+        <source>the program %1 is missing</source>
+        <translation>falta o programa %1</translation>
+    </message>
+    <message>
+        <source>it did not start within 45 seconds</source>
+        <translation>não arrancou em 45 segundos</translation>
+    </message>
+    <message>
+        <source>it ended with status %1</source>
+        <translation>terminou com o estado %1</translation>
+    </message>
+    <message>
+        <source>Sharing on %1 needs the client id that %1 gives this program, and none is set. Set &quot;clientId&quot; (and &quot;clientSecret&quot; where %1 gives one) in the group [%1] of %2.</source>
+        <translation>Partilhar no %1 requer o id de cliente que o %1 dá a este programa, e nenhum está definido. Defina &quot;clientId&quot; (e &quot;clientSecret&quot; quando o %1 o fornece) no grupo [%1] de %2.</translation>
+    </message>
+    <message>
         <source>Write something:</source>
         <translation>Escreva algo:</translation>
     </message>

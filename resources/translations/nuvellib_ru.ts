@@ -483,6 +483,38 @@ Please verify the correct file name was given.</source>
         <translation>Поделиться в %1</translation>
     </message>
     <message>
+        <source>it crashed</source>
+        <translation>он аварийно завершился</translation>
+    </message>
+    <message>
+        <source>Signing in to a web service needs an ordinary user account: the sign-in browser does not run as root (the administrator), and its protection is never switched off. Start the program as your own user to share the painting.</source>
+        <translation>Для входа в веб-службу нужна обычная учётная запись: браузер входа не запускается от имени root (администратора), а его защита никогда не отключается. Запустите программу от своего пользователя, чтобы поделиться картиной.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser is not available: its module %1 cannot be loaded.</source>
+        <translation>Браузер входа недоступен: не удаётся загрузить его модуль %1.</translation>
+    </message>
+    <message>
+        <source>The sign-in browser could not be started (%1).</source>
+        <translation>Не удалось запустить браузер входа (%1).</translation>
+    </message>
+    <message>
+        <source>the program %1 is missing</source>
+        <translation>отсутствует программа %1</translation>
+    </message>
+    <message>
+        <source>it did not start within 45 seconds</source>
+        <translation>он не запустился за 45 секунд</translation>
+    </message>
+    <message>
+        <source>it ended with status %1</source>
+        <translation>он завершился с кодом %1</translation>
+    </message>
+    <message>
+        <source>Sharing on %1 needs the client id that %1 gives this program, and none is set. Set &quot;clientId&quot; (and &quot;clientSecret&quot; where %1 gives one) in the group [%1] of %2.</source>
+        <translation>Для публикации в %1 нужен идентификатор клиента, который %1 выдаёт этой программе, а он не задан. Задайте &quot;clientId&quot; (и &quot;clientSecret&quot;, если %1 его выдаёт) в группе [%1] файла %2.</translation>
+    </message>
+    <message>
         <source>Write something:</source>
         <translation>Напишите что-нибудь:</translation>
     </message>

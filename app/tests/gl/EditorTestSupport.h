@@ -5,6 +5,8 @@
 #include "app/NuvelApplication.h"
 #include "app/PluginUI.h"
 #include "datastorage/DataChannel.h"
+#include "datastorage/PixelExchange.h"
+#include "effect/DataUtils.h"
 #include "RPC/glue/HostServices.h"
 #include "platform/FilterInterface.h"
 
@@ -60,6 +62,18 @@ inline Nuvel::DataStorage::PixelPlane testPicture(int w, int h)
         setData(*plane.channelWriteOnly(rgba[c]), plane.rect(), samples.data(), unsigned(w));
     }
     return plane;
+}
+
+// The base level of a pyramid as 8-bit RGBA rows (empty without a level).
+inline std::vector<std::uint8_t> rgbaOf(Nuvel::DataStorage::DataPyramid const& pyramid)
+{
+    using namespace Nuvel::DataStorage;
+    Nuvel::ISize const size = Nuvel::Effect::DataUtils::fullSize(pyramid);
+    std::vector<std::uint8_t> bytes(std::size_t(std::max(0, size.width)) * std::size_t(std::max(0, size.height)) * 4);
+    if (!bytes.empty())
+        getData(pyramid, Nuvel::IRect(0, 0, size.width, size.height), bytes.data(), unsigned(size.width * 4),
+                PixelFormat(ChannelSet::standardChannels(csRGB, true), ChannelType_u8));
+    return bytes;
 }
 
 // Puts a picture into the window's document as a finished host load does.

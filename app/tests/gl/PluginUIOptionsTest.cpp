@@ -349,7 +349,9 @@ TEST(PluginUIOptions, ClosingAsksOnlyAboutAnUnappliedResult)
         {"image, no run", true, false, nullptr, true},
         {"after a run, Cancel", true, true, "cancelButton", false},
         {"after a run, Don't apply", true, true, "discardButton", true},
-        {"after a run, Apply", true, true, "acceptButton", true},
+        // Outside a filter call there is no image to write into: the
+        // failed Apply keeps the window and its painting and says so.
+        {"after a run, Apply that fails", true, true, "acceptButton", false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,17 +369,32 @@ TEST(PluginUIOptions, ClosingAsksOnlyAboutAnUnappliedResult)
             w->runFilter(false);
             ASSERT_TRUE(w->isResultReady());
         }
+        bool const failedApply = c.answer && std::string(c.answer) == "acceptButton";
         std::vector<DialogAnswerer::Step> steps;
         if (c.answer)
             steps.push_back(closingAnswer(c.answer));
+        if (failedApply)
+            steps.push_back(DialogAnswerer::button(QDialogButtonBox::Ok));
         DialogAnswerer answerer(steps);
+        std::vector<std::uint8_t> const painted = rgbaOf(w->document().resultPyramid());
         bool const closed = w->close();
         EXPECT_TRUE(answerer.done());
-        EXPECT_EQ(answerer.seen.size(), c.answer ? 1 : 0);
+        EXPECT_EQ(answerer.seen.size(), int(steps.size()));
         EXPECT_EQ(closed, c.closes);
         EXPECT_EQ(w->isVisible(), !c.closes);
-        if (!c.answer || std::string(c.answer) != "acceptButton") {
-            EXPECT_EQ(code, -128);
+        EXPECT_EQ(code, -128);
+        if (failedApply) {
+            ASSERT_EQ(answerer.seen.size(), 2);
+            EXPECT_EQ(answerer.seen[1], QStringLiteral("QMessageBox: The painting could not be written back to the "
+                                                       "image. The window stays open with the painting."));
+            // The painting is the one of the run, the signature not drawn
+            // into it, and a second try asks again.
+            EXPECT_TRUE(w->isResultReady());
+            EXPECT_TRUE(rgbaOf(w->document().resultPyramid()) == painted);
+            DialogAnswerer again({closingAnswer("cancelButton")});
+            EXPECT_FALSE(w->close());
+            EXPECT_TRUE(again.done());
+            EXPECT_TRUE(w->isVisible());
         }
         w->hide();
     }

@@ -246,11 +246,32 @@ TEST(PluginUIPresets, DeletingTheOnlyUserPresetSelectsTheLastShippedEntry)
     w->ui.savePreset->click();
     ASSERT_EQ(w->chosenPreset(), B);
 
+    // Every answer but an explicit Yes keeps the preset.
+    struct Keep
     {
-        DialogAnswerer no({DialogAnswerer::button(QDialogButtonBox::No)});
+        char const* what;
+        DialogAnswerer::Step step;
+    };
+    Keep const keeps[] = {
+        {"No", DialogAnswerer::button(QDialogButtonBox::No)},
+        {"Escape", [](QWidget* d) {
+             QTimer::singleShot(0, d, [d] { QTest::keyClick(d, Qt::Key_Escape); });
+             return true;
+         }},
+        {"closing the box", [](QWidget* d) {
+             QTimer::singleShot(0, d, &QWidget::close);
+             return true;
+         }},
+    };
+    for (Keep const& k : keeps) {
+        SCOPED_TRACE(k.what);
+        DialogAnswerer no({k.step});
         w->ui.deletePreset->click();
         EXPECT_EQ(no.seen, QStringList{QStringLiteral("WarningDlg: Delete this preset?")});
         EXPECT_EQ(w->presetList().size(), B + 1);
+        EXPECT_EQ(w->ui.comboPresets->count(), B + 1);
+        EXPECT_EQ(w->chosenPreset(), B);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     DialogAnswerer yes({DialogAnswerer::button(QDialogButtonBox::Yes)});
     w->ui.deletePreset->click();

@@ -350,6 +350,56 @@ TEST(ViewportPartialRedraw, OnlyTheDirtyRectanglesAreDrawn)
     v.DisconnectDecoration(&deco);
 }
 
+// Marching ants redraw only their own place on a tick, and come to rest
+// when nothing else changes: then the view schedules no frame at all until
+// the next change starts them again.
+TEST(ViewportPartialRedraw, AntsTicksRedrawTheirPlaceAndComeToRest)
+{
+    FastViewport v;
+    showViewport(v, 160, 120);
+    v.activateWindow();
+    (void)QTest::qWaitForWindowActive(&v);
+    if (!QApplication::activeWindow())
+        GTEST_SKIP() << "no active window under this X server";
+    v.SetBaseImage(makeImage("ramp", 160, 120)); // covers the view
+    Decoration deco;
+    deco.BeginConstruct(DataView::DrawEffectOverlay, 1.0f, true, Decoration::PriorityGuides);
+    deco.SetDrawEffect(DataView::DrawEffectAnts);
+    deco.DrawArea(20, 30, 59, 69, false, true, 1);
+    deco.EndConstruct();
+    v.ConnectDecoration(&deco);
+    v.grabFramebuffer();
+    EXPECT_EQ(v.RepaintInterval(), 32);
+    // Ticks: partial frames around the ants' rectangle only.
+    const int frames = v.FramesDrawn();
+    const uint64_t ticks = v.AnimationTicks();
+    QTest::qWait(300);
+    EXPECT_GE(v.AnimationTicks(), ticks + 4);
+    EXPECT_GT(v.FramesDrawn(), frames);
+    EXPECT_EQ(v.LastFrameKind(), FastViewport::FrameKind::Partial);
+    const Detail::RectT<int> box = v.LastDirtyRegion().BoundsBox();
+    EXPECT_GE(box.left, 8);
+    EXPECT_GE(box.top, 16);
+    EXPECT_LE(box.right, 72);
+    EXPECT_LE(box.bottom, 80);
+    // At rest: no timer, no frame.
+    QTest::qWait(FastViewport::kAnimationRestMs + 200);
+    EXPECT_TRUE(v.AnimationResting());
+    EXPECT_EQ(v.RepaintInterval(), 0);
+    const int still = v.FramesDrawn();
+    const uint64_t stillTicks = v.AnimationTicks();
+    QTest::qWait(1000);
+    EXPECT_EQ(v.FramesDrawn(), still);
+    EXPECT_EQ(v.AnimationTicks(), stillTicks);
+    // A change starts them again.
+    v.Repaint(0);
+    QTest::qWait(300);
+    EXPECT_FALSE(v.AnimationResting());
+    EXPECT_GT(v.AnimationTicks(), stillTicks);
+    EXPECT_GT(v.FramesDrawn(), still);
+    v.DisconnectDecoration(&deco);
+}
+
 // A partial frame over an image that leaves room around it (and covers
 // more than a ninth of the view) keeps the frame line the full frame drew:
 // around the image only the dirty parts are cleared and drawn again.
