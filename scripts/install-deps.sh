@@ -19,6 +19,8 @@ PACKAGES=(
   libopencv-imgproc-dev
   # the font the signature goldens are drawn with
   fonts-dejavu-core
+  # the Japanese interface's glyphs (the window's texts, never the goldens)
+  fonts-ipafont-gothic
   # references that tests compare against (never linked into the product)
   liblcms2-dev liblcms2-utils icc-profiles-free colord-data
   imagemagick libimage-exiftool-perl python3-numpy python3-opencv unzip libjpeg-turbo-progs pngcheck

@@ -1034,4 +1034,146 @@
         <translation>Zoom-Werkzeug: ins Bild klicken, um es zu vergrößern oder zu verkleinern.</translation>
     </message>
 </context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Corvanta-Vorgabe</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Vorgaben importieren</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Vorgaben exportieren</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>User presets</source>
+        <translation>Eigene Vorgaben</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorgaben</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Vor dem Import alle löschen</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Wenn der Name einer Vorgabe schon vergeben ist:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Umbenennen und hinzufügen</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>Artsign</source>
+        <translation>Signatur</translation>
+    </message>
+</context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Ölstriche</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Strichvariation</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Farbvariation der Striche</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Vorab-Korrektur des Fotos</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Vorab-Verformung des Fotos</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Farbton</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Zufallszahl</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Farbvariation der Striche&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Farbe jedes Strichs weicht in Farbton, Sättigung und Helligkeit bis zu diesem Maß von der des Fotos ab; das belebt die Farbe.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vorab-Korrektur des Fotos&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Verschiebt Farbton, Sättigung und Helligkeit des Fotos, bevor es gemalt wird; das Foto selbst bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vorab-Verformung des Fotos&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Verzerrt das Foto leicht, bevor es gemalt wird, damit die Striche nicht jeder Kante genau folgen.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stärke&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wie stark das Foto verzerrt wird: 0 lässt es, wie es ist.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Detail&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Größe der Verzerrungswellen: niedrige Werte biegen das Foto in breiten Wellen, hohe in kleinen Kräuseln.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Zufallszahl&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Eine andere Zahl ergibt eine andere Verzerrung gleicher Stärke und gleichen Details; dieselbe Zahl ergibt immer dasselbe Gemälde.</translation>
+    </message>
+</context>
 </TS>

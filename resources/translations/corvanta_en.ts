@@ -1034,4 +1034,146 @@
         <translation>Zoom tool: click the image to zoom in or out.</translation>
     </message>
 </context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Corvanta preset</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Import presets</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Export presets</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>User presets</source>
+        <translation>User presets</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Delete all before import</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>If a preset name is already used:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Rename and add</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>Artsign</source>
+        <translation>Signature</translation>
+    </message>
+</context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Oil strokes</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Stroke variation</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Stroke Colour Variation</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Photo Correction First</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Photo Deformation First</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminance</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Random Seed</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stroke Colour Variation&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Each stroke's colour strays from the photo's by up to this much in hue, saturation and luminance, which makes the paint livelier.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Photo Correction First&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Shifts the photo's hue, saturation and luminance before it is painted; the photo itself is not changed.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Photo Deformation First&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Warps the photo slightly before it is painted, so that the strokes do not follow every edge exactly.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Amount&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;How far the photo is warped: 0 leaves it as it is.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Detail&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The size of the warp's waves: low values bend the photo in broad waves, high values in small ripples.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Random Seed&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Another number gives another warp of the same amount and detail; the same number always gives the same painting.</translation>
+    </message>
+</context>
 </TS>

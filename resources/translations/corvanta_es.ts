@@ -1034,4 +1034,146 @@
         <translation>Herramienta zoom: haga clic en la imagen para acercar o alejar.</translation>
     </message>
 </context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Ajuste preestablecido de Corvanta</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Importar ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Exportar ajustes preestablecidos</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>User presets</source>
+        <translation>Ajustes del usuario</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Eliminar todo antes de importar</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Si el nombre de un ajuste ya existe:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Cambiar el nombre y añadir</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Reemplazar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>Artsign</source>
+        <translation>Firma</translation>
+    </message>
+</context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Trazos de óleo</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Variación de trazos</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Variación de color de los trazos</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Corrección previa de la foto</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Deformación previa de la foto</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Tono</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminosidad</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detalle</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Número aleatorio</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Variación de color de los trazos&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El color de cada trazo se aparta del de la foto hasta este valor en tono, saturación y luminosidad, lo que da vida a la pintura.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Corrección previa de la foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desplaza el tono, la saturación y la luminosidad de la foto antes de pintarla; la foto en sí no cambia.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Deformación previa de la foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Deforma ligeramente la foto antes de pintarla, para que los trazos no sigan exactamente cada borde.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Cantidad&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cuánto se deforma la foto: 0 la deja como está.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Detalle&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El tamaño de las ondas: los valores bajos curvan la foto en ondas amplias, los altos en ondas pequeñas.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Número aleatorio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Otro número da otra deformación con la misma cantidad y detalle; el mismo número da siempre la misma pintura.</translation>
+    </message>
+</context>
 </TS>

@@ -1034,4 +1034,146 @@
         <translation>Outil zoom : cliquez dans l’image pour l’agrandir ou la réduire.</translation>
     </message>
 </context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Préréglage Corvanta</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Importer des préréglages</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Exporter des préréglages</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>User presets</source>
+        <translation>Préréglages personnels</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Tout supprimer avant l'importation</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Si le nom d'un préréglage existe déjà :</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Renommer et ajouter</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>Artsign</source>
+        <translation>Signature</translation>
+    </message>
+</context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Touches d'huile</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Variation des touches</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Variation de couleur des touches</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Correction préalable de la photo</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Déformation préalable de la photo</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Détail</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Nombre aléatoire</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Variation de couleur des touches&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La couleur de chaque touche s'écarte de celle de la photo jusqu'à cette valeur en teinte, saturation et luminosité, ce qui anime la peinture.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Correction préalable de la photo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Décale la teinte, la saturation et la luminosité de la photo avant de la peindre ; la photo elle-même n'est pas modifiée.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Déformation préalable de la photo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Déforme légèrement la photo avant de la peindre, pour que les touches ne suivent pas exactement chaque contour.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensité&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;L'ampleur de la déformation de la photo : 0 la laisse telle quelle.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Détail&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La taille des ondulations : les valeurs basses courbent la photo en larges vagues, les valeurs hautes en petites rides.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Nombre aléatoire&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Un autre nombre donne une autre déformation de même intensité et de même détail ; le même nombre donne toujours la même peinture.</translation>
+    </message>
+</context>
 </TS>

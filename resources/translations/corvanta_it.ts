@@ -1034,4 +1034,146 @@
         <translation>Strumento zoom: fai clic sull’immagine per ingrandire o ridurre.</translation>
     </message>
 </context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Preimpostazione Corvanta</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Importa preimpostazioni</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Esporta preimpostazioni</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>User presets</source>
+        <translation>Preimpostazioni utente</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Importa</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Esporta</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Preimpostazioni</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Seleziona tutto</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Elimina tutto prima di importare</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Se il nome di una preimpostazione esiste già:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Rinomina e aggiungi</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Sostituisci</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>Artsign</source>
+        <translation>Firma</translation>
+    </message>
+</context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Pennellate a olio</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Variazione delle pennellate</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Variazione di colore delle pennellate</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Correzione preliminare della foto</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Deformazione preliminare della foto</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Tonalità</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminosità</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantità</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Dettaglio</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Numero casuale</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Variazione di colore delle pennellate&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il colore di ogni pennellata si scosta da quello della foto fino a questo valore in tonalità, saturazione e luminosità, rendendo la pittura più viva.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Correzione preliminare della foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Sposta tonalità, saturazione e luminosità della foto prima di dipingerla; la foto stessa non cambia.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Deformazione preliminare della foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Deforma leggermente la foto prima di dipingerla, così le pennellate non seguono esattamente ogni contorno.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Quantità&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Quanto viene deformata la foto: 0 la lascia com'è.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dettaglio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La grandezza delle onde: valori bassi piegano la foto in onde ampie, valori alti in piccole increspature.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Numero casuale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Un altro numero dà un'altra deformazione con la stessa quantità e lo stesso dettaglio; lo stesso numero dà sempre lo stesso dipinto.</translation>
+    </message>
+</context>
 </TS>

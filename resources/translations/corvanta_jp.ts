@@ -1034,4 +1034,146 @@
         <translation>ズームツール: 画像をクリックして拡大・縮小します。</translation>
     </message>
 </context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Corvanta プリセット</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>プリセットの読み込み</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>プリセットの書き出し</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>User presets</source>
+        <translation>ユーザー プリセット</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>読み込み</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>書き出し</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>読み込む前にすべて削除</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>プリセット名が既にある場合:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>名前を変えて追加</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置き換え</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>Artsign</source>
+        <translation>サイン</translation>
+    </message>
+</context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>OilstrUI</source>
+        <translation>油彩のストローク</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>VaryingUI</source>
+        <translation>ストロークの変化</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>ストロークの色の変化</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>描画前の写真の補正</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>描画前の写真の変形</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>色相</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>輝度</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>量</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>細かさ</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>乱数</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ストロークの色の変化&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;各ストロークの色が、色相・彩度・輝度でこの値まで写真の色からずれ、絵に生気を与えます。</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;描画前の写真の補正&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;描く前に写真の色相・彩度・輝度をずらします。写真そのものは変わりません。</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;描画前の写真の変形&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;描く前に写真をわずかにゆがめ、ストロークが輪郭を正確になぞらないようにします。</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;量&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;写真をゆがめる大きさです。0 ではそのままです。</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;細かさ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ゆがみの波の大きさです。小さい値は大きな波、大きい値は細かい波で写真を曲げます。</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;乱数&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;別の数値にすると、同じ量と細かさで別のゆがみになります。同じ数値なら常に同じ絵になります。</translation>
+    </message>
+</context>
 </TS>

@@ -1034,4 +1034,146 @@
         <translation>Ferramenta zoom: clique na imagem para ampliar ou reduzir.</translation>
     </message>
 </context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Predefinição do Corvanta</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Importar predefinições</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Exportar predefinições</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>User presets</source>
+        <translation>Predefinições do usuário</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Excluir tudo antes de importar</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Se o nome de uma predefinição já existir:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Renomear e adicionar</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Substituir</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>Artsign</source>
+        <translation>Assinatura</translation>
+    </message>
+</context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Pinceladas a óleo</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Variação das pinceladas</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Variação de cor das pinceladas</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Correção prévia da foto</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Deformação prévia da foto</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Matiz</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminosidade</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Intensidade</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detalhe</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Número aleatório</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Variação de cor das pinceladas&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A cor de cada pincelada se afasta da cor da foto até este valor em matiz, saturação e luminosidade, o que dá vida à pintura.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Correção prévia da foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desloca o matiz, a saturação e a luminosidade da foto antes de pintá-la; a foto em si não muda.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Deformação prévia da foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Deforma levemente a foto antes de pintá-la, para que as pinceladas não sigam exatamente cada borda.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidade&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Quanto a foto é deformada: 0 a deixa como está.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Detalhe&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O tamanho das ondas: valores baixos curvam a foto em ondas largas, valores altos em pequenas ondulações.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Número aleatório&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Outro número dá outra deformação com a mesma intensidade e detalhe; o mesmo número sempre dá a mesma pintura.</translation>
+    </message>
+</context>
 </TS>

@@ -1034,4 +1034,146 @@
         <translation>Масштаб: щёлкайте по изображению, чтобы увеличить или уменьшить.</translation>
     </message>
 </context>
+<context>
+    <name>Corvanta</name>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Набор настроек Corvanta</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Импорт наборов настроек</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Экспорт наборов настроек</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>User presets</source>
+        <translation>Наборы пользователя</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Наборы настроек</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Удалить все перед импортом</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Если имя набора уже занято:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Переименовать и добавить</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>Artsign</source>
+        <translation>Подпись</translation>
+    </message>
+</context>
+<context>
+    <name>OilstrUIClass</name>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Мазки маслом</translation>
+    </message>
+</context>
+<context>
+    <name>VaryingUIClass</name>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Вариации мазков</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Вариации цвета мазков</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Предварительная коррекция фото</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Предварительная деформация фото</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Тон</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Сила</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Детализация</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Случайное число</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Вариации цвета мазков&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Цвет каждого мазка отклоняется от цвета фото по тону, насыщенности и яркости не больше чем на это значение; краска становится живее.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Предварительная коррекция фото&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Сдвигает тон, насыщенность и яркость фото перед рисованием; само фото не меняется.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Предварительная деформация фото&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Слегка искажает фото перед рисованием, чтобы мазки не повторяли точно каждый контур.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сила&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Насколько сильно искажается фото: 0 оставляет его без изменений.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Детализация&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Размер волн искажения: малые значения изгибают фото широкими волнами, большие — мелкой рябью.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Случайное число&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Другое число даёт другое искажение той же силы и детализации; одно и то же число всегда даёт ту же картину.</translation>
+    </message>
+</context>
 </TS>
