@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "app/AboutWindow.h"
+#include "app/NuvelImage.h"
 #include "app/OptionsUI.h"
 #include "app/PresetsUI.h"
 #include "filedialog/NuvelFileDialog.h"
@@ -215,6 +216,32 @@ TEST(EditorTexts, PresetsDialogShowsItsTextsWholeInEveryLanguage)
         }
     }
     app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
+}
+
+// A host that names the document by its path tells the window where the
+// photo is: the image wells' dialogs start there. A bare name tells nothing.
+TEST(EditorTexts, TheDocumentsPathGivesThePhotosFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Nuvel::GUI::NuvelImage::setDocumentFolder(QString());
+    {
+        FakeDocument doc("photo.jpg", 300, 200);
+        short code = 0;
+        appSettings().clear();
+        auto w = std::make_unique<PluginUI>(nullptr, doc.record(), &code);
+        EXPECT_EQ(w->documentName(), QStringLiteral("photo.jpg"));
+        EXPECT_TRUE(Nuvel::GUI::NuvelImage::documentFolder().isEmpty());
+    }
+    {
+        FakeDocument doc(QFile::encodeName(dir.path() + QStringLiteral("/photo.jpg")), 300, 200);
+        short code = 0;
+        appSettings().clear();
+        auto w = std::make_unique<PluginUI>(nullptr, doc.record(), &code);
+        EXPECT_EQ(w->documentName(), QStringLiteral("photo.jpg"));
+        EXPECT_EQ(Nuvel::GUI::NuvelImage::documentFolder(), QDir(dir.path()).absolutePath());
+    }
+    Nuvel::GUI::NuvelImage::setDocumentFolder(QString());
 }
 
 // ---------------------------------------------------------------------------
