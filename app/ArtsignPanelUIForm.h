@@ -250,40 +250,45 @@ public:
 
     void retranslateUi(QFrame* ArtsignPanelUIClass)
     {
-        auto tr = [](char const* text, char const* disambiguation = nullptr) {
-            return QCoreApplication::translate("ArtsignPanelUIClass", text, disambiguation);
-        };
-        ArtsignPanelUIClass->setWindowTitle(tr("Artsign"));
-        signBoxText->setTitle(tr("Text"));
-        signBoxText->setStatusTip(tr("HINT_signColorBox"));
-        signTextEdit->setStatusTip(tr("HINT_signTextBody"));
-        signForeground->setStatusTip(tr("HINT_signColorText"));
-        signGlowText->setText(tr("Outline"));
-        signGlowText->setStatusTip(tr("HINT_signColorOutline"));
-        signBackground->setStatusTip(tr("HINT_signColorOutline"));
-        signFontBox->setStatusTip(tr("HINT_signFontBox"));
-        labelFont->setText(tr("Font"));
-        signFontFamily->setStatusTip(tr("HINT_signFontName"));
-        signFontItalic->setToolTip(tr("Italic Style"));
-        signFontItalic->setStatusTip(tr("HINT_signFontItalic"));
-        signFontBold->setToolTip(tr("Bold Style"));
-        signFontBold->setStatusTip(tr("HINT_signFontBold"));
-        signFontUnderline->setToolTip(tr("Underline"));
-        signFontUnderline->setStatusTip(tr("HINT_signFontUnderline"));
-        signFontSize->setText(tr("Size", "Font"));
-        signFontSize->setStatusTip(tr("HINT_signFontSize"));
-        signFontStretch->setText(tr("Stretch, %"));
-        signFontStretch->setStatusTip(tr("HINT_signFontStretch"));
-        signBoxImage->setTitle(tr("Image"));
-        signBoxImage->setStatusTip(tr("HINT_signImageBox"));
-        signImage->setStatusTip(tr("HINT_signImageBox"));
-        signImgScale->setText(tr("Image Scale", "Font"));
-        signImgScale->setStatusTip(tr("HINT_signImgScale"));
-        signImgGray->setText(tr("Grayscale"));
-        signImgGray->setStatusTip(tr("HINT_signImgGrayscale"));
-        signOpacity->setText(tr("Opacity"));
-        signOpacity->setStatusTip(tr("HINT_signOpacity"));
-        signLocalBox->setStatusTip(tr("HINT_signLocationBox"));
+        ArtsignPanelUIClass->setWindowTitle(QCoreApplication::translate("ArtsignPanelUIClass", "Artsign"));
+        signBoxText->setTitle(QCoreApplication::translate("ArtsignPanelUIClass", "Text"));
+        signBoxText->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signColorBox"));
+        signTextEdit->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signTextBody"));
+        signForeground->setStatusTip(
+            QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signColorText"));
+        signGlowText->setText(QCoreApplication::translate("ArtsignPanelUIClass", "Outline"));
+        signGlowText->setStatusTip(
+            QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signColorOutline"));
+        signBackground->setStatusTip(
+            QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signColorOutline"));
+        signFontBox->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontBox"));
+        labelFont->setText(QCoreApplication::translate("ArtsignPanelUIClass", "Font"));
+        signFontFamily->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontName"));
+        signFontItalic->setToolTip(QCoreApplication::translate("ArtsignPanelUIClass", "Italic Style"));
+        signFontItalic->setStatusTip(
+            QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontItalic"));
+        signFontBold->setToolTip(QCoreApplication::translate("ArtsignPanelUIClass", "Bold Style"));
+        signFontBold->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontBold"));
+        signFontUnderline->setToolTip(QCoreApplication::translate("ArtsignPanelUIClass", "Underline"));
+        signFontUnderline->setStatusTip(
+            QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontUnderline"));
+        signFontSize->setText(QCoreApplication::translate("ArtsignPanelUIClass", "Size", "Font"));
+        signFontSize->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontSize"));
+        signFontStretch->setText(QCoreApplication::translate("ArtsignPanelUIClass", "Stretch, %"));
+        signFontStretch->setStatusTip(
+            QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontStretch"));
+        signBoxImage->setTitle(QCoreApplication::translate("ArtsignPanelUIClass", "Image"));
+        signBoxImage->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signImageBox"));
+        signImage->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signImageBox"));
+        signImgScale->setText(QCoreApplication::translate("ArtsignPanelUIClass", "Image Scale", "Font"));
+        signImgScale->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signImgScale"));
+        signImgGray->setText(QCoreApplication::translate("ArtsignPanelUIClass", "Grayscale"));
+        signImgGray->setStatusTip(
+            QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signImgGrayscale"));
+        signOpacity->setText(QCoreApplication::translate("ArtsignPanelUIClass", "Opacity"));
+        signOpacity->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signOpacity"));
+        signLocalBox->setStatusTip(
+            QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signLocationBox"));
     }
 
 private:

@@ -94,8 +94,7 @@ void ensureParameterHandle(FilterRecord* fr)
 
 void showMessage(char const* text)
 {
-    QByteArray const translated = QCoreApplication::translate("QObject", text).toUtf8();
-    Host::systemShowMessage(translated.constData());
+    Host::showApplicationMessage(QCoreApplication::translate("QObject", text));
 }
 
 // The text the host shows for a failed Start (errReportString): a Pascal

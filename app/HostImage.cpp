@@ -269,9 +269,8 @@ bool saveToHost(PixelPlane const& result)
         ok = Host::DataStorage2Host(toHostFormat(result, format, Host::DocumentProfile()), bounds);
     }
     if (!ok) {
-        QByteArray const text =
-            QCoreApplication::translate("QApplication", "Error saving image data back to host application").toUtf8();
-        Host::systemShowMessage(text.constData());
+        Host::showApplicationMessage(
+            QCoreApplication::translate("QApplication", "Error saving image data back to host application"));
     }
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "app/HostWidgets.h"
 
 #include "RPC/glue/HostServices.h"
+#include "app/AppVars.h"
 
 #include <QApplication>
 #include <QColor>
@@ -20,6 +21,7 @@ namespace Host {
 namespace {
 void (*g_messageHandler)(const char*) = nullptr;
 std::function<QApplication*()> g_factory;
+std::function<void(const QString&, const QString&)> g_appMessageHandler;
 }  // namespace
 
 void setSystemMessageHandler(void (*handler)(const char*)) { g_messageHandler = handler; }
@@ -42,6 +44,33 @@ void systemShowMessage(const char* text) {
   auto show = [message] {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("RPC Error"), QString(), QMessageBox::Ok);
     box.setInformativeText(message);
+    box.exec();
+  };
+  if (QThread::currentThread() == app->thread())
+    show();
+  else
+    QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+}
+
+void setApplicationMessageHandler(std::function<void(const QString& title, const QString& text)> handler) {
+  g_appMessageHandler = std::move(handler);
+}
+
+void showApplicationMessage(const QString& text) {
+  const QString title = AppVars::applicationName();
+  if (g_appMessageHandler) {
+    g_appMessageHandler(title, text);
+    return;
+  }
+  QCoreApplication* app = QCoreApplication::instance();
+  const QString platform = QGuiApplication::platformName();
+  if (!qobject_cast<QApplication*>(app) || platform == QLatin1String("offscreen") ||
+      platform == QLatin1String("minimal")) {
+    std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+    return;
+  }
+  auto show = [title, text] {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
     box.exec();
   };
   if (QThread::currentThread() == app->thread())

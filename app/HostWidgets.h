@@ -11,6 +11,7 @@
 
 class QApplication;
 class QColor;
+class QString;
 class QWidget;
 
 namespace Nuvel {
@@ -23,6 +24,14 @@ namespace Host {
 void systemShowMessage(const char* text);
 // Tests replace the alert (null restores it).
 void setSystemMessageHandler(void (*handler)(const char* text));
+
+// A critical alert titled with the application's name ("Corvanta"), no
+// parent, one "OK" button; the same threads and fallback to stderr
+// ("Corvanta: text") as systemShowMessage. The application's own failures
+// (the image could not be written back) are shown with it.
+void showApplicationMessage(const QString& text);
+// Tests replace the alert (an empty function restores it).
+void setApplicationMessageHandler(std::function<void(const QString& title, const QString& text)> handler);
 
 // Lets the user pick a colour: the host's picker through the filter record's
 // colour services when Host::dontUseHostColorPicker is false and the host

@@ -7,6 +7,8 @@
 #include "gui/WarningDlg.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,6 +78,24 @@ bool splitUrl(QString const& url, QString& scheme, QString& rest)
     return true;
 }
 
+namespace {
+QString& documentFolderSlot()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void NuvelImage::setDocumentFolder(QString const& folder)
+{
+    documentFolderSlot() = folder;
+}
+
+QString NuvelImage::documentFolder()
+{
+    return documentFolderSlot();
+}
+
 NuvelImage::NuvelImage(QWidget* parent)
     : QFrame(parent)
 {
@@ -103,7 +123,13 @@ bool NuvelImage::myClicked(QString path)
     if (path.isEmpty()) {
         QString scheme;
         QString rest;
-        QString const start = splitUrl(m_url, scheme, rest) && scheme == QLatin1String("osfile") ? rest : m_fileName;
+        QString start
+            = splitUrl(m_url, scheme, rest) && scheme == QLatin1String("osfile") ? rest : m_fileName;
+        // A built-in picture (a resource) or a file that is gone gives no
+        // folder to start in: the photo's folder does, when it is known.
+        bool const onDisk = !start.startsWith(QLatin1Char(':')) && QFileInfo(start).absoluteDir().exists();
+        if (!onDisk)
+            start = documentFolder().isEmpty() ? QString() : documentFolder() + QLatin1Char('/');
         QString loadedPath;
         if (!loadThroughFormats(start, image, true, this, loadedPath))
             return false;
@@ -186,8 +212,9 @@ void NuvelImage::mousePressEvent(QMouseEvent* event)
     }
     if (m_image.isNull() || m_image == m_default)
         return;
-    int const answer = WarningDlg::MsgBox(
-        this, QCoreApplication::translate("Quorbel", "Texture will be clean, you certain?"), tr("Warning"));
+    int const answer = WarningDlg::MsgBox(this,
+        QCoreApplication::translate("Quorbel", "Texture will be clean, you certain?"),
+        QCoreApplication::translate("Corvanta", "Warning"));
     if (answer != QDialogButtonBox::Yes)
         return;
     m_image = m_default;

@@ -33,6 +33,11 @@ public:
     // through the file formats. On failure nothing changes and nothing is
     // emitted.
     bool myClicked(QString path);
+    // The folder of the photo being painted (empty: unknown). The open
+    // dialog of an image well that shows a built-in picture, or a file that
+    // is gone, starts there; else in the folder of the file it shows.
+    static void setDocumentFolder(QString const& folder);
+    static QString documentFolder();
     // Makes `image` the current image. A non-empty `url` becomes url() and
     // the image's "Url" text; an empty one takes the image's own "Url"
     // text (empty without one). fileName() is left alone. Emits

@@ -190,25 +190,25 @@ public:
 
     void retranslateUi(QDialog* dialog)
     {
-        auto tr = [](char const* text) { return QCoreApplication::translate("OptionsUIClass", text); };
-        dialog->setWindowTitle(tr("Options"));
-        langLabel->setText(tr("Language"));
-        themeLabel->setText(tr("Interface Theme"));
-        previewSize->setText(tr("Preview window size (pixels)"));
-        workingSize->setText(tr("Processing size limit (megapixels)"));
-        chkLivePreview->setText(tr("Animated Processing"));
-        labelZoom->setText(tr("Initial Scale"));
-        btnZoomFit->setText(tr("Fit to view"));
-        btnZoom100->setText(tr("100%"));
-        gbHints->setTitle(tr("Hints Panel"));
-        btnHintsOnRight->setText(tr("Under Settings Panel"));
-        btnHintsOnLeft->setText(tr("Under Image Window"));
-        btnHintsNone->setText(tr("Hide"));
-        labelRecent->setText(tr("Recent Files"));
-        chkSystemDlg->setText(tr("Use OS File Dialog"));
-        chkLockTopPanel->setText(tr("Lock the Control Panel"));
-        btnOk->setText(tr("OK"));
-        btnCancel->setText(tr("Cancel"));
-        btnReset->setText(tr("Default"));
+        dialog->setWindowTitle(QCoreApplication::translate("OptionsUIClass", "Options"));
+        langLabel->setText(QCoreApplication::translate("OptionsUIClass", "Language"));
+        themeLabel->setText(QCoreApplication::translate("OptionsUIClass", "Interface Theme"));
+        previewSize->setText(QCoreApplication::translate("OptionsUIClass", "Preview window size (pixels)"));
+        workingSize->setText(
+            QCoreApplication::translate("OptionsUIClass", "Processing size limit (megapixels)"));
+        chkLivePreview->setText(QCoreApplication::translate("OptionsUIClass", "Animated Processing"));
+        labelZoom->setText(QCoreApplication::translate("OptionsUIClass", "Initial Scale"));
+        btnZoomFit->setText(QCoreApplication::translate("OptionsUIClass", "Fit to view"));
+        btnZoom100->setText(QCoreApplication::translate("OptionsUIClass", "100%"));
+        gbHints->setTitle(QCoreApplication::translate("OptionsUIClass", "Hints Panel"));
+        btnHintsOnRight->setText(QCoreApplication::translate("OptionsUIClass", "Under Settings Panel"));
+        btnHintsOnLeft->setText(QCoreApplication::translate("OptionsUIClass", "Under Image Window"));
+        btnHintsNone->setText(QCoreApplication::translate("OptionsUIClass", "Hide"));
+        labelRecent->setText(QCoreApplication::translate("OptionsUIClass", "Recent Files"));
+        chkSystemDlg->setText(QCoreApplication::translate("OptionsUIClass", "Use OS File Dialog"));
+        chkLockTopPanel->setText(QCoreApplication::translate("OptionsUIClass", "Lock the Control Panel"));
+        btnOk->setText(QCoreApplication::translate("OptionsUIClass", "OK"));
+        btnCancel->setText(QCoreApplication::translate("OptionsUIClass", "Cancel"));
+        btnReset->setText(QCoreApplication::translate("OptionsUIClass", "Default"));
     }
 };

@@ -4,6 +4,7 @@
 #include "app/HostLoadThread.h"
 #include "app/HotKeys.h"
 #include "app/NuvelApplication.h"
+#include "app/NuvelImage.h"
 #include "app/PresetsUI.h"
 #include "app/ProgressObject.h"
 #include "colorstorage/QImageBridge.h"
@@ -69,6 +70,8 @@ void makeButtonMenu(QToolButton* button, std::vector<s_menuItem> const& items)
         *item.target = entry;
         entry->setFixedSize(40, 40);
         Nuvel::Style::setStyleIcon(entry, item.icon, "ToolType");
+        // The entries' pictures are drawn at 32 x 32 (make_window_images.py).
+        entry->setIconSize(QSize(32, 32));
         layout->addWidget(entry);
     }
     QWidgetAction* action = new QWidgetAction(button);
@@ -502,6 +505,11 @@ void PluginUI::readDocumentName()
                     procs->unlockProc(handle);
                 int const cut = std::max(title.lastIndexOf(QLatin1Char('/')), title.lastIndexOf(QLatin1Char('\\')));
                 docName = title.mid(cut + 1);
+                // A host that names the document by its path tells where
+                // the photo is: the file dialogs for pictures start there.
+                QFileInfo const folder(title.left(std::max(cut, 1)));
+                if (cut >= 0 && QDir::isAbsolutePath(title) && folder.isDir())
+                    Nuvel::GUI::NuvelImage::setDocumentFolder(folder.absoluteFilePath());
             }
         }
     }

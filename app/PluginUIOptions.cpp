@@ -163,26 +163,35 @@ void PluginUI::setLang(QString const& language)
                             Common{ui.btnOption, CB_Preferences}})
         setCommonText(c.button, c.id);
 
-    auto tip = [](QAbstractButton* b, char const* context, char const* toolTip, char const* disambiguation,
-                  char const* statusContext, char const* statusTip) {
+    // Tool tip and status tip of a button that may be missing.
+    auto tip = [](QAbstractButton* b, QString const& toolTip, QString const& statusTip) {
         if (!b)
             return;
-        b->setToolTip(QCoreApplication::translate(context, toolTip, disambiguation));
-        b->setStatusTip(QCoreApplication::translate(statusContext, statusTip));
+        b->setToolTip(toolTip);
+        b->setStatusTip(statusTip);
     };
-    tip(loadPresetBtn, "PluginUIClass", "Import presets", "TOOLTIP", "PluginUIClass", "BTN_LOAD_PRESET_HINT");
-    tip(savePresetBtn, "PluginUIClass", "Export presets", "TOOLTIP", "PluginUIClass", "BTN_SAVE_PRESET_HINT");
-    tip(loadStrokeBtn, "PluginUIClass", "Import outlines", "TOOLTIP", "PluginUIClass", "BTN_LOAD_OUTLINES_HINT");
-    tip(saveStrokeBtn, "PluginUIClass", "Export outlines", "TOOLTIP", "PluginUIClass", "BTN_SAVE_OUTLINES_HINT");
+    tip(loadPresetBtn, QCoreApplication::translate("PluginUIClass", "Import presets", "TOOLTIP"),
+        QCoreApplication::translate("PluginUIClass", "BTN_LOAD_PRESET_HINT"));
+    tip(savePresetBtn, QCoreApplication::translate("PluginUIClass", "Export presets", "TOOLTIP"),
+        QCoreApplication::translate("PluginUIClass", "BTN_SAVE_PRESET_HINT"));
+    tip(loadStrokeBtn, QCoreApplication::translate("PluginUIClass", "Import outlines", "TOOLTIP"),
+        QCoreApplication::translate("PluginUIClass", "BTN_LOAD_OUTLINES_HINT"));
+    tip(saveStrokeBtn, QCoreApplication::translate("PluginUIClass", "Export outlines", "TOOLTIP"),
+        QCoreApplication::translate("PluginUIClass", "BTN_SAVE_OUTLINES_HINT"));
 
     ui.boxNavigator->setText(QCoreApplication::translate("Nuvel::DataView::Navigator", "Navigator"));
     ui.boxNavigator->setStatusTip(QCoreApplication::translate("Nuvel::DataView::Navigator", "NAVIGATOR_HINT"));
 
-    tip(ui.btnHistoryTool, "UndoRedo", "History Brush", nullptr, "DocumentTools", "HINT_HistoryBrush");
-    tip(ui.btnOilBrush, "UndoRedo", "Oil Brush", nullptr, "DocumentTools", "HINT_ArtBrush");
-    tip(ui.btnHandTool, "UndoRedo", "Hand Tool", nullptr, "DocumentTools", "HINT_HandTool");
-    tip(ui.btnZoomTool, "UndoRedo", "Zoom Tool", nullptr, "DocumentTools", "HINT_ZoomTool");
-    tip(ui.btnRefBrush, "PluginUIClass", "3D Brush", nullptr, "PluginUIClass", "HINT_3DBrush");
+    tip(ui.btnHistoryTool, QCoreApplication::translate("UndoRedo", "History Brush"),
+        QCoreApplication::translate("DocumentTools", "HINT_HistoryBrush"));
+    tip(ui.btnOilBrush, QCoreApplication::translate("UndoRedo", "Oil Brush"),
+        QCoreApplication::translate("DocumentTools", "HINT_ArtBrush"));
+    tip(ui.btnHandTool, QCoreApplication::translate("UndoRedo", "Hand Tool"),
+        QCoreApplication::translate("DocumentTools", "HINT_HandTool"));
+    tip(ui.btnZoomTool, QCoreApplication::translate("UndoRedo", "Zoom Tool"),
+        QCoreApplication::translate("DocumentTools", "HINT_ZoomTool"));
+    tip(ui.btnRefBrush, QCoreApplication::translate("PluginUIClass", "3D Brush"),
+        QCoreApplication::translate("PluginUIClass", "HINT_3DBrush"));
 
     makeWindowTitle();
     initTooltipHotkeys();

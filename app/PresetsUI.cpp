@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLayout>
 #include <QListWidgetItem>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -46,6 +47,10 @@ QString fileFilter()
 PresetsUI::PresetsUI(bool importMode, QWidget* parent) : QDialog(parent, kPresetsDialogFlags), m_importMode(importMode)
 {
     setupUi(this);
+    // Wide enough for the texts of the chosen language (German and Russian
+    // need more than the form's 300 pixels).
+    if (QLayout* l = layout())
+        resize(size().expandedTo(l->sizeHint()));
 
     if (parent) {
         QRect const frame = frameGeometry();

@@ -122,14 +122,14 @@ public:
 
     void retranslateUi(QDialog* dialog)
     {
-        auto tr = [](char const* text) { return QCoreApplication::translate("PresetsUIClass", text); };
-        dialog->setWindowTitle(tr("Presets"));
-        ckGlobal->setText(tr("Select all"));
-        chkDeleteAll->setText(tr("Delete all before import"));
-        grpAction->setTitle(tr("If preset name already used, then"));
-        btnRename->setText(tr("Rename And Add"));
-        btnReplace->setText(tr("Replace"));
+        dialog->setWindowTitle(QCoreApplication::translate("PresetsUIClass", "Presets"));
+        ckGlobal->setText(QCoreApplication::translate("PresetsUIClass", "Select all"));
+        chkDeleteAll->setText(QCoreApplication::translate("PresetsUIClass", "Delete all before import"));
+        grpAction->setTitle(
+            QCoreApplication::translate("PresetsUIClass", "If preset name already used, then"));
+        btnRename->setText(QCoreApplication::translate("PresetsUIClass", "Rename And Add"));
+        btnReplace->setText(QCoreApplication::translate("PresetsUIClass", "Replace"));
         btnOk->setText(QStringLiteral("Ok"));
-        btnCancel->setText(tr("Cancel"));
+        btnCancel->setText(QCoreApplication::translate("PresetsUIClass", "Cancel"));
     }
 };

@@ -119,27 +119,33 @@ public:
 
     void retranslateUi(QFrame* panel)
     {
-        auto tr = [](char const* text) { return QCoreApplication::translate("SurfacePanelUIClass", text); };
-        panel->setWindowTitle(tr("Canvas"));
-        faceIsApply->setText(tr("Use Canvas"));
-        faceIsApply->setStatusTip(tr("page_Face Use Canvas"));
-        TextureBox->setTitle(tr("Texture Properties"));
-        faceTexture->setStatusTip(tr("page_Face Texture Hint"));
-        faceTScale->setText(tr("Scale"));
-        faceTScale->setStatusTip(tr("page_Face Scale Hint"));
-        faceTSimple->setText(tr("Repetition"));
-        faceTSimple->setStatusTip(tr("page_Face Repetition"));
-        faceTMirror->setText(tr("Reflection"));
-        faceTMirror->setStatusTip(tr("page_Face Reflection"));
-        faceTGenerate->setText(tr("Alignment"));
-        faceTGenerate->setStatusTip(tr("page_Face Alignment"));
-        UnderlayerBox->setTitle(tr("Texture Application Parameters"));
-        facePointS->setStatusTip(tr("page_Face facePointS hint"));
-        faceBase->setText(tr("Brightness"));
-        faceBase->setStatusTip(tr("page_Face Brightness Hint"));
-        faceDiff->setText(tr("Embossment"));
-        faceDiff->setStatusTip(tr("page_Face Embossment Hint"));
-        faceDistort->setText(tr("Distortion"));
-        faceDistort->setStatusTip(tr("pageFace Distortion HINT"));
+        panel->setWindowTitle(QCoreApplication::translate("SurfacePanelUIClass", "Canvas"));
+        faceIsApply->setText(QCoreApplication::translate("SurfacePanelUIClass", "Use Canvas"));
+        faceIsApply->setStatusTip(QCoreApplication::translate("SurfacePanelUIClass", "page_Face Use Canvas"));
+        TextureBox->setTitle(QCoreApplication::translate("SurfacePanelUIClass", "Texture Properties"));
+        faceTexture->setStatusTip(
+            QCoreApplication::translate("SurfacePanelUIClass", "page_Face Texture Hint"));
+        faceTScale->setText(QCoreApplication::translate("SurfacePanelUIClass", "Scale"));
+        faceTScale->setStatusTip(QCoreApplication::translate("SurfacePanelUIClass", "page_Face Scale Hint"));
+        faceTSimple->setText(QCoreApplication::translate("SurfacePanelUIClass", "Repetition"));
+        faceTSimple->setStatusTip(QCoreApplication::translate("SurfacePanelUIClass", "page_Face Repetition"));
+        faceTMirror->setText(QCoreApplication::translate("SurfacePanelUIClass", "Reflection"));
+        faceTMirror->setStatusTip(QCoreApplication::translate("SurfacePanelUIClass", "page_Face Reflection"));
+        faceTGenerate->setText(QCoreApplication::translate("SurfacePanelUIClass", "Alignment"));
+        faceTGenerate->setStatusTip(
+            QCoreApplication::translate("SurfacePanelUIClass", "page_Face Alignment"));
+        UnderlayerBox->setTitle(
+            QCoreApplication::translate("SurfacePanelUIClass", "Texture Application Parameters"));
+        facePointS->setStatusTip(
+            QCoreApplication::translate("SurfacePanelUIClass", "page_Face facePointS hint"));
+        faceBase->setText(QCoreApplication::translate("SurfacePanelUIClass", "Brightness"));
+        faceBase->setStatusTip(
+            QCoreApplication::translate("SurfacePanelUIClass", "page_Face Brightness Hint"));
+        faceDiff->setText(QCoreApplication::translate("SurfacePanelUIClass", "Embossment"));
+        faceDiff->setStatusTip(
+            QCoreApplication::translate("SurfacePanelUIClass", "page_Face Embossment Hint"));
+        faceDistort->setText(QCoreApplication::translate("SurfacePanelUIClass", "Distortion"));
+        faceDistort->setStatusTip(
+            QCoreApplication::translate("SurfacePanelUIClass", "pageFace Distortion HINT"));
     }
 };

@@ -70,26 +70,25 @@ public:
 
     void retranslateUi(QFrame* VaryingUIClass)
     {
-        auto tr = [](char const* text) { return QCoreApplication::translate("VaryingUIClass", text); };
-        VaryingUIClass->setWindowTitle(tr("VaryingUI"));
-        grpCorrectStroke->setTitle(tr("Online Stroke Variation"));
-        grpCorrectStroke->setStatusTip(tr("HINT_varyingStroke"));
-        corrStrokeHue->setText(tr("Hue"));
-        corrStrokeSat->setText(tr("Saturation"));
-        corrStrokeLum->setText(tr("Luminance"));
-        grpCorrectImage->setTitle(tr("Prior Image Correction"));
-        grpCorrectImage->setStatusTip(tr("HINT_correctImage"));
-        corrImageHue->setText(tr("Hue"));
-        corrImageSat->setText(tr("Saturation"));
-        corrImageLum->setText(tr("Luminance"));
-        grpCorrectImage_2->setTitle(tr("Prior Image Deformation"));
-        grpCorrectImage_2->setStatusTip(tr("HINT_deformImage"));
-        corrFormAmount->setText(tr("Amount"));
-        corrFormAmount->setStatusTip(tr("HINT_deformAmount"));
-        corrFormDetail->setText(tr("Detail"));
-        corrFormDetail->setStatusTip(tr("HINT_deformDetail"));
-        corrFormRandom->setText(tr("Random Number"));
-        corrFormRandom->setStatusTip(tr("HINT_deformRandom"));
+        VaryingUIClass->setWindowTitle(QCoreApplication::translate("VaryingUIClass", "VaryingUI"));
+        grpCorrectStroke->setTitle(QCoreApplication::translate("VaryingUIClass", "Online Stroke Variation"));
+        grpCorrectStroke->setStatusTip(QCoreApplication::translate("VaryingUIClass", "HINT_varyingStroke"));
+        corrStrokeHue->setText(QCoreApplication::translate("VaryingUIClass", "Hue"));
+        corrStrokeSat->setText(QCoreApplication::translate("VaryingUIClass", "Saturation"));
+        corrStrokeLum->setText(QCoreApplication::translate("VaryingUIClass", "Luminance"));
+        grpCorrectImage->setTitle(QCoreApplication::translate("VaryingUIClass", "Prior Image Correction"));
+        grpCorrectImage->setStatusTip(QCoreApplication::translate("VaryingUIClass", "HINT_correctImage"));
+        corrImageHue->setText(QCoreApplication::translate("VaryingUIClass", "Hue"));
+        corrImageSat->setText(QCoreApplication::translate("VaryingUIClass", "Saturation"));
+        corrImageLum->setText(QCoreApplication::translate("VaryingUIClass", "Luminance"));
+        grpCorrectImage_2->setTitle(QCoreApplication::translate("VaryingUIClass", "Prior Image Deformation"));
+        grpCorrectImage_2->setStatusTip(QCoreApplication::translate("VaryingUIClass", "HINT_deformImage"));
+        corrFormAmount->setText(QCoreApplication::translate("VaryingUIClass", "Amount"));
+        corrFormAmount->setStatusTip(QCoreApplication::translate("VaryingUIClass", "HINT_deformAmount"));
+        corrFormDetail->setText(QCoreApplication::translate("VaryingUIClass", "Detail"));
+        corrFormDetail->setStatusTip(QCoreApplication::translate("VaryingUIClass", "HINT_deformDetail"));
+        corrFormRandom->setText(QCoreApplication::translate("VaryingUIClass", "Random Number"));
+        corrFormRandom->setStatusTip(QCoreApplication::translate("VaryingUIClass", "HINT_deformRandom"));
     }
 
 private:

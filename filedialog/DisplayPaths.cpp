@@ -1,5 +1,7 @@
 #include "filedialog/DisplayPaths.h"
 
+#include "filedialog/MountWatcher.h"
+
 #include <QDir>
 #include <QStringList>
 
@@ -36,6 +38,12 @@ QString GetDisplayName(const QString& path)
     const QString trimmed = WithoutTrailingSlash(path);
     if (trimmed == QLatin1String("/"))
         return trimmed;
+    // A mounted volume shows its label, as the desktop names a stick.
+    if (IsVolumePlace(trimmed)) {
+        const QString label = VolumeLabel(trimmed);
+        if (!label.isEmpty())
+            return label;
+    }
     const int slash = trimmed.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? trimmed : trimmed.mid(slash + 1);
 }
@@ -61,7 +69,10 @@ QString GetDisplayPath(const QString& path)
             break;
         prefix.truncate(slash);
     }
-    return parts.join(QLatin1Char('/'));
+    // This desktop names its folders from the root: "/home/anna/Pictures".
+    if (parts.size() == 1 && parts.first() == QLatin1String("/"))
+        return parts.first();
+    return QLatin1Char('/') + parts.join(QLatin1Char('/'));
 }
 
 QString GetRelativePath(const QString& base, const QString& path)

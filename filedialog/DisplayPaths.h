@@ -13,14 +13,16 @@ namespace Document {
 namespace FileFormat {
 
 // The display name of the item at `path`: the last component of the path
-// (trailing separators ignored), "/" for the root folder. Touches no disk.
+// (trailing separators ignored), "/" for the root folder; a mounted volume
+// (MountWatcher.h) with a file system label shows the label. Touches the disk
+// only for a volume place (the mount table and the label links).
 QString GetDisplayName(const QString& path);
 // GetDisplayName of the entry's absolute file path.
 QString GetDisplayName(const QFileInfo& info);
 
 // The display names of every folder on the way from the root down to `path`,
-// joined by "/", without a leading "/" ("home/anna/Pictures"); the root
-// itself adds no part unless `path` is the root. A relative `path` is taken
+// each after a "/" ("/home/anna/Pictures"), as this desktop names folders by
+// their paths; the root alone is "/". A relative `path` is taken
 // from the current folder. When an item on the way cannot be reached (it does
 // not exist or cannot be looked up), `path` comes back unchanged.
 QString GetDisplayPath(const QString& path);

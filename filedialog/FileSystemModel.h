@@ -12,6 +12,7 @@
 // GUI thread only.
 
 #include "filedialog/FileInfoGatherer.h"
+#include "filedialog/Trash.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -158,9 +159,14 @@ public:
     QModelIndex mkdir(const QModelIndex& parent, const QString& name);
     // Removes an empty folder.
     bool rmdir(const QModelIndex& index) const;
-    // Moves the item to the user's trash (never deletes through a link);
-    // the folder watcher's next listing removes the node.
+    // Moves the item to the trash of its volume (Trash.h; never deletes
+    // through a link); the folder watcher's next listing removes the node.
     bool remove(const QModelIndex& index) const;
+    // The same with what happened (where it went, or why it stayed and
+    // whether its volume has no trash).
+    TrashOutcome trash(const QModelIndex& index) const;
+    // Deletes the item for good (Trash.h, DeleteForGood).
+    bool removeForGood(const QModelIndex& index, QString* error) const;
 
     // ---- paths
     QModelIndex setRootPath(const QString& path);

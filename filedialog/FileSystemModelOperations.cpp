@@ -88,11 +88,25 @@ bool NuvelFileSystemModel::rmdir(const QModelIndex& index) const
 
 bool NuvelFileSystemModel::remove(const QModelIndex& index) const
 {
+    return trash(index).moved;
+}
+
+TrashOutcome NuvelFileSystemModel::trash(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return TrashOutcome();
+    const QString path = filePath(index);
+    gatherer.removePath(path);
+    return TrashEntry(path);
+}
+
+bool NuvelFileSystemModel::removeForGood(const QModelIndex& index, QString* error) const
+{
     if (!index.isValid())
         return false;
     const QString path = filePath(index);
     gatherer.removePath(path);
-    return MoveToTrash(path);
+    return DeleteForGood(path, error);
 }
 
 QStringList NuvelFileSystemModel::mimeTypes() const

@@ -1,6 +1,7 @@
 #include "filedialog/FileUrlModel.h"
 
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMimeData>
 #include <QPixmap>
@@ -72,7 +73,10 @@ void FileUrlModel::addUrls(const QList<QUrl>& list, int row, bool move)
         row = qMax(row, 0);
         const QString path = url.toLocalFile();
         const QModelIndex dirIndex = fileSystemModel->index(path);
-        if (!fileSystemModel->isDir(dirIndex))
+        // A folder the model cannot find (gone, never made) would show as
+        // the root: it is no place.
+        const bool root = path.isEmpty() || path == QLatin1String("/");
+        if ((!root && (!dirIndex.isValid() || !QFileInfo(path).isDir())) || !fileSystemModel->isDir(dirIndex))
             continue;
         insertRows(row, 1);
         setUrl(index(row, 0), url, dirIndex);

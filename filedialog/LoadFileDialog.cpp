@@ -20,12 +20,20 @@ namespace {
 
 QString trFileFormat(const char* text) { return QCoreApplication::translate("FileFormat", text); }
 
+// The documents folder; the home folder when the user has none (a fresh
+// account, root): the dialog cannot show a folder that does not exist.
 QString documentsFolder()
 {
     const FileDialogSettings& settings = InstalledFileDialogSettings();
-    if (settings.documentsFolder)
-        return settings.documentsFolder();
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = settings.documentsFolder ? settings.documentsFolder()
+                                                    : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+// A folder of the file system: Qt's resources (":/...") are not one.
+bool IsFolderOnDisk(const QString& folder)
+{
+    return !folder.startsWith(QLatin1Char(':')) && QDir(folder).exists();
 }
 
 } // namespace
@@ -69,7 +77,7 @@ LoadFileDialog::LoadFileDialog(QWidget* parent, const FileFormatManager* manager
     } else {
         const QFileInfo info(path);
         directory = info.absolutePath();
-        if (!QDir(directory).exists())
+        if (path.startsWith(QLatin1Char(':')) || !IsFolderOnDisk(directory))
             directory = documentsFolder();
         else if (useSystemDialog)
             directory = info.absoluteFilePath();

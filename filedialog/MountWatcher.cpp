@@ -2,7 +2,9 @@
 
 #include "filedialog/DisplayPaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMutex>
 #include <QMutexLocker>
@@ -70,6 +72,34 @@ QString DecodeMountField(const QByteArray& field)
     return QFile::decodeName(out);
 }
 
+// One line of the mount table: where and what is mounted.
+struct MountEntry {
+    QString point;
+    QString device;
+};
+
+std::vector<MountEntry> ReadMountEntries(const QString& mountTable);
+
+// udev writes a label's blanks and other unsafe bytes as "\xHH".
+QString DecodeLabel(const QString& name)
+{
+    QByteArray bytes = QFile::encodeName(name);
+    QByteArray out;
+    for (int i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) == '\\' && i + 3 < bytes.size() && bytes.at(i + 1) == 'x') {
+            bool ok = false;
+            const int value = bytes.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(char(value));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(bytes.at(i));
+    }
+    return QString::fromUtf8(out);
+}
+
 QString CleanLocalPath(const QString& path)
 {
     QString p = path;
@@ -118,6 +148,7 @@ VolumeSource DefaultVolumeSource()
         source.roots << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
     }
     source.roots << QStringLiteral("/media") << QStringLiteral("/mnt");
+    source.labelFolder = QStringLiteral("/dev/disk/by-label");
     return source;
 }
 
@@ -136,9 +167,19 @@ void SetVolumeSource(const VolumeSource& source)
 QStringList ReadMountPoints(const QString& mountTable)
 {
     QStringList points;
+    for (const MountEntry& entry : ReadMountEntries(mountTable))
+        points << entry.point;
+    return points;
+}
+
+namespace {
+
+std::vector<MountEntry> ReadMountEntries(const QString& mountTable)
+{
+    std::vector<MountEntry> entries;
     QFile file(mountTable);
     if (!file.open(QIODevice::ReadOnly))
-        return points;
+        return entries;
     // Files under /proc report no size: read until the end, within a bound.
     QByteArray data;
     while (data.size() < kMaxMountTableBytes) {
@@ -148,16 +189,24 @@ QStringList ReadMountPoints(const QString& mountTable)
         data.append(chunk);
     }
     if (data.size() >= kMaxMountTableBytes)
-        return points;
+        return entries;
     for (const QByteArray& line : data.split('\n')) {
-        // id, parent id, major:minor, root, mount point, ...
+        // id, parent id, major:minor, root, mount point, options, optional
+        // fields, "-", file system type, source, super options.
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 5 || fields.at(4).isEmpty())
             continue;
-        points << DecodeMountField(fields.at(4));
+        MountEntry entry;
+        entry.point = DecodeMountField(fields.at(4));
+        const int dash = fields.indexOf("-", 5);
+        if (dash > 0 && dash + 2 < fields.size())
+            entry.device = DecodeMountField(fields.at(dash + 2));
+        entries.push_back(entry);
     }
-    return points;
+    return entries;
 }
+
+} // namespace
 
 QStringList VolumePaths(const VolumeSource& source)
 {
@@ -185,10 +234,38 @@ QList<QUrl> GetVolumeUrls()
 QList<QUrl> GetUserPlaceUrls()
 {
     QList<QUrl> urls;
-    for (auto location : {QStandardPaths::DocumentsLocation, QStandardPaths::PicturesLocation,
-                          QStandardPaths::DesktopLocation})
-        urls << QUrl::fromLocalFile(QStandardPaths::writableLocation(location));
+    for (auto location : {QStandardPaths::HomeLocation, QStandardPaths::DocumentsLocation,
+                          QStandardPaths::PicturesLocation, QStandardPaths::DesktopLocation}) {
+        const QString path = CleanLocalPath(QStandardPaths::writableLocation(location));
+        const QUrl url = QUrl::fromLocalFile(path);
+        if (!path.isEmpty() && QFileInfo(path).isDir() && !urls.contains(url))
+            urls << url;
+    }
     return urls;
+}
+
+QString VolumeLabel(const QString& mountPath)
+{
+    const VolumeSource source = CurrentVolumeSource();
+    const QString path = CleanLocalPath(mountPath);
+    if (source.labelFolder.isEmpty() || !IsVolumePlaceOf(path, source.roots))
+        return QString();
+    // The device of the last mount on that folder (the one in view).
+    QString device;
+    for (const MountEntry& entry : ReadMountEntries(source.mountTable))
+        if (CleanLocalPath(entry.point) == path)
+            device = entry.device;
+    if (!device.startsWith(QLatin1Char('/')))
+        return QString();
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (target.isEmpty())
+        return QString();
+    const QDir labels(source.labelFolder);
+    for (const QFileInfo& link : labels.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (link.isSymLink() && link.canonicalFilePath() == target)
+            return DecodeLabel(link.fileName());
+    }
+    return QString();
 }
 
 bool IsVolumePlace(const QString& localPath)

@@ -30,6 +30,9 @@ struct VolumeSource {
     QString mountTable;
     // Folders whose direct subfolders are volumes when mounted.
     QStringList roots;
+    // The folder of links named by file system labels to their devices
+    // (udev's /dev/disk/by-label).
+    QString labelFolder;
 };
 
 // "/proc/self/mountinfo" with the roots /media/<user>, /run/media/<user>,
@@ -51,9 +54,16 @@ QStringList VolumePaths(const VolumeSource& source);
 // The local-file URLs of the current volumes (VolumePaths of the current
 // source). Empty when the table cannot be read.
 QList<QUrl> GetVolumeUrls();
-// The user's own places: the Documents, Pictures and Desktop folders, in this
-// order, as local-file URLs.
+// The user's own places: the home, Documents, Pictures and Desktop folders,
+// in this order, as local-file URLs; a folder that does not exist (a fresh
+// account has no Pictures) is left out, and a folder is listed once.
 QList<QUrl> GetUserPlaceUrls();
+
+// The label of the file system mounted at `mountPath` (a volume place of the
+// current source): the name of the link in the label folder that leads to
+// the mount's device, with udev's "\x20" escapes decoded. Empty when the
+// mount has no label or none is mounted there.
+QString VolumeLabel(const QString& mountPath);
 
 // True when `localPath` is a folder right below a volume root and not itself
 // a root ("/media/anna/CARD", "/mnt/backup"; not "/media/anna", not

@@ -136,7 +136,9 @@ void NuvelFileDialog::createWidgets()
     model = new NuvelFileSystemModel(this);
     if (!noThumbnails)
         model->setIconProvider(&iconProvider);
-    model->setNameFilterDisables(true);
+    // Files the chosen types leave out are not listed (this desktop hides
+    // them; greyed-out entries read as choosable).
+    model->setNameFilterDisables(false);
 
     mountWatcher = new MountWatcher(this);
     connect(mountWatcher, &MountWatcher::volumeMounted, this, &NuvelFileDialog::OnVolumeMounted);

@@ -210,9 +210,32 @@ void NuvelFileDialog::_q_deleteCurrent()
     QList<QPersistentModelIndex> persistent;
     for (const QModelIndex& index : victims)
         persistent.append(index);
-    for (const QPersistentModelIndex& index : persistent)
-        if (index.isValid())
-            model->remove(index);
+    QStringList failures;
+    for (const QPersistentModelIndex& index : persistent) {
+        if (!index.isValid())
+            continue;
+        const QString name = index.data().toString();
+        const TrashOutcome outcome = model->trash(index);
+        if (outcome.moved)
+            continue;
+        if (!outcome.noTrash) {
+            failures << tr("'%1' was not moved to the trash: %2").arg(name, outcome.error);
+            continue;
+        }
+        // Its volume has no trash (a stick that cannot take one, a trash
+        // that may not be used): only an explicit Yes deletes for good.
+        const QString question =
+            tr("'%1' cannot be moved to the trash (%2).\nDelete it for good? This cannot be undone.")
+                .arg(name, outcome.error);
+        if (QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes)
+            continue;
+        QString error;
+        if (!model->removeForGood(index, &error))
+            failures << tr("'%1' was not deleted: %2").arg(name, error);
+    }
+    if (!failures.isEmpty())
+        QMessageBox::warning(this, windowTitle(), failures.join(QLatin1Char('\n')));
 }
 
 void NuvelFileDialog::_q_createDirectory()

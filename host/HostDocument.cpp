@@ -120,7 +120,13 @@ ResourceProcs g_resourceProcs = {3, 4, rCount, rGet, rDelete, rAdd};
 OSErr pGet(PIType signature, PIType key, std::int32_t index, std::intptr_t* simple, Handle* complex) {
   if (!doc() || signature != code("8BIM")) return paramErr;
   if (key == code("titl")) {
-    if (complex) *complex = doc()->newHandle("corvanta-host document");
+    // The photo's absolute path, as an image editor names a document it
+    // opened from a file; a document made in memory has a plain title.
+    if (complex) {
+      const QByteArray path = doc()->sourcePath().toUtf8();
+      *complex = doc()->newHandle(path.isEmpty() ? std::string("corvanta-host document")
+                                                 : std::string(path.constData(), size_t(path.size())));
+    }
     return noErr;
   }
   if (key == code("nuid") || key == code("Ttle")) {  // a simple property: the document id
@@ -563,6 +569,7 @@ bool isTiff(const QString& path) {
 }  // namespace
 
 bool HostDocument::load(const QString& path, QString* error) {
+  sourcePath_ = QFileInfo(path).absoluteFilePath();
   if (isTiff(path)) {
     PhotoData photo;
     const PhotoRead read = readCmykTiff(path, &photo, error);

@@ -78,6 +78,9 @@ public:
   // header is read, so that the filter can be started meanwhile, and the
   // first request for pixels (or awaitPixels) waits for the decode.
   bool load(const QString& path, QString* error);
+  // The absolute path of the photo load() was given (empty before); the
+  // filter reads it as the document's title.
+  const QString& sourcePath() const { return sourcePath_; }
   // Waits for the decode that load started, if any, and takes its samples.
   // False with the message the read gave (load's messages) when it failed;
   // the document then holds blank samples of the header's size, its abort
@@ -214,6 +217,7 @@ private:
   bool decodeOk_ = true;
   QString decodeError_;
   QString decodePath_;
+  QString sourcePath_;
 
   int width_ = 0, height_ = 0, planes_ = 0, bits_ = 8;
   bool transparency_ = false;

@@ -22,6 +22,8 @@ PACKAGES=(
   # the signature's font tests: a math font that cannot draw letters, and
   # fonts that take over "Arial" through fontconfig (no test may follow them)
   fonts-lyx fonts-urw-base35
+  # the Japanese interface's glyphs (the window's texts, never the goldens)
+  fonts-ipafont-gothic
   # references that tests compare against (never linked into the product)
   liblcms2-dev liblcms2-utils icc-profiles-free colord-data
   imagemagick libimage-exiftool-perl python3-numpy python3-opencv unzip libjpeg-turbo-progs pngcheck

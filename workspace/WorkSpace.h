@@ -300,6 +300,12 @@ public:
     void SetFilter(const SmartPtr<WorkSpaceFilter>& filter);
     void SetTool(const SmartPtr<WorkSpaceTool>& tool);
     const SmartPtr<WorkSpaceFilter>& Filter() const { return m_filter; }
+    // The hosted filter asks to be removed: with a filter hosted, the
+    // request is announced as WorkSpaceChanges(FilterRemoveRequest) from the
+    // event loop (a zero-time timer), so the filter is never removed while it
+    // is still in the call that asked; nothing is sent when the filter is
+    // gone by then. The workspace's owner removes it.
+    void RequestRemove_NIG_Filter();
     const SmartPtr<WorkSpaceTool>& Tool() const { return m_tool; }
     static void SetFilterToImageWindow(const WorkSpaceFilter* filter, DataView::ImageWindow* window);
     static void SetToolToImageWindow(const WorkSpaceTool* tool, DataView::ImageWindow* window);
@@ -360,6 +366,7 @@ signals:
     void WorkSpaceBusyChanged();
 
 private slots:
+    void EmitRemove_NIG_Filter();
     void SG_Validated();
     void SignalFromThumbnailThread(int code, const void* data);
 

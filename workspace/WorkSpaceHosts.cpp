@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMetaClassInfo>
 #include <QMetaObject>
+#include <QTimer>
 #include <QVariant>
 
 #include <QHash>
@@ -287,6 +288,18 @@ QString WorkSpaceTool::IconName() const { return classInfo(this, "ToolIcon"); }
 QString WorkSpaceTool::GroupName() const { return shortClassName(this); }
 
 // ---- the workspace side
+
+void WorkSpace::RequestRemove_NIG_Filter()
+{
+    if (m_filter)
+        QTimer::singleShot(0, this, SLOT(EmitRemove_NIG_Filter()));
+}
+
+void WorkSpace::EmitRemove_NIG_Filter()
+{
+    if (m_filter)
+        emit WorkSpaceChanges(FilterRemoveRequest);
+}
 
 void WorkSpace::SetFilter(const SmartPtr<WorkSpaceFilter>& filter)
 {

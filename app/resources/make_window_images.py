@@ -8,7 +8,13 @@ writes, next to this script:
   <skin>/tools/<name>-normal[-hovered|-disabled].png   tool column, 24 x 24
   <skin>/tools/<name>-checked.png                      the chosen tool
   png/Resources/click_me-normal[-hovered].png          product page link, 44 x 44
-for the skins light, dark and old, and editor.qrc listing them.
+for the skins light, dark and old, and editor.qrc listing them; and, shared by
+every skin (the window names them ":/style/topbar/menu_..."),
+  light/topbar/menu_<load|save>_<stroke|preset>-normal[-hovered|-disabled].png
+the entries of the Open and Save menus, 32 x 32: a glyph for outlines
+(wavy stroke lines) or presets (sliders) above a tray with the arrow going
+in (load) or out (save), on a light plate that reads on light and dark
+menus alike.
 """
 import math
 import os
@@ -149,6 +155,26 @@ GLYPHS = {
 }
 
 
+def menu_glyph(kind, direction):
+    if kind == "stroke":
+        top = [line([(0.18 + 0.64 * i / 12, row + 0.05 * math.sin(i * math.pi / 3)) for i in range(13)], 0.07)
+               for row in (0.16, 0.32)]
+    else:
+        top = [line([(0.18, row), (0.82, row)], 0.05) for row in (0.13, 0.25, 0.37)]
+        top += [disc(x, row, 0.055) for x, row in ((0.35, 0.13), (0.66, 0.25), (0.46, 0.37))]
+    tray = [line([(0.16, 0.66), (0.16, 0.86), (0.84, 0.86), (0.84, 0.66)], 0.07)]
+    if direction == "load":
+        arrow = [line([(0.5, 0.52), (0.5, 0.70)], 0.08), arrow_head(0.5, 0.80, -90, 0.16)]
+    else:
+        arrow = [line([(0.5, 0.82), (0.5, 0.66)], 0.08), arrow_head(0.5, 0.56, 90, 0.14)]
+    return top + tray + arrow
+
+
+MENU_GLYPHS = {"topbar/menu_%s_%s" % (d, k): menu_glyph(k, d) for d in ("load", "save") for k in ("stroke", "preset")}
+# glyph, hovered glyph, plate
+MENU_COLOURS = ((40, 46, 58), (24, 88, 168), (226, 230, 237))
+
+
 def coverage(shapes, size):
     cov = []
     n = SS * SS
@@ -213,6 +239,17 @@ def main():
                 rel = "%s/%s-%s.png" % (skin, name, suffix)
                 write_png(os.path.join(HERE, rel), px, size, size)
                 entries.setdefault(prefix, []).append(("%s-%s.png" % (name, suffix), rel))
+    for name, shapes in sorted(MENU_GLYPHS.items()):
+        size = 32
+        cov = coverage(shapes, size)
+        glyph, hover, back = MENU_COLOURS
+        normal = plate(cov, size, glyph, back)
+        images = {"normal": normal, "normal-hovered": plate(cov, size, hover, back),
+                  "normal-disabled": [(r, g, b, int(round(a * 0.4))) for r, g, b, a in normal]}
+        for suffix, px in images.items():
+            rel = "light/%s-%s.png" % (name, suffix)
+            write_png(os.path.join(HERE, rel), px, size, size)
+            entries.setdefault("/style", []).append(("%s-%s.png" % (name, suffix), rel))
     with open(os.path.join(HERE, "editor.qrc"), "w") as f:
         f.write("<!DOCTYPE RCC><RCC version=\"1.0\">\n")
         for prefix in sorted(entries):

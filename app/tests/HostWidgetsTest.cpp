@@ -1,5 +1,8 @@
 #include "app/HostWidgets.h"
 
+#include "app/HostImage.h"
+#include "datastorage/PixelPlane.h"
+
 #include "RPC/glue/HostServices.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Nuvel;
@@ -93,5 +97,31 @@ TEST_F(HostWidgets, AlertOnAnUnseenPlatformGoesToStderrInsteadOfWaiting) {
   Host::systemShowMessage("Cannot write the image back");
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(std::string::npos, err.find("RPC Error: Cannot write the image back")) << err;
+  Host::destroyQApp();
+}
+
+// The application's own failure (the painting could not be written back)
+// is shown under the application's name, never as a channel error.
+TEST_F(HostWidgets, FailedWriteBackIsShownUnderTheApplicationsName) {
+  std::vector<std::pair<QString, QString>> shown;
+  Host::setApplicationMessageHandler(
+      [&shown](const QString& title, const QString& text) { shown.emplace_back(title, text); });
+  EXPECT_FALSE(saveToHost(DataStorage::PixelPlane()));
+  Host::setApplicationMessageHandler(nullptr);
+  ASSERT_EQ(1u, shown.size());
+  EXPECT_EQ(QStringLiteral("Corvanta"), shown[0].first);
+  EXPECT_EQ(QStringLiteral("Error saving image data back to host application"), shown[0].second);
+  EXPECT_TRUE(g_messages.empty()) << "no \"RPC Error\" alert";
+}
+
+TEST_F(HostWidgets, ApplicationAlertOnAnUnseenPlatformGoesToStderr) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  Host::makeQAppValid();
+  ASSERT_NE(nullptr, QCoreApplication::instance());
+  ::testing::internal::CaptureStderr();
+  Host::showApplicationMessage(QStringLiteral("Cannot write the painting"));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, err.find("Corvanta: Cannot write the painting")) << err;
+  EXPECT_EQ(std::string::npos, err.find("RPC Error")) << err;
   Host::destroyQApp();
 }

@@ -286,6 +286,42 @@ TEST_F(ImageWell, DoubleClickOpensTheDialogWhereTheUrlSays)
     }
 }
 
+// The built-in picture, or a file whose folder is gone, gives no folder to
+// start in: the dialog opens in the photo's folder, never at a resource.
+TEST_F(ImageWell, ABuiltInPictureOpensTheDialogInThePhotosFolder)
+{
+    QString const photos = dir.filePath(QStringLiteral("photos"));
+    ASSERT_TRUE(QDir().mkpath(photos));
+    NuvelImage::setDocumentFolder(photos);
+    struct Case {
+        char const* what;
+        QString url;
+        QString fileName;
+    };
+    Case const cases[] = {
+        {"built-in", QStringLiteral("osfile://") + kLogo, kLogo},
+        {"gone", QStringLiteral("osfile://") + dir.filePath(QStringLiteral("gone/a.png")),
+         dir.filePath(QStringLiteral("gone/a.png"))},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        well.setImage(solidImage(4, 4, Qt::gray), c.url);
+        well.setFileName(c.fileName);
+        QString shown;
+        QStringList named;
+        DialogPlayer<PlainLoadFileDialog> user{[&](PlainLoadFileDialog* d) {
+            shown = d->directory().absolutePath();
+            named = d->selectedFiles();
+            d->reject();
+        }};
+        EXPECT_FALSE(well.myClicked(QString()));
+        EXPECT_EQ(shown, QDir(photos).absolutePath());
+        for (QString const& n : named)
+            EXPECT_FALSE(n.contains(QStringLiteral("nuvel-logo"))) << n.toStdString();
+    }
+    NuvelImage::setDocumentFolder(QString());
+}
+
 TEST_F(ImageWell, TheDialogLoadsTheChosenFile)
 {
     QSignalSpy changed(&well, &NuvelImage::imageChanged);

@@ -52,18 +52,21 @@ TEST(DisplayPaths, DisplayNameOfAFileInfoUsesItsAbsolutePath)
     EXPECT_EQ(GetDisplayName(QFileInfo(QStringLiteral("/tmp/dir/"))), QStringLiteral("dir"));
 }
 
-TEST(DisplayPaths, DisplayPathJoinsTheNamesOfEveryFolderWithoutALeadingSlash)
+TEST(DisplayPaths, DisplayPathNamesEveryFolderFromTheRoot)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pictures = MakeDisplayTree(dir.path(), QStringLiteral("Users/anna/Pictures"));
-    // Every component is shown by its name; the root adds none.
-    const QString expected = pictures.mid(1);
+    // Every component is shown by its name, from the root: the path as the
+    // user types it.
+    const QString expected = pictures;
     EXPECT_EQ(GetDisplayPath(pictures), expected);
     EXPECT_EQ(GetDisplayPath(pictures + QLatin1Char('/')), expected);
     EXPECT_TRUE(GetDisplayPath(pictures).endsWith(QStringLiteral("/Users/anna/Pictures")));
-    EXPECT_FALSE(GetDisplayPath(pictures).startsWith(QLatin1Char('/')));
+    EXPECT_TRUE(GetDisplayPath(pictures).startsWith(QLatin1Char('/')));
+    EXPECT_FALSE(GetDisplayPath(pictures).startsWith(QStringLiteral("//")));
     EXPECT_EQ(GetDisplayPath(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(GetDisplayPath(QStringLiteral("/tmp")), QStringLiteral("/tmp"));
 }
 
 TEST(DisplayPaths, DisplayPathOfARelativePathStartsAtTheCurrentFolder)
@@ -75,7 +78,7 @@ TEST(DisplayPaths, DisplayPathOfARelativePathStartsAtTheCurrentFolder)
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     const QString shown = GetDisplayPath(QStringLiteral("a b/c"));
     QDir::setCurrent(before);
-    EXPECT_EQ(shown, folder.mid(1));
+    EXPECT_EQ(shown, folder);
 }
 
 TEST(DisplayPaths, DisplayPathOfAnUnreachableItemIsTheInputUnchanged)

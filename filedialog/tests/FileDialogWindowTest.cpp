@@ -5,18 +5,21 @@
 #include "filedialog/FileDialogViews.h"
 #include "filedialog/FileSystemModel.h"
 #include "filedialog/HeaderWidget.h"
+#include "filedialog/MountWatcher.h"
 #include "filedialog/NuvelFileDialog.h"
 #include "filedialog/ThumbView.h"
 #include "filedialog/tests/FileDialogTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -26,6 +29,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using Nuvel::Document::FileFormat::NuvelFileDialog;
 using Nuvel::Document::FileFormat::NuvelFileSystemModel;
@@ -661,6 +666,94 @@ TEST_F(WindowFixture, DeleteGoesToTheTrashOnlyAfterConfirmation)
     d.DeleteAction()->trigger();
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(Path("a.png")));
+}
+
+// Answers every modal message box with `button` (the active modal widget,
+// shown or not) and keeps their texts.
+class ModalBoxAnswer {
+public:
+    explicit ModalBoxAnswer(QMessageBox::StandardButton button) : m_button(button)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || m_answered.contains(box))
+                return;
+            m_answered << box;
+            texts << box->text();
+            if (QAbstractButton* b = box->button(m_button))
+                b->click();
+            else
+                box->reject();
+        });
+        m_timer.start(20);
+    }
+    QStringList texts;
+
+private:
+    QMessageBox::StandardButton m_button;
+    QTimer m_timer;
+    QList<QPointer<QMessageBox>> m_answered;
+};
+
+// Delete on a volume whose trash may not be used (a planted link in place
+// of .Trash-<uid>): the dialog asks to delete for good, and only Yes does;
+// an entry that cannot go is reported, never silently kept.
+TEST_F(WindowFixture, DeleteOnAVolumeWithoutATrashAsksToDeleteForGood)
+{
+    using namespace Nuvel::Document::FileFormat;
+    const VolumeSource saved = CurrentVolumeSource();
+    VolumeSource fake = saved;
+    fake.mountTable = home.path() + QStringLiteral("/mountinfo");
+    {
+        QFile table(fake.mountTable);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write("21 1 8:1 / / rw - ext4 /dev/sda1 rw\n30 21 8:17 / " + QFile::encodeName(root) +
+                    " rw - vfat /dev/sdb1 rw\n");
+    }
+    SetVolumeSource(fake);
+    const QString elsewhere = home.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, Path(QStringLiteral(".Trash-%1").arg(::getuid()))));
+    MakeFile("a.png");
+    MakeFile("b.png");
+    MakeFile("c.png");
+    NuvelFileDialog& d = Dialog();
+    d.confirmDelete = [](const QStringList&) { return true; };
+    Show(root, 3);
+
+    struct Row {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        bool stays;
+    };
+    for (const Row& r : {Row{"a.png", QMessageBox::No, true}, Row{"b.png", QMessageBox::Yes, false}}) {
+        SCOPED_TRACE(r.name);
+        ModalBoxAnswer user(r.answer);
+        Selection()->clearSelection();
+        SelectPaths({Path(QString::fromLatin1(r.name))});
+        d.DeleteAction()->setEnabled(true);
+        d.DeleteAction()->trigger();
+        ASSERT_EQ(user.texts.size(), 1) << user.texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(user.texts.first().contains(QStringLiteral("cannot be moved to the trash")))
+            << user.texts.first().toStdString();
+        EXPECT_EQ(QFileInfo::exists(Path(QString::fromLatin1(r.name))), r.stays);
+    }
+    // Nothing went through the planted link.
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+
+    // Gone behind the dialog's back: the failure is shown.
+    {
+        ModalBoxAnswer user(QMessageBox::Ok);
+        Selection()->clearSelection();
+        SelectPaths({Path("c.png")});
+        ASSERT_TRUE(QFile::remove(Path("c.png")));
+        d.DeleteAction()->setEnabled(true);
+        d.DeleteAction()->trigger();
+        ASSERT_EQ(user.texts.size(), 1);
+        EXPECT_TRUE(user.texts.first().contains(QStringLiteral("'c.png' was not moved to the trash")))
+            << user.texts.first().toStdString();
+    }
+    SetVolumeSource(saved);
 }
 
 TEST_F(WindowFixture, NewFoldersAreNumberedAndOpenForRenaming)

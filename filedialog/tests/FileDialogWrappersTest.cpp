@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -202,17 +203,93 @@ TEST_F(FileDialogWrappers, OpenStartsWhereThePathSays)
         {"", true, documents, QString()},
         {"missing/x.png", true, documents, QString()},
         {"a.png", true, Path(QStringLiteral("a.png")), QString()},
+        // A picture built into the program is no place on disk.
+        {":/images/nuvel-logo.png", false, documents, QString()},
+        {":/images/nuvel-logo.png", true, documents, QString()},
+        // A folder with no name selects nothing.
+        {"sub/", false, Path(QStringLiteral("sub")), QString()},
     };
     FileFormatManager manager;
     for (const Row& r : rows) {
         UseSystemDialog(r.system);
-        const QString path = *r.path ? Path(QString::fromLatin1(r.path)) : QString();
+        const QString path = *r.path == ':' ? QString::fromLatin1(r.path)
+                             : *r.path      ? Path(QString::fromLatin1(r.path))
+                                            : QString();
         LoadFileDialog open(nullptr, &manager, path, true);
         EXPECT_EQ(open.UsesSystemDialog(), r.system);
         EXPECT_EQ(open.Directory(), r.directory) << r.path << " system " << r.system;
         EXPECT_EQ(open.FileName(), r.name) << r.path << " system " << r.system;
     }
     UseSystemDialog(false);
+}
+
+// Without a documents folder (a fresh account, root) the open dialog starts
+// in the home folder, never at a folder it cannot show.
+TEST_F(FileDialogWrappers, OpenWithoutADocumentsFolderStartsAtHome)
+{
+    documents = home.path() + QStringLiteral("/NoDocuments");
+    FileFormatManager manager;
+    for (bool system : {false, true}) {
+        UseSystemDialog(system);
+        LoadFileDialog open(nullptr, &manager, QString(), true);
+        EXPECT_EQ(open.Directory(), QDir::homePath()) << "system " << system;
+        LoadFileDialog logo(nullptr, &manager, QStringLiteral(":/images/nuvel-logo.png"), true);
+        EXPECT_EQ(logo.Directory(), QDir::homePath()) << "system " << system;
+        EXPECT_TRUE(logo.FileName().isEmpty());
+    }
+    UseSystemDialog(false);
+}
+
+// The image well's built-in picture as the start: the dialog opens in the
+// documents folder with no name filled in and that folder in the "In Folder"
+// box (named from the root), lists only the chosen types, and names each
+// place once, never as a second "/".
+TEST_F(FileDialogWrappers, OpenOfABuiltInPictureStartsInTheDocumentsFolderListingOnlyTheTypes)
+{
+    WritePng(documents + QStringLiteral("/photo.png"), 4, 4);
+    ASSERT_TRUE(QDir(documents).mkdir(QStringLiteral("album")));
+    {
+        QFile notes(documents + QStringLiteral("/SOURCES.md"));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("# where the photos come from\n");
+    }
+    FileFormatManager manager;
+    PixelPlane plane;
+    Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata;
+    DialogPlayer user({[&](NuvelFileDialog* d) {
+        EXPECT_TRUE(NameEditOfWrapper(d)->text().isEmpty());
+        auto* lookIn = d->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        ASSERT_TRUE(lookIn);
+        EXPECT_TRUE(WaitUntil([&] { return lookIn->currentText() == documents; }, 5000))
+            << lookIn->currentText().toStdString();
+        EXPECT_TRUE(lookIn->currentText().startsWith(QLatin1Char('/')));
+        EXPECT_TRUE(TypeComboOfWrapper(d)->currentText().startsWith(QStringLiteral("Image types (")));
+        // Under the image types: the folder and the photo, not the notes.
+        WaitForListingInWrapper(d, documents, 2);
+        NuvelFileSystemModel* model = d->fileSystemModel();
+        const QModelIndex folder = model->index(documents);
+        QStringList names;
+        for (int row = 0; row < model->rowCount(folder); ++row)
+            names << model->index(row, 0, folder).data().toString();
+        names.sort();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("album"), QStringLiteral("photo.png")}));
+        PickTypeInWrapper(d, QStringLiteral("All files (*)"));
+        WaitForListingInWrapper(d, documents, 3);
+        // Each place once, by its own name.
+        auto* places = d->findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_TRUE(places);
+        QStringList shown;
+        for (int row = 0; row < places->model()->rowCount(); ++row)
+            shown << places->model()->index(row, 0).data().toString();
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.removeDuplicates(), 0) << shown.join(QStringLiteral(", ")).toStdString();
+        EXPECT_LE(shown.count(QStringLiteral("/")), 1);
+        for (const QString& name : shown)
+            EXPECT_FALSE(name.isEmpty());
+        d->reject();
+    }});
+    EXPECT_FALSE(manager.LoadPlaneWithDialog(nullptr, QStringLiteral(":/images/nuvel-logo.png"), plane, metadata,
+                                             nullptr, nullptr));
 }
 
 TEST_F(FileDialogWrappers, OpenFiltersNameEveryFormatThenAllFiles)

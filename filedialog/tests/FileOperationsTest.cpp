@@ -1,5 +1,6 @@
 #include "filedialog/Completer.h"
 #include "filedialog/FileSystemModel.h"
+#include "filedialog/MountWatcher.h"
 #include "filedialog/Trash.h"
 
 #include "FileDialogTestSupport.h"
@@ -11,6 +12,8 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 using namespace Nuvel::Document::FileFormat;
@@ -207,6 +210,166 @@ TEST(FileOperations, RemovingALinkToAFolderMovesTheLinkOnly)
     EXPECT_FALSE(QFileInfo(d + "/link").isSymLink());
     EXPECT_TRUE(QFileInfo(home.trash() + "/files/link").isSymLink());
     EXPECT_TRUE(QFileInfo::exists(d + "/target/inner/keep"));
+}
+
+// A made-up volume: a mount table that declares `usb` (in a temporary
+// folder) a mount of its own, with the home trash elsewhere.
+class FakeVolumeOps {
+public:
+    FakeVolumeOps() : saved_(CurrentVolumeSource())
+    {
+        usb = dir_.path() + "/usb";
+        QDir().mkpath(usb);
+        VolumeSource fake = saved_;
+        fake.mountTable = dir_.path() + "/mountinfo";
+        QFile table(fake.mountTable);
+        table.open(QIODevice::WriteOnly);
+        table.write("21 1 8:1 / / rw - ext4 /dev/sda1 rw\n30 21 8:17 / " + QFile::encodeName(usb) +
+                    " rw - vfat /dev/sdb1 rw\n");
+        table.close();
+        SetVolumeSource(fake);
+    }
+    ~FakeVolumeOps() { SetVolumeSource(saved_); }
+    QString usb;
+
+private:
+    QTemporaryDir dir_;
+    VolumeSource saved_;
+};
+
+TEST(Trash, AnEntryOnAnotherVolumeGoesToThatVolumesTrash)
+{
+    TrashHomeOps home;
+    FakeVolumeOps volume;
+    const QString uid = QString::number(::getuid());
+    EXPECT_EQ(VolumeTopFolder(volume.usb + "/photos/a.jpg"), volume.usb);
+    EXPECT_EQ(VolumeTopFolder(home.trash()), "/");
+
+    struct Case {
+        const char* name;
+        const char* shared; // "sticky", "plain" or "" (no .Trash folder)
+        const char* trash;  // where the entry must go, below the volume
+    };
+    const Case cases[] = {
+        {"a.jpg", "", ".Trash-%1"},
+        {"b.jpg", "plain", ".Trash-%1"},   // a shared trash without the sticky bit is not used
+        {"c.jpg", "sticky", ".Trash/%1"},  // the administrator's shared trash
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(volume.usb + "/.Trash").removeRecursively();
+        QDir(volume.usb + "/.Trash-" + uid).removeRecursively();
+        if (*c.shared) {
+            ASSERT_TRUE(QDir().mkdir(volume.usb + "/.Trash"));
+            const mode_t mode = QByteArray(c.shared) == "sticky" ? 01777 : 0777;
+            ASSERT_EQ(::chmod(QFile::encodeName(volume.usb + "/.Trash").constData(), mode), 0);
+        }
+        ASSERT_TRUE(QDir().mkpath(volume.usb + "/photos"));
+        WriteBytes(volume.usb + "/photos/" + c.name, 3);
+        const TrashOutcome out = TrashEntry(volume.usb + "/photos/" + c.name);
+        ASSERT_TRUE(out.moved) << out.error.toStdString();
+        const QString trash = volume.usb + "/" + QString::fromLatin1(c.trash).arg(uid);
+        EXPECT_EQ(out.trashedAs, trash + "/files/" + c.name);
+        EXPECT_FALSE(QFileInfo::exists(volume.usb + "/photos/" + c.name));
+        EXPECT_EQ(ReadTextOps(out.trashedAs), "xxx");
+        // The trash is the user's alone; the info file names the entry from
+        // the volume's top.
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(trash).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        const QString info = ReadTextOps(trash + "/info/" + c.name + ".trashinfo");
+        EXPECT_TRUE(info.startsWith(QStringLiteral("[Trash Info]\nPath=photos/%1\nDeletionDate=").arg(c.name)))
+            << info.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home.trash() + "/files/" + c.name));
+    }
+    // Nothing inside a trash goes to a trash.
+    const TrashOutcome again = TrashEntry(volume.usb + "/.Trash/" + uid + "/files/c.jpg");
+    EXPECT_FALSE(again.moved);
+    EXPECT_FALSE(again.noTrash);
+}
+
+// A trash folder that is a link or a plain file is never used: the entry
+// stays, nothing is written through the link, and the caller hears that the
+// volume has no trash (so it may offer to delete for good).
+TEST(Trash, APlantedTrashIsNeverUsed)
+{
+    TrashHomeOps home;
+    FakeVolumeOps volume;
+    QTemporaryDir elsewhere;
+    const QString own = volume.usb + "/.Trash-" + QString::number(::getuid());
+    for (int plant = 0; plant < 2; ++plant) {
+        SCOPED_TRACE(plant == 0 ? "link" : "file");
+        QFile::remove(own);
+        if (plant == 0)
+            ASSERT_TRUE(QFile::link(elsewhere.path(), own));
+        else
+            WriteBytes(own, 1);
+        WriteBytes(volume.usb + "/a.jpg", 2);
+        const TrashOutcome out = TrashEntry(volume.usb + "/a.jpg");
+        EXPECT_FALSE(out.moved);
+        EXPECT_TRUE(out.noTrash);
+        EXPECT_FALSE(out.error.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(volume.usb + "/a.jpg"));
+        EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+}
+
+// Another file system for real (a tmpfs such as /dev/shm): the entry goes to
+// the trash at that file system's top, never across to the home trash.
+TEST(Trash, AnEntryOnARealSecondFileSystemStaysOnIt)
+{
+    TrashHomeOps home;
+    const QString homeTop = VolumeTopFolder(home.trash());
+    QString other;
+    for (const QString& candidate : {QStringLiteral("/dev/shm"), QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")),
+                                     QStringLiteral("/run/user/%1").arg(::getuid())}) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir() && QFileInfo(candidate).isWritable() &&
+            VolumeTopFolder(candidate) != homeTop) {
+            other = candidate;
+            break;
+        }
+    }
+    ASSERT_FALSE(other.isEmpty()) << "this machine has no writable second file system (/dev/shm)";
+    const QString top = VolumeTopFolder(other);
+    const QString trash = top + "/.Trash-" + QString::number(::getuid());
+    const bool hadTrash = QFileInfo::exists(trash);
+    QTemporaryDir dir(other + "/trash-test-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    WriteBytes(dir.path() + "/photo.jpg", 5);
+    const TrashOutcome out = TrashEntry(dir.path() + "/photo.jpg");
+    ASSERT_TRUE(out.moved) << out.error.toStdString();
+    EXPECT_TRUE(out.trashedAs.startsWith(trash + "/files/photo")) << out.trashedAs.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/photo.jpg"));
+    EXPECT_EQ(ReadTextOps(out.trashedAs), "xxxxx");
+    const QString infoFile = trash + "/info/" + QFileInfo(out.trashedAs).fileName() + ".trashinfo";
+    EXPECT_TRUE(ReadTextOps(infoFile).contains("Path=" + QString::fromLatin1(QUrl::toPercentEncoding(
+                                                   (dir.path() + "/photo.jpg").mid(top.size() + 1), "/"))));
+    EXPECT_FALSE(QFileInfo::exists(home.trash() + "/files/photo.jpg"));
+    QFile::remove(out.trashedAs);
+    QFile::remove(infoFile);
+    if (!hadTrash)
+        QDir(trash).removeRecursively();
+}
+
+TEST(Trash, DeleteForGoodRemovesLinksNotWhatTheyPointTo)
+{
+    QTemporaryDir tmp;
+    QTemporaryDir outside;
+    const QString d = tmp.path();
+    WriteBytes(outside.path() + "/keep", 1);
+    ASSERT_TRUE(QDir(d).mkpath("tree/sub"));
+    WriteBytes(d + "/tree/sub/x", 1);
+    ASSERT_TRUE(QFile::link(outside.path(), d + "/tree/link"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/keep", d + "/filelink"));
+    WriteBytes(d + "/plain", 1);
+    QString error;
+    EXPECT_TRUE(DeleteForGood(d + "/tree", &error)) << error.toStdString();
+    EXPECT_TRUE(DeleteForGood(d + "/filelink", &error)) << error.toStdString();
+    EXPECT_TRUE(DeleteForGood(d + "/plain", &error)) << error.toStdString();
+    EXPECT_TRUE(QDir(d).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + "/keep"));
+    EXPECT_FALSE(DeleteForGood(d + "/missing", &error));
+    EXPECT_TRUE(error.contains("missing"));
 }
 
 TEST(FileOperations, DragDataHasOneUrlPerRow)

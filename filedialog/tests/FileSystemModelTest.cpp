@@ -95,7 +95,7 @@ TEST(FileSystemModel, ShowsTheFolderWithRolesTextsAndColumns)
     EXPECT_EQ(model.parent(txt), root);
     EXPECT_EQ(model.data(txt, NuvelFileSystemModel::FilePathRole).toString(), d + "/b.txt");
     EXPECT_EQ(model.data(txt, NuvelFileSystemModel::FileNameRole).toString(), "b.txt");
-    EXPECT_EQ(model.data(txt, NuvelFileSystemModel::DisplayPathRole).toString(), QString(d + "/b.txt").mid(1));
+    EXPECT_EQ(model.data(txt, NuvelFileSystemModel::DisplayPathRole).toString(), QString(d + "/b.txt"));
     EXPECT_EQ(model.data(txt, NuvelFileSystemModel::RelativePathRole).toString(), "b.txt");
     EXPECT_EQ(model.data(sub, NuvelFileSystemModel::RelativePathRole).toString(), "sub");
     const QFile::Permissions perms = QFile::Permissions(model.data(txt, NuvelFileSystemModel::FilePermissionsRole).toInt());

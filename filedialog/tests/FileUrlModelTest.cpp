@@ -148,20 +148,21 @@ TEST_F(PlacesFixture, OnlyLocalFoldersBecomePlaces)
     EXPECT_EQ(places.urls(), QList<QUrl>{Url("Beta")});
 }
 
-TEST_F(PlacesFixture, TheRootAndUnknownPathsShowTheTopOfTheTree)
+// The root shows the top of the tree; a folder that does not exist is no
+// place (it would show as a second, misleading root).
+TEST_F(PlacesFixture, TheRootShowsTheTopOfTheTreeAndMissingFoldersAreLeftOut)
 {
     FileUrlModel places;
     places.setFileSystemModel(&files);
     const QUrl missing = QUrl::fromLocalFile(dir.filePath(QStringLiteral("no/such/folder")));
-    places.setUrls({QUrl::fromLocalFile(QStringLiteral("/")), missing});
+    places.setUrls({QUrl::fromLocalFile(QStringLiteral("/")), missing, Url("Beta"), missing});
     ASSERT_EQ(places.rowCount(), 2);
     const QIcon drive = files.iconProvider()->icon(QFileIconProvider::Drive);
-    for (int row = 0; row < 2; ++row) {
-        EXPECT_EQ(places.index(row, 0).data().toString(), QStringLiteral("/")) << row;
-        const QIcon icon = qvariant_cast<QIcon>(places.index(row, 0).data(Qt::DecorationRole));
-        EXPECT_EQ(icon.pixmap(16).toImage(), drive.pixmap(16).toImage()) << row;
-    }
-    EXPECT_EQ(places.urls(), (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/")), missing}));
+    EXPECT_EQ(places.index(0, 0).data().toString(), QStringLiteral("/"));
+    const QIcon icon = qvariant_cast<QIcon>(places.index(0, 0).data(Qt::DecorationRole));
+    EXPECT_EQ(icon.pixmap(16).toImage(), drive.pixmap(16).toImage());
+    EXPECT_EQ(places.index(1, 0).data().toString(), QStringLiteral("Beta"));
+    EXPECT_EQ(places.urls(), (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/")), Url("Beta")}));
 }
 
 TEST_F(PlacesFixture, FullPathModeShowsDisplayPathsWithoutToolTips)
@@ -171,7 +172,7 @@ TEST_F(PlacesFixture, FullPathModeShowsDisplayPathsWithoutToolTips)
     places.setFileSystemModel(&files);
     places.setUrls({Url("Alpha")});
     ASSERT_EQ(places.rowCount(), 1);
-    EXPECT_EQ(places.index(0, 0).data().toString(), Path("Alpha").mid(1));
+    EXPECT_EQ(places.index(0, 0).data().toString(), Path("Alpha"));
     EXPECT_FALSE(places.index(0, 0).data(Qt::ToolTipRole).isValid());
 }
 

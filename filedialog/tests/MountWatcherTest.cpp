@@ -1,5 +1,7 @@
 #include "filedialog/MountWatcher.h"
 
+#include "filedialog/DisplayPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -242,4 +244,67 @@ TEST(MountWatcherKernel, TheKernelTableReportsARealMount)
         EXPECT_TRUE(sawUnmount);
     }
     SetVolumeSource(saved);
+}
+
+// A volume with a file system label is named by it (udev's link names carry
+// "\x20" for blanks); one without is named by its mount folder; both sort by
+// the name shown.
+TEST_F(FakeMountsFixture, VolumesShowTheirLabelOrTheirMountFolder)
+{
+    ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("dev")));
+    ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("by-label")));
+    for (const char* device : {"sdb1", "sdc1"}) {
+        QFile node(base + QStringLiteral("/dev/") + QLatin1String(device));
+        ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("../dev/sdb1"), base + QStringLiteral("/by-label/Holiday\\x20Stick")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../dev/nothing"), base + QStringLiteral("/by-label/Gone")));
+    for (const char* folder : {"/media/anna/sdb1", "/media/anna/zeta"})
+        ASSERT_TRUE(QDir(base).mkpath(QString::fromLatin1(folder + 1)));
+    {
+        QFile table(source.mountTable);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        table.write("21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n");
+        table.write("30 21 8:17 / " + QFile::encodeName(Path("/media/anna/sdb1")) + " rw shared:5 - vfat " +
+                    QFile::encodeName(Path("/dev/sdb1")) + " rw\n");
+        table.write("31 21 8:33 / " + QFile::encodeName(Path("/media/anna/zeta")) + " rw - ext4 " +
+                    QFile::encodeName(Path("/dev/sdc1")) + " rw\n");
+    }
+    source.labelFolder = base + QStringLiteral("/by-label");
+    SetVolumeSource(source);
+
+    EXPECT_EQ(VolumeLabel(Path("/media/anna/sdb1")), QStringLiteral("Holiday Stick"));
+    EXPECT_EQ(VolumeLabel(Path("/media/anna/sdb1/")), QStringLiteral("Holiday Stick"));
+    EXPECT_EQ(GetDisplayName(Path("/media/anna/sdb1")), QStringLiteral("Holiday Stick"));
+    EXPECT_TRUE(VolumeLabel(Path("/media/anna/zeta")).isEmpty());
+    EXPECT_EQ(GetDisplayName(Path("/media/anna/zeta")), QStringLiteral("zeta"));
+    // Not volume places: no label is looked up.
+    EXPECT_TRUE(VolumeLabel(Path("/media/anna")).isEmpty());
+    EXPECT_EQ(GetDisplayName(Path("/media/anna/sdb1/photo.jpg")), QStringLiteral("photo.jpg"));
+    EXPECT_EQ(GetVolumeUrls(), (QList<QUrl>{Url("/media/anna/sdb1"), Url("/media/anna/zeta")}));
+    // Without a label folder every volume is named by its folder.
+    source.labelFolder.clear();
+    SetVolumeSource(source);
+    EXPECT_EQ(GetDisplayName(Path("/media/anna/sdb1")), QStringLiteral("sdb1"));
+}
+
+// The user's places are the folders that exist, each once: a fresh account
+// with only a Pictures folder gets its home and that.
+TEST(UserPlaces, OnlyFoldersThatExistEachOnce)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    const QList<QUrl> places = GetUserPlaceUrls();
+    qputenv("HOME", savedHome);
+    if (savedConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    EXPECT_EQ(places, (QList<QUrl>{QUrl::fromLocalFile(home.path()),
+                                   QUrl::fromLocalFile(home.path() + QStringLiteral("/Pictures"))}));
 }

@@ -700,3 +700,24 @@ INSTANTIATE_TEST_SUITE_P(Files, SignaturePicture,
                                            PictureCase{"not-an-image.png", 3}, PictureCase{"missing.png", 3}));
 
 }  // namespace
+
+// The filter reads the document's title as an image editor gives it: the
+// photo's absolute path (the window's dialogs start in the photo's folder).
+TEST(HostRecord, TheTitleIsThePhotosPath) {
+  CorvantaHost::HostDocument document;
+  QString error;
+  const QString photo = data("alpha.png");
+  ASSERT_TRUE(document.load(photo, &error)) << error.toStdString();
+  document.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  const FilterRecord* r = document.record();
+  ASSERT_NE(r->propertyProcs, nullptr);
+  auto key = [](const char* c) {
+    return PIType((std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16) |
+                  (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3])));
+  };
+  Handle title = nullptr;
+  std::intptr_t simple = 0;
+  ASSERT_EQ(r->propertyProcs->getPropertyProc(key("8BIM"), key("titl"), 0, &simple, &title), 0);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(QString::fromStdString(document.handleBytes(title)), QFileInfo(photo).absoluteFilePath());
+}

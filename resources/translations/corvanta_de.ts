@@ -7,6 +7,34 @@
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie eine Vorgabe oder stellen Sie die Striche ein; die Vorschau zeigt das Rechteck. Ausführen malt das ganze Bild, Anwenden gibt es zurück.</translation>
     </message>
+    <message>
+        <source>Overwrite this preset?</source>
+        <translation>Diese Vorgabe überschreiben?</translation>
+    </message>
+    <message>
+        <source>Delete this preset?</source>
+        <translation>Diese Vorgabe löschen?</translation>
+    </message>
+    <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>Das Gemälde konnte nicht in das Bild zurückgeschrieben werden. Das Fenster bleibt mit dem Gemälde geöffnet.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Fehler beim Öffnen der Texturbibliothek</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Fehler beim Laden der Bilddaten aus der Host-Anwendung</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -100,6 +128,142 @@
         <source>Hint_Oilstr</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Malen&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Parameter der Ölstriche: Länge, Dicke, Krümmung und mehr.</translation>
     </message>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Vorschaurahmen: über das Foto ziehen, um diesen Teil gemalt zu sehen.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Strichrichtung: Linien auf das Foto zeichnen, denen die Striche folgen.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Radierer: Linien der Strichrichtung entfernen.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Linien der Strichrichtung zeigen oder verbergen.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Wischpinsel: die Farbe des Gemäldes verwischen.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Öffnen: Vorgaben oder Linien der Strichrichtung importieren.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Speichern: Vorgaben oder Linien der Strichrichtung exportieren.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Öl: wie die Striche gesetzt werden: Länge, Dicke, Sättigung und Krümmung.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Text: das Gemälde mit einem Text oder Bild signieren.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Leinwand: eine Leinwandstruktur unter die Farbe legen, aus der gewählten Richtung beleuchtet.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Farbe des Ölpinsels; klicken, dann ins Bild klicken, um dort eine Farbe aufzunehmen.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Vorgaben: einen gespeicherten Satz aller Einstellungen wählen.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Die aktuellen Einstellungen als Vorgabe speichern.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Die gewählte Vorgabe löschen.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Die Werte der gewählten Vorgabe wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Vorgaben oder Linien der Strichrichtung öffnen</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Vorgaben oder Linien der Strichrichtung speichern</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Nachher</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Öl</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Leinwand</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorgaben</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Radiergummi</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Striche zeigen</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Wischfinger</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Strichrichtung</translation>
+    </message>
+    <message>
+        <source>User presets</source>
+        <translation>Eigene Vorgaben</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
 </context>
 <context>
     <name>Corvanta</name>
@@ -119,24 +283,29 @@
         <source>There is nothing to save</source>
         <translation>Es gibt nichts zu speichern</translation>
     </message>
-</context>
-<context>
-    <name>PluginUI</name>
-    <message>
-        <source>Overwrite this preset?</source>
-        <translation>Diese Vorgabe überschreiben?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Diese Vorgabe löschen?</translation>
-    </message>
-    <message>
-        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
-        <translation>Das Gemälde konnte nicht in das Bild zurückgeschrieben werden. Das Fenster bleibt mit dem Gemälde geöffnet.</translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Bildverarbeitung abbrechen?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Mit den Pinseln vorgenommene Änderungen am Ergebnis gehen verloren. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Corvanta-Vorgabe</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Vorgaben importieren</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Vorgaben exportieren</translation>
     </message>
 </context>
 <context>
@@ -396,12 +565,76 @@
         <source>oilLimitingRandom TEXT</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Zufällige Striche&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
     </message>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Ölstriche</translation>
+    </message>
 </context>
 <context>
     <name>VaryingUIClass</name>
     <message>
         <source>Saturation</source>
         <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Strichvariation</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Farbvariation der Striche</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Vorab-Korrektur des Fotos</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Vorab-Verformung des Fotos</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Farbton</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Zufallszahl</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Farbvariation der Striche&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Farbe jedes Strichs weicht in Farbton, Sättigung und Helligkeit bis zu diesem Maß von der des Fotos ab; das belebt die Farbe.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vorab-Korrektur des Fotos&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Verschiebt Farbton, Sättigung und Helligkeit des Fotos, bevor es gemalt wird; das Foto selbst bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vorab-Verformung des Fotos&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Verzerrt das Foto leicht, bevor es gemalt wird, damit die Striche nicht jeder Kante genau folgen.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stärke&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wie stark das Foto verzerrt wird: 0 lässt es, wie es ist.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Detail&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Größe der Verzerrungswellen: niedrige Werte biegen das Foto in breiten Wellen, hohe in kleinen Kräuseln.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Zufallszahl&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Eine andere Zahl ergibt eine andere Verzerrung gleicher Stärke und gleichen Details; dieselbe Zahl ergibt immer dasselbe Gemälde.</translation>
     </message>
 </context>
 <context>
@@ -519,6 +752,10 @@
     <message>
         <source>HINT_signLocationBox</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+    </message>
+    <message>
+        <source>Artsign</source>
+        <translation>Signatur</translation>
     </message>
 </context>
 <context>
@@ -792,257 +1029,6 @@
     </message>
 </context>
 <context>
-    <name>PluginUI</name>
-    <message>
-        <source>startTEXT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Willkommen!&lt;/b&gt;&lt;/FONT&gt; Ziehen Sie den Vorschaurahmen über das Foto, um es gemalt zu sehen. Stellen Sie rechts Striche, Text und Leinwand ein, malen Sie mit „Ausführen“ das ganze Bild und geben Sie es mit „Anwenden“ zurück.</translation>
-    </message>
-    <message>
-        <source>Error opening texture library</source>
-        <translation>Fehler beim Öffnen der Texturbibliothek</translation>
-    </message>
-    <message>
-        <source>Error loading image data from host application</source>
-        <translation>Fehler beim Laden der Bilddaten aus der Host-Anwendung</translation>
-    </message>
-    <message>
-        <source>Navigator</source>
-        <translation>Navigator</translation>
-    </message>
-</context>
-<context>
-    <name>PluginUIClass</name>
-    <message>
-        <source>BTN_MOVETOOL_HINT</source>
-        <translation>Vorschaurahmen: über das Foto ziehen, um diesen Teil gemalt zu sehen.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEPEN_HINT</source>
-        <translation>Strichrichtung: Linien auf das Foto zeichnen, denen die Striche folgen.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEDROP_HINT</source>
-        <translation>Radierer: Linien der Strichrichtung entfernen.</translation>
-    </message>
-    <message>
-        <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Linien der Strichrichtung zeigen oder verbergen.</translation>
-    </message>
-    <message>
-        <source>BTN_SMUDGE_HINT</source>
-        <translation>Wischpinsel: die Farbe des Gemäldes verwischen.</translation>
-    </message>
-    <message>
-        <source>HINT_LoadMenuBtn</source>
-        <translation>Öffnen: Vorgaben oder Linien der Strichrichtung importieren.</translation>
-    </message>
-    <message>
-        <source>HINT_SaveMenuBtn</source>
-        <translation>Speichern: Vorgaben oder Linien der Strichrichtung exportieren.</translation>
-    </message>
-    <message>
-        <source>HINT_OilstrTab</source>
-        <translation>Öl: wie die Striche gesetzt werden: Länge, Dicke, Sättigung und Krümmung.</translation>
-    </message>
-    <message>
-        <source>Hint_Oilstr</source>
-        <translation>Öl: wie die Striche gesetzt werden: Länge, Dicke, Sättigung und Krümmung.</translation>
-    </message>
-    <message>
-        <source>HINT_SignTab</source>
-        <translation>Text: das Gemälde mit einem Text oder Bild signieren.</translation>
-    </message>
-    <message>
-        <source>HINT_SurfaceTab</source>
-        <translation>Leinwand: eine Leinwandstruktur unter die Farbe legen, aus der gewählten Richtung beleuchtet.</translation>
-    </message>
-    <message>
-        <source>HINT_oilBrushColor</source>
-        <translation>Farbe des Ölpinsels; klicken, dann ins Bild klicken, um dort eine Farbe aufzunehmen.</translation>
-    </message>
-    <message>
-        <source>button preset list TEXT hint</source>
-        <translation>Vorgaben: einen gespeicherten Satz aller Einstellungen wählen.</translation>
-    </message>
-    <message>
-        <source>button save preset TEXT hint</source>
-        <translation>Die aktuellen Einstellungen als Vorgabe speichern.</translation>
-    </message>
-    <message>
-        <source>button delete preset TEXT hint</source>
-        <translation>Die gewählte Vorgabe löschen.</translation>
-    </message>
-    <message>
-        <source>button reset preset TEXT hint</source>
-        <translation>Die Werte der gewählten Vorgabe wiederherstellen.</translation>
-    </message>
-    <message>
-        <source>load files, presets or outlines</source>
-        <translation>Vorgaben oder Linien der Strichrichtung öffnen</translation>
-    </message>
-    <message>
-        <source>save files, presets or outlines</source>
-        <translation>Vorgaben oder Linien der Strichrichtung speichern</translation>
-    </message>
-    <message>
-        <source>Import presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Vorgaben importieren</translation>
-    </message>
-    <message>
-        <source>Export presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Vorgaben exportieren</translation>
-    </message>
-    <message>
-        <source>Import outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Linien importieren</translation>
-    </message>
-    <message>
-        <source>Export outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Linien exportieren</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_PRESET_HINT</source>
-        <translation>Vorgaben aus einer .corvanta-Datei importieren.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_PRESET_HINT</source>
-        <translation>Vorgaben in eine .corvanta-Datei exportieren.</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_OUTLINES_HINT</source>
-        <translation>Linien der Strichrichtung aus einer Datei importieren.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_OUTLINES_HINT</source>
-        <translation>Die Linien der Strichrichtung in eine Datei exportieren.</translation>
-    </message>
-    <message>
-        <source>3D Brush</source>
-        <translation>3D-Pinsel</translation>
-    </message>
-    <message>
-        <source>HINT_3DBrush</source>
-        <translation>3D-Pinsel: das Relief der Farbe dort erhöhen, wo Sie malen.</translation>
-    </message>
-    <message>
-        <source>Before</source>
-        <translation>Vorher</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>Nachher</translation>
-    </message>
-    <message>
-        <source>Oil</source>
-        <translation>Öl</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>Canvas</source>
-        <translation>Leinwand</translation>
-    </message>
-    <message>
-        <source>Varying</source>
-        <translation>Variation</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Vorgaben</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>Radiergummi</translation>
-    </message>
-    <message>
-        <source>Show Stroke</source>
-        <translation>Striche zeigen</translation>
-    </message>
-    <message>
-        <source>Smudge tool</source>
-        <translation>Wischfinger</translation>
-    </message>
-    <message>
-        <source>Stroke Direction</source>
-        <translation>Strichrichtung</translation>
-    </message>
-</context>
-<context>
-    <name>Corvanta</name>
-    <message>
-        <source>Warning</source>
-        <translation>Warnung</translation>
-    </message>
-    <message>
-        <source>Interrupt image processing?</source>
-        <translation>Bildverarbeitung abbrechen?</translation>
-    </message>
-    <message>
-        <source>Change the result by brushes will be lost, continue?</source>
-        <translation>Mit den Pinseln vorgenommene Änderungen am Ergebnis gehen verloren. Fortfahren?</translation>
-    </message>
-</context>
-<context>
-    <name>UndoRedo</name>
-    <message>
-        <source>History Brush</source>
-        <translation>Protokollpinsel</translation>
-    </message>
-    <message>
-        <source>Oil Brush</source>
-        <translation>Ölpinsel</translation>
-    </message>
-    <message>
-        <source>Hand Tool</source>
-        <translation>Hand-Werkzeug</translation>
-    </message>
-    <message>
-        <source>Zoom Tool</source>
-        <translation>Zoom-Werkzeug</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentTools</name>
-    <message>
-        <source>HINT_HistoryBrush</source>
-        <translation>Protokollpinsel: das Foto oder die erste Malerei dort zurückmalen, wo Sie malen.</translation>
-    </message>
-    <message>
-        <source>HINT_ArtBrush</source>
-        <translation>Ölpinsel: eigene Striche in der Pinselfarbe malen.</translation>
-    </message>
-    <message>
-        <source>HINT_HandTool</source>
-        <translation>Hand-Werkzeug: ziehen, um das Bild in der Ansicht zu verschieben.</translation>
-    </message>
-    <message>
-        <source>HINT_ZoomTool</source>
-        <translation>Zoom-Werkzeug: ins Bild klicken, um es zu vergrößern oder zu verkleinern.</translation>
-    </message>
-</context>
-<context>
     <name>ArtSign</name>
     <message>
         <source>No signature picture is named</source>
@@ -1059,6 +1045,45 @@
     <message>
         <source>it holds no picture</source>
         <translation>sie enthält kein Bild</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorgaben</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Vor dem Import alle löschen</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Wenn der Name einer Vorgabe schon vergeben ist:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Umbenennen und hinzufügen</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 </TS>

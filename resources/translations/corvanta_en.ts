@@ -7,6 +7,34 @@
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose a preset or set the strokes; the preview shows the rectangle. Run paints the whole image, Apply hands it back.</translation>
     </message>
+    <message>
+        <source>Overwrite this preset?</source>
+        <translation>Overwrite this preset?</translation>
+    </message>
+    <message>
+        <source>Delete this preset?</source>
+        <translation>Delete this preset?</translation>
+    </message>
+    <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>The painting could not be written back to the image. The window stays open with the painting.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Error opening Texture Library</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Error loading image data from host application</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -100,6 +128,142 @@
         <source>Hint_Oilstr</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Painting&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The oil strokes' parameters: length, thickness, curvature and more.</translation>
     </message>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Preview frame: drag it over the photo to see that part painted.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Stroke direction: draw lines on the photo that the strokes follow.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Eraser: remove stroke direction lines.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Show or hide the stroke direction lines.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Smudge brush: smear the paint of the painting.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Open: import presets or stroke direction lines.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Save: export presets or stroke direction lines.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Oil: how the strokes are laid: their length, thickness, saturation and curvature.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Text: sign the painting with a text or a picture.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Canvas: lay a canvas texture under the paint, lit from the direction you choose.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Colour of the oil brush; click, then click the image to pick a colour from it.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Presets: choose a stored set of all settings.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Store the current settings as a preset.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Delete the chosen preset.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Put back the values of the chosen preset.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Open presets or stroke direction lines</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Save presets or stroke direction lines</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Oil</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Canvas</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Varying</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Show Stroke</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Smudge tool</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Stroke Direction</translation>
+    </message>
+    <message>
+        <source>User presets</source>
+        <translation>User presets</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
 </context>
 <context>
     <name>Corvanta</name>
@@ -119,24 +283,29 @@
         <source>There is nothing to save</source>
         <translation>There is nothing to save</translation>
     </message>
-</context>
-<context>
-    <name>PluginUI</name>
-    <message>
-        <source>Overwrite this preset?</source>
-        <translation>Overwrite this preset?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Delete this preset?</translation>
-    </message>
-    <message>
-        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
-        <translation>The painting could not be written back to the image. The window stays open with the painting.</translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Interrupt image processing?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Changes made to the result with the brushes will be lost. Continue?</translation>
+    </message>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Corvanta preset</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Import presets</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Export presets</translation>
     </message>
 </context>
 <context>
@@ -396,12 +565,76 @@
         <source>oilLimitingRandom TEXT</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Random Strokes&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
     </message>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Oil strokes</translation>
+    </message>
 </context>
 <context>
     <name>VaryingUIClass</name>
     <message>
         <source>Saturation</source>
         <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Stroke variation</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Stroke Colour Variation</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Photo Correction First</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Photo Deformation First</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminance</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Random Seed</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stroke Colour Variation&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Each stroke's colour strays from the photo's by up to this much in hue, saturation and luminance, which makes the paint livelier.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Photo Correction First&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Shifts the photo's hue, saturation and luminance before it is painted; the photo itself is not changed.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Photo Deformation First&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Warps the photo slightly before it is painted, so that the strokes do not follow every edge exactly.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Amount&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;How far the photo is warped: 0 leaves it as it is.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Detail&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The size of the warp's waves: low values bend the photo in broad waves, high values in small ripples.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Random Seed&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Another number gives another warp of the same amount and detail; the same number always gives the same painting.</translation>
     </message>
 </context>
 <context>
@@ -519,6 +752,10 @@
     <message>
         <source>HINT_signLocationBox</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+    </message>
+    <message>
+        <source>Artsign</source>
+        <translation>Signature</translation>
     </message>
 </context>
 <context>
@@ -792,257 +1029,6 @@
     </message>
 </context>
 <context>
-    <name>PluginUI</name>
-    <message>
-        <source>startTEXT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Welcome!&lt;/b&gt;&lt;/FONT&gt; Drag the preview frame over the photo to see it painted. Set the strokes, the text and the canvas on the right, press Run to paint the whole picture, then Apply to hand the painting back.</translation>
-    </message>
-    <message>
-        <source>Error opening texture library</source>
-        <translation>Error opening Texture Library</translation>
-    </message>
-    <message>
-        <source>Error loading image data from host application</source>
-        <translation>Error loading image data from host application</translation>
-    </message>
-    <message>
-        <source>Navigator</source>
-        <translation>Navigator</translation>
-    </message>
-</context>
-<context>
-    <name>PluginUIClass</name>
-    <message>
-        <source>BTN_MOVETOOL_HINT</source>
-        <translation>Preview frame: drag it over the photo to see that part painted.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEPEN_HINT</source>
-        <translation>Stroke direction: draw lines on the photo that the strokes follow.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEDROP_HINT</source>
-        <translation>Eraser: remove stroke direction lines.</translation>
-    </message>
-    <message>
-        <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Show or hide the stroke direction lines.</translation>
-    </message>
-    <message>
-        <source>BTN_SMUDGE_HINT</source>
-        <translation>Smudge brush: smear the paint of the painting.</translation>
-    </message>
-    <message>
-        <source>HINT_LoadMenuBtn</source>
-        <translation>Open: import presets or stroke direction lines.</translation>
-    </message>
-    <message>
-        <source>HINT_SaveMenuBtn</source>
-        <translation>Save: export presets or stroke direction lines.</translation>
-    </message>
-    <message>
-        <source>HINT_OilstrTab</source>
-        <translation>Oil: how the strokes are laid: their length, thickness, saturation and curvature.</translation>
-    </message>
-    <message>
-        <source>Hint_Oilstr</source>
-        <translation>Oil: how the strokes are laid: their length, thickness, saturation and curvature.</translation>
-    </message>
-    <message>
-        <source>HINT_SignTab</source>
-        <translation>Text: sign the painting with a text or a picture.</translation>
-    </message>
-    <message>
-        <source>HINT_SurfaceTab</source>
-        <translation>Canvas: lay a canvas texture under the paint, lit from the direction you choose.</translation>
-    </message>
-    <message>
-        <source>HINT_oilBrushColor</source>
-        <translation>Colour of the oil brush; click, then click the image to pick a colour from it.</translation>
-    </message>
-    <message>
-        <source>button preset list TEXT hint</source>
-        <translation>Presets: choose a stored set of all settings.</translation>
-    </message>
-    <message>
-        <source>button save preset TEXT hint</source>
-        <translation>Store the current settings as a preset.</translation>
-    </message>
-    <message>
-        <source>button delete preset TEXT hint</source>
-        <translation>Delete the chosen preset.</translation>
-    </message>
-    <message>
-        <source>button reset preset TEXT hint</source>
-        <translation>Put back the values of the chosen preset.</translation>
-    </message>
-    <message>
-        <source>load files, presets or outlines</source>
-        <translation>Open presets or stroke direction lines</translation>
-    </message>
-    <message>
-        <source>save files, presets or outlines</source>
-        <translation>Save presets or stroke direction lines</translation>
-    </message>
-    <message>
-        <source>Import presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Import presets</translation>
-    </message>
-    <message>
-        <source>Export presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Export presets</translation>
-    </message>
-    <message>
-        <source>Import outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Import outlines</translation>
-    </message>
-    <message>
-        <source>Export outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Export outlines</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_PRESET_HINT</source>
-        <translation>Import presets from a .corvanta file.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_PRESET_HINT</source>
-        <translation>Export presets to a .corvanta file.</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_OUTLINES_HINT</source>
-        <translation>Import stroke direction lines from a file.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_OUTLINES_HINT</source>
-        <translation>Export the stroke direction lines to a file.</translation>
-    </message>
-    <message>
-        <source>3D Brush</source>
-        <translation>3D Brush</translation>
-    </message>
-    <message>
-        <source>HINT_3DBrush</source>
-        <translation>3D brush: raise the relief of the paint where you brush.</translation>
-    </message>
-    <message>
-        <source>Before</source>
-        <translation>Before</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>After</translation>
-    </message>
-    <message>
-        <source>Oil</source>
-        <translation>Oil</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>Canvas</source>
-        <translation>Canvas</translation>
-    </message>
-    <message>
-        <source>Varying</source>
-        <translation>Varying</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Presets</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Preview</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>Eraser</translation>
-    </message>
-    <message>
-        <source>Show Stroke</source>
-        <translation>Show Stroke</translation>
-    </message>
-    <message>
-        <source>Smudge tool</source>
-        <translation>Smudge tool</translation>
-    </message>
-    <message>
-        <source>Stroke Direction</source>
-        <translation>Stroke Direction</translation>
-    </message>
-</context>
-<context>
-    <name>Corvanta</name>
-    <message>
-        <source>Warning</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Interrupt image processing?</source>
-        <translation>Interrupt image processing?</translation>
-    </message>
-    <message>
-        <source>Change the result by brushes will be lost, continue?</source>
-        <translation>Changes made to the result with the brushes will be lost. Continue?</translation>
-    </message>
-</context>
-<context>
-    <name>UndoRedo</name>
-    <message>
-        <source>History Brush</source>
-        <translation>History Brush</translation>
-    </message>
-    <message>
-        <source>Oil Brush</source>
-        <translation>Oil Brush</translation>
-    </message>
-    <message>
-        <source>Hand Tool</source>
-        <translation>Hand Tool</translation>
-    </message>
-    <message>
-        <source>Zoom Tool</source>
-        <translation>Zoom Tool</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentTools</name>
-    <message>
-        <source>HINT_HistoryBrush</source>
-        <translation>History brush: paint the photo or the first painting back where you brush.</translation>
-    </message>
-    <message>
-        <source>HINT_ArtBrush</source>
-        <translation>Oil brush: paint strokes of your own in the brush colour.</translation>
-    </message>
-    <message>
-        <source>HINT_HandTool</source>
-        <translation>Hand tool: drag to move the image in the view.</translation>
-    </message>
-    <message>
-        <source>HINT_ZoomTool</source>
-        <translation>Zoom tool: click the image to zoom in or out.</translation>
-    </message>
-</context>
-<context>
     <name>ArtSign</name>
     <message>
         <source>No signature picture is named</source>
@@ -1059,6 +1045,45 @@
     <message>
         <source>it holds no picture</source>
         <translation>it holds no picture</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Delete all before import</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>If a preset name is already used:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Rename and add</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

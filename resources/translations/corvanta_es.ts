@@ -7,6 +7,34 @@
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Elija un ajuste o ajuste los trazos; la vista previa muestra el rectángulo. Ejecutar pinta toda la imagen, Aplicar la devuelve.</translation>
     </message>
+    <message>
+        <source>Overwrite this preset?</source>
+        <translation>¿Sobrescribir este ajuste preestablecido?</translation>
+    </message>
+    <message>
+        <source>Delete this preset?</source>
+        <translation>¿Eliminar este ajuste preestablecido?</translation>
+    </message>
+    <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>No se pudo escribir la pintura de vuelta en la imagen. La ventana sigue abierta con la pintura.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Error al abrir la biblioteca de texturas</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Error al cargar los datos de imagen de la aplicación anfitriona</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navegador</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -100,6 +128,142 @@
         <source>Hint_Oilstr</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pintura&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Los parámetros de los trazos al óleo: longitud, grosor, curvatura y más.</translation>
     </message>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Marco de vista previa: arrástrelo sobre la foto para ver esa parte pintada.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Dirección de trazo: dibuje líneas en la foto que los trazos seguirán.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Borrador: quite líneas de dirección de trazo.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Mostrar u ocultar las líneas de dirección de trazo.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Pincel difuminar: extienda la pintura del cuadro.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Abrir: importar ajustes o líneas de dirección de trazo.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Guardar: exportar ajustes o líneas de dirección de trazo.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Óleo: cómo se aplican los trazos: longitud, grosor, saturación y curvatura.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Texto: firme la pintura con un texto o una imagen.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Lienzo: ponga una textura de lienzo bajo la pintura, iluminada desde la dirección elegida.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Color del pincel de óleo; haga clic y luego en la imagen para tomar un color.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Ajustes: elija un conjunto guardado de todos los ajustes.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Guardar los ajustes actuales como un ajuste preestablecido.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Eliminar el ajuste elegido.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Restablecer los valores del ajuste elegido.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Abrir ajustes o líneas de dirección de trazo</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Guardar ajustes o líneas de dirección de trazo</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Antes</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Después</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Óleo</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Lienzo</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Variación</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Borrador</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Mostrar trazos</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Herramienta Dedo</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Dirección del trazo</translation>
+    </message>
+    <message>
+        <source>User presets</source>
+        <translation>Ajustes del usuario</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
 </context>
 <context>
     <name>Corvanta</name>
@@ -119,24 +283,29 @@
         <source>There is nothing to save</source>
         <translation>No hay nada que guardar</translation>
     </message>
-</context>
-<context>
-    <name>PluginUI</name>
-    <message>
-        <source>Overwrite this preset?</source>
-        <translation>¿Sobrescribir este ajuste preestablecido?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>¿Eliminar este ajuste preestablecido?</translation>
-    </message>
-    <message>
-        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
-        <translation>No se pudo escribir la pintura de vuelta en la imagen. La ventana sigue abierta con la pintura.</translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>¿Interrumpir el procesamiento de la imagen?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Se perderán los cambios hechos al resultado con los pinceles. ¿Continuar?</translation>
+    </message>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Ajuste preestablecido de Corvanta</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Importar ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Exportar ajustes preestablecidos</translation>
     </message>
 </context>
 <context>
@@ -396,12 +565,76 @@
         <source>oilLimitingRandom TEXT</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Trazos aleatorios&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
     </message>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Trazos de óleo</translation>
+    </message>
 </context>
 <context>
     <name>VaryingUIClass</name>
     <message>
         <source>Saturation</source>
         <translation>Saturación</translation>
+    </message>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Variación de trazos</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Variación de color de los trazos</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Corrección previa de la foto</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Deformación previa de la foto</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Tono</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminosidad</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detalle</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Número aleatorio</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Variación de color de los trazos&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El color de cada trazo se aparta del de la foto hasta este valor en tono, saturación y luminosidad, lo que da vida a la pintura.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Corrección previa de la foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desplaza el tono, la saturación y la luminosidad de la foto antes de pintarla; la foto en sí no cambia.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Deformación previa de la foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Deforma ligeramente la foto antes de pintarla, para que los trazos no sigan exactamente cada borde.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Cantidad&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cuánto se deforma la foto: 0 la deja como está.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Detalle&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El tamaño de las ondas: los valores bajos curvan la foto en ondas amplias, los altos en ondas pequeñas.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Número aleatorio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Otro número da otra deformación con la misma cantidad y detalle; el mismo número da siempre la misma pintura.</translation>
     </message>
 </context>
 <context>
@@ -519,6 +752,10 @@
     <message>
         <source>HINT_signLocationBox</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+    </message>
+    <message>
+        <source>Artsign</source>
+        <translation>Firma</translation>
     </message>
 </context>
 <context>
@@ -792,257 +1029,6 @@
     </message>
 </context>
 <context>
-    <name>PluginUI</name>
-    <message>
-        <source>startTEXT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;¡Bienvenido!&lt;/b&gt;&lt;/FONT&gt; Arrastre el marco de vista previa sobre la foto para verla pintada. Ajuste los trazos, el texto y el lienzo a la derecha, pulse Ejecutar para pintar toda la imagen y Aplicar para devolver la pintura.</translation>
-    </message>
-    <message>
-        <source>Error opening texture library</source>
-        <translation>Error al abrir la biblioteca de texturas</translation>
-    </message>
-    <message>
-        <source>Error loading image data from host application</source>
-        <translation>Error al cargar los datos de imagen de la aplicación anfitriona</translation>
-    </message>
-    <message>
-        <source>Navigator</source>
-        <translation>Navegador</translation>
-    </message>
-</context>
-<context>
-    <name>PluginUIClass</name>
-    <message>
-        <source>BTN_MOVETOOL_HINT</source>
-        <translation>Marco de vista previa: arrástrelo sobre la foto para ver esa parte pintada.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEPEN_HINT</source>
-        <translation>Dirección de trazo: dibuje líneas en la foto que los trazos seguirán.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEDROP_HINT</source>
-        <translation>Borrador: quite líneas de dirección de trazo.</translation>
-    </message>
-    <message>
-        <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Mostrar u ocultar las líneas de dirección de trazo.</translation>
-    </message>
-    <message>
-        <source>BTN_SMUDGE_HINT</source>
-        <translation>Pincel difuminar: extienda la pintura del cuadro.</translation>
-    </message>
-    <message>
-        <source>HINT_LoadMenuBtn</source>
-        <translation>Abrir: importar ajustes o líneas de dirección de trazo.</translation>
-    </message>
-    <message>
-        <source>HINT_SaveMenuBtn</source>
-        <translation>Guardar: exportar ajustes o líneas de dirección de trazo.</translation>
-    </message>
-    <message>
-        <source>HINT_OilstrTab</source>
-        <translation>Óleo: cómo se aplican los trazos: longitud, grosor, saturación y curvatura.</translation>
-    </message>
-    <message>
-        <source>Hint_Oilstr</source>
-        <translation>Óleo: cómo se aplican los trazos: longitud, grosor, saturación y curvatura.</translation>
-    </message>
-    <message>
-        <source>HINT_SignTab</source>
-        <translation>Texto: firme la pintura con un texto o una imagen.</translation>
-    </message>
-    <message>
-        <source>HINT_SurfaceTab</source>
-        <translation>Lienzo: ponga una textura de lienzo bajo la pintura, iluminada desde la dirección elegida.</translation>
-    </message>
-    <message>
-        <source>HINT_oilBrushColor</source>
-        <translation>Color del pincel de óleo; haga clic y luego en la imagen para tomar un color.</translation>
-    </message>
-    <message>
-        <source>button preset list TEXT hint</source>
-        <translation>Ajustes: elija un conjunto guardado de todos los ajustes.</translation>
-    </message>
-    <message>
-        <source>button save preset TEXT hint</source>
-        <translation>Guardar los ajustes actuales como un ajuste preestablecido.</translation>
-    </message>
-    <message>
-        <source>button delete preset TEXT hint</source>
-        <translation>Eliminar el ajuste elegido.</translation>
-    </message>
-    <message>
-        <source>button reset preset TEXT hint</source>
-        <translation>Restablecer los valores del ajuste elegido.</translation>
-    </message>
-    <message>
-        <source>load files, presets or outlines</source>
-        <translation>Abrir ajustes o líneas de dirección de trazo</translation>
-    </message>
-    <message>
-        <source>save files, presets or outlines</source>
-        <translation>Guardar ajustes o líneas de dirección de trazo</translation>
-    </message>
-    <message>
-        <source>Import presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Importar ajustes</translation>
-    </message>
-    <message>
-        <source>Export presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Exportar ajustes</translation>
-    </message>
-    <message>
-        <source>Import outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Importar líneas</translation>
-    </message>
-    <message>
-        <source>Export outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Exportar líneas</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_PRESET_HINT</source>
-        <translation>Importar ajustes de un archivo .corvanta.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_PRESET_HINT</source>
-        <translation>Exportar ajustes a un archivo .corvanta.</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_OUTLINES_HINT</source>
-        <translation>Importar líneas de dirección de trazo de un archivo.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_OUTLINES_HINT</source>
-        <translation>Exportar las líneas de dirección de trazo a un archivo.</translation>
-    </message>
-    <message>
-        <source>3D Brush</source>
-        <translation>Pincel 3D</translation>
-    </message>
-    <message>
-        <source>HINT_3DBrush</source>
-        <translation>Pincel 3D: realce el relieve de la pintura donde pase.</translation>
-    </message>
-    <message>
-        <source>Before</source>
-        <translation>Antes</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>Después</translation>
-    </message>
-    <message>
-        <source>Oil</source>
-        <translation>Óleo</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Texto</translation>
-    </message>
-    <message>
-        <source>Canvas</source>
-        <translation>Lienzo</translation>
-    </message>
-    <message>
-        <source>Varying</source>
-        <translation>Variación</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Ajustes preestablecidos</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Guardar</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Eliminar</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Restablecer</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Vista previa</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>Borrador</translation>
-    </message>
-    <message>
-        <source>Show Stroke</source>
-        <translation>Mostrar trazos</translation>
-    </message>
-    <message>
-        <source>Smudge tool</source>
-        <translation>Herramienta Dedo</translation>
-    </message>
-    <message>
-        <source>Stroke Direction</source>
-        <translation>Dirección del trazo</translation>
-    </message>
-</context>
-<context>
-    <name>Corvanta</name>
-    <message>
-        <source>Warning</source>
-        <translation>Advertencia</translation>
-    </message>
-    <message>
-        <source>Interrupt image processing?</source>
-        <translation>¿Interrumpir el procesamiento de la imagen?</translation>
-    </message>
-    <message>
-        <source>Change the result by brushes will be lost, continue?</source>
-        <translation>Se perderán los cambios hechos al resultado con los pinceles. ¿Continuar?</translation>
-    </message>
-</context>
-<context>
-    <name>UndoRedo</name>
-    <message>
-        <source>History Brush</source>
-        <translation>Pincel de historia</translation>
-    </message>
-    <message>
-        <source>Oil Brush</source>
-        <translation>Pincel de óleo</translation>
-    </message>
-    <message>
-        <source>Hand Tool</source>
-        <translation>Herramienta mano</translation>
-    </message>
-    <message>
-        <source>Zoom Tool</source>
-        <translation>Herramienta zoom</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentTools</name>
-    <message>
-        <source>HINT_HistoryBrush</source>
-        <translation>Pincel de historia: devuelva la foto o la primera pintura donde pase.</translation>
-    </message>
-    <message>
-        <source>HINT_ArtBrush</source>
-        <translation>Pincel de óleo: pinte trazos propios con el color del pincel.</translation>
-    </message>
-    <message>
-        <source>HINT_HandTool</source>
-        <translation>Herramienta mano: arrastre para mover la imagen en la vista.</translation>
-    </message>
-    <message>
-        <source>HINT_ZoomTool</source>
-        <translation>Herramienta zoom: haga clic en la imagen para acercar o alejar.</translation>
-    </message>
-</context>
-<context>
     <name>ArtSign</name>
     <message>
         <source>No signature picture is named</source>
@@ -1059,6 +1045,45 @@
     <message>
         <source>it holds no picture</source>
         <translation>no contiene ninguna imagen</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Eliminar todo antes de importar</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Si el nombre de un ajuste ya existe:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Cambiar el nombre y añadir</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Reemplazar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,34 @@
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choisissez un préréglage ou réglez les traits ; l'aperçu montre le rectangle. Lancer peint toute l'image, Appliquer la renvoie.</translation>
     </message>
+    <message>
+        <source>Overwrite this preset?</source>
+        <translation>Remplacer ce préréglage ?</translation>
+    </message>
+    <message>
+        <source>Delete this preset?</source>
+        <translation>Supprimer ce préréglage ?</translation>
+    </message>
+    <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>La peinture n&apos;a pas pu être réécrite dans l&apos;image. La fenêtre reste ouverte avec la peinture.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Erreur lors de l’ouverture de la bibliothèque de textures</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Erreur lors du chargement des données d’image depuis l’application hôte</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigateur</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -100,6 +128,142 @@
         <source>Hint_Oilstr</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Peinture&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Les paramètres des traits à l'huile : longueur, épaisseur, courbure et plus.</translation>
     </message>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Cadre d’aperçu : faites-le glisser sur la photo pour voir cette partie peinte.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Direction des touches : tracez sur la photo des lignes que les touches suivront.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Gomme : effacez des lignes de direction des touches.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Afficher ou masquer les lignes de direction des touches.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Pinceau estompe : étalez la peinture du tableau.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Ouvrir : importer des préréglages ou des lignes de direction.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Enregistrer : exporter des préréglages ou des lignes de direction.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Huile : comment les touches sont posées : longueur, épaisseur, saturation et courbure.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Texte : signez la peinture d’un texte ou d’une image.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Toile : placez une texture de toile sous la peinture, éclairée dans la direction choisie.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Couleur du pinceau à huile ; cliquez, puis cliquez dans l’image pour y prendre une couleur.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Préréglages : choisissez un jeu enregistré de tous les réglages.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Enregistrer les réglages actuels comme préréglage.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Supprimer le préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Rétablir les valeurs du préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Ouvrir des préréglages ou des lignes de direction</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Enregistrer des préréglages ou des lignes de direction</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Après</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Huile</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Toile</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Gomme</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Afficher les traits</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Outil Doigt</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Direction des traits</translation>
+    </message>
+    <message>
+        <source>User presets</source>
+        <translation>Préréglages personnels</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
 </context>
 <context>
     <name>Corvanta</name>
@@ -119,24 +283,29 @@
         <source>There is nothing to save</source>
         <translation>Il n'y a rien à enregistrer</translation>
     </message>
-</context>
-<context>
-    <name>PluginUI</name>
-    <message>
-        <source>Overwrite this preset?</source>
-        <translation>Remplacer ce préréglage ?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Supprimer ce préréglage ?</translation>
-    </message>
-    <message>
-        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
-        <translation>La peinture n&apos;a pas pu être réécrite dans l&apos;image. La fenêtre reste ouverte avec la peinture.</translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Interrompre le traitement de l’image ?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Les modifications apportées au résultat avec les pinceaux seront perdues. Continuer ?</translation>
+    </message>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Préréglage Corvanta</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Importer des préréglages</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Exporter des préréglages</translation>
     </message>
 </context>
 <context>
@@ -396,12 +565,76 @@
         <source>oilLimitingRandom TEXT</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traits aléatoires&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
     </message>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Touches d'huile</translation>
+    </message>
 </context>
 <context>
     <name>VaryingUIClass</name>
     <message>
         <source>Saturation</source>
         <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Variation des touches</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Variation de couleur des touches</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Correction préalable de la photo</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Déformation préalable de la photo</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Détail</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Nombre aléatoire</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Variation de couleur des touches&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La couleur de chaque touche s'écarte de celle de la photo jusqu'à cette valeur en teinte, saturation et luminosité, ce qui anime la peinture.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Correction préalable de la photo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Décale la teinte, la saturation et la luminosité de la photo avant de la peindre ; la photo elle-même n'est pas modifiée.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Déformation préalable de la photo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Déforme légèrement la photo avant de la peindre, pour que les touches ne suivent pas exactement chaque contour.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensité&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;L'ampleur de la déformation de la photo : 0 la laisse telle quelle.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Détail&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La taille des ondulations : les valeurs basses courbent la photo en larges vagues, les valeurs hautes en petites rides.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Nombre aléatoire&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Un autre nombre donne une autre déformation de même intensité et de même détail ; le même nombre donne toujours la même peinture.</translation>
     </message>
 </context>
 <context>
@@ -519,6 +752,10 @@
     <message>
         <source>HINT_signLocationBox</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+    </message>
+    <message>
+        <source>Artsign</source>
+        <translation>Signature</translation>
     </message>
 </context>
 <context>
@@ -792,257 +1029,6 @@
     </message>
 </context>
 <context>
-    <name>PluginUI</name>
-    <message>
-        <source>startTEXT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Bienvenue !&lt;/b&gt;&lt;/FONT&gt; Faites glisser le cadre d’aperçu sur la photo pour la voir peinte. Réglez les touches, le texte et la toile à droite, cliquez sur Exécuter pour peindre toute l’image, puis sur Appliquer pour rendre la peinture.</translation>
-    </message>
-    <message>
-        <source>Error opening texture library</source>
-        <translation>Erreur lors de l’ouverture de la bibliothèque de textures</translation>
-    </message>
-    <message>
-        <source>Error loading image data from host application</source>
-        <translation>Erreur lors du chargement des données d’image depuis l’application hôte</translation>
-    </message>
-    <message>
-        <source>Navigator</source>
-        <translation>Navigateur</translation>
-    </message>
-</context>
-<context>
-    <name>PluginUIClass</name>
-    <message>
-        <source>BTN_MOVETOOL_HINT</source>
-        <translation>Cadre d’aperçu : faites-le glisser sur la photo pour voir cette partie peinte.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEPEN_HINT</source>
-        <translation>Direction des touches : tracez sur la photo des lignes que les touches suivront.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEDROP_HINT</source>
-        <translation>Gomme : effacez des lignes de direction des touches.</translation>
-    </message>
-    <message>
-        <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Afficher ou masquer les lignes de direction des touches.</translation>
-    </message>
-    <message>
-        <source>BTN_SMUDGE_HINT</source>
-        <translation>Pinceau estompe : étalez la peinture du tableau.</translation>
-    </message>
-    <message>
-        <source>HINT_LoadMenuBtn</source>
-        <translation>Ouvrir : importer des préréglages ou des lignes de direction.</translation>
-    </message>
-    <message>
-        <source>HINT_SaveMenuBtn</source>
-        <translation>Enregistrer : exporter des préréglages ou des lignes de direction.</translation>
-    </message>
-    <message>
-        <source>HINT_OilstrTab</source>
-        <translation>Huile : comment les touches sont posées : longueur, épaisseur, saturation et courbure.</translation>
-    </message>
-    <message>
-        <source>Hint_Oilstr</source>
-        <translation>Huile : comment les touches sont posées : longueur, épaisseur, saturation et courbure.</translation>
-    </message>
-    <message>
-        <source>HINT_SignTab</source>
-        <translation>Texte : signez la peinture d’un texte ou d’une image.</translation>
-    </message>
-    <message>
-        <source>HINT_SurfaceTab</source>
-        <translation>Toile : placez une texture de toile sous la peinture, éclairée dans la direction choisie.</translation>
-    </message>
-    <message>
-        <source>HINT_oilBrushColor</source>
-        <translation>Couleur du pinceau à huile ; cliquez, puis cliquez dans l’image pour y prendre une couleur.</translation>
-    </message>
-    <message>
-        <source>button preset list TEXT hint</source>
-        <translation>Préréglages : choisissez un jeu enregistré de tous les réglages.</translation>
-    </message>
-    <message>
-        <source>button save preset TEXT hint</source>
-        <translation>Enregistrer les réglages actuels comme préréglage.</translation>
-    </message>
-    <message>
-        <source>button delete preset TEXT hint</source>
-        <translation>Supprimer le préréglage choisi.</translation>
-    </message>
-    <message>
-        <source>button reset preset TEXT hint</source>
-        <translation>Rétablir les valeurs du préréglage choisi.</translation>
-    </message>
-    <message>
-        <source>load files, presets or outlines</source>
-        <translation>Ouvrir des préréglages ou des lignes de direction</translation>
-    </message>
-    <message>
-        <source>save files, presets or outlines</source>
-        <translation>Enregistrer des préréglages ou des lignes de direction</translation>
-    </message>
-    <message>
-        <source>Import presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Importer des préréglages</translation>
-    </message>
-    <message>
-        <source>Export presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Exporter des préréglages</translation>
-    </message>
-    <message>
-        <source>Import outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Importer des lignes</translation>
-    </message>
-    <message>
-        <source>Export outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Exporter des lignes</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_PRESET_HINT</source>
-        <translation>Importer des préréglages d’un fichier .corvanta.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_PRESET_HINT</source>
-        <translation>Exporter des préréglages dans un fichier .corvanta.</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_OUTLINES_HINT</source>
-        <translation>Importer des lignes de direction d’un fichier.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_OUTLINES_HINT</source>
-        <translation>Exporter les lignes de direction dans un fichier.</translation>
-    </message>
-    <message>
-        <source>3D Brush</source>
-        <translation>Pinceau 3D</translation>
-    </message>
-    <message>
-        <source>HINT_3DBrush</source>
-        <translation>Pinceau 3D : accentuez le relief de la peinture là où vous passez.</translation>
-    </message>
-    <message>
-        <source>Before</source>
-        <translation>Avant</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>Après</translation>
-    </message>
-    <message>
-        <source>Oil</source>
-        <translation>Huile</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Texte</translation>
-    </message>
-    <message>
-        <source>Canvas</source>
-        <translation>Toile</translation>
-    </message>
-    <message>
-        <source>Varying</source>
-        <translation>Variation</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Préréglages</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Supprimer</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Réinitialiser</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Aperçu</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>Gomme</translation>
-    </message>
-    <message>
-        <source>Show Stroke</source>
-        <translation>Afficher les traits</translation>
-    </message>
-    <message>
-        <source>Smudge tool</source>
-        <translation>Outil Doigt</translation>
-    </message>
-    <message>
-        <source>Stroke Direction</source>
-        <translation>Direction des traits</translation>
-    </message>
-</context>
-<context>
-    <name>Corvanta</name>
-    <message>
-        <source>Warning</source>
-        <translation>Avertissement</translation>
-    </message>
-    <message>
-        <source>Interrupt image processing?</source>
-        <translation>Interrompre le traitement de l’image ?</translation>
-    </message>
-    <message>
-        <source>Change the result by brushes will be lost, continue?</source>
-        <translation>Les modifications apportées au résultat avec les pinceaux seront perdues. Continuer ?</translation>
-    </message>
-</context>
-<context>
-    <name>UndoRedo</name>
-    <message>
-        <source>History Brush</source>
-        <translation>Pinceau d’historique</translation>
-    </message>
-    <message>
-        <source>Oil Brush</source>
-        <translation>Pinceau à huile</translation>
-    </message>
-    <message>
-        <source>Hand Tool</source>
-        <translation>Outil main</translation>
-    </message>
-    <message>
-        <source>Zoom Tool</source>
-        <translation>Outil zoom</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentTools</name>
-    <message>
-        <source>HINT_HistoryBrush</source>
-        <translation>Pinceau d’historique : ramenez la photo ou la première peinture là où vous passez.</translation>
-    </message>
-    <message>
-        <source>HINT_ArtBrush</source>
-        <translation>Pinceau à huile : peignez vos propres touches dans la couleur du pinceau.</translation>
-    </message>
-    <message>
-        <source>HINT_HandTool</source>
-        <translation>Outil main : faites glisser pour déplacer l’image dans la vue.</translation>
-    </message>
-    <message>
-        <source>HINT_ZoomTool</source>
-        <translation>Outil zoom : cliquez dans l’image pour l’agrandir ou la réduire.</translation>
-    </message>
-</context>
-<context>
     <name>ArtSign</name>
     <message>
         <source>No signature picture is named</source>
@@ -1059,6 +1045,45 @@
     <message>
         <source>it holds no picture</source>
         <translation>elle ne contient aucune image</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Tout supprimer avant l'importation</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Si le nom d'un préréglage existe déjà :</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Renommer et ajouter</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,34 @@
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Scegli un preset o regola i tratti; l'anteprima mostra il rettangolo. Esegui dipinge l'intera immagine, Applica la restituisce.</translation>
     </message>
+    <message>
+        <source>Overwrite this preset?</source>
+        <translation>Sovrascrivere questo preset?</translation>
+    </message>
+    <message>
+        <source>Delete this preset?</source>
+        <translation>Eliminare questo preset?</translation>
+    </message>
+    <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>Non è stato possibile riscrivere il dipinto nell&apos;immagine. La finestra resta aperta con il dipinto.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Errore nell’apertura della libreria di texture</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Errore nel caricamento dei dati immagine dall’applicazione host</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigatore</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -100,6 +128,142 @@
         <source>Hint_Oilstr</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pittura&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;I parametri dei tratti a olio: lunghezza, spessore, curvatura e altro.</translation>
     </message>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Cornice di anteprima: trascinala sulla foto per vedere quella parte dipinta.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Direzione delle pennellate: disegna sulla foto linee che le pennellate seguiranno.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Gomma: cancella le linee di direzione delle pennellate.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Mostra o nascondi le linee di direzione delle pennellate.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Pennello sfumino: spalma il colore del dipinto.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Apri: importa preimpostazioni o linee di direzione.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Salva: esporta preimpostazioni o linee di direzione.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Olio: come vengono stese le pennellate: lunghezza, spessore, saturazione e curvatura.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Testo: firma il dipinto con un testo o un’immagine.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Tela: stendi una trama di tela sotto il colore, illuminata dalla direzione scelta.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Colore del pennello a olio; fai clic, poi clic sull’immagine per prelevarne un colore.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Preimpostazioni: scegli un insieme salvato di tutte le impostazioni.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Salva le impostazioni attuali come preimpostazione.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Elimina la preimpostazione scelta.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Ripristina i valori della preimpostazione scelta.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Apri preimpostazioni o linee di direzione</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Salva preimpostazioni o linee di direzione</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Prima</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Dopo</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Olio</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Testo</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Tela</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Variazione</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Gomma</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Mostra tratti</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Strumento Sfumino</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Direzione dei tratti</translation>
+    </message>
+    <message>
+        <source>User presets</source>
+        <translation>Preimpostazioni utente</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
 </context>
 <context>
     <name>Corvanta</name>
@@ -119,24 +283,29 @@
         <source>There is nothing to save</source>
         <translation>Non c'è nulla da salvare</translation>
     </message>
-</context>
-<context>
-    <name>PluginUI</name>
-    <message>
-        <source>Overwrite this preset?</source>
-        <translation>Sovrascrivere questo preset?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Eliminare questo preset?</translation>
-    </message>
-    <message>
-        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
-        <translation>Non è stato possibile riscrivere il dipinto nell&apos;immagine. La finestra resta aperta con il dipinto.</translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Interrompere l’elaborazione dell’immagine?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Le modifiche al risultato fatte con i pennelli andranno perse. Continuare?</translation>
+    </message>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Preimpostazione Corvanta</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Importa preimpostazioni</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Esporta preimpostazioni</translation>
     </message>
 </context>
 <context>
@@ -396,12 +565,76 @@
         <source>oilLimitingRandom TEXT</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tratti casuali&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
     </message>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Pennellate a olio</translation>
+    </message>
 </context>
 <context>
     <name>VaryingUIClass</name>
     <message>
         <source>Saturation</source>
         <translation>Saturazione</translation>
+    </message>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Variazione delle pennellate</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Variazione di colore delle pennellate</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Correzione preliminare della foto</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Deformazione preliminare della foto</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Tonalità</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminosità</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantità</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Dettaglio</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Numero casuale</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Variazione di colore delle pennellate&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il colore di ogni pennellata si scosta da quello della foto fino a questo valore in tonalità, saturazione e luminosità, rendendo la pittura più viva.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Correzione preliminare della foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Sposta tonalità, saturazione e luminosità della foto prima di dipingerla; la foto stessa non cambia.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Deformazione preliminare della foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Deforma leggermente la foto prima di dipingerla, così le pennellate non seguono esattamente ogni contorno.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Quantità&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Quanto viene deformata la foto: 0 la lascia com'è.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dettaglio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La grandezza delle onde: valori bassi piegano la foto in onde ampie, valori alti in piccole increspature.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Numero casuale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Un altro numero dà un'altra deformazione con la stessa quantità e lo stesso dettaglio; lo stesso numero dà sempre lo stesso dipinto.</translation>
     </message>
 </context>
 <context>
@@ -519,6 +752,10 @@
     <message>
         <source>HINT_signLocationBox</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+    </message>
+    <message>
+        <source>Artsign</source>
+        <translation>Firma</translation>
     </message>
 </context>
 <context>
@@ -792,257 +1029,6 @@
     </message>
 </context>
 <context>
-    <name>PluginUI</name>
-    <message>
-        <source>startTEXT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Benvenuto!&lt;/b&gt;&lt;/FONT&gt; Trascina la cornice di anteprima sulla foto per vederla dipinta. Regola le pennellate, il testo e la tela a destra, premi Esegui per dipingere tutta l’immagine e Applica per restituire il dipinto.</translation>
-    </message>
-    <message>
-        <source>Error opening texture library</source>
-        <translation>Errore nell’apertura della libreria di texture</translation>
-    </message>
-    <message>
-        <source>Error loading image data from host application</source>
-        <translation>Errore nel caricamento dei dati immagine dall’applicazione host</translation>
-    </message>
-    <message>
-        <source>Navigator</source>
-        <translation>Navigatore</translation>
-    </message>
-</context>
-<context>
-    <name>PluginUIClass</name>
-    <message>
-        <source>BTN_MOVETOOL_HINT</source>
-        <translation>Cornice di anteprima: trascinala sulla foto per vedere quella parte dipinta.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEPEN_HINT</source>
-        <translation>Direzione delle pennellate: disegna sulla foto linee che le pennellate seguiranno.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEDROP_HINT</source>
-        <translation>Gomma: cancella le linee di direzione delle pennellate.</translation>
-    </message>
-    <message>
-        <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Mostra o nascondi le linee di direzione delle pennellate.</translation>
-    </message>
-    <message>
-        <source>BTN_SMUDGE_HINT</source>
-        <translation>Pennello sfumino: spalma il colore del dipinto.</translation>
-    </message>
-    <message>
-        <source>HINT_LoadMenuBtn</source>
-        <translation>Apri: importa preimpostazioni o linee di direzione.</translation>
-    </message>
-    <message>
-        <source>HINT_SaveMenuBtn</source>
-        <translation>Salva: esporta preimpostazioni o linee di direzione.</translation>
-    </message>
-    <message>
-        <source>HINT_OilstrTab</source>
-        <translation>Olio: come vengono stese le pennellate: lunghezza, spessore, saturazione e curvatura.</translation>
-    </message>
-    <message>
-        <source>Hint_Oilstr</source>
-        <translation>Olio: come vengono stese le pennellate: lunghezza, spessore, saturazione e curvatura.</translation>
-    </message>
-    <message>
-        <source>HINT_SignTab</source>
-        <translation>Testo: firma il dipinto con un testo o un’immagine.</translation>
-    </message>
-    <message>
-        <source>HINT_SurfaceTab</source>
-        <translation>Tela: stendi una trama di tela sotto il colore, illuminata dalla direzione scelta.</translation>
-    </message>
-    <message>
-        <source>HINT_oilBrushColor</source>
-        <translation>Colore del pennello a olio; fai clic, poi clic sull’immagine per prelevarne un colore.</translation>
-    </message>
-    <message>
-        <source>button preset list TEXT hint</source>
-        <translation>Preimpostazioni: scegli un insieme salvato di tutte le impostazioni.</translation>
-    </message>
-    <message>
-        <source>button save preset TEXT hint</source>
-        <translation>Salva le impostazioni attuali come preimpostazione.</translation>
-    </message>
-    <message>
-        <source>button delete preset TEXT hint</source>
-        <translation>Elimina la preimpostazione scelta.</translation>
-    </message>
-    <message>
-        <source>button reset preset TEXT hint</source>
-        <translation>Ripristina i valori della preimpostazione scelta.</translation>
-    </message>
-    <message>
-        <source>load files, presets or outlines</source>
-        <translation>Apri preimpostazioni o linee di direzione</translation>
-    </message>
-    <message>
-        <source>save files, presets or outlines</source>
-        <translation>Salva preimpostazioni o linee di direzione</translation>
-    </message>
-    <message>
-        <source>Import presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Importa preimpostazioni</translation>
-    </message>
-    <message>
-        <source>Export presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Esporta preimpostazioni</translation>
-    </message>
-    <message>
-        <source>Import outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Importa linee</translation>
-    </message>
-    <message>
-        <source>Export outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Esporta linee</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_PRESET_HINT</source>
-        <translation>Importa preimpostazioni da un file .corvanta.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_PRESET_HINT</source>
-        <translation>Esporta preimpostazioni in un file .corvanta.</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_OUTLINES_HINT</source>
-        <translation>Importa linee di direzione da un file.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_OUTLINES_HINT</source>
-        <translation>Esporta le linee di direzione in un file.</translation>
-    </message>
-    <message>
-        <source>3D Brush</source>
-        <translation>Pennello 3D</translation>
-    </message>
-    <message>
-        <source>HINT_3DBrush</source>
-        <translation>Pennello 3D: accentua il rilievo del colore dove passi.</translation>
-    </message>
-    <message>
-        <source>Before</source>
-        <translation>Prima</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>Dopo</translation>
-    </message>
-    <message>
-        <source>Oil</source>
-        <translation>Olio</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Testo</translation>
-    </message>
-    <message>
-        <source>Canvas</source>
-        <translation>Tela</translation>
-    </message>
-    <message>
-        <source>Varying</source>
-        <translation>Variazione</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Preset</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Salva</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Elimina</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Ripristina</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Anteprima</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>Gomma</translation>
-    </message>
-    <message>
-        <source>Show Stroke</source>
-        <translation>Mostra tratti</translation>
-    </message>
-    <message>
-        <source>Smudge tool</source>
-        <translation>Strumento Sfumino</translation>
-    </message>
-    <message>
-        <source>Stroke Direction</source>
-        <translation>Direzione dei tratti</translation>
-    </message>
-</context>
-<context>
-    <name>Corvanta</name>
-    <message>
-        <source>Warning</source>
-        <translation>Avviso</translation>
-    </message>
-    <message>
-        <source>Interrupt image processing?</source>
-        <translation>Interrompere l’elaborazione dell’immagine?</translation>
-    </message>
-    <message>
-        <source>Change the result by brushes will be lost, continue?</source>
-        <translation>Le modifiche al risultato fatte con i pennelli andranno perse. Continuare?</translation>
-    </message>
-</context>
-<context>
-    <name>UndoRedo</name>
-    <message>
-        <source>History Brush</source>
-        <translation>Pennello storia</translation>
-    </message>
-    <message>
-        <source>Oil Brush</source>
-        <translation>Pennello a olio</translation>
-    </message>
-    <message>
-        <source>Hand Tool</source>
-        <translation>Strumento mano</translation>
-    </message>
-    <message>
-        <source>Zoom Tool</source>
-        <translation>Strumento zoom</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentTools</name>
-    <message>
-        <source>HINT_HistoryBrush</source>
-        <translation>Pennello storia: riporta la foto o il primo dipinto dove passi.</translation>
-    </message>
-    <message>
-        <source>HINT_ArtBrush</source>
-        <translation>Pennello a olio: dipingi pennellate tue nel colore del pennello.</translation>
-    </message>
-    <message>
-        <source>HINT_HandTool</source>
-        <translation>Strumento mano: trascina per spostare l’immagine nella vista.</translation>
-    </message>
-    <message>
-        <source>HINT_ZoomTool</source>
-        <translation>Strumento zoom: fai clic sull’immagine per ingrandire o ridurre.</translation>
-    </message>
-</context>
-<context>
     <name>ArtSign</name>
     <message>
         <source>No signature picture is named</source>
@@ -1059,6 +1045,45 @@
     <message>
         <source>it holds no picture</source>
         <translation>non contiene alcuna immagine</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Importa</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Esporta</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Preimpostazioni</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Seleziona tutto</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Elimina tutto prima di importare</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Se il nome di una preimpostazione esiste già:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Rinomina e aggiungi</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Sostituisci</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
     </message>
 </context>
 </TS>

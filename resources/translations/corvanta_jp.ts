@@ -7,6 +7,34 @@
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;プリセットを選ぶかストロークを調整してください。プレビューは四角形の中に表示されます。実行で画像全体を描き、適用で戻します。</translation>
     </message>
+    <message>
+        <source>Overwrite this preset?</source>
+        <translation>このプリセットを上書きしますか?</translation>
+    </message>
+    <message>
+        <source>Delete this preset?</source>
+        <translation>このプリセットを削除しますか?</translation>
+    </message>
+    <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>絵画を画像に書き戻せませんでした。ウィンドウは絵画を表示したまま開いています。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>テクスチャライブラリを開けません</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>ホストアプリケーションから画像データを読み込めません</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>ナビゲーター</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -100,6 +128,142 @@
         <source>Hint_Oilstr</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;ペイント&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;油彩ストロークのパラメーター: 長さ、太さ、曲がりなど。</translation>
     </message>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>プレビュー枠: 写真の上でドラッグすると、その部分が描かれます。</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>ストロークの方向: ストロークが沿う線を写真に描きます。</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>消しゴム: ストロークの方向線を消します。</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>ストロークの方向線を表示または非表示にします。</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>指先ブラシ: 絵の絵の具をこすってぼかします。</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>開く: プリセットまたはストロークの方向線を読み込みます。</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>保存: プリセットまたはストロークの方向線を書き出します。</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>油彩: ストロークの長さ、太さ、彩度、曲がり具合を設定します。</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>テキスト: 文字または画像で絵に署名します。</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>キャンバス: 選んだ方向から照らしたキャンバスの質感を絵の具の下に敷きます。</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>油彩ブラシの色。クリックしてから画像をクリックすると、その色を取り込みます。</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>プリセット: 保存したすべての設定の組を選びます。</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>現在の設定をプリセットとして保存します。</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>選んだプリセットを削除します。</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>選んだプリセットの値に戻します。</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>プリセットまたはストロークの方向線を開く</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>プリセットまたはストロークの方向線を保存</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>処理前</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>処理後</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>油彩</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>キャンバス</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>変化</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>消しゴム</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>ストロークを表示</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>指先ツール</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>ストロークの方向</translation>
+    </message>
+    <message>
+        <source>User presets</source>
+        <translation>ユーザー プリセット</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
 </context>
 <context>
     <name>Corvanta</name>
@@ -119,24 +283,29 @@
         <source>There is nothing to save</source>
         <translation>保存するものがありません</translation>
     </message>
-</context>
-<context>
-    <name>PluginUI</name>
-    <message>
-        <source>Overwrite this preset?</source>
-        <translation>このプリセットを上書きしますか?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>このプリセットを削除しますか?</translation>
-    </message>
-    <message>
-        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
-        <translation>絵画を画像に書き戻せませんでした。ウィンドウは絵画を表示したまま開いています。</translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>警告</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>画像処理を中断しますか？</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>ブラシで加えた結果への変更は失われます。続行しますか？</translation>
+    </message>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Corvanta プリセット</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>プリセットの読み込み</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>プリセットの書き出し</translation>
     </message>
 </context>
 <context>
@@ -396,12 +565,76 @@
         <source>oilLimitingRandom TEXT</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ランダムなストローク&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
     </message>
+    <message>
+        <source>OilstrUI</source>
+        <translation>油彩のストローク</translation>
+    </message>
 </context>
 <context>
     <name>VaryingUIClass</name>
     <message>
         <source>Saturation</source>
         <translation>彩度</translation>
+    </message>
+    <message>
+        <source>VaryingUI</source>
+        <translation>ストロークの変化</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>ストロークの色の変化</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>描画前の写真の補正</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>描画前の写真の変形</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>色相</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>輝度</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>量</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>細かさ</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>乱数</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ストロークの色の変化&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;各ストロークの色が、色相・彩度・輝度でこの値まで写真の色からずれ、絵に生気を与えます。</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;描画前の写真の補正&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;描く前に写真の色相・彩度・輝度をずらします。写真そのものは変わりません。</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;描画前の写真の変形&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;描く前に写真をわずかにゆがめ、ストロークが輪郭を正確になぞらないようにします。</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;量&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;写真をゆがめる大きさです。0 ではそのままです。</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;細かさ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ゆがみの波の大きさです。小さい値は大きな波、大きい値は細かい波で写真を曲げます。</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;乱数&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;別の数値にすると、同じ量と細かさで別のゆがみになります。同じ数値なら常に同じ絵になります。</translation>
     </message>
 </context>
 <context>
@@ -519,6 +752,10 @@
     <message>
         <source>HINT_signLocationBox</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+    </message>
+    <message>
+        <source>Artsign</source>
+        <translation>サイン</translation>
     </message>
 </context>
 <context>
@@ -792,257 +1029,6 @@
     </message>
 </context>
 <context>
-    <name>PluginUI</name>
-    <message>
-        <source>startTEXT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;ようこそ!&lt;/b&gt;&lt;/FONT&gt; プレビュー枠を写真の上でドラッグすると、描かれた様子が見られます。右側でストローク、テキスト、キャンバスを設定し、「実行」で画像全体を描き、「適用」で絵を戻します。</translation>
-    </message>
-    <message>
-        <source>Error opening texture library</source>
-        <translation>テクスチャライブラリを開けません</translation>
-    </message>
-    <message>
-        <source>Error loading image data from host application</source>
-        <translation>ホストアプリケーションから画像データを読み込めません</translation>
-    </message>
-    <message>
-        <source>Navigator</source>
-        <translation>ナビゲーター</translation>
-    </message>
-</context>
-<context>
-    <name>PluginUIClass</name>
-    <message>
-        <source>BTN_MOVETOOL_HINT</source>
-        <translation>プレビュー枠: 写真の上でドラッグすると、その部分が描かれます。</translation>
-    </message>
-    <message>
-        <source>BTN_LINEPEN_HINT</source>
-        <translation>ストロークの方向: ストロークが沿う線を写真に描きます。</translation>
-    </message>
-    <message>
-        <source>BTN_LINEDROP_HINT</source>
-        <translation>消しゴム: ストロークの方向線を消します。</translation>
-    </message>
-    <message>
-        <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>ストロークの方向線を表示または非表示にします。</translation>
-    </message>
-    <message>
-        <source>BTN_SMUDGE_HINT</source>
-        <translation>指先ブラシ: 絵の絵の具をこすってぼかします。</translation>
-    </message>
-    <message>
-        <source>HINT_LoadMenuBtn</source>
-        <translation>開く: プリセットまたはストロークの方向線を読み込みます。</translation>
-    </message>
-    <message>
-        <source>HINT_SaveMenuBtn</source>
-        <translation>保存: プリセットまたはストロークの方向線を書き出します。</translation>
-    </message>
-    <message>
-        <source>HINT_OilstrTab</source>
-        <translation>油彩: ストロークの長さ、太さ、彩度、曲がり具合を設定します。</translation>
-    </message>
-    <message>
-        <source>Hint_Oilstr</source>
-        <translation>油彩: ストロークの長さ、太さ、彩度、曲がり具合を設定します。</translation>
-    </message>
-    <message>
-        <source>HINT_SignTab</source>
-        <translation>テキスト: 文字または画像で絵に署名します。</translation>
-    </message>
-    <message>
-        <source>HINT_SurfaceTab</source>
-        <translation>キャンバス: 選んだ方向から照らしたキャンバスの質感を絵の具の下に敷きます。</translation>
-    </message>
-    <message>
-        <source>HINT_oilBrushColor</source>
-        <translation>油彩ブラシの色。クリックしてから画像をクリックすると、その色を取り込みます。</translation>
-    </message>
-    <message>
-        <source>button preset list TEXT hint</source>
-        <translation>プリセット: 保存したすべての設定の組を選びます。</translation>
-    </message>
-    <message>
-        <source>button save preset TEXT hint</source>
-        <translation>現在の設定をプリセットとして保存します。</translation>
-    </message>
-    <message>
-        <source>button delete preset TEXT hint</source>
-        <translation>選んだプリセットを削除します。</translation>
-    </message>
-    <message>
-        <source>button reset preset TEXT hint</source>
-        <translation>選んだプリセットの値に戻します。</translation>
-    </message>
-    <message>
-        <source>load files, presets or outlines</source>
-        <translation>プリセットまたはストロークの方向線を開く</translation>
-    </message>
-    <message>
-        <source>save files, presets or outlines</source>
-        <translation>プリセットまたはストロークの方向線を保存</translation>
-    </message>
-    <message>
-        <source>Import presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>プリセットを読み込む</translation>
-    </message>
-    <message>
-        <source>Export presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>プリセットを書き出す</translation>
-    </message>
-    <message>
-        <source>Import outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>方向線を読み込む</translation>
-    </message>
-    <message>
-        <source>Export outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>方向線を書き出す</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_PRESET_HINT</source>
-        <translation>.corvanta ファイルからプリセットを読み込みます。</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_PRESET_HINT</source>
-        <translation>プリセットを .corvanta ファイルに書き出します。</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_OUTLINES_HINT</source>
-        <translation>ストロークの方向線をファイルから読み込みます。</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_OUTLINES_HINT</source>
-        <translation>ストロークの方向線をファイルに書き出します。</translation>
-    </message>
-    <message>
-        <source>3D Brush</source>
-        <translation>3D ブラシ</translation>
-    </message>
-    <message>
-        <source>HINT_3DBrush</source>
-        <translation>3D ブラシ: なぞった所の絵の具の凹凸を強めます。</translation>
-    </message>
-    <message>
-        <source>Before</source>
-        <translation>処理前</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>処理後</translation>
-    </message>
-    <message>
-        <source>Oil</source>
-        <translation>油彩</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>テキスト</translation>
-    </message>
-    <message>
-        <source>Canvas</source>
-        <translation>キャンバス</translation>
-    </message>
-    <message>
-        <source>Varying</source>
-        <translation>変化</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>プリセット</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>リセット</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>プレビュー</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>消しゴム</translation>
-    </message>
-    <message>
-        <source>Show Stroke</source>
-        <translation>ストロークを表示</translation>
-    </message>
-    <message>
-        <source>Smudge tool</source>
-        <translation>指先ツール</translation>
-    </message>
-    <message>
-        <source>Stroke Direction</source>
-        <translation>ストロークの方向</translation>
-    </message>
-</context>
-<context>
-    <name>Corvanta</name>
-    <message>
-        <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <source>Interrupt image processing?</source>
-        <translation>画像処理を中断しますか？</translation>
-    </message>
-    <message>
-        <source>Change the result by brushes will be lost, continue?</source>
-        <translation>ブラシで加えた結果への変更は失われます。続行しますか？</translation>
-    </message>
-</context>
-<context>
-    <name>UndoRedo</name>
-    <message>
-        <source>History Brush</source>
-        <translation>ヒストリーブラシ</translation>
-    </message>
-    <message>
-        <source>Oil Brush</source>
-        <translation>油彩ブラシ</translation>
-    </message>
-    <message>
-        <source>Hand Tool</source>
-        <translation>手のひらツール</translation>
-    </message>
-    <message>
-        <source>Zoom Tool</source>
-        <translation>ズームツール</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentTools</name>
-    <message>
-        <source>HINT_HistoryBrush</source>
-        <translation>ヒストリーブラシ: なぞった所に写真または最初の絵を戻します。</translation>
-    </message>
-    <message>
-        <source>HINT_ArtBrush</source>
-        <translation>油彩ブラシ: ブラシの色で自分のストロークを描きます。</translation>
-    </message>
-    <message>
-        <source>HINT_HandTool</source>
-        <translation>手のひらツール: ドラッグで表示中の画像を移動します。</translation>
-    </message>
-    <message>
-        <source>HINT_ZoomTool</source>
-        <translation>ズームツール: 画像をクリックして拡大・縮小します。</translation>
-    </message>
-</context>
-<context>
     <name>ArtSign</name>
     <message>
         <source>No signature picture is named</source>
@@ -1059,6 +1045,45 @@
     <message>
         <source>it holds no picture</source>
         <translation>画像が含まれていません</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>読み込み</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>書き出し</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>読み込む前にすべて削除</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>プリセット名が既にある場合:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>名前を変えて追加</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置き換え</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,34 @@
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Escolha uma predefinição ou ajuste os traços; a pré-visualização mostra o retângulo. Executar pinta a imagem inteira, Aplicar devolve-a.</translation>
     </message>
+    <message>
+        <source>Overwrite this preset?</source>
+        <translation>Substituir esta predefinição?</translation>
+    </message>
+    <message>
+        <source>Delete this preset?</source>
+        <translation>Eliminar esta predefinição?</translation>
+    </message>
+    <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>Não foi possível gravar a pintura de volta na imagem. A janela continua aberta com a pintura.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Erro ao abrir a biblioteca de texturas</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Erro ao carregar os dados da imagem da aplicação anfitriã</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navegador</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -100,6 +128,142 @@
         <source>Hint_Oilstr</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pintura&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Os parâmetros dos traços a óleo: comprimento, espessura, curvatura e mais.</translation>
     </message>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Moldura de pré-visualização: arraste-a sobre a foto para ver essa parte pintada.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Direção dos traços: desenhe linhas na foto que os traços seguirão.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Borracha: remova linhas de direção dos traços.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Mostrar ou ocultar as linhas de direção dos traços.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Pincel esfumar: espalhe a tinta da pintura.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Abrir: importar predefinições ou linhas de direção.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Salvar: exportar predefinições ou linhas de direção.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Óleo: como os traços são aplicados: comprimento, espessura, saturação e curvatura.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Texto: assine a pintura com um texto ou uma imagem.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Tela: coloque uma textura de tela sob a tinta, iluminada na direção escolhida.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Cor do pincel a óleo; clique e depois clique na imagem para tirar uma cor dela.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Predefinições: escolha um conjunto guardado de todas as definições.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Guardar as definições atuais como predefinição.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Eliminar a predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Repor os valores da predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Abrir predefinições ou linhas de direção</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Guardar predefinições ou linhas de direção</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Antes</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Depois</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Óleo</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Tela</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Variação</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Repor</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Pré-visualização</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Borracha</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Mostrar traços</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Ferramenta Borrar</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Direção dos traços</translation>
+    </message>
+    <message>
+        <source>User presets</source>
+        <translation>Predefinições do usuário</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
 </context>
 <context>
     <name>Corvanta</name>
@@ -119,24 +283,29 @@
         <source>There is nothing to save</source>
         <translation>Não há nada para guardar</translation>
     </message>
-</context>
-<context>
-    <name>PluginUI</name>
-    <message>
-        <source>Overwrite this preset?</source>
-        <translation>Substituir esta predefinição?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Eliminar esta predefinição?</translation>
-    </message>
-    <message>
-        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
-        <translation>Não foi possível gravar a pintura de volta na imagem. A janela continua aberta com a pintura.</translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Interromper o processamento da imagem?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>As alterações feitas ao resultado com os pincéis serão perdidas. Continuar?</translation>
+    </message>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Predefinição do Corvanta</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Importar predefinições</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Exportar predefinições</translation>
     </message>
 </context>
 <context>
@@ -396,12 +565,76 @@
         <source>oilLimitingRandom TEXT</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traços aleatórios&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
     </message>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Pinceladas a óleo</translation>
+    </message>
 </context>
 <context>
     <name>VaryingUIClass</name>
     <message>
         <source>Saturation</source>
         <translation>Saturação</translation>
+    </message>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Variação das pinceladas</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Variação de cor das pinceladas</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Correção prévia da foto</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Deformação prévia da foto</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Matiz</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminosidade</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Intensidade</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detalhe</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Número aleatório</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Variação de cor das pinceladas&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A cor de cada pincelada se afasta da cor da foto até este valor em matiz, saturação e luminosidade, o que dá vida à pintura.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Correção prévia da foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desloca o matiz, a saturação e a luminosidade da foto antes de pintá-la; a foto em si não muda.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Deformação prévia da foto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Deforma levemente a foto antes de pintá-la, para que as pinceladas não sigam exatamente cada borda.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidade&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Quanto a foto é deformada: 0 a deixa como está.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Detalhe&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O tamanho das ondas: valores baixos curvam a foto em ondas largas, valores altos em pequenas ondulações.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Número aleatório&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Outro número dá outra deformação com a mesma intensidade e detalhe; o mesmo número sempre dá a mesma pintura.</translation>
     </message>
 </context>
 <context>
@@ -519,6 +752,10 @@
     <message>
         <source>HINT_signLocationBox</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+    </message>
+    <message>
+        <source>Artsign</source>
+        <translation>Assinatura</translation>
     </message>
 </context>
 <context>
@@ -792,257 +1029,6 @@
     </message>
 </context>
 <context>
-    <name>PluginUI</name>
-    <message>
-        <source>startTEXT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Bem-vindo!&lt;/b&gt;&lt;/FONT&gt; Arraste a moldura de pré-visualização sobre a foto para vê-la pintada. Ajuste os traços, o texto e a tela à direita, clique em Executar para pintar a imagem inteira e em Aplicar para devolver a pintura.</translation>
-    </message>
-    <message>
-        <source>Error opening texture library</source>
-        <translation>Erro ao abrir a biblioteca de texturas</translation>
-    </message>
-    <message>
-        <source>Error loading image data from host application</source>
-        <translation>Erro ao carregar os dados da imagem da aplicação anfitriã</translation>
-    </message>
-    <message>
-        <source>Navigator</source>
-        <translation>Navegador</translation>
-    </message>
-</context>
-<context>
-    <name>PluginUIClass</name>
-    <message>
-        <source>BTN_MOVETOOL_HINT</source>
-        <translation>Moldura de pré-visualização: arraste-a sobre a foto para ver essa parte pintada.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEPEN_HINT</source>
-        <translation>Direção dos traços: desenhe linhas na foto que os traços seguirão.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEDROP_HINT</source>
-        <translation>Borracha: remova linhas de direção dos traços.</translation>
-    </message>
-    <message>
-        <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Mostrar ou ocultar as linhas de direção dos traços.</translation>
-    </message>
-    <message>
-        <source>BTN_SMUDGE_HINT</source>
-        <translation>Pincel esfumar: espalhe a tinta da pintura.</translation>
-    </message>
-    <message>
-        <source>HINT_LoadMenuBtn</source>
-        <translation>Abrir: importar predefinições ou linhas de direção.</translation>
-    </message>
-    <message>
-        <source>HINT_SaveMenuBtn</source>
-        <translation>Salvar: exportar predefinições ou linhas de direção.</translation>
-    </message>
-    <message>
-        <source>HINT_OilstrTab</source>
-        <translation>Óleo: como os traços são aplicados: comprimento, espessura, saturação e curvatura.</translation>
-    </message>
-    <message>
-        <source>Hint_Oilstr</source>
-        <translation>Óleo: como os traços são aplicados: comprimento, espessura, saturação e curvatura.</translation>
-    </message>
-    <message>
-        <source>HINT_SignTab</source>
-        <translation>Texto: assine a pintura com um texto ou uma imagem.</translation>
-    </message>
-    <message>
-        <source>HINT_SurfaceTab</source>
-        <translation>Tela: coloque uma textura de tela sob a tinta, iluminada na direção escolhida.</translation>
-    </message>
-    <message>
-        <source>HINT_oilBrushColor</source>
-        <translation>Cor do pincel a óleo; clique e depois clique na imagem para tirar uma cor dela.</translation>
-    </message>
-    <message>
-        <source>button preset list TEXT hint</source>
-        <translation>Predefinições: escolha um conjunto guardado de todas as definições.</translation>
-    </message>
-    <message>
-        <source>button save preset TEXT hint</source>
-        <translation>Guardar as definições atuais como predefinição.</translation>
-    </message>
-    <message>
-        <source>button delete preset TEXT hint</source>
-        <translation>Eliminar a predefinição escolhida.</translation>
-    </message>
-    <message>
-        <source>button reset preset TEXT hint</source>
-        <translation>Repor os valores da predefinição escolhida.</translation>
-    </message>
-    <message>
-        <source>load files, presets or outlines</source>
-        <translation>Abrir predefinições ou linhas de direção</translation>
-    </message>
-    <message>
-        <source>save files, presets or outlines</source>
-        <translation>Guardar predefinições ou linhas de direção</translation>
-    </message>
-    <message>
-        <source>Import presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Importar predefinições</translation>
-    </message>
-    <message>
-        <source>Export presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Exportar predefinições</translation>
-    </message>
-    <message>
-        <source>Import outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Importar linhas</translation>
-    </message>
-    <message>
-        <source>Export outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Exportar linhas</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_PRESET_HINT</source>
-        <translation>Importar predefinições de um ficheiro .corvanta.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_PRESET_HINT</source>
-        <translation>Exportar predefinições para um ficheiro .corvanta.</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_OUTLINES_HINT</source>
-        <translation>Importar linhas de direção de um ficheiro.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_OUTLINES_HINT</source>
-        <translation>Exportar as linhas de direção para um ficheiro.</translation>
-    </message>
-    <message>
-        <source>3D Brush</source>
-        <translation>Pincel 3D</translation>
-    </message>
-    <message>
-        <source>HINT_3DBrush</source>
-        <translation>Pincel 3D: realce o relevo da tinta onde passar.</translation>
-    </message>
-    <message>
-        <source>Before</source>
-        <translation>Antes</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>Depois</translation>
-    </message>
-    <message>
-        <source>Oil</source>
-        <translation>Óleo</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Texto</translation>
-    </message>
-    <message>
-        <source>Canvas</source>
-        <translation>Tela</translation>
-    </message>
-    <message>
-        <source>Varying</source>
-        <translation>Variação</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Predefinições</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Guardar</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Eliminar</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Repor</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Pré-visualização</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>Borracha</translation>
-    </message>
-    <message>
-        <source>Show Stroke</source>
-        <translation>Mostrar traços</translation>
-    </message>
-    <message>
-        <source>Smudge tool</source>
-        <translation>Ferramenta Borrar</translation>
-    </message>
-    <message>
-        <source>Stroke Direction</source>
-        <translation>Direção dos traços</translation>
-    </message>
-</context>
-<context>
-    <name>Corvanta</name>
-    <message>
-        <source>Warning</source>
-        <translation>Aviso</translation>
-    </message>
-    <message>
-        <source>Interrupt image processing?</source>
-        <translation>Interromper o processamento da imagem?</translation>
-    </message>
-    <message>
-        <source>Change the result by brushes will be lost, continue?</source>
-        <translation>As alterações feitas ao resultado com os pincéis serão perdidas. Continuar?</translation>
-    </message>
-</context>
-<context>
-    <name>UndoRedo</name>
-    <message>
-        <source>History Brush</source>
-        <translation>Pincel de histórico</translation>
-    </message>
-    <message>
-        <source>Oil Brush</source>
-        <translation>Pincel a óleo</translation>
-    </message>
-    <message>
-        <source>Hand Tool</source>
-        <translation>Ferramenta mão</translation>
-    </message>
-    <message>
-        <source>Zoom Tool</source>
-        <translation>Ferramenta zoom</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentTools</name>
-    <message>
-        <source>HINT_HistoryBrush</source>
-        <translation>Pincel de histórico: traga de volta a foto ou a primeira pintura onde passar.</translation>
-    </message>
-    <message>
-        <source>HINT_ArtBrush</source>
-        <translation>Pincel a óleo: pinte traços próprios na cor do pincel.</translation>
-    </message>
-    <message>
-        <source>HINT_HandTool</source>
-        <translation>Ferramenta mão: arraste para mover a imagem na vista.</translation>
-    </message>
-    <message>
-        <source>HINT_ZoomTool</source>
-        <translation>Ferramenta zoom: clique na imagem para ampliar ou reduzir.</translation>
-    </message>
-</context>
-<context>
     <name>ArtSign</name>
     <message>
         <source>No signature picture is named</source>
@@ -1059,6 +1045,45 @@
     <message>
         <source>it holds no picture</source>
         <translation>não contém nenhuma imagem</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Excluir tudo antes de importar</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Se o nome de uma predefinição já existir:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Renomear e adicionar</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Substituir</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 </TS>

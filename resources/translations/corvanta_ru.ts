@@ -7,6 +7,34 @@
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Выберите набор или настройте мазки; просмотр показывает прямоугольник. «Запуск» пишет всё изображение, «Применить» возвращает его.</translation>
     </message>
+    <message>
+        <source>Overwrite this preset?</source>
+        <translation>Перезаписать этот набор?</translation>
+    </message>
+    <message>
+        <source>Delete this preset?</source>
+        <translation>Удалить этот набор?</translation>
+    </message>
+    <message>
+        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
+        <translation>Не удалось записать картину обратно в изображение. Окно остаётся открытым вместе с картиной.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Ошибка открытия библиотеки текстур</translation>
+    </message>
+    <message>
+        <source>Error loading image data from host application</source>
+        <translation>Ошибка загрузки данных изображения из основного приложения</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Навигатор</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -100,6 +128,142 @@
         <source>Hint_Oilstr</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Живопись&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметры масляных мазков: длина, толщина, изгиб и другие.</translation>
     </message>
+    <message>
+        <source>BTN_MOVETOOL_HINT</source>
+        <translation>Рамка просмотра: перетащите её по фото, чтобы увидеть эту часть написанной.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEPEN_HINT</source>
+        <translation>Направление мазков: нарисуйте на фото линии, по которым пойдут мазки.</translation>
+    </message>
+    <message>
+        <source>BTN_LINEDROP_HINT</source>
+        <translation>Ластик: удалите линии направления мазков.</translation>
+    </message>
+    <message>
+        <source>BTN_SHOWSTROKES_HINT</source>
+        <translation>Показать или скрыть линии направления мазков.</translation>
+    </message>
+    <message>
+        <source>BTN_SMUDGE_HINT</source>
+        <translation>Кисть-растушёвка: размажьте краску картины.</translation>
+    </message>
+    <message>
+        <source>HINT_LoadMenuBtn</source>
+        <translation>Открыть: импорт наборов или линий направления мазков.</translation>
+    </message>
+    <message>
+        <source>HINT_SaveMenuBtn</source>
+        <translation>Сохранить: экспорт наборов или линий направления мазков.</translation>
+    </message>
+    <message>
+        <source>HINT_OilstrTab</source>
+        <translation>Масло: как кладутся мазки: длина, толщина, насыщенность и изгиб.</translation>
+    </message>
+    <message>
+        <source>HINT_SignTab</source>
+        <translation>Подпись: подпишите картину текстом или изображением.</translation>
+    </message>
+    <message>
+        <source>HINT_SurfaceTab</source>
+        <translation>Холст: подложите под краску фактуру холста, освещённую с выбранной стороны.</translation>
+    </message>
+    <message>
+        <source>HINT_oilBrushColor</source>
+        <translation>Цвет масляной кисти; щёлкните, затем щёлкните по изображению, чтобы взять цвет.</translation>
+    </message>
+    <message>
+        <source>button preset list TEXT hint</source>
+        <translation>Наборы: выберите сохранённый набор всех настроек.</translation>
+    </message>
+    <message>
+        <source>button save preset TEXT hint</source>
+        <translation>Сохранить текущие настройки как набор.</translation>
+    </message>
+    <message>
+        <source>button delete preset TEXT hint</source>
+        <translation>Удалить выбранный набор.</translation>
+    </message>
+    <message>
+        <source>button reset preset TEXT hint</source>
+        <translation>Вернуть значения выбранного набора.</translation>
+    </message>
+    <message>
+        <source>load files, presets or outlines</source>
+        <translation>Открыть наборы или линии направления</translation>
+    </message>
+    <message>
+        <source>save files, presets or outlines</source>
+        <translation>Сохранить наборы или линии направления</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>До</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>После</translation>
+    </message>
+    <message>
+        <source>Oil</source>
+        <translation>Масло</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>Холст</translation>
+    </message>
+    <message>
+        <source>Varying</source>
+        <translation>Вариации</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Наборы</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Ластик</translation>
+    </message>
+    <message>
+        <source>Show Stroke</source>
+        <translation>Показать штрихи</translation>
+    </message>
+    <message>
+        <source>Smudge tool</source>
+        <translation>Палец</translation>
+    </message>
+    <message>
+        <source>Stroke Direction</source>
+        <translation>Направление штрихов</translation>
+    </message>
+    <message>
+        <source>User presets</source>
+        <translation>Наборы пользователя</translation>
+    </message>
+    <message>
+        <source>PluginUI</source>
+        <translation>Corvanta</translation>
+    </message>
 </context>
 <context>
     <name>Corvanta</name>
@@ -119,24 +283,29 @@
         <source>There is nothing to save</source>
         <translation>Нечего сохранять</translation>
     </message>
-</context>
-<context>
-    <name>PluginUI</name>
-    <message>
-        <source>Overwrite this preset?</source>
-        <translation>Перезаписать этот набор?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Удалить этот набор?</translation>
-    </message>
-    <message>
-        <source>The painting could not be written back to the image. The window stays open with the painting.</source>
-        <translation>Не удалось записать картину обратно в изображение. Окно остаётся открытым вместе с картиной.</translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Прервать обработку изображения?</translation>
+    </message>
+    <message>
+        <source>Change the result by brushes will be lost, continue?</source>
+        <translation>Изменения результата, сделанные кистями, будут потеряны. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Corvanta preset</source>
+        <translation>Набор настроек Corvanta</translation>
+    </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Импорт наборов настроек</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Экспорт наборов настроек</translation>
     </message>
 </context>
 <context>
@@ -396,12 +565,76 @@
         <source>oilLimitingRandom TEXT</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Случайные мазки&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
     </message>
+    <message>
+        <source>OilstrUI</source>
+        <translation>Мазки маслом</translation>
+    </message>
 </context>
 <context>
     <name>VaryingUIClass</name>
     <message>
         <source>Saturation</source>
         <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>VaryingUI</source>
+        <translation>Вариации мазков</translation>
+    </message>
+    <message>
+        <source>Online Stroke Variation</source>
+        <translation>Вариации цвета мазков</translation>
+    </message>
+    <message>
+        <source>Prior Image Correction</source>
+        <translation>Предварительная коррекция фото</translation>
+    </message>
+    <message>
+        <source>Prior Image Deformation</source>
+        <translation>Предварительная деформация фото</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Тон</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Сила</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Детализация</translation>
+    </message>
+    <message>
+        <source>Random Number</source>
+        <translation>Случайное число</translation>
+    </message>
+    <message>
+        <source>HINT_varyingStroke</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Вариации цвета мазков&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Цвет каждого мазка отклоняется от цвета фото по тону, насыщенности и яркости не больше чем на это значение; краска становится живее.</translation>
+    </message>
+    <message>
+        <source>HINT_correctImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Предварительная коррекция фото&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Сдвигает тон, насыщенность и яркость фото перед рисованием; само фото не меняется.</translation>
+    </message>
+    <message>
+        <source>HINT_deformImage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Предварительная деформация фото&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Слегка искажает фото перед рисованием, чтобы мазки не повторяли точно каждый контур.</translation>
+    </message>
+    <message>
+        <source>HINT_deformAmount</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сила&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Насколько сильно искажается фото: 0 оставляет его без изменений.</translation>
+    </message>
+    <message>
+        <source>HINT_deformDetail</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Детализация&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Размер волн искажения: малые значения изгибают фото широкими волнами, большие — мелкой рябью.</translation>
+    </message>
+    <message>
+        <source>HINT_deformRandom</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Случайное число&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Другое число даёт другое искажение той же силы и детализации; одно и то же число всегда даёт ту же картину.</translation>
     </message>
 </context>
 <context>
@@ -519,6 +752,10 @@
     <message>
         <source>HINT_signLocationBox</source>
         <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+    </message>
+    <message>
+        <source>Artsign</source>
+        <translation>Подпись</translation>
     </message>
 </context>
 <context>
@@ -792,257 +1029,6 @@
     </message>
 </context>
 <context>
-    <name>PluginUI</name>
-    <message>
-        <source>startTEXT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Добро пожаловать!&lt;/b&gt;&lt;/FONT&gt; Перетащите рамку просмотра по фото, чтобы увидеть его написанным. Настройте мазки, подпись и холст справа, нажмите «Выполнить», чтобы написать всё изображение, и «Применить», чтобы вернуть картину.</translation>
-    </message>
-    <message>
-        <source>Error opening texture library</source>
-        <translation>Ошибка открытия библиотеки текстур</translation>
-    </message>
-    <message>
-        <source>Error loading image data from host application</source>
-        <translation>Ошибка загрузки данных изображения из основного приложения</translation>
-    </message>
-    <message>
-        <source>Navigator</source>
-        <translation>Навигатор</translation>
-    </message>
-</context>
-<context>
-    <name>PluginUIClass</name>
-    <message>
-        <source>BTN_MOVETOOL_HINT</source>
-        <translation>Рамка просмотра: перетащите её по фото, чтобы увидеть эту часть написанной.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEPEN_HINT</source>
-        <translation>Направление мазков: нарисуйте на фото линии, по которым пойдут мазки.</translation>
-    </message>
-    <message>
-        <source>BTN_LINEDROP_HINT</source>
-        <translation>Ластик: удалите линии направления мазков.</translation>
-    </message>
-    <message>
-        <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Показать или скрыть линии направления мазков.</translation>
-    </message>
-    <message>
-        <source>BTN_SMUDGE_HINT</source>
-        <translation>Кисть-растушёвка: размажьте краску картины.</translation>
-    </message>
-    <message>
-        <source>HINT_LoadMenuBtn</source>
-        <translation>Открыть: импорт наборов или линий направления мазков.</translation>
-    </message>
-    <message>
-        <source>HINT_SaveMenuBtn</source>
-        <translation>Сохранить: экспорт наборов или линий направления мазков.</translation>
-    </message>
-    <message>
-        <source>HINT_OilstrTab</source>
-        <translation>Масло: как кладутся мазки: длина, толщина, насыщенность и изгиб.</translation>
-    </message>
-    <message>
-        <source>Hint_Oilstr</source>
-        <translation>Масло: как кладутся мазки: длина, толщина, насыщенность и изгиб.</translation>
-    </message>
-    <message>
-        <source>HINT_SignTab</source>
-        <translation>Подпись: подпишите картину текстом или изображением.</translation>
-    </message>
-    <message>
-        <source>HINT_SurfaceTab</source>
-        <translation>Холст: подложите под краску фактуру холста, освещённую с выбранной стороны.</translation>
-    </message>
-    <message>
-        <source>HINT_oilBrushColor</source>
-        <translation>Цвет масляной кисти; щёлкните, затем щёлкните по изображению, чтобы взять цвет.</translation>
-    </message>
-    <message>
-        <source>button preset list TEXT hint</source>
-        <translation>Наборы: выберите сохранённый набор всех настроек.</translation>
-    </message>
-    <message>
-        <source>button save preset TEXT hint</source>
-        <translation>Сохранить текущие настройки как набор.</translation>
-    </message>
-    <message>
-        <source>button delete preset TEXT hint</source>
-        <translation>Удалить выбранный набор.</translation>
-    </message>
-    <message>
-        <source>button reset preset TEXT hint</source>
-        <translation>Вернуть значения выбранного набора.</translation>
-    </message>
-    <message>
-        <source>load files, presets or outlines</source>
-        <translation>Открыть наборы или линии направления</translation>
-    </message>
-    <message>
-        <source>save files, presets or outlines</source>
-        <translation>Сохранить наборы или линии направления</translation>
-    </message>
-    <message>
-        <source>Import presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Импорт наборов</translation>
-    </message>
-    <message>
-        <source>Export presets</source>
-        <comment>TOOLTIP</comment>
-        <translation>Экспорт наборов</translation>
-    </message>
-    <message>
-        <source>Import outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Импорт линий</translation>
-    </message>
-    <message>
-        <source>Export outlines</source>
-        <comment>TOOLTIP</comment>
-        <translation>Экспорт линий</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_PRESET_HINT</source>
-        <translation>Импортировать наборы из файла .corvanta.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_PRESET_HINT</source>
-        <translation>Экспортировать наборы в файл .corvanta.</translation>
-    </message>
-    <message>
-        <source>BTN_LOAD_OUTLINES_HINT</source>
-        <translation>Импортировать линии направления из файла.</translation>
-    </message>
-    <message>
-        <source>BTN_SAVE_OUTLINES_HINT</source>
-        <translation>Экспортировать линии направления в файл.</translation>
-    </message>
-    <message>
-        <source>3D Brush</source>
-        <translation>3D-кисть</translation>
-    </message>
-    <message>
-        <source>HINT_3DBrush</source>
-        <translation>3D-кисть: усилить рельеф краски там, где проводите.</translation>
-    </message>
-    <message>
-        <source>Before</source>
-        <translation>До</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>После</translation>
-    </message>
-    <message>
-        <source>Oil</source>
-        <translation>Масло</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Текст</translation>
-    </message>
-    <message>
-        <source>Canvas</source>
-        <translation>Холст</translation>
-    </message>
-    <message>
-        <source>Varying</source>
-        <translation>Вариации</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Наборы</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Сохранить</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Удалить</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Сбросить</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Просмотр</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>Ластик</translation>
-    </message>
-    <message>
-        <source>Show Stroke</source>
-        <translation>Показать штрихи</translation>
-    </message>
-    <message>
-        <source>Smudge tool</source>
-        <translation>Палец</translation>
-    </message>
-    <message>
-        <source>Stroke Direction</source>
-        <translation>Направление штрихов</translation>
-    </message>
-</context>
-<context>
-    <name>Corvanta</name>
-    <message>
-        <source>Warning</source>
-        <translation>Предупреждение</translation>
-    </message>
-    <message>
-        <source>Interrupt image processing?</source>
-        <translation>Прервать обработку изображения?</translation>
-    </message>
-    <message>
-        <source>Change the result by brushes will be lost, continue?</source>
-        <translation>Изменения результата, сделанные кистями, будут потеряны. Продолжить?</translation>
-    </message>
-</context>
-<context>
-    <name>UndoRedo</name>
-    <message>
-        <source>History Brush</source>
-        <translation>Архивная кисть</translation>
-    </message>
-    <message>
-        <source>Oil Brush</source>
-        <translation>Масляная кисть</translation>
-    </message>
-    <message>
-        <source>Hand Tool</source>
-        <translation>Рука</translation>
-    </message>
-    <message>
-        <source>Zoom Tool</source>
-        <translation>Масштаб</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentTools</name>
-    <message>
-        <source>HINT_HistoryBrush</source>
-        <translation>Архивная кисть: верните фото или первую картину там, где проводите.</translation>
-    </message>
-    <message>
-        <source>HINT_ArtBrush</source>
-        <translation>Масляная кисть: кладите свои мазки цветом кисти.</translation>
-    </message>
-    <message>
-        <source>HINT_HandTool</source>
-        <translation>Рука: перетаскивайте изображение в окне просмотра.</translation>
-    </message>
-    <message>
-        <source>HINT_ZoomTool</source>
-        <translation>Масштаб: щёлкайте по изображению, чтобы увеличить или уменьшить.</translation>
-    </message>
-</context>
-<context>
     <name>ArtSign</name>
     <message>
         <source>No signature picture is named</source>
@@ -1059,6 +1045,45 @@
     <message>
         <source>it holds no picture</source>
         <translation>в нём нет изображения</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsUIClass</name>
+    <message>
+        <source>Import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Наборы настроек</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>Delete all before import</source>
+        <translation>Удалить все перед импортом</translation>
+    </message>
+    <message>
+        <source>If preset name already used, then</source>
+        <translation>Если имя набора уже занято:</translation>
+    </message>
+    <message>
+        <source>Rename And Add</source>
+        <translation>Переименовать и добавить</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

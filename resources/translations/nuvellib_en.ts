@@ -1681,4 +1681,198 @@ Please verify the correct file name was given.</translation>
         <translation>Transition</translation>
     </message>
 </context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Select Colour</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDlgClass</name>
+    <message>
+        <source>WarningDlg</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>Question, Warning or Message</source>
+        <translation>Question, warning or message</translation>
+    </message>
+</context>
+<context>
+    <name>XPresetReader</name>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>The file is not an 'preset_list' file.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>The file is not an 'preset_list' version 1.0 file.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>The file holds more than %1 presets.</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>A preset holds more than %1 options.</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenuBar</name>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Load preset...</source>
+        <translation>Load Preset...</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Save Preset...</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Save...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>Batch Processing...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Clear Recent</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>'%1' was not moved to the trash: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>'%1' was not deleted: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FileFormat</name>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>The folder %1 cannot be made: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 is not a trash folder that may be used</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>The trash information cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>The trash holds too many entries of that name</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 does not exist</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 is in the trash</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 could not be deleted completely</translation>
+    </message>
+</context>
+<context>
+    <name>Rulers</name>
+    <message>
+        <source>Pixels</source>
+        <translation>Pixels</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Inches</translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation>Centimetres</translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation>Millimetres</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Picas</source>
+        <translation>Picas</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Percent</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::GPU::FastViewport</name>
+    <message>
+        <source>Videocard &lt;%1&gt; not supported required caps:
+</source>
+        <translation>The graphics card &lt;%1&gt; lacks what the viewport needs:
+</translation>
+    </message>
+</context>
 </TS>

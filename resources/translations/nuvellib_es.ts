@@ -1727,4 +1727,191 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Transición</translation>
     </message>
 </context>
+<context>
+    <name>WarningDlgClass</name>
+    <message>
+        <source>WarningDlg</source>
+        <translation>Pregunta</translation>
+    </message>
+    <message>
+        <source>Question, Warning or Message</source>
+        <translation>Pregunta, advertencia o mensaje</translation>
+    </message>
+</context>
+<context>
+    <name>XPresetReader</name>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>El archivo no es un archivo de ajustes preestablecidos.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>El archivo no es un archivo de ajustes de la versión 1.0.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>El archivo contiene más de %1 ajustes.</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>Un ajuste contiene más de %1 opciones.</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenuBar</name>
+    <message>
+        <source>File</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Load preset...</source>
+        <translation>Cargar ajuste...</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Guardar ajuste...</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Nuevo...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Abrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Guardar...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimir...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>Procesamiento por lotes...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Borrar recientes</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>«%1» no se movió a la papelera: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>«%1» no se puede mover a la papelera (%2).
+¿Eliminarlo definitivamente? No se podrá deshacer.</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>«%1» no se eliminó: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FileFormat</name>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>No se puede crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 no es una papelera que se pueda usar</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>No se puede escribir la información de la papelera: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>La papelera contiene demasiados elementos con ese nombre</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 no existe</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 está en la papelera</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 no se pudo eliminar por completo</translation>
+    </message>
+</context>
+<context>
+    <name>Rulers</name>
+    <message>
+        <source>Pixels</source>
+        <translation>Píxeles</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Pulgadas</translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation>Centímetros</translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation>Milímetros</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Puntos</translation>
+    </message>
+    <message>
+        <source>Picas</source>
+        <translation>Picas</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Porcentaje</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::GPU::FastViewport</name>
+    <message>
+        <source>Videocard &lt;%1&gt; not supported required caps:
+</source>
+        <translation>La tarjeta gráfica &lt;%1&gt; no ofrece lo que la vista necesita:
+</translation>
+    </message>
+</context>
 </TS>

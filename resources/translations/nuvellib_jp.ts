@@ -1726,4 +1726,191 @@ Please verify the correct file name was given.</source>
         <translation>推移</translation>
     </message>
 </context>
+<context>
+    <name>WarningDlgClass</name>
+    <message>
+        <source>WarningDlg</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Question, Warning or Message</source>
+        <translation>確認・警告・お知らせ</translation>
+    </message>
+</context>
+<context>
+    <name>XPresetReader</name>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>このファイルはプリセット ファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>このファイルはバージョン 1.0 のプリセット ファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>ファイルに %1 個を超えるプリセットがあります。</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>プリセットに %1 個を超えるオプションがあります。</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenuBar</name>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Load preset...</source>
+        <translation>プリセットを読み込む...</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>プリセットを保存...</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>&amp;New...</source>
+        <translation>新規(&amp;N)...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>開く(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>保存(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>プリント(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>一括処理...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>履歴を消去</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>「%1」はごみ箱に移動されませんでした: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>「%1」はごみ箱に移動できません (%2)。
+完全に削除しますか? 元に戻すことはできません。</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>「%1」は削除されませんでした: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FileFormat</name>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>フォルダ %1 を作成できません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 は使用できるごみ箱フォルダではありません</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>ごみ箱の情報を書き込めません: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>ごみ箱に同じ名前の項目が多すぎます</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 は存在しません</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 はごみ箱の中にあります</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 を完全には削除できませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>Rulers</name>
+    <message>
+        <source>Pixels</source>
+        <translation>ピクセル</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>インチ</translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation>センチメートル</translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation>ミリメートル</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>ポイント</translation>
+    </message>
+    <message>
+        <source>Picas</source>
+        <translation>パイカ</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>パーセント</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 バイト</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::GPU::FastViewport</name>
+    <message>
+        <source>Videocard &lt;%1&gt; not supported required caps:
+</source>
+        <translation>グラフィックス カード &lt;%1&gt; には、表示に必要な機能がありません:
+</translation>
+    </message>
+</context>
 </TS>

@@ -1728,4 +1728,191 @@ Please verify the correct file name was given.</source>
         <translation>Переход</translation>
     </message>
 </context>
+<context>
+    <name>WarningDlgClass</name>
+    <message>
+        <source>WarningDlg</source>
+        <translation>Вопрос</translation>
+    </message>
+    <message>
+        <source>Question, Warning or Message</source>
+        <translation>Вопрос, предупреждение или сообщение</translation>
+    </message>
+</context>
+<context>
+    <name>XPresetReader</name>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>Файл не является файлом наборов настроек.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>Файл не является файлом наборов настроек версии 1.0.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>В файле больше %1 наборов настроек.</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>Набор содержит больше %1 параметров.</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenuBar</name>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Наборы настроек</translation>
+    </message>
+    <message>
+        <source>Load preset...</source>
+        <translation>Загрузить набор...</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Сохранить набор...</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Создать...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Сохранить...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Печать...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>Пакетная обработка...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Очистить список</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>«%1» не перемещён в корзину: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>«%1» нельзя переместить в корзину (%2).
+Удалить навсегда? Это действие нельзя отменить.</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>«%1» не удалён: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FileFormat</name>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>Не удаётся создать папку %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 — не папка корзины, которую можно использовать</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>Не удаётся записать сведения корзины: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>В корзине слишком много элементов с таким именем</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 не существует</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 находится в корзине</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 не удалось удалить полностью</translation>
+    </message>
+</context>
+<context>
+    <name>Rulers</name>
+    <message>
+        <source>Pixels</source>
+        <translation>Пиксели</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Дюймы</translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation>Сантиметры</translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation>Миллиметры</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Пункты</translation>
+    </message>
+    <message>
+        <source>Picas</source>
+        <translation>Пики</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Проценты</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 байт</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 КБ</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 ТБ</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::GPU::FastViewport</name>
+    <message>
+        <source>Videocard &lt;%1&gt; not supported required caps:
+</source>
+        <translation>Видеокарта &lt;%1&gt; не поддерживает то, что нужно для просмотра:
+</translation>
+    </message>
+</context>
 </TS>

@@ -119,21 +119,20 @@ public:
 
     void retranslateUi(QWidget*)
     {
-        auto tr = [](const char* t) { return QCoreApplication::translate("CombinerUIClass", t); };
-        groupBox_General->setTitle(tr("General"));
-        label->setText(tr("Blend Mode"));
-        slOpacity->setText(tr("Opacity"));
-        label_3->setText(tr("Channels"));
-        checkBoxCh1->setText(tr("C"));
-        checkBoxCh2->setText(tr("M"));
-        checkBoxCh3->setText(tr("I"));
-        checkBoxCh4->setText(tr("K"));
-        groupBoxBlendIf->setTitle(tr("Blend If"));
-        label_4->setText(tr("This Layer"));
-        vThisLayerMin->setText(tr("255 / 255"));
-        label_5->setText(tr("Underlying Layer"));
-        vUnderLayerMax->setText(tr("255 / 255"));
-        vThisLayerMax->setText(tr("255 / 255"));
-        vUnderLayerMin->setText(tr("255 / 255"));
+        groupBox_General->setTitle(QCoreApplication::translate("CombinerUIClass", "General"));
+        label->setText(QCoreApplication::translate("CombinerUIClass", "Blend Mode"));
+        slOpacity->setText(QCoreApplication::translate("CombinerUIClass", "Opacity"));
+        label_3->setText(QCoreApplication::translate("CombinerUIClass", "Channels"));
+        checkBoxCh1->setText(QCoreApplication::translate("CombinerUIClass", "C"));
+        checkBoxCh2->setText(QCoreApplication::translate("CombinerUIClass", "M"));
+        checkBoxCh3->setText(QCoreApplication::translate("CombinerUIClass", "I"));
+        checkBoxCh4->setText(QCoreApplication::translate("CombinerUIClass", "K"));
+        groupBoxBlendIf->setTitle(QCoreApplication::translate("CombinerUIClass", "Blend If"));
+        label_4->setText(QCoreApplication::translate("CombinerUIClass", "This Layer"));
+        vThisLayerMin->setText(QCoreApplication::translate("CombinerUIClass", "255 / 255"));
+        label_5->setText(QCoreApplication::translate("CombinerUIClass", "Underlying Layer"));
+        vUnderLayerMax->setText(QCoreApplication::translate("CombinerUIClass", "255 / 255"));
+        vThisLayerMax->setText(QCoreApplication::translate("CombinerUIClass", "255 / 255"));
+        vUnderLayerMin->setText(QCoreApplication::translate("CombinerUIClass", "255 / 255"));
     }
 };

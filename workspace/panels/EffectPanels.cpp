@@ -114,9 +114,16 @@ void connectInt(GUI::Param* slider, Panel* panel, void (Panel::*slot)(int))
     QObject::connect(slider, &GUI::Param::valueChanged, panel, slot);
 }
 
+// A colour control of a panel: one click opens the colour dialog, a right
+// click leaves the colour alone (an empty swatch would not change the
+// effect), then the colour is shown before the handler is connected.
 template <class Panel>
-void connectColor(GUI::ColorWidget* widget, Panel* panel, void (Panel::*slot)(DataStorage::ColorExchange))
+void loadColor(GUI::ColorWidget* widget, const DataStorage::ColorExchange& color, Panel* panel,
+               void (Panel::*slot)(DataStorage::ColorExchange))
 {
+    widget->setClickMode(0);
+    widget->setColor(color);
+    widget->setClearOnRightClick(false);
     QObject::connect(widget, &GUI::ColorWidget::colorChanged, panel,
                      [panel, slot](const DataStorage::ColorExchange& c) { (panel->*slot)(c); });
 }
@@ -146,8 +153,7 @@ const typename E::EffectParams& loadHead(Panel* panel, Form* ui, void (Panel::*o
     PanelDetail::EffectPanelBase::loadOpacity(ui->slOpacity, params.combiner);
     if (onOpacity)
         connectInt(ui->slOpacity, panel, onOpacity);
-    ui->colorWidget->setColor(params.color);
-    connectColor(ui->colorWidget, panel, onColor);
+    loadColor(ui->colorWidget, params.color, panel, onColor);
     return params;
 }
 
@@ -168,10 +174,8 @@ EmbossUI::EmbossUI(const LayerEffect::DataPointers& data, QWidget* parent)
     connectInt(ui->slHighlightOpacity, this, &EmbossUI::OnHlOpacityChanged);
     loadSlider(ui->slShadowOpacity, 0, 100, p.shOpacity);
     connectInt(ui->slShadowOpacity, this, &EmbossUI::OnShOpacityChanged);
-    ui->highlightColor->setColor(p.hlColor);
-    connectColor(ui->highlightColor, this, &EmbossUI::OnHlColorChanged);
-    ui->shadowColor->setColor(p.shColor);
-    connectColor(ui->shadowColor, this, &EmbossUI::OnShColorChanged);
+    loadColor(ui->highlightColor, p.hlColor, this, &EmbossUI::OnHlColorChanged);
+    loadColor(ui->shadowColor, p.shColor, this, &EmbossUI::OnShColorChanged);
     loadSlider(ui->slSize, 1, 200, p.size);
     connectInt(ui->slSize, this, &EmbossUI::OnSizeChanged);
     loadSlider(ui->slSmooth, 0, 50, p.smooth);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -477,6 +478,38 @@ TEST_F(HostsFixture, FilterPreviewApplyAndCancelLeaveTheRightStates)
     EXPECT_EQ(digestHosts(*ws->Document()), before);
     ws->Redo();
     EXPECT_EQ(digestHosts(*ws->Document()), applied);
+}
+
+// A hosted filter's request to be removed reaches the owner from the event
+// loop, once, and only while a filter is hosted.
+TEST_F(HostsFixture, FilterRemoveRequestIsAnnouncedLaterAndOnlyWithAFilter)
+{
+    std::vector<int> announced;
+    QObject::connect(ws.get(), &WorkSpace::WorkSpaceChanges, [&announced](int flags) { announced.push_back(flags); });
+    auto removeRequests = [&announced] {
+        return std::count(announced.begin(), announced.end(), int(FilterRemoveRequest));
+    };
+
+    ws->RequestRemove_NIG_Filter();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(removeRequests(), 0) << "no filter, no request";
+
+    SmartPtr<WorkSpaceFilter> filter(new HostsLogFilter(&log));
+    ws->SetFilter(filter);
+    announced.clear();
+    ws->RequestRemove_NIG_Filter();
+    EXPECT_TRUE(announced.empty()) << "never inside the filter's own call";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announced, std::vector<int>{int(FilterRemoveRequest)});
+    EXPECT_EQ(int(FilterRemoveRequest), 0x20000);
+
+    // Removed before the event loop ran: the request is dropped.
+    announced.clear();
+    ws->RequestRemove_NIG_Filter();
+    ws->SetFilter(SmartPtr<WorkSpaceFilter>());
+    announced.clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(removeRequests(), 0);
 }
 
 } // namespace

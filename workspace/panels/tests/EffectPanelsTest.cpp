@@ -12,6 +12,9 @@
 #include "style/StyleManager.h"
 
 #include <QDir>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTest>
 #include <QTranslator>
 #include <QImage>
 
@@ -330,6 +333,67 @@ TEST_F(PanelFixture, ColourControlWritesTheColourWithOpacity)
     EXPECT_TRUE(paramsNow<OuterGlow>().color.IsEqual(green, false));
     accept(true);
     EXPECT_TRUE(ws->CanUndo());
+}
+
+// The colour dialog of the swatches, answered with a fixed colour.
+struct PickedColour {
+    static ColorExchange answer;
+    static int calls;
+    static ColorExchange run(const ColorExchange&, QWidget*, const QString&)
+    {
+        ++calls;
+        return answer;
+    }
+    GUI::ColorWidget::ColorDialogFunc old = GUI::ColorWidget::myColorDialogFunc;
+    explicit PickedColour(const ColorExchange& colour)
+    {
+        answer = colour;
+        calls = 0;
+        GUI::ColorWidget::myColorDialogFunc = &run;
+    }
+    ~PickedColour() { GUI::ColorWidget::myColorDialogFunc = old; }
+};
+ColorExchange PickedColour::answer;
+int PickedColour::calls = 0;
+
+// Every colour swatch of every panel: one left click opens the colour
+// dialog and the picked colour reaches the effect; a right click neither
+// empties the swatch nor touches the effect.
+TEST_F(PanelFixture, SwatchesOpenTheDialogAtOneClickAndIgnoreRightClicks)
+{
+    const ColorExchange picked(QColor(12, 140, 230));
+    int swatches = 0;
+    for (const KindCase& k : kindCases()) {
+        SCOPED_TRACE(k.name);
+        open(k.make());
+        start();
+        panel->show();
+        for (GUI::ColorWidget* swatch : panel->findChildren<GUI::ColorWidget*>()) {
+            SCOPED_TRACE(swatch->objectName().toStdString());
+            ++swatches;
+            swatch->resize(qMax(swatch->width(), 20), qMax(swatch->height(), 12));
+            const ColorExchange before = swatch->color();
+            const shared_ptr<LayerEffect> effectBefore = layerOf(ws->Document())->Effects()[0];
+            QTest::mouseClick(swatch, Qt::RightButton);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2));
+            QApplication::sendEvent(swatch, &menu);
+            EXPECT_FALSE(swatch->isEmpty());
+            EXPECT_TRUE(swatch->color().IsEqual(before, true));
+            EXPECT_TRUE(effectNow()->IsEqualParameters(effectBefore.get()));
+
+            PickedColour dialog(picked);
+            QTest::mouseClick(swatch, Qt::LeftButton);
+            QTest::qWait(1);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(PickedColour::calls, 1);
+            EXPECT_TRUE(swatch->color().IsEqual(picked, false));
+            EXPECT_FALSE(effectNow()->IsEqualParameters(effectBefore.get()));
+        }
+        accept(false);
+        panel.reset();
+    }
+    // Emboss and Bevel have two swatches each, the eight other kinds one.
+    EXPECT_EQ(swatches, 12);
 }
 
 TEST_F(PanelFixture, EmbossTitleFollowsTheKindAndPositionRowIsHidden)

@@ -1,0 +1,496 @@
+// What the editor window shows in words and pictures: the entries of the
+// Open and Save menus (a picture and a translated tip each, in both skins,
+// against their goldens), and the catalogues: every text the windows ask to
+// have translated, and every text the sources hand to the translation calls
+// that lupdate finds, is translated in all eight interface languages.
+#include "EditorTestSupport.h"
+
+#include "app/AboutWindow.h"
+#include "app/NuvelImage.h"
+#include "app/OptionsUI.h"
+#include "app/PresetsUI.h"
+#include "filedialog/NuvelFileDialog.h"
+#include "style/StyleManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTranslator>
+#include <QWidgetAction>
+#include <QXmlStreamReader>
+
+#include <map>
+#include <set>
+#include <tuple>
+
+using namespace editortest;
+
+namespace {
+
+QString const kSourceDir = QStringLiteral(CORVANTA_SOURCE_DIR);
+QStringList const kLanguages
+    = { QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es"),
+          QStringLiteral("it"), QStringLiteral("pt"), QStringLiteral("jp"), QStringLiteral("ru") };
+
+// ---------------------------------------------------------------------------
+// The Open and Save menus
+
+struct MenuCase {
+    char const* style;
+    char const* suffix;
+};
+
+QList<QToolButton*> menuEntries(QToolButton* top)
+{
+    if (!top->menu() || top->menu()->actions().size() != 1)
+        return {};
+    auto* holder = qobject_cast<QWidgetAction*>(top->menu()->actions().first());
+    return holder ? holder->defaultWidget()->findChildren<QToolButton*>() : QList<QToolButton*>();
+}
+
+// Pixels of an icon at 32 x 32 that are not transparent.
+int paintedPixels(QIcon const& icon)
+{
+    QImage const image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qAlpha(image.pixel(x, y)) > 0;
+    return n;
+}
+
+void expectMatchesGolden(QImage const& actualIn, QString const& name)
+{
+    QImage const actual = actualIn.convertToFormat(QImage::Format_ARGB32);
+    QString const path = kSourceDir + QStringLiteral("/app/tests/data/") + name;
+    QImage const golden = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    int differing = 0;
+    if (!golden.isNull() && golden.size() == actual.size()) {
+        for (int y = 0; y < actual.height(); ++y)
+            for (int x = 0; x < actual.width(); ++x)
+                differing += actual.pixel(x, y) != golden.pixel(x, y);
+    }
+    if (golden.isNull() || golden.size() != actual.size() || differing > 0) {
+        QString const out = QDir::current().filePath(QStringLiteral("actual-") + name);
+        actual.save(out);
+        ADD_FAILURE() << name.toStdString() << ": " << (golden.isNull() ? "missing golden" : "differs")
+                      << " (" << differing << " pixels); the picture is in " << out.toStdString();
+    }
+}
+
+class EditorMenus : public ::testing::TestWithParam<MenuCase>
+{
+};
+
+// The entries are pictures with a translated tip: each has a picture that
+// is not empty, the four pictures differ, the tips follow the language, and
+// the opened menu shows them as the golden does.
+TEST_P(EditorMenus, OpenAndSaveEntriesShowAPictureAndATranslatedTip)
+{
+    MenuCase const c = GetParam();
+    auto* app = static_cast<NuvelApplication*>(qApp);
+    QString const startLanguage = app->language();
+    short code = 0;
+    auto w = freshWindow(&code, { { QStringLiteral("Style"), QString::fromLatin1(c.style) } });
+    w->loadOnFirstShow = false;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_EQ(QApplication::style()->objectName(), QLatin1String(c.style));
+
+    struct Entry {
+        QToolButton* top;
+        int index;
+        char const* tip;
+        QString german;
+    };
+    std::vector<Entry> const entries = {
+        { w->ui.btnMenuLoad, 0, "Import outlines", QStringLiteral("Umrisse importieren") },
+        { w->ui.btnMenuLoad, 1, "Import presets", QStringLiteral("Vorgaben importieren") },
+        { w->ui.btnMenuSave, 0, "Export outlines", QStringLiteral("Umrisse exportieren") },
+        { w->ui.btnMenuSave, 1, "Export presets", QStringLiteral("Vorgaben exportieren") },
+    };
+    QSet<qint64> pictures;
+    for (QString const& lang : { QStringLiteral("en"), QStringLiteral("de") }) {
+        app->switchLanguage(lang);
+        for (Entry const& e : entries) {
+            SCOPED_TRACE(e.tip);
+            QList<QToolButton*> const buttons = menuEntries(e.top);
+            ASSERT_EQ(buttons.size(), 2);
+            QToolButton* b = buttons.at(e.index);
+            EXPECT_GT(paintedPixels(b->icon()), 200) << "an entry without a picture";
+            EXPECT_EQ(b->iconSize(), QSize(32, 32));
+            EXPECT_EQ(b->toolTip().toStdString(),
+                (lang == QLatin1String("en") ? QString::fromLatin1(e.tip) : e.german).toStdString());
+            EXPECT_FALSE(b->statusTip().isEmpty());
+            EXPECT_FALSE(b->statusTip().contains(QStringLiteral("_HINT")));
+            QImage const picture = b->icon().pixmap(32, 32).toImage();
+            pictures.insert(qint64(qHash(
+                QByteArray(reinterpret_cast<char const*>(picture.constBits()), int(picture.sizeInBytes())))));
+        }
+    }
+    EXPECT_EQ(pictures.size(), 4) << "the four entries look alike";
+    app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
+
+    // Opened by a click as a user opens it.
+    for (QToolButton* top : { w->ui.btnMenuLoad, w->ui.btnMenuSave }) {
+        SCOPED_TRACE(top->objectName().toStdString());
+        QMenu* menu = top->menu();
+        QTimer::singleShot(300, menu, [menu, top, c] {
+            ASSERT_TRUE(menu->isVisible());
+            QWidget* column = menuEntries(top).first()->parentWidget();
+            bool const opening = top->objectName() == QLatin1String("btnMenuLoad");
+            expectMatchesGolden(column->grab().toImage(),
+                QStringLiteral("editor-menu-%1-%2.png")
+                    .arg(QLatin1String(opening ? "open" : "save"), QLatin1String(c.suffix)));
+            menu->close();
+        });
+        QTest::mouseClick(top, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_FALSE(menu->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, EditorMenus,
+    ::testing::Values(MenuCase { "NuvelStyle", "light" }, MenuCase { "DarkStyle", "dark" }));
+
+// Pictures of the window's texts for a person to look at (Japanese needs its
+// CJK font; German and Russian are the longest): the window on its stroke
+// variation page and the presets dialog, written only when
+// CORVANTA_WINDOW_SHOTS names a folder.
+TEST(EditorTexts, Screenshots)
+{
+    QByteArray const folder = qgetenv("CORVANTA_WINDOW_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "CORVANTA_WINDOW_SHOTS not set";
+    auto* app = static_cast<NuvelApplication*>(qApp);
+    QString const startLanguage = app->language();
+    for (char const* lang : { "jp", "de", "ru" }) {
+        app->switchLanguage(QLatin1String(lang));
+        short code = 0;
+        auto w = freshWindow(&code);
+        w->loadOnFirstShow = false;
+        w->resize(1200, 820);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->ui.tabWidget->setCurrentIndex(w->ui.tabWidget->count() - 1);
+        QTest::qWait(200);
+        QString const base = QString::fromLocal8Bit(folder) + QStringLiteral("/texts-") + QLatin1String(lang);
+        EXPECT_TRUE(w->grab().save(base + QStringLiteral("-window.png")));
+        PresetsUI presets(true, w.get());
+        presets.show();
+        QTest::qWait(100);
+        EXPECT_TRUE(presets.grab().save(base + QStringLiteral("-presets.png")));
+    }
+    app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
+}
+
+// The presets dialog fits its texts in every language: no check box, radio
+// button or label is narrower than its text needs.
+TEST(EditorTexts, PresetsDialogShowsItsTextsWholeInEveryLanguage)
+{
+    auto* app = static_cast<NuvelApplication*>(qApp);
+    QString const startLanguage = app->language();
+    for (QString const& lang : kLanguages) {
+        SCOPED_TRACE(lang.toStdString());
+        app->switchLanguage(lang);
+        PresetsUI presets(true, nullptr);
+        presets.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&presets));
+        for (QAbstractButton* b : presets.findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && !b->text().isEmpty())
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+        for (QLabel* l : presets.findChildren<QLabel*>()) {
+            if (l->isVisible() && !l->text().isEmpty() && !l->wordWrap())
+                EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        }
+    }
+    app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
+}
+
+// A host that names the document by its path tells the window where the
+// photo is: the image wells' dialogs start there. A bare name tells nothing.
+TEST(EditorTexts, TheDocumentsPathGivesThePhotosFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Nuvel::GUI::NuvelImage::setDocumentFolder(QString());
+    {
+        FakeDocument doc("photo.jpg", 300, 200);
+        short code = 0;
+        appSettings().clear();
+        auto w = std::make_unique<PluginUI>(nullptr, doc.record(), &code);
+        EXPECT_EQ(w->documentName(), QStringLiteral("photo.jpg"));
+        EXPECT_TRUE(Nuvel::GUI::NuvelImage::documentFolder().isEmpty());
+    }
+    {
+        FakeDocument doc(QFile::encodeName(dir.path() + QStringLiteral("/photo.jpg")), 300, 200);
+        short code = 0;
+        appSettings().clear();
+        auto w = std::make_unique<PluginUI>(nullptr, doc.record(), &code);
+        EXPECT_EQ(w->documentName(), QStringLiteral("photo.jpg"));
+        EXPECT_EQ(Nuvel::GUI::NuvelImage::documentFolder(), QDir(dir.path()).absolutePath());
+    }
+    Nuvel::GUI::NuvelImage::setDocumentFolder(QString());
+}
+
+// ---------------------------------------------------------------------------
+// The catalogues
+
+using Key = std::tuple<QString, QString, QString>; // context, source, comment
+
+// One language's catalogues (product and library) as written in resources/:
+// the finished translations, keyed by context, source and comment.
+std::map<Key, QString> readCatalogue(QString const& path)
+{
+    std::map<Key, QString> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    QXmlStreamReader xml(&file);
+    QString context, source, comment, translation;
+    bool finished = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("message")) {
+                source.clear();
+                comment.clear();
+                translation.clear();
+                finished = false;
+            } else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("comment"))
+                comment = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation")) {
+                QString const type = xml.attributes().value(QStringLiteral("type")).toString();
+                finished = type.isEmpty();
+                translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            }
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+            if (finished && !translation.trimmed().isEmpty())
+                out[Key(context, source, comment)] = translation;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+    return out;
+}
+
+class Catalogues
+{
+public:
+    Catalogues()
+    {
+        for (QString const& lang : kLanguages) {
+            auto& all = m_texts[lang];
+            for (char const* layer : { "corvanta", "nuvellib" }) {
+                QString const path = kSourceDir
+                    + QStringLiteral("/resources/translations/%1_%2.ts").arg(QLatin1String(layer), lang);
+                EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+                for (auto const& kv : readCatalogue(path))
+                    all.insert(kv);
+            }
+        }
+        // Qt's own texts come from Qt's catalogues (German stands for the
+        // six languages Qt translates).
+        EXPECT_TRUE(m_qt.load(QStringLiteral(":/translate/Translations/qt4_de.qm")));
+    }
+
+    // A text Qt's own catalogue translates is Qt's.
+    bool isQts(Key const& k) const
+    {
+        QByteArray const c = std::get<0>(k).toUtf8(), s = std::get<1>(k).toUtf8(),
+                         m = std::get<2>(k).toUtf8();
+        return !m_qt.translate(c.constData(), s.constData(), m.isEmpty() ? nullptr : m.constData()).isEmpty();
+    }
+
+    // Found with its context, or (for lupdate, which names a class without
+    // its namespaces) with a context that ends in "::" and that name.
+    bool has(QString const& lang, Key const& k, bool namespaceSuffix) const
+    {
+        auto const& texts = m_texts.at(lang);
+        if (texts.count(k))
+            return true;
+        if (!namespaceSuffix || std::get<0>(k).contains(QStringLiteral("::")))
+            return false;
+        QString const suffix = QStringLiteral("::") + std::get<0>(k);
+        for (auto const& kv : texts)
+            if (std::get<1>(kv.first) == std::get<1>(k) && std::get<2>(kv.first) == std::get<2>(k)
+                && std::get<0>(kv.first).endsWith(suffix))
+                return true;
+        return false;
+    }
+
+    // "context / source [comment]: languages" for every text missing in
+    // some language.
+    QStringList missing(std::set<Key> const& keys, bool namespaceSuffix) const
+    {
+        QStringList out;
+        for (Key const& k : keys) {
+            if (std::get<1>(k).isEmpty() || isQts(k))
+                continue;
+            QStringList langs;
+            for (QString const& lang : kLanguages)
+                if (!has(lang, k, namespaceSuffix))
+                    langs << lang;
+            if (!langs.isEmpty())
+                out << QStringLiteral("%1 / \"%2\"%3: %4")
+                           .arg(std::get<0>(k), std::get<1>(k),
+                               std::get<2>(k).isEmpty() ? QString()
+                                                        : QStringLiteral(" [%1]").arg(std::get<2>(k)),
+                               langs.join(QLatin1Char(' ')));
+        }
+        return out;
+    }
+
+private:
+    std::map<QString, std::map<Key, QString>> m_texts;
+    QTranslator m_qt;
+};
+
+// Sees every request for a translation (installed last, it is asked first)
+// and answers none, so the real catalogues still answer.
+class RecordingTranslator : public QTranslator
+{
+public:
+    QString translate(char const* context, char const* source, char const* comment, int) const override
+    {
+        if (context && source)
+            keys.insert(Key(QString::fromUtf8(context), QString::fromUtf8(source),
+                comment ? QString::fromUtf8(comment) : QString()));
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+    mutable std::set<Key> keys;
+};
+
+// Every text the editor window, its menus and the dialogs it opens ask to
+// have translated is translated in all eight catalogues. The windows are
+// built and retranslated in each language with a recorder in front of the
+// catalogues.
+TEST(TextCatalogues, EveryTextTheWindowsAskForIsInEveryCatalogue)
+{
+    auto* app = static_cast<NuvelApplication*>(qApp);
+    QString const startLanguage = app->language();
+    RecordingTranslator recorder;
+    app->installTranslator(&recorder);
+    for (QString const& lang : kLanguages) {
+        app->switchLanguage(lang);
+        short code = 0;
+        auto w = freshWindow(&code);
+        w->loadOnFirstShow = false;
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        for (int i = 0; i < w->ui.tabWidget->count(); ++i)
+            w->ui.tabWidget->setCurrentIndex(i);
+        w->setLang(lang);
+        for (bool importing : { true, false }) {
+            PresetsUI presets(importing, w.get());
+            presets.show();
+            QCoreApplication::processEvents();
+        }
+        {
+            OptionsUI options(w.get());
+            options.show();
+            QCoreApplication::processEvents();
+        }
+        {
+            Nuvel::AboutWindow about(w.get());
+            about.show();
+            QCoreApplication::processEvents();
+        }
+        {
+            Nuvel::Document::FileFormat::NuvelFileDialog dialog(w.get());
+            dialog.show();
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+    }
+    app->removeTranslator(&recorder);
+    app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
+
+    EXPECT_GT(recorder.keys.size(), 150u) << "the recorder saw too little";
+    for (char const* seen : { "HINT_deformAmount", "Select all", "Rename And Add", "User presets" }) {
+        bool found = false;
+        for (Key const& k : recorder.keys)
+            found = found || std::get<1>(k) == QLatin1String(seen);
+        EXPECT_TRUE(found) << seen << " was not asked for";
+    }
+    Catalogues const catalogues;
+    QStringList const missing = catalogues.missing(recorder.keys, false);
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts are missing:\n"
+                                   << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every text that the window's folders hand to a translation call lupdate
+// finds (tr, QCoreApplication::translate and QT_TRANSLATE_NOOP with a
+// literal context) is translated in all eight catalogues, so a text added
+// without its translations fails here. lupdate comes with Qt's tools
+// (scripts/install-deps.sh); without it the test fails.
+TEST(TextCatalogues, EveryTextTheSourcesTranslateIsInEveryCatalogue)
+{
+    QString const lupdate = QStandardPaths::findExecutable(QStringLiteral("lupdate"));
+    ASSERT_FALSE(lupdate.isEmpty())
+        << "lupdate is missing: install qttools5-dev-tools (scripts/install-deps.sh)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString const extracted = dir.filePath(QStringLiteral("extracted.ts"));
+    QStringList arguments = { QStringLiteral("-silent"), QStringLiteral("-no-obsolete"),
+        QStringLiteral("-locations"), QStringLiteral("none") };
+    for (char const* folder : { "app", "gui", "filedialog", "style", "effect" })
+        arguments << kSourceDir + QLatin1Char('/') + QLatin1String(folder);
+    arguments << QStringLiteral("-ts") << extracted;
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(lupdate, arguments);
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+
+    std::set<Key> keys;
+    for (auto const& kv : readCatalogue(extracted))
+        keys.insert(kv.first);
+    // lupdate writes unfinished entries: read them again without the filter.
+    QFile file(extracted);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString context, source, comment;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("message"))
+                source.clear(), comment.clear();
+            else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("comment"))
+                comment = xml.readElementText();
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("message"))
+            keys.insert(Key(context, source, comment));
+    }
+    EXPECT_GT(keys.size(), 200u) << "lupdate found too little";
+    for (char const* text : { "HINT_deformAmount", "Select all", "Corvanta preset", "Import presets" }) {
+        bool found = false;
+        for (Key const& k : keys)
+            found = found || std::get<1>(k) == QLatin1String(text);
+        EXPECT_TRUE(found) << text << " is not seen by lupdate";
+    }
+    Catalogues const catalogues;
+    QStringList const missing = catalogues.missing(keys, true);
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts are missing:\n"
+                                   << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
