@@ -301,7 +301,7 @@ unsigned PsdFileStruct::PreviewFactor(unsigned w, unsigned h, unsigned previewMi
 
 bool PsdFileStruct::MergedTransparency() const
 {
-    return transparencyIndex >= 0 || alphaIds.count(0) != 0;
+    return transparencyIndex >= 0 || alphaIds.count(0) != 0 || mergedAlpha;
 }
 
 // Common start of the merged image readers: position after the row counts,
@@ -523,7 +523,7 @@ template <typename T> void PsdFileStruct::Processing(DataChannel& channel, bool 
     }
 }
 
-void PsdFileStruct::ReadChannel(DataChannel& channel, Channel id)
+bool PsdFileStruct::ReadChannel(DataChannel& channel, Channel id)
 {
     const bool invert = colorSpace == DataStorage::csCMYK && id != DataStorage::chAlpha && id != DataStorage::chMask;
     try {
@@ -551,11 +551,17 @@ void PsdFileStruct::ReadChannel(DataChannel& channel, Channel id)
             GetCodec()->FlushData();
             throw;
         }
+        try {
+            GetCodec()->FlushData();
+        } catch (const FileFormatError&) {
+        }
+        return false;
     }
     try {
         GetCodec()->FlushData();
     } catch (const FileFormatError&) {
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- writing

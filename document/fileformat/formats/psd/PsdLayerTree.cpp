@@ -295,7 +295,17 @@ void PsdFileStruct::GetRasterLayer(DocumentData& doc, const PSDLayerStruct& reco
     const ChannelSet channels = ChannelSet::standardChannels(colorSpace, true);
     if (size.width > 0 && size.height > 0) {
         PlanePtr plane(new PixelPlane(channels, channelType, size, ProfilePtr()));
-        fillOpaque(*plane.data()->channelWriteOnly(DataStorage::chAlpha));
+        // Opaque unless the record's transparency channel was there but
+        // could not be read: then what was read of it, transparent beyond.
+        const bool lostAlpha = std::any_of(record.channels.begin(), record.channels.end(), [](const ChannelStruct& e) {
+            return e.channel == DataStorage::chAlpha && e.damaged;
+        });
+        if (!lostAlpha)
+            fillOpaque(*plane.data()->channelWriteOnly(DataStorage::chAlpha));
+        else {
+            const double zero[1] = {0.0};
+            plane.data()->channelWriteOnly(DataStorage::chAlpha)->fillRect(plane->rect(), zero);
+        }
         for (const ChannelStruct& entry : record.channels) {
             // Channels that stand for nothing in the colour space, and
             // channels whose data was never read, leave the plane alone.
@@ -344,6 +354,7 @@ bool PsdFileStruct::GetAdjustmentLayer(DocumentData& doc, const PSDLayerStruct& 
     layer->SetOffset(record.offset);
     layer->SetOpacityBounds(IRect(0, 0, 0, 0), true);
     setBlendChannels(*layer, doc, record);
+    setCombination(*layer, record);
     shared_ptr<Layer> added = layer;
     layer.reset();
     addActive(record, doc.internalAddLayer(added, parentId, 0, imBefore), active);

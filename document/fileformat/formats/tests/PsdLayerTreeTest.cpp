@@ -336,7 +336,10 @@ TEST(PsdLayerTree, RecordsBecomeLayers)
              ASSERT_NE(nullptr, adjust);
              ASSERT_TRUE(adjust->GetAdjustment());
              EXPECT_EQ(int(Adjustment::Invert), adjust->GetAdjustment()->Type());
-             EXPECT_FALSE(adjust->Combiner());
+             // The record's blend mode and opacity are the layer's.
+             ASSERT_TRUE(adjust->Combiner());
+             EXPECT_EQ(LayerCombiner::Normal, adjust->Combiner()->Mode());
+             EXPECT_FLOAT_EQ(1.0f, adjust->Combiner()->OpacityCoeff());
              EXPECT_NE(nullptr, dynamic_cast<const RasterLayer*>(rootChildren(doc)[1].get()));
          }},
         {"mask left and above the document",
