@@ -272,6 +272,27 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Nuvel-Informationen</translation>
     </message>
     <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Ebeneninhalt</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>Die Ebenendaten sind beschädigt; das zusammengefügte Bild wurde als eine Ebene geladen.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Einige Ebenendaten sind beschädigt und wurden ausgelassen.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Achtung! Verlorene Daten:</translation>
@@ -1689,6 +1710,13 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>Transition</source>
         <translation>Übergang</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Einstellungs- und Vektorebenen (als leere Ebenen erhalten)</translation>
     </message>
 </context>
 </TS>

@@ -272,6 +272,27 @@ Please verify the correct file name was given.</translation>
         <translation>Nuvel Info</translation>
     </message>
     <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Layer Content</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>The layer records are damaged; the merged image was loaded as one layer.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Some layer records are damaged and were left out.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Attention! Lost data:</translation>
@@ -1643,6 +1664,13 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>Transition</source>
         <translation>Transition</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Adjustment and vector layers (kept as empty layers)</translation>
     </message>
 </context>
 </TS>

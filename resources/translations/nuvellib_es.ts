@@ -272,6 +272,27 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Información de Nuvel</translation>
     </message>
     <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Contenido de capas</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>Los registros de capas están dañados; la imagen combinada se cargó como una sola capa.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Algunos registros de capas están dañados y se omitieron.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Capa &quot;%1&quot;: se omitió un canal dañado.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>¡Atención! Datos que se perderán:</translation>
@@ -1689,6 +1710,13 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>Transition</source>
         <translation>Transición</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Capas de ajuste y vectoriales (se conservan como capas vacías)</translation>
     </message>
 </context>
 </TS>

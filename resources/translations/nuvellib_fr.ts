@@ -272,6 +272,27 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Informations Nuvel</translation>
     </message>
     <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Contenu des calques</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>Les enregistrements de calques sont endommagés ; l'image fusionnée a été chargée comme un seul calque.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Certains enregistrements de calques sont endommagés et ont été ignorés.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Calque &quot;%1&quot; : un canal endommagé a été ignoré.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Attention ! Données perdues :</translation>
@@ -1689,6 +1710,13 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>Transition</source>
         <translation>Transition</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Calques de réglage et vectoriels (conservés comme calques vides)</translation>
     </message>
 </context>
 </TS>

@@ -272,6 +272,27 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Informazioni Nuvel</translation>
     </message>
     <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Contenuto dei livelli</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>I record dei livelli sono danneggiati; l'immagine unita è stata caricata come un solo livello.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Alcuni record dei livelli sono danneggiati e sono stati omessi.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Livello &quot;%1&quot;: un canale danneggiato è stato omesso.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Attenzione! Dati persi:</translation>
@@ -1689,6 +1710,13 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>Transition</source>
         <translation>Transizione</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Livelli di regolazione e vettoriali (mantenuti come livelli vuoti)</translation>
     </message>
 </context>
 </TS>

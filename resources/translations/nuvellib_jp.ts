@@ -272,6 +272,27 @@ Please verify the correct file name was given.</source>
         <translation>Nuvel 情報</translation>
     </message>
     <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>レイヤーの内容</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>レイヤーレコードが破損しています。統合画像を 1 つのレイヤーとして読み込みました。</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>一部のレイヤーレコードが破損しているため省略しました。</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>レイヤー &quot;%1&quot;: 破損したチャンネルを省略しました。</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>注意! 失われるデータ:</translation>
@@ -1688,6 +1709,13 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Transition</source>
         <translation>推移</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>調整レイヤーとベクターレイヤー（空のレイヤーとして保持）</translation>
     </message>
 </context>
 </TS>

@@ -272,6 +272,27 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Informações do Nuvel</translation>
     </message>
     <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Conteúdo das camadas</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>Os registos das camadas estão danificados; a imagem combinada foi carregada como uma só camada.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Alguns registos de camadas estão danificados e foram omitidos.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Camada &quot;%1&quot;: um canal danificado foi omitido.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Atenção! Dados perdidos:</translation>
@@ -1689,6 +1710,13 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>Transition</source>
         <translation>Transição</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Camadas de ajuste e vetoriais (mantidas como camadas vazias)</translation>
     </message>
 </context>
 </TS>

@@ -272,6 +272,27 @@ Please verify the correct file name was given.</source>
         <translation>Данные Nuvel</translation>
     </message>
     <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Содержимое слоёв</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>Записи слоёв повреждены; сведённое изображение загружено как один слой.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Некоторые записи слоёв повреждены и пропущены.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Внимание! Будут потеряны:</translation>
@@ -1690,6 +1711,13 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Transition</source>
         <translation>Переход</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Корректирующие и векторные слои (сохранены как пустые слои)</translation>
     </message>
 </context>
 </TS>
