@@ -56,6 +56,12 @@ struct PsdLimits {
     static constexpr unsigned maxDescriptorDepth = 32;   // descriptors nested in descriptors
 };
 
+// The thumbnail of a layer whose pixels `own` lie at `offset` on a canvas
+// of docSize: the canvas reduced to the document thumbnails' size (256
+// pixels on the longer side at most), the layer's part of it scaled and
+// colour converted, transparent elsewhere. Null for an empty canvas.
+QImage LayerThumbnail(const PixelPlane& own, IPoint offset, ISize docSize, const ProfilePtr& profile);
+
 class PsdFileStruct : public BaseReadWrite {
 public:
     PsdFileStruct(QIODevice* device, unsigned short version);
@@ -99,8 +105,10 @@ public:
     // ---- one layer channel
     // Reads the compression word and the rows into channel (sized by the
     // caller). A damaged or short channel keeps the rows read and gives
-    // false; a cancel is passed on.
-    bool ReadChannel(DataStorage::DataChannel& channel, DataStorage::Channel id);
+    // false; a cancel is passed on. `length`: the bytes of the channel's
+    // data after the compression word when known (a run-length coded 8- or
+    // 16-bit channel is then read in one piece), else 0.
+    bool ReadChannel(DataStorage::DataChannel& channel, DataStorage::Channel id, unsigned long long length = 0);
     // Writes one layer channel's data; the bytes written, word included.
     unsigned long long WriteChannel(const DataStorage::DataChannel& channel, DataStorage::Channel id,
                                     ePSDCompression compression);
@@ -274,6 +282,7 @@ private:
     template <typename T> void decodeRow(T* row, unsigned n);
     // The rows of one layer channel.
     template <typename T> void Processing(DataStorage::DataChannel& channel, bool invert);
+    template <typename T> bool readRleChannel(DataStorage::DataChannel& channel, bool invert, unsigned long long length);
     template <typename T> void writeImageRows(const PixelPlane& plane, const std::vector<DataStorage::Channel>& order,
                                               bool invert, std::vector<unsigned>& counts, ProgressHelper& helper);
     template <typename T> unsigned long long writeChannelRows(const DataStorage::DataChannel& channel, bool invert,

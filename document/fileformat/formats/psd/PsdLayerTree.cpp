@@ -5,6 +5,7 @@
 #include "document/fileformat/formats/psd/PsdFileStruct.h"
 
 #include "colorstorage/QImageBridge.h"
+#include "datastorage/ScaleData.h"
 #include "document/AdjustLayer.h"
 #include "document/Adjustment.h"
 #include "document/DocumentData.h"
@@ -19,6 +20,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace Nuvel {
 namespace Document {
@@ -107,6 +110,51 @@ shared_ptr<LayerCombiner> combinerOf(const PSDLayerStruct& record)
 }
 
 } // namespace
+
+QImage LayerThumbnail(const PixelPlane& own, IPoint offset, ISize docSize, const ProfilePtr& profile)
+{
+    if (docSize.width < 1 || docSize.height < 1)
+        return QImage();
+    const int longer = std::max(docSize.width, docSize.height);
+    const QSize t = longer <= ThumbnailList::MaxSide
+                        ? QSize(docSize.width, docSize.height)
+                        : DataStorage::ThumbnailSize(docSize.width, docSize.height, ThumbnailList::MaxSide);
+    QImage image(t, QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    image.fill(0);
+    const IRect part = IRect(offset, own.size()).intersected(IRect(docSize));
+    if (part.isEmpty())
+        return image;
+    // The part's place in the thumbnail, whole pixels that cover it.
+    const double sx = double(t.width()) / docSize.width, sy = double(t.height()) / docSize.height;
+    IRect target(int(std::floor(part.left * sx)), int(std::floor(part.top * sy)), int(std::ceil(part.right * sx)),
+                 int(std::ceil(part.bottom * sy)));
+    target = target.intersected(IRect(0, 0, t.width(), t.height()));
+    if (target.isEmpty())
+        return image;
+    const ChannelSet channels = own.channelSet(DataStorage::cfAll);
+    PixelPlane small(channels, own.commonType(), target.size(), profile);
+    const IRect source = part.translated(-offset.x, -offset.y);
+    for (const DataStorage::Channel c : channels) {
+        if (c >= DataStorage::chMask)
+            continue;
+        if (target.size() == source.size())
+            small.channelReadWrite(c)->copy(*own.channelReadOnly(c), source, IPoint(0, 0));
+        else
+            DataStorage::scaleData(DataStorage::Bilinear, small.channelReadWrite(c), own.channelReadOnly(c),
+                                   small.rect(), source);
+    }
+    QImage piece;
+    if (!DataStorage::ThumbnailToQImage(piece, small, std::max(target.width(), target.height())) || piece.isNull())
+        return image;
+    piece = piece.convertToFormat(QImage::Format_ARGB32);
+    const int w = std::min(piece.width(), t.width() - target.left);
+    for (int y = 0; y < piece.height() && target.top + y < t.height(); ++y)
+        std::memcpy(reinterpret_cast<quint32*>(image.scanLine(target.top + y)) + target.left, piece.constScanLine(y),
+                    std::size_t(w) * 4);
+    return image;
+}
 
 // A new combiner with the record's blend mode and opacity, and the Blend If
 // ranges when they differ from the default.
@@ -324,16 +372,8 @@ void PsdFileStruct::GetRasterLayer(DocumentData& doc, const PSDLayerStruct& reco
     setBlendChannels(*layer, doc, record);
 
     if (layer->Plane() && doc.Size().width > 0 && doc.Size().height > 0) {
-        PixelPlane canvas(channels, channelType, doc.Size(), doc.Profile());
-        const PixelPlane& own = *layer->Plane();
-        for (int id = 0; id < DataStorage::kChannelCount; ++id) {
-            const auto c = DataStorage::Channel(id);
-            if (!channels.has(id) || !own.hasChannel(c))
-                continue;
-            canvas.channelReadWrite(c)->copy(*own.channelReadOnly(c), own.rect(), record.offset);
-        }
-        QImage thumbnail;
-        if (DataStorage::ThumbnailToQImage(thumbnail, canvas, ThumbnailList::MaxSide))
+        QImage thumbnail = LayerThumbnail(*layer->Plane(), record.offset, doc.Size(), doc.Profile());
+        if (!thumbnail.isNull())
             layer->UpdateThumbnail(thumbnail, false, QString());
     }
 

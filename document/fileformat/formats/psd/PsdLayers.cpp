@@ -494,7 +494,7 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
                 throw FileFormatError::limitExceeded("PSD layer samples", decoded, budget);
             seekOrFail(start + at - entry.length);
             SharedPtr<DataChannel> channel(new DataChannel(ISize(int(w), int(h)), channelType));
-            if (!ReadChannel(*channel.data(), entry.channel)) {
+            if (!ReadChannel(*channel.data(), entry.channel, entry.length - 2)) {
                 entry.damaged = true;
                 lost = true;
             }

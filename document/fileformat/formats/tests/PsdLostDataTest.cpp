@@ -70,6 +70,21 @@ QByteArray rawBlock(int layer, int channel, const IRect& r)
     return w.data;
 }
 
+// The same samples run-length coded: every row one literal run.
+QByteArray rleBlock(int layer, int channel, const IRect& r)
+{
+    Writer w;
+    w.u16(1);
+    for (int y = r.top; y < r.bottom; ++y)
+        w.u16(unsigned(r.right - r.left) + 1);
+    for (int y = r.top; y < r.bottom; ++y) {
+        w.u8(unsigned(r.right - r.left) - 1);
+        for (int x = r.left; x < r.right; ++x)
+            w.u8(sampleOf(layer, channel, x - r.left, y - r.top));
+    }
+    return w.data;
+}
+
 // A layer of the colour channels and transparency, with a mask and a real
 // user mask when their rectangles are given.
 RecordSpec recordSpec(int index, const QString& name, IRect rect, IRect mask = IRect(), IRect real = IRect())
@@ -170,6 +185,8 @@ std::vector<RecordSpec> fiveLayers()
     r.back().blend = "mul ";
     r.push_back(recordSpec(2, "L3", IRect(2, 0, 5, 3)));
     r.back().blend = "scrn";
+    for (ChannelSpec& c : r.back().channels) // run-length coded
+        c.block = rleBlock(2, c.id, r.back().rect);
     r.push_back(recordSpec(3, "L4", IRect(0, 2, 4, 6)));
     r.back().blend = "diff";
     r.back().flags = 0x02; // hidden
@@ -323,6 +340,11 @@ TEST(PsdLostData, DamagedChannelCostsOnlyItselfAndIsReported)
              QByteArray& block = r[2].channels[2].block;
              block[0] = 0;
              block[1] = 2; // zip over raw samples
+         },
+         {2}},
+        {"run-length rows that end early",
+         [](std::vector<RecordSpec>& r) {
+             r[2].channels[1].block.chop(3);
          },
          {2}},
         {"transparency length beyond the section",
