@@ -577,18 +577,20 @@ template <typename T> bool PsdFileStruct::readRleChannel(DataChannel& channel, b
     bool whole = true;
     std::size_t y = 0;
     for (; y < h; ++y) {
-        if (!unpackRow(p, end, bytes.data(), bytes.size())) {
+        T* out = samples.data() + y * w;
+        // 8-bit rows are unpacked in place.
+        unsigned char* into = sizeof(T) == 1 ? reinterpret_cast<unsigned char*>(out) : bytes.data();
+        if (!unpackRow(p, end, into, w * sizeof(T))) {
             whole = false;
             break;
         }
-        T* out = samples.data() + y * w;
-        for (std::size_t x = 0; x < w; ++x) {
-            T v;
-            if (sizeof(T) == 1)
-                v = T(bytes[x]);
-            else
-                v = T((unsigned(bytes[2 * x]) << 8) | bytes[2 * x + 1]);
-            out[x] = convertSample(v, invert);
+        if (sizeof(T) == 1) {
+            if (invert)
+                for (std::size_t x = 0; x < w; ++x)
+                    into[x] = static_cast<unsigned char>(255 - into[x]);
+        } else {
+            for (std::size_t x = 0; x < w; ++x)
+                out[x] = convertSample(T((unsigned(bytes[2 * x]) << 8) | bytes[2 * x + 1]), invert);
         }
         progressEngine->Next();
     }

@@ -142,7 +142,7 @@ QImage LayerThumbnail(const PixelPlane& own, IPoint offset, ISize docSize, const
         if (target.size() == source.size())
             small.channelReadWrite(c)->copy(*own.channelReadOnly(c), source, IPoint(0, 0));
         else
-            DataStorage::scaleData(DataStorage::Bilinear, small.channelReadWrite(c), own.channelReadOnly(c),
+            DataStorage::scaleData(DataStorage::Nearest, small.channelReadWrite(c), own.channelReadOnly(c),
                                    small.rect(), source);
     }
     QImage piece;
