@@ -160,9 +160,12 @@ bool PsdFileStruct::ReadLayerAndMaskInfo(unsigned long long offset)
     } catch (const FileFormatError& e) {
         if (e.kind() == ErrorKind::Canceled)
             throw;
-        // Damage after the layer blocks (global mask, other global blocks)
-        // costs nothing that is read; damage in a layer block was handled
-        // there.
+        // Damage in a layer block was handled there. Damage in the section
+        // around the blocks (global mask, other global blocks) costs what
+        // comes after it: said when no layer was read (the records of a
+        // 16- or 32-bit file come last).
+        if (layers.empty())
+            droppedRecords = true;
     }
     if (droppedRecords)
         warnings.prepend(layers.empty() ? QCoreApplication::translate(
@@ -517,10 +520,13 @@ void PsdFileStruct::readAdditionalLayerInfo(unsigned long long end)
         const std::uint32_t key = ReadLong();
         unsigned long long length = version == 2 && longLengthKey(key) ? ReadLongLong() : ReadLong();
         const unsigned long long start = Position();
-        if (length > end - std::min(end, start))
+        const bool layerBlock = key == fourCC("Lr16") || key == fourCC("Lr32");
+        if (length > end - std::min(end, start)) {
+            droppedRecords = droppedRecords || layerBlock;
             throw damagedLayers();
+        }
         length = std::min<unsigned long long>((length + 3) & ~3ull, end - start);
-        if (key == fourCC("Lr16") || key == fourCC("Lr32"))
+        if (layerBlock)
             readLayerBlock(start + length);
         seekOrFail(start + length);
     }

@@ -416,6 +416,19 @@ TEST(PsdLostData, DamagedRecordsLoadTheMergedImageAndSaySo)
                     bad += sampleAt(*plane.channelReadOnly(colours[ch]), x, y) != mergedSample(ch, x, y);
         EXPECT_EQ(0, bad);
     }
+    // The records of a 16-bit file come in a global block; one whose length
+    // runs past the section loses them all, and says so.
+    {
+        SCOPED_TRACE("a layer block longer than the section");
+        const QByteArray body = section(Writer().u16(0).data) + section(QByteArray()) +
+                                Writer().key("8BIM").key("Lr16").u32(0x7FFFFFF0).data;
+        const Loaded loaded =
+            loadThroughManager(file(header(1, 3, kHeight, kWidth, 8, 3), {}, {}, body, mergedBytes(3)));
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        EXPECT_EQ(QStringList{kRecordsWarning}, loaded.warnings);
+        ASSERT_EQ(1u, loaded.layers.size());
+        EXPECT_EQ(QStringLiteral("Background"), loaded.layers[0]->Name());
+    }
     // A silent manager keeps the warning for its caller and shows nothing.
     std::vector<RecordSpec> records = fiveLayers();
     records[2].badSignature = true;
