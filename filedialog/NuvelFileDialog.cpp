@@ -592,7 +592,8 @@ void NuvelFileDialog::OnAttention(int lost)
                           {lfLayers, "Layers"},
                           {lfColorSpace, "Color Space"},
                           {lfBitDepth, "Bit Depth"},
-                          {lfNuvelSpecific, "Nuvel Info"}};
+                          {lfNuvelSpecific, "Nuvel Info"},
+                          {lfLayerContent, "Layer Content"}};
     QStringList parts;
     for (const Name& n : names)
         if (lost & n.bit)

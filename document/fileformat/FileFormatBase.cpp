@@ -166,14 +166,22 @@ bool FileFormatBase::withinLimits(QIODevice* device) const
     });
 }
 
+void FileFormatBase::AddLoadWarning(const QString& text) const
+{
+    if (!m_loadWarnings.contains(text))
+        m_loadWarnings << text;
+}
+
 bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const
 {
+    m_loadWarnings.clear();
     return withinLimits(device) && ReadData(device, snapshots, progress);
 }
 
 bool FileFormatBase::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                                shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
+    m_loadWarnings.clear();
     return withinLimits(device) && ReadPlane(device, plane, profile, metadata, preview, progress);
 }
 

@@ -26,6 +26,7 @@
 
 #include <QFlags>
 #include <QImage>
+#include <QStringList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -75,6 +76,10 @@ enum eLostFeatures {
     lfLayers = 64,
     lfColorSpace = 128,
     lfBitDepth = 256,
+    // Layers the format keeps only in part: adjustments it cannot store,
+    // painting and vector layers (their pixels, or an empty layer with the
+    // name, blend mode, opacity, visibility and mask).
+    lfLayerContent = 512,
 };
 using LostFeaturesFlags = QFlags<eLostFeatures>;
 
@@ -257,6 +262,12 @@ public:
     ErrorKind LastErrorKind() const { return m_errorKind; }
     void SetError(ErrorKind kind, const QString& text) const;
     void SetBadFileFormat() const; // the data is not of this format
+    // What the last load left out of a file it read (layers, channels):
+    // one translated line each, empty when nothing was lost. Cleared when a
+    // loading entry starts; the manager hands them on (LastWarnings,
+    // ShowWarning).
+    const QStringList& LoadWarnings() const { return m_loadWarnings; }
+    void AddLoadWarning(const QString& text) const;
 
 protected:
     // What a format implements behind the loading entries, which call these
@@ -302,6 +313,7 @@ private:
     LoadCapabilities m_loadingCapabilities;
     mutable QString m_errorText;
     mutable ErrorKind m_errorKind = ErrorKind::Generic;
+    mutable QStringList m_loadWarnings;
 };
 
 // A format whose save options class is made as Options(format, colour

@@ -255,9 +255,13 @@ bool FileFormatManager::LoadPlane(QIODevice* device, const QString& extension, P
     return ok;
 }
 
-void FileFormatManager::afterDataLoad(snapshots_t& snapshots, const QString* path) const
+void FileFormatManager::afterDataLoad(snapshots_t& snapshots, const QString* path,
+                                      const FileFormatBase* format) const
 {
     m_lastError.clear();
+    m_lastWarnings = format ? format->LoadWarnings() : QStringList();
+    if (!m_lastWarnings.isEmpty() && !m_silent && QThread::currentThread() == thread())
+        emit ShowWarning(QCoreApplication::translate("FileFormat", "Warning"), m_lastWarnings.join('\n'));
     // The state was just built by the reader; it is made exclusive anyway
     // before its metadata is replaced.
     const int current = snapshots.CurrentIndex();
@@ -289,20 +293,28 @@ bool FileFormatManager::LoadData(const QString& path, snapshots_t& snapshots, Pr
         m_lastError = file.errorString();
         return false;
     }
-    const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind,
-                               [&](FileFormatBase* f) { return f->LoadData(&file, snapshots, progress); });
+    m_lastWarnings.clear();
+    const FileFormatBase* loaded = nullptr;
+    const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
+        loaded = f;
+        return f->LoadData(&file, snapshots, progress);
+    });
     if (ok)
-        afterDataLoad(snapshots, &path);
+        afterDataLoad(snapshots, &path, loaded);
     return ok;
 }
 
 bool FileFormatManager::LoadData(QIODevice* device, const QString& extension, snapshots_t& snapshots,
                                  ProgressData* progress) const
 {
-    const bool ok = tryFormats(device, extension, true, Rule::ByKind,
-                               [&](FileFormatBase* f) { return f->LoadData(device, snapshots, progress); });
+    m_lastWarnings.clear();
+    const FileFormatBase* loaded = nullptr;
+    const bool ok = tryFormats(device, extension, true, Rule::ByKind, [&](FileFormatBase* f) {
+        loaded = f;
+        return f->LoadData(device, snapshots, progress);
+    });
     if (ok)
-        afterDataLoad(snapshots, nullptr);
+        afterDataLoad(snapshots, nullptr, loaded);
     else
         ShowLoadError();
     return ok;

@@ -15,6 +15,9 @@
 //
 // Failures are recorded in the last error text; device loads and saves also
 // emit ShowWarning (not in silent mode, only in the manager's own thread).
+// A layered load that succeeded but left something of the file out (a
+// damaged layer record or channel) keeps the format's lines in
+// LastWarnings and emits ShowWarning with them under "Warning".
 // Not locked: one thread at a time; background users make their own silent
 // managers.
 
@@ -133,6 +136,9 @@ public:
     void ShowLoadError() const;
     void ShowSaveError() const;
     const QString& LastErrorText() const { return m_lastError; }
+    // What the last successful LoadData left out of the file (empty when
+    // nothing); cleared by every LoadData.
+    const QStringList& LastWarnings() const { return m_lastWarnings; }
     // What the dialogs report (a cancel, a name no format can save).
     void SetErrorText(const QString& text) const;
     const QString& LastLoadedPath() const { return m_lastLoaded; }
@@ -162,7 +168,7 @@ private:
     template <typename Load> bool loadWithDialog(QWidget* parent, const QString& start, Load load) const;
     SaveOptionsPtr saveWithDialog(QWidget* parent, const QString& path, const PixelPlane& plane,
                                   const shared_ptr<MetaData>& metadata, const snapshots_t* snapshots) const;
-    void afterDataLoad(snapshots_t& snapshots, const QString* path) const;
+    void afterDataLoad(snapshots_t& snapshots, const QString* path, const FileFormatBase* format) const;
     void afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                         const QString* path) const;
     void showError() const;
@@ -175,6 +181,7 @@ private:
     mutable QString m_lastSaved;
     mutable QString m_lastError;
     std::function<void(const QString&)> m_temporaryListener;
+    mutable QStringList m_lastWarnings;
 };
 
 } // namespace FileFormat

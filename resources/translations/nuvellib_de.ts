@@ -280,6 +280,55 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <comment>Attention</comment>
         <translation>Achtung! Verlorene Daten:</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 ist kein Papierkorb, der benutzt werden darf</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>Die Papierkorb-Informationen können nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>Der Papierkorb enthält zu viele Einträge dieses Namens</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 liegt im Papierkorb</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 konnte nicht vollständig gelöscht werden</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Ebeneninhalt</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>Die Ebenendaten sind beschädigt; das zusammengefügte Bild wurde als eine Ebene geladen.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Einige Ebenendaten sind beschädigt und wurden ausgelassen.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -325,6 +374,22 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>Unsupported mode '%1'.</source>
         <translation>Nicht unterstützter Modus „%1“.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>Die Datei ist keine Vorgabendatei.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>Die Datei ist keine Vorgabendatei der Version 1.0.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>Die Datei enthält mehr als %1 Vorgaben.</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>Eine Vorgabe enthält mehr als %1 Optionen.</translation>
     </message>
 </context>
 <context>
@@ -475,6 +540,30 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>%1 home page...</source>
         <translation>Zur Homepage von %1</translation>
     </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Neu...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Öffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>Stapelverarbeitung...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Liste leeren</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Publish</name>
@@ -529,6 +618,82 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>Creating new album...</source>
         <translation>Neues Album wird erstellt...</translation>
+    </message>
+    <message>
+        <source>Made with </source>
+        <translation>Erstellt mit </translation>
+    </message>
+    <message>
+        <source>New Album</source>
+        <translation>Neues Album</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Auf %1 veröffentlichen</translation>
+    </message>
+    <message>
+        <source>The service did not answer in time.</source>
+        <translation>Der Dienst hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The service&apos;s answer was too large.</source>
+        <translation>Die Antwort des Dienstes war zu groß.</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>The service&apos;s certificate could not be verified.</source>
+        <translation>Das Zertifikat des Dienstes konnte nicht geprüft werden.</translation>
+    </message>
+    <message>
+        <source>The service could not be reached.</source>
+        <translation>Der Dienst ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Bild wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Drücken Sie „Anmelden“, um sich bei %1 anzumelden</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Ein Fehler ist aufgetreten!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbindung wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Wird hochgeladen...</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Zielordner</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Bild veröffentlicht. Drücken Sie „Anzeigen“, um es anzusehen</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Angemeldet als </translation>
+    </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Dieses Produkt verwendet die Flickr-API, ist aber nicht von Flickr unterstützt oder zertifiziert.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Veröffentlichen im Namen von </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Das Programm braucht Zugriff auf Ihre Fotoalben und die Berechtigung zum Veröffentlichen, um Fotos in Ihrem Namen hochzuladen</translation>
     </message>
 </context>
 <context>
@@ -696,85 +861,6 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     </message>
 </context>
 <context>
-    <name>Nuvel::Publish</name>
-    <message>
-        <source>Made with </source>
-        <translation>Erstellt mit </translation>
-    </message>
-    <message>
-        <source>New Album</source>
-        <translation>Neues Album</translation>
-    </message>
-    <message>
-        <source>%1 Publishing</source>
-        <translation>Auf %1 veröffentlichen</translation>
-    </message>
-    <message>
-        <source>The service did not answer in time.</source>
-        <translation>Der Dienst hat nicht rechtzeitig geantwortet.</translation>
-    </message>
-    <message>
-        <source>The service&apos;s answer was too large.</source>
-        <translation>Die Antwort des Dienstes war zu groß.</translation>
-    </message>
-    <message>
-        <source>Canceled by user</source>
-        <translation>Vom Benutzer abgebrochen</translation>
-    </message>
-    <message>
-        <source>The service&apos;s certificate could not be verified.</source>
-        <translation>Das Zertifikat des Dienstes konnte nicht geprüft werden.</translation>
-    </message>
-    <message>
-        <source>The service could not be reached.</source>
-        <translation>Der Dienst ist nicht erreichbar.</translation>
-    </message>
-    <message>
-        <source>Preparing image...</source>
-        <translation>Bild wird vorbereitet...</translation>
-    </message>
-    <message>
-        <source>Press &apos;Login&apos; to log in %1</source>
-        <translation>Drücken Sie „Anmelden“, um sich bei %1 anzumelden</translation>
-    </message>
-    <message>
-        <source>An error occurred!</source>
-        <translation>Ein Fehler ist aufgetreten!</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>Verbindung wird hergestellt...</translation>
-    </message>
-    <message>
-        <source>Uploading...</source>
-        <translation>Wird hochgeladen...</translation>
-    </message>
-    <message>
-        <source>Upload Directory</source>
-        <translation>Zielordner</translation>
-    </message>
-    <message>
-        <source>Image published. Press &apos;Show&apos; to check it out</source>
-        <translation>Bild veröffentlicht. Drücken Sie „Anzeigen“, um es anzusehen</translation>
-    </message>
-    <message>
-        <source>You&apos;ve signed in as </source>
-        <translation>Angemeldet als </translation>
-    </message>
-    <message>
-        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
-        <translation>Dieses Produkt verwendet die Flickr-API, ist aber nicht von Flickr unterstützt oder zertifiziert.</translation>
-    </message>
-    <message>
-        <source>Publish on behalf of </source>
-        <translation>Veröffentlichen im Namen von </translation>
-    </message>
-    <message>
-        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
-        <translation>Das Programm braucht Zugriff auf Ihre Fotoalben und die Berechtigung zum Veröffentlichen, um Fotos in Ihrem Namen hochzuladen</translation>
-    </message>
-</context>
-<context>
     <name>Combiners</name>
     <message>
         <source>Pass Through</source>
@@ -888,6 +974,20 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
             <numerusform>Möchten Sie %n Objekt wirklich in den Papierkorb verschieben?</numerusform>
             <numerusform>Möchten Sie %n Objekte wirklich in den Papierkorb verschieben?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>„%1“ wurde nicht in den Papierkorb gelegt: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>„%1“ kann nicht in den Papierkorb gelegt werden (%2).
+Endgültig löschen? Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>„%1“ wurde nicht gelöscht: %2</translation>
     </message>
 </context>
 <context>
@@ -1739,25 +1839,6 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     </message>
 </context>
 <context>
-    <name>XPresetReader</name>
-    <message>
-        <source>The file is not an 'preset_list' file.</source>
-        <translation>Die Datei ist keine Vorgabendatei.</translation>
-    </message>
-    <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
-        <translation>Die Datei ist keine Vorgabendatei der Version 1.0.</translation>
-    </message>
-    <message>
-        <source>The file holds more than %1 presets.</source>
-        <translation>Die Datei enthält mehr als %1 Vorgaben.</translation>
-    </message>
-    <message>
-        <source>A preset holds more than %1 options.</source>
-        <translation>Eine Vorgabe enthält mehr als %1 Optionen.</translation>
-    </message>
-</context>
-<context>
     <name>MacMenuBar</name>
     <message>
         <source>File</source>
@@ -1774,81 +1855,6 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>Save preset...</source>
         <translation>Vorgabe speichern...</translation>
-    </message>
-</context>
-<context>
-    <name>MacMenu</name>
-    <message>
-        <source>&amp;New...</source>
-        <translation>&amp;Neu...</translation>
-    </message>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Öffnen...</translation>
-    </message>
-    <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Speichern...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Drucken...</translation>
-    </message>
-    <message>
-        <source>Batch processing...</source>
-        <translation>Stapelverarbeitung...</translation>
-    </message>
-    <message>
-        <source>Clear Recent</source>
-        <translation>Liste leeren</translation>
-    </message>
-</context>
-<context>
-    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
-    <message>
-        <source>'%1' was not moved to the trash: %2</source>
-        <translation>„%1“ wurde nicht in den Papierkorb gelegt: %2</translation>
-    </message>
-    <message>
-        <source>'%1' cannot be moved to the trash (%2).
-Delete it for good? This cannot be undone.</source>
-        <translation>„%1“ kann nicht in den Papierkorb gelegt werden (%2).
-Endgültig löschen? Das lässt sich nicht rückgängig machen.</translation>
-    </message>
-    <message>
-        <source>'%1' was not deleted: %2</source>
-        <translation>„%1“ wurde nicht gelöscht: %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileFormat</name>
-    <message>
-        <source>The folder %1 cannot be made: %2</source>
-        <translation>Der Ordner %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a trash folder that may be used</source>
-        <translation>%1 ist kein Papierkorb, der benutzt werden darf</translation>
-    </message>
-    <message>
-        <source>The trash information cannot be written: %1</source>
-        <translation>Die Papierkorb-Informationen können nicht geschrieben werden: %1</translation>
-    </message>
-    <message>
-        <source>The trash holds too many entries of that name</source>
-        <translation>Der Papierkorb enthält zu viele Einträge dieses Namens</translation>
-    </message>
-    <message>
-        <source>%1 does not exist</source>
-        <translation>%1 existiert nicht</translation>
-    </message>
-    <message>
-        <source>%1 is in the trash</source>
-        <translation>%1 liegt im Papierkorb</translation>
-    </message>
-    <message>
-        <source>%1 could not be deleted completely</source>
-        <translation>%1 konnte nicht vollständig gelöscht werden</translation>
     </message>
 </context>
 <context>
@@ -1912,6 +1918,13 @@ Endgültig löschen? Das lässt sich nicht rückgängig machen.</translation>
 </source>
         <translation>Die Grafikkarte &lt;%1&gt; bietet nicht, was die Ansicht braucht:
 </translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Einstellungs- und Vektorebenen (als leere Ebenen erhalten)</translation>
     </message>
 </context>
 </TS>

@@ -280,6 +280,55 @@ Please verify the correct file name was given.</translation>
         <comment>Attention</comment>
         <translation>Attention! Lost data:</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>The folder %1 cannot be made: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 is not a trash folder that may be used</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>The trash information cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>The trash holds too many entries of that name</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 does not exist</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 is in the trash</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 could not be deleted completely</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Layer Content</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>The layer records are damaged; the merged image was loaded as one layer.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Some layer records are damaged and were left out.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -325,6 +374,22 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>Unsupported mode '%1'.</source>
         <translation>Unsupported mode '%1'.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>The file is not an 'preset_list' file.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>The file is not an 'preset_list' version 1.0 file.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>The file holds more than %1 presets.</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>A preset holds more than %1 options.</translation>
     </message>
 </context>
 <context>
@@ -475,6 +540,30 @@ Please verify the correct file name was given.</translation>
         <source>%1 home page...</source>
         <translation>Go To %1 Home Page</translation>
     </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Save...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>Batch Processing...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Clear Recent</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Publish</name>
@@ -529,6 +618,82 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>Creating new album...</source>
         <translation>Creating new album...</translation>
+    </message>
+    <message>
+        <source>Made with </source>
+        <translation>Made with </translation>
+    </message>
+    <message>
+        <source>New Album</source>
+        <translation>New Album</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>%1 Publishing</translation>
+    </message>
+    <message>
+        <source>The service did not answer in time.</source>
+        <translation>The service did not answer in time.</translation>
+    </message>
+    <message>
+        <source>The service&apos;s answer was too large.</source>
+        <translation>The service&apos;s answer was too large.</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Canceled by user</translation>
+    </message>
+    <message>
+        <source>The service&apos;s certificate could not be verified.</source>
+        <translation>The service&apos;s certificate could not be verified.</translation>
+    </message>
+    <message>
+        <source>The service could not be reached.</source>
+        <translation>The service could not be reached.</translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparing image...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Press &apos;Login&apos; to log in %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>An error occurred!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Uploading...</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Upload Directory</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Image published. Press &apos;Show&apos; to check it out</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>You&apos;ve signed in as </translation>
+    </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>This product uses the Flickr API but is not endorsed or certified by Flickr.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publish on behalf of </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>The Program requires access to your photo albums and publish permission to upload photos on your behalf</translation>
     </message>
 </context>
 <context>
@@ -650,85 +815,6 @@ Please verify the correct file name was given.</translation>
     </message>
 </context>
 <context>
-    <name>Nuvel::Publish</name>
-    <message>
-        <source>Made with </source>
-        <translation>Made with </translation>
-    </message>
-    <message>
-        <source>New Album</source>
-        <translation>New Album</translation>
-    </message>
-    <message>
-        <source>%1 Publishing</source>
-        <translation>%1 Publishing</translation>
-    </message>
-    <message>
-        <source>The service did not answer in time.</source>
-        <translation>The service did not answer in time.</translation>
-    </message>
-    <message>
-        <source>The service&apos;s answer was too large.</source>
-        <translation>The service&apos;s answer was too large.</translation>
-    </message>
-    <message>
-        <source>Canceled by user</source>
-        <translation>Canceled by user</translation>
-    </message>
-    <message>
-        <source>The service&apos;s certificate could not be verified.</source>
-        <translation>The service&apos;s certificate could not be verified.</translation>
-    </message>
-    <message>
-        <source>The service could not be reached.</source>
-        <translation>The service could not be reached.</translation>
-    </message>
-    <message>
-        <source>Preparing image...</source>
-        <translation>Preparing image...</translation>
-    </message>
-    <message>
-        <source>Press &apos;Login&apos; to log in %1</source>
-        <translation>Press &apos;Login&apos; to log in %1</translation>
-    </message>
-    <message>
-        <source>An error occurred!</source>
-        <translation>An error occurred!</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>Connecting...</translation>
-    </message>
-    <message>
-        <source>Uploading...</source>
-        <translation>Uploading...</translation>
-    </message>
-    <message>
-        <source>Upload Directory</source>
-        <translation>Upload Directory</translation>
-    </message>
-    <message>
-        <source>Image published. Press &apos;Show&apos; to check it out</source>
-        <translation>Image published. Press &apos;Show&apos; to check it out</translation>
-    </message>
-    <message>
-        <source>You&apos;ve signed in as </source>
-        <translation>You&apos;ve signed in as </translation>
-    </message>
-    <message>
-        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
-        <translation>This product uses the Flickr API but is not endorsed or certified by Flickr.</translation>
-    </message>
-    <message>
-        <source>Publish on behalf of </source>
-        <translation>Publish on behalf of </translation>
-    </message>
-    <message>
-        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
-        <translation>The Program requires access to your photo albums and publish permission to upload photos on your behalf</translation>
-    </message>
-</context>
-<context>
     <name>Combiners</name>
     <message>
         <source>Pass Through</source>
@@ -842,6 +928,20 @@ Please verify the correct file name was given.</translation>
             <numerusform>Are you sure you want to move %n item to the trash?</numerusform>
             <numerusform>Are you sure you want to move %n items to the trash?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>'%1' was not moved to the trash: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>'%1' was not deleted: %2</translation>
     </message>
 </context>
 <context>
@@ -1700,25 +1800,6 @@ Please verify the correct file name was given.</translation>
     </message>
 </context>
 <context>
-    <name>XPresetReader</name>
-    <message>
-        <source>The file is not an 'preset_list' file.</source>
-        <translation>The file is not an 'preset_list' file.</translation>
-    </message>
-    <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
-        <translation>The file is not an 'preset_list' version 1.0 file.</translation>
-    </message>
-    <message>
-        <source>The file holds more than %1 presets.</source>
-        <translation>The file holds more than %1 presets.</translation>
-    </message>
-    <message>
-        <source>A preset holds more than %1 options.</source>
-        <translation>A preset holds more than %1 options.</translation>
-    </message>
-</context>
-<context>
     <name>MacMenuBar</name>
     <message>
         <source>File</source>
@@ -1735,81 +1816,6 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>Save preset...</source>
         <translation>Save Preset...</translation>
-    </message>
-</context>
-<context>
-    <name>MacMenu</name>
-    <message>
-        <source>&amp;New...</source>
-        <translation>&amp;New...</translation>
-    </message>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Open...</translation>
-    </message>
-    <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Save...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Print...</translation>
-    </message>
-    <message>
-        <source>Batch processing...</source>
-        <translation>Batch Processing...</translation>
-    </message>
-    <message>
-        <source>Clear Recent</source>
-        <translation>Clear Recent</translation>
-    </message>
-</context>
-<context>
-    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
-    <message>
-        <source>'%1' was not moved to the trash: %2</source>
-        <translation>'%1' was not moved to the trash: %2</translation>
-    </message>
-    <message>
-        <source>'%1' cannot be moved to the trash (%2).
-Delete it for good? This cannot be undone.</source>
-        <translation>'%1' cannot be moved to the trash (%2).
-Delete it for good? This cannot be undone.</translation>
-    </message>
-    <message>
-        <source>'%1' was not deleted: %2</source>
-        <translation>'%1' was not deleted: %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileFormat</name>
-    <message>
-        <source>The folder %1 cannot be made: %2</source>
-        <translation>The folder %1 cannot be made: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a trash folder that may be used</source>
-        <translation>%1 is not a trash folder that may be used</translation>
-    </message>
-    <message>
-        <source>The trash information cannot be written: %1</source>
-        <translation>The trash information cannot be written: %1</translation>
-    </message>
-    <message>
-        <source>The trash holds too many entries of that name</source>
-        <translation>The trash holds too many entries of that name</translation>
-    </message>
-    <message>
-        <source>%1 does not exist</source>
-        <translation>%1 does not exist</translation>
-    </message>
-    <message>
-        <source>%1 is in the trash</source>
-        <translation>%1 is in the trash</translation>
-    </message>
-    <message>
-        <source>%1 could not be deleted completely</source>
-        <translation>%1 could not be deleted completely</translation>
     </message>
 </context>
 <context>
@@ -1873,6 +1879,13 @@ Delete it for good? This cannot be undone.</translation>
 </source>
         <translation>The graphics card &lt;%1&gt; lacks what the viewport needs:
 </translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Adjustment and vector layers (kept as empty layers)</translation>
     </message>
 </context>
 </TS>

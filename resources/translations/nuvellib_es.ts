@@ -280,6 +280,55 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <comment>Attention</comment>
         <translation>¡Atención! Datos que se perderán:</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>No se puede crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 no es una papelera que se pueda usar</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>No se puede escribir la información de la papelera: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>La papelera contiene demasiados elementos con ese nombre</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 no existe</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 está en la papelera</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 no se pudo eliminar por completo</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Contenido de capas</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>Los registros de capas están dañados; la imagen combinada se cargó como una sola capa.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Algunos registros de capas están dañados y se omitieron.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Capa &quot;%1&quot;: se omitió un canal dañado.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -325,6 +374,22 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>Unsupported mode '%1'.</source>
         <translation>Modo «%1» no admitido.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>El archivo no es un archivo de ajustes preestablecidos.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>El archivo no es un archivo de ajustes de la versión 1.0.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>El archivo contiene más de %1 ajustes.</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>Un ajuste contiene más de %1 opciones.</translation>
     </message>
 </context>
 <context>
@@ -475,6 +540,30 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>%1 home page...</source>
         <translation>Ir a la página de %1</translation>
     </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Nuevo...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Abrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Guardar...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimir...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>Procesamiento por lotes...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Borrar recientes</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Publish</name>
@@ -529,6 +618,82 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>Creating new album...</source>
         <translation>Creando un álbum nuevo...</translation>
+    </message>
+    <message>
+        <source>Made with </source>
+        <translation>Hecho con </translation>
+    </message>
+    <message>
+        <source>New Album</source>
+        <translation>Álbum nuevo</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Publicar en %1</translation>
+    </message>
+    <message>
+        <source>The service did not answer in time.</source>
+        <translation>El servicio no respondió a tiempo.</translation>
+    </message>
+    <message>
+        <source>The service&apos;s answer was too large.</source>
+        <translation>La respuesta del servicio era demasiado grande.</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Cancelado por el usuario</translation>
+    </message>
+    <message>
+        <source>The service&apos;s certificate could not be verified.</source>
+        <translation>No se pudo verificar el certificado del servicio.</translation>
+    </message>
+    <message>
+        <source>The service could not be reached.</source>
+        <translation>No se pudo contactar con el servicio.</translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparando la imagen...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Pulse «Iniciar sesión» para entrar en %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>¡Se ha producido un error!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Subiendo...</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Carpeta de destino</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Imagen publicada. Pulse «Mostrar» para verla</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Ha iniciado sesión como </translation>
+    </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Este producto usa la API de Flickr, pero Flickr no lo respalda ni lo certifica.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publicar en nombre de </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>El programa necesita acceso a sus álbumes de fotos y permiso de publicación para subir fotos en su nombre</translation>
     </message>
 </context>
 <context>
@@ -696,85 +861,6 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     </message>
 </context>
 <context>
-    <name>Nuvel::Publish</name>
-    <message>
-        <source>Made with </source>
-        <translation>Hecho con </translation>
-    </message>
-    <message>
-        <source>New Album</source>
-        <translation>Álbum nuevo</translation>
-    </message>
-    <message>
-        <source>%1 Publishing</source>
-        <translation>Publicar en %1</translation>
-    </message>
-    <message>
-        <source>The service did not answer in time.</source>
-        <translation>El servicio no respondió a tiempo.</translation>
-    </message>
-    <message>
-        <source>The service&apos;s answer was too large.</source>
-        <translation>La respuesta del servicio era demasiado grande.</translation>
-    </message>
-    <message>
-        <source>Canceled by user</source>
-        <translation>Cancelado por el usuario</translation>
-    </message>
-    <message>
-        <source>The service&apos;s certificate could not be verified.</source>
-        <translation>No se pudo verificar el certificado del servicio.</translation>
-    </message>
-    <message>
-        <source>The service could not be reached.</source>
-        <translation>No se pudo contactar con el servicio.</translation>
-    </message>
-    <message>
-        <source>Preparing image...</source>
-        <translation>Preparando la imagen...</translation>
-    </message>
-    <message>
-        <source>Press &apos;Login&apos; to log in %1</source>
-        <translation>Pulse «Iniciar sesión» para entrar en %1</translation>
-    </message>
-    <message>
-        <source>An error occurred!</source>
-        <translation>¡Se ha producido un error!</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>Conectando...</translation>
-    </message>
-    <message>
-        <source>Uploading...</source>
-        <translation>Subiendo...</translation>
-    </message>
-    <message>
-        <source>Upload Directory</source>
-        <translation>Carpeta de destino</translation>
-    </message>
-    <message>
-        <source>Image published. Press &apos;Show&apos; to check it out</source>
-        <translation>Imagen publicada. Pulse «Mostrar» para verla</translation>
-    </message>
-    <message>
-        <source>You&apos;ve signed in as </source>
-        <translation>Ha iniciado sesión como </translation>
-    </message>
-    <message>
-        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
-        <translation>Este producto usa la API de Flickr, pero Flickr no lo respalda ni lo certifica.</translation>
-    </message>
-    <message>
-        <source>Publish on behalf of </source>
-        <translation>Publicar en nombre de </translation>
-    </message>
-    <message>
-        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
-        <translation>El programa necesita acceso a sus álbumes de fotos y permiso de publicación para subir fotos en su nombre</translation>
-    </message>
-</context>
-<context>
     <name>Combiners</name>
     <message>
         <source>Pass Through</source>
@@ -888,6 +974,20 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
             <numerusform>¿Seguro que desea mover %n elemento a la papelera?</numerusform>
             <numerusform>¿Seguro que desea mover %n elementos a la papelera?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>«%1» no se movió a la papelera: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>«%1» no se puede mover a la papelera (%2).
+¿Eliminarlo definitivamente? No se podrá deshacer.</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>«%1» no se eliminó: %2</translation>
     </message>
 </context>
 <context>
@@ -1739,25 +1839,6 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     </message>
 </context>
 <context>
-    <name>XPresetReader</name>
-    <message>
-        <source>The file is not an 'preset_list' file.</source>
-        <translation>El archivo no es un archivo de ajustes preestablecidos.</translation>
-    </message>
-    <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
-        <translation>El archivo no es un archivo de ajustes de la versión 1.0.</translation>
-    </message>
-    <message>
-        <source>The file holds more than %1 presets.</source>
-        <translation>El archivo contiene más de %1 ajustes.</translation>
-    </message>
-    <message>
-        <source>A preset holds more than %1 options.</source>
-        <translation>Un ajuste contiene más de %1 opciones.</translation>
-    </message>
-</context>
-<context>
     <name>MacMenuBar</name>
     <message>
         <source>File</source>
@@ -1774,81 +1855,6 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>Save preset...</source>
         <translation>Guardar ajuste...</translation>
-    </message>
-</context>
-<context>
-    <name>MacMenu</name>
-    <message>
-        <source>&amp;New...</source>
-        <translation>&amp;Nuevo...</translation>
-    </message>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Abrir...</translation>
-    </message>
-    <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Guardar...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Imprimir...</translation>
-    </message>
-    <message>
-        <source>Batch processing...</source>
-        <translation>Procesamiento por lotes...</translation>
-    </message>
-    <message>
-        <source>Clear Recent</source>
-        <translation>Borrar recientes</translation>
-    </message>
-</context>
-<context>
-    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
-    <message>
-        <source>'%1' was not moved to the trash: %2</source>
-        <translation>«%1» no se movió a la papelera: %2</translation>
-    </message>
-    <message>
-        <source>'%1' cannot be moved to the trash (%2).
-Delete it for good? This cannot be undone.</source>
-        <translation>«%1» no se puede mover a la papelera (%2).
-¿Eliminarlo definitivamente? No se podrá deshacer.</translation>
-    </message>
-    <message>
-        <source>'%1' was not deleted: %2</source>
-        <translation>«%1» no se eliminó: %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileFormat</name>
-    <message>
-        <source>The folder %1 cannot be made: %2</source>
-        <translation>No se puede crear la carpeta %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a trash folder that may be used</source>
-        <translation>%1 no es una papelera que se pueda usar</translation>
-    </message>
-    <message>
-        <source>The trash information cannot be written: %1</source>
-        <translation>No se puede escribir la información de la papelera: %1</translation>
-    </message>
-    <message>
-        <source>The trash holds too many entries of that name</source>
-        <translation>La papelera contiene demasiados elementos con ese nombre</translation>
-    </message>
-    <message>
-        <source>%1 does not exist</source>
-        <translation>%1 no existe</translation>
-    </message>
-    <message>
-        <source>%1 is in the trash</source>
-        <translation>%1 está en la papelera</translation>
-    </message>
-    <message>
-        <source>%1 could not be deleted completely</source>
-        <translation>%1 no se pudo eliminar por completo</translation>
     </message>
 </context>
 <context>
@@ -1912,6 +1918,13 @@ Delete it for good? This cannot be undone.</source>
 </source>
         <translation>La tarjeta gráfica &lt;%1&gt; no ofrece lo que la vista necesita:
 </translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Capas de ajuste y vectoriales (se conservan como capas vacías)</translation>
     </message>
 </context>
 </TS>

@@ -280,6 +280,55 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <comment>Attention</comment>
         <translation>Attention ! Données perdues :</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>Le dossier %1 ne peut pas être créé : %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 n'est pas une corbeille utilisable</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>Les informations de la corbeille ne peuvent pas être écrites : %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>La corbeille contient trop d'éléments de ce nom</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 n'existe pas</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 est dans la corbeille</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 n'a pas pu être supprimé entièrement</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Contenu des calques</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>Les enregistrements de calques sont endommagés ; l'image fusionnée a été chargée comme un seul calque.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Certains enregistrements de calques sont endommagés et ont été ignorés.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Calque &quot;%1&quot; : un canal endommagé a été ignoré.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -325,6 +374,22 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>Unsupported mode '%1'.</source>
         <translation>Mode « %1 » non pris en charge.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>Le fichier n'est pas un fichier de préréglages.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>Le fichier n'est pas un fichier de préréglages de version 1.0.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>Le fichier contient plus de %1 préréglages.</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>Un préréglage contient plus de %1 options.</translation>
     </message>
 </context>
 <context>
@@ -475,6 +540,30 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>%1 home page...</source>
         <translation>Aller au site de %1</translation>
     </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Nouveau...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Enregistrer...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimer...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>Traitement par lots...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Effacer la liste</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Publish</name>
@@ -529,6 +618,82 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>Creating new album...</source>
         <translation>Création d&apos;un nouvel album...</translation>
+    </message>
+    <message>
+        <source>Made with </source>
+        <translation>Réalisé avec </translation>
+    </message>
+    <message>
+        <source>New Album</source>
+        <translation>Nouvel album</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Publication sur %1</translation>
+    </message>
+    <message>
+        <source>The service did not answer in time.</source>
+        <translation>Le service n&apos;a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>The service&apos;s answer was too large.</source>
+        <translation>La réponse du service était trop volumineuse.</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Annulé par l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>The service&apos;s certificate could not be verified.</source>
+        <translation>Le certificat du service n&apos;a pas pu être vérifié.</translation>
+    </message>
+    <message>
+        <source>The service could not be reached.</source>
+        <translation>Le service est injoignable.</translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Préparation de l&apos;image...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Appuyez sur « Connexion » pour vous connecter à %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Une erreur s&apos;est produite !</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connexion...</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Envoi en cours...</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Dossier de destination</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Image publiée. Appuyez sur « Afficher » pour la voir</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Connecté en tant que </translation>
+    </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Ce produit utilise l&apos;API Flickr mais n&apos;est ni approuvé ni certifié par Flickr.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publier au nom de </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Le programme a besoin d&apos;accéder à vos albums photo et de l&apos;autorisation de publier pour envoyer des photos en votre nom</translation>
     </message>
 </context>
 <context>
@@ -696,85 +861,6 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     </message>
 </context>
 <context>
-    <name>Nuvel::Publish</name>
-    <message>
-        <source>Made with </source>
-        <translation>Réalisé avec </translation>
-    </message>
-    <message>
-        <source>New Album</source>
-        <translation>Nouvel album</translation>
-    </message>
-    <message>
-        <source>%1 Publishing</source>
-        <translation>Publication sur %1</translation>
-    </message>
-    <message>
-        <source>The service did not answer in time.</source>
-        <translation>Le service n&apos;a pas répondu à temps.</translation>
-    </message>
-    <message>
-        <source>The service&apos;s answer was too large.</source>
-        <translation>La réponse du service était trop volumineuse.</translation>
-    </message>
-    <message>
-        <source>Canceled by user</source>
-        <translation>Annulé par l&apos;utilisateur</translation>
-    </message>
-    <message>
-        <source>The service&apos;s certificate could not be verified.</source>
-        <translation>Le certificat du service n&apos;a pas pu être vérifié.</translation>
-    </message>
-    <message>
-        <source>The service could not be reached.</source>
-        <translation>Le service est injoignable.</translation>
-    </message>
-    <message>
-        <source>Preparing image...</source>
-        <translation>Préparation de l&apos;image...</translation>
-    </message>
-    <message>
-        <source>Press &apos;Login&apos; to log in %1</source>
-        <translation>Appuyez sur « Connexion » pour vous connecter à %1</translation>
-    </message>
-    <message>
-        <source>An error occurred!</source>
-        <translation>Une erreur s&apos;est produite !</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>Connexion...</translation>
-    </message>
-    <message>
-        <source>Uploading...</source>
-        <translation>Envoi en cours...</translation>
-    </message>
-    <message>
-        <source>Upload Directory</source>
-        <translation>Dossier de destination</translation>
-    </message>
-    <message>
-        <source>Image published. Press &apos;Show&apos; to check it out</source>
-        <translation>Image publiée. Appuyez sur « Afficher » pour la voir</translation>
-    </message>
-    <message>
-        <source>You&apos;ve signed in as </source>
-        <translation>Connecté en tant que </translation>
-    </message>
-    <message>
-        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
-        <translation>Ce produit utilise l&apos;API Flickr mais n&apos;est ni approuvé ni certifié par Flickr.</translation>
-    </message>
-    <message>
-        <source>Publish on behalf of </source>
-        <translation>Publier au nom de </translation>
-    </message>
-    <message>
-        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
-        <translation>Le programme a besoin d&apos;accéder à vos albums photo et de l&apos;autorisation de publier pour envoyer des photos en votre nom</translation>
-    </message>
-</context>
-<context>
     <name>Combiners</name>
     <message>
         <source>Pass Through</source>
@@ -888,6 +974,20 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
             <numerusform>Voulez-vous vraiment placer %n élément dans la corbeille ?</numerusform>
             <numerusform>Voulez-vous vraiment placer %n éléments dans la corbeille ?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>« %1 » n'a pas été placé dans la corbeille : %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>« %1 » ne peut pas être placé dans la corbeille (%2).
+Le supprimer définitivement ? Cette action est irréversible.</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>« %1 » n'a pas été supprimé : %2</translation>
     </message>
 </context>
 <context>
@@ -1739,25 +1839,6 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     </message>
 </context>
 <context>
-    <name>XPresetReader</name>
-    <message>
-        <source>The file is not an 'preset_list' file.</source>
-        <translation>Le fichier n'est pas un fichier de préréglages.</translation>
-    </message>
-    <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
-        <translation>Le fichier n'est pas un fichier de préréglages de version 1.0.</translation>
-    </message>
-    <message>
-        <source>The file holds more than %1 presets.</source>
-        <translation>Le fichier contient plus de %1 préréglages.</translation>
-    </message>
-    <message>
-        <source>A preset holds more than %1 options.</source>
-        <translation>Un préréglage contient plus de %1 options.</translation>
-    </message>
-</context>
-<context>
     <name>MacMenuBar</name>
     <message>
         <source>File</source>
@@ -1774,81 +1855,6 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>Save preset...</source>
         <translation>Enregistrer le préréglage...</translation>
-    </message>
-</context>
-<context>
-    <name>MacMenu</name>
-    <message>
-        <source>&amp;New...</source>
-        <translation>&amp;Nouveau...</translation>
-    </message>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Ouvrir...</translation>
-    </message>
-    <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Enregistrer...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Imprimer...</translation>
-    </message>
-    <message>
-        <source>Batch processing...</source>
-        <translation>Traitement par lots...</translation>
-    </message>
-    <message>
-        <source>Clear Recent</source>
-        <translation>Effacer la liste</translation>
-    </message>
-</context>
-<context>
-    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
-    <message>
-        <source>'%1' was not moved to the trash: %2</source>
-        <translation>« %1 » n'a pas été placé dans la corbeille : %2</translation>
-    </message>
-    <message>
-        <source>'%1' cannot be moved to the trash (%2).
-Delete it for good? This cannot be undone.</source>
-        <translation>« %1 » ne peut pas être placé dans la corbeille (%2).
-Le supprimer définitivement ? Cette action est irréversible.</translation>
-    </message>
-    <message>
-        <source>'%1' was not deleted: %2</source>
-        <translation>« %1 » n'a pas été supprimé : %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileFormat</name>
-    <message>
-        <source>The folder %1 cannot be made: %2</source>
-        <translation>Le dossier %1 ne peut pas être créé : %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a trash folder that may be used</source>
-        <translation>%1 n'est pas une corbeille utilisable</translation>
-    </message>
-    <message>
-        <source>The trash information cannot be written: %1</source>
-        <translation>Les informations de la corbeille ne peuvent pas être écrites : %1</translation>
-    </message>
-    <message>
-        <source>The trash holds too many entries of that name</source>
-        <translation>La corbeille contient trop d'éléments de ce nom</translation>
-    </message>
-    <message>
-        <source>%1 does not exist</source>
-        <translation>%1 n'existe pas</translation>
-    </message>
-    <message>
-        <source>%1 is in the trash</source>
-        <translation>%1 est dans la corbeille</translation>
-    </message>
-    <message>
-        <source>%1 could not be deleted completely</source>
-        <translation>%1 n'a pas pu être supprimé entièrement</translation>
     </message>
 </context>
 <context>
@@ -1912,6 +1918,13 @@ Le supprimer définitivement ? Cette action est irréversible.</translation>
 </source>
         <translation>La carte graphique &lt;%1&gt; n'offre pas ce dont la vue a besoin :
 </translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Calques de réglage et vectoriels (conservés comme calques vides)</translation>
     </message>
 </context>
 </TS>

@@ -280,6 +280,55 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <comment>Attention</comment>
         <translation>Attenzione! Dati persi:</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>Impossibile creare la cartella %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 non è un cestino utilizzabile</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>Impossibile scrivere le informazioni del cestino: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>Il cestino contiene troppi elementi con quel nome</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 non esiste</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 è nel cestino</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 non è stato eliminato del tutto</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Contenuto dei livelli</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>I record dei livelli sono danneggiati; l'immagine unita è stata caricata come un solo livello.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Alcuni record dei livelli sono danneggiati e sono stati omessi.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Livello &quot;%1&quot;: un canale danneggiato è stato omesso.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -325,6 +374,22 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>Unsupported mode '%1'.</source>
         <translation>Modalità '%1' non supportata.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>Il file non è un file di preimpostazioni.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>Il file non è un file di preimpostazioni della versione 1.0.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>Il file contiene più di %1 preimpostazioni.</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>Una preimpostazione contiene più di %1 opzioni.</translation>
     </message>
 </context>
 <context>
@@ -475,6 +540,30 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>%1 home page...</source>
         <translation>Vai al sito di %1</translation>
     </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Nuovo...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Apri...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Salva...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>S&amp;tampa...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>Elaborazione in serie...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Cancella recenti</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Publish</name>
@@ -529,6 +618,82 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>Creating new album...</source>
         <translation>Creazione di un nuovo album...</translation>
+    </message>
+    <message>
+        <source>Made with </source>
+        <translation>Realizzato con </translation>
+    </message>
+    <message>
+        <source>New Album</source>
+        <translation>Nuovo album</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Pubblicazione su %1</translation>
+    </message>
+    <message>
+        <source>The service did not answer in time.</source>
+        <translation>Il servizio non ha risposto in tempo.</translation>
+    </message>
+    <message>
+        <source>The service&apos;s answer was too large.</source>
+        <translation>La risposta del servizio era troppo grande.</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Annullato dall&apos;utente</translation>
+    </message>
+    <message>
+        <source>The service&apos;s certificate could not be verified.</source>
+        <translation>Impossibile verificare il certificato del servizio.</translation>
+    </message>
+    <message>
+        <source>The service could not be reached.</source>
+        <translation>Impossibile raggiungere il servizio.</translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparazione dell&apos;immagine...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Premi «Accedi» per accedere a %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Si è verificato un errore!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connessione...</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Caricamento...</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Cartella di destinazione</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Immagine pubblicata. Premi «Mostra» per vederla</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Accesso effettuato come </translation>
+    </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Questo prodotto usa l&apos;API di Flickr ma non è approvato né certificato da Flickr.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Pubblica per conto di </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Il programma richiede l&apos;accesso ai tuoi album fotografici e il permesso di pubblicazione per caricare foto per tuo conto</translation>
     </message>
 </context>
 <context>
@@ -696,85 +861,6 @@ Verificare che il nome del file indicato sia corretto.</translation>
     </message>
 </context>
 <context>
-    <name>Nuvel::Publish</name>
-    <message>
-        <source>Made with </source>
-        <translation>Realizzato con </translation>
-    </message>
-    <message>
-        <source>New Album</source>
-        <translation>Nuovo album</translation>
-    </message>
-    <message>
-        <source>%1 Publishing</source>
-        <translation>Pubblicazione su %1</translation>
-    </message>
-    <message>
-        <source>The service did not answer in time.</source>
-        <translation>Il servizio non ha risposto in tempo.</translation>
-    </message>
-    <message>
-        <source>The service&apos;s answer was too large.</source>
-        <translation>La risposta del servizio era troppo grande.</translation>
-    </message>
-    <message>
-        <source>Canceled by user</source>
-        <translation>Annullato dall&apos;utente</translation>
-    </message>
-    <message>
-        <source>The service&apos;s certificate could not be verified.</source>
-        <translation>Impossibile verificare il certificato del servizio.</translation>
-    </message>
-    <message>
-        <source>The service could not be reached.</source>
-        <translation>Impossibile raggiungere il servizio.</translation>
-    </message>
-    <message>
-        <source>Preparing image...</source>
-        <translation>Preparazione dell&apos;immagine...</translation>
-    </message>
-    <message>
-        <source>Press &apos;Login&apos; to log in %1</source>
-        <translation>Premi «Accedi» per accedere a %1</translation>
-    </message>
-    <message>
-        <source>An error occurred!</source>
-        <translation>Si è verificato un errore!</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>Connessione...</translation>
-    </message>
-    <message>
-        <source>Uploading...</source>
-        <translation>Caricamento...</translation>
-    </message>
-    <message>
-        <source>Upload Directory</source>
-        <translation>Cartella di destinazione</translation>
-    </message>
-    <message>
-        <source>Image published. Press &apos;Show&apos; to check it out</source>
-        <translation>Immagine pubblicata. Premi «Mostra» per vederla</translation>
-    </message>
-    <message>
-        <source>You&apos;ve signed in as </source>
-        <translation>Accesso effettuato come </translation>
-    </message>
-    <message>
-        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
-        <translation>Questo prodotto usa l&apos;API di Flickr ma non è approvato né certificato da Flickr.</translation>
-    </message>
-    <message>
-        <source>Publish on behalf of </source>
-        <translation>Pubblica per conto di </translation>
-    </message>
-    <message>
-        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
-        <translation>Il programma richiede l&apos;accesso ai tuoi album fotografici e il permesso di pubblicazione per caricare foto per tuo conto</translation>
-    </message>
-</context>
-<context>
     <name>Combiners</name>
     <message>
         <source>Pass Through</source>
@@ -888,6 +974,20 @@ Verificare che il nome del file indicato sia corretto.</translation>
             <numerusform>Spostare davvero %n elemento nel cestino?</numerusform>
             <numerusform>Spostare davvero %n elementi nel cestino?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>«%1» non è stato spostato nel cestino: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>«%1» non può essere spostato nel cestino (%2).
+Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>«%1» non è stato eliminato: %2</translation>
     </message>
 </context>
 <context>
@@ -1739,25 +1839,6 @@ Verificare che il nome del file indicato sia corretto.</translation>
     </message>
 </context>
 <context>
-    <name>XPresetReader</name>
-    <message>
-        <source>The file is not an 'preset_list' file.</source>
-        <translation>Il file non è un file di preimpostazioni.</translation>
-    </message>
-    <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
-        <translation>Il file non è un file di preimpostazioni della versione 1.0.</translation>
-    </message>
-    <message>
-        <source>The file holds more than %1 presets.</source>
-        <translation>Il file contiene più di %1 preimpostazioni.</translation>
-    </message>
-    <message>
-        <source>A preset holds more than %1 options.</source>
-        <translation>Una preimpostazione contiene più di %1 opzioni.</translation>
-    </message>
-</context>
-<context>
     <name>MacMenuBar</name>
     <message>
         <source>File</source>
@@ -1774,81 +1855,6 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>Save preset...</source>
         <translation>Salva preimpostazione...</translation>
-    </message>
-</context>
-<context>
-    <name>MacMenu</name>
-    <message>
-        <source>&amp;New...</source>
-        <translation>&amp;Nuovo...</translation>
-    </message>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Apri...</translation>
-    </message>
-    <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Salva...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>S&amp;tampa...</translation>
-    </message>
-    <message>
-        <source>Batch processing...</source>
-        <translation>Elaborazione in serie...</translation>
-    </message>
-    <message>
-        <source>Clear Recent</source>
-        <translation>Cancella recenti</translation>
-    </message>
-</context>
-<context>
-    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
-    <message>
-        <source>'%1' was not moved to the trash: %2</source>
-        <translation>«%1» non è stato spostato nel cestino: %2</translation>
-    </message>
-    <message>
-        <source>'%1' cannot be moved to the trash (%2).
-Delete it for good? This cannot be undone.</source>
-        <translation>«%1» non può essere spostato nel cestino (%2).
-Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
-    </message>
-    <message>
-        <source>'%1' was not deleted: %2</source>
-        <translation>«%1» non è stato eliminato: %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileFormat</name>
-    <message>
-        <source>The folder %1 cannot be made: %2</source>
-        <translation>Impossibile creare la cartella %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a trash folder that may be used</source>
-        <translation>%1 non è un cestino utilizzabile</translation>
-    </message>
-    <message>
-        <source>The trash information cannot be written: %1</source>
-        <translation>Impossibile scrivere le informazioni del cestino: %1</translation>
-    </message>
-    <message>
-        <source>The trash holds too many entries of that name</source>
-        <translation>Il cestino contiene troppi elementi con quel nome</translation>
-    </message>
-    <message>
-        <source>%1 does not exist</source>
-        <translation>%1 non esiste</translation>
-    </message>
-    <message>
-        <source>%1 is in the trash</source>
-        <translation>%1 è nel cestino</translation>
-    </message>
-    <message>
-        <source>%1 could not be deleted completely</source>
-        <translation>%1 non è stato eliminato del tutto</translation>
     </message>
 </context>
 <context>
@@ -1912,6 +1918,13 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
 </source>
         <translation>La scheda grafica &lt;%1&gt; non offre ciò che serve alla vista:
 </translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Livelli di regolazione e vettoriali (mantenuti come livelli vuoti)</translation>
     </message>
 </context>
 </TS>

@@ -280,6 +280,55 @@ Please verify the correct file name was given.</source>
         <comment>Attention</comment>
         <translation>注意! 失われるデータ:</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>フォルダ %1 を作成できません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 は使用できるごみ箱フォルダではありません</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>ごみ箱の情報を書き込めません: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>ごみ箱に同じ名前の項目が多すぎます</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 は存在しません</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 はごみ箱の中にあります</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 を完全には削除できませんでした</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>レイヤーの内容</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>レイヤーレコードが破損しています。統合画像を 1 つのレイヤーとして読み込みました。</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>一部のレイヤーレコードが破損しているため省略しました。</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>レイヤー &quot;%1&quot;: 破損したチャンネルを省略しました。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -325,6 +374,22 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Unsupported mode '%1'.</source>
         <translation>モード '%1' はサポートされていません。</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>このファイルはプリセット ファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>このファイルはバージョン 1.0 のプリセット ファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>ファイルに %1 個を超えるプリセットがあります。</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>プリセットに %1 個を超えるオプションがあります。</translation>
     </message>
 </context>
 <context>
@@ -475,6 +540,30 @@ Please verify the correct file name was given.</source>
         <source>%1 home page...</source>
         <translation>%1 のホームページへ</translation>
     </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>新規(&amp;N)...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>開く(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>保存(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>プリント(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>一括処理...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>履歴を消去</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Publish</name>
@@ -529,6 +618,82 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Creating new album...</source>
         <translation>新しいアルバムを作成しています...</translation>
+    </message>
+    <message>
+        <source>Made with </source>
+        <translation>作成: </translation>
+    </message>
+    <message>
+        <source>New Album</source>
+        <translation>新しいアルバム</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>%1 に公開</translation>
+    </message>
+    <message>
+        <source>The service did not answer in time.</source>
+        <translation>サービスが時間内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>The service&apos;s answer was too large.</source>
+        <translation>サービスの応答が大きすぎます。</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>ユーザーによりキャンセルされました</translation>
+    </message>
+    <message>
+        <source>The service&apos;s certificate could not be verified.</source>
+        <translation>サービスの証明書を検証できませんでした。</translation>
+    </message>
+    <message>
+        <source>The service could not be reached.</source>
+        <translation>サービスに接続できませんでした。</translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>画像を準備しています...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>%1 にログインするには「ログイン」を押してください</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>エラーが発生しました!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>接続しています...</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>アップロードしています...</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>アップロード先フォルダー</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>画像を公開しました。「表示」を押して確認してください</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>サインイン中のユーザー: </translation>
+    </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>この製品は Flickr API を使用していますが、Flickr による承認や認定は受けていません。</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>投稿者: </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>あなたの代わりに写真をアップロードするには、フォトアルバムへのアクセスと投稿の許可が必要です</translation>
     </message>
 </context>
 <context>
@@ -696,85 +861,6 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
-    <name>Nuvel::Publish</name>
-    <message>
-        <source>Made with </source>
-        <translation>作成: </translation>
-    </message>
-    <message>
-        <source>New Album</source>
-        <translation>新しいアルバム</translation>
-    </message>
-    <message>
-        <source>%1 Publishing</source>
-        <translation>%1 に公開</translation>
-    </message>
-    <message>
-        <source>The service did not answer in time.</source>
-        <translation>サービスが時間内に応答しませんでした。</translation>
-    </message>
-    <message>
-        <source>The service&apos;s answer was too large.</source>
-        <translation>サービスの応答が大きすぎます。</translation>
-    </message>
-    <message>
-        <source>Canceled by user</source>
-        <translation>ユーザーによりキャンセルされました</translation>
-    </message>
-    <message>
-        <source>The service&apos;s certificate could not be verified.</source>
-        <translation>サービスの証明書を検証できませんでした。</translation>
-    </message>
-    <message>
-        <source>The service could not be reached.</source>
-        <translation>サービスに接続できませんでした。</translation>
-    </message>
-    <message>
-        <source>Preparing image...</source>
-        <translation>画像を準備しています...</translation>
-    </message>
-    <message>
-        <source>Press &apos;Login&apos; to log in %1</source>
-        <translation>%1 にログインするには「ログイン」を押してください</translation>
-    </message>
-    <message>
-        <source>An error occurred!</source>
-        <translation>エラーが発生しました!</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>接続しています...</translation>
-    </message>
-    <message>
-        <source>Uploading...</source>
-        <translation>アップロードしています...</translation>
-    </message>
-    <message>
-        <source>Upload Directory</source>
-        <translation>アップロード先フォルダー</translation>
-    </message>
-    <message>
-        <source>Image published. Press &apos;Show&apos; to check it out</source>
-        <translation>画像を公開しました。「表示」を押して確認してください</translation>
-    </message>
-    <message>
-        <source>You&apos;ve signed in as </source>
-        <translation>サインイン中のユーザー: </translation>
-    </message>
-    <message>
-        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
-        <translation>この製品は Flickr API を使用していますが、Flickr による承認や認定は受けていません。</translation>
-    </message>
-    <message>
-        <source>Publish on behalf of </source>
-        <translation>投稿者: </translation>
-    </message>
-    <message>
-        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
-        <translation>あなたの代わりに写真をアップロードするには、フォトアルバムへのアクセスと投稿の許可が必要です</translation>
-    </message>
-</context>
-<context>
     <name>Combiners</name>
     <message>
         <source>Pass Through</source>
@@ -887,6 +973,20 @@ Please verify the correct file name was given.</source>
         <translation>
             <numerusform>%n 個の項目をゴミ箱に移動しますか?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>「%1」はごみ箱に移動されませんでした: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>「%1」はごみ箱に移動できません (%2)。
+完全に削除しますか? 元に戻すことはできません。</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>「%1」は削除されませんでした: %2</translation>
     </message>
 </context>
 <context>
@@ -1738,25 +1838,6 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
-    <name>XPresetReader</name>
-    <message>
-        <source>The file is not an 'preset_list' file.</source>
-        <translation>このファイルはプリセット ファイルではありません。</translation>
-    </message>
-    <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
-        <translation>このファイルはバージョン 1.0 のプリセット ファイルではありません。</translation>
-    </message>
-    <message>
-        <source>The file holds more than %1 presets.</source>
-        <translation>ファイルに %1 個を超えるプリセットがあります。</translation>
-    </message>
-    <message>
-        <source>A preset holds more than %1 options.</source>
-        <translation>プリセットに %1 個を超えるオプションがあります。</translation>
-    </message>
-</context>
-<context>
     <name>MacMenuBar</name>
     <message>
         <source>File</source>
@@ -1773,81 +1854,6 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Save preset...</source>
         <translation>プリセットを保存...</translation>
-    </message>
-</context>
-<context>
-    <name>MacMenu</name>
-    <message>
-        <source>&amp;New...</source>
-        <translation>新規(&amp;N)...</translation>
-    </message>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>開く(&amp;O)...</translation>
-    </message>
-    <message>
-        <source>&amp;Save...</source>
-        <translation>保存(&amp;S)...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>プリント(&amp;P)...</translation>
-    </message>
-    <message>
-        <source>Batch processing...</source>
-        <translation>一括処理...</translation>
-    </message>
-    <message>
-        <source>Clear Recent</source>
-        <translation>履歴を消去</translation>
-    </message>
-</context>
-<context>
-    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
-    <message>
-        <source>'%1' was not moved to the trash: %2</source>
-        <translation>「%1」はごみ箱に移動されませんでした: %2</translation>
-    </message>
-    <message>
-        <source>'%1' cannot be moved to the trash (%2).
-Delete it for good? This cannot be undone.</source>
-        <translation>「%1」はごみ箱に移動できません (%2)。
-完全に削除しますか? 元に戻すことはできません。</translation>
-    </message>
-    <message>
-        <source>'%1' was not deleted: %2</source>
-        <translation>「%1」は削除されませんでした: %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileFormat</name>
-    <message>
-        <source>The folder %1 cannot be made: %2</source>
-        <translation>フォルダ %1 を作成できません: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a trash folder that may be used</source>
-        <translation>%1 は使用できるごみ箱フォルダではありません</translation>
-    </message>
-    <message>
-        <source>The trash information cannot be written: %1</source>
-        <translation>ごみ箱の情報を書き込めません: %1</translation>
-    </message>
-    <message>
-        <source>The trash holds too many entries of that name</source>
-        <translation>ごみ箱に同じ名前の項目が多すぎます</translation>
-    </message>
-    <message>
-        <source>%1 does not exist</source>
-        <translation>%1 は存在しません</translation>
-    </message>
-    <message>
-        <source>%1 is in the trash</source>
-        <translation>%1 はごみ箱の中にあります</translation>
-    </message>
-    <message>
-        <source>%1 could not be deleted completely</source>
-        <translation>%1 を完全には削除できませんでした</translation>
     </message>
 </context>
 <context>
@@ -1911,6 +1917,13 @@ Delete it for good? This cannot be undone.</source>
 </source>
         <translation>グラフィックス カード &lt;%1&gt; には、表示に必要な機能がありません:
 </translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>調整レイヤーとベクターレイヤー（空のレイヤーとして保持）</translation>
     </message>
 </context>
 </TS>

@@ -280,6 +280,55 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <comment>Attention</comment>
         <translation>Atenção! Dados perdidos:</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>Não é possível criar a pasta %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 não é uma lixeira que possa ser usada</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>Não é possível gravar as informações da lixeira: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>A lixeira contém itens demais com esse nome</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 não existe</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 está na lixeira</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 não pôde ser excluído por completo</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Conteúdo das camadas</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>Os registos das camadas estão danificados; a imagem combinada foi carregada como uma só camada.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Alguns registos de camadas estão danificados e foram omitidos.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Camada &quot;%1&quot;: um canal danificado foi omitido.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -325,6 +374,22 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>Unsupported mode '%1'.</source>
         <translation>Modo '%1' não suportado.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>O arquivo não é um arquivo de predefinições.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>O arquivo não é um arquivo de predefinições da versão 1.0.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>O arquivo contém mais de %1 predefinições.</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>Uma predefinição contém mais de %1 opções.</translation>
     </message>
 </context>
 <context>
@@ -475,6 +540,30 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>%1 home page...</source>
         <translation>Ir para a página de %1</translation>
     </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Novo...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Abrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Salvar...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimir...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>Processamento em lote...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Limpar recentes</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Publish</name>
@@ -529,6 +618,82 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>Creating new album...</source>
         <translation>Criando um novo álbum...</translation>
+    </message>
+    <message>
+        <source>Made with </source>
+        <translation>Feito com </translation>
+    </message>
+    <message>
+        <source>New Album</source>
+        <translation>Novo álbum</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Publicar no %1</translation>
+    </message>
+    <message>
+        <source>The service did not answer in time.</source>
+        <translation>O serviço não respondeu a tempo.</translation>
+    </message>
+    <message>
+        <source>The service&apos;s answer was too large.</source>
+        <translation>A resposta do serviço era grande demais.</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Cancelado pelo usuário</translation>
+    </message>
+    <message>
+        <source>The service&apos;s certificate could not be verified.</source>
+        <translation>Não foi possível verificar o certificado do serviço.</translation>
+    </message>
+    <message>
+        <source>The service could not be reached.</source>
+        <translation>Não foi possível contatar o serviço.</translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>A preparar a imagem...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Prima «Iniciar sessão» para entrar em %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Ocorreu um erro!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>A ligar...</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>A enviar...</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Pasta de destino</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Imagem publicada. Prima «Mostrar» para a ver</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Sessão iniciada como </translation>
+    </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Este produto usa a API do Flickr, mas não é aprovado nem certificado pelo Flickr.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publicar em nome de </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>O programa precisa de acesso aos seus álbuns de fotos e de permissão de publicação para enviar fotos em seu nome</translation>
     </message>
 </context>
 <context>
@@ -696,85 +861,6 @@ Verifique se o nome do arquivo informado está correto.</translation>
     </message>
 </context>
 <context>
-    <name>Nuvel::Publish</name>
-    <message>
-        <source>Made with </source>
-        <translation>Feito com </translation>
-    </message>
-    <message>
-        <source>New Album</source>
-        <translation>Novo álbum</translation>
-    </message>
-    <message>
-        <source>%1 Publishing</source>
-        <translation>Publicar no %1</translation>
-    </message>
-    <message>
-        <source>The service did not answer in time.</source>
-        <translation>O serviço não respondeu a tempo.</translation>
-    </message>
-    <message>
-        <source>The service&apos;s answer was too large.</source>
-        <translation>A resposta do serviço era grande demais.</translation>
-    </message>
-    <message>
-        <source>Canceled by user</source>
-        <translation>Cancelado pelo usuário</translation>
-    </message>
-    <message>
-        <source>The service&apos;s certificate could not be verified.</source>
-        <translation>Não foi possível verificar o certificado do serviço.</translation>
-    </message>
-    <message>
-        <source>The service could not be reached.</source>
-        <translation>Não foi possível contatar o serviço.</translation>
-    </message>
-    <message>
-        <source>Preparing image...</source>
-        <translation>A preparar a imagem...</translation>
-    </message>
-    <message>
-        <source>Press &apos;Login&apos; to log in %1</source>
-        <translation>Prima «Iniciar sessão» para entrar em %1</translation>
-    </message>
-    <message>
-        <source>An error occurred!</source>
-        <translation>Ocorreu um erro!</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>A ligar...</translation>
-    </message>
-    <message>
-        <source>Uploading...</source>
-        <translation>A enviar...</translation>
-    </message>
-    <message>
-        <source>Upload Directory</source>
-        <translation>Pasta de destino</translation>
-    </message>
-    <message>
-        <source>Image published. Press &apos;Show&apos; to check it out</source>
-        <translation>Imagem publicada. Prima «Mostrar» para a ver</translation>
-    </message>
-    <message>
-        <source>You&apos;ve signed in as </source>
-        <translation>Sessão iniciada como </translation>
-    </message>
-    <message>
-        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
-        <translation>Este produto usa a API do Flickr, mas não é aprovado nem certificado pelo Flickr.</translation>
-    </message>
-    <message>
-        <source>Publish on behalf of </source>
-        <translation>Publicar em nome de </translation>
-    </message>
-    <message>
-        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
-        <translation>O programa precisa de acesso aos seus álbuns de fotos e de permissão de publicação para enviar fotos em seu nome</translation>
-    </message>
-</context>
-<context>
     <name>Combiners</name>
     <message>
         <source>Pass Through</source>
@@ -888,6 +974,20 @@ Verifique se o nome do arquivo informado está correto.</translation>
             <numerusform>Tem certeza de que deseja mover %n item para a lixeira?</numerusform>
             <numerusform>Tem certeza de que deseja mover %n itens para a lixeira?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>“%1” não foi movido para a lixeira: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>“%1” não pode ser movido para a lixeira (%2).
+Excluir definitivamente? Isso não pode ser desfeito.</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>“%1” não foi excluído: %2</translation>
     </message>
 </context>
 <context>
@@ -1739,25 +1839,6 @@ Verifique se o nome do arquivo informado está correto.</translation>
     </message>
 </context>
 <context>
-    <name>XPresetReader</name>
-    <message>
-        <source>The file is not an 'preset_list' file.</source>
-        <translation>O arquivo não é um arquivo de predefinições.</translation>
-    </message>
-    <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
-        <translation>O arquivo não é um arquivo de predefinições da versão 1.0.</translation>
-    </message>
-    <message>
-        <source>The file holds more than %1 presets.</source>
-        <translation>O arquivo contém mais de %1 predefinições.</translation>
-    </message>
-    <message>
-        <source>A preset holds more than %1 options.</source>
-        <translation>Uma predefinição contém mais de %1 opções.</translation>
-    </message>
-</context>
-<context>
     <name>MacMenuBar</name>
     <message>
         <source>File</source>
@@ -1774,81 +1855,6 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>Save preset...</source>
         <translation>Salvar predefinição...</translation>
-    </message>
-</context>
-<context>
-    <name>MacMenu</name>
-    <message>
-        <source>&amp;New...</source>
-        <translation>&amp;Novo...</translation>
-    </message>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Abrir...</translation>
-    </message>
-    <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Salvar...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Imprimir...</translation>
-    </message>
-    <message>
-        <source>Batch processing...</source>
-        <translation>Processamento em lote...</translation>
-    </message>
-    <message>
-        <source>Clear Recent</source>
-        <translation>Limpar recentes</translation>
-    </message>
-</context>
-<context>
-    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
-    <message>
-        <source>'%1' was not moved to the trash: %2</source>
-        <translation>“%1” não foi movido para a lixeira: %2</translation>
-    </message>
-    <message>
-        <source>'%1' cannot be moved to the trash (%2).
-Delete it for good? This cannot be undone.</source>
-        <translation>“%1” não pode ser movido para a lixeira (%2).
-Excluir definitivamente? Isso não pode ser desfeito.</translation>
-    </message>
-    <message>
-        <source>'%1' was not deleted: %2</source>
-        <translation>“%1” não foi excluído: %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileFormat</name>
-    <message>
-        <source>The folder %1 cannot be made: %2</source>
-        <translation>Não é possível criar a pasta %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a trash folder that may be used</source>
-        <translation>%1 não é uma lixeira que possa ser usada</translation>
-    </message>
-    <message>
-        <source>The trash information cannot be written: %1</source>
-        <translation>Não é possível gravar as informações da lixeira: %1</translation>
-    </message>
-    <message>
-        <source>The trash holds too many entries of that name</source>
-        <translation>A lixeira contém itens demais com esse nome</translation>
-    </message>
-    <message>
-        <source>%1 does not exist</source>
-        <translation>%1 não existe</translation>
-    </message>
-    <message>
-        <source>%1 is in the trash</source>
-        <translation>%1 está na lixeira</translation>
-    </message>
-    <message>
-        <source>%1 could not be deleted completely</source>
-        <translation>%1 não pôde ser excluído por completo</translation>
     </message>
 </context>
 <context>
@@ -1912,6 +1918,13 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
 </source>
         <translation>A placa de vídeo &lt;%1&gt; não oferece o que a visualização precisa:
 </translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Camadas de ajuste e vetoriais (mantidas como camadas vazias)</translation>
     </message>
 </context>
 </TS>

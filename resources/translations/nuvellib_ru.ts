@@ -280,6 +280,55 @@ Please verify the correct file name was given.</source>
         <comment>Attention</comment>
         <translation>Внимание! Будут потеряны:</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be made: %2</source>
+        <translation>Не удаётся создать папку %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a trash folder that may be used</source>
+        <translation>%1 — не папка корзины, которую можно использовать</translation>
+    </message>
+    <message>
+        <source>The trash information cannot be written: %1</source>
+        <translation>Не удаётся записать сведения корзины: %1</translation>
+    </message>
+    <message>
+        <source>The trash holds too many entries of that name</source>
+        <translation>В корзине слишком много элементов с таким именем</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 не существует</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 находится в корзине</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted completely</source>
+        <translation>%1 не удалось удалить полностью</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Содержимое слоёв</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>The layer records are damaged; the merged image was loaded as one layer.</source>
+        <translation>Записи слоёв повреждены; сведённое изображение загружено как один слой.</translation>
+    </message>
+    <message>
+        <source>Some layer records are damaged and were left out.</source>
+        <translation>Некоторые записи слоёв повреждены и пропущены.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
+        <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
@@ -325,6 +374,22 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Unsupported mode '%1'.</source>
         <translation>Режим «%1» не поддерживается.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' file.</source>
+        <translation>Файл не является файлом наборов настроек.</translation>
+    </message>
+    <message>
+        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <translation>Файл не является файлом наборов настроек версии 1.0.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 presets.</source>
+        <translation>В файле больше %1 наборов настроек.</translation>
+    </message>
+    <message>
+        <source>A preset holds more than %1 options.</source>
+        <translation>Набор содержит больше %1 параметров.</translation>
     </message>
 </context>
 <context>
@@ -475,6 +540,30 @@ Please verify the correct file name was given.</source>
         <source>%1 home page...</source>
         <translation>Перейти на сайт %1</translation>
     </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Создать...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Сохранить...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Печать...</translation>
+    </message>
+    <message>
+        <source>Batch processing...</source>
+        <translation>Пакетная обработка...</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Очистить список</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Publish</name>
@@ -529,6 +618,82 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Creating new album...</source>
         <translation>Создание нового альбома...</translation>
+    </message>
+    <message>
+        <source>Made with </source>
+        <translation>Сделано в </translation>
+    </message>
+    <message>
+        <source>New Album</source>
+        <translation>Новый альбом</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Публикация в %1</translation>
+    </message>
+    <message>
+        <source>The service did not answer in time.</source>
+        <translation>Сервис не ответил вовремя.</translation>
+    </message>
+    <message>
+        <source>The service&apos;s answer was too large.</source>
+        <translation>Ответ сервиса слишком велик.</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Отменено пользователем</translation>
+    </message>
+    <message>
+        <source>The service&apos;s certificate could not be verified.</source>
+        <translation>Не удалось проверить сертификат сервиса.</translation>
+    </message>
+    <message>
+        <source>The service could not be reached.</source>
+        <translation>Сервис недоступен.</translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Подготовка изображения...</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Нажмите «Войти», чтобы войти в %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Произошла ошибка!</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Папка для загрузки</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Изображение опубликовано. Нажмите «Показать», чтобы посмотреть</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Вы вошли как </translation>
+    </message>
+    <message>
+        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
+        <translation>Этот продукт использует API Flickr, но не одобрен и не сертифицирован Flickr.</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Опубликовать от имени </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Программе нужен доступ к вашим фотоальбомам и разрешение на публикацию, чтобы загружать фотографии от вашего имени</translation>
     </message>
 </context>
 <context>
@@ -696,85 +861,6 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
-    <name>Nuvel::Publish</name>
-    <message>
-        <source>Made with </source>
-        <translation>Сделано в </translation>
-    </message>
-    <message>
-        <source>New Album</source>
-        <translation>Новый альбом</translation>
-    </message>
-    <message>
-        <source>%1 Publishing</source>
-        <translation>Публикация в %1</translation>
-    </message>
-    <message>
-        <source>The service did not answer in time.</source>
-        <translation>Сервис не ответил вовремя.</translation>
-    </message>
-    <message>
-        <source>The service&apos;s answer was too large.</source>
-        <translation>Ответ сервиса слишком велик.</translation>
-    </message>
-    <message>
-        <source>Canceled by user</source>
-        <translation>Отменено пользователем</translation>
-    </message>
-    <message>
-        <source>The service&apos;s certificate could not be verified.</source>
-        <translation>Не удалось проверить сертификат сервиса.</translation>
-    </message>
-    <message>
-        <source>The service could not be reached.</source>
-        <translation>Сервис недоступен.</translation>
-    </message>
-    <message>
-        <source>Preparing image...</source>
-        <translation>Подготовка изображения...</translation>
-    </message>
-    <message>
-        <source>Press &apos;Login&apos; to log in %1</source>
-        <translation>Нажмите «Войти», чтобы войти в %1</translation>
-    </message>
-    <message>
-        <source>An error occurred!</source>
-        <translation>Произошла ошибка!</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>Подключение...</translation>
-    </message>
-    <message>
-        <source>Uploading...</source>
-        <translation>Загрузка...</translation>
-    </message>
-    <message>
-        <source>Upload Directory</source>
-        <translation>Папка для загрузки</translation>
-    </message>
-    <message>
-        <source>Image published. Press &apos;Show&apos; to check it out</source>
-        <translation>Изображение опубликовано. Нажмите «Показать», чтобы посмотреть</translation>
-    </message>
-    <message>
-        <source>You&apos;ve signed in as </source>
-        <translation>Вы вошли как </translation>
-    </message>
-    <message>
-        <source>This product uses the Flickr API but is not endorsed or certified by Flickr.</source>
-        <translation>Этот продукт использует API Flickr, но не одобрен и не сертифицирован Flickr.</translation>
-    </message>
-    <message>
-        <source>Publish on behalf of </source>
-        <translation>Опубликовать от имени </translation>
-    </message>
-    <message>
-        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
-        <translation>Программе нужен доступ к вашим фотоальбомам и разрешение на публикацию, чтобы загружать фотографии от вашего имени</translation>
-    </message>
-</context>
-<context>
     <name>Combiners</name>
     <message>
         <source>Pass Through</source>
@@ -889,6 +975,20 @@ Please verify the correct file name was given.</source>
             <numerusform>Переместить %n объекта в корзину?</numerusform>
             <numerusform>Переместить %n объектов в корзину?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>'%1' was not moved to the trash: %2</source>
+        <translation>«%1» не перемещён в корзину: %2</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be moved to the trash (%2).
+Delete it for good? This cannot be undone.</source>
+        <translation>«%1» нельзя переместить в корзину (%2).
+Удалить навсегда? Это действие нельзя отменить.</translation>
+    </message>
+    <message>
+        <source>'%1' was not deleted: %2</source>
+        <translation>«%1» не удалён: %2</translation>
     </message>
 </context>
 <context>
@@ -1740,25 +1840,6 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
-    <name>XPresetReader</name>
-    <message>
-        <source>The file is not an 'preset_list' file.</source>
-        <translation>Файл не является файлом наборов настроек.</translation>
-    </message>
-    <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
-        <translation>Файл не является файлом наборов настроек версии 1.0.</translation>
-    </message>
-    <message>
-        <source>The file holds more than %1 presets.</source>
-        <translation>В файле больше %1 наборов настроек.</translation>
-    </message>
-    <message>
-        <source>A preset holds more than %1 options.</source>
-        <translation>Набор содержит больше %1 параметров.</translation>
-    </message>
-</context>
-<context>
     <name>MacMenuBar</name>
     <message>
         <source>File</source>
@@ -1775,81 +1856,6 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Save preset...</source>
         <translation>Сохранить набор...</translation>
-    </message>
-</context>
-<context>
-    <name>MacMenu</name>
-    <message>
-        <source>&amp;New...</source>
-        <translation>&amp;Создать...</translation>
-    </message>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Открыть...</translation>
-    </message>
-    <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Сохранить...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Печать...</translation>
-    </message>
-    <message>
-        <source>Batch processing...</source>
-        <translation>Пакетная обработка...</translation>
-    </message>
-    <message>
-        <source>Clear Recent</source>
-        <translation>Очистить список</translation>
-    </message>
-</context>
-<context>
-    <name>Nuvel::Document::FileFormat::NuvelFileDialog</name>
-    <message>
-        <source>'%1' was not moved to the trash: %2</source>
-        <translation>«%1» не перемещён в корзину: %2</translation>
-    </message>
-    <message>
-        <source>'%1' cannot be moved to the trash (%2).
-Delete it for good? This cannot be undone.</source>
-        <translation>«%1» нельзя переместить в корзину (%2).
-Удалить навсегда? Это действие нельзя отменить.</translation>
-    </message>
-    <message>
-        <source>'%1' was not deleted: %2</source>
-        <translation>«%1» не удалён: %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileFormat</name>
-    <message>
-        <source>The folder %1 cannot be made: %2</source>
-        <translation>Не удаётся создать папку %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a trash folder that may be used</source>
-        <translation>%1 — не папка корзины, которую можно использовать</translation>
-    </message>
-    <message>
-        <source>The trash information cannot be written: %1</source>
-        <translation>Не удаётся записать сведения корзины: %1</translation>
-    </message>
-    <message>
-        <source>The trash holds too many entries of that name</source>
-        <translation>В корзине слишком много элементов с таким именем</translation>
-    </message>
-    <message>
-        <source>%1 does not exist</source>
-        <translation>%1 не существует</translation>
-    </message>
-    <message>
-        <source>%1 is in the trash</source>
-        <translation>%1 находится в корзине</translation>
-    </message>
-    <message>
-        <source>%1 could not be deleted completely</source>
-        <translation>%1 не удалось удалить полностью</translation>
     </message>
 </context>
 <context>
@@ -1913,6 +1919,13 @@ Delete it for good? This cannot be undone.</source>
 </source>
         <translation>Видеокарта &lt;%1&gt; не поддерживает то, что нужно для просмотра:
 </translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Adjustment and vector layers (kept as empty layers)</source>
+        <translation>Корректирующие и векторные слои (сохранены как пустые слои)</translation>
     </message>
 </context>
 </TS>

@@ -43,6 +43,7 @@ QStringList PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags lost)
         {lfLayers, QT_TR_NOOP("Layers")},
         {lfColorSpace, QT_TR_NOOP("The colour space changes")},
         {lfBitDepth, QT_TR_NOOP("The bit depth changes")},
+        {lfLayerContent, QT_TR_NOOP("Adjustment and vector layers (kept as empty layers)")},
     };
     QStringList texts;
     for (const auto& entry : table)

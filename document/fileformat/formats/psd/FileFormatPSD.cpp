@@ -227,6 +227,8 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
         readFront(psd, &root);
         // A damaged layer section leaves the records read before the damage.
         psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
+        for (const QString& warning : psd.warnings)
+            AddLoadWarning(warning);
         const ProfilePtr profile = ImageProfile(imageInfo(psd));
 
         QImage preview;

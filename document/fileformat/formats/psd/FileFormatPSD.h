@@ -38,6 +38,10 @@ public:
     using FileFormatBase::CollectFeatures;
     void CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile, const shared_ptr<MetaData>& metadata,
                          BaseCapsFlags& features, LostFeaturesFlags& lost) const override;
+    // Besides the framework's: adjustments other than Invert and vector
+    // layers, which the file keeps only as empty layers (lfLayerContent).
+    void CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
+                         LostFeaturesFlags& lost) const override;
     void FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr& profile,
                              const shared_ptr<MetaData>& metadata) const override;
     void FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,

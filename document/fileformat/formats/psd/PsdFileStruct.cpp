@@ -301,7 +301,7 @@ unsigned PsdFileStruct::PreviewFactor(unsigned w, unsigned h, unsigned previewMi
 
 bool PsdFileStruct::MergedTransparency() const
 {
-    return transparencyIndex >= 0 || alphaIds.count(0) != 0;
+    return transparencyIndex >= 0 || alphaIds.count(0) != 0 || mergedAlpha;
 }
 
 // Common start of the merged image readers: position after the row counts,
@@ -523,9 +523,101 @@ template <typename T> void PsdFileStruct::Processing(DataChannel& channel, bool 
     }
 }
 
-void PsdFileStruct::ReadChannel(DataChannel& channel, Channel id)
+namespace {
+
+// One row of PackBits from [p, end) into n bytes, as the PackBits row codec
+// reads it (a run longer than the row is cut at the row's end); false when
+// the data end first.
+bool unpackRow(const unsigned char*& p, const unsigned char* end, unsigned char* row, std::size_t n)
+{
+    std::size_t pos = 0;
+    while (pos < n) {
+        if (p >= end)
+            return false;
+        const unsigned char h = *p++;
+        if (h == 128)
+            continue;
+        if (h < 128) {
+            const std::size_t take = std::min<std::size_t>(std::size_t(h) + 1, n - pos);
+            if (std::size_t(end - p) < take)
+                return false;
+            std::memcpy(row + pos, p, take);
+            p += take;
+            pos += take;
+        } else {
+            if (p >= end)
+                return false;
+            const std::size_t take = std::min<std::size_t>(257 - std::size_t(h), n - pos);
+            std::memset(row + pos, *p++, take);
+            pos += take;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// A run-length coded layer channel of 8 or 16 bits read in one piece and
+// decoded in memory (the stream at its byte-count table, `length` bytes of
+// table and rows): the same samples as through the row codec, without a
+// device call per run. False when the data end before the last row (the
+// rows decoded are kept).
+template <typename T> bool PsdFileStruct::readRleChannel(DataChannel& channel, bool invert, unsigned long long length)
+{
+    const std::size_t w = std::size_t(channel.width()), h = std::size_t(channel.height());
+    const std::size_t table = h * (version == 2 ? 4 : 2);
+    const QByteArray block = Read((long long)(length));
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(block.constData());
+    const unsigned char* end = p + block.size();
+    if (std::size_t(block.size()) < table)
+        return false;
+    p += table;
+    std::vector<T> samples(w * h, T(0));
+    std::vector<unsigned char> bytes(w * sizeof(T));
+    bool whole = true;
+    std::size_t y = 0;
+    for (; y < h; ++y) {
+        T* out = samples.data() + y * w;
+        // 8-bit rows are unpacked in place.
+        unsigned char* into = sizeof(T) == 1 ? reinterpret_cast<unsigned char*>(out) : bytes.data();
+        if (!unpackRow(p, end, into, w * sizeof(T))) {
+            whole = false;
+            break;
+        }
+        if (sizeof(T) == 1) {
+            if (invert)
+                for (std::size_t x = 0; x < w; ++x)
+                    into[x] = static_cast<unsigned char>(255 - into[x]);
+        } else {
+            for (std::size_t x = 0; x < w; ++x)
+                out[x] = convertSample(T((unsigned(bytes[2 * x]) << 8) | bytes[2 * x + 1]), invert);
+        }
+        progressEngine->Next();
+    }
+    if (y > 0)
+        setData(channel, IRect(0, 0, int(w), int(y)), samples.data(), unsigned(w * sizeof(T)));
+    return whole;
+}
+
+bool PsdFileStruct::ReadChannel(DataChannel& channel, Channel id, unsigned long long length)
 {
     const bool invert = colorSpace == DataStorage::csCMYK && id != DataStorage::chAlpha && id != DataStorage::chMask;
+    // Channels of up to 64 MiB of data are read in one piece.
+    if (length > 0 && length <= (64ull << 20) &&
+        (channel.type() == DataStorage::ChannelType_u8 || channel.type() == DataStorage::ChannelType_u16)) {
+        try {
+            const unsigned long long start = Position();
+            if (ReadWord() == psdRLE)
+                return channel.type() == DataStorage::ChannelType_u8
+                           ? readRleChannel<unsigned char>(channel, invert, length)
+                           : readRleChannel<unsigned short>(channel, invert, length);
+            seekOrFail(start);
+        } catch (const FileFormatError& e) {
+            if (e.kind() == ErrorKind::Canceled)
+                throw;
+            return false;
+        }
+    }
     try {
         const unsigned compression = ReadWord();
         SetCodec(compression);
@@ -551,11 +643,17 @@ void PsdFileStruct::ReadChannel(DataChannel& channel, Channel id)
             GetCodec()->FlushData();
             throw;
         }
+        try {
+            GetCodec()->FlushData();
+        } catch (const FileFormatError&) {
+        }
+        return false;
     }
     try {
         GetCodec()->FlushData();
     } catch (const FileFormatError&) {
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- writing

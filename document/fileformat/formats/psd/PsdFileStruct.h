@@ -25,6 +25,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,12 @@ struct PsdLimits {
     static constexpr unsigned maxThumbnailSide = 1024;   // embedded JPEG thumbnails
     static constexpr unsigned maxDescriptorDepth = 32;   // descriptors nested in descriptors
 };
+
+// The thumbnail of a layer whose pixels `own` lie at `offset` on a canvas
+// of docSize: the canvas reduced to the document thumbnails' size (256
+// pixels on the longer side at most), the layer's part of it scaled and
+// colour converted, transparent elsewhere. Null for an empty canvas.
+QImage LayerThumbnail(const PixelPlane& own, IPoint offset, ISize docSize, const ProfilePtr& profile);
 
 class PsdFileStruct : public BaseReadWrite {
 public:
@@ -97,9 +104,11 @@ public:
 
     // ---- one layer channel
     // Reads the compression word and the rows into channel (sized by the
-    // caller). A damaged or short channel keeps the rows read; a cancel is
-    // passed on.
-    void ReadChannel(DataStorage::DataChannel& channel, DataStorage::Channel id);
+    // caller). A damaged or short channel keeps the rows read and gives
+    // false; a cancel is passed on. `length`: the bytes of the channel's
+    // data after the compression word when known (a run-length coded 8- or
+    // 16-bit channel is then read in one piece), else 0.
+    bool ReadChannel(DataStorage::DataChannel& channel, DataStorage::Channel id, unsigned long long length = 0);
     // Writes one layer channel's data; the bytes written, word included.
     unsigned long long WriteChannel(const DataStorage::DataChannel& channel, DataStorage::Channel id,
                                     ePSDCompression compression);
@@ -126,6 +135,8 @@ public:
     long long WriteActiveLayers();
 
     // ---- layer and mask information
+    // True when the whole section read; damaged records and channels are
+    // left out with a line in `warnings`.
     bool ReadLayerAndMaskInfo(unsigned long long offset);
     bool SkipLayerAndMaskInfo(unsigned long long position);
     DataStorage::Channel GetChannelId(short id) const;
@@ -245,8 +256,13 @@ public:
     unsigned short targetLayer = 0;
     std::vector<unsigned short> layerGroupIds;
     std::set<unsigned int> activeLayerIds;
+    // A negative layer count: the first channel after the colours of the
+    // merged image is its transparency.
     bool mergedAlpha = false;
     bool loadTextLayers = false;
+    // What the layer reading left out (translated lines for the load's
+    // warnings), and whether records were dropped for damage.
+    QStringList warnings;
 
 private:
     // Length-field width of the layer and mask information: 4 or 8.
@@ -266,6 +282,7 @@ private:
     template <typename T> void decodeRow(T* row, unsigned n);
     // The rows of one layer channel.
     template <typename T> void Processing(DataStorage::DataChannel& channel, bool invert);
+    template <typename T> bool readRleChannel(DataStorage::DataChannel& channel, bool invert, unsigned long long length);
     template <typename T> void writeImageRows(const PixelPlane& plane, const std::vector<DataStorage::Channel>& order,
                                               bool invert, std::vector<unsigned>& counts, ProgressHelper& helper);
     template <typename T> unsigned long long writeChannelRows(const DataStorage::DataChannel& channel, bool invert,
@@ -295,10 +312,11 @@ private:
 
     // layers
     unsigned long long readLayerInfo(unsigned long long end);
+    void readLayerBlock(unsigned long long end);
     std::size_t readLayerRecords(unsigned long long end);
     void readLayerData(std::size_t first, unsigned long long end);
     void readAdditionalLayerInfo(unsigned long long end);
-    void readRecord(PSDLayerStruct& record, unsigned long long end, bool& ended);
+    void readRecord(PSDLayerStruct& record, unsigned long long end);
     void readRecordBlocks(PSDLayerStruct& record, unsigned long long end);
     void readBlendingRanges(PSDLayerStruct& record, unsigned long long length);
     void setCombination(Layer& layer, const PSDLayerStruct& record);
@@ -307,6 +325,8 @@ private:
     void addActive(const PSDLayerStruct& record, unsigned layerId, ActiveLayers& active) const;
     unsigned long long writeRecordsAndData(ePSDCompression compression);
     std::uint64_t builtPixels = 0; // of the raster layers built so far
+    bool droppedRecords = false;   // a layer block's records were left out for damage
+    bool damagedChannels = false;  // a channel of a kept record was left out
 
     std::unique_ptr<BaseProgressEngine> progressEngine;
 };

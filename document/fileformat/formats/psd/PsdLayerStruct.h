@@ -43,6 +43,7 @@ struct ChannelStruct {
     DataStorage::Channel channel = DataStorage::chNone; // what the id stands for in the colour space
     std::uint64_t length = 0;                          // bytes of the channel's data, compression word included
     SharedPtr<DataStorage::DataChannel> data;          // null until the data is read
+    bool damaged = false;                              // its data could not be read (whole)
 
     ChannelStruct() = default;
     ChannelStruct(const ChannelStruct& other) = default;
@@ -51,6 +52,7 @@ struct ChannelStruct {
         id = other.id;
         channel = other.channel;
         length = other.length;
+        damaged = other.damaged;
         SharedPtr<DataStorage::DataChannel> keep = other.data; // safe on self-assignment
         data = keep;
         return *this;
@@ -77,6 +79,9 @@ struct PSDLayerStruct {
     IRect maskRect;
     std::uint8_t maskColor = 0;
     std::uint8_t maskFlags = 0;
+    // The rectangle of the "real" user mask (channel -3, the pixel mask
+    // and the vector mask combined), empty when the record has none.
+    IRect realMaskRect;
     std::uint32_t nameSource = 0;   // four-character key
     std::uint32_t sectionType = 0;  // 0 layer, 1 open folder, 2 closed folder, 3 bounding divider
     std::uint32_t adjustmentKey = 0;

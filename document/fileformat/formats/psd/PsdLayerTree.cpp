@@ -5,6 +5,7 @@
 #include "document/fileformat/formats/psd/PsdFileStruct.h"
 
 #include "colorstorage/QImageBridge.h"
+#include "datastorage/ScaleData.h"
 #include "document/AdjustLayer.h"
 #include "document/Adjustment.h"
 #include "document/DocumentData.h"
@@ -19,6 +20,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace Nuvel {
 namespace Document {
@@ -107,6 +110,51 @@ shared_ptr<LayerCombiner> combinerOf(const PSDLayerStruct& record)
 }
 
 } // namespace
+
+QImage LayerThumbnail(const PixelPlane& own, IPoint offset, ISize docSize, const ProfilePtr& profile)
+{
+    if (docSize.width < 1 || docSize.height < 1)
+        return QImage();
+    const int longer = std::max(docSize.width, docSize.height);
+    const QSize t = longer <= ThumbnailList::MaxSide
+                        ? QSize(docSize.width, docSize.height)
+                        : DataStorage::ThumbnailSize(docSize.width, docSize.height, ThumbnailList::MaxSide);
+    QImage image(t, QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    image.fill(0);
+    const IRect part = IRect(offset, own.size()).intersected(IRect(docSize));
+    if (part.isEmpty())
+        return image;
+    // The part's place in the thumbnail, whole pixels that cover it.
+    const double sx = double(t.width()) / docSize.width, sy = double(t.height()) / docSize.height;
+    IRect target(int(std::floor(part.left * sx)), int(std::floor(part.top * sy)), int(std::ceil(part.right * sx)),
+                 int(std::ceil(part.bottom * sy)));
+    target = target.intersected(IRect(0, 0, t.width(), t.height()));
+    if (target.isEmpty())
+        return image;
+    const ChannelSet channels = own.channelSet(DataStorage::cfAll);
+    PixelPlane small(channels, own.commonType(), target.size(), profile);
+    const IRect source = part.translated(-offset.x, -offset.y);
+    for (const DataStorage::Channel c : channels) {
+        if (c >= DataStorage::chMask)
+            continue;
+        if (target.size() == source.size())
+            small.channelReadWrite(c)->copy(*own.channelReadOnly(c), source, IPoint(0, 0));
+        else
+            DataStorage::scaleData(DataStorage::Nearest, small.channelReadWrite(c), own.channelReadOnly(c),
+                                   small.rect(), source);
+    }
+    QImage piece;
+    if (!DataStorage::ThumbnailToQImage(piece, small, std::max(target.width(), target.height())) || piece.isNull())
+        return image;
+    piece = piece.convertToFormat(QImage::Format_ARGB32);
+    const int w = std::min(piece.width(), t.width() - target.left);
+    for (int y = 0; y < piece.height() && target.top + y < t.height(); ++y)
+        std::memcpy(reinterpret_cast<quint32*>(image.scanLine(target.top + y)) + target.left, piece.constScanLine(y),
+                    std::size_t(w) * 4);
+    return image;
+}
 
 // A new combiner with the record's blend mode and opacity, and the Blend If
 // ranges when they differ from the default.
@@ -295,7 +343,17 @@ void PsdFileStruct::GetRasterLayer(DocumentData& doc, const PSDLayerStruct& reco
     const ChannelSet channels = ChannelSet::standardChannels(colorSpace, true);
     if (size.width > 0 && size.height > 0) {
         PlanePtr plane(new PixelPlane(channels, channelType, size, ProfilePtr()));
-        fillOpaque(*plane.data()->channelWriteOnly(DataStorage::chAlpha));
+        // Opaque unless the record's transparency channel was there but
+        // could not be read: then what was read of it, transparent beyond.
+        const bool lostAlpha = std::any_of(record.channels.begin(), record.channels.end(), [](const ChannelStruct& e) {
+            return e.channel == DataStorage::chAlpha && e.damaged;
+        });
+        if (!lostAlpha)
+            fillOpaque(*plane.data()->channelWriteOnly(DataStorage::chAlpha));
+        else {
+            const double zero[1] = {0.0};
+            plane.data()->channelWriteOnly(DataStorage::chAlpha)->fillRect(plane->rect(), zero);
+        }
         for (const ChannelStruct& entry : record.channels) {
             // Channels that stand for nothing in the colour space, and
             // channels whose data was never read, leave the plane alone.
@@ -314,16 +372,8 @@ void PsdFileStruct::GetRasterLayer(DocumentData& doc, const PSDLayerStruct& reco
     setBlendChannels(*layer, doc, record);
 
     if (layer->Plane() && doc.Size().width > 0 && doc.Size().height > 0) {
-        PixelPlane canvas(channels, channelType, doc.Size(), doc.Profile());
-        const PixelPlane& own = *layer->Plane();
-        for (int id = 0; id < DataStorage::kChannelCount; ++id) {
-            const auto c = DataStorage::Channel(id);
-            if (!channels.has(id) || !own.hasChannel(c))
-                continue;
-            canvas.channelReadWrite(c)->copy(*own.channelReadOnly(c), own.rect(), record.offset);
-        }
-        QImage thumbnail;
-        if (DataStorage::ThumbnailToQImage(thumbnail, canvas, ThumbnailList::MaxSide))
+        QImage thumbnail = LayerThumbnail(*layer->Plane(), record.offset, doc.Size(), doc.Profile());
+        if (!thumbnail.isNull())
             layer->UpdateThumbnail(thumbnail, false, QString());
     }
 
@@ -344,6 +394,7 @@ bool PsdFileStruct::GetAdjustmentLayer(DocumentData& doc, const PSDLayerStruct& 
     layer->SetOffset(record.offset);
     layer->SetOpacityBounds(IRect(0, 0, 0, 0), true);
     setBlendChannels(*layer, doc, record);
+    setCombination(*layer, record);
     shared_ptr<Layer> added = layer;
     layer.reset();
     addActive(record, doc.internalAddLayer(added, parentId, 0, imBefore), active);

@@ -4,11 +4,13 @@
 
 #include "datastorage/resample/OpacityBounds.h"
 #include "document/AdjustLayer.h"
+#include "document/ArtisticLayer.h"
 #include "document/Adjustment.h"
 #include "document/LayerCombinerFilter.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
 #include "document/TextLayer.h"
+#include "document/VectorLayer.h"
 #include "document/fileformat/formats/psd/PsdTextLayerData.h"
 
 #include <QCoreApplication>
@@ -171,8 +173,14 @@ void PsdLayerVisitor::ExitLayerGroup(const LayerGroup* group)
 
 void PsdLayerVisitor::VisitAdjustLayer(const AdjustLayer* layer)
 {
-    if (!layer || !layer->GetAdjustment() || layer->GetAdjustment()->Type() != Adjustment::Invert)
+    if (!layer)
         return;
+    if (!layer->GetAdjustment() || layer->GetAdjustment()->Type() != Adjustment::Invert) {
+        // An adjustment the file cannot carry keeps its place, name,
+        // blending and mask as an empty layer.
+        addEmpty(layer);
+        return;
+    }
     PSDLayerStruct record;
     record.nameSource = fourCC("cont");
     record.flags = 0x18;
@@ -186,17 +194,50 @@ void PsdLayerVisitor::VisitRasterLayer(const RasterLayer* layer)
 {
     if (!layer)
         return;
+    if (!layer->Plane()) {
+        addEmpty(layer);
+        return;
+    }
+    addPixels(layer, *layer->Plane());
+}
+
+// A painting layer keeps its pixels (its painting settings are not the
+// file's).
+void PsdLayerVisitor::VisitArtisticLayer(const ArtisticLayer* layer)
+{
+    if (!layer)
+        return;
+    const PixelPlane& plane = layer->RasterPlane();
+    if (plane.width() < 1 || plane.height() < 1 || plane.channelSet(DataStorage::cfColor).count() == 0) {
+        addEmpty(layer);
+        return;
+    }
+    addPixels(layer, plane);
+}
+
+void PsdLayerVisitor::VisitVectorLayer(const VectorLayer* layer)
+{
+    if (layer)
+        addEmpty(layer);
+}
+
+void PsdLayerVisitor::addEmpty(const Layer* layer)
+{
+    PSDLayerStruct record;
+    record.nameSource = fourCC("layr");
+    record.flags = 0x08;
+    VisitLayer(record, layer);
+    record.rect = IRect(record.offset.x, record.offset.y, record.offset.x, record.offset.y);
+    addPlaceholders(record);
+    records.push_back(record);
+}
+
+void PsdLayerVisitor::addPixels(const Layer* layer, const PixelPlane& plane)
+{
     PSDLayerStruct record;
     record.nameSource = fourCC("bgnd");
     record.flags = 0x08;
     VisitLayer(record, layer);
-    if (!layer->Plane()) {
-        // Nothing to write for a layer without pixels; its id stays used.
-        if (!record.channels.empty())
-            records.push_back(record);
-        return;
-    }
-    const PixelPlane& plane = *layer->Plane();
     IRect source = layer->OpacityBounds();
     if (record.rect.isEmpty()) {
         record.rect = bounds;
@@ -253,12 +294,15 @@ void PsdLayerVisitor::VisitTextLayer(const TextLayer* layer)
 {
     if (!layer)
         return;
+    if (layer->OpacityBounds().isEmpty()) {
+        // Nothing of the text shows: an empty layer in its place.
+        addEmpty(layer);
+        return;
+    }
     PSDLayerStruct record;
     record.nameSource = fourCC("bgnd");
     record.flags = 0x08;
     VisitLayer(record, layer);
-    if (record.rect.right <= record.rect.left || record.rect.bottom <= record.rect.top)
-        return;
     addPlaneChannels(record, *layer, layer->RasterPlane(), layer->OpacityBounds());
     if (writeTextData)
         BuildTextLayerData(record, layer->DataHolder());

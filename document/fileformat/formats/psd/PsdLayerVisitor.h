@@ -3,9 +3,14 @@
 // PSD or PSB file, bottom-most first, with each layer's pixels cut to its
 // opacity bounds and copied into the records' channels. Groups become a
 // bounding divider before their children and a folder record after them;
-// invert adjustment layers become records without pixels; other adjustment
-// layers and vector layers are not written. Text layers are written as
-// their rendered pixels, and with their text when asked.
+// invert adjustment layers become records without pixels. Every other
+// layer is written too: painting layers as their pixels, and layers
+// without pixels of their own (other adjustments, vector layers, raster
+// layers without a plane, text that shows nothing) as empty records with
+// their name, blend mode, opacity, visibility and mask; the save reports
+// the adjustments and vector layers as lost content (lfLayerContent). Text
+// layers are written as their rendered pixels, and with their text when
+// asked.
 //
 // Made for one save, walked once over the root group, its records and
 // selected ids then taken by the caller.
@@ -35,8 +40,10 @@ public:
     void ExitLayerGroup(const LayerGroup* group) override;
     void VisitAdjustLayer(const AdjustLayer* layer) override;
     void VisitRasterLayer(const RasterLayer* layer) override;
+    void VisitArtisticLayer(const ArtisticLayer* layer) override;
+    void VisitVectorLayer(const VectorLayer* layer) override;
     // The rendered pixels; with writeTextData also the editable text. A
-    // text layer without visible pixels is not written.
+    // text layer without visible pixels is an empty record.
     void VisitTextLayer(const TextLayer* layer) override;
 
     // The fields every kind of layer gives its record.
@@ -61,6 +68,10 @@ private:
     void addPlaneChannels(PSDLayerStruct& record, const Layer& layer, const PixelPlane& plane, IRect source) const;
     // The transparency and colour entries of a group record, without data.
     void addPlaceholders(PSDLayerStruct& record) const;
+    // A record of the layer's own fields with empty bounds at its offset.
+    void addEmpty(const Layer* layer);
+    // A record with the plane's pixels inside the layer's opacity bounds.
+    void addPixels(const Layer* layer, const PixelPlane& plane);
 };
 
 } // namespace FileFormat

@@ -128,11 +128,19 @@ bool PsdFileStruct::SkipLayerAndMaskInfo(unsigned long long position)
     if (length > Size())
         throw FileFormatError::readError();
     layerMaskInfoEnd = position + lengthWidth() + length;
+    // The layer count's sign says whether the merged image has its
+    // transparency (an unreadable count leaves it opaque).
+    if (length >= 2ull * lengthWidth() + 2 && Position() + lengthWidth() + 2 <= Size()) {
+        const unsigned long long info = readLength();
+        if (info >= 2 && static_cast<short>(ReadWord()) < 0)
+            mergedAlpha = true;
+    }
     return true;
 }
 
 bool PsdFileStruct::ReadLayerAndMaskInfo(unsigned long long offset)
 {
+    bool read = false;
     try {
         seekOrFail(offset);
         const unsigned long long length = readLength();
@@ -148,12 +156,24 @@ bool PsdFileStruct::ReadLayerAndMaskInfo(unsigned long long offset)
             skipOrFail(global, end);
             readAdditionalLayerInfo(end);
         }
-        return true;
+        read = true;
     } catch (const FileFormatError& e) {
         if (e.kind() == ErrorKind::Canceled)
             throw;
-        return false;
+        // Damage in a layer block was handled there. Damage in the section
+        // around the blocks (global mask, other global blocks) costs what
+        // comes after it: said when no layer was read (the records of a
+        // 16- or 32-bit file come last).
+        if (layers.empty())
+            droppedRecords = true;
     }
+    if (droppedRecords)
+        warnings.prepend(layers.empty() ? QCoreApplication::translate(
+                                              "FileFormat", "The layer records are damaged; the merged image was "
+                                                            "loaded as one layer.")
+                                        : QCoreApplication::translate(
+                                              "FileFormat", "Some layer records are damaged and were left out."));
+    return read && !droppedRecords && !damagedChannels;
 }
 
 unsigned long long PsdFileStruct::readLayerInfo(unsigned long long end)
@@ -165,32 +185,53 @@ unsigned long long PsdFileStruct::readLayerInfo(unsigned long long end)
     if (length > end - std::min(end, start))
         throw damagedLayers();
     const unsigned long long infoEnd = start + length;
-    const std::size_t first = readLayerRecords(infoEnd);
-    readLayerData(first, infoEnd);
+    readLayerBlock(infoEnd);
     seekOrFail(infoEnd);
     return length + lengthWidth();
+}
+
+// The records and channel data of one block ending at `end`. Records that
+// do not read (their channel data cannot be found then) are all left out,
+// with a warning; the block's end is known, so the section reads on.
+void PsdFileStruct::readLayerBlock(unsigned long long end)
+{
+    const std::size_t first = layers.size();
+    const int said = warnings.size();
+    try {
+        readLayerRecords(end);
+        readLayerData(first, end);
+    } catch (const FileFormatError& e) {
+        if (e.kind() == ErrorKind::Canceled)
+            throw;
+        layers.resize(first);
+        while (warnings.size() > said)
+            warnings.removeLast();
+        droppedRecords = true;
+    }
 }
 
 std::size_t PsdFileStruct::readLayerRecords(unsigned long long end)
 {
     const std::size_t first = layers.size();
-    const int count = std::abs(int(static_cast<short>(ReadWord())));
+    const short stored = static_cast<short>(ReadWord());
+    // A negative count: the first extra channel of the merged image is its
+    // transparency.
+    if (stored < 0)
+        mergedAlpha = true;
+    const int count = std::abs(int(stored));
     // The smallest record takes 34 bytes.
     if (std::uint64_t(count) * 34 > end - std::min(end, Position()))
         throw damagedLayers();
     for (int i = 0; i < count; ++i) {
         PSDLayerStruct record;
         record.id = int(layers.size());
-        bool ended = false;
-        readRecord(record, end, ended);
-        if (ended)
-            break;
+        readRecord(record, end);
         layers.push_back(record);
     }
     return first;
 }
 
-void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end, bool& ended)
+void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
 {
     const int top = checkedCoordinate(ReadLong());
     const int left = checkedCoordinate(ReadLong());
@@ -203,7 +244,7 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end, b
         throw damagedLayers();
     if (std::uint64_t(channels) * (version == 2 ? 10 : 6) > end - std::min(end, Position()))
         throw damagedLayers();
-    bool transparency = false;
+    bool transparency = false, realMask = false;
     record.channels.reserve(channels);
     for (unsigned c = 0; c < channels; ++c) {
         ChannelStruct entry;
@@ -211,6 +252,7 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end, b
         entry.channel = GetChannelId(entry.id);
         entry.length = version == 2 ? ReadLongLong() : ReadLong();
         transparency = transparency || entry.channel == DataStorage::chAlpha;
+        realMask = realMask || entry.id == -3;
         record.channels.push_back(entry);
     }
     // A record with channels but no transparency is a background; a record
@@ -220,10 +262,10 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end, b
         record.locks = llPosition | llTransparency;
         record.name = QCoreApplication::translate("Document", "Background");
     }
-    if (ReadLong() != fourCC("8BIM")) {
-        ended = true;
-        return;
-    }
+    // Without the signature the record's length, and so where the channel
+    // data starts, is unknown.
+    if (ReadLong() != fourCC("8BIM"))
+        throw damagedLayers();
     record.blendMode = GetBlendMode(ReadLong());
     record.opacity = GetChar() / 255.0f;
     record.clipping = GetChar();
@@ -256,6 +298,17 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end, b
         record.maskFlags = GetChar();
         if (!(record.maskFlags & 0x01))
             record.state |= lsMaskLinked;
+        // A record with a real user mask channel (-3) has that mask's flags,
+        // default colour and rectangle next.
+        if (realMask && maskLength >= 36) {
+            GetChar(); // real flags
+            GetChar(); // real default colour
+            const int rt = checkedCoordinate(ReadLong());
+            const int rl = checkedCoordinate(ReadLong());
+            const int rb = checkedCoordinate(ReadLong());
+            const int rr = checkedCoordinate(ReadLong());
+            record.realMaskRect = IRect(rl, rt, rr, rb);
+        }
         seekOrFail(maskStart + maskLength);
     }
 
@@ -374,22 +427,33 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
 }
 
 // The channel data of the records from `first` on, one channel after the
-// other. Every channel's declared length must be able to hold its rows, and
-// all decoded layer samples together stay within the reader limits.
+// other. A channel whose declared length cannot hold its rows, or that
+// does not decode, is left out (its rows read so far kept) and the next
+// one reads at its own place; a length beyond the block leaves out the
+// channels from there on. All decoded layer samples together stay within
+// the reader limits. Channels that stand for nothing in the document (the
+// real user mask, extra channels) are checked but not decoded.
 void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
 {
     const unsigned long long start = Position();
+    const unsigned long long available = end - std::min(end, start);
     const ReaderLimits& limits = ReaderLimits::current();
     const std::uint64_t sampleBytes = std::uint64_t(DataStorage::sampleSize(channelType));
     const std::uint64_t budget = limits.maxPixels * 4;
+    const unsigned maxSide = version == 2 ? PsdLimits::maxPsbSide : PsdLimits::maxPsdSide;
     std::uint64_t decoded = 0;
     unsigned long long at = 0;
     for (std::size_t r = first; r < layers.size(); ++r) {
         PSDLayerStruct& record = layers[r];
+        bool lost = false;
         for (ChannelStruct& entry : record.channels) {
-            if (entry.length > end - std::min(end, start) - at)
-                throw damagedLayers();
-            seekOrFail(start + at);
+            const bool used = entry.channel != DataStorage::chNone;
+            if (entry.length > available - std::min(available, at)) {
+                at = available;
+                entry.damaged = true;
+                lost = lost || used;
+                continue;
+            }
             at += entry.length;
             IRect area = record.rect;
             if (entry.channel == DataStorage::chMask) {
@@ -397,20 +461,20 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
                                    record.maskRect.bottom <= record.maskRect.top;
                 if (!empty || entry.length <= 2)
                     area = record.maskRect;
+            } else if (entry.id == -3) {
+                area = record.realMaskRect;
             }
             const std::uint64_t w = side(area.left, area.right), h = side(area.top, area.bottom);
             if (w == 0 || h == 0 || entry.length < 2)
                 continue;
-            const unsigned maxSide = version == 2 ? PsdLimits::maxPsbSide : PsdLimits::maxPsdSide;
-            if (w > maxSide || h > maxSide)
-                throw damagedLayers();
-            limits.checkPixels(w, h, "PSD layer channel");
-            decoded += w * h * sampleBytes;
-            if (decoded > budget)
-                throw FileFormatError::limitExceeded("PSD layer samples", decoded, budget);
+            if (w > maxSide || h > maxSide) {
+                entry.damaged = true;
+                lost = lost || used;
+                continue;
+            }
             // What the channel's length must at least hold for its rows.
-            const unsigned compression = ReadWord();
             seekOrFail(start + at - entry.length);
+            const unsigned compression = ReadWord();
             const std::uint64_t rowBytes = w * sampleBytes;
             const std::uint64_t data = entry.length - 2;
             std::uint64_t least = 0;
@@ -420,14 +484,31 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
                 least = h * rowBytes / 1032;
             else
                 least = h * rowBytes;
-            if (least > data)
-                throw damagedLayers();
+            if (least > data) {
+                entry.damaged = true;
+                lost = lost || used;
+                continue;
+            }
+            if (!used)
+                continue;
+            limits.checkPixels(w, h, "PSD layer channel");
+            decoded += w * h * sampleBytes;
+            if (decoded > budget)
+                throw FileFormatError::limitExceeded("PSD layer samples", decoded, budget);
+            seekOrFail(start + at - entry.length);
             SharedPtr<DataChannel> channel(new DataChannel(ISize(int(w), int(h)), channelType));
-            ReadChannel(*channel.data(), entry.channel);
+            if (!ReadChannel(*channel.data(), entry.channel, entry.length - 2)) {
+                entry.damaged = true;
+                lost = true;
+            }
             entry.data = channel;
         }
+        damagedChannels = damagedChannels || lost;
+        if (lost)
+            warnings << QCoreApplication::translate("FileFormat", "Layer \"%1\": a damaged channel was left out.")
+                            .arg(record.name);
     }
-    seekOrFail(start + std::min<unsigned long long>(at, end - std::min(end, start)));
+    seekOrFail(start + std::min<unsigned long long>(at, available));
 }
 
 void PsdFileStruct::readAdditionalLayerInfo(unsigned long long end)
@@ -439,13 +520,14 @@ void PsdFileStruct::readAdditionalLayerInfo(unsigned long long end)
         const std::uint32_t key = ReadLong();
         unsigned long long length = version == 2 && longLengthKey(key) ? ReadLongLong() : ReadLong();
         const unsigned long long start = Position();
-        if (length > end - std::min(end, start))
+        const bool layerBlock = key == fourCC("Lr16") || key == fourCC("Lr32");
+        if (length > end - std::min(end, start)) {
+            droppedRecords = droppedRecords || layerBlock;
             throw damagedLayers();
-        length = std::min<unsigned long long>((length + 3) & ~3ull, end - start);
-        if (key == fourCC("Lr16") || key == fourCC("Lr32")) {
-            const std::size_t first = readLayerRecords(start + length);
-            readLayerData(first, start + length);
         }
+        length = std::min<unsigned long long>((length + 3) & ~3ull, end - start);
+        if (layerBlock)
+            readLayerBlock(start + length);
         seekOrFail(start + length);
     }
 }

@@ -6,7 +6,11 @@
 
 #include "cmm/cProfile.h"
 #include "document/DocumentData.h"
+#include "document/AdjustLayer.h"
+#include "document/Adjustment.h"
 #include "document/LayerGroup.h"
+#include "document/LayerVisitor.h"
+#include "document/VectorLayer.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/formats/SaveOptionsSettings.h"
@@ -128,6 +132,35 @@ void FileFormatPSD::CollectFeatures(const PixelPlane& plane, const ProfilePtr& p
         features |= bcNuvelSpecific;
         lost |= lfNuvelSpecific;
     }
+}
+
+namespace {
+
+// Whether a tree holds layers the file keeps only as empty layers.
+class EmptiedLayersVisitor : public LayerVisitor {
+public:
+    void VisitAdjustLayer(const AdjustLayer* layer) override
+    {
+        if (layer && (!layer->GetAdjustment() || layer->GetAdjustment()->Type() != Adjustment::Invert))
+            found = true;
+    }
+    void VisitVectorLayer(const VectorLayer* layer) override { found = found || layer; }
+    bool found = false;
+};
+
+} // namespace
+
+void FileFormatPSD::CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
+                                    LostFeaturesFlags& lost) const
+{
+    FileFormatBase::CollectFeatures(snapshots, plane, features, lost);
+    const shared_ptr<DocumentData>& state = snapshots.CurrentState();
+    if (!state || !state->Root())
+        return;
+    EmptiedLayersVisitor visitor;
+    state->Root()->Accept(&visitor);
+    if (visitor.found)
+        lost |= lfLayerContent;
 }
 
 void FileFormatPSD::FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,

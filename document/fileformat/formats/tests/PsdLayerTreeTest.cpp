@@ -6,7 +6,9 @@
 #include "document/AdjustLayer.h"
 #include "document/LayerCombinerFilter.h"
 #include "document/LayerGroup.h"
+#include "colorstorage/QImageBridge.h"
 #include "document/RasterLayer.h"
+#include "document/ThumbnailList.h"
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
 #include "document/fileformat/formats/psd/PsdFileStruct.h"
 #include "PsdBytes.h"
@@ -336,7 +338,10 @@ TEST(PsdLayerTree, RecordsBecomeLayers)
              ASSERT_NE(nullptr, adjust);
              ASSERT_TRUE(adjust->GetAdjustment());
              EXPECT_EQ(int(Adjustment::Invert), adjust->GetAdjustment()->Type());
-             EXPECT_FALSE(adjust->Combiner());
+             // The record's blend mode and opacity are the layer's.
+             ASSERT_TRUE(adjust->Combiner());
+             EXPECT_EQ(LayerCombiner::Normal, adjust->Combiner()->Mode());
+             EXPECT_FLOAT_EQ(1.0f, adjust->Combiner()->OpacityCoeff());
              EXPECT_NE(nullptr, dynamic_cast<const RasterLayer*>(rootChildren(doc)[1].get()));
          }},
         {"mask left and above the document",
@@ -503,4 +508,79 @@ TEST(PsdLayerTree, DamagedRecordsKeepWhatWasRead)
     ASSERT_TRUE(loadTree(bytes, doc, &error)) << error.toStdString();
     ASSERT_EQ(1u, rootChildren(*doc).size());
     EXPECT_EQ(QStringLiteral("Background"), rootChildren(*doc)[0]->Name());
+}
+
+namespace {
+
+PlanePtr thumbnailPlane(ColorSpace cs, ISize size, int seed)
+{
+    PlanePtr plane(new PixelPlane(ChannelSet::standardChannels(cs, true), DataStorage::ChannelType_u8, size,
+                                  ProfilePtr()));
+    std::vector<Channel> order;
+    for (Channel c : ChannelSet::standardChannels(cs, true))
+        order.push_back(c);
+    std::vector<unsigned char> row(std::size_t(size.width));
+    for (std::size_t c = 0; c < order.size(); ++c)
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x)
+                row[std::size_t(x)] = order[c] == DataStorage::chAlpha
+                                          ? static_cast<unsigned char>(x < size.width / 3 ? 90 : 255)
+                                          : static_cast<unsigned char>(seed + 40 * int(c) + x / 3 + y / 2);
+            setData(*plane.data()->channelWriteOnly(order[c]), IRect(0, y, size.width, y + 1), row.data(),
+                    unsigned(size.width));
+        }
+    return plane;
+}
+
+} // namespace
+
+// A layer's thumbnail is made from its own part of the canvas only; it
+// shows what the whole canvas with the layer on it shows.
+TEST(PsdLayerTree, LayerThumbnailShowsTheLayerWhereItLies)
+{
+    struct Case {
+        const char* name;
+        ColorSpace cs;
+        ISize doc;
+        ISize layer;
+        IPoint offset;
+        int tolerance; // per sample, where the thumbnails are reduced
+    } cases[] = {
+        {"small canvas, RGB", DataStorage::csRGB, ISize(40, 30), ISize(12, 9), IPoint(5, 4), 0},
+        {"small canvas, CMYK", DataStorage::csCMYK, ISize(40, 30), ISize(12, 9), IPoint(30, 25), 0},
+        {"reduced canvas, partly outside", DataStorage::csRGB, ISize(600, 400), ISize(300, 200), IPoint(-50, 250),
+         24},
+        {"reduced CMYK canvas", DataStorage::csCMYK, ISize(420, 380), ISize(200, 120), IPoint(100, 60), 24},
+        {"wholly outside", DataStorage::csRGB, ISize(300, 200), ISize(20, 20), IPoint(400, 10), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanePtr own = thumbnailPlane(c.cs, c.layer, 30);
+        const ProfilePtr profile;
+        const QImage ours = LayerThumbnail(*own, c.offset, c.doc, profile)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // The canvas way: the layer copied onto a transparent canvas.
+        PixelPlane canvas(own->channelSet(DataStorage::cfAll), DataStorage::ChannelType_u8, c.doc, profile);
+        for (Channel ch : own->channelSet(DataStorage::cfAll))
+            canvas.channelReadWrite(ch)->copy(*own->channelReadOnly(ch), own->rect(), c.offset);
+        QImage reference;
+        ASSERT_TRUE(DataStorage::ThumbnailToQImage(reference, canvas, ThumbnailList::MaxSide));
+        reference = reference.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(reference.size(), ours.size());
+        int worst = 0;
+        long long sum = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = ours.pixel(x, y), b = reference.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                worst = std::max(worst, d);
+                sum += d;
+            }
+        // Unreduced, the same pixels; reduced, the two reductions differ
+        // a little inside and more at the layer's edges.
+        if (c.tolerance == 0)
+            EXPECT_EQ(0, worst);
+        EXPECT_LE(double(sum) / (ours.width() * ours.height()), c.tolerance / 8.0);
+    }
 }

@@ -925,7 +925,7 @@ TEST(PsdTextWrite, VisitorWritesTextOnlyWhenAsked)
         }
     }
 
-    // A text layer without visible pixels makes no record; its id is used.
+    // A text layer without visible pixels is an empty record of its name.
     shared_ptr<DocumentData> blank(new DocumentData);
     blank->SetChannelSet(ChannelSet::standardChannels(DataStorage::csRGB, true));
     blank->SetChannelType(DataStorage::ChannelType_u8);
@@ -934,7 +934,10 @@ TEST(PsdTextWrite, VisitorWritesTextOnlyWhenAsked)
     PsdLayerVisitor visitor(blank->ChannelSet(), IRect(0, 0, 50, 50), blank->GetActiveLayers(),
                             blank->ChannelType(), ProfilePtr(), true);
     blank->Root()->Accept(&visitor);
-    EXPECT_TRUE(visitor.records.empty());
+    ASSERT_EQ(1u, visitor.records.size());
+    EXPECT_EQ(QStringLiteral("Empty"), visitor.records[0].name);
+    EXPECT_TRUE(visitor.records[0].rect.isEmpty());
+    EXPECT_TRUE(visitor.records[0].descriptor.IsEmpty());
     EXPECT_EQ(2u, visitor.nextLayerId);
 }
 

@@ -221,6 +221,11 @@ def compare(path, desc):
             problems.append(where + 'bounds %s, psd-tools %s' % (rect, (layer.left, layer.top, layer.right, layer.bottom)))
             continue
         h, w = layer.height, layer.width
+        if not (w and h):
+            # A layer without pixels (an empty layer, an adjustment): its
+            # record may carry no channels at all.
+            problems += compare_mask(psd, layer, mine, desc['bytes'], depth, version, where)
+            continue
         chans = layer_channels(layer, depth, version)
         planes = []
         if mode == 2 and 0 in chans:

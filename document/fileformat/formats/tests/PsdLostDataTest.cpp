@@ -1,0 +1,666 @@
+// Nothing of a PSD file lost while the load or the save says it succeeded,
+// through the format manager: a layer with a real user mask (channel -3,
+// the pixel and vector masks combined, sized by its own rectangle), damaged
+// channels that cost only themselves, damaged records that fall back to the
+// merged image with a warning, the negative layer count that gives the
+// merged image its transparency, and saves that keep every layer of the
+// document. The files are put together in the tests (or written by our
+// writer) and read by psd-tools as well.
+
+#include "document/AdjustLayer.h"
+#include "document/Adjustment.h"
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
+#include "document/VectorLayer.h"
+#include "document/fileformat/FileFormatManager.h"
+#include "PsdBytes.h"
+#include "PsdToolsInterop.h"
+#include "Tools.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace FormatTests;
+using namespace PsdBytes;
+
+namespace {
+
+constexpr int kWidth = 8, kHeight = 6;
+
+struct ChannelSpec {
+    int id = 0;
+    QByteArray block;         // compression word and data as stored
+    std::int64_t declared = -1; // the length in the record; -1: the block's
+};
+
+struct RecordSpec {
+    QString name;
+    IRect rect;
+    const char* blend = "norm";
+    int opacity = 255;
+    int flags = 0;
+    std::vector<ChannelSpec> channels;
+    IRect mask;           // empty: no mask data
+    IRect real;           // non-empty: the real user mask's rectangle
+    bool badSignature = false;
+    int bottomStored = 0; // non-zero: stored instead of rect.bottom
+};
+
+unsigned sampleOf(int layer, int channel, int x, int y)
+{
+    if (channel == -1)
+        return unsigned(120 + 11 * x + 17 * y + layer) & 255;
+    if (channel <= -2)
+        return unsigned(30 * x + 40 * y + 7 * layer - 50 * channel) & 255;
+    return unsigned(layer * 40 + channel * 60 + x * 7 + y * 13) & 255;
+}
+
+QByteArray rawBlock(int layer, int channel, const IRect& r)
+{
+    Writer w;
+    w.u16(0);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            w.u8(sampleOf(layer, channel, x - r.left, y - r.top));
+    return w.data;
+}
+
+// The same samples run-length coded: every row one literal run.
+QByteArray rleBlock(int layer, int channel, const IRect& r)
+{
+    Writer w;
+    w.u16(1);
+    for (int y = r.top; y < r.bottom; ++y)
+        w.u16(unsigned(r.right - r.left) + 1);
+    for (int y = r.top; y < r.bottom; ++y) {
+        w.u8(unsigned(r.right - r.left) - 1);
+        for (int x = r.left; x < r.right; ++x)
+            w.u8(sampleOf(layer, channel, x - r.left, y - r.top));
+    }
+    return w.data;
+}
+
+// A layer of the colour channels and transparency, with a mask and a real
+// user mask when their rectangles are given.
+RecordSpec recordSpec(int index, const QString& name, IRect rect, IRect mask = IRect(), IRect real = IRect())
+{
+    RecordSpec r;
+    r.name = name;
+    r.rect = rect;
+    for (int id : {-1, 0, 1, 2})
+        r.channels.push_back({id, rawBlock(index, id, rect)});
+    r.mask = mask;
+    if (!mask.isEmpty())
+        r.channels.push_back({-2, rawBlock(index, -2, mask)});
+    r.real = real;
+    if (!real.isEmpty())
+        r.channels.push_back({-3, rawBlock(index, -3, real)});
+    return r;
+}
+
+QByteArray recordBytes(const RecordSpec& r)
+{
+    Writer w;
+    w.u32(std::uint32_t(r.rect.top)).u32(std::uint32_t(r.rect.left));
+    w.u32(std::uint32_t(r.bottomStored ? r.bottomStored : r.rect.bottom)).u32(std::uint32_t(r.rect.right));
+    w.u16(unsigned(r.channels.size()));
+    for (const ChannelSpec& c : r.channels)
+        w.u16(unsigned(c.id) & 0xFFFF).u32(std::uint32_t(c.declared >= 0 ? c.declared : c.block.size()));
+    w.key(r.badSignature ? "8BIX" : "8BIM").key(r.blend).u8(unsigned(r.opacity)).u8(0).u8(unsigned(r.flags)).u8(0);
+    Writer extra;
+    if (r.mask.isEmpty()) {
+        extra.u32(0);
+    } else {
+        Writer m;
+        m.u32(std::uint32_t(r.mask.top)).u32(std::uint32_t(r.mask.left));
+        m.u32(std::uint32_t(r.mask.bottom)).u32(std::uint32_t(r.mask.right));
+        m.u8(0).u8(0);
+        if (r.real.isEmpty()) {
+            m.u16(0);
+        } else {
+            m.u8(0).u8(0);
+            m.u32(std::uint32_t(r.real.top)).u32(std::uint32_t(r.real.left));
+            m.u32(std::uint32_t(r.real.bottom)).u32(std::uint32_t(r.real.right));
+            m.u16(0);
+        }
+        extra.bytes(section(m.data));
+    }
+    extra.u32(0); // no blending ranges
+    const QByteArray name = r.name.toLatin1();
+    extra.u8(unsigned(name.size())).bytes(name);
+    for (int n = name.size() + 1; n % 4 != 0; ++n)
+        extra.u8(0);
+    w.bytes(section(extra.data));
+    return w.data;
+}
+
+// The layer and mask section body: the layer info (count, records, the
+// channel data in record order) and an empty global mask.
+QByteArray layerBody(const std::vector<RecordSpec>& records, int count)
+{
+    Writer info;
+    info.u16(unsigned(count) & 0xFFFF);
+    for (const RecordSpec& r : records)
+        info.bytes(recordBytes(r));
+    for (const RecordSpec& r : records)
+        for (const ChannelSpec& c : r.channels)
+            info.bytes(c.block);
+    if (info.data.size() % 2)
+        info.u8(0);
+    return section(info.data) + section(QByteArray());
+}
+
+unsigned mergedSample(int channel, int x, int y) { return unsigned(x * 25 + y * 11 + channel * 70) & 255; }
+
+// Raw planar merged data of `channels` channels.
+QByteArray mergedBytes(int channels)
+{
+    Writer w;
+    w.u16(0);
+    for (int c = 0; c < channels; ++c)
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                w.u8(mergedSample(c, x, y));
+    return w.data;
+}
+
+QByteArray psdFile(const std::vector<RecordSpec>& records, int count, int mergedChannels = 3)
+{
+    return file(header(1, unsigned(mergedChannels), kHeight, kWidth, 8, 3), {}, {}, layerBody(records, count),
+                mergedBytes(mergedChannels));
+}
+
+// Five layers as a Photoshop file has them, the second with a pixel mask
+// and a real user mask smaller than the layer.
+std::vector<RecordSpec> fiveLayers()
+{
+    std::vector<RecordSpec> r;
+    r.push_back(recordSpec(0, "L1", IRect(0, 0, 8, 6)));
+    r.push_back(recordSpec(1, "L2", IRect(1, 1, 7, 5), IRect(2, 1, 6, 4), IRect(1, 2, 4, 5)));
+    r.back().blend = "mul ";
+    r.push_back(recordSpec(2, "L3", IRect(2, 0, 5, 3)));
+    r.back().blend = "scrn";
+    for (ChannelSpec& c : r.back().channels) // run-length coded
+        c.block = rleBlock(2, c.id, r.back().rect);
+    r.push_back(recordSpec(3, "L4", IRect(0, 2, 4, 6)));
+    r.back().blend = "diff";
+    r.back().flags = 0x02; // hidden
+    r.push_back(recordSpec(4, "L5", IRect(3, 3, 8, 6), IRect(3, 3, 6, 6)));
+    r.back().opacity = 200;
+    return r;
+}
+
+struct Loaded {
+    bool ok = false;
+    QString error;
+    QStringList warnings;
+    QStringList shown; // what ShowWarning said
+    shared_ptr<DocumentData> doc;
+    std::vector<const Layer*> layers; // bottom-most first, groups before their children
+};
+
+void collect(const LayerGroup& group, std::vector<const Layer*>& out)
+{
+    for (auto it = group.Children().rbegin(); it != group.Children().rend(); ++it) {
+        out.push_back(it->get());
+        if (const auto* inner = dynamic_cast<const LayerGroup*>(it->get()))
+            collect(*inner, out);
+    }
+}
+
+Loaded loadThroughManager(QByteArray bytes)
+{
+    Loaded r;
+    FileFormatManager manager(false, true, false, true, true);
+    QSignalSpy spy(&manager, &FileFormatManager::ShowWarning);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    snapshots_t snapshots;
+    r.ok = manager.LoadData(&buffer, QStringLiteral("psd"), snapshots, nullptr);
+    r.error = manager.LastErrorText();
+    r.warnings = manager.LastWarnings();
+    for (const QList<QVariant>& call : spy)
+        r.shown << call.at(0).toString() + "|" + call.at(1).toString();
+    if (r.ok && !snapshots.snapshots.empty()) {
+        r.doc = snapshots.snapshots.front().document;
+        collect(*r.doc->Root(), r.layers);
+    }
+    return r;
+}
+
+unsigned sampleAt(const DataChannel& channel, int x, int y)
+{
+    unsigned char v = 0;
+    getData(channel, IRect(x, y, x + 1, y + 1), &v, 1);
+    return v;
+}
+
+// The layer's pixels and mask are those of the record.
+void expectIntact(const Layer* layer, const RecordSpec& spec, int index)
+{
+    SCOPED_TRACE(spec.name.toStdString());
+    const auto* raster = dynamic_cast<const RasterLayer*>(layer);
+    ASSERT_NE(nullptr, raster);
+    EXPECT_EQ(spec.name, raster->Name());
+    ASSERT_TRUE(raster->Plane());
+    const PixelPlane& plane = *raster->Plane();
+    EXPECT_EQ(spec.rect.left, raster->Offset().x);
+    EXPECT_EQ(spec.rect.top, raster->Offset().y);
+    ASSERT_EQ(spec.rect.right - spec.rect.left, plane.width());
+    ASSERT_EQ(spec.rect.bottom - spec.rect.top, plane.height());
+    const std::pair<int, Channel> ids[] = {{-1, DataStorage::chAlpha},
+                                           {0, DataStorage::chRed},
+                                           {1, DataStorage::chGreen},
+                                           {2, DataStorage::chBlue}};
+    int bad = 0;
+    for (const auto& id : ids)
+        for (int y = 0; y < plane.height(); ++y)
+            for (int x = 0; x < plane.width(); ++x)
+                bad += sampleAt(*plane.channelReadOnly(id.second), x, y) != sampleOf(index, id.first, x, y);
+    EXPECT_EQ(0, bad);
+    ASSERT_EQ(!spec.mask.isEmpty(), bool(raster->Mask()));
+    if (spec.mask.isEmpty())
+        return;
+    const IPoint at = raster->MaskOffset();
+    bad = 0;
+    for (int y = spec.mask.top; y < spec.mask.bottom; ++y)
+        for (int x = spec.mask.left; x < spec.mask.right; ++x)
+            bad += sampleAt(*raster->Mask(), x - at.x, y - at.y) !=
+                   sampleOf(index, -2, x - spec.mask.left, y - spec.mask.top);
+    EXPECT_EQ(0, bad);
+}
+
+// psd-tools reads the file as we do (psd-compare.py); a missing psd-tools
+// fails.
+void expectPsdToolsAgrees(const QByteArray& bytes, const Loaded& loaded, const char* name)
+{
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString file = QString::fromLatin1(name) + ".psd";
+    QFile out(dir->path() + "/" + file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    FileFormatManager manager(false, true, false, true, true);
+    manager.SetSilentMode(true);
+    PixelPlane merged;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(dir->path() + "/" + file, merged, metadata, nullptr, nullptr))
+        << manager.LastErrorText().toStdString();
+    ASSERT_TRUE(writeDescription(dir->path(), name, file, merged, loaded.doc.get()));
+    for (const QString& line : compareWithPsdTools(dir->path(), {QString::fromLatin1(name)}))
+        ADD_FAILURE() << line.toStdString();
+}
+
+QString channelWarning(const char* layer)
+{
+    return QStringLiteral("Layer \"%1\": a damaged channel was left out.").arg(QLatin1String(layer));
+}
+
+const QString kRecordsWarning =
+    QStringLiteral("The layer records are damaged; the merged image was loaded as one layer.");
+
+} // namespace
+
+TEST(PsdLostData, RealUserMaskIsReadAtItsOwnRectangleAndNoLayerIsLost)
+{
+    const std::vector<RecordSpec> records = fiveLayers();
+    const QByteArray bytes = psdFile(records, 5);
+    const Loaded loaded = loadThroughManager(bytes);
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.warnings.isEmpty()) << loaded.warnings.join('\n').toStdString();
+    EXPECT_TRUE(loaded.shown.isEmpty());
+    ASSERT_EQ(5u, loaded.layers.size());
+    for (int i = 0; i < 5; ++i)
+        expectIntact(loaded.layers[std::size_t(i)], records[std::size_t(i)], i);
+    EXPECT_EQ(LayerCombiner::Multiply, loaded.layers[1]->Combiner()->Mode());
+    EXPECT_FALSE(loaded.layers[3]->IsCommonVisible());
+    expectPsdToolsAgrees(bytes, loaded, "real-user-mask");
+}
+
+TEST(PsdLostData, DamagedChannelCostsOnlyItselfAndIsReported)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<RecordSpec>&)> damage;
+        std::vector<int> lost; // layers that lose a channel
+    };
+    const Case cases[] = {
+        {"colour channel shorter than its rows",
+         [](std::vector<RecordSpec>& r) { r[1].channels[1].block.chop(5); },
+         {1}},
+        {"channel data that does not inflate",
+         [](std::vector<RecordSpec>& r) {
+             QByteArray& block = r[2].channels[2].block;
+             block[0] = 0;
+             block[1] = 2; // zip over raw samples
+         },
+         {2}},
+        {"run-length rows that end early",
+         [](std::vector<RecordSpec>& r) {
+             r[2].channels[1].block.chop(3);
+         },
+         {2}},
+        {"transparency length beyond the section",
+         [](std::vector<RecordSpec>& r) { r[3].channels[0].declared = 0x7FFFFF00; },
+         {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RecordSpec> records = fiveLayers();
+        c.damage(records);
+        const Loaded loaded = loadThroughManager(psdFile(records, 5));
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        ASSERT_EQ(5u, loaded.layers.size());
+        QStringList want;
+        for (int i : c.lost)
+            want << channelWarning(records[std::size_t(i)].name.toLatin1().constData());
+        EXPECT_EQ(want, loaded.warnings);
+        EXPECT_EQ(QStringList{QStringLiteral("Warning|") + want.join('\n')}, loaded.shown);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(records[std::size_t(i)].name, loaded.layers[std::size_t(i)]->Name());
+            if (std::find(c.lost.begin(), c.lost.end(), i) == c.lost.end())
+                expectIntact(loaded.layers[std::size_t(i)], records[std::size_t(i)], i);
+        }
+    }
+    // A transparency channel that could not be read leaves the layer
+    // transparent, not an opaque block.
+    std::vector<RecordSpec> records = fiveLayers();
+    records[3].channels[0].declared = 0x7FFFFF00;
+    const Loaded loaded = loadThroughManager(psdFile(records, 5));
+    ASSERT_EQ(5u, loaded.layers.size());
+    const auto* l4 = dynamic_cast<const RasterLayer*>(loaded.layers[3]);
+    ASSERT_TRUE(l4 && l4->Plane());
+    unsigned char v = 255;
+    EXPECT_TRUE(l4->Plane()->channelReadOnly(DataStorage::chAlpha)->isMonotone(&v));
+    EXPECT_EQ(0, v);
+}
+
+TEST(PsdLostData, DamagedRecordsLoadTheMergedImageAndSaySo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<RecordSpec>&, int&)> damage;
+    };
+    const Case cases[] = {
+        {"a huge bottom", [](std::vector<RecordSpec>& r, int&) { r[2].bottomStored = 0x7FFFFFFF; }},
+        {"a broken blend signature", [](std::vector<RecordSpec>& r, int&) { r[2].badSignature = true; }},
+        {"a count of 32767", [](std::vector<RecordSpec>&, int& count) { count = 32767; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RecordSpec> records = fiveLayers();
+        int count = 5;
+        c.damage(records, count);
+        const Loaded loaded = loadThroughManager(psdFile(records, count));
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        EXPECT_EQ(QStringList{kRecordsWarning}, loaded.warnings);
+        EXPECT_EQ(QStringList{QStringLiteral("Warning|") + kRecordsWarning}, loaded.shown);
+        ASSERT_EQ(1u, loaded.layers.size());
+        const auto* background = dynamic_cast<const RasterLayer*>(loaded.layers[0]);
+        ASSERT_TRUE(background && background->Plane());
+        EXPECT_EQ(QStringLiteral("Background"), background->Name());
+        const PixelPlane& plane = *background->Plane();
+        ASSERT_EQ(kWidth, plane.width());
+        int bad = 0;
+        const Channel colours[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+        for (int ch = 0; ch < 3; ++ch)
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    bad += sampleAt(*plane.channelReadOnly(colours[ch]), x, y) != mergedSample(ch, x, y);
+        EXPECT_EQ(0, bad);
+    }
+    // The records of a 16-bit file come in a global block; one whose length
+    // runs past the section loses them all, and says so.
+    {
+        SCOPED_TRACE("a layer block longer than the section");
+        const QByteArray body = section(Writer().u16(0).data) + section(QByteArray()) +
+                                Writer().key("8BIM").key("Lr16").u32(0x7FFFFFF0).data;
+        const Loaded loaded =
+            loadThroughManager(file(header(1, 3, kHeight, kWidth, 8, 3), {}, {}, body, mergedBytes(3)));
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        EXPECT_EQ(QStringList{kRecordsWarning}, loaded.warnings);
+        ASSERT_EQ(1u, loaded.layers.size());
+        EXPECT_EQ(QStringLiteral("Background"), loaded.layers[0]->Name());
+    }
+    // A silent manager keeps the warning for its caller and shows nothing.
+    std::vector<RecordSpec> records = fiveLayers();
+    records[2].badSignature = true;
+    QByteArray bytes = psdFile(records, 5);
+    FileFormatManager manager(false, true, false, true, true);
+    manager.SetSilentMode(true);
+    QSignalSpy spy(&manager, &FileFormatManager::ShowWarning);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    snapshots_t snapshots;
+    ASSERT_TRUE(manager.LoadData(&buffer, QStringLiteral("psd"), snapshots, nullptr));
+    EXPECT_EQ(QStringList{kRecordsWarning}, manager.LastWarnings());
+    EXPECT_EQ(0, spy.count());
+    // The next load of a sound file clears it.
+    QByteArray good = psdFile(fiveLayers(), 5);
+    QBuffer second(&good);
+    second.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(manager.LoadData(&second, QStringLiteral("psd"), snapshots, nullptr));
+    EXPECT_TRUE(manager.LastWarnings().isEmpty());
+}
+
+TEST(PsdLostData, NegativeLayerCountGivesTheMergedImageItsTransparency)
+{
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    struct Case {
+        const char* name;
+        int count;
+        bool transparent;
+    } cases[] = {
+        {"negative count", -1, true},
+        {"positive count", 1, false},
+    };
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = psdFile({recordSpec(0, "L1", IRect(1, 1, 5, 4))}, c.count, 4);
+        const QString path = dir->path() + "/" + QString::fromLatin1(c.name).replace(' ', '-') + ".psd";
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        FileFormatManager manager(false, true, false, true, true);
+        PixelPlane merged;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(path, merged, metadata, nullptr, nullptr))
+            << manager.LastErrorText().toStdString();
+        const DataChannel* alpha = merged.channelReadOnly(DataStorage::chAlpha);
+        ASSERT_NE(nullptr, alpha);
+        int bad = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                bad += sampleAt(*alpha, x, y) != (c.transparent ? mergedSample(3, x, y) : 255u);
+        EXPECT_EQ(0, bad);
+        if (!c.transparent)
+            continue;
+        // psd-tools' merged image: RGBA, the fourth channel its alpha (its
+        // colours it takes off a white matte, which is not ours to compare).
+        bool ok = false;
+        const QByteArray theirs =
+            runTool(QString::fromLatin1(kPythonInterop),
+                    {"-c",
+                     "import sys\nfrom psd_tools import PSDImage\n"
+                     "im = PSDImage.open(sys.argv[1]).topil()\n"
+                     "assert im.mode == 'RGBA', im.mode\n"
+                     "sys.stdout.buffer.write(im.getchannel('A').tobytes())\n",
+                     path},
+                    &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(std::vector<std::uint8_t>(theirs.begin(), theirs.end()), samples(merged, {DataStorage::chAlpha}, 1));
+    }
+}
+
+namespace {
+
+struct SavedLayer {
+    const char* name;
+    LayerCombiner::eMode mode;
+    float opacity;
+    bool visible;
+    bool masked;
+};
+
+ChannelPtr maskOf(int seed)
+{
+    ChannelPtr mask(new DataChannel(ISize(kWidth, kHeight), DataStorage::ChannelType_u8));
+    for (int y = 1; y < 5; ++y)
+        for (int x = 2; x < 7; ++x) {
+            const unsigned char v = static_cast<unsigned char>(20 * x + 30 * y + seed);
+            mask.data()->fillRect(IRect(x, y, x + 1, y + 1), &v);
+        }
+    return mask;
+}
+
+PlanePtr planeOf(ISize size, int seed)
+{
+    PlanePtr plane(new PixelPlane(ChannelSet::standardChannels(DataStorage::csRGB, true),
+                                  DataStorage::ChannelType_u8, size, ProfilePtr()));
+    const Channel order[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha};
+    for (int c = 0; c < 4; ++c)
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const unsigned char v = static_cast<unsigned char>(c == 3 ? 255 : seed + 30 * c + 9 * x + 5 * y);
+                plane.data()->channelWriteOnly(order[c])->fillRect(IRect(x, y, x + 1, y + 1), &v);
+            }
+    return plane;
+}
+
+unsigned addSaved(DocumentData& doc, shared_ptr<Layer> layer, const SavedLayer& s, unsigned parent = 0)
+{
+    layer->SetName(QString::fromLatin1(s.name));
+    shared_ptr<LayerCombiner> combiner(new LayerCombiner);
+    combiner->SetMode(s.mode);
+    combiner->SetOpacityCoeff(s.opacity);
+    layer->SetCombiner(combiner);
+    layer->SetBlendChannels(doc.ChannelSet());
+    layer->SetCommonVisible(s.visible);
+    if (s.masked)
+        layer->SetMask(maskOf(int(std::strlen(s.name))));
+    return doc.internalAddLayer(layer, parent, 0, imBefore);
+}
+
+} // namespace
+
+TEST(PsdLostData, SaveWritesEveryLayerAndListsWhatItCannotKeep)
+{
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    // Bottom-most first, a group before its children.
+    const SavedLayer layers[] = {
+        {"Bg", LayerCombiner::Normal, 1.0f, true, false},
+        {"Empty", LayerCombiner::Multiply, 128 / 255.0f, false, true},
+        {"Threshold", LayerCombiner::Screen, 191 / 255.0f, true, true},
+        {"Invert", LayerCombiner::Normal, 1.0f, true, false},
+        {"Vector", LayerCombiner::Difference, 77 / 255.0f, true, true},
+        {"Group", LayerCombiner::PassThrough, 1.0f, true, false},
+        {"Inner", LayerCombiner::Overlay, 1.0f, true, false},
+    };
+    shared_ptr<DocumentData> doc(new DocumentData);
+    doc->SetChannelSet(ChannelSet::standardChannels(DataStorage::csRGB, true));
+    doc->SetChannelType(DataStorage::ChannelType_u8);
+    doc->SetSize(ISize(kWidth, kHeight));
+    shared_ptr<RasterLayer> bg(new RasterLayer);
+    bg->SetPlane(planeOf(ISize(kWidth, kHeight), 10));
+    addSaved(*doc, bg, layers[0]);
+    shared_ptr<RasterLayer> empty(new RasterLayer); // no pixels of its own
+    empty->SetOffset(IPoint(2, 1));
+    addSaved(*doc, empty, layers[1]);
+    shared_ptr<AdjustLayer> threshold(new AdjustLayer);
+    threshold->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Threshold));
+    addSaved(*doc, threshold, layers[2]);
+    shared_ptr<AdjustLayer> invert(new AdjustLayer);
+    invert->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert));
+    addSaved(*doc, invert, layers[3]);
+    addSaved(*doc, shared_ptr<Layer>(new VectorLayer), layers[4]);
+    const unsigned group = addSaved(*doc, shared_ptr<Layer>(new LayerGroup), layers[5]);
+    shared_ptr<RasterLayer> inner(new RasterLayer);
+    inner->SetPlane(planeOf(ISize(3, 2), 90));
+    inner->SetOffset(IPoint(4, 3));
+    addSaved(*doc, inner, layers[6], group);
+    snapshots_t snapshots;
+    snapshots.snapshots.push_back(SnapshotInfo{doc, QString()});
+    const PlanePtr merged = planeOf(ISize(kWidth, kHeight), 40);
+
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/every-layer.psd";
+    FileFormatManager manager(false, true, false, true, true);
+    SaveOptionsPtr options = manager.GetNativeSaveOptions(path, snapshots, *merged);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->lostFeatures.testFlag(lfLayerContent));
+    EXPECT_FALSE(options->lostFeatures.testFlag(lfLayers));
+    // Without the program's settings nothing is chosen: every feature.
+    options->usedFeatures = options->presentFeatures;
+    options->codec->FinalizeSaveOptions(options, snapshots, *merged);
+    ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+
+    snapshots_t back;
+    ASSERT_TRUE(manager.LoadData(path, back, nullptr)) << manager.LastErrorText().toStdString();
+    EXPECT_TRUE(manager.LastWarnings().isEmpty());
+    Loaded loaded;
+    loaded.doc = back.snapshots.front().document;
+    collect(*loaded.doc->Root(), loaded.layers);
+    ASSERT_EQ(std::size(layers), loaded.layers.size());
+    for (std::size_t i = 0; i < std::size(layers); ++i) {
+        const SavedLayer& want = layers[i];
+        SCOPED_TRACE(want.name);
+        const Layer* got = loaded.layers[i];
+        EXPECT_EQ(QString::fromLatin1(want.name), got->Name());
+        ASSERT_TRUE(got->Combiner());
+        EXPECT_EQ(want.mode, got->Combiner()->Mode());
+        EXPECT_NEAR(want.opacity, got->Combiner()->OpacityCoeff(), 0.5 / 255);
+        EXPECT_EQ(want.visible, got->IsCommonVisible());
+        ASSERT_EQ(want.masked, bool(got->Mask()));
+        if (want.masked) {
+            const ChannelPtr mask = maskOf(int(std::strlen(want.name)));
+            int bad = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    bad += sampleAt(*got->Mask(), x - got->MaskOffset().x, y - got->MaskOffset().y) !=
+                           sampleAt(*mask, x, y);
+            EXPECT_EQ(0, bad);
+        }
+    }
+    EXPECT_NE(nullptr, dynamic_cast<const AdjustLayer*>(loaded.layers[3]));
+    const auto* emptied = dynamic_cast<const RasterLayer*>(loaded.layers[1]);
+    ASSERT_NE(nullptr, emptied);
+    EXPECT_FALSE(emptied->Plane());
+    EXPECT_EQ(2, emptied->Offset().x);
+    EXPECT_EQ(1, emptied->Offset().y);
+
+    PixelPlane mergedBack;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(path, mergedBack, metadata, nullptr, nullptr));
+    ASSERT_TRUE(writeDescription(dir->path(), "every-layer", "every-layer.psd", mergedBack, loaded.doc.get()));
+    for (const QString& line : compareWithPsdTools(dir->path(), {QStringLiteral("every-layer")}))
+        ADD_FAILURE() << line.toStdString();
+
+    // Layers the file keeps whole are not listed.
+    shared_ptr<DocumentData> plain(new DocumentData);
+    plain->SetChannelSet(doc->ChannelSet());
+    plain->SetChannelType(doc->ChannelType());
+    plain->SetSize(doc->Size());
+    shared_ptr<RasterLayer> one(new RasterLayer);
+    one->SetPlane(planeOf(ISize(kWidth, kHeight), 10));
+    addSaved(*plain, one, layers[0]);
+    addSaved(*plain, shared_ptr<Layer>(new RasterLayer), layers[1]);
+    shared_ptr<AdjustLayer> onlyInvert(new AdjustLayer);
+    onlyInvert->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert));
+    addSaved(*plain, onlyInvert, layers[3]);
+    snapshots_t plainSnapshots;
+    plainSnapshots.snapshots.push_back(SnapshotInfo{plain, QString()});
+    SaveOptionsPtr plainOptions = manager.GetNativeSaveOptions(path, plainSnapshots, *merged);
+    ASSERT_TRUE(plainOptions);
+    EXPECT_FALSE(plainOptions->lostFeatures.testFlag(lfLayerContent));
+}
