@@ -40,6 +40,54 @@ const cLUT* UsableLUT(const cProfile* p, icTagSignature sig)
 
 inline bool AllFFFF(const uint16_t* v) { return v[0] == 0xFFFF && v[1] == 0xFFFF && v[2] == 0xFFFF; }
 
+// Whether each of `count` curves is the identity: the formula y = x (the
+// identity curves of version 4 tables, whose sampled table is off by one
+// code at a few dozen of the 65536 values), or a table that maps every
+// 16-bit value to itself through the LUT's interpolation.
+template <class Get>
+bool CurvesAreIdentity(int count, Get curve)
+{
+    for (int c = 0; c < count; ++c) {
+        const cGammaTable& t = curve(c);
+        if (t.Type() == 1 && t.Params()[0] == 1.f && t.IsParametricIntact())
+            continue;
+        if (t.Size() < 2)
+            return false;
+        const cLinearIpol1D ip(int(t.Size()));
+        const uint16_t* d = t.Data();
+        // The ends and the middle first: most curves that are no identity
+        // stop here.
+        if (ip.Eval016(0, d) != 0 || ip.Eval016(0x8000, d) != 0x8000 || ip.Eval016(0xFFFF, d) != 0xFFFF)
+            return false;
+        for (uint32_t v = 0; v <= 0xFFFF; ++v)
+            if (ip.Eval016(uint16_t(v), d) != v)
+                return false;
+    }
+    return true;
+}
+
+// The link without its identity curve stages (a version 4 device link
+// carries them around its grid): a shorter evaluation, and the link run
+// when the grid and its input curves are what is left. Tables that are the
+// identity give the same results to the bit; the identity formula gives
+// the exact identity instead of its sampled table's few codes off by one.
+void DropIdentityCurves(cLUT& l)
+{
+    const LUTFlags f = l.Flags();
+    LUTFlags keep = f;
+    const int I = l.InputChannels(), O = l.OutputChannels();
+    if ((f & HasInputCurves) && CurvesAreIdentity(I, [&l](int c) -> const cGammaTable& { return l.InputCurve(c); }))
+        keep &= ~LUTFlags(HasInputCurves);
+    if ((f & HasMidCurves) && CurvesAreIdentity(I, [&l](int c) -> const cGammaTable& { return l.MidCurve(c); }))
+        keep &= ~LUTFlags(HasMidCurves);
+    if ((f & HasPostCurves) && CurvesAreIdentity(O, [&l](int c) -> const cGammaTable& { return l.PostCurve(c); }))
+        keep &= ~LUTFlags(HasPostCurves);
+    if ((f & HasOutputCurves) && CurvesAreIdentity(O, [&l](int c) -> const cGammaTable& { return l.OutputCurve(c); }))
+        keep &= ~LUTFlags(HasOutputCurves);
+    if (keep != f)
+        l.SetFlags(keep);
+}
+
 } // namespace
 
 int ReasonableGridpointsByColorspace(icColorSpaceSignature space, XFormFlags flags)
@@ -453,6 +501,7 @@ void cXForm::CreateDeviceLinkTransform(const cProfile* link, const cProfile* out
         return;
     }
     m_link = *l;
+    DropIdentityCurves(m_link);
     m_inPCS = m_outPCS = m_proofPCS = -1;
     m_inSpace = link->ColorSpace();
     m_outSpace = link->PCS();
