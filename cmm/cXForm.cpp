@@ -172,6 +172,7 @@ cXForm::cXForm(const cXForm& o)
     , m_previewLUT(o.m_previewLUT)
     , m_link(o.m_link)
     , m_run(o.m_run)
+    , m_grid4(o.m_grid4)
     , m_shaperRun(o.m_shaperRun)
     , m_shaperWhiteFix(o.m_shaperWhiteFix)
     , m_gamutCheck(o.m_gamutCheck)
@@ -211,6 +212,7 @@ void cXForm::swap(cXForm& o)
     m_previewLUT.swap(o.m_previewLUT);
     m_link.swap(o.m_link);
     swap(m_run, o.m_run);
+    swap(m_grid4, o.m_grid4);
     swap(m_shaperRun, o.m_shaperRun);
     swap(m_shaperWhiteFix, o.m_shaperWhiteFix);
     m_gamutCheck.swap(o.m_gamutCheck);
@@ -462,6 +464,7 @@ void cXForm::TakeConversionRoutines(const cProfile* input, const cProfile* outpu
 void cXForm::SetPrecalculatedTransform()
 {
     m_run.Clear();
+    m_grid4.Clear();
     if ((m_flags & GamutAlarm) && m_gamutCheck.IsUsable()) {
         m_eval = &cXForm::DoPrecalGamutCheck;
         return;
@@ -469,6 +472,11 @@ void cXForm::SetPrecalculatedTransform()
     // The run evaluation serves the link alone (cLinkRun::Set checks its shape).
     m_run.Set(m_link);
     if (m_link.Evaluator() == &cLUT::EvalLUT_CLUT) {
+        // Four inputs: the grid with its nodes reordered (cLinkRun.h).
+        if (m_grid4.Set(m_link)) {
+            m_eval = &cXForm::DoPrecalc4Inputs;
+            return;
+        }
         cIpol3D::eval_t g = m_link.Grid().CalcEvaluator();
         if (g == &cIpol3D::Eval3Inputs)
             m_eval = &cXForm::DoPrecalc3Inputs;
@@ -595,6 +603,8 @@ void cXForm::DoPrecalcTetra16(const uint16_t* in, uint16_t* out) const
 {
     m_link.Grid().EvalTetrahedral16(in, out, m_link.GridTable().data());
 }
+
+void cXForm::DoPrecalc4Inputs(const uint16_t* in, uint16_t* out) const { m_grid4.Eval(in, out); }
 
 // ---- class-wide settings ---------------------------------------------------------------------
 
