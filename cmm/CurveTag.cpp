@@ -14,24 +14,18 @@ using namespace TagIO;
 bool cGammaTable::LoadTable16_16(QDataStream& s, int n)
 {
     m_table.assign(size_t(n > 0 ? n : 0), 0);
-    for (int i = 0; i < n; ++i) {
-        quint16 v = 0;
-        s >> v;
-        m_table[size_t(i)] = v;
-    }
-    m_crc = CalcCrc32();
+    ReadWords(s, m_table.data(), m_table.size());
+    // The checksum guards a formula's table; a plain table has none.
+    m_crc = m_type != 0 ? CalcCrc32() : 0;
     return s.status() == QDataStream::Ok;
 }
 
 bool cGammaTable::LoadTable8_16(QDataStream& s, int n)
 {
     m_table.assign(size_t(n > 0 ? n : 0), 0);
-    for (int i = 0; i < n; ++i) {
-        quint8 v = 0;
-        s >> v;
-        m_table[size_t(i)] = uint16_t(v * 257);
-    }
-    m_crc = CalcCrc32();
+    ReadBytesAs16(s, m_table.data(), m_table.size());
+    // The checksum guards a formula's table; a plain table has none.
+    m_crc = m_type != 0 ? CalcCrc32() : 0;
     return s.status() == QDataStream::Ok;
 }
 
@@ -120,9 +114,7 @@ bool cGammaTable::Save(sTagIO& io) const
     if (!WriteBase(s, icSigCurveType))
         return false;
     s << quint32(m_table.size());
-    for (uint16_t v : m_table)
-        s << quint16(v);
-    return s.status() == QDataStream::Ok;
+    return WriteWords(s, m_table.data(), m_table.size());
 }
 
 } // namespace CMM

@@ -11,7 +11,11 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <vector>
 
 namespace Nuvel {
 namespace CMM {
@@ -73,7 +77,67 @@ bool GridShapeOK(int points, int inputs, int outputs, uint64_t& values)
     return cLUT::GridSize(points, inputs, outputs, values);
 }
 
-uint8_t To8(uint16_t v) { return uint8_t((uint32_t(v) + 127) / 257); }
+
+// The 8-bit Lab correction of "mft1" tables (sLUTTagCodec::CorrectLab8):
+// the matrix scaled by 257/256 (an identity matrix in the file becomes the
+// scaled diagonal), the grid's values cut to their high byte.
+enum : uint8_t { Lut8MatrixScaled = 1, Lut8LowBytesCleared = 2 };
+constexpr double kLab8Scale = 1.00390625;
+
+// The values of a table in the stream's bytes, `W` bytes each: big-endian
+// words, or bytes widened to v * 257.
+template <int W>
+struct TableIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = uint16_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const uint16_t*;
+    using reference = uint16_t;
+    const uint8_t* p;
+    uint16_t operator*() const { return W == 2 ? uint16_t((uint32_t(p[0]) << 8) | p[1]) : uint16_t(p[0] * 257u); }
+    TableIterator& operator++()
+    {
+        p += W;
+        return *this;
+    }
+    TableIterator operator++(int)
+    {
+        TableIterator t = *this;
+        p += W;
+        return t;
+    }
+    TableIterator& operator--()
+    {
+        p -= W;
+        return *this;
+    }
+    TableIterator& operator+=(difference_type k)
+    {
+        p += k * W;
+        return *this;
+    }
+    TableIterator operator+(difference_type k) const { return TableIterator { p + k * W }; }
+    difference_type operator-(const TableIterator& o) const { return (p - o.p) / W; }
+    bool operator==(const TableIterator& o) const { return p == o.p; }
+    bool operator!=(const TableIterator& o) const { return p != o.p; }
+};
+
+// Reads a grid of `values` entries of `width` bytes (1 or 2) into `table`.
+// Where the stream's bytes are in memory the table is made from them
+// directly (no fill of zeros first: the grid is most of a profile's bytes).
+bool ReadGridTable(QDataStream& s, std::vector<uint16_t>& table, uint64_t values, int width)
+{
+    const size_t n = size_t(values);
+    if (const uint8_t* p = BufferView(s, n * size_t(width))) {
+        if (width == 2)
+            table.assign(TableIterator<2> { p }, TableIterator<2> { p + 2 * n });
+        else
+            table.assign(TableIterator<1> { p }, TableIterator<1> { p + n });
+        return true;
+    }
+    table.assign(n, 0);
+    return width == 2 ? ReadWords(s, table.data(), n) : ReadBytesAs16(s, table.data(), n);
+}
 
 void WriteMatrixFixed(QDataStream& s, const mat33fixed_t& m)
 {
@@ -109,7 +173,8 @@ bool sLUTTagCodec::Load_16(sTagIO& io, cLUT& lut)
         Corrupt(s, "%s", kBadLUT);
         return false;
     }
-    lut.Set3DGrid(pts, in, out);
+    // The channel counts first (no grid yet), the grid once read.
+    lut.Set3DGrid(0, in, out);
     cGammaTable curves[16];
     if (inEntries) {
         bool linear = true;
@@ -120,11 +185,8 @@ bool sLUTTagCodec::Load_16(sTagIO& io, cLUT& lut)
         if (!linear)
             lut.SetLinearTable(1, curves);
     }
-    for (uint64_t i = 0; i < gridValues; ++i) {
-        quint16 v = 0;
-        s >> v;
-        lut.m_gridTable[size_t(i)] = v;
-    }
+    ReadGridTable(s, lut.m_gridTable, gridValues, 2);
+    lut.Set3DGrid(pts, in, out);
     if (outEntries) {
         bool linear = true;
         for (int i = 0; i < out; ++i) {
@@ -153,17 +215,19 @@ void sLUTTagCodec::CorrectLab8(sTagIO& io, cLUT& lut)
         if (lut.m_flags & HasMatrix) {
             for (auto& row : lut.m_matrix.m)
                 for (auto& v : row)
-                    v.v = RoundHalfAway(double(v.v) * 1.00390625);
+                    v.v = RoundHalfAway(double(v.v) * kLab8Scale);
         } else {
             lut.m_matrix.SetIdentity();
             for (int i = 0; i < 3; ++i)
-                lut.m_matrix.m[i][i].v = RoundHalfAway(65536.0 * 1.00390625);
+                lut.m_matrix.m[i][i].v = RoundHalfAway(65536.0 * kLab8Scale);
             lut.m_flags |= HasMatrix;
         }
+        lut.m_lut8Correction |= Lut8MatrixScaled;
     };
     auto clearLowBytes = [&lut]() {
         for (uint16_t& v : lut.m_gridTable)
             v &= 0xFF00;
+        lut.m_lut8Correction |= Lut8LowBytesCleared;
     };
     if (io.profile->ColorSpace() == icSigLabData) {
         correctMatrix();
@@ -218,7 +282,8 @@ bool sLUTTagCodec::Load_8(sTagIO& io, cLUT& lut)
         Corrupt(s, "%s", kBadLUT);
         return false;
     }
-    lut.Set3DGrid(pts, in, out);
+    // The channel counts first (no grid yet), the grid once read.
+    lut.Set3DGrid(0, in, out);
     cGammaTable curves[16];
     bool linear = true;
     for (int i = 0; i < in; ++i) {
@@ -227,11 +292,8 @@ bool sLUTTagCodec::Load_8(sTagIO& io, cLUT& lut)
     }
     if (!linear)
         lut.SetLinearTable(1, curves);
-    for (uint64_t i = 0; i < gridValues; ++i) {
-        quint8 v = 0;
-        s >> v;
-        lut.m_gridTable[size_t(i)] = uint16_t(v * 257);
-    }
+    ReadGridTable(s, lut.m_gridTable, gridValues, 1);
+    lut.Set3DGrid(pts, in, out);
     linear = true;
     for (int i = 0; i < out; ++i) {
         curves[i].LoadTable8_16(s, 256);
@@ -343,18 +405,8 @@ bool sLUTTagCodec::ReadCLUT_V4(sTagIO& io, cLUT& lut, uint32_t offset)
         Corrupt(s, "Invalid CLUT structure\n");
         return false;
     }
+    ReadGridTable(s, lut.m_gridTable, values, precision);
     lut.Set3DGrid(pts, in, out);
-    for (uint64_t i = 0; i < values; ++i) {
-        if (precision == 2) {
-            quint16 v = 0;
-            s >> v;
-            lut.m_gridTable[size_t(i)] = v;
-        } else {
-            quint8 v = 0;
-            s >> v;
-            lut.m_gridTable[size_t(i)] = uint16_t(v * 257);
-        }
-    }
     lut.m_gridPrecision = unsigned(precision);
     lut.CalcEvaluators();
     return s.status() == QDataStream::Ok;
@@ -438,22 +490,20 @@ bool sLUTTagCodec::Save_16(sTagIO& io, const cLUT& lut)
     WriteMatrixFixed(s, (lut.m_flags & HasMatrix) ? lut.m_matrix : id);
     const bool inC = lut.m_flags & HasInputCurves, outC = lut.m_flags & HasOutputCurves;
     s << quint16(inC ? lut.m_inIpol.Count() : 2) << quint16(outC ? lut.m_outIpol.Count() : 2);
+    static const uint16_t identity[2] = { 0, 0xFFFF };
     for (int i = 0; i < in; ++i) {
         if (inC)
-            for (uint16_t v : lut.m_inCurves[i].Table())
-                s << quint16(v);
+            WriteWords(s, lut.m_inCurves[i].Table().data(), lut.m_inCurves[i].Table().size());
         else
-            s << quint16(0) << quint16(0xFFFF);
+            WriteWords(s, identity, 2);
     }
     if (hasGrid)
-        for (uint16_t v : lut.m_gridTable)
-            s << quint16(v);
+        WriteWords(s, lut.m_gridTable.data(), lut.m_gridTable.size());
     for (int i = 0; i < out; ++i) {
         if (outC)
-            for (uint16_t v : lut.m_outCurves[i].Table())
-                s << quint16(v);
+            WriteWords(s, lut.m_outCurves[i].Table().data(), lut.m_outCurves[i].Table().size());
         else
-            s << quint16(0) << quint16(0xFFFF);
+            WriteWords(s, identity, 2);
     }
     return s.status() == QDataStream::Ok;
 }
@@ -473,17 +523,43 @@ bool sLUTTagCodec::Save_8(sTagIO& io, const cLUT& lut)
     const int in = lut.m_inputs, out = lut.m_outputs;
     const bool hasGrid = lut.m_flags & HasGrid;
     s << quint8(in) << quint8(out) << quint8(hasGrid ? lut.m_grid.Points() : 0) << quint8(0);
-    mat33fixed_t id;
-    WriteMatrixFixed(s, (lut.m_flags & HasMatrix) ? lut.m_matrix : id);
-    for (int i = 0; i < in; ++i)
-        for (int k = 0; k < 256; ++k)
-            s << quint8(inC ? To8(lut.m_inCurves[i].Table()[size_t(k)]) : k);
-    if (hasGrid)
-        for (uint16_t v : lut.m_gridTable)
-            s << quint8(To8(v));
-    for (int i = 0; i < out; ++i)
-        for (int k = 0; k < 256; ++k)
-            s << quint8(outC ? To8(lut.m_outCurves[i].Table()[size_t(k)]) : k);
+    // A table corrected on loading is written as it was read: the matrix
+    // scaled back (exact: the scaling moved each value by less than half a
+    // step of the inverse), the grid's high bytes. Loading it again gives
+    // the same table, so opening and saving never drifts.
+    mat33fixed_t m;
+    if (lut.m_flags & HasMatrix)
+        m = lut.m_matrix;
+    if (lut.m_lut8Correction & Lut8MatrixScaled)
+        for (auto& row : m.m)
+            for (auto& v : row)
+                v.v = RoundHalfAway(double(v.v) / kLab8Scale);
+    WriteMatrixFixed(s, m);
+    uint8_t ramp[256];
+    for (int k = 0; k < 256; ++k)
+        ramp[k] = uint8_t(k);
+    for (int i = 0; i < in; ++i) {
+        if (inC)
+            Write16AsBytes(s, lut.m_inCurves[i].Table().data(), 256);
+        else
+            s.writeRawData(reinterpret_cast<const char*>(ramp), 256);
+    }
+    if (hasGrid) {
+        if (lut.m_lut8Correction & Lut8LowBytesCleared) {
+            std::vector<uint8_t> high(lut.m_gridTable.size());
+            for (size_t i = 0; i < high.size(); ++i)
+                high[i] = uint8_t(std::min<uint32_t>(255, (uint32_t(lut.m_gridTable[i]) + 128) >> 8));
+            s.writeRawData(reinterpret_cast<const char*>(high.data()), int(high.size()));
+        } else {
+            Write16AsBytes(s, lut.m_gridTable.data(), lut.m_gridTable.size());
+        }
+    }
+    for (int i = 0; i < out; ++i) {
+        if (outC)
+            Write16AsBytes(s, lut.m_outCurves[i].Table().data(), 256);
+        else
+            s.writeRawData(reinterpret_cast<const char*>(ramp), 256);
+    }
     return s.status() == QDataStream::Ok;
 }
 
@@ -494,13 +570,9 @@ bool sLUTTagCodec::WriteCLUT_V4(sTagIO& io, const cLUT& lut)
         s << quint8(i < lut.m_inputs ? lut.m_grid.Points() : 0);
     const unsigned precision = lut.m_gridPrecision == 1 ? 1 : 2;
     s << quint8(precision) << quint8(0) << quint8(0) << quint8(0);
-    for (uint16_t v : lut.m_gridTable) {
-        if (precision == 2)
-            s << quint16(v);
-        else
-            s << quint8(To8(v));
-    }
-    return s.status() == QDataStream::Ok;
+    if (precision == 2)
+        return WriteWords(s, lut.m_gridTable.data(), lut.m_gridTable.size());
+    return Write16AsBytes(s, lut.m_gridTable.data(), lut.m_gridTable.size());
 }
 
 bool sLUTTagCodec::Save_V4(sTagIO& io, const cLUT& lut, bool atob)

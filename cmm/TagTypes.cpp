@@ -6,13 +6,17 @@
 #include "cmm/cLUT.h"
 #include "cmm/cProfile.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
 #include <QDateTime>
 #include <QIODevice>
 #include <QString>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstring>
 #include <cstdio>
 
 namespace Nuvel {
@@ -58,6 +62,105 @@ uint64_t Remaining(const sTagIO& io)
 }
 
 int32_t ToS15Fixed16(float v) { return RoundHalfAway(double(v) * 65536.0); }
+
+namespace {
+
+constexpr size_t kBlock = 32768;
+
+// Reads `bytes` raw bytes; on a short read zeroes the rest and marks the
+// stream (readRawData marks it past its end itself when the device ends).
+bool ReadRaw(QDataStream& s, uint8_t* out, size_t bytes)
+{
+    size_t done = 0;
+    while (done < bytes) {
+        const int want = int(std::min(kBlock, bytes - done));
+        const int got = s.readRawData(reinterpret_cast<char*>(out + done), want);
+        if (got != want) {
+            const size_t kept = got > 0 ? size_t(got) : 0;
+            std::memset(out + done + kept, 0, bytes - done - kept);
+            if (s.status() == QDataStream::Ok)
+                s.setStatus(QDataStream::ReadPastEnd);
+            return false;
+        }
+        done += size_t(got);
+    }
+    return true;
+}
+
+} // namespace
+
+const uint8_t* BufferView(QDataStream& s, size_t bytes)
+{
+    QBuffer* b = qobject_cast<QBuffer*>(s.device());
+    if (!b || !b->isReadable())
+        return nullptr;
+    const QByteArray& d = b->data();
+    const qint64 pos = b->pos();
+    if (pos < 0 || pos > d.size() || uint64_t(d.size() - pos) < bytes || !b->seek(pos + qint64(bytes)))
+        return nullptr;
+    return reinterpret_cast<const uint8_t*>(d.constData()) + pos;
+}
+
+bool ReadWords(QDataStream& s, uint16_t* out, size_t n)
+{
+    if (const uint8_t* p = BufferView(s, n * 2)) {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = uint16_t((uint32_t(p[2 * i]) << 8) | p[2 * i + 1]);
+        return true;
+    }
+    const bool ok = ReadRaw(s, reinterpret_cast<uint8_t*>(out), n * 2);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(out);
+    for (size_t i = 0; i < n; ++i) {
+        uint16_t v;
+        std::memcpy(&v, b + 2 * i, 2);
+        out[i] = qFromBigEndian(v);
+    }
+    return ok;
+}
+
+bool ReadBytesAs16(QDataStream& s, uint16_t* out, size_t n)
+{
+    if (const uint8_t* p = BufferView(s, n)) {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = uint16_t(p[i] * 257u);
+        return true;
+    }
+    // The bytes land in the upper half of the output and are widened from
+    // the front, so no value is overwritten before it is read.
+    uint8_t* b = reinterpret_cast<uint8_t*>(out) + n;
+    const bool ok = ReadRaw(s, b, n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = uint16_t(b[i] * 257u);
+    return ok;
+}
+
+bool WriteWords(QDataStream& s, const uint16_t* v, size_t n)
+{
+    uint16_t block[kBlock / 2];
+    for (size_t done = 0; done < n;) {
+        const size_t k = std::min(n - done, kBlock / 2);
+        for (size_t i = 0; i < k; ++i)
+            block[i] = qToBigEndian(v[done + i]);
+        if (s.writeRawData(reinterpret_cast<const char*>(block), int(2 * k)) != int(2 * k))
+            return false;
+        done += k;
+    }
+    return s.status() == QDataStream::Ok;
+}
+
+bool Write16AsBytes(QDataStream& s, const uint16_t* v, size_t n)
+{
+    uint8_t block[kBlock];
+    for (size_t done = 0; done < n;) {
+        const size_t k = std::min(n - done, kBlock);
+        for (size_t i = 0; i < k; ++i)
+            block[i] = uint8_t((uint32_t(v[done + i]) + 127) / 257);
+        if (s.writeRawData(reinterpret_cast<const char*>(block), int(k)) != int(k))
+            return false;
+        done += k;
+    }
+    return s.status() == QDataStream::Ok;
+}
 
 } // namespace TagIO
 

@@ -94,6 +94,20 @@ bool WriteBase(QDataStream& s, icTagTypeSignature type);
 // Bytes left in the tag from the current position.
 uint64_t Remaining(const sTagIO& io);
 int32_t ToS15Fixed16(float v);
+// Tables in blocks: big-endian 16-bit values, and bytes widened to 16 bits
+// (v * 257). A short read sets the stream past its end, leaves the values
+// not read at 0 and returns false; the caller has checked the length
+// against the tag's bytes. Cost: one device read per 32 KiB.
+bool ReadWords(QDataStream& s, uint16_t* out, size_t n);
+// The next `bytes` bytes of the stream when its device is a buffer in
+// memory that holds them: a pointer into the buffer, the position moved
+// past them. Null otherwise (nothing moved): the caller reads instead.
+const uint8_t* BufferView(QDataStream& s, size_t bytes);
+bool ReadBytesAs16(QDataStream& s, uint16_t* out, size_t n);
+// Writes big-endian 16-bit values, or each value as the byte
+// (v + 127) / 257, in blocks; false when the stream fails.
+bool WriteWords(QDataStream& s, const uint16_t* v, size_t n);
+bool Write16AsBytes(QDataStream& s, const uint16_t* v, size_t n);
 } // namespace TagIO
 
 } // namespace CMM

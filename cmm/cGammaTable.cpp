@@ -67,17 +67,30 @@ float Formula(int type, const float* P, float R)
     return 0.f;
 }
 
+// The polynomial 0x04C11DB7 shifted in most significant bit first, the
+// message bits entering at the bottom of the register. A byte at a time:
+// the bits shifted in cannot reach the top within eight steps, so which
+// steps subtract the polynomial follows from the register's top byte alone,
+// and their sum is tabulated per top byte.
 struct Crc32 {
     uint32_t reg = 0xFFFFFFFFu;
-    void Byte(uint8_t byte)
+    static const uint32_t* Table()
     {
-        for (int bit = 7; bit >= 0; --bit) {
-            uint32_t top = reg & 0x80000000u;
-            reg = (reg << 1) | ((byte >> bit) & 1u);
-            if (top)
-                reg ^= 0x04C11DB7u;
-        }
+        static const struct T {
+            uint32_t v[256];
+            T()
+            {
+                for (uint32_t t = 0; t < 256; ++t) {
+                    uint32_t r = t << 24;
+                    for (int bit = 0; bit < 8; ++bit)
+                        r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+                    v[t] = r;
+                }
+            }
+        } table;
+        return table.v;
     }
+    void Byte(uint8_t byte) { reg = ((reg << 8) | byte) ^ Table()[reg >> 24]; }
     void U32(uint32_t v)
     {
         for (int i = 0; i < 4; ++i)
@@ -137,11 +150,13 @@ uint32_t cGammaTable::CalcCrc32() const
         c.U32(bits);
     }
     c.U32(uint32_t(int32_t(m_table.size())));
+    const uint32_t* t = Crc32::Table();
+    uint32_t reg = c.reg;
     for (uint16_t v : m_table) {
-        c.Byte(uint8_t(v));
-        c.Byte(uint8_t(v >> 8));
+        reg = ((reg << 8) | uint8_t(v)) ^ t[reg >> 24];
+        reg = ((reg << 8) | uint8_t(v >> 8)) ^ t[reg >> 24];
     }
-    return ~c.reg;
+    return ~reg;
 }
 
 bool cGammaTable::HasProperEndpoints() const

@@ -106,41 +106,83 @@ void cIpol3D::Eval3Inputs(const uint16_t* in, uint16_t* out, const uint16_t* tab
 
 namespace {
 
-// The tetrahedral kernel for OUT outputs (0: any count, read from `outputs`).
-// The tetrahedron follows from the order of the fractions; each case walks
-// from the cell's origin to its far corner along the axes in falling order
-// of their fractions.
-template <int OUT>
-inline void Tetra(const uint16_t* in, uint16_t* out, const uint16_t* table, int domain, const int* stride,
-    int outputs)
+// The tetrahedron of a point in a cell of three inputs: the cell's origin
+// O and far corner C, the corners A and B between them, and the fractions
+// along the three edges. The tetrahedron follows from the order of the
+// fractions; each case walks from the origin to the far corner along the
+// axes in falling order of their fractions.
+struct TetraCell {
+    int O, A, B, C, r1, r2, r3;
+};
+
+inline TetraCell TetraCellOf(const uint16_t* in, int domain, const int* stride)
 {
     const Cell x = CellOf(in[0], domain), y = CellOf(in[1], domain), z = CellOf(in[2], domain);
     const int X0 = x.k * stride[2], X1 = X0 + x.step * stride[2];
     const int Y0 = y.k * stride[1], Y1 = Y0 + y.step * stride[1];
     const int Z0 = z.k * stride[0], Z1 = Z0 + z.step * stride[0];
     const int rx = x.r, ry = y.r, rz = z.r;
-    int A, B, r1, r2, r3;
-    const int C = X1 + Y1 + Z1;
+    TetraCell k;
+    k.C = X1 + Y1 + Z1;
     if (rx >= ry && ry >= rz) {
-        A = X1 + Y0 + Z0; B = X1 + Y1 + Z0; r1 = rx; r2 = ry; r3 = rz;
+        k.A = X1 + Y0 + Z0; k.B = X1 + Y1 + Z0; k.r1 = rx; k.r2 = ry; k.r3 = rz;
     } else if (rx >= rz && rz >= ry) {
-        A = X1 + Y0 + Z0; B = X1 + Y0 + Z1; r1 = rx; r2 = rz; r3 = ry;
+        k.A = X1 + Y0 + Z0; k.B = X1 + Y0 + Z1; k.r1 = rx; k.r2 = rz; k.r3 = ry;
     } else if (rz >= rx && rx >= ry) {
-        A = X0 + Y0 + Z1; B = X1 + Y0 + Z1; r1 = rz; r2 = rx; r3 = ry;
+        k.A = X0 + Y0 + Z1; k.B = X1 + Y0 + Z1; k.r1 = rz; k.r2 = rx; k.r3 = ry;
     } else if (ry >= rx && rx >= rz) {
-        A = X0 + Y1 + Z0; B = X1 + Y1 + Z0; r1 = ry; r2 = rx; r3 = rz;
+        k.A = X0 + Y1 + Z0; k.B = X1 + Y1 + Z0; k.r1 = ry; k.r2 = rx; k.r3 = rz;
     } else if (ry >= rz && rz >= rx) {
-        A = X0 + Y1 + Z0; B = X0 + Y1 + Z1; r1 = ry; r2 = rz; r3 = rx;
+        k.A = X0 + Y1 + Z0; k.B = X0 + Y1 + Z1; k.r1 = ry; k.r2 = rz; k.r3 = rx;
     } else {
-        A = X0 + Y0 + Z1; B = X0 + Y1 + Z1; r1 = rz; r2 = ry; r3 = rx;
+        k.A = X0 + Y0 + Z1; k.B = X0 + Y1 + Z1; k.r1 = rz; k.r2 = ry; k.r3 = rx;
     }
-    const int O = X0 + Y0 + Z0;
+    k.O = X0 + Y0 + Z0;
+    return k;
+}
+
+// The tetrahedral sum for OUT outputs (0: any count, read from `outputs`).
+template <int OUT>
+inline void TetraSum(const TetraCell& k, const uint16_t* table, uint16_t* out, int outputs)
+{
     const int n = OUT ? OUT : outputs;
     for (int o = 0; o < n; ++o) {
         const uint16_t* t = table + o;
-        const int c0 = t[O];
-        const int64_t S = int64_t(t[A] - c0) * r1 + int64_t(t[B] - t[A]) * r2 + int64_t(t[C] - t[B]) * r3;
+        const int c0 = t[k.O];
+        const int64_t S = int64_t(t[k.A] - c0) * k.r1 + int64_t(t[k.B] - t[k.A]) * k.r2 + int64_t(t[k.C] - t[k.B]) * k.r3;
         out[o] = ToWord(c0 + (S + 0x7FFF) / 0xFFFF);
+    }
+}
+
+template <int OUT>
+inline void Tetra(const uint16_t* in, uint16_t* out, const uint16_t* table, int domain, const int* stride,
+    int outputs)
+{
+    TetraSum<OUT>(TetraCellOf(in, domain, stride), table, out, outputs);
+}
+
+// Four inputs: the tetrahedral value in the two slices of the first input
+// around the point, then the line between them. Both slices share the
+// tetrahedron of the other three inputs, found once.
+template <int OUT>
+inline void Tetra4(const uint16_t* in, uint16_t* out, const uint16_t* table, int domain, const int* stride,
+    int outputs)
+{
+    const Cell c = CellOf(in[0], domain);
+    const uint16_t* t0 = table + c.k * stride[3];
+    const uint16_t* t1 = t0 + c.step * stride[3];
+    const TetraCell k = TetraCellOf(in + 1, domain, stride);
+    const int n = OUT ? OUT : outputs;
+    // One pass over both slices, so that their nodes are fetched together.
+    for (int o = 0; o < n; ++o) {
+        const uint16_t* a = t0 + o;
+        const uint16_t* b = t1 + o;
+        const int a0 = a[k.O], aA = a[k.A], aB = a[k.B], aC = a[k.C];
+        const int b0 = b[k.O], bA = b[k.A], bB = b[k.B], bC = b[k.C];
+        const int64_t Sa = int64_t(aA - a0) * k.r1 + int64_t(aB - aA) * k.r2 + int64_t(aC - aB) * k.r3;
+        const int64_t Sb = int64_t(bA - b0) * k.r1 + int64_t(bB - bA) * k.r2 + int64_t(bC - bB) * k.r3;
+        const int lo = ToWord(a0 + (Sa + 0x7FFF) / 0xFFFF), hi = ToWord(b0 + (Sb + 0x7FFF) / 0xFFFF);
+        out[o] = uint16_t(Lerp(c.r, lo, hi));
     }
 }
 
@@ -174,7 +216,16 @@ void cIpol3D::EvalNInputs(const uint16_t* in, uint16_t* out, const uint16_t* tab
         out[o] = uint16_t(Lerp(c.r, lo[o], hi[o]));
 }
 
-void cIpol3D::Eval4Inputs(const uint16_t* in, uint16_t* out, const uint16_t* t) const { EvalNInputs<4>(in, out, t); }
+void cIpol3D::Eval4Inputs(const uint16_t* in, uint16_t* out, const uint16_t* t) const
+{
+    // The result of EvalNInputs<4>, with the tetrahedron found once.
+    switch (m_outputs) {
+    case 1: Tetra4<1>(in, out, t, m_domain, m_stride, 1); break;
+    case 3: Tetra4<3>(in, out, t, m_domain, m_stride, 3); break;
+    case 4: Tetra4<4>(in, out, t, m_domain, m_stride, 4); break;
+    default: Tetra4<0>(in, out, t, m_domain, m_stride, m_outputs); break;
+    }
+}
 void cIpol3D::Eval5Inputs(const uint16_t* in, uint16_t* out, const uint16_t* t) const { EvalNInputs<5>(in, out, t); }
 void cIpol3D::Eval6Inputs(const uint16_t* in, uint16_t* out, const uint16_t* t) const { EvalNInputs<6>(in, out, t); }
 void cIpol3D::Eval7Inputs(const uint16_t* in, uint16_t* out, const uint16_t* t) const { EvalNInputs<7>(in, out, t); }

@@ -103,6 +103,7 @@ void cLUT::swap(cLUT& o)
     swap(m_tagType, o.m_tagType);
     swap(m_gridPrecision, o.m_gridPrecision);
     swap(m_eval, o.m_eval);
+    swap(m_lut8Correction, o.m_lut8Correction);
 }
 
 bool cLUT::GridSize(int points, int inputs, int outputs, uint64_t& values)

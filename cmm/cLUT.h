@@ -167,6 +167,10 @@ private:
     icTagTypeSignature m_tagType;
     unsigned m_gridPrecision;
     eval_t m_eval;
+    // How an "mft1" table read with a Lab side differs from its bytes (the
+    // load's 8-bit Lab correction), so that writing it as "mft1" again
+    // gives the bytes it came from: Lut8* flags.
+    uint8_t m_lut8Correction = 0;
 };
 
 } // namespace CMM

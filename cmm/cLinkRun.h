@@ -201,5 +201,32 @@ private:
     sAxis m_axis8[3][256] = {};
 };
 
+// Evaluation of a precalculated link of four inputs and nothing but its
+// grid (CMYK device links, the links of CMYK transforms). A point lies
+// between two slices of the first input; cIpol3D::Eval4Inputs finds the
+// tetrahedron of the other three inputs and reads its corners in both
+// slices, which lie a slice apart in the grid (eight or so cache lines a
+// random pixel). Here the nodes are reordered so that the first input
+// varies fastest: a corner's two nodes lie side by side, and a pixel reads
+// about half the lines. The arithmetic is Eval4Inputs', so the results
+// equal it to the bit. Const use is thread-safe; Set and Clear are not.
+// Cost: a copy of the grid (17^4 nodes of four outputs: 668 KiB).
+class cGridRun4 {
+public:
+    // Takes a copy of the link's grid; false (and unusable) when the link
+    // is not of four inputs with a grid alone.
+    bool Set(const cLUT& link);
+    void Clear();
+    bool IsUsable() const { return m_outputs > 0; }
+    // One pixel of 16-bit values: the link's grid value of `in`.
+    void Eval(const uint16_t* in, uint16_t* out) const;
+
+private:
+    int m_outputs = 0;
+    int m_domain = 0;
+    int32_t m_stride[4] = {}; // words between nodes along inputs 0..3
+    std::vector<uint16_t> m_table;
+};
+
 } // namespace CMM
 } // namespace Nuvel

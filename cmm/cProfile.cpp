@@ -20,6 +20,27 @@ namespace CMM {
 
 namespace {
 const icTagSignature kNoSpecialTag = 0;
+
+// Tags of one group read alike from the same bytes: the readers of device
+// tables look at the signature's direction only, the text reader at the
+// signature itself, the others not at all. Values below 16 are no
+// signature.
+uint32_t ReadingGroup(icTagSignature sig)
+{
+    const eTagClass c = TagClassOf(sig);
+    if (c == TagClassLUT) {
+        if (sig == icSigAToB0Tag || sig == icSigAToB1Tag || sig == icSigAToB2Tag)
+            return 1;
+        if (sig == icSigBToA0Tag || sig == icSigBToA1Tag || sig == icSigBToA2Tag)
+            return 2;
+        if (sig == icSigPreview0Tag || sig == icSigPreview1Tag || sig == icSigPreview2Tag)
+            return 3;
+        return sig;
+    }
+    if (c == TagClassText || c == TagClassUnknown)
+        return sig;
+    return 4 + uint32_t(c);
+}
 }
 
 // ---- number conversions ------------------------------------------------------------
@@ -202,6 +223,7 @@ cProfile::cProfile(const cProfile& o)
     , m_model(o.m_model)
     , m_creator(o.m_creator)
     , m_created(o.m_created)
+    , m_source(o.m_source)
 {
     std::memcpy(m_profileID, o.m_profileID, sizeof m_profileID);
     for (const auto& t : o.m_tags)
@@ -235,10 +257,12 @@ void cProfile::swap(cProfile& o)
     swap(m_created, o.m_created);
     swap(m_profileID, o.m_profileID);
     swap(m_tags, o.m_tags);
+    m_source.swap(o.m_source);
 }
 
 void cProfile::SetProfileID(const unsigned char* id)
 {
+    m_source.clear();
     std::memcpy(m_profileID, id, sizeof m_profileID);
 }
 
@@ -251,6 +275,7 @@ void cProfile::WrongTagClass(icTagSignature sig)
 
 void cProfile::SetTag(icTagSignature sig, void* object, bool quiet)
 {
+    m_source.clear();
     auto it = m_tags.find(sig);
     if (it != m_tags.end()) {
         Tag2ClassAction(sig, TagDelete, it->second);
@@ -268,6 +293,7 @@ void cProfile::RemoveTag(icTagSignature sig)
     auto it = m_tags.find(sig);
     if (it == m_tags.end())
         return;
+    m_source.clear();
     Tag2ClassAction(sig, TagDelete, it->second);
     m_tags.erase(it);
 }
@@ -366,9 +392,13 @@ bool cProfile::Load(const QString& path)
         qCritical("%s", qPrintable(QStringLiteral("Failed to open file %1: %2\n").arg(path, f.errorString())));
         return false;
     }
-    QDataStream s(&f);
-    s.setByteOrder(QDataStream::BigEndian);
-    return Load(s, path);
+    // One read of the file; the tags are then read from memory.
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        qCritical("%s", qPrintable(QStringLiteral("Failed to read file %1: %2\n").arg(path, f.errorString())));
+        return false;
+    }
+    return LoadBytes(bytes, path);
 }
 
 bool cProfile::Load(const unsigned char* data, unsigned long size)
@@ -377,16 +407,50 @@ bool cProfile::Load(const unsigned char* data, unsigned long size)
         qCritical("Invalid 'MemoryBlock' profile header\n");
         return false;
     }
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
-    QBuffer buf(&bytes);
+    return LoadBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size)),
+        QStringLiteral("MemoryBlock"));
+}
+
+bool cProfile::LoadBytes(const QByteArray& bytes, const QString& name)
+{
+    const bool fresh = m_tags.empty();
+    QByteArray view = bytes;
+    QBuffer buf(&view);
     buf.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     QDataStream s(&buf);
     s.setByteOrder(QDataStream::BigEndian);
-    return Load(s, QStringLiteral("MemoryBlock"));
+    uint64_t whole = 0;
+    if (!Read(s, name, whole))
+        return false;
+    // A deep copy: `bytes` may be the caller's memory.
+    if (fresh && whole > 0 && whole <= uint64_t(bytes.size()))
+        m_source = QByteArray(bytes.constData(), int(whole));
+    return true;
 }
 
 bool cProfile::Load(QDataStream& s, QString name)
 {
+    const bool fresh = m_tags.empty();
+    QIODevice* dev = s.device();
+    const qint64 start = dev ? dev->pos() : 0;
+    uint64_t whole = 0;
+    if (!Read(s, name, whole))
+        return false;
+    if (fresh && whole > 0 && whole <= 0x7FFFFFFFu && dev && !dev->isSequential()) {
+        const qint64 after = dev->pos();
+        if (dev->seek(start)) {
+            QByteArray b = dev->read(qint64(whole));
+            if (uint64_t(b.size()) == whole)
+                m_source = b;
+        }
+        dev->seek(after);
+    }
+    return true;
+}
+
+bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
+{
+    whole = 0;
     const QByteArray local = name.toLocal8Bit();
     auto fail = [&]() {
         if (s.status() == QDataStream::Ok) {
@@ -452,6 +516,13 @@ bool cProfile::Load(QDataStream& s, QString name)
     if (rejected)
         dir.clear();
     int loaded = 0;
+    // Tags that share their data (profiles point several signatures at one
+    // table) are read once and copied.
+    struct sRead {
+        uint32_t offset, size, group;
+        icTagSignature sig;
+    };
+    std::vector<sRead> done;
     for (size_t i = 0; i < dir.size(); ++i) {
         const icTag& t = dir[i];
         // A tag that starts beyond the data ends the directory.
@@ -479,16 +550,30 @@ bool cProfile::Load(QDataStream& s, QString name)
             io.offset = uint32_t(start + t.offset);
             io.limit = uint64_t(start) + tagEnd;
         }
-        void* obj = Tag2ClassAction(t.sig, TagLoad, &io, t.size);
+        const uint32_t group = ReadingGroup(t.sig);
+        void* obj = nullptr;
+        for (const sRead& r : done)
+            if (r.offset == t.offset && r.size == t.size && r.group == group) {
+                obj = Tag2ClassAction(t.sig, TagCopy, m_tags[r.sig]);
+                break;
+            }
+        if (!obj)
+            obj = Tag2ClassAction(t.sig, TagLoad, &io, t.size);
         if (!obj)
             return fail();
+        // A repeated signature replaces its object: the entry of the old one goes.
+        done.erase(std::remove_if(done.begin(), done.end(), [&t](const sRead& r) { return r.sig == t.sig; }),
+            done.end());
         SetTag(t.sig, obj, true);
+        done.push_back({ t.offset, t.size, group, t.sig });
         ++loaded;
     }
     // A profile without a single readable tag is no profile.
     if (loaded == 0)
         return fail();
     InitMemberTags(kNoSpecialTag);
+    if (!rejected && size_t(loaded) == dir.size() && end == h.size)
+        whole = end;
     return true;
 }
 
@@ -533,6 +618,9 @@ bool cProfile::Save(QDataStream& s) const
     QIODevice* dev = s.device();
     if (!dev)
         return false;
+    if (!m_source.isEmpty())
+        return s.writeRawData(m_source.constData(), m_source.size()) == m_source.size()
+            && s.status() == QDataStream::Ok;
     const qint64 base = dev->pos();
     icHeader h;
     h.size = 0;

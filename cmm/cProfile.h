@@ -12,6 +12,7 @@
 #include "cmm/TagTypes.h"
 #include "base/RefCounted.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -62,20 +63,20 @@ public:
     const QDateTime& Created() const { return m_created; }
     const unsigned char* ProfileID() const { return m_profileID; }
 
-    void SetDeviceClass(icProfileClassSignature v) { m_deviceClass = v; }
-    void SetColorSpace(icColorSpaceSignature v) { m_colorSpace = v; }
-    void SetPCS(icColorSpaceSignature v) { m_pcs = v; }
-    void SetRenderingIntent(icRenderingIntent v) { m_renderingIntent = v; }
-    void SetIlluminant(const sCIEXYZ& v) { m_illuminant = v; }
-    void SetFormatVersion(unsigned v) { m_version = v; }
-    void SetHeaderFlags(unsigned v) { m_flags = v; }
-    void SetDeviceAttributes(unsigned v) { m_attributes = v; }
-    void SetCMM(int v) { m_cmm = v; }
-    void SetPlatform(icPlatformSignature v) { m_platform = v; }
-    void SetManufacturer(int v) { m_manufacturer = v; }
-    void SetModel(unsigned v) { m_model = v; }
-    void SetCreator(int v) { m_creator = v; }
-    void SetCreated(const QDateTime& v) { m_created = v; }
+    void SetDeviceClass(icProfileClassSignature v) { m_deviceClass = v; m_source.clear(); }
+    void SetColorSpace(icColorSpaceSignature v) { m_colorSpace = v; m_source.clear(); }
+    void SetPCS(icColorSpaceSignature v) { m_pcs = v; m_source.clear(); }
+    void SetRenderingIntent(icRenderingIntent v) { m_renderingIntent = v; m_source.clear(); }
+    void SetIlluminant(const sCIEXYZ& v) { m_illuminant = v; m_source.clear(); }
+    void SetFormatVersion(unsigned v) { m_version = v; m_source.clear(); }
+    void SetHeaderFlags(unsigned v) { m_flags = v; m_source.clear(); }
+    void SetDeviceAttributes(unsigned v) { m_attributes = v; m_source.clear(); }
+    void SetCMM(int v) { m_cmm = v; m_source.clear(); }
+    void SetPlatform(icPlatformSignature v) { m_platform = v; m_source.clear(); }
+    void SetManufacturer(int v) { m_manufacturer = v; m_source.clear(); }
+    void SetModel(unsigned v) { m_model = v; m_source.clear(); }
+    void SetCreator(int v) { m_creator = v; m_source.clear(); }
+    void SetCreated(const QDateTime& v) { m_created = v; m_source.clear(); }
     void SetProfileID(const unsigned char* id);
 
     // ---- tags --------------------------------------------------------------
@@ -94,6 +95,7 @@ public:
             WrongTagClass(sig);
             return false;
         }
+        m_source.clear();
         auto it = m_tags.find(sig);
         if (it != m_tags.end())
             *static_cast<T*>(it->second) = value;
@@ -131,10 +133,21 @@ public:
     bool IsMatrixShaper() const;
 
     // ---- reading and writing (true on success) -------------------------------
+    // Every tag is read at once (the tables in blocks of bytes, not value by
+    // value): the cost is about that of copying the profile's tables.
     bool Load(const QString& path);
     bool Load(const unsigned char* data, unsigned long size);
     // Adds to the tags present: callers use a fresh profile. `name` is for messages.
     bool Load(QDataStream& stream, QString name);
+    // The bytes a fresh profile was read from, kept while the profile stays
+    // as read: Save writes them unchanged, so opening and saving a profile
+    // that nobody edited gives it back byte for byte. Empty for a profile
+    // built in memory, one read from damaged data (a tag not read, fewer
+    // bytes than its header says) and one changed since (every setter,
+    // SetTag and RemoveTag drop them).
+    const QByteArray& SourceBytes() const { return m_source; }
+    // Forgets the bytes read: the next Save writes the profile from its tags.
+    void DropSourceBytes() { m_source.clear(); }
     bool Save(const QString& path) const;
     // On success the buffer stays open and holds exactly the profile's bytes.
     bool Save(QBuffer& buffer) const;
@@ -159,6 +172,11 @@ public:
 
 private:
     static void WrongTagClass(icTagSignature sig);
+    // Reads header and tags from the stream. `whole` becomes the profile's
+    // byte count when every tag of the directory was read and the data
+    // holds all the bytes the header counts, else 0.
+    bool Read(QDataStream& s, const QString& name, uint64_t& whole);
+    bool LoadBytes(const QByteArray& bytes, const QString& name);
 
     icProfileClassSignature m_deviceClass;
     icColorSpaceSignature m_colorSpace;
@@ -178,6 +196,7 @@ private:
     QDateTime m_created;
     unsigned char m_profileID[16];
     tags_t m_tags;
+    QByteArray m_source;
 };
 
 // Number conversions of the profile stream.

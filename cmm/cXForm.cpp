@@ -40,6 +40,54 @@ const cLUT* UsableLUT(const cProfile* p, icTagSignature sig)
 
 inline bool AllFFFF(const uint16_t* v) { return v[0] == 0xFFFF && v[1] == 0xFFFF && v[2] == 0xFFFF; }
 
+// Whether each of `count` curves is the identity: the formula y = x (the
+// identity curves of version 4 tables, whose sampled table is off by one
+// code at a few dozen of the 65536 values), or a table that maps every
+// 16-bit value to itself through the LUT's interpolation.
+template <class Get>
+bool CurvesAreIdentity(int count, Get curve)
+{
+    for (int c = 0; c < count; ++c) {
+        const cGammaTable& t = curve(c);
+        if (t.Type() == 1 && t.Params()[0] == 1.f && t.IsParametricIntact())
+            continue;
+        if (t.Size() < 2)
+            return false;
+        const cLinearIpol1D ip(int(t.Size()));
+        const uint16_t* d = t.Data();
+        // The ends and the middle first: most curves that are no identity
+        // stop here.
+        if (ip.Eval016(0, d) != 0 || ip.Eval016(0x8000, d) != 0x8000 || ip.Eval016(0xFFFF, d) != 0xFFFF)
+            return false;
+        for (uint32_t v = 0; v <= 0xFFFF; ++v)
+            if (ip.Eval016(uint16_t(v), d) != v)
+                return false;
+    }
+    return true;
+}
+
+// The link without its identity curve stages (a version 4 device link
+// carries them around its grid): a shorter evaluation, and the link run
+// when the grid and its input curves are what is left. Tables that are the
+// identity give the same results to the bit; the identity formula gives
+// the exact identity instead of its sampled table's few codes off by one.
+void DropIdentityCurves(cLUT& l)
+{
+    const LUTFlags f = l.Flags();
+    LUTFlags keep = f;
+    const int I = l.InputChannels(), O = l.OutputChannels();
+    if ((f & HasInputCurves) && CurvesAreIdentity(I, [&l](int c) -> const cGammaTable& { return l.InputCurve(c); }))
+        keep &= ~LUTFlags(HasInputCurves);
+    if ((f & HasMidCurves) && CurvesAreIdentity(I, [&l](int c) -> const cGammaTable& { return l.MidCurve(c); }))
+        keep &= ~LUTFlags(HasMidCurves);
+    if ((f & HasPostCurves) && CurvesAreIdentity(O, [&l](int c) -> const cGammaTable& { return l.PostCurve(c); }))
+        keep &= ~LUTFlags(HasPostCurves);
+    if ((f & HasOutputCurves) && CurvesAreIdentity(O, [&l](int c) -> const cGammaTable& { return l.OutputCurve(c); }))
+        keep &= ~LUTFlags(HasOutputCurves);
+    if (keep != f)
+        l.SetFlags(keep);
+}
+
 } // namespace
 
 int ReasonableGridpointsByColorspace(icColorSpaceSignature space, XFormFlags flags)
@@ -124,6 +172,7 @@ cXForm::cXForm(const cXForm& o)
     , m_previewLUT(o.m_previewLUT)
     , m_link(o.m_link)
     , m_run(o.m_run)
+    , m_grid4(o.m_grid4)
     , m_shaperRun(o.m_shaperRun)
     , m_shaperWhiteFix(o.m_shaperWhiteFix)
     , m_gamutCheck(o.m_gamutCheck)
@@ -163,6 +212,7 @@ void cXForm::swap(cXForm& o)
     m_previewLUT.swap(o.m_previewLUT);
     m_link.swap(o.m_link);
     swap(m_run, o.m_run);
+    swap(m_grid4, o.m_grid4);
     swap(m_shaperRun, o.m_shaperRun);
     swap(m_shaperWhiteFix, o.m_shaperWhiteFix);
     m_gamutCheck.swap(o.m_gamutCheck);
@@ -414,6 +464,7 @@ void cXForm::TakeConversionRoutines(const cProfile* input, const cProfile* outpu
 void cXForm::SetPrecalculatedTransform()
 {
     m_run.Clear();
+    m_grid4.Clear();
     if ((m_flags & GamutAlarm) && m_gamutCheck.IsUsable()) {
         m_eval = &cXForm::DoPrecalGamutCheck;
         return;
@@ -421,6 +472,11 @@ void cXForm::SetPrecalculatedTransform()
     // The run evaluation serves the link alone (cLinkRun::Set checks its shape).
     m_run.Set(m_link);
     if (m_link.Evaluator() == &cLUT::EvalLUT_CLUT) {
+        // Four inputs: the grid with its nodes reordered (cLinkRun.h).
+        if (m_grid4.Set(m_link)) {
+            m_eval = &cXForm::DoPrecalc4Inputs;
+            return;
+        }
         cIpol3D::eval_t g = m_link.Grid().CalcEvaluator();
         if (g == &cIpol3D::Eval3Inputs)
             m_eval = &cXForm::DoPrecalc3Inputs;
@@ -453,6 +509,7 @@ void cXForm::CreateDeviceLinkTransform(const cProfile* link, const cProfile* out
         return;
     }
     m_link = *l;
+    DropIdentityCurves(m_link);
     m_inPCS = m_outPCS = m_proofPCS = -1;
     m_inSpace = link->ColorSpace();
     m_outSpace = link->PCS();
@@ -546,6 +603,8 @@ void cXForm::DoPrecalcTetra16(const uint16_t* in, uint16_t* out) const
 {
     m_link.Grid().EvalTetrahedral16(in, out, m_link.GridTable().data());
 }
+
+void cXForm::DoPrecalc4Inputs(const uint16_t* in, uint16_t* out) const { m_grid4.Eval(in, out); }
 
 // ---- class-wide settings ---------------------------------------------------------------------
 

@@ -102,6 +102,7 @@ public:
     void DoPrecalGamutCheck(const uint16_t* in, uint16_t* out) const;
     void DoPrecalc3Inputs(const uint16_t* in, uint16_t* out) const;
     void DoPrecalcTetra16(const uint16_t* in, uint16_t* out) const;
+    void DoPrecalc4Inputs(const uint16_t* in, uint16_t* out) const;
     void LUTtoPCS(const uint16_t* in, uint16_t* out) const;
     void ShaperMatrixToPCS(const uint16_t* in, uint16_t* out) const;
     void PCStoLUT(const uint16_t* in, uint16_t* out) const;
@@ -156,6 +157,7 @@ private:
     cLUT m_previewLUT;
     cLUT m_link;
     cLinkRun m_run;
+    cGridRun4 m_grid4;
     cShaperRun m_shaperRun;
     bool m_shaperWhiteFix = false;
     cLUT m_gamutCheck;

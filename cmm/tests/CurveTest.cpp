@@ -1,6 +1,10 @@
 #include "cmm/cGammaTable.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
 #include <lcms2.h>
 
 #include <cmath>
@@ -91,6 +95,55 @@ TEST(Curve, CrcOfKnownBytes)
                 reg ^= 0x04C11DB7u;
         }
     EXPECT_EQ(~reg, 0x48FAE09Cu);
+}
+
+// The curve's checksum (a table a byte at a time) against the bit-serial
+// register above, over the bytes it covers: type, the ten parameters,
+// the entry count (each least significant byte first), then the entries.
+TEST(Curve, CrcEqualsTheBitSerialRegister)
+{
+    auto serial = [](const cGammaTable& c) {
+        uint32_t reg = 0xFFFFFFFFu;
+        auto byte = [&reg](uint8_t b) {
+            for (int bit = 7; bit >= 0; --bit) {
+                uint32_t top = reg & 0x80000000u;
+                reg = (reg << 1) | ((b >> bit) & 1u);
+                if (top)
+                    reg ^= 0x04C11DB7u;
+            }
+        };
+        auto u32 = [&byte](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                byte(uint8_t(v >> (8 * i)));
+        };
+        u32(uint32_t(c.Type()));
+        for (int i = 0; i < 10; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, &c.Params()[i], 4);
+            u32(bits);
+        }
+        u32(uint32_t(c.Table().size()));
+        for (uint16_t v : c.Table()) {
+            byte(uint8_t(v));
+            byte(uint8_t(v >> 8));
+        }
+        return ~reg;
+    };
+    std::mt19937 rng(7);
+    for (size_t n : { size_t(2), size_t(3), size_t(256), size_t(4096) }) {
+        std::vector<uint16_t> t(n);
+        for (auto& v : t)
+            v = uint16_t(rng());
+        cGammaTable c;
+        c.SetTable(t);
+        c.UpdateCrc();
+        EXPECT_EQ(c.Crc(), serial(c)) << n;
+    }
+    const float srgb[5] = { 2.4f, 1.f / 1.055f, 0.055f / 1.055f, 1.f / 12.92f, 0.04045f };
+    cGammaTable p;
+    p.Build(4096, 4, srgb);
+    EXPECT_EQ(p.Crc(), serial(p));
+    EXPECT_TRUE(p.IsParametricIntact());
 }
 
 TEST(Curve, SmoothedCurveReversesNumerically)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace Nuvel::CMM;
@@ -466,3 +467,66 @@ INSTANTIATE_TEST_SUITE_P(Tags, VersionFourLab,
         // 1281, 1
         V4Case { "Lab_to_lut_v4", LabV4Bytes, LutRGBV4, kLab, kRGB, 1400, 8 }),
     [](const ::testing::TestParamInfo<V4Case>& i) { return std::string(i.param.name); });
+
+// Version 4 device links carry identity curves ("para" y = x) around their
+// grid. The transform of such a link drops them: it takes the link run
+// (the RGB link) or the grid alone (the CMYK link), and its values are the
+// grid's own at every input. Curves that change values stay.
+TEST(DeviceLinkProfile, IdentityCurvesAreDropped)
+{
+    const QByteArray press = [] {
+        QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(press.isEmpty());
+    RefProfile srgb(cmsCreate_sRGBProfile());
+    RefProfile cmyk(cmsOpenProfileFromMem(press.constData(), cmsUInt32Number(press.size())));
+    RefTransform t(cmsCreateTransform(srgb.get(), TYPE_RGB_16, cmyk.get(), TYPE_CMYK_16, INTENT_PERCEPTUAL, 0));
+    RefProfile rgbLink(cmsTransform2DeviceLink(t.get(), 4.3, 0));
+    RefProfile inkLink(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 250));
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
+    RefProfile curved(cmsCreateLinearizationDeviceLink(cmsSigRgbData, std::vector<cmsToneCurve*>(3, gamma).data()));
+    cmsFreeToneCurve(gamma);
+    cmsSetProfileVersion(curved.get(), 4.3);
+
+    struct Case {
+        const char* what;
+        void* link;
+        CMM_PF in, out;
+        bool curvesDropped, linkRun;
+    } cases[] = {
+        { "sRGB to press link", rgbLink.get(), RGB_16, CMYK_16, true, true },
+        { "ink limit", inkLink.get(), CMYK_16, CMYK_16, true, false },
+        { "gamma 1.8 curves", curved.get(), RGB_16, RGB_16, false, false },
+    };
+    std::mt19937 rng(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cProfile::ptr_t link = LoadOurs(SaveRef(c.link));
+        ASSERT_TRUE(link);
+        const cLUT* l = link->Tag<cLUT>(icSigAToB0Tag);
+        ASSERT_TRUE(l && l->IsUsable());
+        ASSERT_TRUE(l->Flags() & (HasInputCurves | HasOutputCurves));
+        cXForm x(link.get(), c.in, nullptr, c.out, icPerceptual, XFormFlags());
+        ASSERT_TRUE(x.IsValid());
+        const bool curves = x.DeviceLink().Flags() & (HasInputCurves | HasOutputCurves);
+        EXPECT_EQ(!curves, c.curvesDropped);
+        EXPECT_EQ(x.LinkRun() != nullptr, c.linkRun);
+        // The reference: the profile's table, its identity curves left out
+        // where they were dropped.
+        cLUT ref = *l;
+        if (c.curvesDropped)
+            ref.SetFlags(l->Flags() & ~LUTFlags(HasInputCurves | HasOutputCurves));
+        ref.SetTetrahedralCLUT(PF_Channels(c.in) == 3);
+        const int ni = int(PF_Channels(c.in)), no = int(PF_Channels(c.out));
+        for (int i = 0; i < 20000; ++i) {
+            uint16_t in[16] = {}, ours[16] = {}, expected[16] = {};
+            for (int k = 0; k < ni; ++k)
+                in[k] = i < 16 ? uint16_t((i >> k) & 1 ? 0xFFFF : 0) : uint16_t(rng());
+            x.Eval(in, ours);
+            ref.Eval(in, expected);
+            for (int k = 0; k < no; ++k)
+                ASSERT_EQ(ours[k], expected[k]) << "sample " << i << " channel " << k;
+        }
+    }
+}

@@ -227,3 +227,41 @@ TEST(LUT, ReverseEvaluationFindsDevice)
     cLUT bad;
     EXPECT_EQ(bad.EvalReverse(target, found, nullptr), 0.f);
 }
+
+// Four inputs: the grid's value equals the slow rule it replaces, a
+// tetrahedral value in each of the two slices of the first input (found
+// with the three-input routine on each slice), then the line between them.
+TEST(LUT, FourInputGridEqualsTwoSlices)
+{
+    std::mt19937 rng(11);
+    for (int outputs : { 1, 3, 4, 6 }) {
+        for (int points : { 2, 9, 17 }) {
+            SCOPED_TRACE(::testing::Message() << outputs << " outputs, " << points << " points");
+            cIpol3D g;
+            g.Set(points, 4, outputs, true);
+            const size_t n = size_t(points) * points * points * points * size_t(outputs);
+            std::vector<uint16_t> table(n);
+            for (auto& v : table)
+                v = uint16_t(rng());
+            const int D = points - 1;
+            for (int i = 0; i < 20000; ++i) {
+                uint16_t in[4];
+                for (auto& v : in)
+                    v = (i % 7 == 0) ? 0xFFFF : (i % 11 == 0) ? 0 : uint16_t(rng());
+                uint16_t fast[16], lo[16], hi[16], slow[16];
+                g.Eval4Inputs(in, fast, table.data());
+                const uint32_t p = uint32_t(D) * in[0];
+                const uint32_t P = p + (p + 0x7FFF) / 0xFFFF;
+                const int k = int(P >> 16), r = int(P & 0xFFFF), step = in[0] == 0xFFFF ? 0 : 1;
+                const uint16_t* t0 = table.data() + size_t(k) * g.Stride(3);
+                g.EvalTetrahedral16(in + 1, lo, t0);
+                g.EvalTetrahedral16(in + 1, hi, t0 + step * g.Stride(3));
+                for (int o = 0; o < outputs; ++o)
+                    slow[o] = uint16_t(lo[o] + int((int64_t(hi[o] - lo[o]) * r + 0x8000) >> 16));
+                for (int o = 0; o < outputs; ++o)
+                    ASSERT_EQ(fast[o], slow[o]) << "output " << o << " at " << in[0] << "," << in[1] << "," << in[2]
+                                                << "," << in[3];
+            }
+        }
+    }
+}

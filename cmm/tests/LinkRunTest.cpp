@@ -340,3 +340,40 @@ TEST(ShaperRun, EveryEightBitInputEqualsEval)
         EXPECT_GE(bare[k], 0xFFFD);
     }
 }
+
+// The four-input run with its reordered nodes equals the LUT's grid
+// evaluation to the bit, for any output count and grid size, the last node
+// of every axis included; other shapes are refused.
+TEST(GridRun4, EqualsTheGridEvaluation)
+{
+    std::mt19937 rng(23);
+    for (int outputs : { 1, 3, 4, 7 }) {
+        for (int points : { 2, 5, 17 }) {
+            SCOPED_TRACE(::testing::Message() << outputs << " outputs, " << points << " points");
+            cLUT link(points, 4, outputs);
+            for (auto& v : link.GridTable())
+                v = uint16_t(rng());
+            cGridRun4 run;
+            ASSERT_TRUE(run.Set(link));
+            for (int i = 0; i < 20000; ++i) {
+                uint16_t in[4], a[16] = {}, b[16] = {};
+                for (auto& v : in)
+                    v = (rng() % 9 == 0) ? 0xFFFF : (rng() % 13 == 0) ? 0 : uint16_t(rng());
+                link.Eval(in, a);
+                run.Eval(in, b);
+                for (int o = 0; o < outputs; ++o)
+                    ASSERT_EQ(b[o], a[o]) << "output " << o;
+            }
+        }
+    }
+    cGridRun4 run;
+    cLUT three(9, 3, 4);
+    EXPECT_FALSE(run.Set(three));
+    cLUT curved(9, 4, 4);
+    cGammaTable curves[4];
+    for (auto& c : curves)
+        c.SetTable({ 0, 0x9000, 0xFFFF });
+    curved.SetLinearTable(1, curves);
+    EXPECT_FALSE(run.Set(curved));
+    EXPECT_FALSE(run.IsUsable());
+}

@@ -108,6 +108,15 @@ QByteArray Save(const cProfile& p)
     return buf.data();
 }
 
+// The writer's bytes for a profile that was read: an unedited profile is
+// written back as read, so the writer is reached through a copy without them.
+QByteArray SaveFromTags(const cProfile& p)
+{
+    cProfile c(p);
+    c.DropSourceBytes();
+    return Save(c);
+}
+
 // Offset of a tag's data in a saved stream.
 int TagOffset(const QByteArray& b, uint32_t sig, uint32_t* size = nullptr)
 {
@@ -246,7 +255,9 @@ TEST(ProfileLoad, SharedAndRepeatedTags)
     cProfile::ptr_t p(new cProfile);
     ASSERT_TRUE(LoadBytes(*p, b));
     ASSERT_NE(p->Tag<sCIEXYZ>(icSigMediaWhitePointTag), p->Tag<sCIEXYZ>(icSigMediaBlackPointTag));
-    QByteArray saved = Save(*p);
+    // Unedited, the profile is written back as read, the shared data too.
+    EXPECT_EQ(Save(*p), b);
+    QByteArray saved = SaveFromTags(*p);
     EXPECT_NE(TagOffset(saved, icSigMediaWhitePointTag), TagOffset(saved, icSigMediaBlackPointTag));
 
     // A repeated signature keeps the later object.
@@ -267,8 +278,8 @@ TEST(ProfileLoad, HeaderRepairsAndIdentifier)
     EXPECT_NEAR(p->Illuminant().Y, 1.0f, 1e-4f);
     EXPECT_NEAR(p->Illuminant().X, 0.9642f, 1e-3f);
     EXPECT_EQ(p->ProfileID()[0], 0xDE);
-    // Version 2: the identifier is written as zeros.
-    QByteArray saved = Save(*p);
+    // Version 2: the writer writes the identifier as zeros.
+    QByteArray saved = SaveFromTags(*p);
     EXPECT_EQ(saved.mid(84, 16), QByteArray(16, '\0'));
 }
 
@@ -508,7 +519,7 @@ TEST(TagTypes, LUTForms)
     EXPECT_FALSE(lut->Flags() & HasInputCurves);
     EXPECT_FALSE(lut->Flags() & HasMatrix);
     ASSERT_TRUE(lut->IsUsable());
-    QByteArray saved = Save(p);
+    QByteArray saved = SaveFromTags(p);
     int off = TagOffset(saved, icSigAToB0Tag);
     EXPECT_EQ(saved.mid(off + 48, 4), BE16(2) + BE16(2));
     EXPECT_EQ(saved.mid(off + 52, 4), BE16(0) + BE16(0xFFFF));

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -143,8 +144,11 @@ TEST_P(EveryProfile, WrittenCopyEvaluatesLikeOriginal)
     ASSERT_TRUE(LoadOrBothRefuse(*ours, path, skip));
     if (skip)
         GTEST_SKIP() << "both engines refuse a tag of this profile";
+    // The writer's own bytes, not the ones read.
+    ours->DropSourceBytes();
     QByteArray saved = SaveToBytes(*ours);
     ASSERT_FALSE(saved.isEmpty());
+    ASSERT_TRUE(ours->SourceBytes().isEmpty());
     LcmsProfile orig(bytes), copy(saved);
     ASSERT_NE(copy.h, nullptr);
     // Our own reader takes the copy back with the same tags.
@@ -226,3 +230,165 @@ INSTANTIATE_TEST_SUITE_P(ProfileIO, EveryProfile, ::testing::ValuesIn(AllProfile
                 c = '_';
         return n;
     });
+
+// A profile opened and saved unchanged comes back byte for byte, through
+// each of the three readers.
+TEST_P(EveryProfile, OpenAndSaveGivesTheSameBytes)
+{
+    const QString path = QString::fromStdString(GetParam());
+    const QByteArray bytes = ReadAll(path);
+    cProfile::ptr_t fromFile(new cProfile);
+    bool skip;
+    ASSERT_TRUE(LoadOrBothRefuse(*fromFile, path, skip));
+    if (skip)
+        GTEST_SKIP() << "both engines refuse a tag of this profile";
+    const uint32_t declared = (uint32_t(uchar(bytes[0])) << 24) | (uint32_t(uchar(bytes[1])) << 16)
+        | (uint32_t(uchar(bytes[2])) << 8) | uchar(bytes[3]);
+    const QByteArray expected = bytes.left(int(declared));
+    EXPECT_EQ(SaveToBytes(*fromFile), expected);
+
+    cProfile::ptr_t fromMemory(new cProfile);
+    ASSERT_TRUE(fromMemory->Load(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()));
+    EXPECT_EQ(SaveToBytes(*fromMemory), expected);
+
+    // Embedded in a larger stream, as in a document's resources.
+    QByteArray framed = QByteArray("head") + bytes + QByteArray("tail");
+    QBuffer buf(&framed);
+    buf.open(QIODevice::ReadOnly);
+    buf.seek(4);
+    QDataStream s(&buf);
+    s.setByteOrder(QDataStream::BigEndian);
+    cProfile::ptr_t fromStream(new cProfile);
+    ASSERT_TRUE(fromStream->Load(s, path));
+    EXPECT_EQ(SaveToBytes(*fromStream), expected);
+
+    // A copy keeps the bytes; an edit drops them.
+    cProfile copy(*fromMemory);
+    EXPECT_EQ(SaveToBytes(copy), expected);
+    copy.SetRenderingIntent(icSaturation);
+    EXPECT_TRUE(copy.SourceBytes().isEmpty());
+    const QByteArray edited = SaveToBytes(copy);
+    ASSERT_GE(edited.size(), 68);
+    EXPECT_EQ(uchar(edited[67]), uchar(icSaturation));
+}
+
+namespace {
+
+// The bytes of tag `sig` in a profile (empty when absent).
+QByteArray TagBytes(const QByteArray& p, uint32_t sig)
+{
+    auto be32 = [&p](int at) {
+        return (uint32_t(uchar(p[at])) << 24) | (uint32_t(uchar(p[at + 1])) << 16) | (uint32_t(uchar(p[at + 2])) << 8)
+            | uchar(p[at + 3]);
+    };
+    if (p.size() < 132)
+        return QByteArray();
+    const uint32_t count = be32(128);
+    for (uint32_t i = 0; i < count && 144 + 12 * int(i) <= p.size(); ++i) {
+        const int e = 132 + 12 * int(i);
+        if (be32(e) == sig)
+            return p.mid(int(be32(e + 4)), int(be32(e + 8)));
+    }
+    return QByteArray();
+}
+
+// An "mft1" table of `in` inputs and `out` outputs on a 5-point grid whose
+// values use all of 0..255, with input curves that are no ramp.
+cLUT Lut8(int in, int out)
+{
+    cLUT l(5, in, out);
+    l.SetTagType(icSigLut8Type);
+    std::vector<uint16_t>& g = l.GridTable();
+    for (size_t i = 0; i < g.size(); ++i)
+        g[i] = uint16_t(((i * 37) % 256) * 257);
+    cGammaTable curves[16];
+    for (int c = 0; c < in; ++c) {
+        std::vector<uint16_t> t(256);
+        for (int k = 0; k < 256; ++k)
+            t[size_t(k)] = uint16_t(std::lround(65535.0 * std::pow(k / 255.0, 1.0 + 0.2 * c)));
+        curves[c].SetTable(t);
+    }
+    l.SetLinearTable(1, curves);
+    return l;
+}
+
+} // namespace
+
+// "mft1" tables read with a Lab side are corrected on loading (the matrix
+// by 257/256, the grid cut to its high bytes); writing them back must give
+// the file's numbers, or every open and save of a document would move them.
+// Each case is a profile made here, saved, then opened and saved again five
+// times from its tags: every generation equals the first.
+TEST(Lut8Tables, OpenAndSaveFromTheTagsKeepsTheNumbers)
+{
+    struct Case {
+        const char* what;
+        icProfileClassSignature cls;
+        icColorSpaceSignature space;
+        icTagSignature sig;
+        int in, out;
+    } cases[] = {
+        { "Lab colour space (matrix and grid corrected)", icSigAbstractClass, icSigLabData, icSigAToB0Tag, 3, 3 },
+        { "from the PCS (matrix corrected)", icSigOutputClass, icSigCmykData, icSigBToA0Tag, 3, 4 },
+        { "gamut table from the PCS", icSigOutputClass, icSigCmykData, icSigGamutTag, 3, 1 },
+        { "to the PCS (grid corrected)", icSigOutputClass, icSigCmykData, icSigAToB0Tag, 4, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cProfile made;
+        made.SetDeviceClass(c.cls);
+        made.SetColorSpace(c.space);
+        made.SetPCS(icSigLabData);
+        made.SetTag(icSigMediaWhitePointTag, sCIEXYZ(0.9642f, 1.f, 0.8249f));
+        made.SetTag(icSigProfileDescriptionTag, QStringLiteral("8-bit tables"));
+        made.SetTag(c.sig, Lut8(c.in, c.out));
+        const QByteArray first = SaveToBytes(made);
+        ASSERT_FALSE(first.isEmpty());
+        ASSERT_EQ(TagBytes(first, c.sig).mid(0, 4), QByteArray("mft1"));
+
+        QByteArray previous = first;
+        for (int generation = 1; generation <= 5; ++generation) {
+            SCOPED_TRACE(generation);
+            cProfile p;
+            ASSERT_TRUE(p.Load(reinterpret_cast<const unsigned char*>(previous.constData()), previous.size()));
+            const cLUT* l = p.Tag<cLUT>(c.sig);
+            ASSERT_TRUE(l && l->IsUsable());
+            // The correction still applies to the evaluation: 257/256 on
+            // the diagonal, the same in every generation.
+            if (c.in == 3) {
+                EXPECT_EQ(l->Matrix().m[0][0].v, 65792);
+                EXPECT_EQ(l->Matrix().m[1][1].v, 65792);
+            }
+            p.DropSourceBytes();
+            const QByteArray again = SaveToBytes(p);
+            EXPECT_EQ(TagBytes(again, c.sig), TagBytes(first, c.sig));
+            EXPECT_EQ(again, first);
+            previous = again;
+        }
+    }
+}
+
+// The built-in press profile (CMYK, "mft1" tables from the PCS and for the
+// gamut): an edit of another tag leaves every table's bytes as read, five
+// generations over.
+TEST(Lut8Tables, EditedPressProfileKeepsItsTables)
+{
+    const QByteArray original = ReadAll(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
+    ASSERT_FALSE(original.isEmpty());
+    QByteArray previous = original;
+    for (int generation = 1; generation <= 5; ++generation) {
+        SCOPED_TRACE(generation);
+        cProfile p;
+        ASSERT_TRUE(p.Load(reinterpret_cast<const unsigned char*>(previous.constData()), previous.size()));
+        EXPECT_EQ(SaveToBytes(p), previous);
+        p.SetTag(icSigProfileDescriptionTag, QStringLiteral("generation %1").arg(generation));
+        const QByteArray saved = SaveToBytes(p);
+        for (uint32_t sig : { icSigAToB0Tag, icSigAToB1Tag, icSigAToB2Tag, icSigBToA0Tag, icSigBToA1Tag,
+                 icSigBToA2Tag, icSigGamutTag, icSigMediaWhitePointTag }) {
+            SCOPED_TRACE(sig);
+            EXPECT_FALSE(TagBytes(original, sig).isEmpty());
+            EXPECT_EQ(TagBytes(saved, sig), TagBytes(original, sig));
+        }
+        previous = saved;
+    }
+}

@@ -116,6 +116,22 @@
         <translation>Der Block „PLTE“ fehlt!</translation>
     </message>
     <message>
+        <source>The &apos;IHDR&apos; chunk must come first!</source>
+        <translation>Der Block „IHDR“ muss als erster stehen!</translation>
+    </message>
+    <message>
+        <source>Duplicate &apos;IHDR&apos; chunk!</source>
+        <translation>Doppelter Block „IHDR“!</translation>
+    </message>
+    <message>
+        <source>Unknown critical chunk &apos;%1&apos;!</source>
+        <translation>Unbekannter kritischer Block „%1“!</translation>
+    </message>
+    <message>
+        <source>Invalid chunk type!</source>
+        <translation>Ungültiger Blocktyp!</translation>
+    </message>
+    <message>
         <source>Unknown profile compression method!</source>
         <translation>Unbekanntes Komprimierungsverfahren des Profils!</translation>
     </message>

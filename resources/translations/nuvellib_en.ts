@@ -116,6 +116,22 @@
         <translation>Missing &apos;PLTE&apos; chunk!</translation>
     </message>
     <message>
+        <source>The &apos;IHDR&apos; chunk must come first!</source>
+        <translation>The &apos;IHDR&apos; chunk must come first!</translation>
+    </message>
+    <message>
+        <source>Duplicate &apos;IHDR&apos; chunk!</source>
+        <translation>Duplicate &apos;IHDR&apos; chunk!</translation>
+    </message>
+    <message>
+        <source>Unknown critical chunk &apos;%1&apos;!</source>
+        <translation>Unknown critical chunk &apos;%1&apos;!</translation>
+    </message>
+    <message>
+        <source>Invalid chunk type!</source>
+        <translation>Invalid chunk type!</translation>
+    </message>
+    <message>
         <source>Unknown profile compression method!</source>
         <translation>Unknown profile compression method!</translation>
     </message>

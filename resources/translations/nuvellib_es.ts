@@ -116,6 +116,22 @@
         <translation>¡Falta el bloque «PLTE»!</translation>
     </message>
     <message>
+        <source>The &apos;IHDR&apos; chunk must come first!</source>
+        <translation>¡El bloque «IHDR» debe ir primero!</translation>
+    </message>
+    <message>
+        <source>Duplicate &apos;IHDR&apos; chunk!</source>
+        <translation>¡Bloque «IHDR» duplicado!</translation>
+    </message>
+    <message>
+        <source>Unknown critical chunk &apos;%1&apos;!</source>
+        <translation>¡Bloque crítico desconocido «%1»!</translation>
+    </message>
+    <message>
+        <source>Invalid chunk type!</source>
+        <translation>¡Tipo de bloque no válido!</translation>
+    </message>
+    <message>
         <source>Unknown profile compression method!</source>
         <translation>¡Método de compresión del perfil desconocido!</translation>
     </message>

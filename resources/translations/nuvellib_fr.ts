@@ -116,6 +116,22 @@
         <translation>Le bloc « PLTE » est manquant !</translation>
     </message>
     <message>
+        <source>The &apos;IHDR&apos; chunk must come first!</source>
+        <translation>Le bloc « IHDR » doit venir en premier !</translation>
+    </message>
+    <message>
+        <source>Duplicate &apos;IHDR&apos; chunk!</source>
+        <translation>Bloc « IHDR » en double !</translation>
+    </message>
+    <message>
+        <source>Unknown critical chunk &apos;%1&apos;!</source>
+        <translation>Bloc critique inconnu « %1 » !</translation>
+    </message>
+    <message>
+        <source>Invalid chunk type!</source>
+        <translation>Type de bloc non valide !</translation>
+    </message>
+    <message>
         <source>Unknown profile compression method!</source>
         <translation>Méthode de compression du profil inconnue !</translation>
     </message>

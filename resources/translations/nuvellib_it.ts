@@ -116,6 +116,22 @@
         <translation>Manca il blocco «PLTE»!</translation>
     </message>
     <message>
+        <source>The &apos;IHDR&apos; chunk must come first!</source>
+        <translation>Il blocco «IHDR» deve venire per primo!</translation>
+    </message>
+    <message>
+        <source>Duplicate &apos;IHDR&apos; chunk!</source>
+        <translation>Blocco «IHDR» duplicato!</translation>
+    </message>
+    <message>
+        <source>Unknown critical chunk &apos;%1&apos;!</source>
+        <translation>Blocco critico sconosciuto «%1»!</translation>
+    </message>
+    <message>
+        <source>Invalid chunk type!</source>
+        <translation>Tipo di blocco non valido!</translation>
+    </message>
+    <message>
         <source>Unknown profile compression method!</source>
         <translation>Metodo di compressione del profilo sconosciuto!</translation>
     </message>

@@ -116,6 +116,22 @@
         <translation>「PLTE」チャンクがありません。</translation>
     </message>
     <message>
+        <source>The &apos;IHDR&apos; chunk must come first!</source>
+        <translation>「IHDR」チャンクは先頭になければなりません。</translation>
+    </message>
+    <message>
+        <source>Duplicate &apos;IHDR&apos; chunk!</source>
+        <translation>「IHDR」チャンクが重複しています。</translation>
+    </message>
+    <message>
+        <source>Unknown critical chunk &apos;%1&apos;!</source>
+        <translation>不明な必須チャンク「%1」があります。</translation>
+    </message>
+    <message>
+        <source>Invalid chunk type!</source>
+        <translation>チャンクの種類が無効です。</translation>
+    </message>
+    <message>
         <source>Unknown profile compression method!</source>
         <translation>プロファイルの圧縮方式が不明です。</translation>
     </message>

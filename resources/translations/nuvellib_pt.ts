@@ -116,6 +116,22 @@
         <translation>Falta o bloco “PLTE”!</translation>
     </message>
     <message>
+        <source>The &apos;IHDR&apos; chunk must come first!</source>
+        <translation>O bloco “IHDR” tem de vir primeiro!</translation>
+    </message>
+    <message>
+        <source>Duplicate &apos;IHDR&apos; chunk!</source>
+        <translation>Bloco “IHDR” duplicado!</translation>
+    </message>
+    <message>
+        <source>Unknown critical chunk &apos;%1&apos;!</source>
+        <translation>Bloco crítico desconhecido “%1”!</translation>
+    </message>
+    <message>
+        <source>Invalid chunk type!</source>
+        <translation>Tipo de bloco inválido!</translation>
+    </message>
+    <message>
         <source>Unknown profile compression method!</source>
         <translation>Método de compressão do perfil desconhecido!</translation>
     </message>

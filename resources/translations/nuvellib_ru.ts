@@ -116,6 +116,22 @@
         <translation>Отсутствует блок «PLTE»!</translation>
     </message>
     <message>
+        <source>The &apos;IHDR&apos; chunk must come first!</source>
+        <translation>Блок «IHDR» должен идти первым!</translation>
+    </message>
+    <message>
+        <source>Duplicate &apos;IHDR&apos; chunk!</source>
+        <translation>Повторный блок «IHDR»!</translation>
+    </message>
+    <message>
+        <source>Unknown critical chunk &apos;%1&apos;!</source>
+        <translation>Неизвестный критический блок «%1»!</translation>
+    </message>
+    <message>
+        <source>Invalid chunk type!</source>
+        <translation>Недопустимый тип блока!</translation>
+    </message>
+    <message>
         <source>Unknown profile compression method!</source>
         <translation>Неизвестный метод сжатия профиля!</translation>
     </message>

@@ -105,6 +105,7 @@ long long NuvelZipCodec::inflateBytes(unsigned char* outBytes, long long n)
         zlibFailure(z);
     z.next_out = outBytes;
     z.avail_out = static_cast<uInt>(n);
+    bool ended = false;
     for (;;) {
         if (z.avail_in == 0) {
             const long long got = in.ReadBuffer(m_transfer.data(), static_cast<long long>(m_transfer.size()));
@@ -123,8 +124,41 @@ long long NuvelZipCodec::inflateBytes(unsigned char* outBytes, long long n)
             inflateEnd(&z);
             zlibFailure(copy);
         }
-        if (rc == Z_STREAM_END || z.avail_out == 0)
+        if (rc == Z_STREAM_END) {
+            ended = true;
             break;
+        }
+        if (z.avail_out == 0)
+            break;
+    }
+    const long long produced = n - static_cast<long long>(z.avail_out);
+    // A full row is not yet the end of its stream: inflate on to the end so
+    // that zlib checks the Adler-32 trailer (damaged tile data must never
+    // load as a tile with changed pixels). Output beyond the row is passed
+    // over; a stream that ends before its trailer is a read error.
+    if (!ended && produced == n) {
+        unsigned char rest[64];
+        for (;;) {
+            if (z.avail_in == 0) {
+                const long long got = in.ReadBuffer(m_transfer.data(), static_cast<long long>(m_transfer.size()));
+                if (got <= 0) {
+                    inflateEnd(&z);
+                    throw FileFormatError::readError();
+                }
+                z.next_in = m_transfer.data();
+                z.avail_in = static_cast<uInt>(got);
+            }
+            z.next_out = rest;
+            z.avail_out = sizeof rest;
+            const int rc = inflate(&z, Z_SYNC_FLUSH);
+            if (rc == Z_STREAM_END)
+                break;
+            if (rc != Z_OK && !(rc == Z_BUF_ERROR && z.avail_in == 0)) {
+                const z_stream copy = z;
+                inflateEnd(&z);
+                zlibFailure(copy);
+            }
+        }
     }
     // Give back what was read beyond the compressed row.
     if (z.avail_in > 0) {
@@ -136,7 +170,6 @@ long long NuvelZipCodec::inflateBytes(unsigned char* outBytes, long long n)
                 in.ungetChar(z.next_in[i - 1]);
         }
     }
-    const long long produced = n - static_cast<long long>(z.avail_out);
     inflateEnd(&z);
     return produced;
 }

@@ -396,10 +396,14 @@ PNuvelLayerStruct BlockFileStruct::ReadAdjustLayerHeader()
 {
     PNuvelLayerStruct header = ReadLayerHeader();
     header->tag = TAG_ADJUST_LAYER;
-    // Only the invert adjustment exists as a class; other kinds read as a
-    // layer without adjustment.
-    if (ReadLong() == 6)
-        header->adjustment = shared_ptr<Adjustment>(new Adjustment_Invert());
+    // The kinds that exist as a class (those the writer stores: kind + 1)
+    // read back as themselves; other kinds read as a layer without
+    // adjustment.
+    switch (ReadLong()) {
+    case Adjustment::Invert + 1: header->adjustment = shared_ptr<Adjustment>(new Adjustment_Invert()); break;
+    case Adjustment::Threshold + 1: header->adjustment = shared_ptr<Adjustment>(new Adjustment_Threshold()); break;
+    default: break;
+    }
     return header;
 }
 

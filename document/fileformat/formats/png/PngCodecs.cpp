@@ -209,6 +209,39 @@ int PngZipCodec::DecodeRow(unsigned char* row, int n)
     }
 }
 
+void PngZipCodec::FinishReading()
+{
+    if (zipState != State::InflateBegun && zipState != State::InflateRunning)
+        return; // the stream ended with the last row (checksum checked) or never began
+    BaseReadWrite& in = readStream();
+    unsigned char rest[256];
+    for (;;) {
+        if (z.avail_in == 0) {
+            const long long got = in.ReadBuffer(buffer.data(), (long long)(buffer.size()));
+            if (got < 0)
+                fail();
+            if (got == 0) {
+                end();
+                return;
+            }
+            z.next_in = buffer.data();
+            z.avail_in = uInt(got);
+        }
+        z.next_out = rest;
+        z.avail_out = uInt(sizeof rest);
+        const int rc = inflate(&z, Z_SYNC_FLUSH);
+        if (rc == Z_STREAM_END || (rc == Z_BUF_ERROR && z.avail_in > 0)) {
+            end();
+            return;
+        }
+        if (rc == Z_BUF_ERROR)
+            continue; // all input consumed: more is read
+
+        if (rc != Z_OK)
+            fail(); // zlib's message, as for the rows ("incorrect data check")
+    }
+}
+
 int PngZipCodec::EncodeRow(const unsigned char* row, int n)
 {
     BaseReadWrite& out = writeStream();
@@ -303,6 +336,12 @@ void ImageDataScope::Finish()
         }
     }
     m_proxy->Finish();
+}
+
+void ImageDataScope::FinishReading()
+{
+    if (m_codec)
+        m_codec->FinishReading();
 }
 
 void ImageDataScope::WriteStream(const unsigned char* bytes, std::size_t n)

@@ -81,6 +81,15 @@ public:
     int FlushData() override;
     int DecodeRow(unsigned char* row, int n) override;
     int EncodeRow(const unsigned char* row, int n) override;
+    // Reading, after the last row: inflates what is left of the stream up
+    // to its end, so that a zlib stream's Adler-32 checksum is checked;
+    // throws FileFormatError when zlib finds the data damaged. Data beyond
+    // the rows is passed over, and data that ends before the checksum is
+    // accepted (nothing is left there to check), as pngcheck does. The
+    // rows reach the checksum themselves when the stream holds no more
+    // than they take; this finds it where it holds more (a damaged stream
+    // that fills the rows early, data beyond the image).
+    void FinishReading();
 
     // Input buffer when inflating; output buffer when deflating.
     static constexpr std::size_t kReadBuffer = 65536;
@@ -118,6 +127,9 @@ public:
     // Writing: finishes the zlib stream and the last IDAT chunk; throws on
     // a write error.
     void Finish();
+    // Reading, after the last row: the stream's end and checksum
+    // (PngZipCodec::FinishReading).
+    void FinishReading();
     // Writing: bytes of a zlib stream made outside the codec (which then
     // stays unused), straight into the IDAT chunks.
     void WriteStream(const unsigned char* bytes, std::size_t n);

@@ -79,6 +79,31 @@ FileFormatError crcError()
     return FileFormatError(tr("CRC error!"));
 }
 
+QString typeName(std::uint32_t type)
+{
+    QString n;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = char((type >> shift) & 0xFF);
+        n += (c >= 0x20 && c < 0x7F) ? QChar::fromLatin1(c) : QChar(u'?');
+    }
+    return n;
+}
+
+// The PNG standard's rules for a chunk's type: four ASCII letters, and a
+// chunk whose first letter is upper case (critical) must be understood.
+// Apple's CgBI comes before IHDR in the files that have it.
+void checkChunkType(std::uint32_t type)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const unsigned c = (type >> shift) & 0xFF;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            throw FileFormatError(tr("Invalid chunk type!"));
+    }
+    const bool critical = ((type >> 24) & 0x20) == 0;
+    if (critical && type != kIHDR && type != kPLTE && type != kIDAT && type != kIEND && type != kCgBI)
+        throw FileFormatError(tr("Unknown critical chunk '%1'!").arg(typeName(type)));
+}
+
 std::uint32_t be32(const unsigned char* p)
 {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
@@ -217,23 +242,23 @@ void PngFileStruct::ReadHeader()
 {
     if (!Seek(8))
         throw FileFormatError::readError();
-    // First walk: up to IHDR; only CgBI is kept before it.
-    for (;;) {
+    // First walk: IHDR is the first chunk, or the second behind CgBI.
+    for (int index = 0;; ++index) {
         const unsigned long long pos = Position();
         const std::uint32_t length = ReadLong();
         const std::uint32_t type = ReadLong();
         if (length > 0x7FFFFFFFu)
             throw damaged();
-        if (type == kCgBI)
+        if (type == kCgBI && index == 0)
             chunks.emplace(type, pos);
-        if (type == kIHDR) {
-            chunks.emplace(type, pos);
-            if (!Skip((long long)length + 4))
-                throw FileFormatError::readError();
-            break;
-        }
+        else if (type != kIHDR)
+            throw FileFormatError(tr("The 'IHDR' chunk must come first!"));
         if (!Skip((long long)length + 4))
             throw FileFormatError::readError();
+        if (type == kIHDR) {
+            chunks.emplace(type, pos);
+            break;
+        }
     }
     // Second walk: every chunk up to IEND; a chunk that runs past the end
     // of the data ends the walk.
@@ -244,6 +269,9 @@ void PngFileStruct::ReadHeader()
         const std::uint32_t type = ReadLong();
         if (length > 0x7FFFFFFFu)
             throw damaged();
+        checkChunkType(type);
+        if (type == kIHDR)
+            throw FileFormatError(tr("Duplicate 'IHDR' chunk!"));
         if (chunks.size() >= kMaxChunks)
             throw FileFormatError::limitExceeded("PNG chunk count", chunks.size() + 1, kMaxChunks);
         chunks.emplace(type, pos);

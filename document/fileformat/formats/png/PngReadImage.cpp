@@ -370,6 +370,7 @@ void PngFileStruct::readImage(PixelPlane* image, PixelPlane* preview, unsigned f
     case 1: run(Member<unsigned char, LoadArray1pixel>()); break;
     default: throw FileFormatError(tr("Read Error"));
     }
+    scope.FinishReading();
 }
 
 void PngFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor, ProgressData* progress)

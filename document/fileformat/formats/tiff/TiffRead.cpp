@@ -445,6 +445,10 @@ void withLayout(unsigned bps, unsigned sampleFormat, unsigned photometric, Color
     const bool inv = photometric == PHOTOMETRIC_MINISWHITE;
     const bool lab = cs == DataStorage::csLab;
     const bool flt = sampleFormat == SAMPLEFORMAT_IEEEFP;
+    // Floating-point samples exist in 16, 24, 32 and 64 bits only: any
+    // other width would be read as integers, all wrong.
+    if (flt && bps != 16 && bps != 24 && bps != 32 && bps != 64)
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
     switch (bps) {
     case 1: return inv ? f(Tag<LoadArray1pixelInv>()) : f(Tag<LoadArray1pixel>());
     case 2: return inv ? f(Tag<LoadArray2pixelInv>()) : f(Tag<LoadArray2pixel>());

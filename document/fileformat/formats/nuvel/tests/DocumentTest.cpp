@@ -14,6 +14,8 @@
 #include "colorstorage/ProfileRegistry.h"
 #include "datastorage/ChannelSet.h"
 #include "datastorage/PixelPlane.h"
+#include "document/AdjustLayer.h"
+#include "document/Adjustment.h"
 #include "document/ArtisticLayer.h"
 #include "document/DocumentData.h"
 #include "document/LayerCombiner.h"
@@ -34,6 +36,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <zlib.h>
 
 using namespace NuvelTest;
 using namespace Nuvel;
@@ -575,4 +579,211 @@ TEST(NuvelDocument, FormatIsRegisteredButNotOffered)
     ASSERT_TRUE(format);
     EXPECT_STREQ(format->Extension(), "nuvel");
     EXPECT_FALSE(enabledNuvel());
+}
+
+namespace {
+
+// One state of 64 x 64 pixels: a layer of noise (its tiles do not
+// compress, so zlib stores them: a changed byte there is a changed pixel
+// that only the Adler-32 checksum tells), a Threshold adjustment layer, and
+// the given profile.
+snapshots_t NoiseDoc(const ProfilePtr& profile)
+{
+    const ISize size(64, 64);
+    shared_ptr<DocumentData> doc(new DocumentData());
+    doc->SetChannelSet(ChannelSet::standardChannels(csRGB, true));
+    doc->SetChannelType(ChannelType_u8);
+    doc->SetSize(size);
+    doc->SetProfile(profile ? profile : ManagerCMM_Profile()->GetDefault(csRGB));
+    doc->SetMetaData(shared_ptr<MetaData>(new MetaData()));
+    PlanePtr plane = PlaneOfDoc(size, 1);
+    std::vector<uint8_t> noise(size_t(size.width) * size.height);
+    uint32_t seed = 12345;
+    for (Channel c : { chRed, chGreen, chBlue }) {
+        for (auto& v : noise) {
+            seed = seed * 1103515245u + 12345u;
+            v = uint8_t(seed >> 24);
+        }
+        setData(*plane.data()->channelWriteOnly(c), IRect(size), noise.data(), unsigned(size.width));
+    }
+    shared_ptr<RasterLayer> layer(new RasterLayer());
+    layer->SetName(QStringLiteral("Noise"));
+    layer->SetPlane(plane);
+    shared_ptr<Layer> l = layer;
+    EXPECT_NE(doc->internalAddLayer(l, 0, 0, imBefore), 0u);
+    // A soft gradient with a little noise: tiles that compress.
+    PlanePtr soft = PlaneOfDoc(size, 1);
+    for (Channel c : { chRed, chGreen, chBlue }) {
+        for (size_t i = 0; i < noise.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            noise[i] = uint8_t((i % 64) * 3 + (i / 64) + ((seed >> 24) & 7));
+        }
+        setData(*soft.data()->channelWriteOnly(c), IRect(size), noise.data(), unsigned(size.width));
+    }
+    shared_ptr<RasterLayer> softLayer(new RasterLayer());
+    softLayer->SetName(QStringLiteral("Soft"));
+    softLayer->SetPlane(soft);
+    shared_ptr<Layer> sl = softLayer;
+    EXPECT_NE(doc->internalAddLayer(sl, 0, 0, imBefore), 0u);
+    shared_ptr<AdjustLayer> threshold(new AdjustLayer());
+    threshold->SetName(QStringLiteral("Threshold"));
+    threshold->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Threshold()));
+    shared_ptr<Layer> t = threshold;
+    EXPECT_NE(doc->internalAddLayer(t, 0, 0, imBefore), 0u);
+    snapshots_t list;
+    SnapshotInfo info;
+    info.document = doc;
+    info.name = QStringLiteral("noise");
+    list.snapshots.push_back(info);
+    list.current = 0;
+    list.metadata = shared_ptr<MetaData>(new MetaData());
+    return list;
+}
+
+bool LoadThroughManager(const QByteArray& bytes, snapshots_t& out, QString* error = nullptr)
+{
+    RegisterImageFormats();
+    FileFormatManager manager(true, false, false, false, false);
+    manager.SetSilentMode(true);
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    const bool ok = manager.LoadData(&buffer, QStringLiteral("nuvel"), out, nullptr);
+    if (error)
+        *error = manager.LastErrorText();
+    return ok;
+}
+
+const RasterLayer* RasterLayerOf(const snapshots_t& s, const char* name)
+{
+    for (const auto& l : s.snapshots.at(0).document->Root()->Children())
+        if (l->Name() == QLatin1String(name))
+            return dynamic_cast<const RasterLayer*>(l.get());
+    return nullptr;
+}
+
+const RasterLayer* NoiseLayerOf(const snapshots_t& s) { return RasterLayerOf(s, "Noise"); }
+
+} // namespace
+
+// Tiles whose zlib stream fails its checksum are refused: a changed byte
+// of a stored tile (a changed pixel) and a changed checksum byte; the
+// intact file loads the same pixels and the Threshold layer as written.
+TEST(NuvelDocument, DamagedTileDataIsRefusedThroughTheManager)
+{
+    const snapshots_t doc = NoiseDoc(ProfilePtr());
+    const QByteArray bytes = SaveDoc(doc);
+    // A stored tile of 4096 samples and the codec's leading byte: zlib's
+    // header, a final stored block of 4097 bytes (LEN, NLEN).
+    const QByteArray stored("\x78\x9c\x01\x01\x10\xfe\xef", 7);
+    const int at = bytes.indexOf(stored);
+    ASSERT_GE(at, 0) << "no stored tile in the file";
+    ASSERT_LE(at + 7 + 4097 + 4, bytes.size());
+
+    snapshots_t intact;
+    QString error;
+    ASSERT_TRUE(LoadThroughManager(bytes, intact, &error)) << error.toStdString();
+    const RasterLayer* a = NoiseLayerOf(doc);
+    const RasterLayer* b = NoiseLayerOf(intact);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(SamplesOfDoc(*b->Plane()->channelReadOnly(chGreen)), SamplesOfDoc(*a->Plane()->channelReadOnly(chGreen)));
+    bool thresholdRead = false;
+    for (const auto& l : intact.snapshots[0].document->Root()->Children())
+        if (const auto* adj = dynamic_cast<const AdjustLayer*>(l.get()))
+            thresholdRead = adj->GetAdjustment() && adj->GetAdjustment()->Type() == Adjustment::Threshold;
+    EXPECT_TRUE(thresholdRead);
+
+    for (int offset : { 7 + 100, 7 + 4096, 7 + 4097, 7 + 4097 + 3 }) {
+        SCOPED_TRACE(offset);
+        QByteArray damaged = bytes;
+        damaged[at + offset] = char(damaged[at + offset] ^ 0x20);
+        snapshots_t out;
+        EXPECT_FALSE(LoadThroughManager(damaged, out, &error));
+        EXPECT_EQ(error, QStringLiteral("incorrect data check"));
+    }
+}
+
+// A profile with 8-bit LUT tables, opened and saved five times in the
+// layered format, stays byte for byte the profile first written.
+TEST(NuvelDocument, ProfileWithEightBitTablesSurvivesGenerations)
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray press = f.readAll();
+    ProfilePtr profile(new CMM::cProfile);
+    ASSERT_TRUE(profile->Load(reinterpret_cast<const unsigned char*>(press.constData()), (unsigned long)press.size()));
+    profile->SetTag(CMM::icSigProfileDescriptionTag, QStringLiteral("Press of its own"));
+    QBuffer first;
+    ASSERT_TRUE(profile->Save(first));
+    snapshots_t doc = NoiseDoc(profile);
+    for (int generation = 1; generation <= 5; ++generation) {
+        SCOPED_TRACE(generation);
+        const QByteArray bytes = SaveDoc(doc);
+        snapshots_t back;
+        QString error;
+        ASSERT_TRUE(LoadThroughManager(bytes, back, &error)) << error.toStdString();
+        const ProfilePtr p = back.snapshots.at(0).document->Profile();
+        ASSERT_TRUE(p);
+        QBuffer again;
+        ASSERT_TRUE(p->Save(again));
+        EXPECT_EQ(again.data(), first.data());
+        doc = back;
+    }
+}
+
+// Every single damaged byte of the tile data either makes the load fail or
+// leaves the pixels as they were: a zlib stream damaged so that it fills
+// its tile before its end must still reach its checksum.
+TEST(NuvelDocument, NoDamagedByteLoadsAsChangedPixels)
+{
+    const snapshots_t doc = NoiseDoc(ProfilePtr());
+    const QByteArray bytes = SaveDoc(doc);
+    const RasterLayer* softWritten = RasterLayerOf(doc, "Soft");
+    ASSERT_TRUE(softWritten);
+    std::vector<std::vector<unsigned char>> expected;
+    for (Channel c : { chRed, chGreen, chBlue })
+        expected.push_back(SamplesOfDoc(*softWritten->Plane()->channelReadOnly(c)));
+    // The compressed tiles: zlib streams of a leading zero and 4096 samples
+    // that are no stored block.
+    std::vector<std::pair<int, int>> tiles;
+    for (int at = bytes.indexOf("\x78\x9c"); at >= 0; at = bytes.indexOf("\x78\x9c", at + 2)) {
+        if (at + 2 >= bytes.size() || (uchar(bytes[at + 2]) & 6) == 0)
+            continue;
+        z_stream z = {};
+        std::vector<unsigned char> out(4200);
+        inflateInit(&z);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData() + at));
+        z.avail_in = uInt(bytes.size() - at);
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        const int rc = inflate(&z, Z_FINISH);
+        const int used = int(z.total_in), produced = int(z.total_out);
+        inflateEnd(&z);
+        if (rc == Z_STREAM_END && produced == 4097 && out[0] == 0)
+            tiles.push_back({ at, used });
+    }
+    ASSERT_FALSE(tiles.empty());
+    int refused = 0, same = 0;
+    for (const auto& tile : tiles) {
+        const int start = tile.first;
+        for (int offset = 2; offset < tile.second; offset += 3) {
+            QByteArray damaged = bytes;
+            damaged[start + offset] = char(damaged[start + offset] ^ (1 << (offset % 8)));
+            snapshots_t out;
+            if (!LoadThroughManager(damaged, out)) {
+                ++refused;
+                continue;
+            }
+            const RasterLayer* soft = RasterLayerOf(out, "Soft");
+            ASSERT_TRUE(soft);
+            int k = 0;
+            for (Channel c : { chRed, chGreen, chBlue })
+                ASSERT_EQ(SamplesOfDoc(*soft->Plane()->channelReadOnly(c)), expected[size_t(k++)])
+                    << "byte " << start + offset << " damaged, loaded as changed pixels";
+            ++same;
+        }
+        if (refused + same > 900)
+            break;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(same + refused, 300);
 }

@@ -439,7 +439,9 @@ TEST(NuvelLayers, AdjustmentsEffectsAndTheRootAsStored)
     const auto& children = back->Root()->Children();
     ASSERT_EQ(children.size(), 3u);
     EXPECT_EQ(children[0]->Name(), QStringLiteral("T"));
-    EXPECT_FALSE(static_cast<const AdjustLayer*>(children[0].get())->GetAdjustment());
+    // What the writer stores reads back: the threshold as a threshold.
+    ASSERT_TRUE(static_cast<const AdjustLayer*>(children[0].get())->GetAdjustment());
+    EXPECT_EQ(static_cast<const AdjustLayer*>(children[0].get())->GetAdjustment()->Type(), Adjustment::Threshold);
     EXPECT_TRUE(children[0]->Effects().empty());
     ASSERT_TRUE(static_cast<const AdjustLayer*>(children[1].get())->GetAdjustment());
     EXPECT_EQ(static_cast<const AdjustLayer*>(children[1].get())->GetAdjustment()->Type(), Adjustment::Invert);
