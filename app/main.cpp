@@ -32,6 +32,7 @@
 #include "app/NuvelLogger.h"
 #include "app/Presets.h"
 #include "app/StartUp.h"
+#include "base/SettingsGuard.h"
 #include "datastorage/SwapFile.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "effect/signature/ArtSign.h"
@@ -194,6 +195,9 @@ int main(int argc, char** argv)
     StartUp::keepLargeBlocksInTheHeap();
     // Canvas texture files are read through the format manager.
     Document::FileFormat::RegisterImageFormats();
+
+    // Before any settings object reads the user's settings files.
+    guardUserSettings({AppVars::companyName(), QStringLiteral("NuvelShared")});
 
     bool handled = false;
     int const helper = scriptHelper(argc, argv, &handled);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -29,6 +30,8 @@
 #include <thread>
 
 #include <zlib.h>
+
+#include <sys/stat.h>
 
 using namespace Nuvel::Style;
 
@@ -395,6 +398,29 @@ TEST_F(InstalledSkins, HostilePaletteFilesAreSkipped)
                   NuvelStyle::defaultColor(Skin::TabBorder))
             << row.folder;
     }
+}
+
+TEST_F(InstalledSkins, PipesAndDevicesInAFolderSkinAreSkipped)
+{
+    // Pipes in place of the palettes and an image, a device in place of
+    // another image: the skin builds at once with the defaults, as if the
+    // files were missing, and never waits for a writer.
+    QString const root = styles + QStringLiteral("/Piped");
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/skin")));
+    for (char const* name : {"/Standard.palette", "/Extended.palette", "/skin/checkbox-normal.png"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(root + QLatin1String(name)).constData(), 0600), 0) << name;
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), root + QStringLiteral("/skin/radiobutton-normal.png")));
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QStyle> style(StyleManager::createStyle(QStringLiteral("Piped")));
+    ASSERT_TRUE(qobject_cast<LoadableStyle*>(style.get()));
+    QPixmapCache::clear();
+    QPixmap image;
+    EXPECT_FALSE(static_cast<NuvelStyle*>(style.get())->getPixmap("skin/checkbox-normal.png", image));
+    EXPECT_FALSE(static_cast<NuvelStyle*>(style.get())->getPixmap("skin/radiobutton-normal.png", image));
+    EXPECT_EQ(static_cast<NuvelStyle*>(style.get())->extendedPalette().getColor(Skin::TabBorder, QColor()),
+              NuvelStyle::defaultColor(Skin::TabBorder));
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 TEST_F(InstalledSkins, EntryNamesOfAnyLengthLoad)
