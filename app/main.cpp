@@ -49,6 +49,10 @@
 
 #include <unistd.h>
 
+#if defined(CORVANTA_SANITIZE)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace Nuvel;
 using namespace Nuvel::Effect;
 using namespace Nuvel::Signature;
@@ -254,5 +258,9 @@ int main(int argc, char** argv)
     Host::destroyQApp();
     DataStorage::SwapFile::instance()->remove();
     std::fflush(nullptr);
+#if defined(CORVANTA_SANITIZE)
+    // _exit skips the leak check of the sanitizer build: it runs here.
+    __lsan_do_leak_check();
+#endif
     ::_exit(result);
 }

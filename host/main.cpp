@@ -20,6 +20,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#if defined(CORVANTA_SANITIZE)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -165,7 +168,19 @@ const char* selectorName(int s) {
 
 }  // namespace
 
+#if defined(CORVANTA_SANITIZE)
+// The sanitizer build checks for leaks when main returns, with the
+// process's threads idle, rather than at exit while static objects go
+// (LeakSanitizer's tracer crashed there); the check runs once.
+struct LeakCheckAtReturn {
+  ~LeakCheckAtReturn() { __lsan_do_leak_check(); }
+};
+#endif
+
 int main(int argc, char** argv) {
+#if defined(CORVANTA_SANITIZE)
+  LeakCheckAtReturn leakCheck;
+#endif
   Nuvel::RPC::SignalCleanupScope signalCleanup;
   // Photos and paintings go through the format manager.
   Nuvel::Document::FileFormat::RegisterImageFormats();
