@@ -7,7 +7,8 @@ anywhere):
 Each seed is one options byte (bit 0: open with the password "corvanta")
 followed by an archive: the style tests' zip fixtures, an archive with an
 entry name of 1,100 bytes and one of 65,535 bytes, a stored (uncompressed)
-skin, and a skin cut in half.
+skin, and a skin cut in half. The files "found-*" beside them are inputs
+the fuzzer found that reach code the seeds do not (kept, not written here).
 """
 import io
 import os
