@@ -85,8 +85,10 @@ unsigned long ipcNamespaceId();
 // open to others, named by makeChannelPath in this IPC namespace, whose
 // creator pid no longer exists and whose header carries that pid; a set
 // goes when it is this user's (owner and creator), mode 0600, one
-// semaphore, and no live channel in the folder names it. Returns the number
-// of files removed. Never throws.
+// semaphore, and no live channel in the folder names it. Then every set of
+// this user (owner and creator, mode 0600, one semaphore) whose channel key
+// (RpcSemaphore.h) names a creator that no longer exists goes too, with or
+// without a file. Returns the number of files removed. Never throws.
 int removeStaleChannels(const std::string& folder);
 
 }  // namespace RPC

@@ -27,6 +27,25 @@ bool semaphoreSetStatus(int id, struct semid_ds* status) {
   return id >= 0 && ::semctl(id, 0, IPC_STAT, arg) == 0;
 }
 
+namespace {
+constexpr unsigned kKeyTag = 0x4Eu;  // 'N'
+constexpr unsigned kPidBits = 22;
+constexpr unsigned kSlots = 4;
+}  // namespace
+
+int channelSemaphoreKey(long pid, int slot) {
+  const unsigned key = (kKeyTag << 24) | ((static_cast<unsigned>(pid) & ((1u << kPidBits) - 1)) << 2) |
+                       (static_cast<unsigned>(slot) & (kSlots - 1));
+  return static_cast<int>(key);
+}
+
+bool channelSemaphorePid(int key, long* pid) {
+  const unsigned k = static_cast<unsigned>(key);
+  if ((k >> 24) != kKeyTag) return false;
+  *pid = static_cast<long>((k >> 2) & ((1u << kPidBits) - 1));
+  return *pid > 0;
+}
+
 RpcSemaphore::RpcSemaphore(long id_or_name, int mode) : mode_(static_cast<Mode>(mode)) {
   if (mode == Attach) {
     // Every id the kernel hands out (0 included: the first set of a fresh
@@ -40,7 +59,14 @@ RpcSemaphore::RpcSemaphore(long id_or_name, int mode) : mode_(static_cast<Mode>(
       throw std::runtime_error("RpcSemaphore: attach failed");
   } else if (mode == Create) {
     RPC_CHECK(id_or_name == 0);
-    id_ = ::semget(IPC_PRIVATE, 1, IPC_CREAT | IPC_EXCL | 0600);
+    const long pid = static_cast<long>(::getpid());
+    id_ = -1;
+    if (pid < (1L << kPidBits))
+      for (int slot = 0; slot < static_cast<int>(kSlots) && id_ < 0; ++slot) {
+        id_ = ::semget(static_cast<key_t>(channelSemaphoreKey(pid, slot)), 1, IPC_CREAT | IPC_EXCL | 0600);
+        if (id_ < 0 && errno != EEXIST) break;
+      }
+    if (id_ < 0) id_ = ::semget(IPC_PRIVATE, 1, IPC_CREAT | IPC_EXCL | 0600);
     if (id_ < 0) throw std::runtime_error("RpcSemaphore: semget/create failed");
     unsigned short zero[1] = {0};
     semun arg;

@@ -20,6 +20,7 @@ namespace pt = boost::property_tree;
 
 namespace Thunk {
 using RPC::writeDebugLog;
+using RPC::writeError;
 
 std::string read_params_as_string(FilterRecord& r) {
   writeDebugLog("read_params_as_string() :\n");
@@ -48,7 +49,14 @@ std::string read_params_as_string(FilterRecord& r) {
   DescType type = 0;
   std::int32_t flags = 0;
   HandleProcs* hp = r.handleProcs;
+  std::size_t records = 0;
   while (procs->getKeyProc(d, &key, &type, &flags) && key != 0) {
+    if (++records > kMaxParameterRecords) {
+      writeError("read_params_as_string() : the recorded action holds more than %zu records: refused\n",
+                 kMaxParameterRecords);
+      if (procs->closeReadDescriptorProc) procs->closeReadDescriptorProc(d);
+      return std::string();
+    }
     ParamTree z;
     z.put("n", codeAsString(key));
     z.put("t", codeAsString(type));

@@ -77,6 +77,33 @@ void removeOurSet(int id) {
   if (::semctl(id, 0, IPC_RMID) == 0) writeDebugLog("removeStaleChannels: semaphore set %d removed\n", id);
 }
 
+// Removes the semaphore sets whose channel key names a creator that is
+// gone, whether or not a channel file still names them: a set is made
+// before its file and outlives it when the master dies in between, or
+// when the file was removed by hand. Only this user's sets (owner and
+// creator), mode 0600, one semaphore, with a channel key.
+int removeOrphanSets(const std::set<int>& liveSets) {
+  struct seminfo info {};
+  const int highest = ::semctl(0, 0, SEM_INFO, reinterpret_cast<struct semid_ds*>(&info));
+  if (highest < 0) return 0;
+  const uid_t me = ::geteuid();
+  int removed = 0;
+  for (int index = 0; index <= highest; ++index) {
+    struct semid_ds ds {};
+    const int id = ::semctl(index, 0, SEM_STAT, &ds);
+    if (id < 0 || liveSets.count(id)) continue;
+    long pid = 0;
+    if (!channelSemaphorePid(static_cast<int>(ds.sem_perm.__key), &pid) || !processGone(pid)) continue;
+    if (ds.sem_perm.uid != me || ds.sem_perm.cuid != me || (ds.sem_perm.mode & 0777) != 0600 || ds.sem_nsems != 1)
+      continue;
+    if (::semctl(id, 0, IPC_RMID) == 0) {
+      writeDebugLog("removeStaleChannels: semaphore set %d of the ended process %ld removed\n", id, pid);
+      ++removed;
+    }
+  }
+  return removed;
+}
+
 struct Candidate {
   std::string name;
   int sets[2];
@@ -123,6 +150,7 @@ int removeStaleChannels(const std::string& folder) {
     }
   }
   ::closedir(dir);
+  removeOrphanSets(liveSets);
   return removed;
 }
 

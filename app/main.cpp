@@ -32,6 +32,7 @@
 #include "app/NuvelLogger.h"
 #include "app/Presets.h"
 #include "app/StartUp.h"
+#include "base/SettingsGuard.h"
 #include "datastorage/SwapFile.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "effect/signature/ArtSign.h"
@@ -47,6 +48,10 @@
 #include <string>
 
 #include <unistd.h>
+
+#if defined(CORVANTA_SANITIZE)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace Nuvel;
 using namespace Nuvel::Effect;
@@ -196,6 +201,9 @@ int main(int argc, char** argv)
     // Canvas texture files are read through the format manager.
     Document::FileFormat::RegisterImageFormats();
 
+    // Before any settings object reads the user's settings files.
+    guardUserSettings({AppVars::companyName(), QStringLiteral("NuvelShared")});
+
     bool handled = false;
     int const helper = scriptHelper(argc, argv, &handled);
     if (handled)
@@ -251,5 +259,9 @@ int main(int argc, char** argv)
     Host::destroyQApp();
     DataStorage::SwapFile::instance()->remove();
     std::fflush(nullptr);
+#if defined(CORVANTA_SANITIZE)
+    // _exit skips the leak check of the sanitizer build: it runs here.
+    __lsan_do_leak_check();
+#endif
     ::_exit(result);
 }

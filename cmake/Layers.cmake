@@ -48,7 +48,7 @@ corvanta_layer(signature FOLDER effect/signature
 corvanta_layer(gpu FOLDER gpu
   USES colorstorage QT Core Gui Widgets)
 corvanta_layer(style FOLDER style TARGETS style style_gallery_lib
-  USES resources QT Core CorePrivate Gui Widgets)
+  USES base resources QT Core CorePrivate Gui Widgets)
 corvanta_layer(gui FOLDER gui TARGETS gui widget_gallery_lib
   USES style colorstorage resources QT Core Gui Widgets)
 

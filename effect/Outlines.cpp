@@ -1,5 +1,7 @@
 #include "effect/Outlines.h"
 
+#include "base/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -132,9 +134,12 @@ bool loadOutlinesFromFile(QString const& path, SizeT<int> size, LineList& lines)
 {
     if (size.width < 1 || size.height < 1 || path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    QString why;
+    if (openRegularFile(file, path, kMaxOutlinesFileBytes, &why) != RegularFileResult::Ok) {
+        qWarning("outlines %s: %s", qPrintable(path), qPrintable(why));
         return false;
+    }
     LineList read;
     xmlOutlinesReader reader;
     if (!reader.readFile(&file, size, read))

@@ -45,7 +45,11 @@ public:
 // the file cannot be opened; false as well when writing or flushing it
 // failed (a full disk).
 bool saveOutlinesToFile(QString const& path, Detail::SizeT<int> size, LineList const& lines);
+// The largest outlines file read (as the preset import's limit).
+constexpr qint64 kMaxOutlinesFileBytes = 64 * 1024 * 1024;
 // On success the list is replaced by the lines read; on failure it stays.
+// Only a regular file of at most kMaxOutlinesFileBytes is read (a pipe or
+// device at the path is refused at once, never waited on).
 bool loadOutlinesFromFile(QString const& path, Detail::SizeT<int> size, LineList& lines);
 // The folder for outline files: the remembered "outlinesFilePath" (the
 // folder of a remembered file), or the application's data folder, created

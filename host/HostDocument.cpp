@@ -5,6 +5,7 @@
 #include "host/HostSuites.h"
 
 #include "document/fileformat/ReaderLimits.h"
+#include "params/ParamTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -365,6 +366,10 @@ bool parseDescriptor(const std::string& bytes, std::vector<DescriptorEntry>* ent
   if (bytes.size() < 4 || bytes.compare(0, 4, "CVDS") != 0) return false;
   size_t pos = 4;
   while (pos < bytes.size()) {
+    if (entries->size() >= Nuvel::kMaxParameterRecords) {
+      entries->clear();
+      return false;
+    }
     DescriptorEntry e;
     std::uint32_t len = 0;
     if (!getU32(bytes, pos, &e.key) || !getU32(bytes, pos, &e.type) || !getU32(bytes, pos, &len)) return false;
@@ -437,6 +442,8 @@ bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* 
     const size_t a = line.find(' ');
     const size_t b = a == std::string::npos ? std::string::npos : line.find(' ', a + 1);
     if (b == std::string::npos) return fail("expected CODE TYPE VALUE");
+    if (entries->size() >= Nuvel::kMaxParameterRecords)
+      return fail(("more than " + std::to_string(Nuvel::kMaxParameterRecords) + " records").c_str());
     DescriptorEntry e;
     if (!parseCode(line.substr(0, a), &e.key) || e.key == 0) return fail("the code is not four characters or 0x and eight hex digits");
     if (!parseCode(line.substr(a + 1, b - a - 1), &e.type)) return fail("unknown type");

@@ -37,13 +37,15 @@ struct DescriptorEntry {
   std::string value;
 };
 std::string serializeDescriptor(const std::vector<DescriptorEntry>& entries);
-// False when the bytes are not a descriptor (every length is checked).
+// False when the bytes are not a descriptor (every length is checked) or
+// hold more than Nuvel::kMaxParameterRecords records (params/ParamTree.h).
 bool parseDescriptor(const std::string& bytes, std::vector<DescriptorEntry>* entries);
 // The text form of a recorded action: one record a line, "CODE TYPE VALUE",
 // CODE four characters or 0x and eight hex digits, TYPE long (a 32-bit
 // decimal), bool (0 or 1) or TEXT (the rest of the line, UTF-8; "\\" is a
 // backslash, "\n" a line break). Empty lines and lines starting with "#"
-// are skipped. False with the line and the reason in `error` otherwise.
+// are skipped. False with the line and the reason in `error` otherwise
+// (more than Nuvel::kMaxParameterRecords records among them).
 bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* entries, std::string* error);
 
 // How the photo is read and the painting written (host options).

@@ -9,6 +9,7 @@
 
 #include "RPC/Bundle.h"
 #include "RPC/SignalCleanup.h"
+#include "base/RegularFile.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "datastorage/SwapFile.h"
 
@@ -20,6 +21,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#if defined(CORVANTA_SANITIZE)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -40,21 +44,19 @@ int fail(int status, const QString& message) {
   return status;
 }
 
+// The kept files and recorded actions are small: a huge one is not ours,
+// and a pipe or device at the name is never waited on.
 bool readFile(const QString& path, std::string* bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  // The kept files are small; a huge one is not ours.
-  if (f.size() > (64 << 20)) return false;
-  const QByteArray data = f.readAll();
+  QByteArray data;
+  if (Nuvel::readRegularFile(path, 64 << 20, &data) != Nuvel::RegularFileResult::Ok) return false;
   bytes->assign(data.constData(), static_cast<size_t>(data.size()));
   return true;
 }
 
+// A kept file is replaced whole by a new one of mode 0600: a link planted
+// at its name is replaced, never written through.
 bool writeFile(const QString& path, const std::string& bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  return f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+  return Nuvel::writeFileReplacing(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
 }
 
 // A recorded action from a file: the binary form as it stands (checked),
@@ -198,7 +200,19 @@ const char* selectorName(int s) {
 
 }  // namespace
 
+#if defined(CORVANTA_SANITIZE)
+// The sanitizer build checks for leaks when main returns, with the
+// process's threads idle, rather than at exit while static objects go
+// (LeakSanitizer's tracer crashed there); the check runs once.
+struct LeakCheckAtReturn {
+  ~LeakCheckAtReturn() { __lsan_do_leak_check(); }
+};
+#endif
+
 int main(int argc, char** argv) {
+#if defined(CORVANTA_SANITIZE)
+  LeakCheckAtReturn leakCheck;
+#endif
   Nuvel::RPC::SignalCleanupScope signalCleanup;
   // Photos and paintings go through the format manager.
   Nuvel::Document::FileFormat::RegisterImageFormats();

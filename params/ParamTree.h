@@ -16,6 +16,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,12 @@ constexpr std::uint32_t typeInteger = 0x6C6F6E67;  // 'long'
 constexpr std::uint32_t typeFloat = 0x646F7562;  // 'doub'
 constexpr std::uint32_t typeBoolean = 0x626F6F6C;  // 'bool'
 constexpr std::uint32_t typeEnumerated = 0x656E756D;  // 'enum'
+
+// The most records a recorded action (a host's descriptor) may hold: the
+// filter's own actions hold about a hundred. Each record costs a tree node
+// and its text on both sides of the channel (a few KB), so a descriptor of
+// more is refused whole rather than read.
+constexpr std::size_t kMaxParameterRecords = 10000;
 
 // True when each of the code's four bytes is printable ASCII (0x20-0x7F).
 bool isPrintableCode(std::uint32_t code);

@@ -61,12 +61,18 @@ void waitForEnding() {
   if (g_ending.joinable()) g_ending.join();
 }
 
-// The stop message asks it to end; give it a moment before insisting.
-// Reaps the child and writes its status to the log.
+// The stop message asks it to end; give it a moment before insisting (in
+// the sanitizer build the child checks for leaks as it ends, which takes
+// longer). Reaps the child and writes its status to the log.
+#if defined(CORVANTA_SANITIZE)
+constexpr unsigned kChildEndMs = 20000;
+#else
+constexpr unsigned kChildEndMs = 200;
+#endif
 void endChild(ProcessHandle& task) {
   const int pid = processToNumberMaster(task);
   if (processIsRunningMaster(task)) {
-    if (waitProcessMaster(task, 200) < 0) {
+    if (waitProcessMaster(task, kChildEndMs) < 0) {
       writeDebugLog("### doneChild: kill child process\n");
       killProcessMaster(task);
       if (waitProcessMaster(task, kGraceMs) < 0) {

@@ -1,5 +1,7 @@
 #include "publish/FacebookPublisher.h"
 
+#include "publish/MultipartBody.h"
+
 #include "gui/NuvelComboBox.h"
 #include "publish/JsonItem.h"
 #include "publish/SignInBrowser.h"
@@ -62,8 +64,7 @@ QString bodyText(const QByteArray& body)
 
 } // namespace
 
-const char* const FacebookPublisher::kBoundary
-    = "---------------------------76870192734562382929347231238914";
+const char* const FacebookPublisher::kBoundary = MultipartBody::kBoundary;
 
 FacebookPublisher::FacebookPublisher(QWidget* parent)
     : PublishDialog(parent)
@@ -96,17 +97,11 @@ QString FacebookPublisher::GetAppId() const
 QByteArray FacebookPublisher::UploadBody(
     const QString& message, const QString& name, const QString& format, const QByteArray& imageBytes)
 {
-    const QByteArray start = QByteArray("--") + kBoundary + "\r\n";
-    QByteArray body;
-    body += start + "Content-Disposition: form-data; name=\"message\"\r\n\r\n" + message.toUtf8() + "\r\n";
-    body += start + "Content-Disposition: form-data; name=\"submit\"\r\n\r\nUpload\r\n";
-    body += start;
-    body += QStringLiteral("Content-Disposition: form-data; name=\"source\"; filename=\"%1.%2\"\r\n")
-                .arg(name, format)
-                .toLatin1();
-    body += "Content-Type: image/" + format.toLatin1() + "\r\n\r\n" + imageBytes + "\r\n";
-    body += QByteArray("--") + kBoundary + "--\r\n";
-    return body;
+    MultipartBody body(kBoundary);
+    body.addField("message", message.toUtf8());
+    body.addField("submit", "Upload");
+    body.addFile("source", name + QLatin1Char('.') + format, "image/" + MultipartBody::headerText(format), imageBytes);
+    return body.body();
 }
 
 QUrl FacebookPublisher::graph(const QString& id, const QString& edge, const QString& token) const
@@ -630,7 +625,7 @@ void FacebookPublisher::UploadImage(const QString& targetId)
     const QString name = fileBaseName.isEmpty() ? QStringLiteral("Image") : fileBaseName;
     const QByteArray body = UploadBody(m_form.textEdit->toPlainText(), name, fileExtension, imageBytes);
     QNetworkRequest request(graph(targetId, QStringLiteral("photos"), page.accessToken));
-    request.setRawHeader("Content-Type", QByteArray("multipart/form-data; boundary=") + kBoundary);
+    request.setRawHeader("Content-Type", MultipartBody(kBoundary).contentType());
     request.setRawHeader("Content-Length", QByteArray::number(body.size()));
     QNetworkReply* reply = Send(request, "POST", body);
     connect(

@@ -1,5 +1,7 @@
 #include "publish/FlickrPublisher.h"
 
+#include "publish/MultipartBody.h"
+
 #include "publish/SignInBrowser.h"
 
 #include <QCoreApplication>
@@ -108,7 +110,7 @@ int statusOf(QNetworkReply* reply)
 
 } // namespace
 
-const char* const FlickrPublisher::kBoundary = "---------------------------76870192734562382929347231238914";
+const char* const FlickrPublisher::kBoundary = MultipartBody::kBoundary;
 
 FlickrPublisher::FlickrPublisher(QWidget* parent)
     : PublishDialog(parent)
@@ -153,27 +155,14 @@ QByteArray FlickrPublisher::UploadBody(const QString& title, const QString& desc
     const QString& apiKey, const QString& authToken, const QString& apiSig, const QString& format,
     const QByteArray& imageBytes)
 {
-    const QByteArray start = QByteArray("--") + kBoundary + "\r\n";
-    QByteArray body;
-    const QList<QPair<QByteArray, QByteArray>> fields = {
-        { "title", title.toUtf8() },
-        { "description", description.toUtf8() },
-        { "api_key", apiKey.toUtf8() },
-        { "auth_token", authToken.toUtf8() },
-        { "api_sig", apiSig.toUtf8() },
-    };
-    for (const auto& field : fields)
-        body += start + "Content-Disposition: form-data; name=\"" + field.first + "\"\r\n\r\n" + field.second
-            + "\r\n";
-    body += start;
-    body += QStringLiteral("Content-Disposition: form-data; name=\"photo\"; filename=\"%1.%2\"\r\n")
-                .arg(title, format)
-                .toLatin1();
-    body += "Content-Type: image/" + format.toLatin1() + "\r\n\r\n";
-    body += imageBytes;
-    body += "\r\n";
-    body += QByteArray("--") + kBoundary + "--\r\n";
-    return body;
+    MultipartBody body(kBoundary);
+    body.addField("title", title.toUtf8());
+    body.addField("description", description.toUtf8());
+    body.addField("api_key", apiKey.toUtf8());
+    body.addField("auth_token", authToken.toUtf8());
+    body.addField("api_sig", apiSig.toUtf8());
+    body.addFile("photo", title + QLatin1Char('.') + format, "image/" + MultipartBody::headerText(format), imageBytes);
+    return body.body();
 }
 
 void FlickrPublisher::SetState(ePublisherState state)
@@ -458,7 +447,7 @@ void FlickrPublisher::OnUploadPressed()
         = UploadBody(title, description, apiKey, m_authToken, signature, fileExtension, imageBytes);
 
     QNetworkRequest request(m_endpoints.url(QStringLiteral("upload")));
-    request.setRawHeader("Content-Type", QByteArray("multipart/form-data; boundary=") + kBoundary);
+    request.setRawHeader("Content-Type", MultipartBody(kBoundary).contentType());
     request.setRawHeader("Content-Length", QByteArray::number(body.size()));
     QNetworkReply* reply = Send(request, "POST", body);
     connect(

@@ -1,5 +1,7 @@
 #include "publish/PicasaPublisher.h"
 
+#include "publish/MultipartBody.h"
+
 #include "gui/NuvelComboBox.h"
 #include "publish/JsonItem.h"
 #include "publish/OAuth1.h"
@@ -54,7 +56,7 @@ const char* const kKindScheme = "http://schemas.google.com/g/2005#kind";
 } // namespace
 
 const char* const PicasaPublisher::DefaultAlbumTitle = "NUVEL Software";
-const char* const PicasaPublisher::Boundary = "---------------------------76870192734562382929347231238914";
+const char* const PicasaPublisher::Boundary = MultipartBody::kBoundary;
 
 PicasaPublisher::PicasaPublisher(QWidget* parent) : PublishDialog(parent)
 {
@@ -272,18 +274,10 @@ QByteArray PicasaPublisher::UploadBody(const QString& name, const QString& descr
     entry += QByteArray("<category scheme=\"") + kKindScheme + "\" term=\"http://schemas.google.com/photos/2007#photo\"/>";
     entry += "</entry>";
 
-    const QByteArray boundary(Boundary);
-    QByteArray body;
-    body += "--" + boundary + "\r\n";
-    body += "Content-Type: application/atom+xml\r\n\r\n";
-    body += entry;
-    body += "\r\n";
-    body += "--" + boundary + "\r\n";
-    body += "Content-Type: image/" + format.toLatin1() + "\r\n\r\n";
-    body += bytes;
-    body += "\r\n";
-    body += "--" + boundary + "--\r\n";
-    return body;
+    MultipartBody body(Boundary);
+    body.addPart("application/atom+xml", entry);
+    body.addPart("image/" + MultipartBody::headerText(format), bytes);
+    return body.body();
 }
 
 void PicasaPublisher::CreateAlbum(const QString& title, bool isDefault)
@@ -523,7 +517,7 @@ void PicasaPublisher::UploadImage(const QString& albumFeedUrl)
     const QString name = (fileBaseName.isEmpty() ? QStringLiteral("Image") : fileBaseName) + QLatin1Char('.') + fileExtension;
     const QByteArray body = UploadBody(name, m_form.textEdit->toPlainText(), fileExtension, imageBytes);
     QNetworkRequest request(address);
-    request.setRawHeader("Content-Type", QByteArray("multipart/related; boundary=") + Boundary);
+    request.setRawHeader("Content-Type", MultipartBody(Boundary).contentType("related"));
     request.setRawHeader("Content-Length", QByteArray::number(body.size()));
     QNetworkReply* reply = Send(request, "POST", body);
     connect(reply, &QNetworkReply::uploadProgress, this, &PicasaPublisher::OnUploadProgress);

@@ -1,5 +1,7 @@
 #include "publish/TwitterPublisher.h"
 
+#include "publish/MultipartBody.h"
+
 #include "publish/JsonItem.h"
 #include "publish/OAuthTokenReply.h"
 #include "publish/SignInBrowser.h"
@@ -39,7 +41,7 @@ ServiceEndpoints twitterDefaults()
 
 } // namespace
 
-const char* const TwitterPublisher::Boundary = "---------------------------76870192734562382929347231238914";
+const char* const TwitterPublisher::Boundary = MultipartBody::kBoundary;
 
 TwitterPublisher::TwitterPublisher(QWidget* parent) : PublishDialog(parent)
 {
@@ -370,21 +372,10 @@ QString TwitterPublisher::FitStatus(const QString& status, int charactersReserve
 
 QByteArray TwitterPublisher::StatusBody(const QString& status, const QString& fileName, const QByteArray& bytes)
 {
-    const QByteArray boundary(Boundary);
-    QByteArray body;
-    body += "--" + boundary + "\r\n";
-    body += "Content-Disposition: form-data; name=\"status\"\r\n\r\n";
-    body += status.toUtf8();
-    body += "\r\n";
-    body += "--" + boundary + "\r\n";
-    body += "Content-Disposition: form-data; name=\"media[]\"; filename=\"";
-    body += fileName.toLatin1();
-    body += "\"\r\n";
-    body += "Content-Type: application/octet-stream\r\n\r\n";
-    body += bytes;
-    body += "\r\n";
-    body += "--" + boundary + "--\r\n";
-    return body;
+    MultipartBody body(Boundary);
+    body.addField("status", status.toUtf8());
+    body.addFile("media[]", fileName, "application/octet-stream", bytes);
+    return body.body();
 }
 
 void TwitterPublisher::OnUploadPressed()
@@ -395,16 +386,15 @@ void TwitterPublisher::OnUploadPressed()
         return;
     }
     const QString status = FitStatus(m_form.textEdit->toPlainText(), charactersReserved);
-    // Quotes and line breaks would end the file name's field early.
-    QString base = fileBaseName.isEmpty() ? QStringLiteral("Image") : fileBaseName;
-    base.remove(QLatin1Char('"')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    // The builder keeps the file name's field whole (MultipartBody.h).
+    const QString base = fileBaseName.isEmpty() ? QStringLiteral("Image") : fileBaseName;
     const QByteArray body = StatusBody(status, base + QLatin1Char('.') + fileExtension, imageBytes);
 
     const QString url = apiUrl(QStringLiteral("/1.1/statuses/update_with_media.json"));
     OAuthParams list;
     const QByteArray authorization = GetOAuthHeader(list, url, QStringLiteral("POST"), false, true);
     QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("Content-Type", QByteArray("multipart/form-data; boundary=") + Boundary);
+    request.setRawHeader("Content-Type", MultipartBody(Boundary).contentType());
     request.setRawHeader("Content-Length", QByteArray::number(body.size()));
     request.setRawHeader("Authorization", authorization);
     QNetworkReply* reply = Send(request, "POST", body);

@@ -1,5 +1,6 @@
 #include "style/LoadableStyle.h"
 
+#include "style/SkinFiles.h"
 #include "style/XmlPaletteReader.h"
 #include "style/ZipEngine.h"
 
@@ -21,30 +22,30 @@ QString stylesFolder() { return LoadableStyle::ResourcePath() + QStringLiteral("
 // Reads the standard palette file under `root` over `palette`.
 bool readStandard(QString const& root, QPalette& palette)
 {
-    QFile file(root + QStringLiteral("Standard.palette"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    if (!openSkinFile(file, root + QStringLiteral("Standard.palette")))
         return false;
     try {
         XmlPaletteReader reader(&file);
         palette = reader.readStdPalette(palette);
         return true;
     } catch (std::exception const& e) {
-        qWarning("skin palette %s: %s", qPrintable(file.fileName()), e.what());
+        qWarning("skin palette %s: %s", qPrintable(root), e.what());
         return false;
     }
 }
 
 bool readExtended(QString const& root, NuvelStyle& style)
 {
-    QFile file(root + QStringLiteral("Extended.palette"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    if (!openSkinFile(file, root + QStringLiteral("Extended.palette")))
         return false;
     try {
         XmlPaletteReader reader(&file);
         style.setExtendedPalette(reader.readExtPalette(style.extendedPalette()));
         return true;
     } catch (std::exception const& e) {
-        qWarning("skin palette %s: %s", qPrintable(file.fileName()), e.what());
+        qWarning("skin palette %s: %s", qPrintable(root), e.what());
         return false;
     }
 }

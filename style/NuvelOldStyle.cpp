@@ -1,5 +1,7 @@
 #include "style/NuvelOldStyle.h"
 
+#include "style/SkinFiles.h"
+
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPolygon>
@@ -41,7 +43,7 @@ bool NuvelOldStyle::loadPixmap(char const* name, QPixmap& out) const
     QPixmap loaded;
     // The root through the virtual slot first (a subclass may answer with
     // another root), then the property itself.
-    if (!loaded.load(prefix() + key) && !loaded.load(NuvelOldStyle::prefix() + key))
+    if (!loadSkinImage(prefix() + key, loaded) && !loadSkinImage(NuvelOldStyle::prefix() + key, loaded))
         return false;
     out = loaded;
     QPixmapCache::insert(key, out);

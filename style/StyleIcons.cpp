@@ -1,5 +1,7 @@
 #include "style/StyleIcons.h"
 
+#include "style/SkinFiles.h"
+
 #include "style/Skin.h"
 #include "style/NuvelStyle.h"
 #include "style/StyleManager.h"
@@ -26,7 +28,7 @@ QString currentResourcePath()
     return style ? style->property("ResourcePath").toString() : QString();
 }
 
-bool load(QString const& file, QPixmap& out) { return out.load(file); }
+bool load(QString const& file, QPixmap& out) { return loadSkinImage(file, out); }
 
 } // namespace
 

@@ -188,7 +188,7 @@ private:
     }
 };
 
-ZipEngineHandler::ZipEngineHandler(QString const& spec)
+Detail::OpenZipArchive::OpenZipArchive(QString const& spec)
 {
     auto archive = std::make_shared<ZipArchive>();
     QString path = spec;
@@ -209,19 +209,33 @@ ZipEngineHandler::ZipEngineHandler(QString const& spec)
         int rc = unzGoToFirstFile(archive->handle);
         int count = 0;
         while (rc == UNZ_OK && count < 65536) {
-            char name[1024];
+            // The name is read at its recorded length (at most 65,535
+            // bytes); minizip ends it with a zero only when the buffer has
+            // room to spare.
             unz_file_info64 info;
-            if (unzGetCurrentFileInfo64(archive->handle, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK) {
-                QByteArray const folded = QByteArray(name).toLower();
+            QByteArray name;
+            bool known = unzGetCurrentFileInfo64(archive->handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+            if (known) {
+                name.resize(int(info.size_filename) + 1);
+                known = unzGetCurrentFileInfo64(archive->handle, &info, name.data(), uLong(name.size()), nullptr, 0,
+                                                nullptr, 0) == UNZ_OK;
+                name.truncate(int(info.size_filename));
+                // A zero inside the name ends it, as for the lookup.
+                int const zero = name.indexOf('\0');
+                if (zero >= 0)
+                    name.truncate(zero);
+            }
+            if (known) {
+                QByteArray const folded = name.toLower();
                 if (seen.contains(folded))
                     qWarning("zip skin %s: entry \"%s\" differs from another only in letter case; the first is used",
-                             qPrintable(path), name);
+                             qPrintable(path), name.constData());
                 seen.insert(folded);
-                if (qint64(info.uncompressed_size) > kMaxEntryBytes)
+                if (qint64(info.uncompressed_size) > ZipEngineHandler::kMaxEntryBytes)
                     qWarning("zip skin %s: entry \"%s\" claims %llu bytes, more than the %lld allowed; it will not "
                              "be read",
-                             qPrintable(path), name, static_cast<unsigned long long>(info.uncompressed_size),
-                             static_cast<long long>(kMaxEntryBytes));
+                             qPrintable(path), name.constData(), static_cast<unsigned long long>(info.uncompressed_size),
+                             static_cast<long long>(ZipEngineHandler::kMaxEntryBytes));
             }
             ++count;
             rc = unzGoToNextFile(archive->handle);
@@ -239,6 +253,12 @@ ZipEngineHandler::ZipEngineHandler(QString const& spec)
         throw std::runtime_error("Not open zip file!");
     }
     m_archive = std::move(archive);
+}
+
+// The archive is open before the handler base registers (base order).
+ZipEngineHandler::ZipEngineHandler(QString const& spec)
+    : OpenZipArchive(spec)
+{
 }
 
 ZipEngineHandler::~ZipEngineHandler() = default;

@@ -29,7 +29,19 @@ namespace Style {
 
 class ZipArchive;
 
-class ZipEngineHandler : public QAbstractFileEngineHandler
+namespace Detail {
+// The open archive of a ZipEngineHandler. A base that comes before Qt's
+// handler base, so that the archive is open and checked before Qt's
+// constructor registers the handler: from that moment on other threads
+// may ask it for engines.
+struct OpenZipArchive
+{
+    explicit OpenZipArchive(QString const& spec);
+    std::shared_ptr<ZipArchive> m_archive;
+};
+} // namespace Detail
+
+class ZipEngineHandler : private Detail::OpenZipArchive, public QAbstractFileEngineHandler
 {
 public:
     // The largest entry served: skin images and palettes are far smaller.
@@ -50,9 +62,6 @@ public:
     // A ZipEngine for a name that starts with "$" and names an entry;
     // nothing for any other name (Qt then treats it as an ordinary path).
     QAbstractFileEngine* create(QString const& fileName) const override;
-
-private:
-    std::shared_ptr<ZipArchive> m_archive;
 };
 
 // One entry of a zip skin, read-only. Open reads the entry whole; reads

@@ -551,9 +551,11 @@ RasterLayer* UserCommands::CreateDocument(snapshots_t& out, PlanePtr& plane, con
     layer->SetBlendChannels(doc->ChannelSet());
     layer->rwPlane() = plane;
     layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
-    RasterLayer* result = layer.get();
     shared_ptr<Layer> asLayer(layer);
+    layer = shared_ptr<RasterLayer>();
     const unsigned id = doc->internalAddLayer(asLayer, 0, 0, imBefore);
+    // The layer the document holds (adding it may have made its own copy).
+    RasterLayer* result = static_cast<RasterLayer*>(asLayer.get());
     ResolutionPaste res;
     res.x = res.y = r;
     res.unit = 2;

@@ -21,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace Nuvel::RPC;
 
@@ -264,6 +266,74 @@ TEST(StaleChannels, ASetNamedByALiveChannelStays) {
   EXPECT_TRUE(test::semaphoreExists(shared));
   ::semctl(shared, 0, IPC_RMID);
   std::system(("rm -rf " + dir).c_str());
+}
+
+// Sets whose channel file is gone (the master died between making its
+// sets and its file, or the file was removed): found by their key.
+TEST(StaleChannels, SetsOfAnEndedMasterGoWithoutTheirFile) {
+  const std::string dir = makeDir();
+  int fds[2];
+  ASSERT_EQ(0, ::pipe(fds));
+  // A master that makes its two sets and ends without removing them.
+  const int pid = test::forkPeer([&] {
+    auto* a = new RpcSemaphore(0, RpcSemaphore::Create);
+    auto* b = new RpcSemaphore(0, RpcSemaphore::Create);
+    const int ids[2] = {a->get_id(), b->get_id()};
+    if (::write(fds[1], ids, sizeof ids) != static_cast<ssize_t>(sizeof ids)) return 1;
+    ::_exit(0);  // as SIGKILL would: no destructor runs
+  });
+  int ids[2] = {-1, -1};
+  ASSERT_EQ(static_cast<ssize_t>(sizeof ids), ::read(fds[0], ids, sizeof ids));
+  test::waitPeer(pid, 5000);
+  ::close(fds[0]);
+  ::close(fds[1]);
+  struct semid_ds ds {};
+  ASSERT_TRUE(semaphoreSetStatus(ids[0], &ds));
+  long keyPid = 0;
+  ASSERT_TRUE(channelSemaphorePid(static_cast<int>(ds.sem_perm.__key), &keyPid));
+  EXPECT_EQ(pid, keyPid);
+
+  // What must stay: this live process's own channel sets, a private set,
+  // a set with a channel key of an ended process but open to others.
+  RpcSemaphore live(0, RpcSemaphore::Create);
+  const int privateSet = ::semget(IPC_PRIVATE, 1, IPC_CREAT | IPC_EXCL | 0600);
+  ASSERT_GE(privateSet, 0);
+  const int dead = deadPid();
+  const int open = ::semget(static_cast<key_t>(channelSemaphoreKey(dead, 3)), 1, IPC_CREAT | IPC_EXCL | 0644);
+  ASSERT_GE(open, 0);
+
+  EXPECT_EQ(0, removeStaleChannels(dir));  // no files: only sets go
+  EXPECT_FALSE(test::semaphoreExists(ids[0]));
+  EXPECT_FALSE(test::semaphoreExists(ids[1]));
+  EXPECT_TRUE(test::semaphoreExists(live.get_id()));
+  EXPECT_TRUE(test::semaphoreExists(privateSet));
+  EXPECT_TRUE(test::semaphoreExists(open));
+  ::semctl(privateSet, 0, IPC_RMID);
+  ::semctl(open, 0, IPC_RMID);
+  std::system(("rm -rf " + dir).c_str());
+}
+
+TEST(Semaphore, ChannelKeysNameTheirCreator) {
+  struct Row {
+    long pid;
+    int slot;
+  } const rows[] = {{1, 0}, {4242, 3}, {(1L << 22) - 1, 1}};
+  for (const Row& row : rows) {
+    long pid = 0;
+    EXPECT_TRUE(channelSemaphorePid(channelSemaphoreKey(row.pid, row.slot), &pid));
+    EXPECT_EQ(row.pid, pid);
+  }
+  long pid = 0;
+  EXPECT_FALSE(channelSemaphorePid(0, &pid));           // IPC_PRIVATE
+  EXPECT_FALSE(channelSemaphorePid(0x61020304, &pid));  // another program's key
+  EXPECT_NE(channelSemaphoreKey(4242, 0), channelSemaphoreKey(4242, 1));
+  // Four sets at once per process, then private ones: all work.
+  std::vector<std::unique_ptr<RpcSemaphore>> sets;
+  for (int i = 0; i < 6; ++i) sets.push_back(std::make_unique<RpcSemaphore>(0, RpcSemaphore::Create));
+  for (auto& set : sets) {
+    set->post();
+    EXPECT_TRUE(set->try_wait());
+  }
 }
 
 }  // namespace

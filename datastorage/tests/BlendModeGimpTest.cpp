@@ -2,9 +2,9 @@
 // 8-bit RGBA pixels as the ImageMagick comparison: the backdrop is the
 // bottom layer, the source a layer above it in the legacy mode, and the
 // image is merged and exported as PNG by gimp-console in batch mode. One
-// gimp-console run composes every mode (it starts slowly). The test skips
-// itself where gimp-console is not installed (it is not a build
-// dependency). The differences allowed per mode are explained in
+// gimp-console run composes every mode (it starts slowly). gimp-console
+// is a test tool (scripts/install-deps.sh installs GIMP): without it the
+// test fails. The differences allowed per mode are explained in
 // datastorage/ops/README.md.
 
 #include "BlendModeTestSupport.h"
@@ -195,8 +195,7 @@ int gimpLargestDifference(const GimpCase& gc, const std::vector<uint8_t>& dst, c
 // process, and gimp-console is started once per process.
 TEST(BlendModeGimp, LegacyLayerModesGiveTheSameColours)
 {
-    if (access(kGimpConsole, X_OK) != 0)
-        GTEST_SKIP() << kGimpConsole << " is not installed: GIMP's legacy layer modes not compared";
+    ASSERT_EQ(access(kGimpConsole, X_OK), 0) << kGimpConsole << " is not installed: run scripts/install-deps.sh";
     const GimpResults& r = gimpResults();
     ASSERT_TRUE(r.error.empty()) << r.error;
     for (const GimpCase& gc : gimpCases()) {

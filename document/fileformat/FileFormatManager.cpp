@@ -3,6 +3,8 @@
 #include "document/fileformat/FormatRegistry.h"
 #include "document/fileformat/MetaDataNode.h"
 
+#include "base/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <stdio.h>
@@ -224,14 +227,27 @@ void FileFormatManager::afterPlaneLoad(PixelPlane& plane, const ProfilePtr& prof
     }
 }
 
+namespace {
+
+// Only a regular file is read from a path: a pipe or device at the name
+// would block the reader or never end (base/RegularFile.h).
+bool openForReading(QFile& file, const QString& path, QString& error)
+{
+    QString why;
+    if (openRegularFile(file, path, std::numeric_limits<qint64>::max(), &why) == RegularFileResult::Ok)
+        return true;
+    error = why;
+    return false;
+}
+
+} // namespace
+
 bool FileFormatManager::LoadPlane(const QString& path, PixelPlane& plane, shared_ptr<MetaData>& metadata,
                                   QImage* preview, ProgressData* progress) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = file.errorString();
+    QFile file;
+    if (!openForReading(file, path, m_lastError))
         return false;
-    }
     ProfilePtr profile;
     const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
         return f->LoadPlane(&file, plane, profile, metadata, preview, progress);
@@ -288,11 +304,9 @@ void FileFormatManager::afterDataLoad(snapshots_t& snapshots, const QString* pat
 
 bool FileFormatManager::LoadData(const QString& path, snapshots_t& snapshots, ProgressData* progress) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = file.errorString();
+    QFile file;
+    if (!openForReading(file, path, m_lastError))
         return false;
-    }
     m_lastWarnings.clear();
     const FileFormatBase* loaded = nullptr;
     const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
@@ -323,11 +337,9 @@ bool FileFormatManager::LoadData(QIODevice* device, const QString& extension, sn
 bool FileFormatManager::LoadRawData(const QString& path, PixelPlane& plane, shared_ptr<MetaData>& metadata,
                                     ProgressData* progress) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = file.errorString();
+    QFile file;
+    if (!openForReading(file, path, m_lastError))
         return false;
-    }
     ProfilePtr profile;
     const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
         return f->LoadRawData(&file, plane, profile, metadata, progress);
@@ -353,11 +365,9 @@ bool FileFormatManager::LoadRawData(QIODevice* device, const QString& extension,
 
 bool FileFormatManager::LoadMetaInfo(const QString& path, shared_ptr<MetaData>& metadata) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = file.errorString();
+    QFile file;
+    if (!openForReading(file, path, m_lastError))
         return false;
-    }
     return LoadMetaInfo(&file, extensionOf(path), metadata);
 }
 
@@ -372,11 +382,9 @@ bool FileFormatManager::LoadMetaInfo(QIODevice* device, const QString& extension
 bool FileFormatManager::LoadThumbnail(const QString& path, QImage& image, unsigned int size,
                                       ProgressData* progress) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = file.errorString();
+    QFile file;
+    if (!openForReading(file, path, m_lastError))
         return false;
-    }
     return LoadThumbnail(&file, extensionOf(path), image, size, progress);
 }
 
@@ -396,11 +404,9 @@ bool FileFormatManager::LoadThumbnail(QIODevice* device, const QString& extensio
 std::list<Detail::SizeT<int>> FileFormatManager::GetThumbnailSizes(const QString& path) const
 {
     std::list<Detail::SizeT<int>> sizes;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = file.errorString();
+    QFile file;
+    if (!openForReading(file, path, m_lastError))
         return sizes;
-    }
     tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
         sizes = f->GetThumbnailSizes(&file);
         return !sizes.empty();
@@ -410,11 +416,9 @@ std::list<Detail::SizeT<int>> FileFormatManager::GetThumbnailSizes(const QString
 
 bool FileFormatManager::GetImageInfo(const QString& path, ImageInfoStruct& info) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = file.errorString();
+    QFile file;
+    if (!openForReading(file, path, m_lastError))
         return false;
-    }
     return tryFormats(&file, extensionOf(path), false, Rule::None,
                       [&](FileFormatBase* f) { return f->GetImageInfo(&file, info); });
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace Nuvel::Effect;
 
 using Nuvel::Detail::SizeT;
@@ -171,6 +173,42 @@ TEST(Outlines, BadFilesFailAndKeepTheLines)
             EXPECT_FALSE(read(c.xml, {10, 10}, l, &error));
             EXPECT_EQ(error, c.error);
         }
+    }
+}
+
+TEST(Outlines, OnlyRegularFilesUpToTheLimitAreImported)
+{
+    // A pipe would freeze the import waiting for a writer; a file larger
+    // than the limit is refused before it is read; a link to a good file
+    // is that file.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString const good = dir.filePath(QStringLiteral("good.direction"));
+    {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(written({10, 10}, LineList{{1, 1, 5, 5}}));
+    }
+    QString const fifo = dir.filePath(QStringLiteral("fifo.direction"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString const big = dir.filePath(QStringLiteral("big.direction"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxOutlinesFileBytes + 1));  // sparse
+    }
+    QString const link = dir.filePath(QStringLiteral("link.direction"));
+    ASSERT_TRUE(QFile::link(good, link));
+    struct Row {
+        QString path;
+        bool loads;
+    } const rows[] = {{good, true}, {link, true}, {fifo, false}, {big, false}, {dir.path(), false},
+                      {QStringLiteral("/dev/zero"), false}};
+    for (Row const& row : rows) {
+        LineList lines{{1, 2, 3, 4}};
+        EXPECT_EQ(loadOutlinesFromFile(row.path, {10, 10}, lines), row.loads) << row.path.toStdString();
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines.front() == LineT<float>(1, 2, 3, 4), !row.loads) << row.path.toStdString();
     }
 }
 

@@ -92,6 +92,9 @@ TEST(OAuth1, BaseStringOfTheRfc5849Example)
     EXPECT_EQ(list.at(2).second, QByteArray("a"));
 }
 
+// The signed request of RFC 5849 section 1.2 (the client's token secret is
+// "pfkkdhi9sl3r4s00"): the RFC's own base string and signature, and
+// python3-oauthlib's on the same request.
 TEST(OAuth1, SignatureOfTheRfc5849Section12RequestAgreesWithOauthlib)
 {
     OAuthParams list = paramsOf({{"file", "vacation.jpg"},
@@ -104,7 +107,11 @@ TEST(OAuth1, SignatureOfTheRfc5849Section12RequestAgreesWithOauthlib)
     const QString url = QStringLiteral("http://photos.example.net/photos");
     OAuthParams forBase = list;
     const QByteArray base = OAuthBaseString(forBase, url, QStringLiteral("GET"));
-    const QByteArray mine = OAuthSignature(list, url, QStringLiteral("GET"), "kd94hf93k423kf44", "pfkkeahv10mmsw8d");
+    const QByteArray mine = OAuthSignature(list, url, QStringLiteral("GET"), "kd94hf93k423kf44", "pfkkdhi9sl3r4s00");
+    EXPECT_EQ(base, QByteArray("GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_"
+                               "key%3Ddpf43f3p2l4k3l03%26oauth_nonce%3DchapoH%26oauth_signature_method%3DHMAC-SHA1%26"
+                               "oauth_timestamp%3D137131202%26oauth_token%3Dnnch734d00sl2jdk%26size%3Doriginal"));
+    EXPECT_EQ(mine, QByteArray("MdpQcU8iPSUjWoN/UDMsK2sui9I="));
 
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
@@ -117,7 +124,7 @@ TEST(OAuth1, SignatureOfTheRfc5849Section12RequestAgreesWithOauthlib)
                                  "p=s.normalize_parameters(s.collect_parameters(uri_query=q))\n"
                                  "b=s.signature_base_string('GET', s.base_string_uri(sys.argv[1]), p)\n"
                                  "print(b)\n"
-                                 "print(s.sign_hmac_sha1(b, 'kd94hf93k423kf44', 'pfkkeahv10mmsw8d'))"),
+                                 "print(s.sign_hmac_sha1(b, 'kd94hf93k423kf44', 'pfkkdhi9sl3r4s00'))"),
                   url});
     ASSERT_TRUE(python.waitForFinished(30000));
     const QList<QByteArray> lines = python.readAllStandardOutput().trimmed().split('\n');

@@ -1,5 +1,7 @@
-// Replays the palette fuzz target's corpus (seeds and every input that
-// once failed).
+// Replays the corpora of the palette and zip-skin fuzz targets (seeds and
+// every input that once failed).
+#include "style/fuzz/ZipSkinFuzzBody.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -22,4 +24,19 @@ TEST(FuzzCorpus, EveryInputIsHandled)
             << name.toStdString();
     }
     EXPECT_GE(names.size(), 6);
+}
+
+TEST(FuzzCorpus, EveryZipSkinIsHandled)
+{
+    QDir const dir(QStringLiteral(STYLE_ZIP_FUZZ_CORPUS));
+    QStringList const names = dir.entryList(QDir::Files);
+    for (QString const& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray const bytes = f.readAll();
+        Nuvel::Style::Fuzz::runZipSkin(reinterpret_cast<std::uint8_t const*>(bytes.constData()),
+                                       static_cast<std::size_t>(bytes.size()));
+    }
+    EXPECT_GE(names.size(), 8);
 }

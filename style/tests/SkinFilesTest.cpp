@@ -12,9 +12,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QList>
+#include <QPair>
 #include <QPixmapCache>
 #include <QProcess>
 #include <QPushButton>
@@ -25,6 +28,10 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+
+#include <zlib.h>
+
+#include <sys/stat.h>
 
 using namespace Nuvel::Style;
 
@@ -197,6 +204,72 @@ TEST(ZipEngine, TwoThreadsReadTheRightBytes)
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// A zip archive of stored (uncompressed) entries, written here byte by
+// byte: local headers, the central directory and its end record.
+QByteArray storedZip(QList<QPair<QByteArray, QByteArray>> const& entries)
+{
+    auto u16 = [](QByteArray& out, unsigned v) {
+        out.append(char(v & 0xFF));
+        out.append(char((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](QByteArray& out, quint32 v) {
+        u16(out, v & 0xFFFF);
+        u16(out, v >> 16);
+    };
+    QByteArray zip, central;
+    for (auto const& entry : entries) {
+        QByteArray const& name = entry.first;
+        QByteArray const& data = entry.second;
+        quint32 const crc = quint32(crc32(0, reinterpret_cast<Bytef const*>(data.constData()), uInt(data.size())));
+        quint32 const offset = quint32(zip.size());
+        u32(zip, 0x04034b50);
+        u16(zip, 10);
+        u16(zip, 0);  // flags
+        u16(zip, 0);  // stored
+        u16(zip, 0x4000);
+        u16(zip, 0x58A6);  // time, date
+        u32(zip, crc);
+        u32(zip, quint32(data.size()));
+        u32(zip, quint32(data.size()));
+        u16(zip, unsigned(name.size()));
+        u16(zip, 0);
+        zip += name + data;
+        u32(central, 0x02014b50);
+        u16(central, 20);
+        u16(central, 10);
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0x4000);
+        u16(central, 0x58A6);
+        u32(central, crc);
+        u32(central, quint32(data.size()));
+        u32(central, quint32(data.size()));
+        u16(central, unsigned(name.size()));
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u32(central, 0);
+        u32(central, offset);
+        central += name;
+    }
+    quint32 const start = quint32(zip.size());
+    zip += central;
+    u32(zip, 0x06054b50);
+    u16(zip, 0);
+    u16(zip, 0);
+    u16(zip, unsigned(entries.size()));
+    u16(zip, unsigned(entries.size()));
+    u32(zip, quint32(central.size()));
+    u32(zip, start);
+    u16(zip, 0);
+    return zip;
+}
+
+QByteArray const kPalette = "<?xml version=\"1.0\"?>\n<!DOCTYPE palette>\n<palette version=\"1.0\">\n"
+                            "<color name=\"Window\" active=\"7;77;177\" inactive=\"7;77;177\" "
+                            "disabled=\"7;77;177\"/>\n</palette>\n";
+
 // The user's "Styles" folder in a temporary resource folder, set through
 // the settings for the duration of a test.
 class InstalledSkins : public ::testing::Test
@@ -325,6 +398,81 @@ TEST_F(InstalledSkins, HostilePaletteFilesAreSkipped)
                   NuvelStyle::defaultColor(Skin::TabBorder))
             << row.folder;
     }
+}
+
+TEST_F(InstalledSkins, PipesAndDevicesInAFolderSkinAreSkipped)
+{
+    // Pipes in place of the palettes and an image, a device in place of
+    // another image: the skin builds at once with the defaults, as if the
+    // files were missing, and never waits for a writer.
+    QString const root = styles + QStringLiteral("/Piped");
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/skin")));
+    for (char const* name : {"/Standard.palette", "/Extended.palette", "/skin/checkbox-normal.png"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(root + QLatin1String(name)).constData(), 0600), 0) << name;
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), root + QStringLiteral("/skin/radiobutton-normal.png")));
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QStyle> style(StyleManager::createStyle(QStringLiteral("Piped")));
+    ASSERT_TRUE(qobject_cast<LoadableStyle*>(style.get()));
+    QPixmapCache::clear();
+    QPixmap image;
+    EXPECT_FALSE(static_cast<NuvelStyle*>(style.get())->getPixmap("skin/checkbox-normal.png", image));
+    EXPECT_FALSE(static_cast<NuvelStyle*>(style.get())->getPixmap("skin/radiobutton-normal.png", image));
+    EXPECT_EQ(static_cast<NuvelStyle*>(style.get())->extendedPalette().getColor(Skin::TabBorder, QColor()),
+              NuvelStyle::defaultColor(Skin::TabBorder));
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(InstalledSkins, EntryNamesOfAnyLengthLoad)
+{
+    // Names of 1,023 to 65,535 bytes (the format's limit), two of them
+    // differing only in letter case: the skin builds through the loader
+    // and reads its palette; names past minizip's lookup limit are simply
+    // not found.
+    for (int length : {1023, 1024, 1100, 4096, 65535}) {
+        SCOPED_TRACE(length);
+        QByteArray const name = "skin/" + QByteArray(length - 9, 'n') + ".png";
+        QByteArray upper = name;
+        upper[5] = 'N';
+        QFile out(styles + QStringLiteral("/Long.zip"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(storedZip({{name, "one"}, {upper, "two"}, {"Standard.palette", kPalette}}));
+        out.close();
+        std::unique_ptr<QStyle> style(StyleManager::createStyle(QStringLiteral("Long")));
+        ASSERT_TRUE(qobject_cast<ZipStyle*>(style.get()));
+        EXPECT_EQ(style->standardPalette().color(QPalette::Active, QPalette::Window), QColor(7, 77, 177));
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("$/") + QString::fromLatin1(name)));
+    }
+}
+
+TEST_F(InstalledSkins, ZipSkinIsNeverAskedBeforeItsArchiveIsOpen)
+{
+    // Another thread asks Qt's file layer for "$" names all the while skins
+    // are built and dropped: a handler registered before its archive is
+    // open would be asked with no archive.
+    // Thousands of entries make opening the archive take a while.
+    QList<QPair<QByteArray, QByteArray>> entries{{"Standard.palette", kPalette}};
+    for (int i = 0; i < 4000; ++i)
+        entries.append({"skin/image-" + QByteArray::number(i) + ".png", QByteArray::number(i)});
+    QFile out(styles + QStringLiteral("/Many.zip"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(storedZip(entries));
+    out.close();
+    std::atomic<bool> stop{false};
+    std::atomic<int> found{0};
+    std::thread asker([&] {
+        while (!stop.load()) {
+            if (QFileInfo::exists(QStringLiteral("$/Standard.palette")))
+                ++found;
+        }
+    });
+    for (int i = 0; i < 15; ++i) {
+        std::unique_ptr<QStyle> style(StyleManager::createStyle(QStringLiteral("Many")));
+        EXPECT_TRUE(qobject_cast<ZipStyle*>(style.get()));
+    }
+    stop = true;
+    asker.join();
+    EXPECT_GT(found.load(), 0);
 }
 
 TEST_F(InstalledSkins, ResourcePathLosesOneTrailingSeparator)

@@ -392,7 +392,7 @@ TEST_F(ClipFixture, PasteNothingFromEmptyOrDamagedData)
     QMimeData text;
     text.setText(QStringLiteral("not a picture"));
     QMimeData garbage;
-    garbage.setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n garbage that is not a png", 36));
+    garbage.setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n garbage that is not a png", 34));
     // A PNG header claiming 100000 x 100000 pixels with no data behind it.
     QByteArray huge("\x89PNG\r\n\x1a\n", 8);
     huge += QByteArray("\x00\x00\x00\x0dIHDR", 8);

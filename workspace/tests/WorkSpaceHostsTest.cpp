@@ -188,9 +188,11 @@ QByteArray digestHosts(const DocumentData& doc)
 }
 
 struct HostsFixture : ::testing::Test {
+    // First, so that it outlives the workspace: the hosts the workspace
+    // still holds when it goes write their disconnection into it.
+    std::vector<std::string> log;
     SmartPtr<WorkSpace> ws{new WorkSpace};
     Doc opened = makeDocHosts();
-    std::vector<std::string> log;
     TestWindow window{ISize(200, 150), kHostsDocSize};
 
     void SetUp() override { ws->SetDocuments(snapshotHosts(opened), QStringLiteral("Hosts"), true); }

@@ -208,6 +208,24 @@ TEST(MasterParams, HostDescriptorBecomesText) {
   EXPECT_EQ(0x41424344, (++it)->second.get<int>("v"));
 }
 
+TEST(MasterParams, RecordCountIsBounded) {
+  // Up to the limit every record is read; one more and the whole action is
+  // refused before it costs a tree node per record (a recorded action of a
+  // million records took gigabytes).
+  RPC::setDebugLogEnabled(false);
+  for (std::size_t count : {kMaxParameterRecords, kMaxParameterRecords + 1, 20 * kMaxParameterRecords}) {
+    FakeParameterHost host;
+    host.recorded->items.assign(count, Item{0x6C6E6731, typeInteger, 0, 5, 0, "", 0, false});
+    const std::string text = Thunk::read_params_as_string(host.record);
+    if (count <= kMaxParameterRecords)
+      EXPECT_EQ(count, parseParams(text).size());
+    else
+      EXPECT_EQ("", text) << count;
+    // A refused read stops at the first record past the limit.
+    EXPECT_EQ(std::min(count, kMaxParameterRecords + 1), host.recorded->pos) << count;
+  }
+}
+
 TEST(MasterParams, NoDescriptorGivesEmptyText) {
   FakeParameterHost host;
   host.dp.descriptor = nullptr;

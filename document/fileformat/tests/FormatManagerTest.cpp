@@ -122,6 +122,38 @@ TEST(FormatManager, FallbackFollowsTheErrorKindNotTheText)
     EXPECT_FALSE(m.LastErrorText().isEmpty());
 }
 
+TEST(FormatManager, OnlyRegularFilesAreReadFromAPath)
+{
+    // A pipe at the name (a texture, say) would wait for a writer for good;
+    // a device or folder would never give an image. Refused at once by
+    // every load from a path; a link to an image is that image.
+    QTemporaryDir dir;
+    const QString image = dir.filePath("photo.png");
+    writeManagedFile(image, "PNG!data");
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("link-to-pipe.png")));
+    ASSERT_TRUE(QFile::link(image, dir.filePath("link.png")));
+    TestManager m;
+    m.addImageFormats();
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata;
+    EXPECT_TRUE(m.LoadPlane(dir.filePath("link.png"), plane, metadata, nullptr, nullptr)) << m.LastErrorText().toStdString();
+    for (const QString& path : {fifo, dir.filePath("link-to-pipe.png"), QString("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(m.LoadPlane(path, plane, metadata, nullptr, nullptr));
+        EXPECT_EQ(m.LastErrorText(), "not a regular file");
+        EXPECT_FALSE(m.LoadRawData(path, plane, metadata, nullptr));
+        EXPECT_FALSE(m.LoadMetaInfo(path, metadata));
+        QImage thumbnail;
+        EXPECT_FALSE(m.LoadThumbnail(path, thumbnail, 64, nullptr));
+        EXPECT_TRUE(m.GetThumbnailSizes(path).empty());
+        ImageInfoStruct info;
+        EXPECT_FALSE(m.GetImageInfo(path, info));
+        EXPECT_EQ(m.LastErrorText(), "not a regular file");
+    }
+}
+
 TEST(FormatManager, DeviceLoadsShowTheirErrorOnce)
 {
     TestManager m;

@@ -9,6 +9,8 @@
 #include "datastorage/PixelFormat.h"
 #include "datastorage/PixelPlane.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -72,6 +74,11 @@ inline void writeChannel(PixelPlane& plane, Channel c, const std::vector<double>
     const int type = plane.channelType(c);
     const int bytes = sampleSize(type);
     const int w = plane.width(), h = plane.height();
+    // One value per sample: fewer would be read past the list's end.
+    if (raw.size() < size_t(w) * h) {
+        ADD_FAILURE() << "writeChannel: " << raw.size() << " values for " << w << " x " << h << " samples";
+        return;
+    }
     std::vector<uint8_t> buffer(size_t(w) * h * bytes);
     for (size_t i = 0; i < size_t(w) * h; ++i) {
         if (type == ChannelType_u8) {

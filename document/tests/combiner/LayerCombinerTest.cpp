@@ -209,7 +209,7 @@ TEST(LayerCombinerApply, OnlyNamedColourChannelsBothPlanesHoldAreComposited)
 
 TEST(LayerCombinerApply, DissolveCopiesWhereTheMaskIsSetAndIgnoresOpacity)
 {
-    Scene s(ChannelType_u8, 8, 1);
+    Scene s(ChannelType_u8, 8, 1, 8, 1);
     fillChannel(s.dst, chRed, 30);
     fillChannel(s.dst, chAlpha, 64);
     fillChannel(s.src, chRed, 210);

@@ -82,6 +82,8 @@ struct NuvelLayerStruct {
 
 class NuvelLayerVisitor : public LayerVisitor {
 public:
+    // The active layers are copied: the visitor may be made from a
+    // temporary (a getter's return value) and outlive it.
     explicit NuvelLayerVisitor(const ActiveLayers& active);
     ~NuvelLayerVisitor() override;
 
@@ -101,7 +103,7 @@ public:
 private:
     void append(const PNuvelLayerStruct& record);
 
-    const ActiveLayers& m_active;
+    const ActiveLayers m_active;
     std::deque<std::vector<PNuvelLayerStruct>*> m_groups;
     PNuvelLayerStruct m_root;
 };

@@ -40,7 +40,7 @@ const char* const kTiffcp = "/usr/bin/tiffcp";
 const char* const kTiff2rgba = "/usr/bin/tiff2rgba";
 const char* const kTiffinfo = "/usr/bin/tiffinfo";
 
-// The tools that are missing, for a skip message; empty when all are there.
+// The tools that are missing, for the failure; empty when all are there.
 QString missingTools(std::initializer_list<const char*> paths)
 {
     QStringList missing;
@@ -59,11 +59,13 @@ bool pythonHas(const char* module)
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-#define SKIP_WITHOUT(...)                                                                                        \
+// The outside tools a comparison needs are installed by
+// scripts/install-deps.sh: without them the comparison fails, never skips.
+#define REQUIRE_TOOLS(...)                                                                                       \
     do {                                                                                                         \
         const QString missing = missingTools({__VA_ARGS__});                                                     \
         if (!missing.isEmpty())                                                                                  \
-            GTEST_SKIP() << "missing " << missing.toStdString() << ": run scripts/install-deps.sh";             \
+            FAIL() << "missing " << missing.toStdString() << ": run scripts/install-deps.sh";                   \
     } while (0)
 
 struct ToolRun {
@@ -221,9 +223,9 @@ void checkCase(const QString& tif, const Expect& e, bool previewToo)
 
 TEST(TiffLayouts, EveryLayoutGivesThePlaneOfItsConversionRules)
 {
-    SKIP_WITHOUT(kPython);
+    REQUIRE_TOOLS(kPython);
     if (!pythonHas("numpy"))
-        GTEST_SKIP() << "python3-numpy is missing: run scripts/install-deps.sh";
+        FAIL() << "python3-numpy is missing: run scripts/install-deps.sh";
     const QStringList names = caseNames();
     ASSERT_GT(names.size(), 40);
     for (const QString& name : names) {
@@ -237,9 +239,9 @@ TEST(TiffLayouts, EveryLayoutGivesThePlaneOfItsConversionRules)
 // reaches the minimum size (else 1).
 TEST(TiffLayouts, PreviewIsEveryNthPixelOfTheSameRead)
 {
-    SKIP_WITHOUT(kPython);
+    REQUIRE_TOOLS(kPython);
     if (!pythonHas("numpy"))
-        GTEST_SKIP() << "python3-numpy is missing: run scripts/install-deps.sh";
+        FAIL() << "python3-numpy is missing: run scripts/install-deps.sh";
     int compared = 0;
     for (const QString& name : caseNames()) {
         if (!name.endsWith("-tall"))
@@ -275,9 +277,9 @@ TEST(TiffLayouts, PreviewIsEveryNthPixelOfTheSameRead)
 
 TEST(TiffLayouts, CompressedCopiesReadTheSame)
 {
-    SKIP_WITHOUT(kPython, kTiffcp);
+    REQUIRE_TOOLS(kPython, kTiffcp);
     if (!pythonHas("numpy"))
-        GTEST_SKIP() << "python3-numpy is missing: run scripts/install-deps.sh";
+        FAIL() << "python3-numpy is missing: run scripts/install-deps.sh";
     QScopedPointer<QTemporaryDir> dir(workDir());
     int compared = 0;
     for (const QString& name : caseNames()) {
@@ -331,9 +333,9 @@ QByteArray rgbaOf(const PixelPlane& plane)
 
 TEST(TiffLayouts, EightBitFilesEqualTiff2rgba)
 {
-    SKIP_WITHOUT(kPython, kTiffcp, kTiff2rgba);
+    REQUIRE_TOOLS(kPython, kTiffcp, kTiff2rgba);
     if (!pythonHas("tifffile"))
-        GTEST_SKIP() << "python3-tifffile is missing: run scripts/install-deps.sh";
+        FAIL() << "python3-tifffile is missing: run scripts/install-deps.sh";
     QScopedPointer<QTemporaryDir> dir(workDir());
     const QString c = casesDir();
     // grey, RGB, palette, min-is-white, bilevel, YCbCr JPEG (decoded by the
@@ -434,7 +436,7 @@ TEST(TiffMalformed, EveryTruncationFailsCleanly)
 {
     // Any prefix of a valid file is refused or read, never crashes (the
     // sanitizer build checks the reads).
-    SKIP_WITHOUT(kPython, kTiffcp);
+    REQUIRE_TOOLS(kPython, kTiffcp);
     QScopedPointer<QTemporaryDir> dir(workDir());
     const QString lzw = dir->filePath("rgba-lzw.tif");
     ASSERT_TRUE(run(kTiffcp, {"-c", "lzw", casesDir() + "/rgba8-tiled.tif", lzw}).ok);
@@ -679,7 +681,7 @@ TEST(TiffWriterMetadata, ExifProfileAndTextsSurvive)
     EXPECT_EQ(meta->GetSection("/STD")->GetValue("XResolution").toDouble(), 300.0);
     EXPECT_TRUE(meta->GetSection("/EXIF")) << "EXIF directory read back";
 
-    SKIP_WITHOUT(kExiftool);
+    REQUIRE_TOOLS(kExiftool);
     const ToolRun r = run(kExiftool, {"-s", "-Artist", "-ExifVersion", "-ExposureTime", "-ProfileDescription",
                                   "-Software", "-ColorSpace", path});
     EXPECT_TRUE(r.out.contains("Ada Painter")) << r.out.toStdString();
