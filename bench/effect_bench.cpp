@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+using namespace Nuvel;
 using namespace Nuvel::Effect;
 
 namespace {

@@ -23,6 +23,8 @@ PACKAGES=(
   liblcms2-dev liblcms2-utils icc-profiles-free colord-data
   imagemagick libimage-exiftool-perl python3-numpy python3-opencv unzip libjpeg-turbo-progs pngcheck
   libtiff-tools python3-tifffile python3-scipy python3-psd-tools
+  # camera RAW references: sensor data and developed pictures (never linked into the product)
+  dcraw libraw-bin libraw-dev
   # the share tests' independent OAuth signer and test certificate authority
   python3-oauthlib openssl
 )

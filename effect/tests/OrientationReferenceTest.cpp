@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 using namespace Nuvel;
+using namespace Nuvel;
 using namespace Nuvel::Effect;
 
 namespace {

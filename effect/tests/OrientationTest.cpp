@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+using namespace Nuvel;
 using namespace Nuvel::Effect;
 
 namespace {
