@@ -137,6 +137,10 @@ public:
                                 DataStorage::ProgressData* progress);
     static void SetToneCurve(DataStorage::PixelPlane& plane, const std::vector<float>& curve,
                              DataStorage::ProgressData* progress);
+    // Resamples the plane (bicubic) to trunc(side x scale + 0.5) for sites
+    // that are not square. Scales outside [1/16, 16] or a side beyond
+    // 1..65535 are a damaged file.
+    static void AdjustToScale(DataStorage::PixelPlane& plane, float scaleH, float scaleV);
 
     // ---- demosaicing (Demosaic.cpp)
     // Bayer: directional colour-difference demosaicing of a plane whose

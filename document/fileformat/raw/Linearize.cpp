@@ -5,6 +5,8 @@
 #include "document/fileformat/raw/DefaultToneCurve.h"
 #include "document/fileformat/raw/RowBands.h"
 
+#include "datastorage/ScaleData.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -163,6 +165,30 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const std::vector<float>& cur
     if (result.hasChannel(DataStorage::chAlpha)) {
         const unsigned short opaque = 65535;
         result.channelWriteOnly(DataStorage::chAlpha)->fillRect(result.rect(), &opaque);
+    }
+    plane.swap(result);
+}
+
+void CameraSensor::AdjustToScale(PixelPlane& plane, float scaleH, float scaleV)
+{
+    auto usable = [](float s) { return s >= 1.0f / 16 && s <= 16.0f; }; // NaN fails too
+    if (!usable(scaleH) || !usable(scaleV))
+        throw damaged();
+    const float w = float(plane.width()) * scaleH + 0.5f;
+    const float h = float(plane.height()) * scaleV + 0.5f;
+    if (!(w >= 1.0f && w < 65536.0f && h >= 1.0f && h < 65536.0f))
+        throw damaged();
+    const ISize size = ISize(int(w), int(h));
+    PixelPlane result(plane.channelSet(DataStorage::cfAll), plane.channelType(DataStorage::chNone), size,
+                      plane.profile());
+    for (int id = 1; id < 14; ++id) {
+        const Channel ch = Channel(id);
+        const DataStorage::DataChannel* in = plane.channelReadOnly(ch);
+        if (!in)
+            continue;
+        if (result.channelType(ch) != in->type())
+            result.addChannel(ch, in->type());
+        DataStorage::scaleData(DataStorage::Bicubic, result.channelWriteOnly(ch), in, result.rect(), plane.rect());
     }
     plane.swap(result);
 }

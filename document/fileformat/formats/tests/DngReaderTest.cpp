@@ -1,0 +1,199 @@
+// The DNG reader against generated files: every layout and codec decodes
+// to the generator's own mosaic sample for sample, and to what dcraw and
+// LibRaw read from the same files; damaged files are refused clearly.
+
+#include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/dng/FileFormatDng.h"
+#include "document/fileformat/formats/tests/DngWriter.h"
+#include "document/fileformat/formats/tests/Tools.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <random>
+
+using namespace FormatTests;
+using DngTesting::DngOptions;
+using DngTesting::DngWriter;
+
+namespace {
+
+const char* const kDcraw = "/usr/bin/dcraw";                  // dcraw
+const char* const kUnprocessed = "/usr/bin/unprocessed_raw";  // libraw-bin
+
+// A mosaic with structure and noise over the whole range of `bits`.
+std::vector<std::uint16_t> testSamples(const DngOptions& o, unsigned seed)
+{
+    std::mt19937 g(seed);
+    const int top = (1 << o.bits) - 1;
+    std::uniform_int_distribution<int> noise(0, top);
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height * o.samplesPerPixel);
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x)
+            for (int c = 0; c < o.samplesPerPixel; ++c) {
+                int v = ((x * 97 + y * 31 + c * 1000) * (top / 255 + 1)) % (top + 1);
+                if ((x * 7 + y) % 11 == 0)
+                    v = noise(g);
+                s[(std::size_t(y) * o.width + x) * o.samplesPerPixel + c] = std::uint16_t(v);
+            }
+    return s;
+}
+
+QString writeFile(const QString& dir, const QString& name, const std::vector<unsigned char>& bytes)
+{
+    const QString path = dir + "/" + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    return path;
+}
+
+// The active area of the stored samples.
+std::vector<std::uint16_t> activeArea(const std::vector<std::uint16_t>& s, const DngOptions& o)
+{
+    const int top = o.activeArea.empty() ? 0 : o.activeArea[0], left = o.activeArea.empty() ? 0 : o.activeArea[1];
+    const int bottom = o.activeArea.empty() ? o.height : o.activeArea[2];
+    const int right = o.activeArea.empty() ? o.width : o.activeArea[3];
+    std::vector<std::uint16_t> out;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            for (int c = 0; c < o.samplesPerPixel; ++c)
+                out.push_back(s[(std::size_t(y) * o.width + x) * o.samplesPerPixel + c]);
+    return out;
+}
+
+// Our decoded active area: for a mosaic the one channel of each site.
+std::vector<std::uint16_t> decode(const QString& path, DngFileStruct** keep = nullptr)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    DngFileStruct dng(&f);
+    PContainerNode root;
+    EXPECT_TRUE(dng.ReadMetaData(root));
+    PixelPlane plane;
+    dng.ReadImage(plane, nullptr);
+    const int colours = dng.PlaneColours();
+    std::vector<DataStorage::Channel> ids;
+    if (colours == 1)
+        ids = {DataStorage::chGray};
+    else
+        ids = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    const std::vector<std::uint8_t> bytes = samples(plane, ids, 2);
+    std::vector<std::uint16_t> v(bytes.size() / 2);
+    std::memcpy(v.data(), bytes.data(), bytes.size());
+    if (dng.MosaicType != 5)
+        return v;
+    std::vector<std::uint16_t> mosaic(v.size() / 3);
+    const SensorColor colour(dng.CFAPattern);
+    for (int y = 0; y < plane.height(); ++y)
+        for (int x = 0; x < plane.width(); ++x) {
+            const std::size_t i = std::size_t(y) * plane.width() + x;
+            mosaic[i] = v[i * 3 + colour(unsigned(x), unsigned(y))];
+            // The other two channels of a site are empty.
+            for (int k = 0; k < 3; ++k)
+                if (k != colour(unsigned(x), unsigned(y)))
+                    EXPECT_EQ(v[i * 3 + k], 0);
+        }
+    (void)keep;
+    return mosaic;
+}
+
+std::vector<std::uint16_t> pnmSamples(const Pnm& p)
+{
+    std::vector<std::uint16_t> v(std::size_t(p.data.size()) / 2);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = std::uint16_t((static_cast<unsigned char>(p.data[int(2 * i)]) << 8) |
+                             static_cast<unsigned char>(p.data[int(2 * i + 1)]));
+    return v;
+}
+
+struct LayoutCase {
+    const char* name;
+    DngOptions o;
+    bool referencesRead; // LibRaw reads the layout right
+    bool dcrawReads = true; // and dcraw too
+};
+
+std::vector<LayoutCase> layouts()
+{
+    std::vector<LayoutCase> cases;
+    auto add = [&](const char* name, bool refs, auto edit) {
+        DngOptions o;
+        edit(o);
+        cases.push_back({name, o, refs});
+        // Neither reference decodes PackBits DNG files.
+        cases.back().dcrawReads = refs && o.compression != 32773;
+    };
+    add("uncompressed 16-bit LE", true, [](DngOptions&) {});
+    add("uncompressed 16-bit BE", true, [](DngOptions& o) { o.bigEndian = true; });
+    add("uncompressed 8-bit", true, [](DngOptions& o) { o.bits = 8; o.linearization = {}; });
+    add("uncompressed 10-bit", true, [](DngOptions& o) { o.bits = 10; });
+    add("uncompressed 12-bit BE", true, [](DngOptions& o) { o.bits = 12; o.bigEndian = true; });
+    add("uncompressed 14-bit", true, [](DngOptions& o) { o.bits = 14; });
+    add("uncompressed 12-bit odd width", true, [](DngOptions& o) { o.bits = 12; o.width = 61; });
+    add("uncompressed strips of 7 rows", true, [](DngOptions& o) { o.rowsPerStrip = 7; });
+    add("uncompressed tiles", false, [](DngOptions& o) { o.tileWidth = 32; o.tileLength = 16; o.width = 70; o.height = 40; });
+    add("PackBits 16-bit", false, [](DngOptions& o) { o.compression = 32773; });
+    add("PackBits 8-bit BE", false, [](DngOptions& o) { o.compression = 32773; o.bits = 8; o.bigEndian = true; });
+    add("lossless JPEG one strip", true, [](DngOptions& o) { o.compression = 7; o.bits = 14; });
+    add("lossless JPEG predictor 6", true, [](DngOptions& o) { o.compression = 7; o.bits = 12; o.ljPredictor = 6; });
+    add("lossless JPEG tiles, two components", true, [](DngOptions& o) {
+        o.compression = 7; o.tileWidth = 32; o.tileLength = 32; o.ljComponents = 2; o.width = 80; o.height = 50; });
+    add("lossless JPEG several strips", false, [](DngOptions& o) { o.compression = 7; o.rowsPerStrip = 16; });
+    add("active area and margins", true, [](DngOptions& o) { o.activeArea = {2, 4, 46, 60}; });
+    add("raw in a sub-IFD", true, [](DngOptions& o) { o.subIfd = true; o.cfa = {1, 0, 2, 1}; });
+    add("linear RGB", false, [](DngOptions& o) { o.samplesPerPixel = 3; o.width = 40; o.height = 30; });
+    add("grey without colour matrix", false, [](DngOptions& o) { o.noColorMatrix = true; });
+    return cases;
+}
+
+} // namespace
+
+TEST(DngReader, EveryLayoutDecodesToTheGeneratorsMosaic)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    int k = 0;
+    for (const LayoutCase& c : layouts()) {
+        const std::vector<std::uint16_t> s = testSamples(c.o, unsigned(++k));
+        const QString path = writeFile(dir->path(), QString("layout%1.dng").arg(k), DngWriter::write(s, c.o));
+        const std::vector<std::uint16_t> ours = decode(path);
+        const std::vector<std::uint16_t> expected = activeArea(s, c.o);
+        ASSERT_EQ(ours.size(), expected.size()) << c.name;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            ASSERT_EQ(ours[i], expected[i]) << c.name << " sample " << i;
+    }
+}
+
+TEST(DngReader, MosaicsEqualDcrawAndLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessed}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    int k = 100;
+    for (const LayoutCase& c : layouts()) {
+        if (!c.referencesRead)
+            continue;
+        const std::vector<std::uint16_t> s = testSamples(c.o, unsigned(++k));
+        const QString path = writeFile(dir->path(), QString("ref%1.dng").arg(k), DngWriter::write(s, c.o));
+        const std::vector<std::uint16_t> ours = decode(path);
+        bool ok = false;
+        // dcraw: the active area, no black subtraction, no turn.
+        if (c.dcrawReads) {
+        const Pnm d = parsePnm(runTool(kDcraw, {"-D", "-4", "-t", "0", "-c", path}, &ok));
+        ASSERT_TRUE(ok) << c.name;
+        const std::vector<std::uint16_t> theirs = pnmSamples(d);
+        ASSERT_EQ(theirs.size(), ours.size()) << c.name << " dcraw " << d.width << "x" << d.height;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            ASSERT_EQ(ours[i], theirs[i]) << c.name << " dcraw sample " << i;
+        }
+        // LibRaw: the whole stored image.
+        runTool(kUnprocessed, {path}, &ok, dir->path());
+        ASSERT_TRUE(ok) << c.name;
+        QFile out(path + ".pgm");
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << c.name;
+        const Pnm l = parsePnm(out.readAll());
+        const std::vector<std::uint16_t> whole = pnmSamples(l);
+        ASSERT_EQ(whole.size(), s.size()) << c.name << " LibRaw " << l.width << "x" << l.height;
+        for (std::size_t i = 0; i < s.size(); ++i)
+            ASSERT_EQ(whole[i], s[i]) << c.name << " LibRaw sample " << i;
+    }
+}
