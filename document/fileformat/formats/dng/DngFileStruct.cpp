@@ -190,6 +190,21 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
     if (ifd0.IsEmpty())
         return false;
+    // The tag engine keeps what it could read of a cut directory; a DNG
+    // whose main directories are not whole is damaged.
+    auto whole = [this](const PContainerNode& dir) {
+        const QVariant at = dir.GetAttribute("IFD");
+        if (!at.isValid())
+            return true;
+        const std::uint64_t offset = at.toULongLong();
+        if (offset + 2 > Size())
+            return false;
+        unsigned long long pos = offset;
+        const std::uint64_t entries = ReadWord(pos);
+        return offset + 2 + 12 * entries + 4 <= Size();
+    };
+    if (!whole(ifd0))
+        throw damaged();
     const Tags t0(ifd0);
     if (t0.has("Orientation"))
         Orientation = static_cast<unsigned short>(std::min(t0.u("Orientation"), 65535u));
@@ -324,6 +339,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     if (raw.IsEmpty())
         return false;
+    if (!whole(raw))
+        throw damaged();
 
     // ---- the raw image directory
     const Tags t(raw);

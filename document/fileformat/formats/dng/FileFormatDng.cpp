@@ -62,12 +62,25 @@ bool FileFormatDng::open(DngFileStruct& dng, PContainerNode& root) const
     return true;
 }
 
-void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress) const
+void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress)
 {
     dng.ReadImage(plane, progress);
     dng.Linearize(plane, progress);
     dng.FindWhiteLevel(plane);
     dng.PreTransform();
+}
+
+void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, ProgressData* progress)
+{
+    readLinear(dng, work, progress);
+    if (!dng.NoColorMatrix)
+        CameraSensor::SetWhiteBalance(work, dng.WhiteBalance, progress);
+    if (dng.MosaicType == 5)
+        CameraSensor::DeMosaic(work, dng.CFAPattern, progress);
+    if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
+        CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);
+    CameraSensor::Rotate(work, dng.Orientation);
+    dng.Transform(work);
 }
 
 bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
@@ -81,15 +94,7 @@ bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         if (!open(dng, root))
             return false;
         PixelPlane work;
-        readLinear(dng, work, progress);
-        if (!dng.NoColorMatrix)
-            CameraSensor::SetWhiteBalance(work, dng.WhiteBalance, progress);
-        if (dng.MosaicType == 5)
-            CameraSensor::DeMosaic(work, dng.CFAPattern, progress);
-        if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
-            CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);
-        CameraSensor::Rotate(work, dng.Orientation);
-        dng.Transform(work);
+        DevelopLinear(dng, work, progress);
         if (!work.hasChannel(DataStorage::chAlpha))
             work.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
         const float opaque = 1.0f;

@@ -38,6 +38,12 @@ public:
     }
     bool Save(const SaveOptionsPtr&, ProgressData*) const override { return false; }
 
+    // The development up to the tone curve: raw read, linearization, white
+    // level, white point, white balance, demosaicing, pixel aspect,
+    // orientation, colour to linear RGB with sRGB primaries (float, 0..1
+    // white). `dng` has read its tags.
+    static void DevelopLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress);
+
 protected:
     bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;
@@ -50,7 +56,7 @@ private:
     // Reads the tags (false with the error set when the file cannot be
     // developed) and the linearized raw plane.
     bool open(DngFileStruct& dng, PContainerNode& root) const;
-    void readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress) const;
+    static void readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress);
 };
 
 } // namespace FileFormat

@@ -197,3 +197,105 @@ TEST(DngReader, MosaicsEqualDcrawAndLibRaw)
             ASSERT_EQ(whole[i], s[i]) << c.name << " LibRaw sample " << i;
     }
 }
+
+namespace {
+struct Loaded {
+    bool ok = false;
+    QString error;
+    int width = 0, height = 0;
+};
+
+Loaded load(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatDng format;
+    PixelPlane plane;
+    PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata;
+    Loaded r;
+    r.ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+    r.error = format.ErrorText();
+    r.width = plane.width();
+    r.height = plane.height();
+    return r;
+}
+
+QByteArray bytesOf(const std::vector<unsigned char>& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size())); }
+} // namespace
+
+TEST(DngReader, LoadsAndRefusesDamagedFiles)
+{
+    DngOptions base;
+    base.width = 40;
+    base.height = 32;
+    const std::vector<std::uint16_t> s = testSamples(base, 7);
+    const QByteArray good = bytesOf(DngWriter::write(s, base));
+    const Loaded fine = load(good);
+    ASSERT_TRUE(fine.ok) << fine.error.toStdString();
+    EXPECT_EQ(fine.width, 40);
+    EXPECT_EQ(fine.height, 32);
+
+    const QString damaged = QStringLiteral("Damaged file!");
+    const struct {
+        const char* name;
+        std::function<void(DngOptions&)> edit;
+        QString error; // empty: any message
+    } cases[] = {
+        {"strip beyond the file", [](DngOptions& o) { o.overrides[273] = {0x7FFFFF00u}; }, damaged},
+        {"byte count beyond the file", [](DngOptions& o) { o.overrides[279] = {0x7FFFFF00u}; }, damaged},
+        {"no strip byte counts", [](DngOptions& o) { o.overrides[279] = {}; }, damaged},
+        {"short strip", [](DngOptions& o) { o.overrides[279] = {100}; }, QStringLiteral("Read error!")},
+        {"width beyond 65535", [](DngOptions& o) { o.overrides[256] = {70000}; }, damaged},
+        {"zero height", [](DngOptions& o) { o.overrides[257] = {0}; }, damaged},
+        {"Deflate", [](DngOptions& o) { o.overrides[259] = {8}; }, QStringLiteral("Unsupported compression: Deflate")},
+        {"VC-5", [](DngOptions& o) { o.overrides[259] = {9}; }, QStringLiteral("Unsupported compression: 9")},
+        {"32-bit samples", [](DngOptions& o) { o.overrides[258] = {32}; }, QStringLiteral("Unsupported bit depth!")},
+        {"float samples", [](DngOptions& o) { o.overrides[339] = {3}; }, QStringLiteral("Unsupported bit depth!")},
+        {"short pattern", [](DngOptions& o) { o.cfaBytes = {0, 1, 2}; }, damaged},
+        {"pattern without blue", [](DngOptions& o) { o.cfaBytes = {0, 1, 1, 0}; }, QString()},
+        {"active area outside", [](DngOptions& o) { o.overrides[50829] = {0, 0, 40, 50}; }, damaged},
+        {"active area upside down", [](DngOptions& o) { o.overrides[50829] = {20, 0, 10, 40}; }, damaged},
+        {"lossless JPEG cut short", [](DngOptions& o) { o.compression = 7; o.overrides[279] = {200}; },
+         QStringLiteral("Read error!")},
+        {"five samples per pixel", [](DngOptions& o) { o.overrides[277] = {5}; }, QString()},
+        {"tiles of a huge size", [](DngOptions& o) { o.tileWidth = 16; o.tileLength = 16; o.overrides[322] = {65536}; o.overrides[323] = {65536}; }, damaged},
+    };
+    for (const auto& c : cases) {
+        DngOptions o = base;
+        c.edit(o);
+        const Loaded r = load(bytesOf(DngWriter::write(s, o)));
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_FALSE(r.error.isEmpty()) << c.name;
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(r.error, c.error) << c.name;
+        }
+    }
+    // Cut anywhere: refused, never a crash or a picture of made-up samples.
+    // (The last four bytes are the empty next-directory link.)
+    for (int cut = 8; cut < good.size() - 4; cut += std::max(1, good.size() / 37)) {
+        const Loaded r = load(good.left(cut));
+        EXPECT_FALSE(r.ok) << "cut at " << cut;
+        EXPECT_FALSE(r.error.isEmpty()) << "cut at " << cut;
+    }
+    // A plain TIFF (no DNGVersion) is not this format.
+    QBuffer plain;
+    QByteArray tiff = good;
+    const int at = tiff.indexOf(QByteArray("\x12\xc6", 2)); // tag 50706, little endian
+    ASSERT_GT(at, 0);
+    tiff[at] = 0x13;
+    plain.setData(tiff);
+    FileFormatDng format;
+    EXPECT_FALSE(format.CanLoadFile(&plain));
+    EXPECT_EQ(format.ErrorText(), QStringLiteral("Bad File Format"));
+}
+
+TEST(DngReader, RefusesTheVc5FileCleanly)
+{
+    QFile f(QStringLiteral(CORVANTA_TEST_DATA "/dng/GoPro_Hero7Black_GOPR8513.GPR"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const Loaded r = load(f.readAll());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, QStringLiteral("Unsupported compression: 9"));
+}

@@ -41,6 +41,9 @@ struct DngOptions {
     int ljPredictor = 1;
     bool noColorMatrix = false;
     std::string make = "Corvanta", model = "Test Camera";
+    // Tags of the raw directory replaced by LONG values (damaged files).
+    std::map<int, std::vector<std::uint32_t>> overrides;
+    std::vector<unsigned char> cfaBytes; // replaces the pattern bytes when set
 };
 
 class DngWriter {
@@ -255,6 +258,11 @@ private:
             longs(raw, 50717, {std::uint32_t(m_o.whiteLevel)});
         if (!m_o.activeArea.empty())
             longs(raw, 50829, std::vector<std::uint32_t>(m_o.activeArea.begin(), m_o.activeArea.end()));
+
+        if (!m_o.cfaBytes.empty())
+            bytes(raw, 33422, BYTE, m_o.cfaBytes);
+        for (const auto& e : m_o.overrides)
+            longs(raw, e.first, e.second);
 
         Ifd main;
         text(main, 271, m_o.make);

@@ -1,0 +1,345 @@
+// Developed DNG files against dcraw on the same generated files, and the
+// demosaicing against the ground truth of the photograph they were made
+// from; damaged and unsupported files are refused with a clear message.
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/dng/FileFormatDng.h"
+#include "document/fileformat/formats/tests/DngWriter.h"
+#include "document/fileformat/formats/tests/Tools.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace FormatTests;
+using DngTesting::DngOptions;
+using DngTesting::DngWriter;
+
+namespace {
+
+const char* const kDcraw = "/usr/bin/dcraw";
+
+double decode8(int v)
+{
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double encode(double v)
+{
+    v = std::min(std::max(v, 0.0), 1.0);
+    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
+
+struct Rgb {
+    int width = 0, height = 0;
+    std::vector<double> v; // linear, interleaved
+    double at(int x, int y, int c) const { return v[(std::size_t(y) * width + x) * 3 + c]; }
+};
+
+Rgb photo()
+{
+    QImage image(QStringLiteral(CORVANTA_TEST_DATA "/dng/chelsea.png"));
+    image = image.convertToFormat(QImage::Format_RGB888);
+    Rgb r;
+    r.width = image.width();
+    r.height = image.height();
+    for (int y = 0; y < r.height; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < r.width * 3; ++x)
+            r.v.push_back(decode8(line[x]));
+    }
+    return r;
+}
+
+// The photograph seen by a camera with the options' colour matrix (D65)
+// through an RGGB pattern, 16-bit storage with black 600 and white 15000.
+std::vector<std::uint16_t> mosaicOf(const Rgb& p, DngOptions& o)
+{
+    static const double toXYZ[9] = {0.4124, 0.3576, 0.1805, 0.2126, 0.7152, 0.0722, 0.0193, 0.1192, 0.9505};
+    const double* cm = o.colorMatrix1.data();
+    auto camera = [&](const double* rgb, double* out) {
+        double xyz[3];
+        for (int i = 0; i < 3; ++i)
+            xyz[i] = toXYZ[3 * i] * rgb[0] + toXYZ[3 * i + 1] * rgb[1] + toXYZ[3 * i + 2] * rgb[2];
+        for (int i = 0; i < 3; ++i)
+            out[i] = cm[3 * i] * xyz[0] + cm[3 * i + 1] * xyz[1] + cm[3 * i + 2] * xyz[2];
+    };
+    const double one[3] = {1, 1, 1};
+    double neutral[3];
+    camera(one, neutral);
+    const double top = *std::max_element(neutral, neutral + 3);
+    o.asShotNeutral = {neutral[0] / top, neutral[1] / top, neutral[2] / top};
+    o.width = p.width & ~1;
+    o.height = p.height & ~1;
+    o.blackLevel = {600};
+    o.whiteLevel = 15000;
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x) {
+            double c[3];
+            camera(&p.v[(std::size_t(y) * p.width + x) * 3], c);
+            const int k = (y & 1) * 2 + (x & 1) == 0 ? 0 : ((y & 1) && (x & 1) ? 2 : 1);
+            const double v = std::min(std::max(c[k] / top * 0.85, 0.0), 1.0);
+            s[std::size_t(y) * o.width + x] = std::uint16_t(std::lround(600 + v * (15000 - 600)));
+        }
+    return s;
+}
+
+Rgb fromPlane(const PixelPlane& plane)
+{
+    Rgb r;
+    r.width = plane.width();
+    r.height = plane.height();
+    r.v.resize(std::size_t(r.width) * r.height * 3);
+    const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    std::vector<float> row(std::size_t(r.width));
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < r.height; ++y) {
+            DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, y, r.width, y + 1), row.data(),
+                                 unsigned(r.width * sizeof(float)));
+            for (int x = 0; x < r.width; ++x)
+                r.v[(std::size_t(y) * r.width + x) * 3 + c] = row[std::size_t(x)];
+        }
+    return r;
+}
+
+Rgb fromPpm(const Pnm& p)
+{
+    Rgb r;
+    r.width = p.width;
+    r.height = p.height;
+    for (int i = 0; i + 1 < p.data.size(); i += 2)
+        r.v.push_back(((static_cast<unsigned char>(p.data[i]) << 8) | static_cast<unsigned char>(p.data[i + 1])) /
+                      65535.0);
+    return r;
+}
+
+// a scaled so that its green fits b's in the least-squares sense.
+void fitGreen(Rgb& a, const Rgb& b)
+{
+    double ab = 0, aa = 0;
+    for (std::size_t i = 1; i < a.v.size(); i += 3) {
+        ab += a.v[i] * b.v[i];
+        aa += a.v[i] * a.v[i];
+    }
+    const double g = aa > 0 ? ab / aa : 1;
+    for (double& v : a.v)
+        v *= g;
+}
+
+void lab(const double* rgb, double* out)
+{
+    // sRGB-encoded and decoded again: the comparison is made on what a
+    // display shows.
+    double l[3];
+    for (int c = 0; c < 3; ++c) {
+        const double e = encode(rgb[c]);
+        l[c] = e <= 0.04045 ? e / 12.92 : std::pow((e + 0.055) / 1.055, 2.4);
+    }
+    const double X = (0.4124 * l[0] + 0.3576 * l[1] + 0.1805 * l[2]) / 0.95047;
+    const double Y = 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+    const double Z = (0.0193 * l[0] + 0.1192 * l[1] + 0.9505 * l[2]) / 1.08883;
+    auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    out[0] = 116 * f(Y) - 16;
+    out[1] = 500 * (f(X) - f(Y));
+    out[2] = 200 * (f(Y) - f(Z));
+}
+
+double deltaE2000(const double* p, const double* q)
+{
+    const double pi = 3.14159265358979323846;
+    const double c1 = std::hypot(p[1], p[2]), c2 = std::hypot(q[1], q[2]);
+    const double cm = (c1 + c2) / 2;
+    const double g = 0.5 * (1 - std::sqrt(std::pow(cm, 7) / (std::pow(cm, 7) + std::pow(25.0, 7))));
+    const double a1 = (1 + g) * p[1], a2 = (1 + g) * q[1];
+    const double cp1 = std::hypot(a1, p[2]), cp2 = std::hypot(a2, q[2]);
+    auto hue = [&](double b, double a) {
+        if (a == 0 && b == 0)
+            return 0.0;
+        double h = std::atan2(b, a) * 180 / pi;
+        return h < 0 ? h + 360 : h;
+    };
+    const double h1 = hue(p[2], a1), h2 = hue(q[2], a2);
+    const double dL = q[0] - p[0], dC = cp2 - cp1;
+    double dh = 0;
+    if (cp1 * cp2 != 0) {
+        dh = h2 - h1;
+        if (dh > 180)
+            dh -= 360;
+        else if (dh < -180)
+            dh += 360;
+    }
+    const double dH = 2 * std::sqrt(cp1 * cp2) * std::sin(dh * pi / 360);
+    const double Lm = (p[0] + q[0]) / 2, Cm = (cp1 + cp2) / 2;
+    double Hm = h1 + h2;
+    if (cp1 * cp2 != 0) {
+        if (std::fabs(h1 - h2) <= 180)
+            Hm = (h1 + h2) / 2;
+        else
+            Hm = (h1 + h2 + (h1 + h2 < 360 ? 360 : -360)) / 2;
+    }
+    const double T = 1 - 0.17 * std::cos((Hm - 30) * pi / 180) + 0.24 * std::cos(2 * Hm * pi / 180) +
+                     0.32 * std::cos((3 * Hm + 6) * pi / 180) - 0.20 * std::cos((4 * Hm - 63) * pi / 180);
+    const double dTheta = 30 * std::exp(-std::pow((Hm - 275) / 25, 2));
+    const double Rc = 2 * std::sqrt(std::pow(Cm, 7) / (std::pow(Cm, 7) + std::pow(25.0, 7)));
+    const double Sl = 1 + 0.015 * std::pow(Lm - 50, 2) / std::sqrt(20 + std::pow(Lm - 50, 2));
+    const double Sc = 1 + 0.045 * Cm, Sh = 1 + 0.015 * Cm * T;
+    const double Rt = -std::sin(2 * dTheta * pi / 180) * Rc;
+    return std::sqrt(std::pow(dL / Sl, 2) + std::pow(dC / Sc, 2) + std::pow(dH / Sh, 2) +
+                     Rt * (dC / Sc) * (dH / Sh));
+}
+
+// Median ΔE2000 over 4 x 4 box averages.
+double medianDeltaE(const Rgb& a, const Rgb& b)
+{
+    std::vector<double> d;
+    for (int y = 0; y + 4 <= a.height; y += 4)
+        for (int x = 0; x + 4 <= a.width; x += 4) {
+            double pa[3] = {}, pb[3] = {};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    for (int c = 0; c < 3; ++c) {
+                        pa[c] += a.at(x + i, y + j, c) / 16;
+                        pb[c] += b.at(x + i, y + j, c) / 16;
+                    }
+            double la[3], lb[3];
+            lab(pa, la);
+            lab(pb, lb);
+            d.push_back(deltaE2000(la, lb));
+        }
+    std::nth_element(d.begin(), d.begin() + std::ptrdiff_t(d.size() / 2), d.end());
+    return d[d.size() / 2];
+}
+
+// PSNR of the sRGB-encoded pictures, four pixels of border left out.
+double psnr(const Rgb& a, const Rgb& truth)
+{
+    double se = 0;
+    std::size_t n = 0;
+    for (int y = 4; y < a.height - 4; ++y)
+        for (int x = 4; x < a.width - 4; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const double d = encode(a.at(x, y, c)) - encode(truth.at(x, y, c));
+                se += d * d;
+                ++n;
+            }
+    return 10 * std::log10(1.0 / (se / double(n)));
+}
+
+Rgb cropTo(const Rgb& p, int w, int h)
+{
+    Rgb r;
+    r.width = w;
+    r.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 3; ++x)
+            r.v.push_back(p.v[std::size_t(y) * p.width * 3 + x]);
+    return r;
+}
+
+Rgb developLinear(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    DngFileStruct dng(&f);
+    PContainerNode root;
+    EXPECT_TRUE(dng.ReadMetaData(root));
+    PixelPlane plane;
+    FileFormatDng::DevelopLinear(dng, plane, nullptr);
+    return fromPlane(plane);
+}
+
+} // namespace
+
+TEST(DngDevelop, AgreesWithDcrawAndTheGroundTruth)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    const Rgb truthFull = photo();
+    ASSERT_GT(truthFull.width, 0);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (bool lossless : {false, true}) {
+        DngOptions o;
+        if (lossless) {
+            o.compression = 7;
+            o.bits = 14;
+            o.tileWidth = 128;
+            o.tileLength = 128;
+        }
+        const std::vector<std::uint16_t> s = mosaicOf(truthFull, o);
+        const Rgb truth = cropTo(truthFull, o.width, o.height);
+        const QString path = dir->path() + (lossless ? "/photo-ljpeg.dng" : "/photo.dng");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+            f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        }
+        Rgb ours = developLinear(path);
+        ASSERT_EQ(ours.width, o.width);
+        bool ok = false;
+        Rgb q3 = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        ASSERT_TRUE(ok);
+        Rgb q0 = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "0", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(q3.width, ours.width);
+        ASSERT_EQ(q3.height, ours.height);
+
+        Rgb fitted = ours;
+        fitGreen(fitted, q3);
+        const double median = medianDeltaE(fitted, q3);
+        EXPECT_LE(median, 2.0) << (lossless ? "lossless JPEG" : "uncompressed");
+        // Ground truth: within 1 dB of dcraw's best, never below bilinear.
+        fitGreen(ours, truth);
+        fitGreen(q3, truth);
+        fitGreen(q0, truth);
+        const double pOurs = psnr(ours, truth), p3 = psnr(q3, truth), p0 = psnr(q0, truth);
+        EXPECT_GE(pOurs, p3 - 1.0) << pOurs << " vs dcraw -q 3 " << p3;
+        EXPECT_GE(pOurs, p0) << pOurs << " vs dcraw -q 0 " << p0;
+        std::printf("DNG development (%s): median dE2000 %.3f vs dcraw -q 3; PSNR ours %.2f, dcraw -q 3 %.2f, -q 0 %.2f\n",
+                    lossless ? "lossless JPEG tiles" : "uncompressed", median, pOurs, p3, p0);
+    }
+}
+
+TEST(DngDevelop, NeutralStaysNeutral)
+{
+    // A grey scene: every site reads the camera's neutral times 0.4; the
+    // developed picture is grey within 1 % in its channels, in ours and in
+    // dcraw's rendering.
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    DngOptions o;
+    o.width = 64;
+    o.height = 64;
+    o.asShotNeutral = {0.45, 1.0, 0.62};
+    o.blackLevel = {256};
+    o.whiteLevel = 16383;
+    o.bits = 14;
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x) {
+            const int k = (y & 1) == 0 ? ((x & 1) == 0 ? 0 : 1) : ((x & 1) == 0 ? 1 : 2);
+            s[std::size_t(y) * o.width + x] = std::uint16_t(std::lround(256 + 0.4 * o.asShotNeutral[std::size_t(k)] * (16383 - 256)));
+        }
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/grey.dng";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    bool ok = false;
+    const Rgb theirs = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+    ASSERT_TRUE(ok);
+    for (const Rgb& r : {developLinear(path), theirs})
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x) {
+                const double g = r.at(x, y, 1);
+                ASSERT_GT(g, 0.1);
+                ASSERT_NEAR(r.at(x, y, 0) / g, 1.0, 0.01) << x << "," << y;
+                ASSERT_NEAR(r.at(x, y, 2) / g, 1.0, 0.01) << x << "," << y;
+            }
+}
