@@ -44,20 +44,31 @@ inline int mirror(int i, int n)
     return i;
 }
 
+// The working rows of one band. Each pool thread keeps its own and reuses
+// it for the next band (every value a band reads is written by that band
+// first, so nothing needs clearing).
 struct Window {
-    int W, H; // extended size
+    int W = 0, H = 0; // extended size
     std::vector<unsigned char> code;
     std::vector<float> p[3];          // the pixel being built (planes 0..2)
     std::vector<float> dh[3], dv[3];  // colour-difference fields
     std::vector<float> gh, gv;        // gradients
     std::vector<unsigned char> vertical;
-    Window(int w, int h) : W(w), H(h), code(std::size_t(w) * h), gh(std::size_t(w) * h), gv(std::size_t(w) * h),
-                           vertical(std::size_t(w) * h)
+    void resize(int w, int h)
     {
-        for (int k = 0; k < 3; ++k) {
-            p[k].assign(std::size_t(w) * h, 0.0f);
-            dh[k].assign(std::size_t(w) * h, 0.0f);
-            dv[k].assign(std::size_t(w) * h, 0.0f);
+        W = w;
+        H = h;
+        const std::size_t n = std::size_t(w) * std::size_t(h);
+        if (code.size() < n) {
+            code.resize(n);
+            gh.resize(n);
+            gv.resize(n);
+            vertical.resize(n);
+            for (int k = 0; k < 3; ++k) {
+                p[k].resize(n);
+                dh[k].resize(n);
+                dv[k].resize(n);
+            }
         }
     }
     std::size_t at(int x, int y) const { return std::size_t(y) * std::size_t(W) + std::size_t(x); }
@@ -234,7 +245,8 @@ void CameraSensor::DeMosaic(PixelPlane& plane, const QByteArray& pattern, DataSt
             }
     });
     forBands(h, progress, [&](int y0, int y1) {
-        Window b(w + 2 * E, (y1 - y0) + 2 * E);
+        thread_local Window b;
+        b.resize(w + 2 * E, (y1 - y0) + 2 * E);
         for (int y = 0; y < b.H; ++y) {
             const int sy = mirror(y0 - E + y, h);
             for (int x = 0; x < b.W; ++x) {
@@ -244,7 +256,10 @@ void CameraSensor::DeMosaic(PixelPlane& plane, const QByteArray& pattern, DataSt
                 if (c > 2)
                     c = 2;
                 b.code[i] = c;
+                b.p[0][i] = b.p[1][i] = b.p[2][i] = 0.0f;
                 b.p[c][i] = mosaic[std::size_t(sy) * std::size_t(w) + std::size_t(sx)];
+                b.dh[0][i] = b.dh[1][i] = b.dh[2][i] = 0.0f;
+                b.dv[0][i] = b.dv[1][i] = b.dv[2][i] = 0.0f;
             }
         }
         demosaicWindow(b);
