@@ -432,6 +432,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (t.has("CFALayout"))
         CFALayout = t.u("CFALayout");
     const bool mosaic = PhotometricInterpretation == 32803;
+    // A colour filter array needs the colour matrix of its colours.
+    if (mosaic && NoColorMatrix)
+        throw damaged();
     if (mosaic) {
         // The 2-column, 8-row pattern of every rectangular layout whose
         // repeat divides it (Bayer and its degenerate forms).

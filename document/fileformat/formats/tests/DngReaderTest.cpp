@@ -299,3 +299,38 @@ TEST(DngReader, RefusesTheVc5FileCleanly)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, QStringLiteral("Unsupported compression: 9"));
 }
+
+TEST(DngReader, MutatedFilesLoadOrFailCleanly)
+{
+    // Bytes of valid files changed at random (directories, tags, data):
+    // each load either gives a picture of the file's size or fails with a
+    // message; none crashes or hangs.
+    std::mt19937 g(5);
+    for (int compression : {1, 7}) {
+        DngOptions o;
+        o.width = 36;
+        o.height = 24;
+        o.compression = compression;
+        if (compression == 7) {
+            o.tileWidth = 16;
+            o.tileLength = 16;
+        }
+        const QByteArray good = bytesOf(DngWriter::write(testSamples(o, 3), o));
+        std::uniform_int_distribution<int> at(0, good.size() - 1), value(0, 255), count(1, 8);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray bad = good;
+            // Mostly the directories at the end of the file.
+            for (int k = count(g); k > 0; --k) {
+                const int i = round % 2 ? at(g) : good.size() - 1 - at(g) % 400;
+                bad[i] = char(value(g));
+            }
+            const Loaded r = load(bad);
+            if (r.ok) {
+                EXPECT_GT(r.width, 0);
+                EXPECT_GT(r.height, 0);
+            } else {
+                EXPECT_FALSE(r.error.isEmpty()) << round;
+            }
+        }
+    }
+}

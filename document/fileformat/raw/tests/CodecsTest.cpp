@@ -290,3 +290,50 @@ TEST(RawLosslessJpeg, CategorySixteen)
     ASSERT_EQ(codec.DecodeRow(out.data(), 4), 4);
     EXPECT_EQ(std::vector<std::uint16_t>(out.begin(), out.end()), s);
 }
+
+TEST(RawCodecs, RandomBytesNeverOverrunTheRow)
+{
+    // What the fuzz target checks, on a fixed sample of inputs: any bytes,
+    // any codec, any row length: never a count above the request, never a
+    // write past it.
+    std::mt19937 g(11);
+    std::uniform_int_distribution<int> byte(0, 255), length(1, 300), sizes(0, 600);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<unsigned char> data(std::size_t(sizes(g)));
+        for (auto& b : data)
+            b = static_cast<unsigned char>(byte(g));
+        if (round % 3 == 2 && data.size() > 40) {
+            // Mostly a valid frame header, then noise.
+            Lj92Options o;
+            o.width = 1 + round % 17;
+            o.height = 1 + round % 5;
+            o.components = 1 + round % 4;
+            o.precision = 2 + round % 15;
+            o.predictor = 1 + round % 7;
+            std::vector<std::uint16_t> s(std::size_t(o.width) * o.height * o.components, 1);
+            std::vector<unsigned char> frame = Lj92Encoder::encode(s, o);
+            const std::size_t keep = std::min({frame.size(), data.size(), std::size_t(40 + round % 60)});
+            std::copy_n(frame.begin(), keep, data.begin());
+        }
+        const int n = length(g);
+        std::unique_ptr<RawCodec> codecs[] = {
+            std::unique_ptr<RawCodec>(new PackedCodec(1 + round % 16, round & 1)),
+            std::unique_ptr<RawCodec>(new PackBitsRawCodec(1 + round % 16, true, std::size_t(n) * 4)),
+            std::unique_ptr<RawCodec>(new LosslessJpegCodec(round & 1)),
+        };
+        for (auto& codec : codecs) {
+            if (!codec->Reset(data.data(), data.size()))
+                continue;
+            std::vector<unsigned short> row(std::size_t(n) + 1);
+            for (int r = 0; r < 8; ++r) {
+                row[std::size_t(n)] = 0xBEEF;
+                const int got = codec->DecodeRow(row.data(), n);
+                ASSERT_GE(got, 0);
+                ASSERT_LE(got, n);
+                ASSERT_EQ(row[std::size_t(n)], 0xBEEF);
+                if (got < n)
+                    break;
+            }
+        }
+    }
+}
