@@ -22,6 +22,7 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
+#include "document/fileformat/MetaDataNode.h"
 
 #include <QByteArray>
 #include <QList>
@@ -169,6 +170,15 @@ public:
     static void ConvertToProPhotoRGB(DataStorage::PixelPlane& plane, const MatrixDynamic<double>& cameraToPCS,
                                      DataStorage::ProgressData* progress);
     static void ConvertFromProPhotoRGB(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
+    // ---- the development record (MetaRecord.cpp)
+    // Writes "/TMP/FILTER_Raw" into the tree: how the picture was developed
+    // (type, orientation, bits, white balance, exposure, camera, scale,
+    // pattern, lens, crop, camera-to-PCS matrix) and, with `full`, what a
+    // later development of the sensor data needs (tone curve, colour
+    // matrices, calibration temperatures, automatic white). A second call
+    // replaces the values.
+    void SetRawMetaData(PContainerNode& root, bool full) const;
 
     // ---- orientation (Rotate.cpp)
     static void Rotate(DataStorage::PixelPlane& plane, unsigned short orientation);

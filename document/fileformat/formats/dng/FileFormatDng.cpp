@@ -112,6 +112,7 @@ bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             put("ResolutionUnit", int(dng.ResolutionUnit));
             put("Width", unsigned(work.width()));
             put("Height", unsigned(work.height()));
+            dng.SetRawMetaData(root, false);
             NodeContainerToMetaData(metadata, root);
         }
         ImageInfoStruct info;
@@ -135,8 +136,10 @@ bool FileFormatDng::ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
             return false;
         PixelPlane work;
         readLinear(dng, work, progress);
-        if (metadata)
+        if (metadata) {
+            dng.SetRawMetaData(root, true);
             NodeContainerToMetaData(metadata, root);
+        }
         profile = ProfilePtr();
         plane.swap(work);
         return true;
