@@ -149,6 +149,11 @@ public:
     // pattern; planes below 8 rows or 4 columns are left as they are.
     static void DeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
                          DataStorage::ProgressData* progress);
+    // The same from a flat mosaic (w x h floats, each site's own colour)
+    // into the red, green and blue float channels of a plane of that size
+    // (a plane below the minimum gets the samples in their own channels).
+    static void DeMosaic(const float* mosaic, int w, int h, const QByteArray& pattern,
+                         DataStorage::DataChannel* const* rgb, DataStorage::ProgressData* progress);
 
     // ---- white point and calibration (Calibration.cpp)
     MatrixDynamic<double> FindXYZtoCamera(const std::pair<double, double>& white,

@@ -2,8 +2,9 @@
 // the two directions (horizontal or vertical, chosen per pixel from the
 // 3 x 3 sums of the colour-difference gradients).
 //
-// The plane is processed in bands of 64 rows on all cores. Each band reads
-// its rows with eight rows and columns of context on each side, the
+// The plane is processed in bands of 32 rows on all cores (pieces of whole
+// tile rows, one per worker). Each band reads its rows with eight rows and
+// columns of context on each side, the
 // outside ones continued with the period of the pattern (column -1 is
 // column 1, -2 is 0, w is w-2, w+1 is w-1, and likewise for rows), runs
 // the seven steps over that window and writes back its own rows. Every
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Nuvel {
@@ -44,9 +46,8 @@ inline int mirror(int i, int n)
     return i;
 }
 
-// The working rows of one band. Each pool thread keeps its own and reuses
-// it for the next band (every value a band reads is written by that band
-// first, so nothing needs clearing).
+// The working rows of one band, reused for the next band of the same piece
+// (every value a band reads is written by that band first).
 struct Window {
     int W = 0, H = 0; // extended size
     std::vector<unsigned char> code;
@@ -244,32 +245,70 @@ void CameraSensor::DeMosaic(PixelPlane& plane, const QByteArray& pattern, DataSt
                 mosaic[std::size_t(y0) * std::size_t(w) + i] = rows[c][i];
             }
     });
-    forBands(h, progress, [&](int y0, int y1) {
-        thread_local Window b;
-        b.resize(w + 2 * E, (y1 - y0) + 2 * E);
-        for (int y = 0; y < b.H; ++y) {
-            const int sy = mirror(y0 - E + y, h);
-            for (int x = 0; x < b.W; ++x) {
-                const int sx = mirror(x - E, w);
-                const std::size_t i = b.at(x, y);
-                unsigned char c = colour(unsigned(sx), unsigned(sy));
-                if (c > 2)
-                    c = 2;
-                b.code[i] = c;
-                b.p[0][i] = b.p[1][i] = b.p[2][i] = 0.0f;
-                b.p[c][i] = mosaic[std::size_t(sy) * std::size_t(w) + std::size_t(sx)];
-                b.dh[0][i] = b.dh[1][i] = b.dh[2][i] = 0.0f;
-                b.dv[0][i] = b.dv[1][i] = b.dv[2][i] = 0.0f;
+    DeMosaic(mosaic.data(), w, h, pattern, channels, progress);
+}
+
+void CameraSensor::DeMosaic(const float* mosaic, int w, int h, const QByteArray& pattern,
+                            DataStorage::DataChannel* const* channels, DataStorage::ProgressData* progress)
+{
+    if (pattern.size() < 16)
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    const SensorColor colour(pattern);
+    if (h < 8 || w < 4) {
+        // Too small to demosaic: each site's sample in its own channel.
+        std::vector<float> rows[3];
+        for (int k = 0; k < 3; ++k)
+            rows[k].assign(std::size_t(w) * std::size_t(h), 0.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                rows[std::min<unsigned char>(colour(unsigned(x), unsigned(y)), 2)][i] = mosaic[i];
+            }
+        for (int k = 0; k < 3; ++k)
+            writeRows(*channels[k], w, 0, h, rows[k].data());
+        return;
+    }
+    // Pieces of whole tile rows, one per worker, each with its own window
+    // reused for its bands of 32 rows (the windows go with the call).
+    const int tileRows = (h + kBand - 1) / kBand;
+    const int pieces = std::max(1, std::min(tileRows, ThreadPool::instance().workerCount()));
+    std::atomic<bool> cancelled{false};
+    parallelForPieces(tileRows, pieces, [&](int firstTileRow, int lastTileRow) {
+        Window b;
+        std::vector<float> row;
+        for (int y0 = firstTileRow * kBand; y0 < std::min(h, lastTileRow * kBand); y0 += kBand / 2) {
+            if (cancelled.load(std::memory_order_relaxed) || (progress && progress->canceled())) {
+                cancelled.store(true);
+                return;
+            }
+            const int y1 = std::min(h, y0 + kBand / 2);
+            b.resize(w + 2 * E, (y1 - y0) + 2 * E);
+            for (int y = 0; y < b.H; ++y) {
+                const int sy = mirror(y0 - E + y, h);
+                for (int x = 0; x < b.W; ++x) {
+                    const int sx = mirror(x - E, w);
+                    const std::size_t i = b.at(x, y);
+                    unsigned char c = colour(unsigned(sx), unsigned(sy));
+                    if (c > 2)
+                        c = 2;
+                    b.code[i] = c;
+                    b.p[0][i] = b.p[1][i] = b.p[2][i] = 0.0f;
+                    b.p[c][i] = mosaic[std::size_t(sy) * std::size_t(w) + std::size_t(sx)];
+                    b.dh[0][i] = b.dh[1][i] = b.dh[2][i] = 0.0f;
+                    b.dv[0][i] = b.dv[1][i] = b.dv[2][i] = 0.0f;
+                }
+            }
+            demosaicWindow(b);
+            row.resize(std::size_t(w) * std::size_t(y1 - y0));
+            for (int k = 0; k < 3; ++k) {
+                for (int y = y0; y < y1; ++y)
+                    std::copy_n(b.p[k].data() + b.at(E, y - y0 + E), w, row.data() + std::size_t(y - y0) * std::size_t(w));
+                writeRows(*channels[k], w, y0, y1, row.data());
             }
         }
-        demosaicWindow(b);
-        std::vector<float> row(std::size_t(w) * std::size_t(y1 - y0));
-        for (int k = 0; k < 3; ++k) {
-            for (int y = y0; y < y1; ++y)
-                std::copy_n(b.p[k].data() + b.at(E, y - y0 + E), w, row.data() + std::size_t(y - y0) * std::size_t(w));
-            writeRows(*channels[k], w, y0, y1, row.data());
-        }
     });
+    if (cancelled.load())
+        throw FileFormatError::canceled();
 }
 
 } // namespace FileFormat

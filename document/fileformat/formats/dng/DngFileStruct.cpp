@@ -554,7 +554,7 @@ std::unique_ptr<Codecs::RawCodec> DngFileStruct::makeCodec() const
     }
 }
 
-void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
+std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressData* progress)
 {
     const unsigned spp = SamplesPerPixel;
     const std::uint64_t total = std::uint64_t(RawWidth) * RawHeight * spp;
@@ -637,6 +637,13 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
         throw FileFormatError::canceled();
     if (failed.load())
         throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Read error!"));
+    return samples;
+}
+
+void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    const unsigned spp = SamplesPerPixel;
+    const std::vector<unsigned short> samples = DecodeSamples(progress);
 
     // Into the plane: a mosaic puts each site's sample in the channel of
     // its filter colour; linear pixels fill one channel per sample.
@@ -720,6 +727,12 @@ void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
             for (std::size_t i = 0; i < 65536; ++i)
                 Histograms[k][i] += local[k][i];
     });
+    NeutralFromHistograms();
+}
+
+void DngFileStruct::NeutralFromHistograms()
+{
+    const std::size_t n = Histograms.size();
     std::vector<unsigned> level(n, 0);
     unsigned top = 0;
     for (std::size_t k = 0; k < n; ++k) {
@@ -735,6 +748,77 @@ void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
             AutoNeutral[k] = level[k] > 0 ? double(level[k]) / double(top) : 1.0;
     if (UseAutoNeutral)
         AsShotNeutral = AutoNeutral;
+}
+
+void DngFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    // The steps of ReadImage, Linearize, FindWhiteLevel, PreTransform,
+    // SetWhiteBalance and DeMosaic with the same arithmetic, fused: the
+    // histograms come from the raw samples through the linearization, and
+    // linearization with white balance is one table per colour.
+    std::vector<unsigned short> samples = DecodeSamples(progress);
+    const SensorColor colour(CFAPattern);
+    const unsigned w = RawWidth, h = RawHeight;
+    const float* table = LinearizationTable.data();
+    const unsigned last = unsigned(std::min<std::size_t>(LinearizationTable.size() - 1, 65535));
+    if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < 3)
+        throw damaged();
+    float black[3];
+    for (int k = 0; k < 3; ++k)
+        black[k] = float(BlackLevel[std::size_t(k)]) / float(WhiteLevel);
+    auto linear = [&](unsigned v, int k) { return std::max(0.0f, table[std::min(v, last)] - black[k]); };
+
+    // Raw histograms per colour, then each raw value into its bin.
+    std::vector<std::vector<unsigned>> raw(3, std::vector<unsigned>(65536, 0));
+    std::mutex lock;
+    parallelForPieces(int(h), 16, [&](int first, int lastRow) {
+        std::vector<std::vector<unsigned>> local(3, std::vector<unsigned>(65536, 0));
+        for (int y = first; y < lastRow; ++y) {
+            const unsigned short* row = samples.data() + std::size_t(y) * w;
+            for (unsigned x = 0; x < w; ++x)
+                ++local[colour(x, unsigned(y))][row[x]];
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        for (int k = 0; k < 3; ++k)
+            for (std::size_t i = 0; i < 65536; ++i)
+                raw[std::size_t(k)][i] += local[std::size_t(k)][i];
+    });
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    const float scale = float(WhiteLevel);
+    for (int k = 0; k < 3; ++k)
+        for (unsigned v = 0; v < 65536; ++v) {
+            if (!raw[std::size_t(k)][v])
+                continue;
+            const float b = linear(v, k) * scale + 0.5f;
+            const unsigned bin = b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u);
+            Histograms[std::size_t(k)][bin] += raw[std::size_t(k)][v];
+        }
+    NeutralFromHistograms();
+    PreTransform();
+
+    std::vector<float> lut[3];
+    for (int k = 0; k < 3; ++k) {
+        lut[k].resize(65536);
+        const float factor = WhiteBalance[k];
+        for (unsigned v = 0; v < 65536; ++v)
+            lut[k][v] = std::min(linear(v, k) * factor, 1.0f);
+    }
+    std::vector<float> mosaic(std::size_t(w) * h);
+    parallelForPieces(int(h), 64, [&](int first, int lastRow) {
+        for (int y = first; y < lastRow; ++y) {
+            const std::size_t base = std::size_t(y) * w;
+            for (unsigned x = 0; x < w; ++x)
+                mosaic[base + x] = lut[colour(x, unsigned(y))][samples[base + x]];
+        }
+    });
+    std::vector<unsigned short>().swap(samples); // no longer needed
+    PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                      DataStorage::ChannelType_float, ISize(int(w), int(h)), PixelPlane::ProfilePtr());
+    DataStorage::DataChannel* rgb[3] = {result.channelWriteOnly(DataStorage::chRed),
+                                        result.channelWriteOnly(DataStorage::chGreen),
+                                        result.channelWriteOnly(DataStorage::chBlue)};
+    DeMosaic(mosaic.data(), int(w), int(h), CFAPattern, rgb, progress);
+    plane.swap(result);
 }
 
 void DngFileStruct::PreTransform() { CameraSensor::PreTransform(); }

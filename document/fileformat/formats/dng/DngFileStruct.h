@@ -43,6 +43,13 @@ public:
     // site) or full-colour pixels, with the black-level deltas taken off.
     // Throws "Read error!" when strips or tiles are missing or short.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // The active area's samples (interleaved, black deltas taken off).
+    std::vector<unsigned short> DecodeSamples(DataStorage::ProgressData* progress);
+    // For a 2 x 2 colour filter array: read, linearization, white level,
+    // white point, white balance and demosaicing in one go into a float
+    // RGB plane, with the same results as the steps one by one and one
+    // float mosaic instead of a plane of three channels.
+    void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     // Histograms of the linearized plane, the measured neutral, and the
     // as-shot neutral from it when the file gives no as-shot white.
     void FindWhiteLevel(const DataStorage::PixelPlane& plane);
@@ -72,6 +79,7 @@ public:
 
 private:
     std::unique_ptr<Codecs::RawCodec> makeCodec() const;
+    void NeutralFromHistograms();
     short deltaH(unsigned x) const { return x < BlackLevelDeltaH.size() ? BlackLevelDeltaH[x] : short(0); }
     short deltaV(unsigned y) const { return y < BlackLevelDeltaV.size() ? BlackLevelDeltaV[y] : short(0); }
 };

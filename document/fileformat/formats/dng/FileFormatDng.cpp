@@ -72,11 +72,13 @@ void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressDa
 
 void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, ProgressData* progress)
 {
-    readLinear(dng, work, progress);
-    if (!dng.NoColorMatrix)
-        CameraSensor::SetWhiteBalance(work, dng.WhiteBalance, progress);
-    if (dng.MosaicType == 5)
-        CameraSensor::DeMosaic(work, dng.CFAPattern, progress);
+    if (dng.MosaicType == 5) {
+        dng.DevelopMosaic(work, progress);
+    } else {
+        readLinear(dng, work, progress);
+        if (!dng.NoColorMatrix)
+            CameraSensor::SetWhiteBalance(work, dng.WhiteBalance, progress);
+    }
     if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
         CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);
     CameraSensor::Rotate(work, dng.Orientation);
@@ -95,11 +97,14 @@ bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             return false;
         PixelPlane work;
         DevelopLinear(dng, work, progress);
-        if (!work.hasChannel(DataStorage::chAlpha))
-            work.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
-        const float opaque = 1.0f;
-        work.channelWriteOnly(DataStorage::chAlpha)->fillRect(work.rect(), &opaque);
+        // Alpha joins after the tone curve, opaque (a float channel of ones
+        // before it would only cost memory).
+        if (work.hasChannel(DataStorage::chAlpha))
+            work.dropChannel(DataStorage::chAlpha);
         CameraSensor::SetToneCurve(work, dng.ToneCurve, progress);
+        work.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
+        const unsigned short opaque = 65535;
+        work.channelWriteOnly(DataStorage::chAlpha)->fillRect(work.rect(), &opaque);
         if (metadata) {
             PContainerNode std = root.TakeContainer("STD");
             auto put = [&std](const char* name, const QVariant& value) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace FormatTests;
 using DngTesting::DngOptions;
@@ -342,4 +343,56 @@ TEST(DngDevelop, NeutralStaysNeutral)
                 ASSERT_NEAR(r.at(x, y, 0) / g, 1.0, 0.01) << x << "," << y;
                 ASSERT_NEAR(r.at(x, y, 2) / g, 1.0, 0.01) << x << "," << y;
             }
+}
+
+TEST(DngDevelop, FusedMosaicPathEqualsTheStepsOneByOne)
+{
+    // The load develops a colour filter array in one fused pass; it must
+    // give exactly what the steps give one after the other.
+    for (int black : {0, 700}) {
+        DngOptions o;
+        o.width = 150;
+        o.height = 130;
+        o.bits = 14;
+        o.whiteLevel = 16000;
+        if (black)
+            o.blackLevel = {double(black)};
+        o.linearization = black ? std::vector<int>{} : std::vector<int>();
+        o.asShotNeutral = black ? std::vector<double>{} : std::vector<double>{0.6, 1.0, 0.8};
+        o.rowsPerStrip = 32;
+        std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+        std::mt19937 g(9);
+        std::uniform_int_distribution<int> v(0, 16383);
+        for (auto& e : s)
+            e = std::uint16_t(v(g) % 9000 + (&e - s.data()) % 5000);
+        const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+        QByteArray data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+        auto open = [&](QBuffer& b) {
+            b.setData(data);
+            b.open(QIODevice::ReadOnly);
+        };
+        QBuffer b1, b2;
+        open(b1);
+        open(b2);
+        DngFileStruct steps(&b1), fused(&b2);
+        PContainerNode r1, r2;
+        ASSERT_TRUE(steps.ReadMetaData(r1));
+        ASSERT_TRUE(fused.ReadMetaData(r2));
+        PixelPlane a, b;
+        steps.ReadImage(a, nullptr);
+        steps.Linearize(a, nullptr);
+        steps.FindWhiteLevel(a);
+        steps.PreTransform();
+        CameraSensor::SetWhiteBalance(a, steps.WhiteBalance, nullptr);
+        CameraSensor::DeMosaic(a, steps.CFAPattern, nullptr);
+        fused.DevelopMosaic(b, nullptr);
+        EXPECT_EQ(steps.AutoNeutral, fused.AutoNeutral);
+        EXPECT_EQ(steps.Histograms, fused.Histograms);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(steps.WhiteBalance[k], fused.WhiteBalance[k]);
+        const Rgb ra = fromPlane(a), rb = fromPlane(b);
+        ASSERT_EQ(ra.v.size(), rb.v.size());
+        for (std::size_t i = 0; i < ra.v.size(); ++i)
+            ASSERT_EQ(ra.v[i], rb.v[i]) << "black " << black << " sample " << i;
+    }
 }
