@@ -69,9 +69,15 @@ int main(int argc, char** argv)
         PContainerNode root;
         if (!dng.ReadMetaData(root))
             return 2;
-        DataStorage::PixelPlane plane;
-        dng.ReadImage(plane, nullptr);
-        std::printf("decode %lld ms (%d x %d)\n", t.elapsed(), plane.width(), plane.height());
+        const qint64 tags = t.elapsed();
+        const std::vector<unsigned short> samples = dng.DecodeSamples(nullptr);
+        const qint64 decoded = t.elapsed();
+        if (a.size() > 3 && a[3] == "plane") {
+            DataStorage::PixelPlane plane;
+            dng.ReadImage(plane, nullptr);
+        }
+        std::printf("tags %lld ms, samples decoded %lld ms, total %lld ms (%u samples)\n", tags, decoded, t.elapsed(),
+                    unsigned(samples.size()));
         return 0;
     }
     if (a.size() >= 3 && a[1] == "steps") {

@@ -21,7 +21,8 @@ for kind in uncompressed ljpeg; do
   f=$work/bench-$kind.dng
   "$tool" write "$f" 6000 4000 $([ $kind = ljpeg ] && echo ljpeg)
   echo "== 6000 x 4000, 14-bit, $kind ($(($(stat -c %s "$f") / 1048576)) MB)"
-  measure "decode: ours (bench_dng_tool decode)" "$tool" decode "$f"
+  measure "decode: ours (samples, bench_dng_tool decode)" "$tool" decode "$f"
+  measure "decode: ours (into a plane)" "$tool" decode "$f" plane
   measure "decode: LibRaw unprocessed_raw" unprocessed_raw "$f"
   measure "develop: ours (bench_dng_tool develop, TIFF)" "$tool" develop "$f" "$work/ours.tif"
   measure "develop: ours (corvanta-host --convert, TIFF)" "$build/bin/corvanta-host" --convert "$f" "$work/host.tif"

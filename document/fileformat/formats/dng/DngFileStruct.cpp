@@ -586,13 +586,35 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
     QString error;
     const unsigned pieceWidth = tiled ? TileWidth : Width;
     const unsigned pieceRows = tiled ? TileLength : RowsPerStrip;
-    parallelFor(int(pieces), [&](int index) {
-        if (failed.load(std::memory_order_relaxed))
-            return;
-        const unsigned px = tiled ? unsigned(index) % across : 0;
-        const unsigned py = tiled ? unsigned(index) / across : unsigned(index);
+    // Pieces of work: every strip or tile, and an uncompressed strip cut
+    // into runs of 64 rows (its rows start at known bytes), so that a file
+    // of one strip decodes on all cores too.
+    struct Piece {
+        unsigned stored;
+        std::size_t offset;
+        unsigned x0, y0, rows;
+    };
+    std::vector<Piece> work;
+    for (unsigned index = 0; index < pieces; ++index) {
+        const unsigned px = tiled ? index % across : 0;
+        const unsigned py = tiled ? index / across : index;
         const unsigned x0 = px * pieceWidth, y0 = py * pieceRows;
         const unsigned rows = tiled ? pieceRows : std::min(pieceRows, Height - y0);
+        if (!tiled && Compression == 1 && rows > 64) {
+            const std::size_t rowBytes = (std::size_t(pieceWidth) * spp * BitsPerSample + 7) / 8;
+            for (unsigned r = 0; r < rows; r += 64)
+                work.push_back({index, std::size_t(r) * rowBytes, x0, y0 + r, std::min(64u, rows - r)});
+        } else {
+            work.push_back({index, 0, x0, y0, rows});
+        }
+    }
+    parallelFor(int(work.size()), [&](int k) {
+        if (failed.load(std::memory_order_relaxed))
+            return;
+        const Piece& piece = work[std::size_t(k)];
+        const unsigned x0 = piece.x0, y0 = piece.y0, rows = piece.rows;
+        const std::vector<unsigned char>& bytes = stored[piece.stored];
+        const std::size_t offset = std::min(piece.offset, bytes.size());
         std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
         auto fail = [&](const QString& why) {
             failed.store(true);
@@ -600,7 +622,7 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
             if (error.isEmpty())
                 error = why;
         };
-        if (!codec->Reset(stored[std::size_t(index)].data(), stored[std::size_t(index)].size())) {
+        if (!codec->Reset(bytes.data() + offset, bytes.size() - offset)) {
             fail(codec->error());
             return;
         }

@@ -132,6 +132,9 @@ std::vector<LayoutCase> layouts()
     add("uncompressed 14-bit", true, [](DngOptions& o) { o.bits = 14; });
     add("uncompressed 12-bit odd width", true, [](DngOptions& o) { o.bits = 12; o.width = 61; });
     add("uncompressed strips of 7 rows", true, [](DngOptions& o) { o.rowsPerStrip = 7; });
+    // One strip of many rows is decoded in runs of 64 rows.
+    add("uncompressed 10-bit, one strip of 150 rows", true, [](DngOptions& o) { o.bits = 10; o.width = 37; o.height = 150; });
+    add("uncompressed 16-bit BE, strips of 100 rows", true, [](DngOptions& o) { o.bigEndian = true; o.height = 230; o.rowsPerStrip = 100; });
     add("uncompressed tiles", false, [](DngOptions& o) { o.tileWidth = 32; o.tileLength = 16; o.width = 70; o.height = 40; });
     add("PackBits 16-bit", false, [](DngOptions& o) { o.compression = 32773; });
     add("PackBits 8-bit BE", false, [](DngOptions& o) { o.compression = 32773; o.bits = 8; o.bigEndian = true; });

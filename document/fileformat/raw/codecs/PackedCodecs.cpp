@@ -14,22 +14,31 @@ bool PackedCodec::Reset(const unsigned char* data, std::size_t size)
         return false;
     }
     m_reader.reset(data, size, false);
+    m_data = data;
+    m_size = data ? size : 0;
+    m_pos = 0;
     return true;
 }
 
 int PackedCodec::DecodeRow(unsigned short* out, int n)
 {
-    m_reader.alignToByte();
-    if (m_bits == 16 && !m_bigEndian) {
-        for (int i = 0; i < n; ++i) {
-            const unsigned lo = m_reader.bits(8);
-            const unsigned hi = m_reader.bits(8);
-            if (m_reader.overrun())
-                return i;
-            out[i] = static_cast<unsigned short>(lo | (hi << 8));
-        }
-        return n;
+    if (m_bits == 8 || m_bits == 16) {
+        const std::size_t step = std::size_t(m_bits / 8);
+        const std::size_t whole = std::min<std::size_t>(std::size_t(n), (m_size - m_pos) / step);
+        const unsigned char* p = m_data + m_pos;
+        if (m_bits == 8)
+            for (std::size_t i = 0; i < whole; ++i)
+                out[i] = p[i];
+        else if (m_bigEndian)
+            for (std::size_t i = 0; i < whole; ++i)
+                out[i] = static_cast<unsigned short>(p[2 * i] << 8 | p[2 * i + 1]);
+        else
+            for (std::size_t i = 0; i < whole; ++i)
+                out[i] = static_cast<unsigned short>(p[2 * i] | p[2 * i + 1] << 8);
+        m_pos += whole * step;
+        return int(whole);
     }
+    m_reader.alignToByte();
     for (int i = 0; i < n; ++i) {
         const unsigned v = m_reader.bits(m_bits);
         if (m_reader.overrun())

@@ -45,7 +45,7 @@ private:
     int m_bits;
     bool m_bigEndian;
     const unsigned char* m_data = nullptr;
-    std::size_t m_size = 0;
+    std::size_t m_size = 0, m_pos = 0; // 8 and 16 bits: whole bytes, read directly
     BitReader m_reader;
 };
 
