@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-using namespace Nuvel;
+using Nuvel::MatrixDynamic;
 using namespace Nuvel::Effect;
 
 namespace {

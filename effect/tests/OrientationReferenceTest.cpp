@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 using namespace Nuvel;
-using namespace Nuvel;
+using Nuvel::MatrixDynamic;
 using namespace Nuvel::Effect;
 
 namespace {

@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-using namespace Nuvel;
+using Nuvel::MatrixDynamic;
 using namespace Nuvel::Effect;
 
 namespace {

@@ -22,7 +22,7 @@ using DngTesting::DngWriter;
 
 namespace {
 
-const char* const kDcraw = "/usr/bin/dcraw";
+const char* const kDcrawExe = "/usr/bin/dcraw";
 
 double decode8(int v)
 {
@@ -258,7 +258,7 @@ Rgb developLinear(const QString& path)
 
 TEST(DngDevelop, AgreesWithDcrawAndTheGroundTruth)
 {
-    ASSERT_TRUE(toolsPresent({kDcraw}));
+    ASSERT_TRUE(toolsPresent({kDcrawExe}));
     const Rgb truthFull = photo();
     ASSERT_GT(truthFull.width, 0);
     std::unique_ptr<QTemporaryDir> dir(workDir());
@@ -282,9 +282,9 @@ TEST(DngDevelop, AgreesWithDcrawAndTheGroundTruth)
         Rgb ours = developLinear(path);
         ASSERT_EQ(ours.width, o.width);
         bool ok = false;
-        Rgb q3 = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        Rgb q3 = fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
         ASSERT_TRUE(ok);
-        Rgb q0 = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "0", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        Rgb q0 = fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "0", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
         ASSERT_TRUE(ok);
         ASSERT_EQ(q3.width, ours.width);
         ASSERT_EQ(q3.height, ours.height);
@@ -310,7 +310,7 @@ TEST(DngDevelop, NeutralStaysNeutral)
     // A grey scene: every site reads the camera's neutral times 0.4; the
     // developed picture is grey within 1 % in its channels, in ours and in
     // dcraw's rendering.
-    ASSERT_TRUE(toolsPresent({kDcraw}));
+    ASSERT_TRUE(toolsPresent({kDcrawExe}));
     DngOptions o;
     o.width = 64;
     o.height = 64;
@@ -333,7 +333,7 @@ TEST(DngDevelop, NeutralStaysNeutral)
         f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     }
     bool ok = false;
-    const Rgb theirs = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+    const Rgb theirs = fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
     ASSERT_TRUE(ok);
     for (const Rgb& r : {developLinear(path), theirs})
         for (int y = 0; y < r.height; ++y)

@@ -18,7 +18,7 @@ using DngTesting::DngWriter;
 
 namespace {
 
-const char* const kDcraw = "/usr/bin/dcraw";                  // dcraw
+const char* const kDcrawProgram = "/usr/bin/dcraw";                  // dcraw
 const char* const kUnprocessed = "/usr/bin/unprocessed_raw";  // libraw-bin
 
 // A mosaic with structure and noise over the whole range of `bits`.
@@ -169,7 +169,7 @@ TEST(DngReader, EveryLayoutDecodesToTheGeneratorsMosaic)
 
 TEST(DngReader, MosaicsEqualDcrawAndLibRaw)
 {
-    ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessed}));
+    ASSERT_TRUE(toolsPresent({kDcrawProgram, kUnprocessed}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     int k = 100;
     for (const LayoutCase& c : layouts()) {
@@ -181,7 +181,7 @@ TEST(DngReader, MosaicsEqualDcrawAndLibRaw)
         bool ok = false;
         // dcraw: the active area, no black subtraction, no turn.
         if (c.dcrawReads) {
-        const Pnm d = parsePnm(runTool(kDcraw, {"-D", "-4", "-t", "0", "-c", path}, &ok));
+        const Pnm d = parsePnm(runTool(kDcrawProgram, {"-D", "-4", "-t", "0", "-c", path}, &ok));
         ASSERT_TRUE(ok) << c.name;
         const std::vector<std::uint16_t> theirs = pnmSamples(d);
         ASSERT_EQ(theirs.size(), ours.size()) << c.name << " dcraw " << d.width << "x" << d.height;
@@ -202,13 +202,13 @@ TEST(DngReader, MosaicsEqualDcrawAndLibRaw)
 }
 
 namespace {
-struct Loaded {
+struct DngLoaded {
     bool ok = false;
     QString error;
     int width = 0, height = 0;
 };
 
-Loaded load(const QByteArray& bytes)
+DngLoaded loadDng(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -217,7 +217,7 @@ Loaded load(const QByteArray& bytes)
     PixelPlane plane;
     PixelPlane::ProfilePtr profile;
     shared_ptr<MetaData> metadata;
-    Loaded r;
+    DngLoaded r;
     r.ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
     r.error = format.ErrorText();
     r.width = plane.width();
@@ -235,7 +235,7 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
     base.height = 32;
     const std::vector<std::uint16_t> s = testSamples(base, 7);
     const QByteArray good = bytesOf(DngWriter::write(s, base));
-    const Loaded fine = load(good);
+    const DngLoaded fine = loadDng(good);
     ASSERT_TRUE(fine.ok) << fine.error.toStdString();
     EXPECT_EQ(fine.width, 40);
     EXPECT_EQ(fine.height, 32);
@@ -268,7 +268,7 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
     for (const auto& c : cases) {
         DngOptions o = base;
         c.edit(o);
-        const Loaded r = load(bytesOf(DngWriter::write(s, o)));
+        const DngLoaded r = loadDng(bytesOf(DngWriter::write(s, o)));
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_FALSE(r.error.isEmpty()) << c.name;
         if (!c.error.isEmpty()) {
@@ -278,7 +278,7 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
     // Cut anywhere: refused, never a crash or a picture of made-up samples.
     // (The last four bytes are the empty next-directory link.)
     for (int cut = 8; cut < good.size() - 4; cut += std::max(1, good.size() / 37)) {
-        const Loaded r = load(good.left(cut));
+        const DngLoaded r = loadDng(good.left(cut));
         EXPECT_FALSE(r.ok) << "cut at " << cut;
         EXPECT_FALSE(r.error.isEmpty()) << "cut at " << cut;
     }
@@ -298,7 +298,7 @@ TEST(DngReader, RefusesTheVc5FileCleanly)
 {
     QFile f(QStringLiteral(CORVANTA_TEST_DATA "/dng/GoPro_Hero7Black_GOPR8513.GPR"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const Loaded r = load(f.readAll());
+    const DngLoaded r = loadDng(f.readAll());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, QStringLiteral("Unsupported compression: 9"));
 }
@@ -327,7 +327,7 @@ TEST(DngReader, MutatedFilesLoadOrFailCleanly)
                 const int i = round % 2 ? at(g) : good.size() - 1 - at(g) % 400;
                 bad[i] = char(value(g));
             }
-            const Loaded r = load(bad);
+            const DngLoaded r = loadDng(bad);
             if (r.ok) {
                 EXPECT_GT(r.width, 0);
                 EXPECT_GT(r.height, 0);
