@@ -494,6 +494,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize || DataByteCounts[i] == 0)
             throw damaged();
 
+    OpcodeList1 = ParseOpcodeList(t.bytes("OpcodeList1"));
+    OpcodeList2 = ParseOpcodeList(t.bytes("OpcodeList2"));
+    OpcodeList3 = ParseOpcodeList(t.bytes("OpcodeList3"));
+
     // Linearization table, or the identity ramp of the white level.
     if (t.has("LinearizationTable")) {
         const std::vector<double> v = t.all("LinearizationTable");
@@ -659,7 +663,46 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
         throw FileFormatError::canceled();
     if (failed.load())
         throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Read error!"));
+    ApplyOpcodes(OpcodeList1, samples.data(), RawWidth, RawHeight, spp, WhiteLevel);
     return samples;
+}
+
+void DngFileStruct::ApplyOpcodeList(PixelPlane& plane, const OpcodeList& list, bool mosaic) const
+{
+    if (list.empty())
+        return;
+    std::vector<Channel> ids;
+    for (int id = 1; id <= 12; ++id)
+        if (plane.hasChannel(Channel(id)))
+            ids.push_back(Channel(id));
+    const unsigned w = unsigned(plane.width()), h = unsigned(plane.height());
+    const std::size_t n = std::size_t(w) * h;
+    std::vector<std::vector<float>> planes(ids.size(), std::vector<float>(n));
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        DataStorage::getData(*plane.channelReadOnly(ids[k]), plane.rect(), planes[k].data(), unsigned(w * sizeof(float)));
+    if (mosaic) {
+        const SensorColor colour(CFAPattern);
+        std::vector<float> sites(n);
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x)
+                sites[std::size_t(y) * w + x] = planes[colour(x, y)][std::size_t(y) * w + x];
+        ApplyOpcodes(list, sites.data(), w, h, 1);
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x)
+                planes[colour(x, y)][std::size_t(y) * w + x] = sites[std::size_t(y) * w + x];
+    } else {
+        const std::size_t c = ids.size();
+        std::vector<float> pixels(n * c);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t k = 0; k < c; ++k)
+                pixels[i * c + k] = planes[k][i];
+        ApplyOpcodes(list, pixels.data(), w, h, unsigned(c));
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t k = 0; k < c; ++k)
+                planes[k][i] = pixels[i * c + k];
+    }
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        DataStorage::setData(*plane.channelReadWrite(ids[k]), plane.rect(), planes[k].data(), unsigned(w * sizeof(float)));
 }
 
 void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)

@@ -17,6 +17,7 @@
 
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/formats/dng/DngOpcodes.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <memory>
@@ -71,8 +72,13 @@ public:
     bool NoColorMatrix = false;
     bool BigEndian = false;
     std::vector<short> BlackLevelDeltaH, BlackLevelDeltaV;
+    OpcodeList OpcodeList1, OpcodeList2, OpcodeList3; // MapPolynomial opcodes only
     double XResolution = 72, YResolution = 72;
     unsigned ResolutionUnit = 2;
+
+    // An opcode list on a float plane: a mosaic's sites as one plane (the
+    // file's one CFA plane), else one plane per colour channel.
+    void ApplyOpcodeList(DataStorage::PixelPlane& plane, const OpcodeList& list, bool mosaic) const;
 
     // Number of colour channels of the plane ReadImage makes.
     int PlaneColours() const;

@@ -66,19 +66,26 @@ void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressDa
 {
     dng.ReadImage(plane, progress);
     dng.Linearize(plane, progress);
+    dng.ApplyOpcodeList(plane, dng.OpcodeList2, dng.MosaicType == 5);
     dng.FindWhiteLevel(plane);
     dng.PreTransform();
 }
 
 void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, ProgressData* progress)
 {
-    if (dng.MosaicType == 5) {
+    if (dng.MosaicType == 5 && dng.OpcodeList2.empty()) {
         dng.DevelopMosaic(work, progress);
     } else {
+        // (An opcode list between linearization and white balance leaves
+        // the fused path.)
         readLinear(dng, work, progress);
         if (!dng.NoColorMatrix)
             CameraSensor::SetWhiteBalance(work, dng.WhiteBalance, progress);
+        if (dng.MosaicType == 5)
+            CameraSensor::DeMosaic(work, dng.CFAPattern, progress);
     }
+    if (dng.MosaicType == 5)
+        dng.ApplyOpcodeList(work, dng.OpcodeList3, false);
     if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
         CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);
     CameraSensor::Rotate(work, dng.Orientation);

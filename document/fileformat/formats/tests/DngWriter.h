@@ -44,6 +44,7 @@ struct DngOptions {
     // Tags of the raw directory replaced by LONG values (damaged files).
     std::map<int, std::vector<std::uint32_t>> overrides;
     std::vector<unsigned char> cfaBytes; // replaces the pattern bytes when set
+    std::vector<unsigned char> opcodeList1, opcodeList2, opcodeList3; // blocks as stored
 };
 
 class DngWriter {
@@ -259,6 +260,12 @@ private:
         if (!m_o.activeArea.empty())
             longs(raw, 50829, std::vector<std::uint32_t>(m_o.activeArea.begin(), m_o.activeArea.end()));
 
+        if (!m_o.opcodeList1.empty())
+            bytes(raw, 51008, UNDEFINED, m_o.opcodeList1);
+        if (!m_o.opcodeList2.empty())
+            bytes(raw, 51009, UNDEFINED, m_o.opcodeList2);
+        if (!m_o.opcodeList3.empty())
+            bytes(raw, 51022, UNDEFINED, m_o.opcodeList3);
         if (!m_o.cfaBytes.empty())
             bytes(raw, 33422, BYTE, m_o.cfaBytes);
         for (const auto& e : m_o.overrides)
