@@ -11,6 +11,9 @@
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/dng/FileFormatDng.h"
+
+#include <QImage>
 #include "document/fileformat/formats/tests/DngWriter.h"
 
 #include <QCoreApplication>
@@ -43,6 +46,7 @@ int main(int argc, char** argv)
         } else {
             o.bits = 16; // 14-bit values in 16-bit words
         }
+        o.subIfd = a.size() > 6 && a[6] == "preview"; // a 16 x 16 preview in IFD0
         std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
         std::mt19937 g(1);
         std::normal_distribution<double> noise(0, 20);
@@ -110,6 +114,19 @@ int main(int argc, char** argv)
         lap("colour");
         CameraSensor::SetToneCurve(plane, dng.ToneCurve, nullptr);
         lap("tone curve");
+        return 0;
+    }
+    if (a.size() >= 4 && a[1] == "thumbnail") {
+        QElapsedTimer t;
+        t.start();
+        QFile f(a[2]);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        FileFormatDng format;
+        QImage image;
+        if (!format.LoadThumbnail(&f, image, a[3].toUInt(), nullptr))
+            return 2;
+        std::printf("thumbnail %d x %d in %lld ms\n", image.width(), image.height(), t.elapsed());
         return 0;
     }
     if (a.size() >= 4 && a[1] == "develop") {

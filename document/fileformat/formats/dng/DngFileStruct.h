@@ -51,6 +51,12 @@ public:
     // RGB plane, with the same results as the steps one by one and one
     // float mosaic instead of a plane of three channels.
     void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // A quick half-size development for previews: each 2 x 2 block of a
+    // colour filter array becomes one pixel (its red, the mean of its
+    // greens, its blue), a linear image takes every second pixel of every
+    // second row; linearized, white point and white balance as in the full
+    // development; float samples of the camera's colours.
+    void DevelopHalfSize(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     // Histograms of the linearized plane, the measured neutral, and the
     // as-shot neutral from it when the file gives no as-shot white.
     void FindWhiteLevel(const DataStorage::PixelPlane& plane);

@@ -5,6 +5,10 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/tiff/TiffFileStruct.h"
+
+#include "colorstorage/QImageBridge.h"
+#include "datastorage/ChannelSet.h"
 
 #include <QCoreApplication>
 
@@ -169,6 +173,76 @@ bool FileFormatDng::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metada
             return false;
         NodeContainerToMetaData(metadata, root);
         return true;
+    });
+}
+
+namespace {
+
+// Embedded reduced images (previews) of the tree, with their sizes.
+std::list<TagsFileStruct::ImageData_t> previews(TagsFileStruct& tags, PContainerNode& root)
+{
+    std::list<TagsFileStruct::ImageData_t> list;
+    for (const TagsFileStruct::ImageData_t& image : tags.GetImageDataList(root))
+        if ((image.subfileType & 1) && image.width > 0 && image.height > 0 && image.width <= 8192 &&
+            image.height <= 8192)
+            list.push_back(image);
+    return list;
+}
+
+} // namespace
+
+std::list<Detail::SizeT<int>> FileFormatDng::ReadThumbnailSizes(QIODevice* device) const
+{
+    std::list<Detail::SizeT<int>> sizes;
+    if (!CanLoadFile(device))
+        return sizes;
+    RunEntry("GetThumbnailSizes", false, [&] {
+        DngFileStruct dng(device);
+        PContainerNode root;
+        if (!open(dng, root))
+            return false;
+        for (const TagsFileStruct::ImageData_t& image : previews(dng, root))
+            sizes.push_back(Detail::SizeT<int>(int(image.width), int(image.height)));
+        sizes.push_back(Detail::SizeT<int>(int(std::max(1u, dng.RawWidth / 2)), int(std::max(1u, dng.RawHeight / 2))));
+        return true;
+    });
+    return sizes;
+}
+
+bool FileFormatDng::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadThumbnail", false, [&] {
+        PContainerNode root;
+        PixelPlane plane;
+        bool embedded = false;
+        {
+            DngFileStruct dng(device);
+            if (!open(dng, root))
+                return false;
+            for (const TagsFileStruct::ImageData_t& preview : previews(dng, root))
+                embedded = embedded || std::max(preview.width, preview.height) >= size;
+            if (!embedded) {
+                dng.DevelopHalfSize(plane, progress);
+                CameraSensor::Rotate(plane, dng.Orientation);
+                dng.Transform(plane);
+                CameraSensor::SetToneCurve(plane, dng.ToneCurve, progress);
+            }
+        }
+        if (embedded) {
+            device->seek(0);
+            TiffFileStruct tiff(device);
+            PContainerNode tree;
+            if (!tiff.ReadMetaData(tree) || !tiff.LoadThumbnail(tree, plane, 1, size, progress))
+                return false;
+        }
+        if (!plane.profile()) {
+            ImageInfoStruct info;
+            info.colorModel = 2;
+            plane.setProfile(ImageProfile(info));
+        }
+        return DataStorage::ThumbnailToQImage(image, plane, int(size));
     });
 }
 

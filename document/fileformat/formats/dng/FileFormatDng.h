@@ -51,6 +51,11 @@ protected:
     bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
     bool ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                      ProgressData* progress) const override;
+    // The embedded previews' sizes and the half-size development's.
+    std::list<Detail::SizeT<int>> ReadThumbnailSizes(QIODevice* device) const override;
+    // The smallest embedded preview whose longer side reaches `size`, else
+    // a half-size development of the raw image (2 x 2 sites to a pixel).
+    bool ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
 
 private:
     // Reads the tags (false with the error set when the file cannot be

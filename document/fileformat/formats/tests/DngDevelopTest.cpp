@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QImage>
 
+#include "colorstorage/QImageBridge.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -395,4 +397,52 @@ TEST(DngDevelop, FusedMosaicPathEqualsTheStepsOneByOne)
         for (std::size_t i = 0; i < ra.v.size(); ++i)
             ASSERT_EQ(ra.v[i], rb.v[i]) << "black " << black << " sample " << i;
     }
+}
+
+TEST(DngDevelop, ThumbnailsFromThePreviewOrAHalfSizeDevelopment)
+{
+    const Rgb truthFull = photo();
+    DngOptions o;
+    const std::vector<std::uint16_t> s = mosaicOf(truthFull, o);
+    o.subIfd = true; // a 16 x 16 grey preview in IFD0
+    const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+    QBuffer buffer;
+    buffer.setData(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatDng format;
+    const std::list<Detail::SizeT<int>> sizes = format.GetThumbnailSizes(&buffer);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes.front().width, 16);
+    EXPECT_EQ(sizes.back().width, o.width / 2);
+    EXPECT_EQ(sizes.back().height, o.height / 2);
+
+    // Small enough: the embedded preview (grey 128).
+    QImage small;
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, small, 16, nullptr)) << format.ErrorText().toStdString();
+    EXPECT_EQ(small.width(), 16);
+    // (grey 128 of the default grey profile, shown through the colour engine)
+    EXPECT_NEAR(qGray(small.pixel(8, 8)), 128, 12);
+    EXPECT_EQ(qRed(small.pixel(8, 8)), qBlue(small.pixel(8, 8)));
+
+    // Larger: developed at half size, like the full development at a glance.
+    QImage big;
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, big, 160, nullptr)) << format.ErrorText().toStdString();
+    EXPECT_EQ(std::max(big.width(), big.height()), 160);
+    PixelPlane full;
+    PixelPlane::ProfilePtr profile;
+    Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata;
+    ASSERT_TRUE(format.LoadPlane(&buffer, full, profile, metadata, nullptr, nullptr));
+    QImage reference;
+    ASSERT_TRUE(DataStorage::ThumbnailToQImage(reference, full, 160));
+    ASSERT_EQ(reference.size(), big.size());
+    double d[3] = {0, 0, 0};
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) {
+            const QRgb a = big.pixel(x, y), b = reference.pixel(x, y);
+            d[0] += qRed(a) - qRed(b);
+            d[1] += qGreen(a) - qGreen(b);
+            d[2] += qBlue(a) - qBlue(b);
+        }
+    for (double& v : d)
+        EXPECT_LT(std::fabs(v / (big.width() * big.height())), 3.0); // mean within 3 of 255
 }
