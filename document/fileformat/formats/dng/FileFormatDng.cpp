@@ -16,17 +16,13 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-namespace {
-QString tr(const char* text) { return QCoreApplication::translate("FileFormat", text); }
-} // namespace
-
 bool FileFormatDng::CanLoadFile(QIODevice* device) const
 {
     if (!device)
         return false;
     if (!device->isOpen() || !device->isReadable()) {
         if (!device->open(QIODevice::ReadOnly)) {
-            SetError(ErrorKind::Generic, tr("Can not open file"));
+            SetError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Can not open file"));
             return false;
         }
     }
@@ -60,7 +56,7 @@ bool FileFormatDng::CanLoadFile(QIODevice* device) const
 bool FileFormatDng::open(DngFileStruct& dng, PContainerNode& root) const
 {
     if (!dng.ReadMetaData(root)) {
-        SetError(ErrorKind::ReadError, tr("Damaged file!"));
+        SetError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
         return false;
     }
     return true;
