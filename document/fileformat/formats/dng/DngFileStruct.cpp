@@ -630,6 +630,15 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
             fail(codec->error());
             return;
         }
+        // A JPEG frame must be laid out as the piece's rows: a row length
+        // of its own would scatter the samples.
+        if (auto* jpeg = dynamic_cast<Codecs::LosslessJpegCodec*>(codec.get())) {
+            const std::uint64_t frameRow = std::uint64_t(jpeg->width()) * unsigned(jpeg->components());
+            if (frameRow != std::uint64_t(pieceWidth) * spp || unsigned(jpeg->height()) < rows) {
+                fail(QStringLiteral("JPEG frame does not fit its strip or tile"));
+                return;
+            }
+        }
         const int rowSamples = int(pieceWidth * spp);
         std::vector<unsigned short> row(static_cast<std::size_t>(rowSamples));
         for (unsigned r = 0; r < rows; ++r) {

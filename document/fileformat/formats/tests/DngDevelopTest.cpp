@@ -110,6 +110,24 @@ Rgb fromPlane(const PixelPlane& plane)
     return r;
 }
 
+Rgb fromPlaneU16(const PixelPlane& plane)
+{
+    Rgb r;
+    r.width = plane.width();
+    r.height = plane.height();
+    r.v.resize(std::size_t(r.width) * r.height * 3);
+    const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    std::vector<unsigned short> row(std::size_t(r.width));
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < r.height; ++y) {
+            DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, y, r.width, y + 1), row.data(),
+                                 unsigned(r.width * sizeof(unsigned short)));
+            for (int x = 0; x < r.width; ++x)
+                r.v[(std::size_t(y) * r.width + x) * 3 + c] = row[std::size_t(x)] / 65535.0;
+        }
+    return r;
+}
+
 Rgb fromPpm(const Pnm& p)
 {
     Rgb r;
@@ -445,4 +463,49 @@ TEST(DngDevelop, ThumbnailsFromThePreviewOrAHalfSizeDevelopment)
         }
     for (double& v : d)
         EXPECT_LT(std::fabs(v / (big.width() * big.height())), 3.0); // mean within 3 of 255
+}
+
+TEST(DngDevelop, OrientationAndPixelAspect)
+{
+    // The developed size follows the orientation and the default scale,
+    // and the image information says the same before any plane is read.
+    const struct {
+        int orientation;
+        std::vector<double> scale; // DefaultScale: empty for none
+        int width, height;
+    } cases[] = {
+        {1, {}, 40, 30}, {3, {}, 40, 30}, {6, {}, 30, 40}, {8, {}, 30, 40},
+        {1, {0.5, 1.0}, 20, 30}, {6, {1.0, 2.0}, 60, 40},
+    };
+    for (const auto& c : cases) {
+        DngOptions o;
+        o.width = 40;
+        o.height = 30;
+        o.orientation = c.orientation;
+        o.defaultScale = c.scale;
+        std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t((i % 40) * 1000 + 5000); // brighter to the right
+        const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+        QByteArray data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatDng format;
+        ImageInfoStruct info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, info)) << format.ErrorText().toStdString();
+        EXPECT_EQ(info.width, c.width) << c.orientation;
+        EXPECT_EQ(info.height, c.height) << c.orientation;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata;
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), c.width) << c.orientation;
+        EXPECT_EQ(plane.height(), c.height) << c.orientation;
+        if (c.orientation == 3) {
+            // Turned half round: the bright side is on the left.
+            const Rgb r = fromPlaneU16(plane);
+            EXPECT_GT(r.at(2, 15, 1), r.at(37, 15, 1));
+        }
+    }
 }

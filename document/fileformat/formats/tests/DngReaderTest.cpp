@@ -262,6 +262,8 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
         {"active area upside down", [](DngOptions& o) { o.overrides[50829] = {20, 0, 10, 40}; }, damaged},
         {"lossless JPEG cut short", [](DngOptions& o) { o.compression = 7; o.overrides[279] = {200}; },
          QStringLiteral("Read error!")},
+        {"JPEG frame wider than its tile", [](DngOptions& o) { o.compression = 7; o.tileWidth = 16; o.tileLength = 16; o.overrides[322] = {8}; },
+         QString()},
         {"five samples per pixel", [](DngOptions& o) { o.overrides[277] = {5}; }, QString()},
         {"tiles of a huge size", [](DngOptions& o) { o.tileWidth = 16; o.tileLength = 16; o.overrides[322] = {65536}; o.overrides[323] = {65536}; }, damaged},
     };

@@ -45,6 +45,7 @@ struct DngOptions {
     std::map<int, std::vector<std::uint32_t>> overrides;
     std::vector<unsigned char> cfaBytes; // replaces the pattern bytes when set
     std::vector<unsigned char> opcodeList1, opcodeList2, opcodeList3; // blocks as stored
+    std::vector<double> defaultScale; // horizontal, vertical; empty: none
 };
 
 class DngWriter {
@@ -260,6 +261,8 @@ private:
         if (!m_o.activeArea.empty())
             longs(raw, 50829, std::vector<std::uint32_t>(m_o.activeArea.begin(), m_o.activeArea.end()));
 
+        if (!m_o.defaultScale.empty())
+            rationals(raw, 50718, m_o.defaultScale, false);
         if (!m_o.opcodeList1.empty())
             bytes(raw, 51008, UNDEFINED, m_o.opcodeList1);
         if (!m_o.opcodeList2.empty())
