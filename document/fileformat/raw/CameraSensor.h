@@ -149,6 +149,10 @@ public:
     // pattern; planes below 8 rows or 4 columns are left as they are.
     static void DeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
                          DataStorage::ProgressData* progress);
+    // Four-colour sensors (green, cyan, magenta, yellow; rows alternate
+    // complementary pairs): the plane becomes red, green, blue and alpha.
+    static void GCMYDeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                             DataStorage::ProgressData* progress);
     // The same from a flat mosaic (w x h floats, each site's own colour)
     // into the red, green and blue float channels of a plane of that size
     // (a plane below the minimum gets the samples in their own channels).

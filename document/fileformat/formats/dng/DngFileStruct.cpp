@@ -441,18 +441,19 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         const QByteArray b = t.bytes("CFAPattern");
         if (b.isEmpty() || repeatRows < 1 || repeatCols < 1 || std::uint64_t(repeatRows) * repeatCols != unsigned(b.size()))
             throw damaged();
-        if (SamplesPerPixel != 1 || FourColor || CFALayout != 1 || repeatCols > 2 || 8 % repeatRows != 0)
+        if (SamplesPerPixel != 1 || CFALayout != 1 || repeatCols > 2 || 8 % repeatRows != 0)
             throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported colour filter layout"));
         CFAPattern = QByteArray(16, '\0');
         for (unsigned r = 0; r < 8; ++r)
-            for (unsigned c = 0; c < 2; ++c)
-                CFAPattern[int(r * 2 + c)] =
-                    char(CfaRgb(static_cast<signed char>(b[int((r % repeatRows) * repeatCols + c % repeatCols)])));
-        // All three colours must be there, green on every other site.
-        int counts[3] = {};
+            for (unsigned c = 0; c < 2; ++c) {
+                const int code = static_cast<signed char>(b[int((r % repeatRows) * repeatCols + c % repeatCols)]);
+                CFAPattern[int(r * 2 + c)] = char(FourColor ? CfaGcmy(code) : CfaRgb(code));
+            }
+        // Every colour must be there (three, or the four of a GCMY sensor).
+        int counts[4] = {};
         for (char v : CFAPattern)
             ++counts[int(v)];
-        if (!counts[0] || !counts[1] || !counts[2])
+        if (!counts[0] || !counts[1] || !counts[2] || (FourColor && !counts[3]))
             throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported colour filter layout"));
     } else if (PhotometricInterpretation == 34892) {
         if (!NoColorMatrix && SamplesPerPixel != ColorPlanes)
@@ -532,7 +533,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (ColorimetricReference != 0)
         Shadows = 0.0;
     BuildToneCurve(ToneCurve);
-    MosaicType = mosaic ? 5 : 0;
+    MosaicType = mosaic ? (FourColor ? 1 : 5) : 0;
     RawHeight = Height - TopMargin - BottomMargin;
     RawWidth = Width - LeftMargin - RightMargin;
     if (RawWidth < 1 || RawHeight < 1)
@@ -737,8 +738,8 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
     std::vector<DataStorage::DataChannel*> channels;
     for (Channel id : ids)
         channels.push_back(result.channelWriteOnly(id));
-    const SensorColor colour(MosaicType == 5 ? CFAPattern : QByteArray(16, '\0'));
-    const bool cfa = MosaicType == 5;
+    const bool cfa = MosaicType == 5 || MosaicType == 1;
+    const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
     static const unsigned char gcmy[4] = {0, 2, 1, 3};
     RawDetail::forBands(int(RawHeight), nullptr, [&](int y0, int y1) {
         const std::size_t n = std::size_t(RawWidth) * std::size_t(y1 - y0);
@@ -772,7 +773,7 @@ void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
     const std::size_t n = std::min<std::size_t>(ids.size(), std::size_t(colours));
     Histograms.assign(n, std::vector<unsigned>(65536, 0));
     const float scale = float(WhiteLevel);
-    const bool cfa = MosaicType == 5;
+    const bool cfa = MosaicType == 5 || MosaicType == 1;
     const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
     const int w = plane.width(), h = plane.height();
     std::mutex lock;
@@ -825,15 +826,16 @@ void DngFileStruct::DevelopHalfSize(PixelPlane& plane, DataStorage::ProgressData
     else
         ids = {DataStorage::chGreen, DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow};
     std::vector<std::vector<float>> rows(ids.size(), std::vector<float>(std::size_t(w) * h, 0.0f));
-    const SensorColor colour(MosaicType == 5 ? CFAPattern : QByteArray(16, '\0'));
+    const bool cfa = MosaicType == 5 || MosaicType == 1;
+    const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
     static const unsigned char gcmy[4] = {0, 2, 1, 3};
     parallelForPieces(int(h), 32, [&](int firstRow, int lastRow) {
     for (unsigned y = unsigned(firstRow); y < unsigned(lastRow); ++y)
         for (unsigned x = 0; x < w; ++x) {
             const std::size_t o = std::size_t(y) * w + x;
-            if (MosaicType == 5 && RawWidth >= 2 && RawHeight >= 2) {
-                float sum[3] = {0, 0, 0};
-                int count[3] = {0, 0, 0};
+            if (cfa && RawWidth >= 2 && RawHeight >= 2) {
+                float sum[4] = {0, 0, 0, 0};
+                int count[4] = {0, 0, 0, 0};
                 for (unsigned dy = 0; dy < 2; ++dy)
                     for (unsigned dx = 0; dx < 2; ++dx) {
                         const unsigned sx = 2 * x + dx, sy = 2 * y + dy;
@@ -841,8 +843,8 @@ void DngFileStruct::DevelopHalfSize(PixelPlane& plane, DataStorage::ProgressData
                         sum[c] += linear(samples[std::size_t(sy) * RawWidth + sx], c);
                         ++count[c];
                     }
-                for (int k = 0; k < 3; ++k)
-                    rows[std::size_t(k)][o] = count[k] ? sum[k] / float(count[k]) : 0.0f;
+                for (std::size_t k = 0; k < rows.size(); ++k)
+                    rows[k][o] = count[k] ? sum[k] / float(count[k]) : 0.0f;
             } else {
                 const unsigned sx = std::min(2 * x, RawWidth - 1), sy = std::min(2 * y, RawHeight - 1);
                 const unsigned short* in = samples.data() + (std::size_t(sy) * RawWidth + sx) * spp;

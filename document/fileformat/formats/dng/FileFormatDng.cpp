@@ -66,7 +66,7 @@ void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressDa
 {
     dng.ReadImage(plane, progress);
     dng.Linearize(plane, progress);
-    dng.ApplyOpcodeList(plane, dng.OpcodeList2, dng.MosaicType == 5);
+    dng.ApplyOpcodeList(plane, dng.OpcodeList2, dng.MosaicType == 5 || dng.MosaicType == 1);
     dng.FindWhiteLevel(plane);
     dng.PreTransform();
 }
@@ -83,8 +83,10 @@ void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, Progress
             CameraSensor::SetWhiteBalance(work, dng.WhiteBalance, progress);
         if (dng.MosaicType == 5)
             CameraSensor::DeMosaic(work, dng.CFAPattern, progress);
+        else if (dng.MosaicType == 1)
+            CameraSensor::GCMYDeMosaic(work, dng.CFAPattern, progress);
     }
-    if (dng.MosaicType == 5)
+    if (dng.MosaicType != 0)
         dng.ApplyOpcodeList(work, dng.OpcodeList3, false);
     if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
         CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);

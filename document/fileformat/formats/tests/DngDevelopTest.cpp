@@ -509,3 +509,55 @@ TEST(DngDevelop, OrientationAndPixelAspect)
         }
     }
 }
+
+TEST(DngDevelop, FourColourNeutralStaysNeutral)
+{
+    // A grey scene on a complementary four-colour sensor: white balance
+    // makes the four colours equal, the four-colour demosaicing keeps them
+    // equal and the colour transform maps them to grey.
+    DngOptions o;
+    o.width = 48;
+    o.height = 40;
+    o.cfa = {1, 4, 3, 5};
+    o.colorMatrix1 = {0.2, 0.8, 0.1, -0.3, 0.9, 0.6, 0.7, 0.3, 0.5, 0.5, 0.9, -0.2};
+    o.whiteLevel = 16383;
+    o.bits = 14;
+    // The camera's neutral of D65 (a four-colour camera sees only neutrals
+    // its matrix can give), in file order: green, magenta, cyan, yellow.
+    const double d65[3] = {0.95047, 1.0, 1.08883};
+    double file[4], top = 0;
+    for (int i = 0; i < 4; ++i) {
+        file[i] = 0;
+        for (int j = 0; j < 3; ++j)
+            file[i] += o.colorMatrix1[std::size_t(3 * i + j)] * d65[j];
+        top = std::max(top, file[i]);
+    }
+    o.asShotNeutral.clear();
+    for (double v : file)
+        o.asShotNeutral.push_back(v / top);
+    // By plane (green, cyan, magenta, yellow).
+    const double neutral[4] = {file[0] / top, file[2] / top, file[1] / top, file[3] / top};
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x) {
+            const int k = (y & 1) == 0 ? ((x & 1) == 0 ? 0 : 2) : ((x & 1) == 0 ? 1 : 3);
+            s[std::size_t(y) * o.width + x] = std::uint16_t(std::lround(0.4 * neutral[k] * 16383));
+        }
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/gcmy.dng";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    const Rgb r = developLinear(path);
+    ASSERT_EQ(r.width, 48);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const double g = r.at(x, y, 1);
+            ASSERT_GT(g, 0.1);
+            ASSERT_NEAR(r.at(x, y, 0) / g, 1.0, 0.01) << x << "," << y;
+            ASSERT_NEAR(r.at(x, y, 2) / g, 1.0, 0.01) << x << "," << y;
+        }
+}

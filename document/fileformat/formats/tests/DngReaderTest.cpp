@@ -76,23 +76,26 @@ std::vector<std::uint16_t> decode(const QString& path, DngFileStruct** keep = nu
     std::vector<DataStorage::Channel> ids;
     if (colours == 1)
         ids = {DataStorage::chGray};
+    else if (colours == 4)
+        ids = {DataStorage::chGreen, DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow};
     else
         ids = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
     const std::vector<std::uint8_t> bytes = samples(plane, ids, 2);
     std::vector<std::uint16_t> v(bytes.size() / 2);
     std::memcpy(v.data(), bytes.data(), bytes.size());
-    if (dng.MosaicType != 5)
+    if (dng.MosaicType != 5 && dng.MosaicType != 1)
         return v;
-    std::vector<std::uint16_t> mosaic(v.size() / 3);
+    const std::size_t n = ids.size();
+    std::vector<std::uint16_t> mosaic(v.size() / n);
     const SensorColor colour(dng.CFAPattern);
     for (int y = 0; y < plane.height(); ++y)
         for (int x = 0; x < plane.width(); ++x) {
             const std::size_t i = std::size_t(y) * plane.width() + x;
-            mosaic[i] = v[i * 3 + colour(unsigned(x), unsigned(y))];
-            // The other two channels of a site are empty.
-            for (int k = 0; k < 3; ++k)
-                if (k != colour(unsigned(x), unsigned(y)))
-                    EXPECT_EQ(v[i * 3 + k], 0);
+            mosaic[i] = v[i * n + colour(unsigned(x), unsigned(y))];
+            // The other channels of a site are empty.
+            for (std::size_t k = 0; k < n; ++k)
+                if (int(k) != colour(unsigned(x), unsigned(y)))
+                    EXPECT_EQ(v[i * n + k], 0);
         }
     (void)keep;
     return mosaic;
@@ -105,6 +108,15 @@ std::vector<std::uint16_t> pnmSamples(const Pnm& p)
         v[i] = std::uint16_t((static_cast<unsigned char>(p.data[int(2 * i)]) << 8) |
                              static_cast<unsigned char>(p.data[int(2 * i + 1)]));
     return v;
+}
+
+// A complementary four-colour camera: rows of green and magenta, then
+// cyan and yellow (TIFF/EP codes 1, 4 / 3, 5).
+void gcmyCamera(DngOptions& o)
+{
+    o.cfa = {1, 4, 3, 5};
+    o.colorMatrix1 = {0.2, 0.8, 0.1, -0.3, 0.9, 0.6, 0.7, 0.3, 0.5, 0.5, 0.9, -0.2};
+    o.asShotNeutral = {0.6, 0.9, 1.0, 0.8};
 }
 
 struct LayoutCase {
@@ -147,6 +159,7 @@ std::vector<LayoutCase> layouts()
     add("raw in a sub-IFD", true, [](DngOptions& o) { o.subIfd = true; o.cfa = {1, 0, 2, 1}; });
     add("linear RGB", false, [](DngOptions& o) { o.samplesPerPixel = 3; o.width = 40; o.height = 30; });
     add("grey without colour matrix", false, [](DngOptions& o) { o.noColorMatrix = true; });
+    add("four colours (green, magenta / cyan, yellow)", true, [](DngOptions& o) { gcmyCamera(o); });
     return cases;
 }
 

@@ -315,3 +315,50 @@ TEST(RawDemosaic, Invariants)
         for (int x = 0; x < 80; ++x)
             ASSERT_NEAR(green[std::size_t(y) * 80 + x], green[std::size_t(y + 1) * 80 + x], 1e-5) << x << "," << y;
 }
+
+TEST(RawDemosaic, FourColours)
+{
+    QByteArray pattern;
+    for (int r = 0; r < 4; ++r)
+        pattern.append(char(0)).append(char(2)).append(char(1)).append(char(3)); // G M / C Y
+    const DataStorage::Channel gcmy[4] = {DataStorage::chGreen, DataStorage::chCyan, DataStorage::chMagenta,
+                                          DataStorage::chYellow};
+    auto make = [&](int w, int h, const float (&value)[4]) {
+        PixelPlane p(DataStorage::ChannelSet(4, DataStorage::chGreen, DataStorage::chCyan, DataStorage::chMagenta,
+                                             DataStorage::chYellow),
+                     DataStorage::ChannelType_float, ISize(w, h), PixelPlane::ProfilePtr());
+        std::vector<float> planes[4];
+        for (auto& v : planes)
+            v.assign(std::size_t(w) * h, 0.0f);
+        const SensorColor colour(pattern);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int c = colour(unsigned(x), unsigned(y));
+                planes[c][std::size_t(y) * w + x] = value[c];
+            }
+        for (int k = 0; k < 4; ++k)
+            setChannel(p, gcmy[k], planes[k]);
+        return p;
+    };
+    // All four colours equal: that grey everywhere, first and last rows too.
+    const float v = 0.3f;
+    PixelPlane flat = make(21, 13, {v, v, v, v});
+    CameraSensor::GCMYDeMosaic(flat, pattern, nullptr);
+    ASSERT_TRUE(flat.hasChannel(DataStorage::chAlpha));
+    for (DataStorage::Channel id : kRGB)
+        for (float s : channel<float>(flat, id))
+            ASSERT_NEAR(s, v, 1e-6f);
+    // A neutral complementary scene (C = G + B, M = R + B, Y = R + G at
+    // grey g): the fixed formulas' values.
+    const float g = 0.2f;
+    PixelPlane neutral = make(18, 12, {g, 2 * g, 2 * g, 2 * g});
+    CameraSensor::GCMYDeMosaic(neutral, pattern, nullptr);
+    const std::vector<float> r = channel<float>(neutral, DataStorage::chRed);
+    const std::vector<float> gr = channel<float>(neutral, DataStorage::chGreen);
+    const std::vector<float> b = channel<float>(neutral, DataStorage::chBlue);
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        ASSERT_NEAR(r[i], 3.15234375f * g, 1e-5f) << i;
+        ASSERT_NEAR(gr[i], 0.6923828125f * g, 1e-5f) << i;
+        ASSERT_NEAR(b[i], (1.75f + 1.772461f) * g, 1e-5f) << i;
+    }
+}
