@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+using Nuvel::MatrixDynamic;
 using namespace Nuvel::Effect;
 
 namespace {

@@ -33,8 +33,12 @@ corvanta_layer(workspace FOLDER workspace
   USES scene layereffects imagewindow QT Core Gui Widgets)
 corvanta_layer(fileformat FOLDER document/fileformat
   USES layereffects QT Core Gui Widgets)
+# ---- the camera RAW core (sensor record, colour science, demosaicing, row
+# codecs) between the file framework and the formats that read camera files
+corvanta_layer(raw FOLDER document/fileformat/raw
+  USES fileformat QT Core Gui)
 corvanta_layer(formats FOLDER document/fileformat/formats
-  USES fileformat QT Core Gui Widgets)
+  USES raw QT Core Gui Widgets)
 
 # ---- the effect and its stages
 corvanta_layer(effect FOLDER effect

@@ -14,7 +14,7 @@
 // result of the reading order); separate fields may be solved on separate
 // threads.
 
-#include "effect/MatrixDynamic.h"
+#include "base/MatrixDynamic.h"
 #include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/Progress.h"
 

@@ -139,6 +139,18 @@ const char* fileOptionsUsage() {
 
 namespace {
 
+// corvanta-host is an image editor, and an editor opens camera files: its
+// format manager has the registry's camera RAW switch on (Corvanta, the
+// filter's program, keeps it off).
+class EditorFormats : public FF::FileFormatManager {
+public:
+  EditorFormats() : FF::FileFormatManager(FF::enabledNuvel(), FF::enabledPSD(), true, FF::enabledImages(), FF::enabledHDR()) {}
+};
+
+}  // namespace
+
+namespace {
+
 std::string profileBytes(const DS::PixelPlane::ProfilePtr& profile) {
   std::string icc;
   if (profile) {
@@ -157,7 +169,7 @@ std::int16_t modeOf(bool grey, int bytes) {
 
 PhotoRead readPhotoHeader(const QString& path, PhotoData* header) {
   const QuietFramework quiet;
-  FF::FileFormatManager manager;
+  EditorFormats manager;
   manager.SetSilentMode(true);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return PhotoRead::NotOurs;
@@ -303,7 +315,7 @@ namespace {
 
 PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoData* photo, QString* error) {
   const QuietFramework quiet;
-  FF::FileFormatManager manager;
+  EditorFormats manager;
   manager.SetSilentMode(true);
   {
     QFile file(path);
@@ -439,7 +451,7 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
 PhotoWrite writePainting(const QString& path, const FileOptions& options, const HostDocument& document,
                          QString* error) {
   const QuietFramework quiet;
-  FF::FileFormatManager manager;
+  EditorFormats manager;
   manager.SetSilentMode(true);
   const QString extension = QFileInfo(path).suffix();
   if (!manager.IsSupportedExtension(extension, FF::FileFormatManager::actionSave)) return PhotoWrite::NotOurs;
@@ -556,6 +568,37 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
     return PhotoWrite::Failed;
   }
   return PhotoWrite::Written;
+}
+
+ConvertResult convertImage(const QString& in, const QString& out, const FileOptions& options, QString* error) {
+  const QuietFramework quiet;
+  EditorFormats manager;
+  manager.SetSilentMode(true);
+  const QString extension = QFileInfo(out).suffix();
+  if (!manager.IsSupportedExtension(extension, FF::FileFormatManager::actionSave)) {
+    *error = tr("Cannot write the image %1: no format for .%2").arg(out, extension);
+    return ConvertResult::NoWriter;
+  }
+  DS::PixelPlane plane;
+  MetaDataPtr metadata(new Nuvel::Document::MetaData);
+  if (!manager.LoadPlane(in, plane, metadata, nullptr, nullptr)) {
+    *error = tr("Cannot read the image %1: %2").arg(in, manager.LastErrorText());
+    return ConvertResult::Unreadable;
+  }
+  FF::SaveOptionsPtr saveOptions = manager.GetNativeSaveOptions(out, plane, metadata);
+  if (!saveOptions) {
+    *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());
+    return ConvertResult::NotWritten;
+  }
+  if (auto* png = dynamic_cast<FF::FileSaveOptionsPNG*>(saveOptions.get()))
+    png->compressionLevel = static_cast<unsigned>(options.pngLevel);
+  else if (auto* jpeg = dynamic_cast<FF::FileSaveOptionsJpeg*>(saveOptions.get()))
+    jpeg->quality = static_cast<unsigned>(options.jpegQuality);
+  if (!manager.Save(saveOptions, nullptr)) {
+    *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());
+    return ConvertResult::NotWritten;
+  }
+  return ConvertResult::Converted;
 }
 
 }  // namespace CorvantaHost

@@ -78,4 +78,11 @@ enum class PhotoWrite { Written, Failed, NotOurs };
 PhotoWrite writePainting(const QString& path, const FileOptions& options, const HostDocument& document,
                          QString* error);
 
+enum class ConvertResult { Converted, Unreadable, NoWriter, NotWritten };
+// `corvanta-host --convert IN OUT`: opens IN through the format manager
+// (every format the library reads, camera RAW files developed) and saves it
+// as OUT in the format of its extension (PNG, JPEG, TIFF ...), without the
+// plug-in. The PNG level and JPEG quality of `options` apply.
+ConvertResult convertImage(const QString& in, const QString& out, const FileOptions& options, QString* error);
+
 }  // namespace CorvantaHost

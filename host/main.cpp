@@ -141,11 +141,19 @@ bool presetDescriptor(const QString& program, const QString& name, std::string* 
 const char* const kUsage =
     "Usage: corvanta-host [options] INPUT OUTPUT\n"
     "       corvanta-host --about\n"
+    "       corvanta-host [--png-level N] [--jpeg-quality N] --convert IN OUT\n"
     "Loads the filter plug-in, runs it over the photo INPUT (PNG, JPEG or BMP, 8 or\n"
     "16 bits, RGB or grey, with transparency; CMYK TIFF) and writes the result to\n"
     "OUTPUT (by its suffix) with the photo's colour profile, resolution and\n"
     "metadata, upright as a viewer shows the photo. Without a recorded action the\n"
     "filter is asked for its dialog.\n"
+    "Camera RAW files (DNG) are opened as well: developed to 16-bit RGB.\n"
+    "\n"
+    "Without the plug-in:\n"
+    "  --convert IN OUT      open IN through the image library (any format it\n"
+    "                        reads; camera RAW files are developed) and save it\n"
+    "                        as OUT in the format of its suffix (PNG, JPEG or\n"
+    "                        TIFF); no filter runs\n"
     "\n"
     "What is run:\n"
     "  --preset NAME         action replay of a built-in preset of the filter (asks\n"
@@ -236,6 +244,7 @@ int main(int argc, char** argv) {
   bool dialog = false;
   // The user's options: help, quiet progress and the headline controls.
   bool quiet = false;
+  bool convert = false;
   CorvantaHost::HeadlineOptions headline;
   QStringList files;
   CorvantaHost::FileOptions fileOptions;
@@ -285,6 +294,8 @@ int main(int argc, char** argv) {
       return Done;
     } else if (a == "--quiet") {
       quiet = true;
+    } else if (a == "--convert") {
+      convert = true;
     } else if (CorvantaHost::HeadlineOptions::isHeadline(a.toStdString())) {
       if (i + 1 >= args.size()) return fail(Usage, tr("%1 needs a value").arg(a));
       std::string why;
@@ -293,6 +304,16 @@ int main(int argc, char** argv) {
       return fail(Usage, tr("Unknown option %1").arg(a));
     } else {
       files << a;
+    }
+  }
+  if (convert) {
+    if (files.size() != 2) return fail(Usage, tr("Usage: corvanta-host --convert IN OUT"));
+    QString why;
+    switch (CorvantaHost::convertImage(files[0], files[1], fileOptions, &why)) {
+      case CorvantaHost::ConvertResult::Converted: return Done;
+      case CorvantaHost::ConvertResult::Unreadable: return fail(BadInput, why);
+      case CorvantaHost::ConvertResult::NoWriter: return fail(Usage, why);
+      case CorvantaHost::ConvertResult::NotWritten: return fail(BadOutput, why);
     }
   }
   if (!about && files.size() != 2)

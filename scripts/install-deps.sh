@@ -30,6 +30,8 @@ PACKAGES=(
   libtiff-tools python3-tifffile python3-scipy python3-psd-tools
   # GIMP's legacy layer modes beside our blend modes (gimp-console, batch mode)
   gimp
+  # camera RAW references: sensor data and developed pictures (never linked into the product)
+  dcraw libraw-bin libraw-dev
   # the share tests' independent OAuth signer and test certificate authority
   python3-oauthlib openssl
 )

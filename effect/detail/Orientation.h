@@ -9,7 +9,7 @@
 // multigrid Laplace solve on a grid reduced by three.
 
 #include "effect/LineT.h"
-#include "effect/MatrixDynamic.h"
+#include "base/MatrixDynamic.h"
 #include "effect/detail/PlaneBuffer.h"
 #include "effect/detail/Progress.h"
 

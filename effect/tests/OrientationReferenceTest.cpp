@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 using namespace Nuvel;
+using Nuvel::MatrixDynamic;
 using namespace Nuvel::Effect;
 
 namespace {

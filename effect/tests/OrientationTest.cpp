@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+using Nuvel::MatrixDynamic;
 using namespace Nuvel::Effect;
 
 namespace {

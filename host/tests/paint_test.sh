@@ -484,6 +484,29 @@ PY
   else
     echo "note: no mount namespace here: the full and planted folder cases did not run"
   fi
+  # A camera RAW photo: the host opens it (the camera RAW switch is on in
+  # the editor), --convert develops it without the plug-in, and paint.sh
+  # develops and paints it.
+  dng=$work/tiny-photo.dng
+  /usr/bin/python3 "$src/host/tests/make_tiny_dng.py" "$dng" || bad "the DNG generator failed"
+  dcraw -i "$dng" >/dev/null 2>&1 || bad "dcraw does not take the generated DNG"
+  status=0
+  "$real/bin/corvanta-host" --convert "$dng" "$work/developed.png" 2>"$tmp/err" || status=$?
+  expect "convert a DNG" 0 ""
+  "$real/bin/corvanta-host" --help >"$tmp/out" 2>&1
+  grep -qF -- "--convert IN OUT" "$tmp/out" || bad "corvanta-host --help does not name --convert"
+  status=0
+  "$real/bin/corvanta-host" --convert "$dng" "$work/developed.xyz" 2>"$tmp/err" || status=$?
+  expect "convert to an unknown suffix" 2 "no format for .xyz"
+  run "$real" "$dng" painted-raw.png
+  expect "paint a DNG" 0 ""
+  python3 - "$work/developed.png" "$work/painted-raw.png" <<'PY' || bad "the DNG: developed or painted picture is not a 64 x 48 PNG"
+import struct, sys
+for path in sys.argv[1:]:
+    d = open(path, 'rb').read(24)
+    assert d[:8] == b'\x89PNG\r\n\x1a\n', path
+    assert struct.unpack('>II', d[16:24]) == (64, 48), path
+PY
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -156,6 +156,26 @@
         <translation>Nicht unterstützte Bittiefe!</translation>
     </message>
     <message>
+        <source>Unsupported compression: %1</source>
+        <translation>Nicht unterstützte Kompression: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported samples per pixel: %1</source>
+        <translation>Nicht unterstützte Anzahl Abtastwerte je Pixel: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported planar configuration</source>
+        <translation>Nicht unterstützte Ebenenanordnung</translation>
+    </message>
+    <message>
+        <source>Unsupported colour filter layout</source>
+        <translation>Nicht unterstützte Farbfilteranordnung</translation>
+    </message>
+    <message>
+        <source>Unsupported photometric interpretation: %1</source>
+        <translation>Nicht unterstützte fotometrische Interpretation: %1</translation>
+    </message>
+    <message>
         <source>Saving in this format is not supported</source>
         <translation>Speichern in diesem Format wird nicht unterstützt</translation>
     </message>

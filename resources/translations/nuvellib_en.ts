@@ -156,6 +156,26 @@
         <translation>Unsupported bit depth!</translation>
     </message>
     <message>
+        <source>Unsupported compression: %1</source>
+        <translation>Unsupported compression: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported samples per pixel: %1</source>
+        <translation>Unsupported samples per pixel: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported planar configuration</source>
+        <translation>Unsupported planar configuration</translation>
+    </message>
+    <message>
+        <source>Unsupported colour filter layout</source>
+        <translation>Unsupported colour filter layout</translation>
+    </message>
+    <message>
+        <source>Unsupported photometric interpretation: %1</source>
+        <translation>Unsupported photometric interpretation: %1</translation>
+    </message>
+    <message>
         <source>Saving in this format is not supported</source>
         <translation>Saving in this format is not supported</translation>
     </message>

@@ -156,6 +156,26 @@
         <translation>¡Profundidad de bits no compatible!</translation>
     </message>
     <message>
+        <source>Unsupported compression: %1</source>
+        <translation>Compresión no admitida: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported samples per pixel: %1</source>
+        <translation>Muestras por píxel no admitidas: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported planar configuration</source>
+        <translation>Configuración planar no admitida</translation>
+    </message>
+    <message>
+        <source>Unsupported colour filter layout</source>
+        <translation>Disposición del filtro de color no admitida</translation>
+    </message>
+    <message>
+        <source>Unsupported photometric interpretation: %1</source>
+        <translation>Interpretación fotométrica no admitida: %1</translation>
+    </message>
+    <message>
         <source>Saving in this format is not supported</source>
         <translation>No se admite guardar en este formato</translation>
     </message>

@@ -156,6 +156,26 @@
         <translation>Profondeur de bits non prise en charge !</translation>
     </message>
     <message>
+        <source>Unsupported compression: %1</source>
+        <translation>Compression non prise en charge : %1</translation>
+    </message>
+    <message>
+        <source>Unsupported samples per pixel: %1</source>
+        <translation>Nombre d’échantillons par pixel non pris en charge : %1</translation>
+    </message>
+    <message>
+        <source>Unsupported planar configuration</source>
+        <translation>Configuration planaire non prise en charge</translation>
+    </message>
+    <message>
+        <source>Unsupported colour filter layout</source>
+        <translation>Disposition du filtre de couleur non prise en charge</translation>
+    </message>
+    <message>
+        <source>Unsupported photometric interpretation: %1</source>
+        <translation>Interprétation photométrique non prise en charge : %1</translation>
+    </message>
+    <message>
         <source>Saving in this format is not supported</source>
         <translation>L'enregistrement dans ce format n'est pas pris en charge</translation>
     </message>

@@ -156,6 +156,26 @@
         <translation>Profondità di bit non supportata!</translation>
     </message>
     <message>
+        <source>Unsupported compression: %1</source>
+        <translation>Compressione non supportata: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported samples per pixel: %1</source>
+        <translation>Campioni per pixel non supportati: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported planar configuration</source>
+        <translation>Configurazione planare non supportata</translation>
+    </message>
+    <message>
+        <source>Unsupported colour filter layout</source>
+        <translation>Disposizione del filtro colore non supportata</translation>
+    </message>
+    <message>
+        <source>Unsupported photometric interpretation: %1</source>
+        <translation>Interpretazione fotometrica non supportata: %1</translation>
+    </message>
+    <message>
         <source>Saving in this format is not supported</source>
         <translation>Il salvataggio in questo formato non è supportato</translation>
     </message>

@@ -156,6 +156,26 @@
         <translation>サポートされていないビット深度です。</translation>
     </message>
     <message>
+        <source>Unsupported compression: %1</source>
+        <translation>サポートされていない圧縮方式です: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported samples per pixel: %1</source>
+        <translation>サポートされていないピクセルあたりのサンプル数です: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported planar configuration</source>
+        <translation>サポートされていないプレーン構成です</translation>
+    </message>
+    <message>
+        <source>Unsupported colour filter layout</source>
+        <translation>サポートされていないカラーフィルター配列です</translation>
+    </message>
+    <message>
+        <source>Unsupported photometric interpretation: %1</source>
+        <translation>サポートされていない測光解釈です: %1</translation>
+    </message>
+    <message>
         <source>Saving in this format is not supported</source>
         <translation>この形式での保存はサポートされていません。</translation>
     </message>

@@ -156,6 +156,26 @@
         <translation>Profundidade de bits não suportada!</translation>
     </message>
     <message>
+        <source>Unsupported compression: %1</source>
+        <translation>Compressão não suportada: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported samples per pixel: %1</source>
+        <translation>Amostras por pixel não suportadas: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported planar configuration</source>
+        <translation>Configuração planar não suportada</translation>
+    </message>
+    <message>
+        <source>Unsupported colour filter layout</source>
+        <translation>Disposição do filtro de cor não suportada</translation>
+    </message>
+    <message>
+        <source>Unsupported photometric interpretation: %1</source>
+        <translation>Interpretação fotométrica não suportada: %1</translation>
+    </message>
+    <message>
         <source>Saving in this format is not supported</source>
         <translation>Salvar neste formato não é suportado</translation>
     </message>

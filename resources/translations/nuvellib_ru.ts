@@ -156,6 +156,26 @@
         <translation>Неподдерживаемая глубина цвета!</translation>
     </message>
     <message>
+        <source>Unsupported compression: %1</source>
+        <translation>Неподдерживаемое сжатие: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported samples per pixel: %1</source>
+        <translation>Неподдерживаемое число отсчётов на пиксель: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported planar configuration</source>
+        <translation>Неподдерживаемая организация плоскостей</translation>
+    </message>
+    <message>
+        <source>Unsupported colour filter layout</source>
+        <translation>Неподдерживаемая схема цветного фильтра</translation>
+    </message>
+    <message>
+        <source>Unsupported photometric interpretation: %1</source>
+        <translation>Неподдерживаемая фотометрическая интерпретация: %1</translation>
+    </message>
+    <message>
         <source>Saving in this format is not supported</source>
         <translation>Сохранение в этом формате не поддерживается</translation>
     </message>

@@ -2,6 +2,7 @@
 
 #include "document/fileformat/FormatRegistry.h"
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
+#include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
@@ -31,6 +32,7 @@ void RegisterImageFormats()
     RegisterFormat(ftNuvel, &make<FileFormatNuvel>);
     RegisterFormat(ftPSD, &make<FileFormatPSD>);
     RegisterFormat(ftPSB, &make<FileFormatPSB>);
+    RegisterFormat(ftDNG, &make<FileFormatDng>);
 }
 
 } // namespace FileFormat

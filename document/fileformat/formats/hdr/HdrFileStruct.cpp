@@ -4,7 +4,7 @@
 #include "cmm/cProfile.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/ops/DataProcessing.h"
-#include "document/fileformat/CameraSensor.h"
+#include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/PlaneRows.h"

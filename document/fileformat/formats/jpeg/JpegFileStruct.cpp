@@ -3,7 +3,7 @@
 
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 
-#include "document/fileformat/CameraSensor.h"
+#include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/TagsFileStruct.h"

@@ -7,7 +7,7 @@
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 
 #include "datastorage/PixelExchange.h"
-#include "document/fileformat/CameraSensor.h"
+#include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/samples/LoadArray.h"

@@ -1,4 +1,4 @@
-#include "document/fileformat/CameraSensor.h"
+#include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/CheckMonotone.h"
 
 #include <gtest/gtest.h>

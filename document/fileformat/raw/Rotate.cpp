@@ -1,4 +1,4 @@
-#include "document/fileformat/CameraSensor.h"
+#include "document/fileformat/raw/CameraSensor.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,6 +10,13 @@ namespace FileFormat {
 using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
 
+namespace {
+
+// Writes the whole `destination` (W x H, or H x W when transposing) from the
+// W x H `source`: destination (x, y) is source (c, r) with (c, r) = (y, x)
+// when transposing, else (x, y), then c = W-1-c when flipColumns and
+// r = H-1-r when flipRows. The work goes tile by tile with one 64 x 64
+// buffer; uniform tiles and channels are written as fills.
 template <typename T>
 void rotateChannel(bool flipRows, bool flipColumns, bool transpose, const DataChannel* source,
                    DataChannel* destination)
@@ -55,10 +62,7 @@ void rotateChannel(bool flipRows, bool flipColumns, bool transpose, const DataCh
     }
 }
 
-template void rotateChannel<unsigned char>(bool, bool, bool, const DataChannel*, DataChannel*);
-template void rotateChannel<unsigned short>(bool, bool, bool, const DataChannel*, DataChannel*);
-template void rotateChannel<float>(bool, bool, bool, const DataChannel*, DataChannel*);
-template void rotateChannel<double>(bool, bool, bool, const DataChannel*, DataChannel*);
+} // namespace
 
 void CameraSensor::Rotate(PixelPlane& plane, unsigned short orientation)
 {

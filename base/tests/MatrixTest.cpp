@@ -1,10 +1,10 @@
-#include "effect/MatrixDynamic.h"
+#include "base/MatrixDynamic.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-using namespace Nuvel::Effect;
+using namespace Nuvel;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Dense row-major matrices.
+// Dense row-major matrices: the orientation solver's planes, the camera RAW
+// colour calibration and the PSD reader's transforms.
 //
 // MatrixBase<T> is a view (width, height, data) that owns nothing
 // (MatrixRef<T> sets one up on memory of the caller's);
@@ -24,7 +25,6 @@
 #include <sys/mman.h>
 
 namespace Nuvel {
-namespace Effect {
 
 class MatrixError : public std::runtime_error
 {
@@ -244,5 +244,4 @@ extern template class MatrixDynamic<float>;
 extern template class MatrixDynamic<unsigned char>;
 extern template class MatrixDynamic<double>;
 
-} // namespace Effect
 } // namespace Nuvel

@@ -1,9 +1,8 @@
-#include "effect/MatrixDynamic.h"
+#include "base/MatrixDynamic.h"
 
 #include <cmath>
 
 namespace Nuvel {
-namespace Effect {
 
 template <class T>
 void MatrixDynamic<T>::MakeUnit(int width, int height)
@@ -172,5 +171,4 @@ MatrixD Invert(MatrixD const& a, MatrixD const& w)
     return Invert(a);
 }
 
-} // namespace Effect
 } // namespace Nuvel

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Camera RAW figures: a 24-megapixel 14-bit DNG, uncompressed and lossless
+# JPEG. Decode alone against LibRaw's unprocessed_raw; the full development
+# to 16-bit RGB against dcraw_emu -4 -T -q 3 -w and dcraw -4 -T -q 3 -w, each
+# as a whole process: wall time and peak memory (/usr/bin/time).
+#
+#   bench/raw_bench.sh [BUILD_DIR]   (default build)
+set -eu
+build=${1:-build}
+tool=$build/bin/bench_dng_tool
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+measure() { # LABEL COMMAND...
+  local label=$1
+  shift
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "$label: failed"; return; }
+  read -r seconds kb <"$work/time"
+  printf '%-44s %7.2f s %8d MB\n' "$label" "$seconds" "$((kb / 1024))"
+}
+for kind in uncompressed ljpeg; do
+  f=$work/bench-$kind.dng
+  "$tool" write "$f" 6000 4000 $([ $kind = ljpeg ] && echo ljpeg)
+  echo "== 6000 x 4000, 14-bit, $kind ($(($(stat -c %s "$f") / 1048576)) MB)"
+  measure "decode: ours (samples, bench_dng_tool decode)" "$tool" decode "$f"
+  measure "decode: ours (into a plane)" "$tool" decode "$f" plane
+  measure "decode: LibRaw unprocessed_raw" unprocessed_raw "$f"
+  measure "develop: ours (bench_dng_tool develop, TIFF)" "$tool" develop "$f" "$work/ours.tif"
+  measure "develop: ours (corvanta-host --convert, TIFF)" "$build/bin/corvanta-host" --convert "$f" "$work/host.tif"
+  measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$f"
+  measure "develop: dcraw -4 -T -q 3 -w" dcraw -4 -T -q 3 -w "$f"
+done

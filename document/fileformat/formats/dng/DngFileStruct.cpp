@@ -1,0 +1,998 @@
+#include "document/fileformat/formats/dng/DngFileStruct.h"
+
+#include "base/ThreadPool.h"
+#include "datastorage/ChannelSet.h"
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/raw/Colour.h"
+#include "document/fileformat/raw/RowBands.h"
+#include "document/fileformat/raw/codecs/LosslessJpeg.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using DataStorage::Channel;
+using DataStorage::PixelPlane;
+
+namespace {
+
+FileFormatError damaged()
+{
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+FileFormatError unsupported(const QString& what)
+{
+    return FileFormatError(ErrorKind::Unsupported, what);
+}
+
+// The values of one directory's tags, by name.
+class Tags {
+public:
+    explicit Tags(const PContainerNode& dir) : m_dir(dir) {}
+    bool has(const char* name) const { return !m_dir.IsEmpty() && node(name).ValueCount() > 0; }
+    int count(const char* name) const { return m_dir.IsEmpty() ? 0 : node(name).ValueCount(); }
+    double d(const char* name, int i = 0) const { return node(name).GetDoubleValue(i); }
+    unsigned u(const char* name, int i = 0) const { return node(name).GetUIntValue(i); }
+    // A byte-typed value as stored (the engine keeps short ones in a field
+    // of four bytes: its length attribute says how many count).
+    QByteArray bytes(const char* name) const
+    {
+        const PDataNode n = node(name);
+        QByteArray b = n.GetByteArrayValue(0);
+        const QVariant length = n.GetAttribute("Length");
+        if (length.isValid() && length.toUInt() < unsigned(b.size()))
+            b.truncate(int(length.toUInt()));
+        return b;
+    }
+    QString text(const char* name) const { return node(name).GetStringValue(0).trimmed(); }
+    std::vector<double> all(const char* name) const
+    {
+        std::vector<double> v;
+        const PDataNode n = node(name);
+        for (int i = 0; i < n.ValueCount(); ++i)
+            v.push_back(n.GetDoubleValue(i));
+        return v;
+    }
+
+private:
+    PDataNode node(const char* name) const { return m_dir.GetDataNode(QByteArray(name)); }
+    PContainerNode m_dir;
+};
+
+bool finite(double v) { return std::isfinite(v); }
+
+// n x 3 (colour-matrix shape) or 3 x n (forward shape) from a tag, n =
+// min(count / 3, 4); empty when the tag is absent or holds a non-finite value.
+MatrixDynamic<double> readMatrix(const Tags& t, const char* name, bool forward)
+{
+    const int c = t.count(name);
+    const int n = std::min(c / 3, 4);
+    if (n < 1)
+        return MatrixDynamic<double>();
+    MatrixDynamic<double> m(forward ? n : 3, forward ? 3 : n);
+    for (int i = 0; i < 3 * n; ++i) {
+        const double v = t.d(name, i);
+        if (!finite(v))
+            return MatrixDynamic<double>();
+        m[std::size_t(i)] = v;
+    }
+    return m;
+}
+
+void swapPlanes12(MatrixDynamic<double>& m, bool forward)
+{
+    if (!forward && m.height == 4)
+        for (int c = 0; c < m.width; ++c)
+            std::swap(m(c, 1), m(c, 2));
+    if (forward && m.width == 4)
+        for (int r = 0; r < m.height; ++r)
+            std::swap(m(1, r), m(2, r));
+}
+
+void normaliseColorMatrix(MatrixDynamic<double>& m)
+{
+    if (m.height == 0)
+        return;
+    const std::vector<double> w = m * PCStoXYZ();
+    double top = w[0];
+    for (double v : w)
+        top = std::max(top, v);
+    if (top > 0 && (top < 0.99 || top > 1.01))
+        m = (1.0 / top) * m;
+}
+
+void normaliseForwardMatrix(MatrixDynamic<double>& f)
+{
+    if (f.height != 3)
+        return;
+    const std::vector<double> s = f * std::vector<double>(std::size_t(f.width), 1.0);
+    MatrixDynamic<double> d1(3, 3), d2(3, 3);
+    const std::vector<double> pcs = PCStoXYZ();
+    for (int i = 0; i < 3; ++i) {
+        d1(i, i) = s[std::size_t(i)];
+        d2(i, i) = pcs[std::size_t(i)];
+    }
+    f = (d2 * Invert(d1)) * f;
+}
+
+QString compressionName(unsigned c)
+{
+    switch (c) {
+    case 5: return QStringLiteral("LZW");
+    case 6: return QStringLiteral("OldJPEG");
+    case 8: return QStringLiteral("Deflate");
+    case 32946: return QStringLiteral("OldDeflate");
+    case 34892: return QStringLiteral("Lossy JPEG");
+    default: return QString::number(c);
+    }
+}
+
+// Nearest integer, halves away from zero, held within the 16-bit range.
+short roundShort(double v)
+{
+    if (!finite(v))
+        return 0;
+    const double r = std::trunc(v < 0 ? v - 0.5 : v + 0.5);
+    return static_cast<short>(std::min(std::max(r, -32768.0), 32767.0));
+}
+
+} // namespace
+
+DngFileStruct::DngFileStruct(QIODevice* device) : TagsFileStruct(device) {}
+DngFileStruct::~DngFileStruct() = default;
+
+double DngFileStruct::IlluminantToTemperature(unsigned code)
+{
+    switch (code) {
+    case 1: case 4: case 9: case 18: case 20: return 5500;
+    case 2: case 14: return 4200;
+    case 3: case 17: return 2850;
+    case 10: case 19: case 21: return 6500;
+    case 11: case 22: return 7500;
+    case 12: return 6400;
+    case 13: case 23: return 5000;
+    case 15: return 3450;
+    case 24: return 3200;
+    default: return 0;
+    }
+}
+
+int DngFileStruct::PlaneColours() const
+{
+    if (SamplesPerPixel >= 3)
+        return int(SamplesPerPixel);
+    if (NoColorMatrix)
+        return 1;
+    return FourColor ? 4 : 3;
+}
+
+bool DngFileStruct::ReadMetaData(PContainerNode root)
+{
+    if (!TagsFileStruct::ReadMetaData(root))
+        return false;
+    Seek(0);
+    BigEndian = ReadWord() == 0x4D4D;
+    ColorPlanes = 0;
+    BitsPerSample = 16;
+    WhiteLevel = 0xFFFF;
+    NoColorMatrix = false;
+
+    const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+    if (ifd0.IsEmpty())
+        return false;
+    // The tag engine keeps what it could read of a cut directory; a DNG
+    // whose main directories are not whole is damaged.
+    auto whole = [this](const PContainerNode& dir) {
+        const QVariant at = dir.GetAttribute("IFD");
+        if (!at.isValid())
+            return true;
+        const std::uint64_t offset = at.toULongLong();
+        if (offset + 2 > Size())
+            return false;
+        unsigned long long pos = offset;
+        const std::uint64_t entries = ReadWord(pos);
+        return offset + 2 + 12 * entries + 4 <= Size();
+    };
+    if (!whole(ifd0))
+        throw damaged();
+    const Tags t0(ifd0);
+    if (t0.has("Orientation"))
+        Orientation = static_cast<unsigned short>(std::min(t0.u("Orientation"), 65535u));
+    if (t0.has("Make"))
+        Make = t0.text("Make");
+    if (t0.has("Model"))
+        Model = t0.text("Model");
+    if (t0.has("DNGVersion")) {
+        const QByteArray v = t0.bytes("DNGVersion");
+        DNGVersion = 0;
+        for (int i = 0; i < 4; ++i)
+            DNGVersion = (DNGVersion << 8) | unsigned(i < v.size() ? static_cast<unsigned char>(v[i]) : 0u);
+    }
+    // Analog balance: one gain per colour plane (1, 3 or 4 of them).
+    const int balance = t0.count("AnalogBalance");
+    if (balance == 1 || balance == 3 || balance == 4) {
+        ColorPlanes = unsigned(balance);
+        AnalogBalance = MatrixDynamic<double>(balance, balance);
+        for (int i = 0; i < balance; ++i)
+            AnalogBalance(i, i) = t0.d("AnalogBalance", i);
+    }
+    if (t0.has("BaselineExposure"))
+        BaselineExposure = t0.d("BaselineExposure");
+    if (t0.has("ShadowScale"))
+        ShadowScale = t0.d("ShadowScale");
+    if (t0.has("ColorimetricReference"))
+        ColorimetricReference = static_cast<unsigned short>(std::min(t0.u("ColorimetricReference"), 65535u));
+    ColorMatrix1 = readMatrix(t0, "ColorMatrix1", false);
+    if (ColorMatrix1.height > 0) {
+        if (ColorPlanes == 0)
+            ColorPlanes = unsigned(ColorMatrix1.height);
+        swapPlanes12(ColorMatrix1, false);
+        normaliseColorMatrix(ColorMatrix1);
+    } else {
+        ColorMatrix1.MakeUnit(3, 3);
+        NoColorMatrix = true;
+        ColorPlanes = 1;
+    }
+    ColorMatrix2 = readMatrix(t0, "ColorMatrix2", false);
+    if (ColorMatrix2.height > 0) {
+        swapPlanes12(ColorMatrix2, false);
+        normaliseColorMatrix(ColorMatrix2);
+    } else {
+        ColorMatrix2 = ColorMatrix1;
+    }
+    FourColor = ColorPlanes == 4;
+    // Every colour matrix has one row per colour plane.
+    if (!NoColorMatrix && (unsigned(ColorMatrix1.height) != ColorPlanes || ColorMatrix2.height != ColorMatrix1.height))
+        throw damaged();
+    ForwardMatrix1 = readMatrix(t0, "ForwardMatrix1", true);
+    ForwardMatrix2 = readMatrix(t0, "ForwardMatrix2", true);
+    for (MatrixDynamic<double>* f : {&ForwardMatrix1, &ForwardMatrix2}) {
+        if (f->height == 0)
+            continue;
+        if (unsigned(f->width) != ColorPlanes) {
+            *f = MatrixDynamic<double>(); // a forward matrix of another camera shape is left out
+            continue;
+        }
+        swapPlanes12(*f, true);
+        normaliseForwardMatrix(*f);
+    }
+    if (t0.has("CalibrationIlluminant1"))
+        Temperature1 = IlluminantToTemperature(unsigned(std::max(0.0, t0.d("CalibrationIlluminant1"))));
+    Temperature2 = t0.has("CalibrationIlluminant2")
+                       ? IlluminantToTemperature(unsigned(std::max(0.0, t0.d("CalibrationIlluminant2"))))
+                       : Temperature1;
+    const int n = int(ColorPlanes);
+    for (auto pair : {std::make_pair("CameraCalibration1", &CameraCalibration1),
+                      std::make_pair("CameraCalibration2", &CameraCalibration2)}) {
+        if (t0.count(pair.first) >= n * n && !NoColorMatrix) {
+            MatrixDynamic<double> m(n, n);
+            for (int i = 0; i < n * n; ++i)
+                m[std::size_t(i)] = t0.d(pair.first, i);
+            *pair.second = m;
+        }
+    }
+    ReductionMatrix1 = readMatrix(t0, "ReductionMatrix1", false);
+    ReductionMatrix2 = readMatrix(t0, "ReductionMatrix2", false);
+    if (t0.has("AsShotNeutral")) {
+        std::vector<double> v = t0.all("AsShotNeutral");
+        if (v.size() == 4)
+            std::swap(v[1], v[2]);
+        // A neutral of another plane count, or with a zero, negative or
+        // non-finite entry, is left out (the measured one stands in).
+        bool usable = v.size() == ColorPlanes;
+        for (double e : v)
+            usable = usable && finite(e) && e > 0;
+        if (usable)
+            AsShotNeutral = v;
+    } else if (t0.count("AsShotWhiteXY") >= 2) {
+        const double x = t0.d("AsShotWhiteXY", 0), y = t0.d("AsShotWhiteXY", 1);
+        if (x > 0 && y > 0 && x + y < 1) {
+            WhiteX = x;
+            WhiteY = y;
+        }
+    }
+    if (AsShotNeutral.empty() && !t0.has("AsShotWhiteXY"))
+        UseAutoNeutral = !NoColorMatrix;
+    for (double v : t0.all("LensInfo"))
+        LensInfo.append(float(v));
+
+    // The raw image directory: IFD0 or the first sub-IFD holding the full
+    // resolution image.
+    PContainerNode raw;
+    if (t0.has("NewSubfileType") && (t0.u("NewSubfileType") & 5) == 0) {
+        raw = ifd0;
+    } else {
+        for (int i = 0; i < ifd0.SubContainerCount(); ++i) {
+            const PContainerNode sub = ifd0.GetSubContainer(i);
+            const Tags ts(sub);
+            if (sub.GetName().startsWith("SubIFD") && ts.has("NewSubfileType") && (ts.u("NewSubfileType") & 5) == 0) {
+                raw = sub;
+                break;
+            }
+        }
+    }
+    const PContainerNode exif = root.GetSubContainer(QByteArray("EXIF"));
+    if (!exif.IsEmpty()) {
+        const Tags te(exif);
+        if (te.has("ExposureTime"))
+            ExposureTime = float(te.d("ExposureTime"));
+        if (te.has("FNumber"))
+            FNumber = float(te.d("FNumber"));
+        if (te.has("FocalLength"))
+            FocalLength = float(te.d("FocalLength"));
+        if (te.has("ISOSpeedRatings"))
+            ISO = te.u("ISOSpeedRatings");
+        if (te.has("MaxApertureValue"))
+            ApertureValue = float(te.d("MaxApertureValue"));
+        if (te.has("ApertureValue"))
+            ApertureValue = float(te.d("ApertureValue"));
+    }
+    if (raw.IsEmpty())
+        return false;
+    if (!whole(raw))
+        throw damaged();
+
+    // ---- the raw image directory
+    const Tags t(raw);
+    if (t.has("Orientation"))
+        Orientation = static_cast<unsigned short>(std::min(t.u("Orientation"), 65535u));
+    Width = t.u("ImageWidth");
+    Height = t.u("ImageLength");
+    if (Width < 1 || Height < 1 || Width > 65535 || Height > 65535)
+        throw damaged();
+    if (t.count("DefaultScale") >= 2) {
+        const float h = float(t.d("DefaultScale", 0)), v = float(t.d("DefaultScale", 1));
+        if (h != 0 && v != 0) {
+            DefaultScaleH = h;
+            DefaultScaleV = v;
+        }
+    }
+    if (t.count("ActiveArea") >= 4) {
+        const std::int64_t top = t.u("ActiveArea", 0), left = t.u("ActiveArea", 1);
+        const std::int64_t bottom = t.u("ActiveArea", 2), right = t.u("ActiveArea", 3);
+        // The area lies inside the image, bottom right below top left.
+        if (top >= bottom || left >= right || bottom > Height || right > Width)
+            throw damaged();
+        TopMargin = unsigned(top);
+        LeftMargin = unsigned(left);
+        BottomMargin = unsigned(Height - bottom);
+        RightMargin = unsigned(Width - right);
+    }
+    if (t.count("DefaultCropOrigin") >= 2)
+        for (double v : t.all("DefaultCropOrigin"))
+            DefaultCropOrigin.push_back(unsigned(std::max(0.0, std::min(v, 65535.0))));
+    if (t.count("DefaultCropSize") >= 2)
+        for (double v : t.all("DefaultCropSize"))
+            DefaultCropSize.push_back(unsigned(std::max(0.0, std::min(v, 65535.0))));
+    PhotometricInterpretation = t.u("PhotometricInterpretation");
+    if (t.has("ResolutionUnit"))
+        ResolutionUnit = t.u("ResolutionUnit");
+    if (t.has("XResolution"))
+        XResolution = t.d("XResolution");
+    if (t.has("YResolution"))
+        YResolution = t.d("YResolution");
+    if (t.has("Compression"))
+        Compression = t.u("Compression");
+    if (Compression != 1 && Compression != 7 && Compression != 32773)
+        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
+                              .arg(compressionName(Compression)));
+    if (t.has("SamplesPerPixel"))
+        SamplesPerPixel = t.u("SamplesPerPixel");
+    if (SamplesPerPixel < 1 || SamplesPerPixel > 4 || SamplesPerPixel == 2)
+        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported samples per pixel: %1")
+                              .arg(SamplesPerPixel));
+    if (t.has("PlanarConfiguration") && t.u("PlanarConfiguration") != 1 && SamplesPerPixel > 1)
+        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported planar configuration"));
+    if (t.has("SampleFormat") && t.u("SampleFormat") != 1)
+        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
+    if (t.has("BitsPerSample"))
+        BitsPerSample = t.u("BitsPerSample");
+    if (BitsPerSample < 1 || BitsPerSample > 16)
+        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
+    WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1);
+    if (t.has("WhiteLevel")) {
+        const double w = t.d("WhiteLevel");
+        // Held within 1..65535 (a 32-bit level is not cut to its low bits).
+        WhiteLevel = static_cast<unsigned short>(w >= 65535 ? 65535 : (w >= 1 ? w : 1));
+    }
+    const unsigned planes = unsigned(PlaneColours());
+    if (t.has("BlackLevel")) {
+        const std::vector<double> b = t.all("BlackLevel");
+        BlackLevel.assign(planes, 0);
+        for (unsigned i = 0; i < planes; ++i) {
+            const double v = b.size() >= planes ? b[i] : b[0];
+            BlackLevel[i] = static_cast<unsigned short>(finite(v) ? std::min(std::max(v, 0.0), 65535.0) : 0.0);
+        }
+    }
+    for (auto pair : {std::make_pair("BlackLevelDeltaH", &BlackLevelDeltaH),
+                      std::make_pair("BlackLevelDeltaV", &BlackLevelDeltaV)}) {
+        const std::vector<double> v = t.all(pair.first);
+        pair.second->resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            (*pair.second)[i] = roundShort(v[i]);
+    }
+    unsigned repeatRows = 2, repeatCols = 2;
+    if (t.count("CFARepeatPatternDIM") >= 2) {
+        repeatRows = t.u("CFARepeatPatternDIM", 0);
+        repeatCols = t.u("CFARepeatPatternDIM", 1);
+        CFARepeatRows = repeatRows;
+        CFARepeatCols = repeatCols;
+        Pattern6x6 = repeatRows == 6 && repeatCols == 6;
+    }
+    if (t.has("CFALayout"))
+        CFALayout = t.u("CFALayout");
+    const bool mosaic = PhotometricInterpretation == 32803;
+    // A colour filter array needs the colour matrix of its colours.
+    if (mosaic && NoColorMatrix)
+        throw damaged();
+    if (mosaic) {
+        // The 2-column, 8-row pattern of every rectangular layout whose
+        // repeat divides it (Bayer and its degenerate forms).
+        const QByteArray b = t.bytes("CFAPattern");
+        if (b.isEmpty() || repeatRows < 1 || repeatCols < 1 || std::uint64_t(repeatRows) * repeatCols != unsigned(b.size()))
+            throw damaged();
+        if (SamplesPerPixel != 1 || CFALayout != 1 || repeatCols > 2 || 8 % repeatRows != 0)
+            throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported colour filter layout"));
+        CFAPattern = QByteArray(16, '\0');
+        for (unsigned r = 0; r < 8; ++r)
+            for (unsigned c = 0; c < 2; ++c) {
+                const int code = static_cast<signed char>(b[int((r % repeatRows) * repeatCols + c % repeatCols)]);
+                CFAPattern[int(r * 2 + c)] = char(FourColor ? CfaGcmy(code) : CfaRgb(code));
+            }
+        // Every colour must be there (three, or the four of a GCMY sensor).
+        int counts[4] = {};
+        for (char v : CFAPattern)
+            ++counts[int(v)];
+        if (!counts[0] || !counts[1] || !counts[2] || (FourColor && !counts[3]))
+            throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported colour filter layout"));
+    } else if (PhotometricInterpretation == 34892) {
+        if (!NoColorMatrix && SamplesPerPixel != ColorPlanes)
+            throw damaged();
+    } else {
+        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported photometric interpretation: %1")
+                              .arg(PhotometricInterpretation));
+    }
+    if (NoColorMatrix && SamplesPerPixel != 1)
+        throw damaged();
+
+    const bool tiled = t.has("TileWidth") && t.has("TileLength") && t.u("TileWidth") && t.u("TileLength");
+    const char* offsetsTag = tiled ? "TileOffsets" : "StripOffsets";
+    const char* countsTag = tiled ? "TileByteCounts" : "StripByteCounts";
+    for (double v : t.all(offsetsTag))
+        DataOffsets.push_back(unsigned(v));
+    for (double v : t.all(countsTag))
+        DataByteCounts.push_back(unsigned(v));
+    if (DataOffsets.empty() || DataByteCounts.size() != DataOffsets.size())
+        throw damaged();
+    std::uint64_t needed;
+    if (tiled) {
+        TileWidth = t.u("TileWidth");
+        TileLength = t.u("TileLength");
+        if (TileWidth > 65536 || TileLength > 65536 || std::uint64_t(TileWidth) * TileLength * SamplesPerPixel > (1u << 26))
+            throw damaged();
+        RowsPerStrip = 1;
+        needed = std::uint64_t((Width + TileWidth - 1) / TileWidth) * ((Height + TileLength - 1) / TileLength);
+    } else {
+        RowsPerStrip = t.has("RowsPerStrip") ? std::min(t.u("RowsPerStrip"), Height) : Height;
+        if (RowsPerStrip < 1)
+            throw damaged();
+        needed = (Height + RowsPerStrip - 1) / RowsPerStrip;
+    }
+    if (DataOffsets.size() < needed)
+        throw damaged();
+    const std::uint64_t fileSize = Size();
+    for (std::size_t i = 0; i < needed; ++i)
+        if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize || DataByteCounts[i] == 0)
+            throw damaged();
+
+    OpcodeList1 = ParseOpcodeList(t.bytes("OpcodeList1"));
+    OpcodeList2 = ParseOpcodeList(t.bytes("OpcodeList2"));
+    OpcodeList3 = ParseOpcodeList(t.bytes("OpcodeList3"));
+
+    // Linearization table, or the identity ramp of the white level.
+    if (t.has("LinearizationTable")) {
+        const std::vector<double> v = t.all("LinearizationTable");
+        if (v.size() > 65536)
+            throw damaged();
+        LinearizationTable.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            LinearizationTable[i] = float(std::min(std::max(v[i], 0.0), 65535.0)) / float(WhiteLevel);
+    } else {
+        LinearizationTable.resize(std::size_t(WhiteLevel) + 1);
+        if (BitsPerSample == 8)
+            WhiteLevel = 0xFFFF;
+        for (std::size_t i = 0; i < LinearizationTable.size(); ++i)
+            LinearizationTable[i] = float(i) / float(LinearizationTable.size() - 1);
+    }
+    if (BlackLevel.empty())
+        BlackLevel.assign(planes, 0);
+
+    // Colour finishing.
+    if (!NoColorMatrix) {
+        if (AnalogBalance.size() == 0)
+            AnalogBalance.MakeUnit(n, n);
+        if (CameraCalibration1.size() == 0)
+            CameraCalibration1.MakeUnit(n, n);
+        if (CameraCalibration2.size() == 0)
+            CameraCalibration2 = CameraCalibration1;
+        if (AnalogBalance.width != n)
+            throw damaged();
+        ColorMatrix1 = (AnalogBalance * CameraCalibration1) * ColorMatrix1;
+        ColorMatrix2 = (AnalogBalance * CameraCalibration2) * ColorMatrix2;
+    }
+    if (ColorimetricReference != 0)
+        Shadows = 0.0;
+    BuildToneCurve(ToneCurve);
+    MosaicType = mosaic ? (FourColor ? 1 : 5) : 0;
+    RawHeight = Height - TopMargin - BottomMargin;
+    RawWidth = Width - LeftMargin - RightMargin;
+    if (RawWidth < 1 || RawHeight < 1)
+        return false;
+    ReaderLimits::current().checkPixels(RawWidth, RawHeight, "DNG image size");
+    return true;
+}
+
+std::unique_ptr<Codecs::RawCodec> DngFileStruct::makeCodec() const
+{
+    switch (Compression) {
+    case 32773: {
+        const std::uint64_t rowBytes = (std::uint64_t(TileWidth ? TileWidth : Width) * SamplesPerPixel * BitsPerSample + 7) / 8;
+        const std::uint64_t rows = TileWidth ? TileLength : RowsPerStrip;
+        return std::unique_ptr<Codecs::RawCodec>(
+            new Codecs::PackBitsRawCodec(int(BitsPerSample), BigEndian, std::size_t(rowBytes * rows)));
+    }
+    case 7:
+        return std::unique_ptr<Codecs::RawCodec>(
+            new Codecs::LosslessJpegCodec(DNGVersion >= 0x01000000 && DNGVersion < 0x01010000));
+    default:
+        return std::unique_ptr<Codecs::RawCodec>(new Codecs::PackedCodec(int(BitsPerSample), BigEndian));
+    }
+}
+
+std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressData* progress)
+{
+    const unsigned spp = SamplesPerPixel;
+    const std::uint64_t total = std::uint64_t(RawWidth) * RawHeight * spp;
+    ReaderLimits::current().checkAllocation(total * 2, "DNG raw samples");
+    std::vector<unsigned short> samples(total, 0);
+
+    // The stored bytes of every strip or tile, read in file order, then
+    // decoded in parallel (each piece restarts its codec).
+    const bool tiled = TileWidth && TileLength;
+    const unsigned across = tiled ? (Width + TileWidth - 1) / TileWidth : 1;
+    const unsigned down = tiled ? (Height + TileLength - 1) / TileLength : (Height + RowsPerStrip - 1) / RowsPerStrip;
+    const unsigned pieces = across * down;
+    std::uint64_t bytes = 0;
+    for (unsigned i = 0; i < pieces; ++i)
+        bytes += DataByteCounts[i];
+    ReaderLimits::current().checkAllocation(bytes, "DNG raw data");
+    std::vector<std::vector<unsigned char>> stored(pieces);
+    for (unsigned i = 0; i < pieces; ++i) {
+        stored[i].resize(DataByteCounts[i]);
+        unsigned long long pos = DataOffsets[i];
+        if (ReadBuffer(stored[i].data(), (long long)stored[i].size(), pos) != (long long)stored[i].size())
+            throw FileFormatError::readError();
+        if (progress && progress->canceled())
+            throw FileFormatError::canceled();
+    }
+
+    std::atomic<bool> failed{false};
+    std::mutex errorLock;
+    QString error;
+    const unsigned pieceWidth = tiled ? TileWidth : Width;
+    const unsigned pieceRows = tiled ? TileLength : RowsPerStrip;
+    // Pieces of work: every strip or tile, and an uncompressed strip cut
+    // into runs of 64 rows (its rows start at known bytes), so that a file
+    // of one strip decodes on all cores too.
+    struct Piece {
+        unsigned stored;
+        std::size_t offset;
+        unsigned x0, y0, rows;
+    };
+    std::vector<Piece> work;
+    for (unsigned index = 0; index < pieces; ++index) {
+        const unsigned px = tiled ? index % across : 0;
+        const unsigned py = tiled ? index / across : index;
+        const unsigned x0 = px * pieceWidth, y0 = py * pieceRows;
+        const unsigned rows = tiled ? pieceRows : std::min(pieceRows, Height - y0);
+        if (!tiled && Compression == 1 && rows > 64) {
+            const std::size_t rowBytes = (std::size_t(pieceWidth) * spp * BitsPerSample + 7) / 8;
+            for (unsigned r = 0; r < rows; r += 64)
+                work.push_back({index, std::size_t(r) * rowBytes, x0, y0 + r, std::min(64u, rows - r)});
+        } else {
+            work.push_back({index, 0, x0, y0, rows});
+        }
+    }
+    parallelFor(int(work.size()), [&](int k) {
+        if (failed.load(std::memory_order_relaxed))
+            return;
+        const Piece& piece = work[std::size_t(k)];
+        const unsigned x0 = piece.x0, y0 = piece.y0, rows = piece.rows;
+        const std::vector<unsigned char>& bytes = stored[piece.stored];
+        const std::size_t offset = std::min(piece.offset, bytes.size());
+        std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
+        auto fail = [&](const QString& why) {
+            failed.store(true);
+            std::lock_guard<std::mutex> lock(errorLock);
+            if (error.isEmpty())
+                error = why;
+        };
+        if (!codec->Reset(bytes.data() + offset, bytes.size() - offset)) {
+            fail(codec->error());
+            return;
+        }
+        // A JPEG frame must be laid out as the piece's rows: a row length
+        // of its own would scatter the samples.
+        if (auto* jpeg = dynamic_cast<Codecs::LosslessJpegCodec*>(codec.get())) {
+            const std::uint64_t frameRow = std::uint64_t(jpeg->width()) * unsigned(jpeg->components());
+            if (frameRow != std::uint64_t(pieceWidth) * spp || unsigned(jpeg->height()) < rows) {
+                fail(QStringLiteral("JPEG frame does not fit its strip or tile"));
+                return;
+            }
+        }
+        const int rowSamples = int(pieceWidth * spp);
+        std::vector<unsigned short> row(static_cast<std::size_t>(rowSamples));
+        for (unsigned r = 0; r < rows; ++r) {
+            const unsigned y = y0 + r;
+            // Rows of a tile below the image are still decoded (they are in
+            // the stream) but not kept.
+            if (codec->DecodeRow(row.data(), rowSamples) != rowSamples) {
+                fail(codec->error());
+                return;
+            }
+            if (y < TopMargin || y >= TopMargin + RawHeight)
+                continue;
+            const unsigned ay = y - TopMargin;
+            const int dv = deltaV(ay);
+            for (unsigned c = 0; c < pieceWidth; ++c) {
+                const unsigned x = x0 + c;
+                if (x < LeftMargin || x >= LeftMargin + RawWidth)
+                    continue;
+                const unsigned ax = x - LeftMargin;
+                const int black = dv + deltaH(ax);
+                unsigned short* out = samples.data() + (std::size_t(ay) * RawWidth + ax) * spp;
+                const unsigned short* in = row.data() + std::size_t(c) * spp;
+                for (unsigned s = 0; s < spp; ++s) {
+                    const int d = int(in[s]) - black;
+                    out[s] = static_cast<unsigned short>(d < 0 ? 0 : (d > 65535 ? 65535 : d));
+                }
+            }
+        }
+    });
+    if (progress && progress->canceled())
+        throw FileFormatError::canceled();
+    if (failed.load())
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Read error!"));
+    ApplyOpcodes(OpcodeList1, samples.data(), RawWidth, RawHeight, spp, WhiteLevel);
+    return samples;
+}
+
+void DngFileStruct::ApplyOpcodeList(PixelPlane& plane, const OpcodeList& list, bool mosaic) const
+{
+    if (list.empty())
+        return;
+    std::vector<Channel> ids;
+    for (int id = 1; id <= 12; ++id)
+        if (plane.hasChannel(Channel(id)))
+            ids.push_back(Channel(id));
+    const unsigned w = unsigned(plane.width()), h = unsigned(plane.height());
+    const std::size_t n = std::size_t(w) * h;
+    std::vector<std::vector<float>> planes(ids.size(), std::vector<float>(n));
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        DataStorage::getData(*plane.channelReadOnly(ids[k]), plane.rect(), planes[k].data(), unsigned(w * sizeof(float)));
+    if (mosaic) {
+        const SensorColor colour(CFAPattern);
+        std::vector<float> sites(n);
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x)
+                sites[std::size_t(y) * w + x] = planes[colour(x, y)][std::size_t(y) * w + x];
+        ApplyOpcodes(list, sites.data(), w, h, 1);
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x)
+                planes[colour(x, y)][std::size_t(y) * w + x] = sites[std::size_t(y) * w + x];
+    } else {
+        const std::size_t c = ids.size();
+        std::vector<float> pixels(n * c);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t k = 0; k < c; ++k)
+                pixels[i * c + k] = planes[k][i];
+        ApplyOpcodes(list, pixels.data(), w, h, unsigned(c));
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t k = 0; k < c; ++k)
+                planes[k][i] = pixels[i * c + k];
+    }
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        DataStorage::setData(*plane.channelReadWrite(ids[k]), plane.rect(), planes[k].data(), unsigned(w * sizeof(float)));
+}
+
+void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    const unsigned spp = SamplesPerPixel;
+    const std::vector<unsigned short> samples = DecodeSamples(progress);
+
+    // Into the plane: a mosaic puts each site's sample in the channel of
+    // its filter colour; linear pixels fill one channel per sample.
+    const int colours = PlaneColours();
+    std::vector<Channel> ids;
+    if (colours == 1)
+        ids = {DataStorage::chGray};
+    else if (colours == 3)
+        ids = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    else
+        ids = {DataStorage::chGreen, DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow};
+    std::vector<Channel> all = ids;
+    all.push_back(DataStorage::chAlpha);
+    all.push_back(DataStorage::chEnd);
+    PixelPlane result(DataStorage::ChannelSet(all.data()), DataStorage::ChannelType_u16,
+                      ISize(int(RawWidth), int(RawHeight)), PixelPlane::ProfilePtr());
+    std::vector<DataStorage::DataChannel*> channels;
+    for (Channel id : ids)
+        channels.push_back(result.channelWriteOnly(id));
+    const bool cfa = MosaicType == 5 || MosaicType == 1;
+    const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
+    static const unsigned char gcmy[4] = {0, 2, 1, 3};
+    RawDetail::forBands(int(RawHeight), nullptr, [&](int y0, int y1) {
+        const std::size_t n = std::size_t(RawWidth) * std::size_t(y1 - y0);
+        std::vector<std::vector<unsigned short>> rows(ids.size(), std::vector<unsigned short>(n, 0));
+        for (int y = y0; y < y1; ++y) {
+            const unsigned short* in = samples.data() + std::size_t(y) * RawWidth * spp;
+            const std::size_t base = std::size_t(y - y0) * RawWidth;
+            for (unsigned x = 0; x < RawWidth; ++x) {
+                if (cfa) {
+                    rows[colour(x, unsigned(y))][base + x] = in[x];
+                } else {
+                    for (unsigned s = 0; s < spp; ++s)
+                        rows[colours == 4 ? gcmy[s] : s][base + x] = in[std::size_t(x) * spp + s];
+                }
+            }
+        }
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            DataStorage::setData(*channels[k], IRect(0, y0, int(RawWidth), y1), rows[k].data(),
+                                 unsigned(RawWidth * sizeof(unsigned short)));
+    });
+    plane.swap(result);
+}
+
+void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
+{
+    const int colours = PlaneColours();
+    std::vector<Channel> ids;
+    for (int id = 1; id <= 12; ++id)
+        if (plane.hasChannel(Channel(id)))
+            ids.push_back(Channel(id));
+    const std::size_t n = std::min<std::size_t>(ids.size(), std::size_t(colours));
+    Histograms.assign(n, std::vector<unsigned>(65536, 0));
+    const float scale = float(WhiteLevel);
+    const bool cfa = MosaicType == 5 || MosaicType == 1;
+    const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
+    const int w = plane.width(), h = plane.height();
+    std::mutex lock;
+    parallelForPieces(h, 16, [&](int first, int last) {
+        std::vector<std::vector<unsigned>> local(n, std::vector<unsigned>(65536, 0));
+        std::vector<std::vector<float>> rows(n, std::vector<float>(std::size_t(w)));
+        for (int y = first; y < last; ++y) {
+            for (std::size_t k = 0; k < n; ++k)
+                DataStorage::getData(*plane.channelReadOnly(ids[k]), IRect(0, y, w, y + 1), rows[k].data(),
+                                     unsigned(w * sizeof(float)));
+            for (int x = 0; x < w; ++x) {
+                auto count = [&](std::size_t k) {
+                    const float b = rows[k][std::size_t(x)] * scale + 0.5f;
+                    const unsigned bin = b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u);
+                    ++local[k][bin];
+                };
+                if (cfa)
+                    count(colour(unsigned(x), unsigned(y)));
+                else
+                    for (std::size_t k = 0; k < n; ++k)
+                        count(k);
+            }
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        for (std::size_t k = 0; k < n; ++k)
+            for (std::size_t i = 0; i < 65536; ++i)
+                Histograms[k][i] += local[k][i];
+    });
+    NeutralFromHistograms();
+}
+
+void DngFileStruct::DevelopHalfSize(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    const std::vector<unsigned short> samples = DecodeSamples(progress);
+    const unsigned spp = SamplesPerPixel;
+    const unsigned w = std::max(1u, RawWidth / 2), h = std::max(1u, RawHeight / 2);
+    const int colours = PlaneColours();
+    if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < unsigned(colours))
+        throw damaged();
+    const float* table = LinearizationTable.data();
+    const unsigned last = unsigned(std::min<std::size_t>(LinearizationTable.size() - 1, 65535));
+    auto linear = [&](unsigned v, int k) {
+        return std::max(0.0f, table[std::min(v, last)] - float(BlackLevel[std::size_t(k)]) / float(WhiteLevel));
+    };
+    std::vector<Channel> ids;
+    if (colours == 1)
+        ids = {DataStorage::chGray};
+    else if (colours == 3)
+        ids = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    else
+        ids = {DataStorage::chGreen, DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow};
+    std::vector<std::vector<float>> rows(ids.size(), std::vector<float>(std::size_t(w) * h, 0.0f));
+    const bool cfa = MosaicType == 5 || MosaicType == 1;
+    const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
+    static const unsigned char gcmy[4] = {0, 2, 1, 3};
+    parallelForPieces(int(h), 32, [&](int firstRow, int lastRow) {
+    for (unsigned y = unsigned(firstRow); y < unsigned(lastRow); ++y)
+        for (unsigned x = 0; x < w; ++x) {
+            const std::size_t o = std::size_t(y) * w + x;
+            if (cfa && RawWidth >= 2 && RawHeight >= 2) {
+                float sum[4] = {0, 0, 0, 0};
+                int count[4] = {0, 0, 0, 0};
+                for (unsigned dy = 0; dy < 2; ++dy)
+                    for (unsigned dx = 0; dx < 2; ++dx) {
+                        const unsigned sx = 2 * x + dx, sy = 2 * y + dy;
+                        const int c = colour(sx, sy);
+                        sum[c] += linear(samples[std::size_t(sy) * RawWidth + sx], c);
+                        ++count[c];
+                    }
+                for (std::size_t k = 0; k < rows.size(); ++k)
+                    rows[k][o] = count[k] ? sum[k] / float(count[k]) : 0.0f;
+            } else {
+                const unsigned sx = std::min(2 * x, RawWidth - 1), sy = std::min(2 * y, RawHeight - 1);
+                const unsigned short* in = samples.data() + (std::size_t(sy) * RawWidth + sx) * spp;
+                for (unsigned s = 0; s < spp && s < ids.size(); ++s) {
+                    const int k = colours == 4 ? gcmy[s] : int(s);
+                    rows[std::size_t(k)][o] = linear(in[s], k);
+                }
+            }
+        }
+    });
+    // The measured neutral from these pixels, as the full development does
+    // from the sites.
+    Histograms.assign(ids.size(), std::vector<unsigned>(65536, 0));
+    const float scale = float(WhiteLevel);
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        for (float v : rows[k]) {
+            const float b = v * scale + 0.5f;
+            ++Histograms[k][b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u)];
+        }
+    NeutralFromHistograms();
+    PreTransform();
+    if (!NoColorMatrix)
+        parallelFor(int(ids.size()), [&](int k) {
+            for (float& v : rows[std::size_t(k)])
+                v = std::min(v * WhiteBalance[k], 1.0f);
+        });
+    std::vector<Channel> all = ids;
+    all.push_back(DataStorage::chEnd);
+    PixelPlane result(DataStorage::ChannelSet(all.data()), DataStorage::ChannelType_float, ISize(int(w), int(h)),
+                      PixelPlane::ProfilePtr());
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        DataStorage::setData(*result.channelWriteOnly(ids[k]), result.rect(), rows[k].data(), unsigned(w * sizeof(float)));
+    plane.swap(result);
+}
+
+void DngFileStruct::NeutralFromHistograms()
+{
+    const std::size_t n = Histograms.size();
+    std::vector<unsigned> level(n, 0);
+    unsigned top = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        std::uint64_t total = 0;
+        for (unsigned v : Histograms[k])
+            total += v;
+        level[k] = GetMaximum(Histograms[k], unsigned(std::min<std::uint64_t>(total, 0xFFFFFFFFu)));
+        top = std::max(top, level[k]);
+    }
+    AutoNeutral.resize(n, 1.0);
+    if (top > 0)
+        for (std::size_t k = 0; k < n; ++k)
+            AutoNeutral[k] = level[k] > 0 ? double(level[k]) / double(top) : 1.0;
+    if (UseAutoNeutral)
+        AsShotNeutral = AutoNeutral;
+}
+
+void DngFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    // The steps of ReadImage, Linearize, FindWhiteLevel, PreTransform,
+    // SetWhiteBalance and DeMosaic with the same arithmetic, fused: the
+    // histograms come from the raw samples through the linearization, and
+    // linearization with white balance is one table per colour.
+    std::vector<unsigned short> samples = DecodeSamples(progress);
+    const SensorColor colour(CFAPattern);
+    const unsigned w = RawWidth, h = RawHeight;
+    const float* table = LinearizationTable.data();
+    const unsigned last = unsigned(std::min<std::size_t>(LinearizationTable.size() - 1, 65535));
+    if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < 3)
+        throw damaged();
+    float black[3];
+    for (int k = 0; k < 3; ++k)
+        black[k] = float(BlackLevel[std::size_t(k)]) / float(WhiteLevel);
+    auto linear = [&](unsigned v, int k) { return std::max(0.0f, table[std::min(v, last)] - black[k]); };
+
+    // Raw histograms per colour, then each raw value into its bin.
+    std::vector<std::vector<unsigned>> raw(3, std::vector<unsigned>(65536, 0));
+    std::mutex lock;
+    parallelForPieces(int(h), 16, [&](int first, int lastRow) {
+        std::vector<std::vector<unsigned>> local(3, std::vector<unsigned>(65536, 0));
+        for (int y = first; y < lastRow; ++y) {
+            const unsigned short* row = samples.data() + std::size_t(y) * w;
+            for (unsigned x = 0; x < w; ++x)
+                ++local[colour(x, unsigned(y))][row[x]];
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        for (int k = 0; k < 3; ++k)
+            for (std::size_t i = 0; i < 65536; ++i)
+                raw[std::size_t(k)][i] += local[std::size_t(k)][i];
+    });
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    const float scale = float(WhiteLevel);
+    for (int k = 0; k < 3; ++k)
+        for (unsigned v = 0; v < 65536; ++v) {
+            if (!raw[std::size_t(k)][v])
+                continue;
+            const float b = linear(v, k) * scale + 0.5f;
+            const unsigned bin = b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u);
+            Histograms[std::size_t(k)][bin] += raw[std::size_t(k)][v];
+        }
+    NeutralFromHistograms();
+    PreTransform();
+
+    std::vector<float> lut[3];
+    for (int k = 0; k < 3; ++k) {
+        lut[k].resize(65536);
+        const float factor = WhiteBalance[k];
+        for (unsigned v = 0; v < 65536; ++v)
+            lut[k][v] = std::min(linear(v, k) * factor, 1.0f);
+    }
+    std::vector<float> mosaic(std::size_t(w) * h);
+    parallelForPieces(int(h), 64, [&](int first, int lastRow) {
+        for (int y = first; y < lastRow; ++y) {
+            const std::size_t base = std::size_t(y) * w;
+            for (unsigned x = 0; x < w; ++x)
+                mosaic[base + x] = lut[colour(x, unsigned(y))][samples[base + x]];
+        }
+    });
+    std::vector<unsigned short>().swap(samples); // no longer needed
+    PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                      DataStorage::ChannelType_float, ISize(int(w), int(h)), PixelPlane::ProfilePtr());
+    DataStorage::DataChannel* rgb[3] = {result.channelWriteOnly(DataStorage::chRed),
+                                        result.channelWriteOnly(DataStorage::chGreen),
+                                        result.channelWriteOnly(DataStorage::chBlue)};
+    DeMosaic(mosaic.data(), int(w), int(h), CFAPattern, rgb, progress);
+    plane.swap(result);
+}
+
+void DngFileStruct::PreTransform() { CameraSensor::PreTransform(); }
+
+void DngFileStruct::Transform(PixelPlane& plane)
+{
+    std::vector<Channel> ids;
+    for (int id = 1; id <= 12; ++id)
+        if (plane.hasChannel(Channel(id)))
+            ids.push_back(Channel(id));
+    if (ids.size() == 1) {
+        // A grey picture: the same samples in red, green and blue.
+        PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true),
+                          DataStorage::ChannelType_float, plane.size(), PixelPlane::ProfilePtr());
+        const DataStorage::DataChannel& grey = *plane.channelReadOnly(ids[0]);
+        for (Channel id : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue})
+            result.addChannel(id, grey);
+        plane.swap(result);
+        return;
+    }
+    // No hue and saturation maps: the ProPhoto round trip is one product.
+    CameraSensor::Transform(plane, CameraToPCS);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

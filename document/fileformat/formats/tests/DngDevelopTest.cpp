@@ -1,0 +1,563 @@
+// Developed DNG files against dcraw on the same generated files, and the
+// demosaicing against the ground truth of the photograph they were made
+// from; damaged and unsupported files are refused with a clear message.
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/dng/FileFormatDng.h"
+#include "document/fileformat/formats/tests/DngWriter.h"
+#include "document/fileformat/formats/tests/Tools.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+
+#include "colorstorage/QImageBridge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+using namespace FormatTests;
+using DngTesting::DngOptions;
+using DngTesting::DngWriter;
+
+namespace {
+
+const char* const kDcrawExe = "/usr/bin/dcraw";
+
+double decode8(int v)
+{
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double encode(double v)
+{
+    v = std::min(std::max(v, 0.0), 1.0);
+    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
+
+struct Rgb {
+    int width = 0, height = 0;
+    std::vector<double> v; // linear, interleaved
+    double at(int x, int y, int c) const { return v[(std::size_t(y) * width + x) * 3 + c]; }
+};
+
+Rgb photo()
+{
+    QImage image(QStringLiteral(CORVANTA_TEST_DATA "/dng/chelsea.png"));
+    image = image.convertToFormat(QImage::Format_RGB888);
+    Rgb r;
+    r.width = image.width();
+    r.height = image.height();
+    for (int y = 0; y < r.height; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < r.width * 3; ++x)
+            r.v.push_back(decode8(line[x]));
+    }
+    return r;
+}
+
+// The photograph seen by a camera with the options' colour matrix (D65)
+// through an RGGB pattern, 16-bit storage with black 600 and white 15000.
+std::vector<std::uint16_t> mosaicOf(const Rgb& p, DngOptions& o)
+{
+    static const double toXYZ[9] = {0.4124, 0.3576, 0.1805, 0.2126, 0.7152, 0.0722, 0.0193, 0.1192, 0.9505};
+    const double* cm = o.colorMatrix1.data();
+    auto camera = [&](const double* rgb, double* out) {
+        double xyz[3];
+        for (int i = 0; i < 3; ++i)
+            xyz[i] = toXYZ[3 * i] * rgb[0] + toXYZ[3 * i + 1] * rgb[1] + toXYZ[3 * i + 2] * rgb[2];
+        for (int i = 0; i < 3; ++i)
+            out[i] = cm[3 * i] * xyz[0] + cm[3 * i + 1] * xyz[1] + cm[3 * i + 2] * xyz[2];
+    };
+    const double one[3] = {1, 1, 1};
+    double neutral[3];
+    camera(one, neutral);
+    const double top = *std::max_element(neutral, neutral + 3);
+    o.asShotNeutral = {neutral[0] / top, neutral[1] / top, neutral[2] / top};
+    o.width = p.width & ~1;
+    o.height = p.height & ~1;
+    o.blackLevel = {600};
+    o.whiteLevel = 15000;
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x) {
+            double c[3];
+            camera(&p.v[(std::size_t(y) * p.width + x) * 3], c);
+            const int k = (y & 1) * 2 + (x & 1) == 0 ? 0 : ((y & 1) && (x & 1) ? 2 : 1);
+            const double v = std::min(std::max(c[k] / top * 0.85, 0.0), 1.0);
+            s[std::size_t(y) * o.width + x] = std::uint16_t(std::lround(600 + v * (15000 - 600)));
+        }
+    return s;
+}
+
+Rgb fromPlane(const PixelPlane& plane)
+{
+    Rgb r;
+    r.width = plane.width();
+    r.height = plane.height();
+    r.v.resize(std::size_t(r.width) * r.height * 3);
+    const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    std::vector<float> row(std::size_t(r.width));
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < r.height; ++y) {
+            DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, y, r.width, y + 1), row.data(),
+                                 unsigned(r.width * sizeof(float)));
+            for (int x = 0; x < r.width; ++x)
+                r.v[(std::size_t(y) * r.width + x) * 3 + c] = row[std::size_t(x)];
+        }
+    return r;
+}
+
+Rgb fromPlaneU16(const PixelPlane& plane)
+{
+    Rgb r;
+    r.width = plane.width();
+    r.height = plane.height();
+    r.v.resize(std::size_t(r.width) * r.height * 3);
+    const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    std::vector<unsigned short> row(std::size_t(r.width));
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < r.height; ++y) {
+            DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, y, r.width, y + 1), row.data(),
+                                 unsigned(r.width * sizeof(unsigned short)));
+            for (int x = 0; x < r.width; ++x)
+                r.v[(std::size_t(y) * r.width + x) * 3 + c] = row[std::size_t(x)] / 65535.0;
+        }
+    return r;
+}
+
+Rgb fromPpm(const Pnm& p)
+{
+    Rgb r;
+    r.width = p.width;
+    r.height = p.height;
+    for (int i = 0; i + 1 < p.data.size(); i += 2)
+        r.v.push_back(((static_cast<unsigned char>(p.data[i]) << 8) | static_cast<unsigned char>(p.data[i + 1])) /
+                      65535.0);
+    return r;
+}
+
+// a scaled so that its green fits b's in the least-squares sense.
+void fitGreen(Rgb& a, const Rgb& b)
+{
+    double ab = 0, aa = 0;
+    for (std::size_t i = 1; i < a.v.size(); i += 3) {
+        ab += a.v[i] * b.v[i];
+        aa += a.v[i] * a.v[i];
+    }
+    const double g = aa > 0 ? ab / aa : 1;
+    for (double& v : a.v)
+        v *= g;
+}
+
+void lab(const double* rgb, double* out)
+{
+    // sRGB-encoded and decoded again: the comparison is made on what a
+    // display shows.
+    double l[3];
+    for (int c = 0; c < 3; ++c) {
+        const double e = encode(rgb[c]);
+        l[c] = e <= 0.04045 ? e / 12.92 : std::pow((e + 0.055) / 1.055, 2.4);
+    }
+    const double X = (0.4124 * l[0] + 0.3576 * l[1] + 0.1805 * l[2]) / 0.95047;
+    const double Y = 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+    const double Z = (0.0193 * l[0] + 0.1192 * l[1] + 0.9505 * l[2]) / 1.08883;
+    auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    out[0] = 116 * f(Y) - 16;
+    out[1] = 500 * (f(X) - f(Y));
+    out[2] = 200 * (f(Y) - f(Z));
+}
+
+double deltaE2000(const double* p, const double* q)
+{
+    const double pi = 3.14159265358979323846;
+    const double c1 = std::hypot(p[1], p[2]), c2 = std::hypot(q[1], q[2]);
+    const double cm = (c1 + c2) / 2;
+    const double g = 0.5 * (1 - std::sqrt(std::pow(cm, 7) / (std::pow(cm, 7) + std::pow(25.0, 7))));
+    const double a1 = (1 + g) * p[1], a2 = (1 + g) * q[1];
+    const double cp1 = std::hypot(a1, p[2]), cp2 = std::hypot(a2, q[2]);
+    auto hue = [&](double b, double a) {
+        if (a == 0 && b == 0)
+            return 0.0;
+        double h = std::atan2(b, a) * 180 / pi;
+        return h < 0 ? h + 360 : h;
+    };
+    const double h1 = hue(p[2], a1), h2 = hue(q[2], a2);
+    const double dL = q[0] - p[0], dC = cp2 - cp1;
+    double dh = 0;
+    if (cp1 * cp2 != 0) {
+        dh = h2 - h1;
+        if (dh > 180)
+            dh -= 360;
+        else if (dh < -180)
+            dh += 360;
+    }
+    const double dH = 2 * std::sqrt(cp1 * cp2) * std::sin(dh * pi / 360);
+    const double Lm = (p[0] + q[0]) / 2, Cm = (cp1 + cp2) / 2;
+    double Hm = h1 + h2;
+    if (cp1 * cp2 != 0) {
+        if (std::fabs(h1 - h2) <= 180)
+            Hm = (h1 + h2) / 2;
+        else
+            Hm = (h1 + h2 + (h1 + h2 < 360 ? 360 : -360)) / 2;
+    }
+    const double T = 1 - 0.17 * std::cos((Hm - 30) * pi / 180) + 0.24 * std::cos(2 * Hm * pi / 180) +
+                     0.32 * std::cos((3 * Hm + 6) * pi / 180) - 0.20 * std::cos((4 * Hm - 63) * pi / 180);
+    const double dTheta = 30 * std::exp(-std::pow((Hm - 275) / 25, 2));
+    const double Rc = 2 * std::sqrt(std::pow(Cm, 7) / (std::pow(Cm, 7) + std::pow(25.0, 7)));
+    const double Sl = 1 + 0.015 * std::pow(Lm - 50, 2) / std::sqrt(20 + std::pow(Lm - 50, 2));
+    const double Sc = 1 + 0.045 * Cm, Sh = 1 + 0.015 * Cm * T;
+    const double Rt = -std::sin(2 * dTheta * pi / 180) * Rc;
+    return std::sqrt(std::pow(dL / Sl, 2) + std::pow(dC / Sc, 2) + std::pow(dH / Sh, 2) +
+                     Rt * (dC / Sc) * (dH / Sh));
+}
+
+// Median ΔE2000 over 4 x 4 box averages.
+double medianDeltaE(const Rgb& a, const Rgb& b)
+{
+    std::vector<double> d;
+    for (int y = 0; y + 4 <= a.height; y += 4)
+        for (int x = 0; x + 4 <= a.width; x += 4) {
+            double pa[3] = {}, pb[3] = {};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    for (int c = 0; c < 3; ++c) {
+                        pa[c] += a.at(x + i, y + j, c) / 16;
+                        pb[c] += b.at(x + i, y + j, c) / 16;
+                    }
+            double la[3], lb[3];
+            lab(pa, la);
+            lab(pb, lb);
+            d.push_back(deltaE2000(la, lb));
+        }
+    std::nth_element(d.begin(), d.begin() + std::ptrdiff_t(d.size() / 2), d.end());
+    return d[d.size() / 2];
+}
+
+// PSNR of the sRGB-encoded pictures, four pixels of border left out.
+double psnr(const Rgb& a, const Rgb& truth)
+{
+    double se = 0;
+    std::size_t n = 0;
+    for (int y = 4; y < a.height - 4; ++y)
+        for (int x = 4; x < a.width - 4; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const double d = encode(a.at(x, y, c)) - encode(truth.at(x, y, c));
+                se += d * d;
+                ++n;
+            }
+    return 10 * std::log10(1.0 / (se / double(n)));
+}
+
+Rgb cropTo(const Rgb& p, int w, int h)
+{
+    Rgb r;
+    r.width = w;
+    r.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 3; ++x)
+            r.v.push_back(p.v[std::size_t(y) * p.width * 3 + x]);
+    return r;
+}
+
+Rgb developLinear(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    DngFileStruct dng(&f);
+    PContainerNode root;
+    EXPECT_TRUE(dng.ReadMetaData(root));
+    PixelPlane plane;
+    FileFormatDng::DevelopLinear(dng, plane, nullptr);
+    return fromPlane(plane);
+}
+
+} // namespace
+
+TEST(DngDevelop, AgreesWithDcrawAndTheGroundTruth)
+{
+    ASSERT_TRUE(toolsPresent({kDcrawExe}));
+    const Rgb truthFull = photo();
+    ASSERT_GT(truthFull.width, 0);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (bool lossless : {false, true}) {
+        DngOptions o;
+        if (lossless) {
+            o.compression = 7;
+            o.bits = 14;
+            o.tileWidth = 128;
+            o.tileLength = 128;
+        }
+        const std::vector<std::uint16_t> s = mosaicOf(truthFull, o);
+        const Rgb truth = cropTo(truthFull, o.width, o.height);
+        const QString path = dir->path() + (lossless ? "/photo-ljpeg.dng" : "/photo.dng");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+            f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        }
+        Rgb ours = developLinear(path);
+        ASSERT_EQ(ours.width, o.width);
+        bool ok = false;
+        Rgb q3 = fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        ASSERT_TRUE(ok);
+        Rgb q0 = fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "0", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(q3.width, ours.width);
+        ASSERT_EQ(q3.height, ours.height);
+
+        Rgb fitted = ours;
+        fitGreen(fitted, q3);
+        const double median = medianDeltaE(fitted, q3);
+        EXPECT_LE(median, 2.0) << (lossless ? "lossless JPEG" : "uncompressed");
+        // Ground truth: within 1 dB of dcraw's best, never below bilinear.
+        fitGreen(ours, truth);
+        fitGreen(q3, truth);
+        fitGreen(q0, truth);
+        const double pOurs = psnr(ours, truth), p3 = psnr(q3, truth), p0 = psnr(q0, truth);
+        EXPECT_GE(pOurs, p3 - 1.0) << pOurs << " vs dcraw -q 3 " << p3;
+        EXPECT_GE(pOurs, p0) << pOurs << " vs dcraw -q 0 " << p0;
+        std::printf("DNG development (%s): median dE2000 %.3f vs dcraw -q 3; PSNR ours %.2f, dcraw -q 3 %.2f, -q 0 %.2f\n",
+                    lossless ? "lossless JPEG tiles" : "uncompressed", median, pOurs, p3, p0);
+    }
+}
+
+TEST(DngDevelop, NeutralStaysNeutral)
+{
+    // A grey scene: every site reads the camera's neutral times 0.4; the
+    // developed picture is grey within 1 % in its channels, in ours and in
+    // dcraw's rendering.
+    ASSERT_TRUE(toolsPresent({kDcrawExe}));
+    DngOptions o;
+    o.width = 64;
+    o.height = 64;
+    o.asShotNeutral = {0.45, 1.0, 0.62};
+    o.blackLevel = {256};
+    o.whiteLevel = 16383;
+    o.bits = 14;
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x) {
+            const int k = (y & 1) == 0 ? ((x & 1) == 0 ? 0 : 1) : ((x & 1) == 0 ? 1 : 2);
+            s[std::size_t(y) * o.width + x] = std::uint16_t(std::lround(256 + 0.4 * o.asShotNeutral[std::size_t(k)] * (16383 - 256)));
+        }
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/grey.dng";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    bool ok = false;
+    const Rgb theirs = fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+    ASSERT_TRUE(ok);
+    for (const Rgb& r : {developLinear(path), theirs})
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x) {
+                const double g = r.at(x, y, 1);
+                ASSERT_GT(g, 0.1);
+                ASSERT_NEAR(r.at(x, y, 0) / g, 1.0, 0.01) << x << "," << y;
+                ASSERT_NEAR(r.at(x, y, 2) / g, 1.0, 0.01) << x << "," << y;
+            }
+}
+
+TEST(DngDevelop, FusedMosaicPathEqualsTheStepsOneByOne)
+{
+    // The load develops a colour filter array in one fused pass; it must
+    // give exactly what the steps give one after the other.
+    for (int black : {0, 700}) {
+        DngOptions o;
+        o.width = 150;
+        o.height = 130;
+        o.bits = 14;
+        o.whiteLevel = 16000;
+        if (black)
+            o.blackLevel = {double(black)};
+        o.linearization = black ? std::vector<int>{} : std::vector<int>();
+        o.asShotNeutral = black ? std::vector<double>{} : std::vector<double>{0.6, 1.0, 0.8};
+        o.rowsPerStrip = 32;
+        std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+        std::mt19937 g(9);
+        std::uniform_int_distribution<int> v(0, 16383);
+        for (auto& e : s)
+            e = std::uint16_t(v(g) % 9000 + (&e - s.data()) % 5000);
+        const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+        QByteArray data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+        auto open = [&](QBuffer& b) {
+            b.setData(data);
+            b.open(QIODevice::ReadOnly);
+        };
+        QBuffer b1, b2;
+        open(b1);
+        open(b2);
+        DngFileStruct steps(&b1), fused(&b2);
+        PContainerNode r1, r2;
+        ASSERT_TRUE(steps.ReadMetaData(r1));
+        ASSERT_TRUE(fused.ReadMetaData(r2));
+        PixelPlane a, b;
+        steps.ReadImage(a, nullptr);
+        steps.Linearize(a, nullptr);
+        steps.FindWhiteLevel(a);
+        steps.PreTransform();
+        CameraSensor::SetWhiteBalance(a, steps.WhiteBalance, nullptr);
+        CameraSensor::DeMosaic(a, steps.CFAPattern, nullptr);
+        fused.DevelopMosaic(b, nullptr);
+        EXPECT_EQ(steps.AutoNeutral, fused.AutoNeutral);
+        EXPECT_EQ(steps.Histograms, fused.Histograms);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(steps.WhiteBalance[k], fused.WhiteBalance[k]);
+        const Rgb ra = fromPlane(a), rb = fromPlane(b);
+        ASSERT_EQ(ra.v.size(), rb.v.size());
+        for (std::size_t i = 0; i < ra.v.size(); ++i)
+            ASSERT_EQ(ra.v[i], rb.v[i]) << "black " << black << " sample " << i;
+    }
+}
+
+TEST(DngDevelop, ThumbnailsFromThePreviewOrAHalfSizeDevelopment)
+{
+    const Rgb truthFull = photo();
+    DngOptions o;
+    const std::vector<std::uint16_t> s = mosaicOf(truthFull, o);
+    o.subIfd = true; // a 16 x 16 grey preview in IFD0
+    const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+    QBuffer buffer;
+    buffer.setData(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatDng format;
+    const std::list<Detail::SizeT<int>> sizes = format.GetThumbnailSizes(&buffer);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes.front().width, 16);
+    EXPECT_EQ(sizes.back().width, o.width / 2);
+    EXPECT_EQ(sizes.back().height, o.height / 2);
+
+    // Small enough: the embedded preview (grey 128).
+    QImage small;
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, small, 16, nullptr)) << format.ErrorText().toStdString();
+    EXPECT_EQ(small.width(), 16);
+    // (grey 128 of the default grey profile, shown through the colour engine)
+    EXPECT_NEAR(qGray(small.pixel(8, 8)), 128, 12);
+    EXPECT_EQ(qRed(small.pixel(8, 8)), qBlue(small.pixel(8, 8)));
+
+    // Larger: developed at half size, like the full development at a glance.
+    QImage big;
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, big, 160, nullptr)) << format.ErrorText().toStdString();
+    EXPECT_EQ(std::max(big.width(), big.height()), 160);
+    PixelPlane full;
+    PixelPlane::ProfilePtr profile;
+    Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata;
+    ASSERT_TRUE(format.LoadPlane(&buffer, full, profile, metadata, nullptr, nullptr));
+    QImage reference;
+    ASSERT_TRUE(DataStorage::ThumbnailToQImage(reference, full, 160));
+    ASSERT_EQ(reference.size(), big.size());
+    double d[3] = {0, 0, 0};
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) {
+            const QRgb a = big.pixel(x, y), b = reference.pixel(x, y);
+            d[0] += qRed(a) - qRed(b);
+            d[1] += qGreen(a) - qGreen(b);
+            d[2] += qBlue(a) - qBlue(b);
+        }
+    for (double& v : d)
+        EXPECT_LT(std::fabs(v / (big.width() * big.height())), 3.0); // mean within 3 of 255
+}
+
+TEST(DngDevelop, OrientationAndPixelAspect)
+{
+    // The developed size follows the orientation and the default scale,
+    // and the image information says the same before any plane is read.
+    const struct {
+        int orientation;
+        std::vector<double> scale; // DefaultScale: empty for none
+        int width, height;
+    } cases[] = {
+        {1, {}, 40, 30}, {3, {}, 40, 30}, {6, {}, 30, 40}, {8, {}, 30, 40},
+        {1, {0.5, 1.0}, 20, 30}, {6, {1.0, 2.0}, 60, 40},
+    };
+    for (const auto& c : cases) {
+        DngOptions o;
+        o.width = 40;
+        o.height = 30;
+        o.orientation = c.orientation;
+        o.defaultScale = c.scale;
+        std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t((i % 40) * 1000 + 5000); // brighter to the right
+        const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+        QByteArray data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatDng format;
+        ImageInfoStruct info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, info)) << format.ErrorText().toStdString();
+        EXPECT_EQ(info.width, c.width) << c.orientation;
+        EXPECT_EQ(info.height, c.height) << c.orientation;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata;
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), c.width) << c.orientation;
+        EXPECT_EQ(plane.height(), c.height) << c.orientation;
+        if (c.orientation == 3) {
+            // Turned half round: the bright side is on the left.
+            const Rgb r = fromPlaneU16(plane);
+            EXPECT_GT(r.at(2, 15, 1), r.at(37, 15, 1));
+        }
+    }
+}
+
+TEST(DngDevelop, FourColourNeutralStaysNeutral)
+{
+    // A grey scene on a complementary four-colour sensor: white balance
+    // makes the four colours equal, the four-colour demosaicing keeps them
+    // equal and the colour transform maps them to grey.
+    DngOptions o;
+    o.width = 48;
+    o.height = 40;
+    o.cfa = {1, 4, 3, 5};
+    o.colorMatrix1 = {0.2, 0.8, 0.1, -0.3, 0.9, 0.6, 0.7, 0.3, 0.5, 0.5, 0.9, -0.2};
+    o.whiteLevel = 16383;
+    o.bits = 14;
+    // The camera's neutral of D65 (a four-colour camera sees only neutrals
+    // its matrix can give), in file order: green, magenta, cyan, yellow.
+    const double d65[3] = {0.95047, 1.0, 1.08883};
+    double file[4], top = 0;
+    for (int i = 0; i < 4; ++i) {
+        file[i] = 0;
+        for (int j = 0; j < 3; ++j)
+            file[i] += o.colorMatrix1[std::size_t(3 * i + j)] * d65[j];
+        top = std::max(top, file[i]);
+    }
+    o.asShotNeutral.clear();
+    for (double v : file)
+        o.asShotNeutral.push_back(v / top);
+    // By plane (green, cyan, magenta, yellow).
+    const double neutral[4] = {file[0] / top, file[2] / top, file[1] / top, file[3] / top};
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x) {
+            const int k = (y & 1) == 0 ? ((x & 1) == 0 ? 0 : 2) : ((x & 1) == 0 ? 1 : 3);
+            s[std::size_t(y) * o.width + x] = std::uint16_t(std::lround(0.4 * neutral[k] * 16383));
+        }
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/gcmy.dng";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    const Rgb r = developLinear(path);
+    ASSERT_EQ(r.width, 48);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const double g = r.at(x, y, 1);
+            ASSERT_GT(g, 0.1);
+            ASSERT_NEAR(r.at(x, y, 0) / g, 1.0, 0.01) << x << "," << y;
+            ASSERT_NEAR(r.at(x, y, 2) / g, 1.0, 0.01) << x << "," << y;
+        }
+}

@@ -1,0 +1,274 @@
+#pragma once
+// The development state of one camera RAW file and the development steps
+// that every camera format runs on it.
+//
+// CameraSensor is a plain record (no base, no virtual operations); every
+// camera file structure carries one as its second base. A format's tag
+// reader fills it; the steps below then run in this order on the sensor
+// plane: linearization, white point and camera-to-PCS matrix
+// (PreTransform), white balance, demosaicing, orientation (Rotate), colour
+// transform to linear RGB, tone curve to 16 bits.
+//
+// Colour planes of sensor data: 0 red, 1 green, 2 blue (RGB sensors);
+// 0 green, 1 cyan, 2 magenta, 3 yellow (four-colour sensors). Between
+// linearization and the tone curve samples are floats with 0 black and 1
+// white, neither clipped nor rescaled by the colour steps.
+//
+// Rotate needs no sensor state and is shared by every reader (JPEG, HDR,
+// TIFF, RAW): orientation 1 leaves the plane alone; 2 to 8 mirror and
+// transpose every channel; any other value gives an equal copy.
+
+#include "base/MatrixDynamic.h"
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/ProgressData.h"
+#include "document/fileformat/MetaDataNode.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+// The longer side in pixels of the preview a full camera RAW load delivers.
+constexpr unsigned RawThumbnailSize = 160;
+
+class CameraSensor {
+public:
+    CameraSensor();
+    ~CameraSensor();
+    CameraSensor(const CameraSensor&) = default;
+    CameraSensor& operator=(const CameraSensor&) = default;
+
+    // ---- the record (declaration order is the documented one)
+    unsigned short Orientation = 1;    // EXIF orientation 1..8
+    unsigned BitsPerSample = 0;        // bits per stored raw sample
+    float WhiteBalance[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    unsigned short ColorTempAsShot = 0;
+    short TintAsShot = 0;
+    unsigned short ColorTempAuto = 0;
+    short TintAuto = 0;
+    float ExposureTime = 0;
+    unsigned ISO = 0;
+    float FocalLength = 0;
+    float ApertureValue = 0;
+    float FNumber = 0;
+    unsigned ShutterCount = 0;
+    unsigned Width = 64;  // stored raw size in sites
+    unsigned Height = 64; // stored raw size in rows
+    unsigned TopMargin = 0;
+    unsigned LeftMargin = 0;
+    unsigned RightMargin = 0;
+    unsigned BottomMargin = 0;
+    QString Model;
+    QString Make;
+    unsigned ModelId = 0; // CRC-32 of the trimmed Latin-1 model name (ModelKey)
+    bool FourColor = false;
+    unsigned ColorPlanes = 0; // 1 to 4
+    bool Pattern6x6 = false;
+    bool DualSample = false; // two samples per photosite, side by side
+    double Temperature1 = 5000.0;
+    double Temperature2 = 5000.0;
+    double BaselineExposure = 0.0;
+    double Gamma = 2.22;
+    double Shadows = 5.0;
+    double ShadowScale = 1.0;
+    double ExposureGain = 1.0;
+    float DefaultScaleH = 1.0f;
+    float DefaultScaleV = 1.0f;
+    unsigned short WhiteLevel = 0;
+    unsigned short ColorimetricReference = 0;
+    QByteArray CFAPattern; // plane index of each cell of one repeat, row by row
+    unsigned CFARepeatRows = 0;
+    unsigned CFARepeatCols = 0;
+    unsigned CFALayout = 1; // 1 rectangular, 2 staggered
+    int MosaicType = 0;     // 0 none, 1 four-colour, 2 staggered, 3 two samples, 4 six by six, 5 Bayer
+    QList<float> LensInfo;
+    double WhiteX = 0.3324;
+    double WhiteY = 0.3474;
+    std::vector<std::vector<unsigned>> Histograms;
+    std::vector<unsigned short> BlackLevel;
+    std::vector<double> AsShotNeutral;
+    std::vector<double> AutoNeutral;
+    std::vector<unsigned short> CameraCurve;
+    std::vector<float> ToneCurve;
+    std::vector<float> LinearizationTable;
+    std::vector<unsigned> DefaultCropOrigin;
+    std::vector<unsigned> DefaultCropSize;
+    MatrixDynamic<double> CameraToPCS;
+    MatrixDynamic<double> ColorMatrix1;
+    MatrixDynamic<double> ColorMatrix2;
+    MatrixDynamic<double> ForwardMatrix1;
+    MatrixDynamic<double> ForwardMatrix2;
+    MatrixDynamic<double> CameraCalibration1;
+    MatrixDynamic<double> CameraCalibration2;
+    MatrixDynamic<double> ReductionMatrix1;
+    MatrixDynamic<double> ReductionMatrix2;
+    MatrixDynamic<double> AnalogBalance;
+
+    // ---- colour codes and patterns (CfaPattern.cpp)
+    // TIFF/EP colour codes to plane indices: low 2 bits through {0,1,2,1};
+    // low 3 bits through {0,0,0,1,2,3,0,0} (green, cyan, magenta, yellow).
+    static unsigned char CfaRgb(int code);
+    static unsigned char CfaGcmy(int code);
+    // Rewrites CFAPattern so that it starts at (LeftMargin, TopMargin).
+    void MovingMosaic();
+    // Sensor statistics from a 65536-bin histogram: the darkest and the
+    // brightest 1/256 of `total` samples, and the relative response of
+    // each plane's brightest 1/256 above its black (1 for the largest; a
+    // plane with no response above black gets 1).
+    static unsigned GetMinimum(const std::vector<unsigned>& histogram, unsigned total);
+    static unsigned GetMaximum(const std::vector<unsigned>& histogram, unsigned total);
+    static std::vector<double> GetAutoWhiteBalance(const std::vector<std::vector<unsigned>>& histograms,
+                                                   const std::vector<unsigned short>& blackLevels);
+
+    // ---- linearization, white balance, tone curve (Linearize.cpp)
+    void BuildLinearizationTable();
+    void BuildToneCurve(std::vector<float>& curve) const;
+    // 16-bit sensor plane -> float plane: table[min(v, size-1)] - black/white,
+    // held at 0. Throws FileFormatError when levels or table are unusable.
+    void Linearize(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress) const;
+    static void SetWhiteBalance(DataStorage::PixelPlane& plane, const float* factors,
+                                DataStorage::ProgressData* progress);
+    static void SetToneCurve(DataStorage::PixelPlane& plane, const std::vector<float>& curve,
+                             DataStorage::ProgressData* progress);
+    // Resamples the plane (bicubic) to trunc(side x scale + 0.5) for sites
+    // that are not square. Scales outside [1/16, 16] or a side beyond
+    // 1..65535 are a damaged file.
+    static void AdjustToScale(DataStorage::PixelPlane& plane, float scaleH, float scaleV);
+
+    // ---- demosaicing (Demosaic.cpp)
+    // Bayer: directional colour-difference demosaicing of a plane whose
+    // pixels carry only the sample of their filter colour. Needs a 16-byte
+    // pattern; planes below 8 rows or 4 columns are left as they are.
+    static void DeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                         DataStorage::ProgressData* progress);
+    // Four-colour sensors (green, cyan, magenta, yellow; rows alternate
+    // complementary pairs): the plane becomes red, green, blue and alpha.
+    static void GCMYDeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                             DataStorage::ProgressData* progress);
+    // The same from a flat mosaic (w x h floats, each site's own colour)
+    // into the red, green and blue float channels of a plane of that size
+    // (a plane below the minimum gets the samples in their own channels).
+    static void DeMosaic(const float* mosaic, int w, int h, const QByteArray& pattern,
+                         DataStorage::DataChannel* const* rgb, DataStorage::ProgressData* progress);
+
+    // ---- white point and calibration (Calibration.cpp)
+    MatrixDynamic<double> FindXYZtoCamera(const std::pair<double, double>& white,
+                                          MatrixDynamic<double>* forwardMatrix,
+                                          MatrixDynamic<double>* reductionMatrix,
+                                          MatrixDynamic<double>* cameraCalibration) const;
+    static MatrixDynamic<double> FindXYZtoCamera(const std::pair<double, double>& white,
+                                                 const MatrixDynamic<double>& colorMatrix1,
+                                                 const MatrixDynamic<double>& colorMatrix2, double temperature1,
+                                                 double temperature2);
+    std::pair<double, double> NeutralToXY(const std::vector<double>& neutral) const;
+    void SetWhiteXY(const std::pair<double, double>& white);
+    void PreTransform();
+
+    // ---- camera colour to RGB (Transform.cpp)
+    static void Transform(DataStorage::PixelPlane& plane, MatrixDynamic<double> cameraToPCS);
+    static void ConvertToRGB(DataStorage::PixelPlane& plane, const MatrixDynamic<double>& cameraToPCS,
+                             DataStorage::ProgressData* progress);
+    static void ConvertToProPhotoRGB(DataStorage::PixelPlane& plane, const MatrixDynamic<double>& cameraToPCS,
+                                     DataStorage::ProgressData* progress);
+    static void ConvertFromProPhotoRGB(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
+    // ---- the development record (MetaRecord.cpp)
+    // Writes "/TMP/FILTER_Raw" into the tree: how the picture was developed
+    // (type, orientation, bits, white balance, exposure, camera, scale,
+    // pattern, lens, crop, camera-to-PCS matrix) and, with `full`, what a
+    // later development of the sensor data needs (tone curve, colour
+    // matrices, calibration temperatures, automatic white). A second call
+    // replaces the values.
+    void SetRawMetaData(PContainerNode& root, bool full) const;
+
+    // ---- orientation (Rotate.cpp)
+    static void Rotate(DataStorage::PixelPlane& plane, unsigned short orientation);
+};
+
+// The CFA lookups: plane index of the sample at column x, row y. Plain
+// inline lookups (readers are templates over them); the pattern is copied
+// and must hold the bytes named (16, or 36 for SensorColor6x6; the readers
+// guarantee it).
+class SensorColor {
+public:
+    explicit SensorColor(const QByteArray& pattern) : m_bytes(pattern) { m_bytes.detach(); m_p = m_bytes.constData(); }
+    unsigned char operator()(unsigned x, unsigned y, unsigned char = 0) const
+    {
+        return static_cast<unsigned char>(m_p[(y & 7) * 2 + (x & 1)]);
+    }
+
+private:
+    QByteArray m_bytes;
+    const char* m_p;
+};
+
+class SensorColor2 { // 4 x 4 (staggered sensors)
+public:
+    explicit SensorColor2(const QByteArray& pattern) : m_bytes(pattern) { m_bytes.detach(); m_p = m_bytes.constData(); }
+    unsigned char operator()(unsigned x, unsigned y, unsigned char = 0) const
+    {
+        return static_cast<unsigned char>(m_p[(y & 3) * 4 + (x & 3)]);
+    }
+
+private:
+    QByteArray m_bytes;
+    const char* m_p;
+};
+
+class SensorColorEXR { // two neighbouring columns share a colour
+public:
+    explicit SensorColorEXR(const QByteArray& pattern) : m_bytes(pattern) { m_bytes.detach(); m_p = m_bytes.constData(); }
+    unsigned char operator()(unsigned x, unsigned y, unsigned char = 0) const
+    {
+        return static_cast<unsigned char>(m_p[(y & 7) * 2 + ((x >> 1) & 1)]);
+    }
+
+private:
+    QByteArray m_bytes;
+    const char* m_p;
+};
+
+class SensorColor6x6 {
+public:
+    explicit SensorColor6x6(const QByteArray& pattern) : m_bytes(pattern) { m_bytes.detach(); m_p = m_bytes.constData(); }
+    unsigned char operator()(unsigned x, unsigned y, unsigned char = 0) const
+    {
+        return static_cast<unsigned char>(m_p[(y % 6) * 6 + (x % 6)]);
+    }
+
+private:
+    QByteArray m_bytes;
+    const char* m_p;
+};
+
+class SensorColor3 { // the data already carries its plane
+public:
+    explicit SensorColor3(const QByteArray&) {}
+    unsigned char operator()(unsigned, unsigned, unsigned char c) const { return c; }
+};
+
+class SensorColor4 { // planes 1 and 2 exchanged
+public:
+    explicit SensorColor4(const QByteArray&) {}
+    unsigned char operator()(unsigned, unsigned, unsigned char c) const
+    {
+        static const unsigned char map[4] = {0, 2, 1, 3};
+        return map[c & 3];
+    }
+};
+
+// The camera-model key: zlib CRC-32 (initial 0) of the Latin-1 bytes of the
+// model name with surrounding white space removed.
+unsigned ModelKey(const QString& model);
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

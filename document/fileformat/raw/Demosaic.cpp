@@ -1,0 +1,316 @@
+// Bayer demosaicing by weighted colour differences along the smoother of
+// the two directions (horizontal or vertical, chosen per pixel from the
+// 3 x 3 sums of the colour-difference gradients).
+//
+// The plane is processed in bands of 32 rows on all cores (pieces of whole
+// tile rows, one per worker). Each band reads its rows with eight rows and
+// columns of context on each side, the
+// outside ones continued with the period of the pattern (column -1 is
+// column 1, -2 is 0, w is w-2, w+1 is w-1, and likewise for rows), runs
+// the seven steps over that window and writes back its own rows. Every
+// step needs one more sample of context than the one before, so the
+// window's eight samples cover the seventh.
+
+#include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/raw/RowBands.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using namespace RawDetail;
+using DataStorage::PixelPlane;
+
+namespace {
+
+constexpr int E = 8; // context on each side of a band
+
+inline float weight(float a, float b)
+{
+    return 1.0f / float((double(std::fabs(a)) + double(std::fabs(b))) * 255.0 * 0.5 + 1.0);
+}
+
+// Same-colour continuation of an index outside 0..n-1.
+inline int mirror(int i, int n)
+{
+    if (i < 0)
+        return i & 1;
+    if (i >= n)
+        return n - 2 + ((i - n) & 1);
+    return i;
+}
+
+// The working rows of one band, reused for the next band of the same piece
+// (every value a band reads is written by that band first).
+struct Window {
+    int W = 0, H = 0; // extended size
+    std::vector<unsigned char> code;
+    std::vector<float> p[3];          // the pixel being built (planes 0..2)
+    std::vector<float> dh[3], dv[3];  // colour-difference fields
+    std::vector<float> gh, gv;        // gradients
+    std::vector<unsigned char> vertical;
+    void resize(int w, int h)
+    {
+        W = w;
+        H = h;
+        const std::size_t n = std::size_t(w) * std::size_t(h);
+        if (code.size() < n) {
+            code.resize(n);
+            gh.resize(n);
+            gv.resize(n);
+            vertical.resize(n);
+            for (int k = 0; k < 3; ++k) {
+                p[k].resize(n);
+                dh[k].resize(n);
+                dv[k].resize(n);
+            }
+        }
+    }
+    std::size_t at(int x, int y) const { return std::size_t(y) * std::size_t(W) + std::size_t(x); }
+};
+
+void demosaicWindow(Window& b)
+{
+    const int W = b.W, H = b.H;
+    auto C = [&](int x, int y) { const std::size_t i = b.at(x, y); return b.p[b.code[i]][i]; };
+    // 1. green differences at red and blue sites
+    for (int y = 1; y < H - 1; ++y)
+        for (int x = 1; x < W - 1; ++x) {
+            const std::size_t i = b.at(x, y);
+            if (b.code[i] == 1)
+                continue;
+            const float c = C(x, y);
+            b.dh[1][i] = c - (C(x - 1, y) + C(x + 1, y)) / 2;
+            b.dv[1][i] = c - (C(x, y - 1) + C(x, y + 1)) / 2;
+        }
+    // 2. differences at green sites from the neighbours' green differences
+    for (int y = 2; y < H - 2; ++y)
+        for (int x = 2; x < W - 2; ++x) {
+            const std::size_t i = b.at(x, y);
+            if (b.code[i] != 1)
+                continue;
+            const int ch = b.code[b.at(x + 1, y)], cv = 2 - ch;
+            for (std::vector<float>* f : {b.dh, b.dv}) {
+                f[ch][i] = -(f[1][b.at(x - 1, y)] + f[1][b.at(x + 1, y)]) / 2;
+                f[cv][i] = -(f[1][b.at(x, y - 1)] + f[1][b.at(x, y + 1)]) / 2;
+            }
+        }
+    // 3. the opposite colour at red and blue sites along each field's direction
+    for (int y = 3; y < H - 3; ++y)
+        for (int x = 3; x < W - 3; ++x) {
+            const std::size_t i = b.at(x, y);
+            const int c = b.code[i];
+            if (c == 1)
+                continue;
+            const int o = 2 - c;
+            b.dh[c][i] = 0;
+            b.dv[c][i] = 0;
+            const std::size_t r = b.at(x + 1, y), l = b.at(x - 1, y), d = b.at(x, y + 1), u = b.at(x, y - 1);
+            b.dh[o][i] = ((b.dh[o][r] - b.dh[c][r]) + (b.dh[o][l] - b.dh[c][l])) / 2;
+            b.dv[o][i] = ((b.dv[o][d] - b.dv[c][d]) + (b.dv[o][u] - b.dv[c][u])) / 2;
+        }
+    // 4. gradients and the direction from their 3 x 3 sums (ties vertical)
+    for (int y = 4; y < H - 4; ++y)
+        for (int x = 4; x < W - 4; ++x) {
+            const std::size_t i = b.at(x, y);
+            float h = 0, v = 0;
+            for (int k = 0; k < 3; ++k) {
+                h += std::fabs(b.dh[k][b.at(x + 1, y)] - b.dh[k][b.at(x - 1, y)]);
+                v += std::fabs(b.dv[k][b.at(x, y + 1)] - b.dv[k][b.at(x, y - 1)]);
+            }
+            b.gh[i] = h;
+            b.gv[i] = v;
+        }
+    for (int y = 5; y < H - 5; ++y)
+        for (int x = 5; x < W - 5; ++x) {
+            float sh = 0, sv = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                float rh = 0, rv = 0;
+                for (int dx = -1; dx <= 1; ++dx) {
+                    rh += b.gh[b.at(x + dx, y + dy)];
+                    rv += b.gv[b.at(x + dx, y + dy)];
+                }
+                sh += rh;
+                sv += rv;
+            }
+            b.vertical[b.at(x, y)] = sv <= sh;
+        }
+    // 5. green at red and blue sites
+    for (int y = 5; y < H - 5; ++y)
+        for (int x = 5; x < W - 5; ++x) {
+            const std::size_t i = b.at(x, y);
+            const int c = b.code[i];
+            if (c == 1)
+                continue;
+            const float own = C(x, y);
+            float g;
+            if (b.vertical[i]) {
+                const float gU = C(x, y - 1), gD = C(x, y + 1), cU2 = C(x, y - 2), cD2 = C(x, y + 2);
+                const float wU = weight(cU2 - own, gU - gD), wD = weight(cD2 - own, gU - gD);
+                g = own + (wU * (gU - (cU2 + own) / 2) + wD * (gD - (cD2 + own) / 2)) / (wU + wD);
+            } else {
+                const float gL = C(x - 1, y), gR = C(x + 1, y), cL2 = C(x - 2, y), cR2 = C(x + 2, y);
+                const float wL = weight(cL2 - own, gL - gR), wR = weight(cR2 - own, gL - gR);
+                g = own + (wR * (gR - (cR2 + own) / 2) + wL * (gL - (cL2 + own) / 2)) / (wL + wR);
+            }
+            b.p[1][i] = std::max(g, 0.0f);
+        }
+    // 6. the opposite colour at red and blue sites from the diagonals
+    for (int y = 6; y < H - 6; ++y)
+        for (int x = 6; x < W - 6; ++x) {
+            const std::size_t i = b.at(x, y);
+            const int c = b.code[i];
+            if (c == 1)
+                continue;
+            const int o = 2 - c;
+            const float own = C(x, y);
+            const std::size_t nw = b.at(x - 1, y - 1), ne = b.at(x + 1, y - 1), sw = b.at(x - 1, y + 1),
+                              se = b.at(x + 1, y + 1);
+            const float dA = b.p[o][sw] - b.p[o][ne], dM = b.p[o][nw] - b.p[o][se];
+            const float wSW = weight(C(x - 2, y + 2) - own, dA), wNE = weight(C(x + 2, y - 2) - own, dA);
+            const float wNW = weight(C(x - 2, y - 2) - own, dM), wSE = weight(C(x + 2, y + 2) - own, dM);
+            const float v = b.p[1][i] + (wSE * (b.p[o][se] - b.p[1][se]) + wNW * (b.p[o][nw] - b.p[1][nw]) +
+                                         wNE * (b.p[o][ne] - b.p[1][ne]) + wSW * (b.p[o][sw] - b.p[1][sw])) /
+                                            (wSW + wNE + wNW + wSE);
+            b.p[o][i] = std::max(v, 0.0f);
+        }
+    // 7. red and blue at green sites along the chosen direction
+    for (int y = 7; y < H - 7; ++y)
+        for (int x = 7; x < W - 7; ++x) {
+            const std::size_t i = b.at(x, y);
+            if (b.code[i] != 1)
+                continue;
+            const float g = b.p[1][i];
+            const int ch = b.code[b.at(x + 1, y)], cv = 2 - ch;
+            if (b.vertical[i]) {
+                const std::size_t up = b.at(x, y - 1), down = b.at(x, y + 1);
+                const float d = b.p[cv][up] - b.p[cv][down];
+                const float wU = weight(C(x, y - 2) - g, d), wD = weight(C(x, y + 2) - g, d);
+                for (int k : {cv, ch}) {
+                    const float v = g + (wD * (b.p[k][down] - b.p[1][down]) + wU * (b.p[k][up] - b.p[1][up])) / (wU + wD);
+                    b.p[k][i] = std::max(v, 0.0f);
+                }
+            } else {
+                const std::size_t left = b.at(x - 1, y), right = b.at(x + 1, y);
+                const float d = b.p[ch][left] - b.p[ch][right];
+                const float wR = weight(C(x + 2, y) - g, d), wL = weight(C(x - 2, y) - g, d);
+                for (int k : {ch, cv}) {
+                    const float v =
+                        g + (wL * (b.p[k][left] - b.p[1][left]) + wR * (b.p[k][right] - b.p[1][right])) / (wL + wR);
+                    b.p[k][i] = std::max(v, 0.0f);
+                }
+            }
+        }
+}
+
+} // namespace
+
+void CameraSensor::DeMosaic(PixelPlane& plane, const QByteArray& pattern, DataStorage::ProgressData* progress)
+{
+    const int w = plane.width(), h = plane.height();
+    if (h < 8 || w < 4)
+        return;
+    if (pattern.size() < 16)
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    const SensorColor colour(pattern);
+    const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    DataStorage::DataChannel* channels[3];
+    for (int k = 0; k < 3; ++k) {
+        if (!plane.hasChannel(ids[k]))
+            plane.addChannel(ids[k], DataStorage::ChannelType_float);
+        channels[k] = plane.channelReadWrite(ids[k]);
+        if (channels[k]->type() != DataStorage::ChannelType_float)
+            throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    }
+    // Bands read rows of their neighbours, so every band reads from one
+    // copy of the mosaic (the sample of each site's own colour).
+    std::vector<float> mosaic(std::size_t(w) * std::size_t(h));
+    forBands(h, nullptr, [&](int y0, int y1) {
+        const std::size_t n = std::size_t(w) * std::size_t(y1 - y0);
+        std::vector<float> rows[3];
+        for (int k = 0; k < 3; ++k) {
+            rows[k].resize(n);
+            readRows(*channels[k], w, y0, y1, rows[k].data());
+        }
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char c = std::min<unsigned char>(colour(unsigned(x), unsigned(y)), 2);
+                const std::size_t i = std::size_t(y - y0) * std::size_t(w) + std::size_t(x);
+                mosaic[std::size_t(y0) * std::size_t(w) + i] = rows[c][i];
+            }
+    });
+    DeMosaic(mosaic.data(), w, h, pattern, channels, progress);
+}
+
+void CameraSensor::DeMosaic(const float* mosaic, int w, int h, const QByteArray& pattern,
+                            DataStorage::DataChannel* const* channels, DataStorage::ProgressData* progress)
+{
+    if (pattern.size() < 16)
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    const SensorColor colour(pattern);
+    if (h < 8 || w < 4) {
+        // Too small to demosaic: each site's sample in its own channel.
+        std::vector<float> rows[3];
+        for (int k = 0; k < 3; ++k)
+            rows[k].assign(std::size_t(w) * std::size_t(h), 0.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                rows[std::min<unsigned char>(colour(unsigned(x), unsigned(y)), 2)][i] = mosaic[i];
+            }
+        for (int k = 0; k < 3; ++k)
+            writeRows(*channels[k], w, 0, h, rows[k].data());
+        return;
+    }
+    // Pieces of whole tile rows, one per worker, each with its own window
+    // reused for its bands of 32 rows (the windows go with the call).
+    const int tileRows = (h + kBand - 1) / kBand;
+    const int pieces = std::max(1, std::min(tileRows, ThreadPool::instance().workerCount()));
+    std::atomic<bool> cancelled{false};
+    parallelForPieces(tileRows, pieces, [&](int firstTileRow, int lastTileRow) {
+        Window b;
+        std::vector<float> row;
+        for (int y0 = firstTileRow * kBand; y0 < std::min(h, lastTileRow * kBand); y0 += kBand / 2) {
+            if (cancelled.load(std::memory_order_relaxed) || (progress && progress->canceled())) {
+                cancelled.store(true);
+                return;
+            }
+            const int y1 = std::min(h, y0 + kBand / 2);
+            b.resize(w + 2 * E, (y1 - y0) + 2 * E);
+            for (int y = 0; y < b.H; ++y) {
+                const int sy = mirror(y0 - E + y, h);
+                for (int x = 0; x < b.W; ++x) {
+                    const int sx = mirror(x - E, w);
+                    const std::size_t i = b.at(x, y);
+                    unsigned char c = colour(unsigned(sx), unsigned(sy));
+                    if (c > 2)
+                        c = 2;
+                    b.code[i] = c;
+                    b.p[0][i] = b.p[1][i] = b.p[2][i] = 0.0f;
+                    b.p[c][i] = mosaic[std::size_t(sy) * std::size_t(w) + std::size_t(sx)];
+                    b.dh[0][i] = b.dh[1][i] = b.dh[2][i] = 0.0f;
+                    b.dv[0][i] = b.dv[1][i] = b.dv[2][i] = 0.0f;
+                }
+            }
+            demosaicWindow(b);
+            row.resize(std::size_t(w) * std::size_t(y1 - y0));
+            for (int k = 0; k < 3; ++k) {
+                for (int y = y0; y < y1; ++y)
+                    std::copy_n(b.p[k].data() + b.at(E, y - y0 + E), w, row.data() + std::size_t(y - y0) * std::size_t(w));
+                writeRows(*channels[k], w, y0, y1, row.data());
+            }
+        }
+    });
+    if (cancelled.load())
+        throw FileFormatError::canceled();
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,139 @@
+// Camera colours to linear RGB working spaces: one 3 x 3 (or 3 x 4) product
+// per pixel, band by band on all cores.
+
+#include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/raw/Colour.h"
+#include "document/fileformat/raw/RowBands.h"
+
+#include <QCoreApplication>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using namespace RawDetail;
+using DataStorage::Channel;
+using DataStorage::PixelPlane;
+
+namespace {
+
+FileFormatError damaged()
+{
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+// Converts `source` channels (3 or 4, float) into red, green, blue of
+// `target` (which may be the same plane) by m (3 x inputs, row-major).
+void applyMatrix(PixelPlane& target, const PixelPlane& source, const std::vector<Channel>& inputs,
+                 const MatrixDynamic<double>& m, DataStorage::ProgressData* progress)
+{
+    const int n = int(inputs.size());
+    if (m.height < 3 || m.width < n)
+        throw damaged();
+    double c[3][4] = {};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < n; ++k)
+            c[r][k] = m(k, r);
+    std::vector<const DataStorage::DataChannel*> in;
+    for (Channel id : inputs) {
+        const DataStorage::DataChannel* ch = source.channelReadOnly(id);
+        if (!ch || ch->type() != DataStorage::ChannelType_float)
+            throw damaged();
+        in.push_back(ch);
+    }
+    const bool inPlace = &target == &source;
+    // In place the inputs are read before the outputs are written, band by
+    // band, so the same channel objects serve both.
+    DataStorage::DataChannel* out[3];
+    const Channel rgb[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    for (int r = 0; r < 3; ++r)
+        out[r] = inPlace ? target.channelReadWrite(rgb[r]) : target.channelWriteOnly(rgb[r]);
+    if (inPlace)
+        for (int k = 0; k < n; ++k)
+            in[std::size_t(k)] = out[k];
+    const int w = source.width();
+    forBands(source.height(), progress, [&](int y0, int y1) {
+        const std::size_t count = std::size_t(w) * std::size_t(y1 - y0);
+        std::vector<float> v(count * std::size_t(n));
+        std::vector<float> o(count * 3);
+        for (int k = 0; k < n; ++k)
+            readRows(*in[std::size_t(k)], w, y0, y1, v.data() + count * std::size_t(k));
+        const float* a = v.data();
+        const float* b = a + count;
+        const float* g = b + count;
+        const float* d = n == 4 ? g + count : nullptr;
+        for (int r = 0; r < 3; ++r) {
+            float* t = o.data() + count * std::size_t(r);
+            const double c0 = c[r][0], c1 = c[r][1], c2 = c[r][2], c3 = c[r][3];
+            if (d) {
+                for (std::size_t i = 0; i < count; ++i)
+                    t[i] = float(((c0 * a[i] + c1 * b[i]) + c2 * g[i]) + c3 * d[i]);
+            } else {
+                for (std::size_t i = 0; i < count; ++i)
+                    t[i] = float((c0 * a[i] + c1 * b[i]) + c2 * g[i]);
+            }
+        }
+        for (int r = 0; r < 3; ++r)
+            writeRows(*out[r], w, y0, y1, o.data() + count * std::size_t(r));
+    });
+}
+
+void convert(PixelPlane& plane, const RawColorSpace& space, const MatrixDynamic<double>& cameraToPCS,
+             DataStorage::ProgressData* progress)
+{
+    const std::vector<Channel> ids = colourChannels(plane);
+    if (ids.size() > 4)
+        return;
+    const MatrixDynamic<double> m = space.matrixFromPCS * cameraToPCS;
+    if (ids.size() == 4) {
+        PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true),
+                          DataStorage::ChannelType_float, plane.size(), PixelPlane::ProfilePtr());
+        applyMatrix(result, plane, ids, m, progress);
+        plane.swap(result);
+    } else {
+        applyMatrix(plane, plane, ids, m, progress);
+    }
+}
+
+} // namespace
+
+void CameraSensor::ConvertToRGB(PixelPlane& plane, const MatrixDynamic<double>& cameraToPCS,
+                                DataStorage::ProgressData* progress)
+{
+    convert(plane, ColorSpace_sRGB::Get(), cameraToPCS, progress);
+}
+
+void CameraSensor::ConvertToProPhotoRGB(PixelPlane& plane, const MatrixDynamic<double>& cameraToPCS,
+                                        DataStorage::ProgressData* progress)
+{
+    convert(plane, ColorSpace_ProPhoto::Get(), cameraToPCS, progress);
+}
+
+void CameraSensor::ConvertFromProPhotoRGB(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    const MatrixDynamic<double> m = ColorSpace_sRGB::Get().matrixFromPCS * ColorSpace_ProPhoto::Get().matrixToPCS;
+    applyMatrix(plane, plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, m, progress);
+}
+
+void CameraSensor::Transform(PixelPlane& plane, MatrixDynamic<double> cameraToPCS)
+{
+    const std::size_t k = colourChannels(plane).size();
+    if (k != 4 && cameraToPCS.width == 4) {
+        // Four camera colours rebuilt from the plane's three channels read as
+        // RGB, turned into luma and two chroma values.
+        MatrixDynamic<double> a(3, 4), b(3, 3);
+        const double av[12] = {1, -0.25, -0.25, 1, 0.25, -0.25, 1, 0.25, 0.25, 1, -0.25, 0.25};
+        const double bv[9] = {0.299, 0.587, 0.114, -0.16874, -0.33126, 0.5, 0.5, -0.41869, -0.081313};
+        for (int i = 0; i < 12; ++i)
+            a[std::size_t(i)] = av[i];
+        for (int i = 0; i < 9; ++i)
+            b[std::size_t(i)] = bv[i];
+        cameraToPCS *= a;
+        cameraToPCS *= b;
+    }
+    ConvertToRGB(plane, cameraToPCS, nullptr);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

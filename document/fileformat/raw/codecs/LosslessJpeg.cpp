@@ -1,0 +1,237 @@
+#include "document/fileformat/raw/codecs/LosslessJpeg.h"
+
+#include <algorithm>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+namespace Codecs {
+
+namespace {
+unsigned word(const unsigned char* p) { return unsigned(p[0]) << 8 | p[1]; }
+} // namespace
+
+bool LosslessJpegCodec::header(const unsigned char* data, std::size_t size)
+{
+    for (auto& t : m_tables)
+        t.reset();
+    m_width = m_height = m_components = m_precision = m_predictor = m_sraw = 0;
+    m_restart = 0;
+    if (size < 4 || word(data) != 0xFFD8) {
+        m_error = QStringLiteral("no JPEG start of image");
+        return false;
+    }
+    std::size_t pos = 2;
+    int selectors[6] = {};
+    int frameComponents = 0;
+    int pointTransform = 0;
+    bool frame = false;
+    while (true) {
+        // Fill bytes (0xFF) may stand before a marker.
+        while (pos + 1 < size && data[pos] == 0xFF && data[pos + 1] == 0xFF)
+            ++pos;
+        if (pos + 4 > size) {
+            m_error = QStringLiteral("JPEG data ends before the scan");
+            return false;
+        }
+        const unsigned marker = word(data + pos);
+        const std::size_t length = word(data + pos + 2);
+        if ((marker & 0xFF00) != 0xFF00 || length < 2 || pos + 2 + length > size) {
+            m_error = QStringLiteral("damaged JPEG segment");
+            return false;
+        }
+        const unsigned char* p = data + pos + 4;
+        const std::size_t payload = length - 2;
+        pos += 2 + length;
+        if (marker == 0xFFC3) {
+            if (payload < 6) {
+                m_error = QStringLiteral("damaged JPEG frame");
+                return false;
+            }
+            m_precision = p[0];
+            m_height = int(word(p + 1));
+            m_width = int(word(p + 3));
+            frameComponents = p[5];
+            if (frameComponents < 1 || frameComponents > 4 || payload < 6 + 3 * std::size_t(frameComponents)) {
+                m_error = QStringLiteral("JPEG component count");
+                return false;
+            }
+            const unsigned t = p[7];
+            m_sraw = int((((t >> 4) * t) + 3) & 3);
+            frame = true;
+        } else if (marker == 0xFFC4) {
+            std::size_t q = 0;
+            while (q < payload) {
+                if (q + 17 > payload) {
+                    m_error = QStringLiteral("damaged Huffman table");
+                    return false;
+                }
+                const int id = p[q] & 3;
+                const unsigned char* counts = p + q + 1;
+                std::size_t total = 0;
+                for (int i = 0; i < 16; ++i)
+                    total += counts[i];
+                if (q + 17 + total > payload || total > 256) {
+                    m_error = QStringLiteral("damaged Huffman table");
+                    return false;
+                }
+                m_tables[id] = HuffmanTable::FromCounts(counts, p + q + 17, total);
+                if (!m_tables[id]) {
+                    m_error = QStringLiteral("damaged Huffman table");
+                    return false;
+                }
+                q += 17 + total;
+            }
+        } else if (marker == 0xFFDD) {
+            if (payload < 2) {
+                m_error = QStringLiteral("damaged restart interval");
+                return false;
+            }
+            m_restart = int(word(p));
+        } else if (marker == 0xFFDA) {
+            if (!frame || payload < 1) {
+                m_error = QStringLiteral("JPEG scan without frame");
+                return false;
+            }
+            const int ns = p[0];
+            if (ns != frameComponents || payload < std::size_t(2 * ns + 4)) {
+                m_error = QStringLiteral("JPEG scan components");
+                return false;
+            }
+            for (int c = 0; c < ns; ++c)
+                selectors[c] = (p[2 + 2 * c] >> 4) & 3;
+            m_predictor = p[1 + 2 * ns];
+            pointTransform = p[3 + 2 * ns] & 15;
+            m_bits.reset(data + pos, size - pos, true);
+            break;
+        } else if (marker == 0xFFD9 || (marker >= 0xFFC0 && marker <= 0xFFCF && marker != 0xFFC4 && marker != 0xFFC8 &&
+                                         marker != 0xFFCC)) {
+            m_error = QStringLiteral("not a lossless JPEG");
+            return false;
+        }
+    }
+    m_precision -= pointTransform;
+    if (m_precision < 2 || m_precision > 16 || m_width < 1 || m_height < 1 || m_predictor < 1 || m_predictor > 7) {
+        m_error = QStringLiteral("JPEG frame values");
+        return false;
+    }
+    m_components = frameComponents + m_sraw;
+    if (m_components > 6) {
+        m_error = QStringLiteral("JPEG component count");
+        return false;
+    }
+    for (int c = 0; c < m_components; ++c) {
+        // The luma samples of reduced-size layouts decode with the first
+        // component's table, the chroma ones with the others'.
+        const int frameComponent = m_sraw ? (c <= m_sraw ? 0 : c - m_sraw) : c;
+        m_componentTable[c] = m_tables[selectors[frameComponent]].get();
+        if (!m_componentTable[c]) {
+            m_error = QStringLiteral("JPEG component without Huffman table");
+            return false;
+        }
+    }
+    const std::size_t rowLength = std::size_t(m_width) * std::size_t(m_components);
+    m_rows.assign(2 * rowLength, 0);
+    return true;
+}
+
+bool LosslessJpegCodec::Reset(const unsigned char* data, std::size_t size)
+{
+    m_error.clear();
+    m_row = 0;
+    m_position = 0;
+    m_failed = !header(data, size);
+    if (!m_failed)
+        m_position = m_width * m_components; // the first request decodes a row
+    return !m_failed;
+}
+
+bool LosslessJpegCodec::decodeJpegRow()
+{
+    if (m_row >= m_height)
+        return false;
+    const int row = m_row;
+    const std::size_t rowLength = std::size_t(m_width) * std::size_t(m_components);
+    unsigned short* current = m_rows.data() + (row & 1) * rowLength;
+    const unsigned short* previous = m_rows.data() + ((row + 1) & 1) * rowLength;
+    const int initial = 1 << (m_precision - 1);
+    // A restart interval starts a new prediction at every interval of
+    // pixels (rows of whole intervals); the markers themselves are skipped.
+    const bool restart = m_restart > 0 && row > 0 && (std::int64_t(m_width) * row) % m_restart == 0;
+    if (restart && !m_bits.resumeAfterMarker())
+        return false;
+    const bool firstOfInterval = row == 0 || restart;
+    bool invalid = false;
+    int luma = 0;
+    for (int x = 0; x < m_width; ++x) {
+        for (int c = 0; c < m_components; ++c) {
+            const std::size_t i = std::size_t(x) * std::size_t(m_components) + std::size_t(c);
+            const int t = int(m_componentTable[c]->Decode(m_bits, invalid));
+            int d;
+            if (t == 16 && !m_category16Bits)
+                d = -32768;
+            else if (t > 16) {
+                invalid = true;
+                d = 0;
+            } else
+                d = ExtendDifference(m_bits.bits(t), t);
+            int p;
+            if (m_sraw > 0 && c <= m_sraw && (c > 0 || x > 0))
+                p = luma;
+            else if (x > 0)
+                p = current[i - std::size_t(m_components)];
+            else
+                p = firstOfInterval ? initial : previous[i];
+            if (!firstOfInterval && x > 0) {
+                const int rb = previous[i];
+                const int rc = previous[i - std::size_t(m_components)];
+                switch (m_predictor) {
+                case 1: break;
+                case 2: p = rb; break;
+                case 3: p = rc; break;
+                case 4: p = p + rb - rc; break;
+                case 5: p = p + ((rb - rc) >> 1); break;
+                case 6: p = rb + ((p - rc) >> 1); break;
+                case 7: p = (p + rb) >> 1; break;
+                default: p = 0; break;
+                }
+            }
+            const unsigned short v = static_cast<unsigned short>((p + d) & 0xFFFF);
+            current[i] = v;
+            if (c <= m_sraw)
+                luma = v;
+        }
+    }
+    ++m_row;
+    if (invalid || m_bits.overrun())
+        return false;
+    return true;
+}
+
+int LosslessJpegCodec::DecodeRow(unsigned short* out, int n)
+{
+    if (m_failed)
+        return 0;
+    const int rowLength = m_width * m_components;
+    int done = 0;
+    while (done < n) {
+        if (m_position >= rowLength) {
+            if (!decodeJpegRow()) {
+                m_failed = true;
+                return done;
+            }
+            m_position = 0;
+        }
+        const unsigned short* current = m_rows.data() + ((m_row - 1) & 1) * std::size_t(rowLength);
+        const int take = std::min(n - done, rowLength - m_position);
+        std::copy_n(current + m_position, take, out + done);
+        m_position += take;
+        done += take;
+    }
+    return done;
+}
+
+} // namespace Codecs
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
