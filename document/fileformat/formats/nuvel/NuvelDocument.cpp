@@ -331,6 +331,12 @@ bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
     const unsigned idx = ReadWord();
     const unsigned long long base = Position();
     const TableElement* e = nthOf<TAG_SNAPSHOT>(table, idx);
+    // An index beyond the snapshots means the last, as the document load
+    // reads it (the reader limits check this one's size).
+    if (!e)
+        for (const auto& t : table)
+            if (t.tag == TAG_SNAPSHOT)
+                e = &t;
     if (!e)
         return false;
     return OpenChild(*e, base)->ReadSnapshotInfo(info);
