@@ -182,11 +182,28 @@ void applyProductStyle()
         Style::StyleManager::applyStyle(new Style::NuvelStyle);
 }
 
+// A run without a window that cannot be made as asked: the text the host
+// shows.
+struct RunRefused
+{
+    QString text;
+};
+
 // The run without a window: load, paint the three stages, write back.
-// Returns the result.
+// Returns the result; throws RunRefused for a signature picture that
+// cannot be had (unreadable, beyond the readers' limits, damaged), before
+// anything is painted.
 std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
 {
     sPluginOption options = block.options();
+    bool const signaturePicture = options.artsign.enabled && options.artsign.useImage;
+    if (signaturePicture) {
+        QString why;
+        if (!ArtSign::signLoadImage(options.artsign, &why)) {
+            qCritical("PUI: %s\n", why.toLocal8Bit().constData());
+            throw RunRefused{why};
+        }
+    }
     DataUtils document;
     CorvantaFilterThread thread(&document);
     thread.initOption();
@@ -312,7 +329,7 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     bool drawSignature = false;
     if (sign.enabled) {
         if (sign.useImage) {
-            drawSignature = ArtSign::signLoadImage(sign);
+            drawSignature = signaturePicture; // loaded above
         } else {
             sign.text.text = sign.text.text.simplified();
             drawSignature = !sign.text.text.isEmpty();
@@ -370,6 +387,10 @@ void start(FilterRecord* fr, std::int16_t* result)
         }
         block->wantDialog = 0;
         Host::myUnlockPIHandle(fr->parameters);
+    } catch (RunRefused const& refused) {
+        *result = reportToHost(fr, refused.text);
+        if (block)
+            Host::myUnlockPIHandle(fr->parameters);
     } catch (DataStorage::SwapFileFull const&) {
         // The run fails; the host shows the text.
         qCritical("PUI: not enough disk space for the swap file\n");

@@ -177,8 +177,9 @@ int scriptHelper(int argc, char** argv, bool* handled)
         QCoreApplication app(argc, argv);
         ArtsignOption option;
         option.image.fileName = QString::fromLocal8Bit(argv[2]);
-        if (!ArtSign::signLoadImage(option)) {
-            std::fprintf(stderr, "Corvanta: the signature picture \"%s\" is not an image or cannot be read\n", argv[2]);
+        QString why;
+        if (!ArtSign::signLoadImage(option, &why)) {
+            std::fprintf(stderr, "Corvanta: %s\n", why.toLocal8Bit().constData());
             return 3;
         }
         return 0;

@@ -19,6 +19,9 @@ PACKAGES=(
   libopencv-imgproc-dev
   # the font the signature goldens are drawn with
   fonts-dejavu-core
+  # the signature's font tests: a math font that cannot draw letters, and
+  # fonts that take over "Arial" through fontconfig (no test may follow them)
+  fonts-lyx fonts-urw-base35
   # references that tests compare against (never linked into the product)
   liblcms2-dev liblcms2-utils icc-profiles-free colord-data
   imagemagick libimage-exiftool-perl python3-numpy python3-opencv unzip libjpeg-turbo-progs pngcheck

@@ -11,6 +11,7 @@
 #include "effect/OilstrPlugin.h"
 #include "effect/signature/ArtSign.h"
 #include "effect/signature/ReadableSign.h"
+#include "effect/signature/tests/SignPictureFixtures.h"
 #include "effect/surface/SurfaceRelief.h"
 #include "effect/surface/ZipArchive.h"
 #include "datastorage/ConvertMemory.h"
@@ -20,6 +21,10 @@
 #include "document/fileformat/formats/RegisterFormats.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
@@ -706,6 +711,55 @@ TEST_F(Chain, TheWindowWithoutADisplayFailsWithItsMessage)
         EXPECT_FALSE(QFile::exists(path("state/descriptor.bin")));
     }
 }
+
+// A signature picture that cannot be had fails the run with its reason, as
+// a damaged or oversized photo does, before anything is painted: a JPEG cut
+// short (whose fill turned the whole painting grey) and a decompression
+// bomb (a 1-bit PNG of 400 megapixels that cost 2.4 GB and 9 s before).
+struct RefusedPicture {
+    char const* name;
+    char const* file;
+    std::function<QByteArray()> bytes;
+    char const* reason;
+};
+
+class RefusedSignature : public Chain, public ::testing::WithParamInterface<RefusedPicture> {};
+
+TEST_P(RefusedSignature, FailsTheRunWithItsReason)
+{
+    RefusedPicture const& c = GetParam();
+    QString const picture = path(c.file);
+    ASSERT_TRUE(signfixtures::writeFile(picture, c.bytes()));
+    sPluginOption wanted;
+    ASSERT_TRUE(builtInPresetOptions(QStringLiteral("Classic"), &wanted));
+    wanted.artsign.enabled = true;
+    wanted.artsign.useImage = true;
+    wanted.artsign.image.fileName = picture;
+    OptionsBlock block;
+    block.initNew();
+    block.setOptions(wanted);
+    QElapsedTimer clock;
+    clock.start();
+    HostRun const r = host({QStringLiteral("--descriptor"), actionFile(blockRecords(block))},
+                           fixture("chelsea-120x80.png"), path("out.png"));
+    EXPECT_EQ(r.exitCode, 5) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("The filter failed: The signature picture ") + picture))
+        << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QLatin1String(c.reason))) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+    // Refused from its header: the run costs what a small painting costs.
+    EXPECT_LT(clock.elapsed(), 60000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, RefusedSignature,
+    ::testing::Values(
+        RefusedPicture{"TruncatedJpeg", "sign.jpg", [] { return signfixtures::truncatedJpeg(300, 200, 0.5); },
+                       "is damaged"},
+        RefusedPicture{"DecompressionBomb", "bomb.png", [] { return signfixtures::bombPng(20000); },
+                       "PNG image size is 400000000, the limit is 268435456"},
+        RefusedPicture{"NotAnImage", "sign.png", [] { return QByteArray("no picture here"); }, "cannot be read"}),
+    [](::testing::TestParamInfo<RefusedPicture> const& info) { return std::string(info.param.name); });
 
 // The pid of the Corvanta child of `parent`, or 0.
 pid_t childOf(qint64 parent)

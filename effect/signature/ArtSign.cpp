@@ -1,4 +1,5 @@
 #include "effect/signature/ArtSign.h"
+#include "effect/signature/SignFont.h"
 
 #include "datastorage/ChannelSet.h"
 #include "datastorage/DataChannel.h"
@@ -8,11 +9,14 @@
 #include "datastorage/DataPyramid.h"
 #include "datastorage/ops/DataProcessing.h"
 #include "datastorage/ops/OpFactories.h"
+#include "colorstorage/QImageExchange.h"
+#include "document/fileformat/FileFormatManager.h"
+#include "document/MetaData.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <QImageReader>
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -47,14 +51,42 @@ ArtSign::ArtSign()
     decor_ = PixelPlane(cs, ChannelType_u8, ISize(0, 0), PixelPlane::ProfilePtr());
 }
 
-bool ArtSign::signLoadImage(ArtsignOption& option)
+bool ArtSign::signLoadImage(ArtsignOption& option, QString* error)
 {
-    if (option.image.fileName.isEmpty())
+    auto fail = [error](QString const& text) {
+        if (error)
+            *error = text;
         return false;
-    QImageReader reader(option.image.fileName);
+    };
+    QString const& name = option.image.fileName;
+    if (name.isEmpty())
+        return fail(QCoreApplication::translate("ArtSign", "No signature picture is named"));
+    // Through the file framework, as every outside image: its readers and
+    // their size gate.
+    Document::FileFormat::FileFormatManager manager;
+    manager.SetSilentMode(true);
+    PixelPlane plane;
+    Document::shared_ptr<Document::MetaData> metadata(new Document::MetaData);
+    bool loaded = false;
+    try {
+        loaded = manager.LoadPlane(name, plane, metadata, nullptr, nullptr);
+    } catch (...) {
+        loaded = false;
+    }
+    if (!loaded)
+        return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 cannot be read: %2")
+                        .arg(name, manager.LastErrorText()));
+    // A damaged file (a JPEG cut short) holds part of a picture and a fill
+    // for the rest: refused, as a damaged photo is.
+    if (metadata && metadata->IsExistSection("/TMP/FileHints")) {
+        QString const damage = metadata->GetSection("/TMP/FileHints")->GetValue("Damaged").toString();
+        if (!damage.isEmpty())
+            return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 is damaged: %2").arg(name, damage));
+    }
     QImage img;
-    if (!reader.read(&img) || img.isNull())
-        return false;
+    if (!DataStorage2QImage(img, plane, false) || img.isNull())
+        return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 cannot be read: %2")
+                        .arg(name, QCoreApplication::translate("ArtSign", "it holds no picture")));
     option.image.image = img;
     return true;
 }
@@ -138,7 +170,9 @@ void ArtSign::signRemakeImage(ArtsignOption const& o)
     const QString str = QStringLiteral(" %1 ").arg(o.text.text.simplified());
     const int P = 2 * o.font.size;
     const float R = o.text.glow ? (float(o.text.glowSize) / 10.0f) * (float(P) / 10.0f) : 0.0f;
-    QFont font(o.font.family);
+    // A family that is not installed, or that cannot draw the text, gives
+    // way to one that can (SignFont.h).
+    QFont font(drawingFamily(o.font.family, str));
     font.setWeight(o.font.bold ? 75 : 50);
     font.setItalic(o.font.italic);
     font.setUnderline(o.font.underline);

@@ -47,9 +47,12 @@ public:
     ArtSign(const ArtSign&) = delete;
     ArtSign& operator=(const ArtSign&) = delete;
 
-    // Loads the picture file of the option's image part; false for an empty
-    // name or an unreadable file (the picture is then left as it was).
-    static bool signLoadImage(ArtsignOption& option);
+    // Loads the picture file of the option's image part through the file
+    // framework (its readers and their size gate); false for an empty name,
+    // a file that cannot be read, is beyond the readers' limits or is
+    // damaged (a JPEG cut short), with the reason in `error` when given.
+    // The picture is then left as it was.
+    static bool signLoadImage(ArtsignOption& option, QString* error = nullptr);
     // Renders the decor from the option (picture or text) and takes its opacity.
     void signRemakeImage(ArtsignOption const& option);
     // Places the decor (relocate; the view is told signPlaced) and, when

@@ -2,6 +2,7 @@
 
 #include "effect/CorvantaFilterThread.h"
 #include "effect/DataUtils.h"
+#include "document/TextLayer.h"
 #include "effect/signature/ArtSign.h"
 #include "effect/surface/SurfaceRelief.h"
 #include "effect/tests/golden/GoldenCanvas.h"
@@ -19,6 +20,8 @@ ArtsignOption signatureOptions(Case const& c)
     ArtsignOption option;
     option.enabled = true;
     option.text.text = QStringLiteral("Corvanta");
+    // The bundled font by its file, whatever else the machine has.
+    option.font.family = Nuvel::Document::BundledTextFontFamily();
     // The default size would be wider than the rocket's 200 pixels.
     option.font.size = 18;
     if (c.slug == QLatin1String("classic")) {

@@ -5,8 +5,8 @@
 // defaults (bottom right, black with a white glow), as scripts/paint.sh
 // signs it, but at size 18 so that it fits the small photos; Classic with a text on the left side (a quarter turn), dark
 // red, without glow, at 70 % opacity; Impasto with the picture sign.png at
-// 150 % scale. Text is drawn with the system's font for "Arial" (DejaVu
-// Sans on Debian 12), so the text goldens depend on the installed fonts.
+// 150 % scale. Text is drawn in the bundled font (DejaVu Sans, registered
+// from its file: document/TextLayer.h), whatever fonts the machine has.
 // Needs a QGuiApplication.
 
 #include "effect/signature/ArtsignOption.h"
