@@ -6,7 +6,11 @@
 #include "app/PanelHelpers.h"
 #include "datastorage/DataPyramid.h"
 #include "effect/FourCC.h"
+#include "effect/DataUtils.h"
 #include "effect/signature/ArtsignPlugin.h"
+#include "effect/signature/ReadableSign.h"
+#include "effect/signature/SignFont.h"
+#include "gpu/FastViewport.h"
 
 #include <QSignalBlocker>
 
@@ -174,8 +178,17 @@ bool ArtsignPanelUI::checked(int button) const
 bool ArtsignPanelUI::ConnectData(Nuvel::GPU::FastViewport* viewport, QObject* signalsOf,
                                  Nuvel::DataStorage::DataPyramid* afterImage)
 {
+    DisconnectData();
     decor.viewport = viewport;
-    decor.decoration.SetConnected(true);
+    // Drawn by the viewport over the picture, after the overlays of its
+    // priority (the viewport marks it connected). A stand-in for the view
+    // mapping that is no viewport object draws nothing.
+    auto* drawing = qobject_cast<Nuvel::GPU::FastViewport*>(signalsOf);
+    if (viewport && drawing == viewport && viewport->ConnectDecoration(&decor.decoration,
+                                                                      Nuvel::GPU::FastViewport::InsertAfter))
+        drawnBy = viewport;
+    else
+        decor.decoration.SetConnected(true);
     viewportSignals = signalsOf;
     bool connected = false;
     if (signalsOf) {
@@ -195,6 +208,9 @@ void ArtsignPanelUI::DisconnectData()
     if (decor.viewport || viewportSignals) {
         if (viewportSignals)
             disconnect(viewportSignals, nullptr, this, SLOT(recalcSignDecor()));
+        if (drawnBy)
+            drawnBy->DisconnectDecoration(&decor.decoration);
+        drawnBy = nullptr;
         decor.decoration.SetConnected(false);
         decor.viewport = nullptr;
         viewportSignals = nullptr;
@@ -219,7 +235,36 @@ void ArtsignPanelUI::updateDataSize()
     }
     auto const& level = pyramid->levels.front();
     sign.area = Nuvel::Detail::RectT<int>(0, 0, level.width(), level.height());
+    showReadableSize();
     signRemakeImage();
+}
+
+void ArtsignPanelUI::showReadableSize()
+{
+    if (!sizeFromPicture || sign.area.width() < 1 || sign.area.height() < 1)
+        return;
+    QSignalBlocker const quiet(ui->signFontSize);
+    ui->signFontSize->setValue(
+        Nuvel::Signature::readableSize(std::min(sign.area.width(), sign.area.height())));
+}
+
+bool ArtsignPanelUI::leftToPicture(ArtsignOption const& o)
+{
+    return !o.useImage && (Nuvel::Signature::automaticSize(o) || Nuvel::Signature::automaticColor(o) ||
+                           Nuvel::Signature::automaticOutline(o));
+}
+
+void ArtsignPanelUI::showDrawingFamily()
+{
+    int const current = ui->signFontFamily->currentIndex();
+    QString const family = current >= 0 ? ui->signFontFamily->itemText(current) : QString();
+    QString const used =
+        Nuvel::Signature::drawingFamily(family, QStringLiteral(" %1 ").arg(ui->signTextEdit->text().simplified()));
+    int const index = ui->signFontFamily->findText(used, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0 && index != current) {
+        QSignalBlocker const quiet(ui->signFontFamily);
+        ui->signFontFamily->setCurrentIndex(index);
+    }
 }
 
 void ArtsignPanelUI::recalcSignDecor()
@@ -239,8 +284,14 @@ void ArtsignPanelUI::signRemakeImage()
         return;
     ArtsignOption option;
     fromScreenTo(option);
-    sign.signRemakeImage(option);
-    sign.signUpdateDecor(option, true, true);
+    // What the options leave to the picture is chosen on the After image,
+    // as Apply and a run without the window choose it.
+    if (leftToPicture(option))
+        Nuvel::Signature::makeReadable(option, sign, Nuvel::Effect::DataUtils::fullPlane(*pyramid));
+    else {
+        sign.signRemakeImage(option);
+        sign.signUpdateDecor(option, true, true);
+    }
     decor.decoration.SetVisible(show && option.enabled);
 }
 
@@ -260,6 +311,11 @@ void ArtsignPanelUI::my_signFontChanged()
 {
     if (updating)
         return;
+    // The user's own size ends the size chosen from the picture.
+    if (sender() == ui->signFontSize)
+        sizeFromPicture = false;
+    if (textMode())
+        showDrawingFamily();
     if (textMode()) {
         bool const glow = ui->signBackground->GetButtonColor().alpha() != 0;
         if (ui->signGlowFrame->isEnabled() != glow)
@@ -321,7 +377,12 @@ void ArtsignPanelUI::my_signLocationChanged()
     if (hasImageData()) {
         ArtsignOption option;
         fromScreenTo(option);
-        sign.signUpdateDecor(option, true, false);
+        // A colour chosen from the picture follows what lies under the
+        // new place.
+        if (option.enabled && leftToPicture(option) && Nuvel::Signature::automaticColor(option))
+            signRemakeImage();
+        else
+            sign.signUpdateDecor(option, true, false);
     }
     if (wasOn)
         emit valueChanged();
@@ -454,7 +515,7 @@ void ArtsignPanelUI::fromScreenTo(ArtsignOption& o) const
     o.font.bold = ui->signFontBold->isChecked();
     o.font.italic = ui->signFontItalic->isChecked();
     o.font.underline = ui->signFontUnderline->isChecked();
-    o.font.size = ui->signFontSize->intValue();
+    o.font.size = sizeFromPicture ? 0 : ui->signFontSize->intValue();
     o.font.stretch = ui->signFontStretch->intValue();
     o.text.color = ui->signForeground->GetButtonColor();
     o.text.outlineColor = ui->signBackground->GetButtonColor();
@@ -551,8 +612,12 @@ void ArtsignPanelUI::toScreenFrom(ArtsignOption const& o)
     }
     {
         QSignalBlocker const a(ui->signFontFamily);
+        // The family the text is drawn in: the given one only when it is
+        // installed and draws the text (SignFont.h).
+        QString const used =
+            Nuvel::Signature::drawingFamily(o.font.family, QStringLiteral(" %1 ").arg(o.text.text.simplified()));
         ui->signFontFamily->setCurrentIndex(
-            ui->signFontFamily->findText(o.font.family, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            ui->signFontFamily->findText(used, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     // Bold and italic only while their buttons are not switched off
     // themselves; an unchecked text box greys them without that.
@@ -568,9 +633,14 @@ void ArtsignPanelUI::toScreenFrom(ArtsignOption const& o)
         QSignalBlocker const a(ui->signFontUnderline);
         ui->signFontUnderline->setChecked(o.font.underline);
     }
-    {
+    // A size of 0 is chosen from the picture, as a run without the window
+    // chooses it; the box shows that size once the picture is known.
+    sizeFromPicture = o.font.size <= 0;
+    if (!sizeFromPicture) {
         QSignalBlocker const a(ui->signFontSize);
         ui->signFontSize->setValue(o.font.size);
+    } else {
+        showReadableSize();
     }
     {
         QSignalBlocker const a(ui->signFontStretch);

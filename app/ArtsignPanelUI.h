@@ -136,6 +136,13 @@ private:
     void switchOnLastKind();
     void readPresetInto(Nuvel::Effect::BasePreset const& preset, Nuvel::Signature::ArtsignOption& option) const;
     bool checked(int button) const;
+    // The size chosen from the picture in the size box, when the size is
+    // left to it and the picture is known.
+    void showReadableSize();
+    // The family box shows the family the text is drawn in.
+    void showDrawingFamily();
+    // A text signature with a size or colour left to the picture.
+    static bool leftToPicture(Nuvel::Signature::ArtsignOption const& option);
 
     Ui_ArtsignPanelUIClass* ui;
     QFontDatabase fontDatabase;
@@ -144,8 +151,14 @@ private:
     Nuvel::Signature::ArtSign sign;
     Nuvel::SignOverlay decor;
     QObject* viewportSignals = nullptr;
+    // The viewport that draws the overlay (the one given to ConnectData
+    // when it is a real viewport), else null.
+    Nuvel::GPU::FastViewport* drawnBy = nullptr;
     Nuvel::DataStorage::DataPyramid* pyramid = nullptr;
     bool show = false;
     bool updating = false;
+    // The options left the font size to the picture (size 0) and the user
+    // has not set one: fromScreenTo gives 0, the box shows the chosen size.
+    bool sizeFromPicture = false;
     ArtsignPostFilter postFilter;
 };

@@ -3,6 +3,7 @@
 // signature back on, the overlay showing and hiding with the panel and the
 // view, the conversions between controls, option sets and presets.
 #include "app/ArtsignPanelUI.h"
+#include "effect/signature/SignFont.h"
 #include "app/ArtsignPanelUIForm.h"
 #include "app/NuvelApplication.h"
 #include "datastorage/ChannelSet.h"
@@ -528,14 +529,18 @@ TEST(SignPanelConversions, PresetEdgeCases)
     EXPECT_TRUE(styles.font.bold);
     EXPECT_TRUE(styles.font.italic);
 
-    // A family the system lacks: no current item, an empty family.
+    // A family the system lacks: the box shows the family the text is
+    // drawn in instead (the system's substitute), and that is read back.
     BasePreset unknown = on;
     unknown.set(code("kSFa"), QStringLiteral("No Such Family 12345"));
     panel.toScreenFrom(unknown);
-    EXPECT_EQ(panel.form()->signFontFamily->currentIndex(), -1);
+    ASSERT_GE(panel.form()->signFontFamily->currentIndex(), 0);
+    QString const shown = panel.form()->signFontFamily->currentText();
+    EXPECT_NE(shown, QStringLiteral("No Such Family 12345"));
+    EXPECT_TRUE(Nuvel::Signature::familyDraws(shown, panel.form()->signTextEdit->text()));
     ArtsignOption read;
     panel.fromScreenTo(read);
-    EXPECT_TRUE(read.font.family.isEmpty());
+    EXPECT_EQ(read.font.family, shown);
 
     // The glow controls follow kSiG when shown, the colour on the next change.
     BasePreset glow = on;

@@ -1,0 +1,365 @@
+// The signature over the After view of the real window: what the view shows
+// is what Apply writes (the stage's own blend of the same decor), it follows
+// the signature panel as the user changes it, and options left to the
+// picture (a size of 0, a family that cannot draw the text) come out as a
+// run without the window paints them.
+#include "EditorTestSupport.h"
+
+#include "app/ArtsignPanelUIForm.h"
+#include "app/OptionsBlock.h"
+#include "document/TextLayer.h"
+#include "effect/DataUtils.h"
+#include "effect/signature/ArtSign.h"
+#include "effect/signature/ReadableSign.h"
+#include "effect/signature/SignFont.h"
+#include "gpu/FastViewport.h"
+#include "gpu/ViewportHooks.h"
+#include "gui/NuvelParam.h"
+#include "gui/PowerParam.h"
+#include "imagewindow/ImageWindowWidget.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+
+using namespace editortest;
+using Nuvel::IRect;
+using Nuvel::Signature::ArtsignOption;
+
+namespace {
+
+// A click on a checkable group box's check box, where a user clicks.
+void clickGroupCheck(QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    QRect const r = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+// Shows the signature page as a user does: a click on its tab.
+void openSignaturePage(PluginUI& w)
+{
+    QTabBar* bar = w.ui.tabWidget->tabBar();
+    int const index = w.ui.tabWidget->indexOf(w.ui.pageSign);
+    ASSERT_GE(index, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    ASSERT_EQ(w.ui.tabWidget->currentWidget(), w.ui.pageSign);
+}
+
+void typeInto(QLineEdit* edit, QString const& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void settle(int ms = 150)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QImage frameOf(PluginUI& w)
+{
+    settle();
+    return w.ui.mainView->MasterViewport()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+}
+
+// The viewport position of image pixel (0, 0) at the view's zoom of 1.
+QPoint imageOrigin(PluginUI& w)
+{
+    Nuvel::GPU::FastViewport* v = w.ui.mainView->MasterViewport();
+    Nuvel::GPU::ViewportHooks const& h = Nuvel::GPU::viewportHooks();
+    EXPECT_NEAR(h.imageZoom(v), 1.0, 1e-9);
+    Nuvel::DPoint const o = h.image2Viewport(v, Nuvel::DPoint(0, 0));
+    return QPoint(int(std::lround(o.x)), int(std::lround(o.y)));
+}
+
+QImage toImage(Nuvel::DataStorage::PixelPlane const& plane)
+{
+    using namespace Nuvel::DataStorage;
+    QImage out(plane.width(), plane.height(), QImage::Format_RGB32);
+    std::vector<std::uint8_t> ch[3];
+    Channel const rgb[3] = {chRed, chGreen, chBlue};
+    for (int c = 0; c < 3; ++c) {
+        ch[c].resize(std::size_t(plane.width()) * std::size_t(plane.height()));
+        getData(*plane.channelReadOnly(rgb[c]), plane.rect(), ch[c].data(), unsigned(plane.width()));
+    }
+    for (int y = 0; y < plane.height(); ++y)
+        for (int x = 0; x < plane.width(); ++x) {
+            std::size_t const i = std::size_t(y) * std::size_t(plane.width()) + std::size_t(x);
+            out.setPixel(x, y, qRgb(ch[0][i], ch[1][i], ch[2][i]));
+        }
+    return out;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Compares the frame over the picture with the picture Apply writes:
+// (pixels beyond `tolerance`, pixels the signature changes in `painted`).
+struct Match {
+    int off = 0;
+    int signed_ = 0;
+};
+Match compare(QImage const& frame, QPoint origin, QImage const& painted, QImage const& picture, int tolerance)
+{
+    Match m;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            QRgb const want = painted.pixel(x, y);
+            if (channelDistance(frame.pixel(origin.x() + x, origin.y() + y), want) > tolerance)
+                ++m.off;
+            if (channelDistance(want, picture.pixel(x, y)) > 8)
+                ++m.signed_;
+        }
+    return m;
+}
+
+// The picture as Apply writes it with the panel's renderer.
+QImage applied(PluginUI& w)
+{
+    Nuvel::DataStorage::PixelPlane plane = Nuvel::Effect::DataUtils::fullPlane(w.document().resultPyramid());
+    w.ui.artsignPanel->renderer().signApplyTo(plane);
+    return toImage(plane);
+}
+
+void saveShot(QImage const& image, char const* name)
+{
+    QByteArray const folder = qgetenv("CORVANTA_WINDOW_SHOTS");
+    if (!folder.isEmpty())
+        image.save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+}
+
+TEST(PluginUISignature, TheAfterViewShowsWhatApplyWritesAndFollowsThePanel)
+{
+    short code = 0;
+    auto w = freshWindow(&code, {{QStringLiteral("InitZoom"), true}});
+    w->loadOnFirstShow = false;
+    w->resize(1200, 820);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 420, 300);
+    w->ui.artsignPanel->updateDataSize(); // as a finished host load does
+    w->zoomInit();
+    w->setAfter();
+    openSignaturePage(*w);
+    Ui_ArtsignPanelUIClass* form = w->ui.artsignPanel->form();
+    // Start from no signature.
+    if (form->signBoxText->isChecked())
+        clickGroupCheck(form->signBoxText);
+    if (form->signBoxImage->isChecked())
+        clickGroupCheck(form->signBoxImage);
+    ASSERT_FALSE(form->signBoxText->isChecked() || form->signBoxImage->isChecked());
+    QPoint const origin = imageOrigin(*w);
+    QImage const picture = toImage(Nuvel::Effect::DataUtils::fullPlane(w->document().resultPyramid()));
+    QImage const bare = frameOf(*w);
+    w->setBefore(true);
+    QImage const bareBefore = frameOf(*w);
+    w->setAfter();
+    // The view shows the picture as it is (the tolerance of the display
+    // path is what the signature is compared with below).
+    int const tolerance = 3;
+    EXPECT_EQ(compare(bare, origin, picture, picture, tolerance).off, 0);
+
+    // The user switches the text signature on and types a name.
+    clickGroupCheck(form->signBoxText);
+    ASSERT_TRUE(form->signBoxText->isChecked());
+    {
+        int const family = form->signFontFamily->findText(Nuvel::Document::BundledTextFontFamily());
+        ASSERT_GE(family, 0);
+        form->signFontFamily->setCurrentIndex(family);
+        emit form->signFontFamily->activated(family);
+    }
+    typeInto(form->signTextEdit, QStringLiteral("Anna Lee"));
+    form->signFontSize->setValue(20);
+    QImage const shown = frameOf(*w);
+    saveShot(shown, "signature-after-view.png");
+    Match const first = compare(shown, origin, applied(*w), picture, tolerance);
+    EXPECT_EQ(first.off, 0);
+    EXPECT_GT(first.signed_, 200); // a visible signature
+    // Bottom right, where the stage puts it by default.
+    IRect const at = w->ui.artsignPanel->renderer().targetRect();
+    EXPECT_EQ(at.right, 420);
+    EXPECT_EQ(at.bottom, 300);
+
+    // A location button moves it: top left now, nothing left at the old place.
+    QTest::mouseClick(form->btnMove_1, Qt::LeftButton);
+    IRect const moved = w->ui.artsignPanel->renderer().targetRect();
+    EXPECT_EQ(moved.left, 0);
+    EXPECT_EQ(moved.top, 0);
+    QImage const movedFrame = frameOf(*w);
+    saveShot(movedFrame, "signature-after-view-moved.png");
+    EXPECT_EQ(compare(movedFrame, origin, applied(*w), picture, tolerance).off, 0);
+
+    // A colour and the opacity change the look as Apply would.
+    form->signForeground->setColor(int(0xFFC02020));
+    form->signOpacity->spinBox()->setValue(50);
+    emit form->signOpacity->spinBox()->editingFinished();
+    QImage const faded = frameOf(*w);
+    saveShot(faded, "signature-after-view-faded.png");
+    Match const half = compare(faded, origin, applied(*w), picture, tolerance);
+    EXPECT_EQ(half.off, 0);
+    EXPECT_GT(half.signed_, 100);
+
+    // The Before view does not show it; the After view shows it again.
+    w->setBefore(true);
+    QImage const before = frameOf(*w);
+    EXPECT_EQ(before, bareBefore);
+    w->setAfter();
+    EXPECT_EQ(compare(frameOf(*w), origin, applied(*w), picture, tolerance).off, 0);
+
+    // Switched off, the view is the bare picture again.
+    clickGroupCheck(form->signBoxText);
+    EXPECT_EQ(compare(frameOf(*w), origin, picture, picture, tolerance).off, 0);
+}
+
+// The signature records of a recorded action as scripts/paint.sh writes
+// them for a text: no size and no colours (left to the picture), and the
+// family given.
+ArtsignOption recordedSignature(QString const& family)
+{
+    boost::property_tree::ptree records;
+    auto add = [&records](char const* code, char const* type, std::string const& value) {
+        boost::property_tree::ptree r;
+        r.put("n", code);
+        r.put("t", type);
+        r.put("v", value);
+        records.push_back({"", r});
+    };
+    add("kSap", "bool", "1");
+    add("kSUI", "bool", "0");
+    add("kSTB", "TEXT", "Hello");
+    add("kSFa", "TEXT", family.toStdString());
+    Nuvel::OptionsBlock block;
+    block.initNew();
+    block.artsign.loadFrom(records);
+    return block.options().artsign;
+}
+
+QString mathFamily()
+{
+    int const id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/lyx/cmsy10.ttf"));
+    return id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty()
+               ? QFontDatabase::applicationFontFamilies(id).first()
+               : QString();
+}
+
+std::vector<std::uint8_t> decorBytes(Nuvel::Signature::ArtSign const& s)
+{
+    using namespace Nuvel::DataStorage;
+    PixelPlane const& d = s.decor();
+    std::vector<std::uint8_t> all;
+    for (Channel c : {chRed, chGreen, chBlue, chAlpha}) {
+        std::vector<std::uint8_t> b(std::size_t(d.width()) * std::size_t(d.height()));
+        getData(*d.channelReadOnly(c), d.rect(), b.data(), unsigned(d.width()));
+        all.insert(all.end(), b.begin(), b.end());
+    }
+    return all;
+}
+
+struct RememberedCase {
+    char const* name;
+    std::function<QString()> family;
+    bool kept; // the Font box shows the family itself
+};
+
+class PluginUISignatureOptions : public ::testing::TestWithParam<RememberedCase> {};
+
+// The options the window is given (a replayed action with the window, or
+// the remembered ones) paint as a run without the window paints them.
+TEST_P(PluginUISignatureOptions, TheWindowPaintsTheSignatureTheCommandLinePaints)
+{
+    RememberedCase const& c = GetParam();
+    QString const family = c.family();
+    ASSERT_FALSE(family.isEmpty()) << "fonts-lyx is not installed";
+    short code = 0;
+    auto w = freshWindow(&code);
+    w->loadOnFirstShow = false;
+    w->resize(1200, 820);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Nuvel::sPluginOption options;
+    w->getOptions(options);
+    options.artsign = recordedSignature(family);
+    ASSERT_EQ(options.artsign.font.size, 0);
+    w->setOptions(options);
+    putPicture(*w, 600, 450);
+    w->ui.artsignPanel->updateDataSize();
+    w->zoomInit();
+    w->setAfter();
+    settle();
+    Ui_ArtsignPanelUIClass* form = w->ui.artsignPanel->form();
+
+    // The size chosen from the picture, as the command line chooses it.
+    int const readable = Nuvel::Signature::readableSize(450);
+    EXPECT_EQ(form->signFontSize->intValue(), readable);
+    EXPECT_GE(2 * readable, 18); // not the unreadable 8 pixels of size 4
+    // The Font box shows the family the text is drawn in.
+    QString const used = Nuvel::Signature::drawingFamily(family, QStringLiteral(" Hello "));
+    EXPECT_EQ(form->signFontFamily->currentText(), used);
+    EXPECT_FALSE(used.isEmpty());
+    if (c.kept)
+        EXPECT_EQ(used, family);
+    else
+        EXPECT_NE(used.toLower(), family.toLower());
+    EXPECT_TRUE(Nuvel::Signature::familyDraws(used, QStringLiteral("Hello")));
+
+    // The decor shown is the one the run without the window makes.
+    Nuvel::Signature::ArtSign alone;
+    alone.area = IRect(0, 0, 600, 450);
+    ArtsignOption commandLine = recordedSignature(family);
+    Nuvel::Signature::makeReadable(commandLine, alone,
+                                   Nuvel::Effect::DataUtils::fullPlane(w->document().resultPyramid()));
+    Nuvel::Signature::ArtSign const& shown = w->ui.artsignPanel->renderer();
+    EXPECT_EQ(shown.targetRect(), alone.targetRect());
+    EXPECT_EQ(decorBytes(shown), decorBytes(alone));
+    saveShot(frameOf(*w), (std::string("signature-options-") + c.name + ".png").c_str());
+
+    // Read back, the size is still the picture's to choose; a size the
+    // user types is the user's.
+    ArtsignOption back;
+    w->ui.artsignPanel->fromScreenTo(back);
+    EXPECT_EQ(back.font.size, 0);
+    QSpinBox* box = form->signFontSize->spinBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("30"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    w->ui.artsignPanel->fromScreenTo(back);
+    EXPECT_EQ(back.font.size, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, PluginUISignatureOptions,
+    ::testing::Values(RememberedCase{"Bundled", [] { return Nuvel::Document::BundledTextFontFamily(); }, true},
+                      RememberedCase{"NotInstalled", [] { return QStringLiteral("No Such Family Anywhere"); }, false},
+                      RememberedCase{"MathFont", mathFamily, false}),
+    [](::testing::TestParamInfo<RememberedCase> const& info) { return std::string(info.param.name); });
+
+} // namespace
