@@ -295,6 +295,16 @@ void ArtsignPanelUI::signRemakeImage()
     decor.decoration.SetVisible(show && option.enabled);
 }
 
+void ArtsignPanelUI::resultChanged()
+{
+    if (!hasImageData())
+        return;
+    ArtsignOption option;
+    fromScreenTo(option);
+    if (option.enabled && leftToPicture(option) && Nuvel::Signature::automaticColor(option))
+        signRemakeImage();
+}
+
 // ---- reactions to the controls
 
 void ArtsignPanelUI::switchOnLastKind()

@@ -79,6 +79,9 @@ public:
     // visible exactly when the After view is shown and the signature is on.
     // Without image data nothing.
     void signRemakeImage();
+    // The After image was painted again: a colour left to the picture is
+    // chosen again on it.
+    void resultChanged();
 
     // Conversions. fromPresetTo gives the default option set with only
     // `enabled` read unless kSap is set; then every code with its default,

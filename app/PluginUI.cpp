@@ -582,6 +582,7 @@ void PluginUI::runFilter(bool ask)
     brushUndoRedo.clear();
     ISize const size = dataUtils.workPlane().size();
     ui.surfacePanel->recalcResult(Nuvel::Detail::tRegion<int>(IRect(0, 0, size.width, size.height)));
+    ui.artsignPanel->resultChanged();
     setEnableGui(true, true);
     actionSet->runAction()->setChecked(false);
     setToolMode(-1, false);

@@ -5,6 +5,7 @@
 #include "host/HostSuites.h"
 
 #include "datastorage/PixelExchange.h"
+#include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 
 #include <QCoreApplication>
@@ -740,7 +741,19 @@ bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
   QImageReader reader(path);
   // The editor's document size limit: the record's coordinates are 16-bit.
   const QSize size = reader.size();
-  if (size.isValid() && (size.width() > 30000 || size.height() > 30000)) {
+  // The size gate of every outside image (ReaderLimits.h): a size that
+  // cannot be read from the header, or beyond the limits, is refused before
+  // anything is decoded.
+  if (!size.isValid() || size.width() < 1 || size.height() < 1) {
+    *error = QCoreApplication::translate("corvanta-host", "Cannot read the image %1: its size cannot be read").arg(path);
+    return false;
+  }
+  if (Nuvel::Document::FileFormat::mulSaturated(std::uint64_t(size.width()), std::uint64_t(size.height())) >
+      Nuvel::Document::FileFormat::ReaderLimits::current().maxPixels) {
+    *error = QCoreApplication::translate("corvanta-host", "The image is too large: %1").arg(path);
+    return false;
+  }
+  if (size.width() > 30000 || size.height() > 30000) {
     *error = QCoreApplication::translate("corvanta-host", "The image is too large: %1").arg(path);
     return false;
   }

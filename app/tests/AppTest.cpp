@@ -385,6 +385,9 @@ void applyCase(StageCase const& c, sPluginOption& o)
         o.artsign.useImage = false;
         o.artsign.text.text = sign.mid(5);
         o.artsign.font.size = 12;
+        // The bundled font's family (the child registers it from its file),
+        // whatever fonts take over "Arial" on the machine.
+        o.artsign.font.family = QStringLiteral("DejaVu Sans");
     } else if (sign.startsWith(QLatin1String("image:"))) {
         o.artsign.enabled = true;
         o.artsign.useImage = true;

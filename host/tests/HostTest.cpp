@@ -232,6 +232,15 @@ TEST_P(FailureTest, EndsWithAClearMessageAndStatus) {
     cut.close();
     args = QStringList{path("cut.jpg"), path("out.png")};
     if (name == "truncated_noplugin") args = QStringList{"--plugin", path("missing.so")} + args;
+  } else if (name == "bomb_qimage") {
+    // A format only Qt reads (PBM), 20000 x 20000 pixels in a few bytes:
+    // the size gate refuses it from its header.
+    QFile f(path("bomb.pbm"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("P4\n20000 20000\n");
+    f.write(QByteArray(64, '\0'));
+    f.close();
+    args = QStringList{path("bomb.pbm"), path("out.png")};
   } else if (name == "noplugin") {
     args.prepend(path("missing.so"));
     args.prepend("--plugin");
@@ -267,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"truncated", 3, "is damaged: The file ends before the image is complete"},
                       FailureCase{"truncated_noplugin", 3, "is damaged"},
                       FailureCase{"damaged_inside", 3, "is damaged: The file ends before the image is complete"},
+                      FailureCase{"bomb_qimage", 3, "The image is too large"},
                       FailureCase{"noplugin", 4, "Cannot load the plug-in"},
                       FailureCase{"nochild", 5, "Main module '"},
                       FailureCase{"cancel", 6, "cancelled"},

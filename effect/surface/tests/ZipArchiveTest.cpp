@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "effect/signature/tests/SignPictureFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -284,6 +286,24 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return s;
     });
+
+// A library member Qt decodes passes the size gate of every outside image:
+// a decompression bomb (a 1-bit PNG of 400 megapixels in about 50 KB) is
+// refused from its header, the good member beside it loads.
+TEST_F(ZipFixture, AMemberBeyondTheReaderLimitsIsNotDecoded)
+{
+    std::vector<Member> m = {{"F/", {}, 0, true},
+                             {"F/bomb.png", signfixtures::bombPng(20000)},
+                             {"F/good.png", tinyPng(2, 2)}};
+    cArchive a;
+    ASSERT_TRUE(a.open(write(makeZip(m))));
+    ASSERT_TRUE(a.readDir());
+    QImage img;
+    EXPECT_FALSE(a.loadImage(QStringLiteral("F/bomb.png"), img));
+    EXPECT_TRUE(img.isNull());
+    ASSERT_TRUE(a.loadImage(QStringLiteral("F/good.png"), img));
+    EXPECT_EQ(img.size(), QSize(2, 2));
+}
 
 TEST_F(ZipFixture, DamagedDirectoryFailsToRead)
 {
