@@ -5,6 +5,7 @@
 #include "app/NuvelApplication.h"
 #include "app/PanelHelpers.h"
 #include "datastorage/DataPyramid.h"
+#include "document/TextLayer.h"
 #include "effect/FourCC.h"
 #include "effect/DataUtils.h"
 #include "effect/signature/ArtsignPlugin.h"
@@ -88,7 +89,9 @@ ArtsignPanelUI::ArtsignPanelUI(QWidget* parent)
     sign.view = &decor;
     ui->signTextEdit->setMaxLength(200);
 
-    // Every family with at least one style, in the database's order.
+    // Every family with at least one style, in the database's order; the
+    // bundled font, which the text falls back on, among them.
+    Nuvel::Document::BundledTextFontFamily();
     ui->signFontFamily->setEditable(true);
     ui->signFontFamily->setInsertPolicy(QComboBox::NoInsert);
     for (QString const& family : fontDatabase.families())
@@ -324,9 +327,8 @@ void ArtsignPanelUI::my_signFontChanged()
     // The user's own size ends the size chosen from the picture.
     if (sender() == ui->signFontSize)
         sizeFromPicture = false;
-    if (textMode())
-        showDrawingFamily();
     if (textMode()) {
+        showDrawingFamily();
         bool const glow = ui->signBackground->GetButtonColor().alpha() != 0;
         if (ui->signGlowFrame->isEnabled() != glow)
             ui->signGlowFrame->setEnabled(glow);

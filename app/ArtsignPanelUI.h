@@ -11,7 +11,11 @@
 // signature is on. Changes of the look re-render the decor; changes of the
 // location and of the view only re-place it; the opacity only changes the
 // overlay's opacity. No change runs the effect: the signature reaches the
-// pixels when the result is written (ArtSign::signApplyTo).
+// pixels when the result is written (ArtSign::signApplyTo), from the same
+// renderer, so the After view shows what Apply writes. A font size of 0 and
+// colours left open are chosen on the After image as a run without the
+// window chooses them (ReadableSign.h; the size box shows the chosen size),
+// and the Font box shows the family the text is drawn in (SignFont.h).
 //
 // The panel converts between its controls, the signature option set and
 // presets, and announces every user change with valueChanged(). Values it
