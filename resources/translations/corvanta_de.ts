@@ -1086,4 +1086,23 @@
         <translation>Abbrechen</translation>
     </message>
 </context>
+<context>
+    <name>ArtSign</name>
+    <message>
+        <source>No signature picture is named</source>
+        <translation>Es ist kein Signaturbild angegeben</translation>
+    </message>
+    <message>
+        <source>The signature picture %1 cannot be read: %2</source>
+        <translation>Das Signaturbild %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The signature picture %1 is damaged: %2</source>
+        <translation>Das Signaturbild %1 ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>sie enthält kein Bild</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "app/ArtsignPanelUIForm.h"
+#include "app/NuvelImage.h"
 #include "app/OptionsBlock.h"
 #include "document/TextLayer.h"
 #include "effect/DataUtils.h"
@@ -233,8 +234,22 @@ TEST(PluginUISignature, TheAfterViewShowsWhatApplyWritesAndFollowsThePanel)
     w->setAfter();
     EXPECT_EQ(compare(frameOf(*w), origin, applied(*w), picture, tolerance).off, 0);
 
+    // A picture signature: the well loads the file, the Image box is
+    // switched on (the Text box goes off), the view shows the picture.
+    ASSERT_TRUE(form->signImage->myClicked(QStringLiteral(CORVANTA_SOURCE_DIR "/app/tests/data/sign.png")));
+    clickGroupCheck(form->signBoxImage);
+    ASSERT_TRUE(form->signBoxImage->isChecked());
+    ASSERT_FALSE(form->signBoxText->isChecked());
+    ASSERT_TRUE(w->ui.artsignPanel->renderer().usesImage());
+    QImage const pictured = frameOf(*w);
+    saveShot(pictured, "signature-after-view-picture.png");
+    Match const image = compare(pictured, origin, applied(*w), picture, tolerance);
+    EXPECT_EQ(image.off, 0);
+    EXPECT_GT(image.signed_, 50);
+
     // Switched off, the view is the bare picture again.
-    clickGroupCheck(form->signBoxText);
+    clickGroupCheck(form->signBoxImage);
+    ASSERT_FALSE(form->signBoxText->isChecked() || form->signBoxImage->isChecked());
     EXPECT_EQ(compare(frameOf(*w), origin, picture, picture, tolerance).off, 0);
 }
 

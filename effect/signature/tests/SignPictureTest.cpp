@@ -15,18 +15,18 @@ using namespace Nuvel::Signature;
 
 namespace {
 
-struct PictureCase {
+struct SignFileCase {
     char const* name;
     std::function<QByteArray()> bytes; // null: no file at all
     bool loads;
     char const* errorHas; // part of the error text when refused
 };
 
-class SignPicture : public ::testing::TestWithParam<PictureCase> {};
+class SignPicture : public ::testing::TestWithParam<SignFileCase> {};
 
 TEST_P(SignPicture, LoadsOrRefusesWithTheReason)
 {
-    PictureCase const& c = GetParam();
+    SignFileCase const& c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QString const path = dir.filePath(QStringLiteral("sign.") + (QString::fromLatin1(c.name).contains("Jpeg")
@@ -69,15 +69,15 @@ QByteArray goodPng()
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SignPicture,
-    ::testing::Values(PictureCase{"GoodPng", goodPng, true, ""},
-                      PictureCase{"TruncatedJpeg", [] { return signfixtures::truncatedJpeg(64, 48, 0.6); }, false,
+    ::testing::Values(SignFileCase{"GoodPng", goodPng, true, ""},
+                      SignFileCase{"TruncatedJpeg", [] { return signfixtures::truncatedJpeg(64, 48, 0.6); }, false,
                                   "damaged"},
-                      PictureCase{"DecompressionBombPng", [] { return signfixtures::bombPng(20000); }, false,
+                      SignFileCase{"DecompressionBombPng", [] { return signfixtures::bombPng(20000); }, false,
                                   "the limit is"},
-                      PictureCase{"NotAnImage", [] { return QByteArray("just some text, no picture"); }, false,
+                      SignFileCase{"NotAnImage", [] { return QByteArray("just some text, no picture"); }, false,
                                   "cannot be read"},
-                      PictureCase{"MissingFile", nullptr, false, "cannot be read"}),
-    [](::testing::TestParamInfo<PictureCase> const& info) { return std::string(info.param.name); });
+                      SignFileCase{"MissingFile", nullptr, false, "cannot be read"}),
+    [](::testing::TestParamInfo<SignFileCase> const& info) { return std::string(info.param.name); });
 
 TEST(SignPicture, AnEmptyNameLoadsNothing)
 {
