@@ -161,6 +161,8 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const std::vector<float>& cur
             }
             writeRows(*out, w, y0, y1, o.data());
         });
+        // The float channel is done with: one plane and a channel at most.
+        plane.dropChannel(id);
     }
     if (result.hasChannel(DataStorage::chAlpha)) {
         const unsigned short opaque = 65535;
