@@ -18,8 +18,6 @@ namespace FileFormat {
 
 namespace {
 
-QString trFileFormat(const char* text) { return QCoreApplication::translate("FileFormat", text); }
-
 // The documents folder; the home folder when the user has none (a fresh
 // account, root): the dialog cannot show a folder that does not exist.
 QString documentsFolder()
@@ -56,7 +54,8 @@ QStringList LoadFileDialog::NameFilters(const FileFormatManager& manager)
     }
     QStringList filters;
     if (manager.Formats().size() >= 2)
-        filters << trFileFormat("Image types") + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        filters << QCoreApplication::translate("FileFormat", "Image types") + QStringLiteral(" (") + patterns
+                + QLatin1Char(')');
     filters << entries;
     filters << QStringLiteral("All files (*)");
     return filters;
@@ -99,7 +98,7 @@ bool LoadFileDialog::exec()
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         if (QToolButton* options = dialog->buttonOptions()) {
             options->hide();
-            options->setText(trFileFormat("Show Options"));
+            options->setText(QCoreApplication::translate("FileFormat", "Show Options"));
         }
         dialog->setDirectory(directory);
         dialog->setNameFilters(nameFilters);
@@ -115,15 +114,17 @@ bool LoadFileDialog::exec()
         if (paths.isEmpty())
             return false;
     } else if (singleFile) {
-        const QString chosen = QFileDialog::getOpenFileName(parentWidget, trFileFormat("Select file to open"),
-            directory, filterText, nullptr, QFileDialog::DontUseSheet);
+        const QString chosen = QFileDialog::getOpenFileName(parentWidget,
+            QCoreApplication::translate("FileFormat", "Select file to open"), directory, filterText, nullptr,
+            QFileDialog::DontUseSheet);
         paths.clear();
         if (chosen.isEmpty())
             return false;
         paths << chosen;
     } else {
-        paths = QFileDialog::getOpenFileNames(
-            parentWidget, trFileFormat("Select one or more files to open"), directory, filterText);
+        paths = QFileDialog::getOpenFileNames(parentWidget,
+            QCoreApplication::translate("FileFormat", "Select one or more files to open"), directory,
+            filterText);
         if (paths.isEmpty())
             return false;
     }

@@ -231,10 +231,10 @@ void NuvelFileDialog::createWidgets()
     sortMenu.addSeparator();
     auto* orderGroup = new QActionGroup(this);
     orderGroup->setExclusive(true);
-    auto* ascending = new QAction(FormatText("Sort Ascending"), orderGroup);
+    auto* ascending = new QAction(QCoreApplication::translate("FileFormat", "Sort Ascending"), orderGroup);
     ascending->setCheckable(true);
     ascending->setData(0);
-    auto* descending = new QAction(FormatText("Sort Descending"), orderGroup);
+    auto* descending = new QAction(QCoreApplication::translate("FileFormat", "Sort Descending"), orderGroup);
     descending->setCheckable(true);
     descending->setData(1);
     sortMenu.addAction(ascending);
@@ -542,29 +542,31 @@ void NuvelFileDialog::showEvent(QShowEvent*)
     // the user left it.
     ui->retranslateUi(this);
     move(position);
-    ui->lookInLabel->setText(FormatText("LookIn"));
-    ui->fileNameLabel->setText((IsFolderMode(fileMode_) ? FormatText("Directory") : FormatText("FileName")) +
-                               QStringLiteral(":"));
-    ui->fileTypeLabel->setText(FormatText("FileType") + QStringLiteral(":"));
+    ui->lookInLabel->setText(QCoreApplication::translate("FileFormat", "LookIn"));
+    ui->fileNameLabel->setText(
+        (IsFolderMode(fileMode_) ? QCoreApplication::translate("FileFormat", "Directory")
+                                 : QCoreApplication::translate("FileFormat", "FileName"))
+        + QStringLiteral(":"));
+    ui->fileTypeLabel->setText(QCoreApplication::translate("FileFormat", "FileType") + QStringLiteral(":"));
     if (acceptMode_ == QFileDialog::AcceptOpen) {
         if (QPushButton* b = ui->buttonBox->button(QDialogButtonBox::Open))
-            b->setText(FormatText("AcceptOpen"));
+            b->setText(QCoreApplication::translate("FileFormat", "AcceptOpen"));
         if (fileMode_ == QFileDialog::ExistingFiles)
-            setWindowTitle(FormatText("Select one or more files to open"));
+            setWindowTitle(QCoreApplication::translate("FileFormat", "Select one or more files to open"));
         else if (fileMode_ == QFileDialog::ExistingFile)
-            setWindowTitle(FormatText("Select file to open"));
+            setWindowTitle(QCoreApplication::translate("FileFormat", "Select file to open"));
     } else {
         if (QPushButton* b = ui->buttonBox->button(QDialogButtonBox::Save))
-            b->setText(FormatText("AcceptSave"));
-        setWindowTitle(FormatText("Save as"));
+            b->setText(QCoreApplication::translate("FileFormat", "AcceptSave"));
+        setWindowTitle(QCoreApplication::translate("FileFormat", "Save as"));
     }
     if (QPushButton* b = ui->buttonBox->button(QDialogButtonBox::Cancel))
-        b->setText(FormatText("Reject"));
-    renameAction->setText(FormatText("&Rename"));
-    deleteAction->setText(FormatText("&Delete"));
-    showHiddenAction->setText(FormatText("Show &hidden files"));
-    newFolderAction->setText(FormatText("&New Folder"));
-    ui->toolButtonSort->setText(FormatText("Sort") + QStringLiteral(" "));
+        b->setText(QCoreApplication::translate("FileFormat", "Reject"));
+    renameAction->setText(QCoreApplication::translate("FileFormat", "&Rename"));
+    deleteAction->setText(QCoreApplication::translate("FileFormat", "&Delete"));
+    showHiddenAction->setText(QCoreApplication::translate("FileFormat", "Show &hidden files"));
+    newFolderAction->setText(QCoreApplication::translate("FileFormat", "&New Folder"));
+    ui->toolButtonSort->setText(QCoreApplication::translate("FileFormat", "Sort") + QStringLiteral(" "));
 }
 
 void NuvelFileDialog::hideEvent(QHideEvent* event)
@@ -598,8 +600,9 @@ void NuvelFileDialog::OnAttention(int lost)
     for (const Name& n : names)
         if (lost & n.bit)
             parts.append(FormatText(n.text, "Attention"));
-    ui->labelAttention->setText(FormatText("Attention! Lost data:", "Attention") + QStringLiteral(" ") +
-                                parts.join(QStringLiteral(", ")));
+    ui->labelAttention->setText(
+        QCoreApplication::translate("FileFormat", "Attention! Lost data:", "Attention") + QStringLiteral(" ")
+        + parts.join(QStringLiteral(", ")));
     ui->labelIcon->show();
     ui->labelAttention->show();
 }

@@ -34,11 +34,6 @@ bool IsExistingFilesModeNav(QFileDialog::FileMode mode)
     return mode == QFileDialog::ExistingFile || mode == QFileDialog::ExistingFiles;
 }
 
-QString NavText(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 } // namespace
 
 QItemSelectionModel* NuvelFileDialog::selection() const
@@ -490,8 +485,9 @@ void NuvelFileDialog::accept()
             QDialog::accept();
             return;
         }
-        const auto answer = QMessageBox::warning(
-            this, windowTitle(), NavText("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+        const auto answer = QMessageBox::warning(this, windowTitle(),
+            QCoreApplication::translate("FileFormat", "%1 already exists.\nDo you want to replace it?")
+                .arg(info.fileName()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes) {
             emitFilesSelected(QStringList(fn));
@@ -511,9 +507,10 @@ void NuvelFileDialog::accept()
             if (!info.exists())
                 info = QFileInfo(getEnvironmentVariable(file));
             if (!info.exists()) {
-                QMessageBox::warning(
-                    this, windowTitle(),
-                    NavText("%1\nFile not found.\nPlease verify the correct file name was given.").arg(QFileInfo(file).fileName()));
+                QMessageBox::warning(this, windowTitle(),
+                    QCoreApplication::translate(
+                        "FileFormat", "%1\nFile not found.\nPlease verify the correct file name was given.")
+                        .arg(QFileInfo(file).fileName()));
                 return;
             }
             if (info.isDir()) {

@@ -181,7 +181,7 @@ void SaveFileDialog::ShowOptionsPanel()
         return;
     optionsShown = true;
     if (QToolButton* button = dialog->buttonOptions()) {
-        button->setText(trSaveText("Hide Options"));
+        button->setText(QCoreApplication::translate("FileFormat", "Hide Options"));
         button->setArrowType(Qt::UpArrow);
     }
     QWidget* panel = options ? options->panel.data() : nullptr;
@@ -209,7 +209,7 @@ void SaveFileDialog::HideOptionPanel()
     if (!dialog)
         return;
     if (QToolButton* button = dialog->buttonOptions()) {
-        button->setText(trSaveText("Show Options"));
+        button->setText(QCoreApplication::translate("FileFormat", "Show Options"));
         button->setArrowType(Qt::DownArrow);
     }
     QWidget* panel = options ? options->panel.data() : nullptr;
@@ -247,7 +247,8 @@ bool SaveFileDialog::exec()
             return cancel("Canceled by user");
         name = dialog->selectedFiles().value(0);
     } else {
-        name = QFileDialog::getSaveFileName(parentWidget, trSaveText("Save as"), path, filterText);
+        name = QFileDialog::getSaveFileName(
+            parentWidget, QCoreApplication::translate("FileFormat", "Save as"), path, filterText);
     }
     if (name.isEmpty())
         return cancel("Canceled by user");

@@ -21,8 +21,6 @@ namespace FileFormat {
 
 namespace {
 
-QString trTrash(const char* text) { return QCoreApplication::translate("FileFormat", text); }
-
 bool Lstat(const QString& path, struct stat* st)
 {
     return ::lstat(QFile::encodeName(path).constData(), st) == 0;
@@ -42,12 +40,14 @@ bool MakePrivateFolder(const QString& path, QString* error)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = trTrash("The folder %1 cannot be made: %2").arg(path, SystemError(errno));
+        *error = QCoreApplication::translate("FileFormat", "The folder %1 cannot be made: %2")
+                     .arg(path, SystemError(errno));
         return false;
     }
     struct stat st;
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
-        *error = trTrash("%1 is not a trash folder that may be used").arg(path);
+        *error = QCoreApplication::translate("FileFormat", "%1 is not a trash folder that may be used")
+                     .arg(path);
         return false;
     }
     return true;
@@ -102,7 +102,9 @@ TrashOutcome MoveInto(const QString& absolute, const QString& trash, const QStri
         const bool written = infoFile.write(text) == text.size() && infoFile.flush();
         infoFile.close();
         if (!written) {
-            out.error = trTrash("The trash information cannot be written: %1").arg(infoFile.errorString());
+            out.error
+                = QCoreApplication::translate("FileFormat", "The trash information cannot be written: %1")
+                      .arg(infoFile.errorString());
             infoFile.remove();
             return out;
         }
@@ -119,7 +121,7 @@ TrashOutcome MoveInto(const QString& absolute, const QString& trash, const QStri
         out.trashedAs = target;
         return out;
     }
-    out.error = trTrash("The trash holds too many entries of that name");
+    out.error = QCoreApplication::translate("FileFormat", "The trash holds too many entries of that name");
     return out;
 }
 
@@ -175,7 +177,7 @@ TrashOutcome TrashEntry(const QString& path)
     const QString absolute = info.absoluteFilePath();
     const QString name = info.fileName();
     if (name.isEmpty() || !EntryExists(absolute)) {
-        out.error = trTrash("%1 does not exist").arg(path);
+        out.error = QCoreApplication::translate("FileFormat", "%1 does not exist").arg(path);
         return out;
     }
     const QString entryTop = VolumeTopFolder(info.absolutePath());
@@ -184,7 +186,7 @@ TrashOutcome TrashEntry(const QString& path)
     const QString top = entryTop == QLatin1String("/") ? QString() : entryTop;
     if (IsInside(absolute, home) || IsInside(absolute, top + QStringLiteral("/.Trash")) ||
         IsInside(absolute, top + QStringLiteral("/.Trash-") + QString::number(::getuid()))) {
-        out.error = trTrash("%1 is in the trash").arg(path);
+        out.error = QCoreApplication::translate("FileFormat", "%1 is in the trash").arg(path);
         return out;
     }
 
@@ -228,13 +230,13 @@ bool DeleteForGood(const QString& path, QString* error)
     const QString absolute = info.absoluteFilePath();
     struct stat st;
     if (!Lstat(absolute, &st)) {
-        why = trTrash("%1 does not exist").arg(path);
+        why = QCoreApplication::translate("FileFormat", "%1 does not exist").arg(path);
         return false;
     }
     if (S_ISDIR(st.st_mode)) {
         if (QDir(absolute).removeRecursively())
             return true;
-        why = trTrash("%1 could not be deleted completely").arg(path);
+        why = QCoreApplication::translate("FileFormat", "%1 could not be deleted completely").arg(path);
         return false;
     }
     if (::unlink(QFile::encodeName(absolute).constData()) != 0) {

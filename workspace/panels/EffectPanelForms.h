@@ -70,7 +70,6 @@ struct EffectFormBase {
         cbBlendMode->setIconSize(QSize(0, 0));
     }
 
-    QString tr(const char* text) const { return QCoreApplication::translate(context, text); }
 
     GUI::Param* slider(const char* name, int row, int column = 0, int span = 3)
     {
@@ -108,12 +107,15 @@ struct SingleColorFormBase : EffectFormBase {
         colorWidget = color(colorName, 0, 2);
         slOpacity = slider("slOpacity", 3);
     }
-    void retranslateHead(const char* title)
+    // The texts come translated in the form's own context (each form makes
+    // the calls, so that lupdate sees them).
+    void retranslateHead(const QString& title, const QString& blendMode, const QString& colorHint,
+                         const QString& opacity)
     {
-        groupBox->setTitle(tr(title));
-        label->setText(tr("Blend Mode"));
-        colorWidget->setStatusTip(tr("HINT_ComponentCurrentColor"));
-        slOpacity->setText(tr("Opacity"));
+        groupBox->setTitle(title);
+        label->setText(blendMode);
+        colorWidget->setStatusTip(colorHint);
+        slOpacity->setText(opacity);
     }
 };
 
@@ -161,19 +163,19 @@ public:
     }
     void retranslateUi(QWidget*)
     {
-        groupBox->setTitle(tr("Emboss"));
-        label->setText(tr("Blend Mode"));
-        slShadowOpacity->setText(tr("Shadow Opacity"));
-        shadowColor->setStatusTip(tr("HINT_ComponentCurrentColor"));
-        slHighlightOpacity->setText(tr("Highlight Opacity"));
-        highlightColor->setStatusTip(tr("HINT_ComponentCurrentColor"));
-        slSmooth->setText(tr("Smooth"));
-        slSize->setText(tr("Size"));
-        slAngle->setText(tr("Angle"));
-        slAltitude->setText(tr("Altitude"));
-        slDepth->setText(tr("Depth"));
-        slBorder->setText(tr("Border"));
-        label_2->setText(tr("Position"));
+        groupBox->setTitle(QCoreApplication::translate("EmbossUIClass", "Emboss"));
+        label->setText(QCoreApplication::translate("EmbossUIClass", "Blend Mode"));
+        slShadowOpacity->setText(QCoreApplication::translate("EmbossUIClass", "Shadow Opacity"));
+        shadowColor->setStatusTip(QCoreApplication::translate("EmbossUIClass", "HINT_ComponentCurrentColor"));
+        slHighlightOpacity->setText(QCoreApplication::translate("EmbossUIClass", "Highlight Opacity"));
+        highlightColor->setStatusTip(QCoreApplication::translate("EmbossUIClass", "HINT_ComponentCurrentColor"));
+        slSmooth->setText(QCoreApplication::translate("EmbossUIClass", "Smooth"));
+        slSize->setText(QCoreApplication::translate("EmbossUIClass", "Size"));
+        slAngle->setText(QCoreApplication::translate("EmbossUIClass", "Angle"));
+        slAltitude->setText(QCoreApplication::translate("EmbossUIClass", "Altitude"));
+        slDepth->setText(QCoreApplication::translate("EmbossUIClass", "Depth"));
+        slBorder->setText(QCoreApplication::translate("EmbossUIClass", "Border"));
+        label_2->setText(QCoreApplication::translate("EmbossUIClass", "Position"));
     }
 };
 
@@ -190,7 +192,10 @@ public:
         spacer(4);
         retranslateUi(form);
     }
-    void retranslateUi(QWidget*) { retranslateHead("Color Overlay"); }
+    void retranslateUi(QWidget*) { retranslateHead(QCoreApplication::translate("ColorOverlayUIClass", "Color Overlay"),
+                        QCoreApplication::translate("ColorOverlayUIClass", "Blend Mode"),
+                        QCoreApplication::translate("ColorOverlayUIClass", "HINT_ComponentCurrentColor"),
+                        QCoreApplication::translate("ColorOverlayUIClass", "Opacity")); }
 };
 
 class Ui_DropShadowUIClass : public Nuvel::Document::PanelDetail::SingleColorFormBase {
@@ -215,11 +220,14 @@ public:
     }
     void retranslateUi(QWidget*)
     {
-        retranslateHead("Drop Shadow");
-        slDistance->setText(tr("Distance"));
-        slAngle->setText(tr("Angle"));
-        slSpread->setText(tr("Spread"));
-        slSize->setText(tr("Size"));
+        retranslateHead(QCoreApplication::translate("DropShadowUIClass", "Drop Shadow"),
+                        QCoreApplication::translate("DropShadowUIClass", "Blend Mode"),
+                        QCoreApplication::translate("DropShadowUIClass", "HINT_ComponentCurrentColor"),
+                        QCoreApplication::translate("DropShadowUIClass", "Opacity"));
+        slDistance->setText(QCoreApplication::translate("DropShadowUIClass", "Distance"));
+        slAngle->setText(QCoreApplication::translate("DropShadowUIClass", "Angle"));
+        slSpread->setText(QCoreApplication::translate("DropShadowUIClass", "Spread"));
+        slSize->setText(QCoreApplication::translate("DropShadowUIClass", "Size"));
     }
 };
 
@@ -247,11 +255,14 @@ public:
     }
     void retranslateUi(QWidget*)
     {
-        retranslateHead("Satin");
-        slDistance->setText(tr("Distance"));
-        slAngle->setText(tr("Angle"));
-        slSize->setText(tr("Size"));
-        checkBoxInvert->setText(tr("Invert"));
+        retranslateHead(QCoreApplication::translate("SatinUIClass", "Satin"),
+                        QCoreApplication::translate("SatinUIClass", "Blend Mode"),
+                        QCoreApplication::translate("SatinUIClass", "HINT_ComponentCurrentColor"),
+                        QCoreApplication::translate("SatinUIClass", "Opacity"));
+        slDistance->setText(QCoreApplication::translate("SatinUIClass", "Distance"));
+        slAngle->setText(QCoreApplication::translate("SatinUIClass", "Angle"));
+        slSize->setText(QCoreApplication::translate("SatinUIClass", "Size"));
+        checkBoxInvert->setText(QCoreApplication::translate("SatinUIClass", "Invert"));
     }
 };
 
@@ -275,10 +286,13 @@ public:
     }
     void retranslateUi(QWidget*)
     {
-        retranslateHead("Outer Glow");
-        slRange->setText(tr("Range"));
-        slSpread->setText(tr("Spread"));
-        slSize->setText(tr("Size"));
+        retranslateHead(QCoreApplication::translate("OuterGlowUIClass", "Outer Glow"),
+                        QCoreApplication::translate("OuterGlowUIClass", "Blend Mode"),
+                        QCoreApplication::translate("OuterGlowUIClass", "HINT_ComponentCurrentColor"),
+                        QCoreApplication::translate("OuterGlowUIClass", "Opacity"));
+        slRange->setText(QCoreApplication::translate("OuterGlowUIClass", "Range"));
+        slSpread->setText(QCoreApplication::translate("OuterGlowUIClass", "Spread"));
+        slSize->setText(QCoreApplication::translate("OuterGlowUIClass", "Size"));
     }
 };
 
@@ -303,11 +317,14 @@ public:
     }
     void retranslateUi(QWidget*)
     {
-        retranslateHead("Inner Shadow");
-        slDistance->setText(tr("Distance"));
-        slAngle->setText(tr("Angle"));
-        slChoke->setText(tr("Choke"));
-        slSize->setText(tr("Size"));
+        retranslateHead(QCoreApplication::translate("InnerShadowUIClass", "Inner Shadow"),
+                        QCoreApplication::translate("InnerShadowUIClass", "Blend Mode"),
+                        QCoreApplication::translate("InnerShadowUIClass", "HINT_ComponentCurrentColor"),
+                        QCoreApplication::translate("InnerShadowUIClass", "Opacity"));
+        slDistance->setText(QCoreApplication::translate("InnerShadowUIClass", "Distance"));
+        slAngle->setText(QCoreApplication::translate("InnerShadowUIClass", "Angle"));
+        slChoke->setText(QCoreApplication::translate("InnerShadowUIClass", "Choke"));
+        slSize->setText(QCoreApplication::translate("InnerShadowUIClass", "Size"));
     }
 };
 
@@ -330,10 +347,13 @@ public:
     }
     void retranslateUi(QWidget*)
     {
-        retranslateHead("Inner Glow");
-        slRange->setText(tr("Range"));
-        slChoke->setText(tr("Choke"));
-        slSize->setText(tr("Size"));
+        retranslateHead(QCoreApplication::translate("InnerGlowUIClass", "Inner Glow"),
+                        QCoreApplication::translate("InnerGlowUIClass", "Blend Mode"),
+                        QCoreApplication::translate("InnerGlowUIClass", "HINT_ComponentCurrentColor"),
+                        QCoreApplication::translate("InnerGlowUIClass", "Opacity"));
+        slRange->setText(QCoreApplication::translate("InnerGlowUIClass", "Range"));
+        slChoke->setText(QCoreApplication::translate("InnerGlowUIClass", "Choke"));
+        slSize->setText(QCoreApplication::translate("InnerGlowUIClass", "Size"));
     }
 };
 
@@ -364,11 +384,14 @@ public:
     }
     void retranslateUi(QWidget*)
     {
-        retranslateHead("Color Stroke");
-        slSize->setText(tr("Size"));
-        slSmooth->setText(tr("Smooth"));
-        slBorder->setText(tr("Border"));
-        label_2->setText(tr("Position"));
+        retranslateHead(QCoreApplication::translate("ColorStrokeUIClass", "Color Stroke"),
+                        QCoreApplication::translate("ColorStrokeUIClass", "Blend Mode"),
+                        QCoreApplication::translate("ColorStrokeUIClass", "HINT_ComponentCurrentColor"),
+                        QCoreApplication::translate("ColorStrokeUIClass", "Opacity"));
+        slSize->setText(QCoreApplication::translate("ColorStrokeUIClass", "Size"));
+        slSmooth->setText(QCoreApplication::translate("ColorStrokeUIClass", "Smooth"));
+        slBorder->setText(QCoreApplication::translate("ColorStrokeUIClass", "Border"));
+        label_2->setText(QCoreApplication::translate("ColorStrokeUIClass", "Position"));
     }
 };
 
@@ -396,11 +419,14 @@ public:
     }
     void retranslateUi(QWidget*)
     {
-        retranslateHead("Perspective Shadow");
-        slDamp->setText(tr("Damp"));
-        slAngle->setText(tr("Angle"));
-        slAltitude->setText(tr("Altitude"));
-        slSpread->setText(tr("Spread"));
-        slSmooth->setText(tr("Smooth"));
+        retranslateHead(QCoreApplication::translate("PerspectiveShadowUIClass", "Perspective Shadow"),
+                        QCoreApplication::translate("PerspectiveShadowUIClass", "Blend Mode"),
+                        QCoreApplication::translate("PerspectiveShadowUIClass", "HINT_ComponentCurrentColor"),
+                        QCoreApplication::translate("PerspectiveShadowUIClass", "Opacity"));
+        slDamp->setText(QCoreApplication::translate("PerspectiveShadowUIClass", "Damp"));
+        slAngle->setText(QCoreApplication::translate("PerspectiveShadowUIClass", "Angle"));
+        slAltitude->setText(QCoreApplication::translate("PerspectiveShadowUIClass", "Altitude"));
+        slSpread->setText(QCoreApplication::translate("PerspectiveShadowUIClass", "Spread"));
+        slSmooth->setText(QCoreApplication::translate("PerspectiveShadowUIClass", "Smooth"));
     }
 };
