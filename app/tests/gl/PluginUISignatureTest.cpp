@@ -229,8 +229,28 @@ TEST(PluginUISignature, TheAfterViewShowsWhatApplyWritesAndFollowsThePanel)
 
     // The Before view does not show it; the After view shows it again.
     w->setBefore(true);
+    // Inside the preview frame the Before view shows the preview as it
+    // renders; everywhere else it is the bare photo, the signature's place
+    // included.
     QImage const before = frameOf(*w);
-    EXPECT_EQ(before, bareBefore);
+    {
+        IRect const frame = w->previewTool().EffectRect();
+        auto inFrame = [&](int x, int y) {
+            return x >= frame.left - 2 && x < frame.right + 2 && y >= frame.top - 2 && y < frame.bottom + 2;
+        };
+        int outside = 0, changed = 0;
+        for (int y = moved.top; y < moved.bottom; ++y)
+            for (int x = moved.left; x < moved.right; ++x)
+                if (!inFrame(x, y))
+                    ++outside;
+        ASSERT_GT(outside, 100); // the signature lies (partly) outside the frame
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!inFrame(x, y) &&
+                    before.pixel(origin.x() + x, origin.y() + y) != bareBefore.pixel(origin.x() + x, origin.y() + y))
+                    ++changed;
+        EXPECT_EQ(changed, 0);
+    }
     w->setAfter();
     EXPECT_EQ(compare(frameOf(*w), origin, applied(*w), picture, tolerance).off, 0);
 
