@@ -165,6 +165,12 @@ const unsigned char kSecondSymbols[3][162] = {
 
 } // namespace
 
+CrwHuffmanCodec::TableSet CrwHuffmanCodec::Tables(int t)
+{
+    t = std::min(std::max(t, 0), 2);
+    return {kFirstCounts[t], kFirstSymbols[t], kSecondCounts[t], kSecondSymbols[t]};
+}
+
 CrwHuffmanCodec::CrwHuffmanCodec(int width, int table) : m_width(width)
 {
     const int t = std::min(std::max(table, 0), 2);

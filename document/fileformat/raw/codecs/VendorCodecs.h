@@ -56,6 +56,12 @@ public:
     void SetLowBits(const unsigned char* data, std::size_t size);
     int DecodeRow(unsigned short* out, int n) override;
 
+    // The built-in table set t (0..2): counts and symbols of both tables.
+    struct TableSet {
+        const unsigned char *firstCounts, *firstSymbols, *secondCounts, *secondSymbols;
+    };
+    static TableSet Tables(int t);
+
 private:
     bool decodeBlock();
 

@@ -2,6 +2,7 @@
 // (for the real Canon file) the outside decoders dcraw and LibRaw.
 
 #include "document/fileformat/raw/codecs/VendorCodecs.h"
+#include "document/fileformat/raw/tests/VendorEncoders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <random>
 
 using namespace Nuvel::Document::FileFormat::Codecs;
+using namespace RawTesting;
 
 namespace {
 
@@ -101,4 +103,361 @@ TEST(RawCanon, RealCrwFileAgainstDcrawAndLibRaw)
         for (int x = 0; x < w; ++x)
             differ += dcraw[std::size_t(y) * w + x] != ours[std::size_t(y + 6) * width + x + 12];
     EXPECT_EQ(differ, 0u);
+}
+
+namespace {
+
+// Decodes `rows` rows of `n` with a guard after each row; answers the
+// samples and the count of whole rows.
+struct Decoded {
+    std::vector<unsigned short> samples;
+    int wholeRows = 0;
+    int lastCount = 0;
+};
+Decoded DecodeRows(RawCodec& codec, int rows, int n)
+{
+    Decoded d;
+    std::vector<unsigned short> row(std::size_t(n) + 1);
+    for (int y = 0; y < rows; ++y) {
+        row[std::size_t(n)] = 0xBEEF;
+        const int got = codec.DecodeRow(row.data(), n);
+        EXPECT_EQ(row[std::size_t(n)], 0xBEEF) << "wrote past the row";
+        EXPECT_LE(got, n);
+        d.lastCount = got;
+        d.samples.insert(d.samples.end(), row.begin(), row.begin() + std::max(got, 0));
+        if (got != n)
+            break;
+        ++d.wholeRows;
+    }
+    return d;
+}
+
+// Truncated copies of a good stream: rows end short with an error, and
+// every sample delivered before that is right. The data is copied to a
+// buffer of its own size, so a read past it shows under the sanitizers.
+template <typename MakeCodec>
+void ExpectShortOnTruncation(MakeCodec make, const std::vector<unsigned char>& data, const std::vector<unsigned short>& expected,
+                             int rows, int n)
+{
+    for (std::size_t keep : {std::size_t(0), data.size() / 3, data.size() / 2, data.size() - data.size() / 8}) {
+        std::vector<unsigned char> cut(data.begin(), data.begin() + std::ptrdiff_t(keep));
+        auto codec = make();
+        if (!codec->Reset(cut.empty() ? nullptr : cut.data(), cut.size()))
+            continue;
+        const Decoded d = DecodeRows(*codec, rows, n);
+        EXPECT_LT(d.wholeRows, rows) << keep;
+        EXPECT_FALSE(codec->error().isEmpty()) << keep;
+        const std::size_t whole = std::size_t(d.wholeRows) * std::size_t(n);
+        for (std::size_t i = 0; i < whole && i < d.samples.size(); ++i)
+            ASSERT_EQ(d.samples[i], expected[i]) << keep << " at " << i;
+        // After the short row nothing more comes.
+        std::vector<unsigned short> more(static_cast<std::size_t>(n));
+        EXPECT_EQ(codec->DecodeRow(more.data(), n), 0);
+    }
+}
+
+std::vector<unsigned short> RandomSamples(std::size_t count, int bits, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<unsigned short> v(count);
+    const unsigned max = (1u << bits) - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned r = rng() % 16;
+        v[i] = static_cast<unsigned short>(r == 0 ? 0 : r == 1 ? max : rng() % (max + 1));
+    }
+    return v;
+}
+
+// ---- CR2 ----
+
+// Tables: 17 categories at 5 bits (table 0) and at 6 bits, reversed (table 1).
+std::vector<unsigned char> Cr2Dht()
+{
+    std::vector<unsigned char> dht;
+    for (int t = 0; t < 2; ++t) {
+        dht.push_back(static_cast<unsigned char>(t));
+        for (int i = 0; i < 16; ++i)
+            dht.push_back(i == (t == 0 ? 4 : 5) ? 17 : 0);
+        for (int k = 0; k < 17; ++k)
+            dht.push_back(static_cast<unsigned char>(t == 0 ? k : 16 - k));
+    }
+    return dht;
+}
+
+std::vector<unsigned char> EncodeCr2(const std::vector<unsigned short>& s, int width, int components, int sraw,
+                                     int initial)
+{
+    const std::vector<unsigned char> dht = Cr2Dht();
+    const auto t0 = CanonicalCodes(dht.data() + 1, dht.data() + 17);
+    const auto t1 = CanonicalCodes(dht.data() + 35, dht.data() + 51);
+    BitWriter w(BitWriter::Jpeg);
+    const std::size_t line = std::size_t(width) * std::size_t(components);
+    std::vector<int> first(std::size_t(components), initial);
+    for (std::size_t y = 0; y * line < s.size(); ++y) {
+        int luma = 0;
+        for (std::size_t pos = 0; pos < line; pos += std::size_t(components)) {
+            for (int c = 0; c < components; ++c) {
+                const std::size_t i = y * line + pos + std::size_t(c);
+                int pred;
+                if (sraw > 0 && c <= sraw && (c > 0 || pos > 0))
+                    pred = luma;
+                else if (pos > 0)
+                    pred = s[i - std::size_t(components)];
+                else
+                    pred = first[std::size_t(c)];
+                const int d = Wrap16(s[i] - pred);
+                const int t = Category(d);
+                PutCode(w, c <= sraw ? t0 : t1, unsigned(t));
+                w.put(DifferenceBits(d, t), t);
+                if (pos == 0 && !(sraw > 0 && c > 0 && c <= sraw))
+                    first[std::size_t(c)] = s[i];
+                if (c <= sraw)
+                    luma = s[i];
+            }
+        }
+    }
+    return w.finish();
+}
+
+} // namespace
+
+TEST(RawCanon, Cr2SamplesRoundTrip)
+{
+    const struct {
+        int width, components, sraw, bits, portion;
+    } cases[] = {
+        {4, 2, 0, 12, 5},     // portions across scanlines
+        {37, 2, 0, 16, 74},   // one scanline per call, 16-bit edges
+        {16, 4, 0, 14, 1000}, // portions of several scanlines
+        {9, 4, 1, 15, 3},     // reduced layout: Y Y Cb Cr
+        {6, 6, 3, 12, 7},     // Y Y Y Y Cb Cr
+        {1, 1, 0, 2, 1},      // one sample per scanline
+    };
+    for (const auto& c : cases) {
+        const int rows = 11;
+        const auto samples = RandomSamples(std::size_t(c.width * c.components * rows), c.bits, unsigned(c.width));
+        const auto data = EncodeCr2(samples, c.width, c.components, c.sraw, 1 << (c.bits - 1));
+        CanonHuffmanCodec codec(Cr2Dht(), 1 << (c.bits - 1), c.width, c.components, c.sraw);
+        ASSERT_TRUE(codec.Reset(data.data(), data.size())) << codec.error().toStdString();
+        std::vector<unsigned short> out(samples.size() + 1, 0xBEEF);
+        std::size_t done = 0;
+        while (done < samples.size()) {
+            const int want = int(std::min<std::size_t>(std::size_t(c.portion), samples.size() - done));
+            out[done + std::size_t(want)] = 0xBEEF;
+            ASSERT_EQ(codec.DecodeRow(out.data() + done, want), want);
+            ASSERT_EQ(out[done + std::size_t(want)], 0xBEEF);
+            done += std::size_t(want);
+        }
+        out.pop_back();
+        EXPECT_EQ(out, samples) << c.width << "x" << c.components;
+        const int n = c.width * c.components;
+        ExpectShortOnTruncation(
+            [&] { return std::make_unique<CanonHuffmanCodec>(Cr2Dht(), 1 << (c.bits - 1), c.width, c.components, c.sraw); },
+            data, samples, rows, n);
+    }
+}
+
+TEST(RawCanon, Cr2BadSettingsAreRefused)
+{
+    std::vector<unsigned char> one = Cr2Dht();
+    one.resize(17 + 17); // the first table only
+    const std::vector<unsigned char> full = Cr2Dht();
+    const std::vector<unsigned char> cut(full.begin(), full.end() - 1);
+    const struct {
+        std::vector<unsigned char> dht;
+        int width, components, sraw;
+    } cases[] = {
+        {one, 8, 2, 0},                                  // component 1 needs a second table
+        {cut, 8, 2, 0}, // table cut short
+        {Cr2Dht(), 0, 2, 0}, {Cr2Dht(), 8, 0, 0}, {Cr2Dht(), 8, 7, 0}, {Cr2Dht(), 8, 4, 6},
+    };
+    for (const auto& c : cases) {
+        CanonHuffmanCodec codec(c.dht, 2048, c.width, c.components, c.sraw);
+        const unsigned char data[4] = {};
+        EXPECT_FALSE(codec.Reset(data, 4));
+        EXPECT_FALSE(codec.error().isEmpty());
+        unsigned short out[4];
+        EXPECT_EQ(codec.DecodeRow(out, 4), 0);
+    }
+    // One table serves a single component.
+    CanonHuffmanCodec single(one, 2048, 8, 1, 0);
+    const unsigned char data[4] = {};
+    EXPECT_TRUE(single.Reset(data, 4));
+}
+
+namespace {
+
+// ---- CRW ----
+
+// Encodes samples (10-bit values; 12-bit with low bits) in blocks of 64,
+// the bases restarting every `width` samples.
+struct CrwEncoded {
+    std::vector<unsigned char> huffman, lowBits;
+};
+
+CrwEncoded EncodeCrw(const std::vector<unsigned short>& s, int width, int set, bool lowBits, unsigned seed)
+{
+    const auto tables = CrwHuffmanCodec::Tables(set);
+    const auto first = CanonicalCodes(tables.firstCounts, tables.firstSymbols);
+    const auto second = CanonicalCodes(tables.secondCounts, tables.secondSymbols);
+    std::mt19937 rng(seed);
+    BitWriter w(BitWriter::Jpeg);
+    CrwEncoded e;
+    int base[2] = {512, 512}, carry = 0;
+    std::size_t counter = 0;
+    for (std::size_t b = 0; b < s.size(); b += 64) {
+        int diff[64];
+        for (int k = 0; k < 64; ++k) {
+            if (counter++ % std::size_t(width) == 0)
+                base[0] = base[1] = 512;
+            const int v = (lowBits ? s[b + std::size_t(k)] >> 2 : s[b + std::size_t(k)]);
+            diff[k] = v - base[k & 1];
+            base[k & 1] = v;
+        }
+        const int d0 = diff[0] - carry;
+        carry = diff[0];
+        const int t0 = Category(d0);
+        // A zero first difference: 0x00 or the skip symbol 0xFF.
+        PutCode(w, first, t0 == 0 && rng() % 2 ? 0xFFu : unsigned(t0));
+        w.put(DifferenceBits(d0, t0), t0);
+        int last = 63;
+        while (last > 0 && diff[last] == 0)
+            --last;
+        int i = 1;
+        while (i <= last) {
+            int run = 0;
+            while (diff[i + run] == 0)
+                ++run;
+            while (run >= 16) {
+                PutCode(w, second, 0xF0);
+                run -= 16;
+                i += 16;
+            }
+            const int d = diff[i + run];
+            const int t = Category(d);
+            PutCode(w, second, unsigned(run << 4 | t));
+            w.put(DifferenceBits(d, t), t);
+            i += run + 1;
+        }
+        if (last < 63)
+            PutCode(w, second, 0x00);
+        if (lowBits)
+            for (int k = 0; k < 64; k += 4) {
+                unsigned char byte = 0;
+                for (int j = 0; j < 4; ++j)
+                    byte = static_cast<unsigned char>(byte << 2 | (s[b + std::size_t(k + j)] & 3));
+                e.lowBits.push_back(byte);
+            }
+    }
+    e.huffman = w.finish();
+    return e;
+}
+
+// Smooth 10-bit rows with runs of repeats (zero differences) and jumps.
+std::vector<unsigned short> CrwSamples(std::size_t count, int bits, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<unsigned short> v(count);
+    const int max = (1 << bits) - 1;
+    int a = max / 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned r = rng() % 10;
+        if (r < 4)
+            ; // repeat
+        else if (r < 8)
+            a += int(rng() % 21) - 10;
+        else
+            a = int(rng() % unsigned(max + 1));
+        a = std::min(std::max(a, 0), max);
+        if (i % 97 == 3)
+            a = (i & 1) ? max : 0;
+        v[i] = static_cast<unsigned short>(a);
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(RawCanon, CrwBlocksRoundTrip)
+{
+    const struct {
+        int width, rows, set;
+        bool lowBits;
+    } cases[] = {
+        {64, 6, 0, false}, // bases restart at every block
+        {96, 8, 1, false}, // restart in the middle of the second block
+        {100, 16, 2, false}, {128, 4, 0, true}, {40, 16, 1, true}, {8, 8, 2, true},
+    };
+    for (const auto& c : cases) {
+        const std::size_t count = std::size_t(c.width) * std::size_t(c.rows);
+        ASSERT_EQ(count % 64, 0u);
+        const auto samples = CrwSamples(count, c.lowBits ? 12 : 10, unsigned(c.width + c.set));
+        const CrwEncoded e = EncodeCrw(samples, c.width, c.set, c.lowBits, 7);
+        CrwHuffmanCodec codec(c.width, c.set);
+        ASSERT_TRUE(codec.Reset(e.huffman.data(), e.huffman.size()));
+        if (c.lowBits)
+            codec.SetLowBits(e.lowBits.data(), e.lowBits.size());
+        const Decoded d = DecodeRows(codec, c.rows, c.width);
+        EXPECT_EQ(d.wholeRows, c.rows) << codec.error().toStdString();
+        EXPECT_EQ(d.samples, samples) << c.width << " set " << c.set;
+        std::vector<unsigned short> high = samples; // without the low bits
+        if (c.lowBits)
+            for (auto& v : high)
+                v = static_cast<unsigned short>(v >> 2);
+        ExpectShortOnTruncation(
+            [&] {
+                auto p = std::make_unique<CrwHuffmanCodec>(c.width, c.set);
+                return p;
+            },
+            e.huffman, high, c.rows, c.width);
+        if (c.lowBits) { // low bits cut short end the row too
+            std::vector<unsigned char> low(e.lowBits.begin(), e.lowBits.begin() + std::ptrdiff_t(e.lowBits.size() / 2));
+            CrwHuffmanCodec cut(c.width, c.set);
+            ASSERT_TRUE(cut.Reset(e.huffman.data(), e.huffman.size()));
+            cut.SetLowBits(low.data(), low.size());
+            const Decoded s = DecodeRows(cut, c.rows, c.width);
+            EXPECT_LT(s.wholeRows, c.rows);
+            EXPECT_EQ(cut.error(), QStringLiteral("low bits end early"));
+        }
+    }
+}
+
+TEST(RawCanon, CrwKnownBits)
+{
+    // Set 0, first table: the code 00 is the symbol 0x04 (four raw bits);
+    // then the end of block. 0111 is +7 on the base 512.
+    const auto tables = CrwHuffmanCodec::Tables(0);
+    const auto second = CanonicalCodes(tables.secondCounts, tables.secondSymbols);
+    BitWriter w(BitWriter::Jpeg);
+    w.put(0b00, 2);
+    w.put(0b0111, 4);
+    PutCode(w, second, 0x00);
+    // Second block: first symbol 0x00 is a zero difference (not the end);
+    // then +1 at position 1.
+    const auto first = CanonicalCodes(tables.firstCounts, tables.firstSymbols);
+    PutCode(w, first, 0x00);
+    PutCode(w, second, 0x01);
+    w.put(1, 1);
+    PutCode(w, second, 0x00);
+    const auto data = w.finish();
+    CrwHuffmanCodec codec(1000, 0);
+    ASSERT_TRUE(codec.Reset(data.data(), data.size()));
+    unsigned short out[128];
+    ASSERT_EQ(codec.DecodeRow(out, 128), 128);
+    EXPECT_EQ(out[0], 512 - 8);   // 0111 extends to -8
+    EXPECT_EQ(out[1], 512);
+    EXPECT_EQ(out[2], 512 - 8);
+    EXPECT_EQ(out[64], 512 - 16); // the carry repeats the first difference
+    EXPECT_EQ(out[65], 513);
+    // A low-bit byte 11 10 01 00 adds 3, 2, 1, 0 after the shift by 2.
+    std::vector<unsigned char> low(16, 0);
+    low[0] = 0b11100100;
+    CrwHuffmanCodec withLow(1000, 0);
+    ASSERT_TRUE(withLow.Reset(data.data(), data.size()));
+    withLow.SetLowBits(low.data(), low.size());
+    ASSERT_EQ(withLow.DecodeRow(out, 4), 4);
+    EXPECT_EQ(out[0], (512 - 8) * 4 + 3);
+    EXPECT_EQ(out[1], 512 * 4 + 2);
+    EXPECT_EQ(out[2], (512 - 8) * 4 + 1);
+    EXPECT_EQ(out[3], 512 * 4 + 0);
 }
