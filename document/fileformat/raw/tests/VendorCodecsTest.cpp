@@ -461,3 +461,202 @@ TEST(RawCanon, CrwKnownBits)
     EXPECT_EQ(out[2], (512 - 8) * 4 + 1);
     EXPECT_EQ(out[3], 512 * 4 + 0);
 }
+
+namespace {
+
+// ---- Nikon, Pentax, Samsung ----
+
+// Rows of differences to the last sample of the same colour; the first two
+// samples of a row chain vertically per parity (`parityOf` row -> pair).
+// symbolOf maps a difference category to the table's symbol.
+template <typename ParityOf>
+std::vector<unsigned char> EncodeChained(const std::vector<unsigned short>& s, int width, int rows,
+                                         const std::map<unsigned, std::pair<unsigned, int>>& codes,
+                                         const unsigned short* initial, ParityOf parityOf)
+{
+    BitWriter w;
+    int vertical[2][2] = {{initial[0], initial[1]}, {initial[2], initial[3]}};
+    for (int y = 0; y < rows; ++y) {
+        const int p = parityOf(y);
+        int h[2] = {0, 0};
+        for (int x = 0; x < width; ++x) {
+            const int v = s[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            const int pred = x < 2 ? vertical[p][x] : h[x & 1];
+            const int d = Wrap16(v - pred);
+            const int t = Category(d);
+            PutCode(w, codes, unsigned(t));
+            w.put(DifferenceBits(d, t), t);
+            if (x < 2)
+                vertical[p][x] = v;
+            h[x & 1] = v;
+        }
+    }
+    return w.finish();
+}
+
+std::map<unsigned, std::pair<unsigned, int>> NikonCodes(int set)
+{
+    // The published sets 0 and 3 (category = symbol, no shift).
+    static const unsigned char counts0[16] = {0, 1, 5, 1, 1, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0};
+    static const unsigned char symbols0[14] = {5, 4, 3, 6, 2, 7, 1, 0, 8, 9, 11, 10, 12, 0};
+    static const unsigned char counts3[16] = {0, 1, 4, 3, 1, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0};
+    static const unsigned char symbols3[15] = {5, 6, 4, 7, 8, 3, 9, 2, 1, 0, 10, 11, 12, 13, 14};
+    static const unsigned char counts1[16] = {0, 1, 5, 1, 1, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0};
+    static const unsigned char symbols1[14] = {0x39, 0x5A, 0x38, 0x27, 0x16, 5, 4, 3, 2, 1, 0, 11, 12, 12};
+    auto codes = set == 0 ? CanonicalCodes(counts0, symbols0) : set == 3 ? CanonicalCodes(counts3, symbols3)
+                                                                           : CanonicalCodes(counts1, symbols1);
+    return codes;
+}
+
+std::vector<unsigned short> IdentityCurve(int size)
+{
+    std::vector<unsigned short> c(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+        c[std::size_t(i)] = static_cast<unsigned short>(i);
+    return c;
+}
+
+} // namespace
+
+TEST(RawNikon, RowsRoundTrip)
+{
+    const unsigned short initial[4] = {2048, 100, 4095, 0};
+    const struct {
+        int set, bits, width, rows;
+    } cases[] = {{0, 12, 64, 9}, {3, 14, 33, 6}, {0, 12, 2, 5}, {3, 14, 1, 4}};
+    for (const auto& c : cases) {
+        const auto samples = RandomSamples(std::size_t(c.width * c.rows), c.bits, unsigned(c.set * 100 + c.width));
+        // The first row decoded takes the pair of parity 1.
+        const auto data = EncodeChained(samples, c.width, c.rows, NikonCodes(c.set), initial,
+                                        [](int y) { return (y + 1) & 1; });
+        const auto curve = IdentityCurve(1 << c.bits);
+        auto make = [&] { return std::make_unique<NikonHuffmanCodec>(c.set, 0, initial, curve); };
+        auto codec = make();
+        ASSERT_TRUE(codec->Reset(data.data(), data.size()));
+        const Decoded d = DecodeRows(*codec, c.rows, c.width);
+        EXPECT_EQ(d.samples, samples) << "set " << c.set;
+        ExpectShortOnTruncation(make, data, samples, c.rows, c.width);
+    }
+}
+
+TEST(RawNikon, SplitRowCurveAndKnownBits)
+{
+    // Smooth rows (differences below 32 take shift-free symbols of set 1
+    // too); from row 2 on the rows are coded with set 1.
+    const int width = 20, rows = 5;
+    std::vector<unsigned short> samples(width * rows);
+    std::mt19937 rng(5);
+    for (auto& v : samples)
+        v = static_cast<unsigned short>(2000 + int(rng() % 31) - 15);
+    const unsigned short initial[4] = {2000, 2000, 2000, 2000};
+    auto parity = [](int y) { return (y + 1) & 1; };
+    BitWriter w;
+    {
+        const auto codes0 = NikonCodes(0), codes1 = NikonCodes(1);
+        int vertical[2][2] = {{2000, 2000}, {2000, 2000}};
+        for (int y = 0; y < rows; ++y) {
+            int h[2] = {0, 0};
+            for (int x = 0; x < width; ++x) {
+                const int v = samples[std::size_t(y * width + x)];
+                const int pred = x < 2 ? vertical[parity(y)][x] : h[x & 1];
+                const int d = v - pred, t = Category(d);
+                ASSERT_LE(t, 5);
+                PutCode(w, y < 2 ? codes0 : codes1, unsigned(t));
+                w.put(DifferenceBits(d, t), t);
+                if (x < 2)
+                    vertical[parity(y)][x] = v;
+                h[x & 1] = v;
+            }
+        }
+    }
+    const std::vector<unsigned char> data = w.finish();
+    const auto curve = IdentityCurve(4096);
+    NikonHuffmanCodec split(0, 2, initial, curve);
+    ASSERT_TRUE(split.Reset(data.data(), data.size()));
+    EXPECT_EQ(DecodeRows(split, rows, width).samples, samples);
+    // Without the switch the same bits decode differently.
+    NikonHuffmanCodec noSplit(0, 0, initial, curve);
+    ASSERT_TRUE(noSplit.Reset(data.data(), data.size()));
+    EXPECT_NE(DecodeRows(noSplit, rows, width).samples, samples);
+    // Only sets 0 and 3 have a follower.
+    NikonHuffmanCodec badSplit(5, 2, initial, curve);
+    EXPECT_FALSE(badSplit.Reset(data.data(), data.size()));
+    NikonHuffmanCodec badSet(6, 0, initial, curve);
+    EXPECT_FALSE(badSet.Reset(data.data(), data.size()));
+
+    // Set 1 symbol 0x39 (code 00, shift 3, len 9) with six zero bits:
+    // d = 4 - 512 = -508 on the first predictor of parity 1.
+    const unsigned short start[4] = {0, 0, 1000, 0};
+    const unsigned char bits[2] = {0x00, 0x00};
+    NikonHuffmanCodec known(1, 0, start, curve);
+    ASSERT_TRUE(known.Reset(bits, 2));
+    unsigned short out[1];
+    ASSERT_EQ(known.DecodeRow(out, 1), 1);
+    EXPECT_EQ(out[0], 1000 - 508);
+
+    // An empty curve: 1000 entries 4 * i, predictors 500; 300 above gives
+    // 2000 (clamped at 3996), a negative value 0.
+    struct {
+        int d;
+        unsigned short expected;
+    } curveCases[] = {{300, 3200}, {600, 3996}, {-501, 0}, {-500, 0}, {0, 2000}};
+    for (const auto& cc : curveCases) {
+        BitWriter b;
+        const int t = Category(cc.d);
+        PutCode(b, NikonCodes(0), unsigned(t));
+        b.put(DifferenceBits(cc.d, t), t);
+        const auto bytes = b.finish();
+        NikonHuffmanCodec empty(0, 0, start, {});
+        ASSERT_TRUE(empty.Reset(bytes.data(), bytes.size()));
+        ASSERT_EQ(empty.DecodeRow(out, 1), 1);
+        EXPECT_EQ(out[0], cc.expected) << cc.d;
+    }
+}
+
+TEST(RawPentaxSamsung, RowsRoundTrip)
+{
+    const std::vector<unsigned char> counts = {0, 1, 5, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+    const std::vector<unsigned char> symbols = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const unsigned short zero[4] = {0, 0, 0, 0};
+    const std::map<unsigned, std::pair<unsigned, int>> pentaxCodes = CanonicalCodes(counts.data(), symbols.data());
+    // Samsung's published code pairs.
+    std::map<unsigned, std::pair<unsigned, int>> samsungCodes;
+    const unsigned pairs[14][2] = {{6, 0xD000}, {5, 0xD800}, {4, 0xF000}, {4, 0xC000}, {3, 0x0000},
+                                   {2, 0x8000}, {2, 0x4000}, {3, 0x2000}, {4, 0xE000}, {7, 0xD400},
+                                   {8, 0xD600}, {9, 0xD700}, {10, 0xD780}, {10, 0xD7C0}};
+    for (unsigned k = 0; k < 14; ++k)
+        samsungCodes[k] = {pairs[k][1] >> (16 - pairs[k][0]), int(pairs[k][0])};
+    for (int samsung = 0; samsung < 2; ++samsung) {
+        for (int width : {48, 7, 2}) {
+            const int rows = 7, bits = samsung ? 13 : 12;
+            const auto samples = RandomSamples(std::size_t(width * rows), bits, unsigned(width + samsung));
+            const auto data = EncodeChained(samples, width, rows, samsung ? samsungCodes : pentaxCodes, zero,
+                                            [](int y) { return y & 1; });
+            auto make = [&]() -> std::unique_ptr<RawCodec> {
+                if (samsung)
+                    return std::make_unique<SamsungHuffmanCodec>();
+                return std::make_unique<PentaxHuffmanCodec>(counts, symbols);
+            };
+            auto codec = make();
+            ASSERT_TRUE(codec->Reset(data.data(), data.size()));
+            EXPECT_EQ(DecodeRows(*codec, rows, width).samples, samples) << samsung << " " << width;
+            ExpectShortOnTruncation(make, data, samples, rows, width);
+        }
+    }
+    // Samsung: 000 then 1010 is symbol 4 and +10.
+    const unsigned char known[1] = {0b00010100};
+    SamsungHuffmanCodec s;
+    ASSERT_TRUE(s.Reset(known, 1));
+    unsigned short out[1];
+    ASSERT_EQ(s.DecodeRow(out, 1), 1);
+    EXPECT_EQ(out[0], 10);
+    // A bad table is refused; a code the table lacks ends the row.
+    PentaxHuffmanCodec bad(std::vector<unsigned char>{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, symbols);
+    EXPECT_FALSE(bad.Reset(known, 1));
+    PentaxHuffmanCodec partial(std::vector<unsigned char>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, symbols);
+    const unsigned char ones[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    ASSERT_TRUE(partial.Reset(ones, 4));
+    unsigned short row[4];
+    EXPECT_EQ(partial.DecodeRow(row, 4), 0);
+    EXPECT_EQ(partial.error(), QStringLiteral("damaged Huffman code"));
+}
