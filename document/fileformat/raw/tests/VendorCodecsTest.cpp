@@ -660,3 +660,153 @@ TEST(RawPentaxSamsung, RowsRoundTrip)
     EXPECT_EQ(partial.DecodeRow(row, 4), 0);
     EXPECT_EQ(partial.error(), QStringLiteral("damaged Huffman code"));
 }
+
+namespace {
+
+// ---- Olympus ----
+
+std::vector<unsigned char> EncodeOlympus(const std::vector<unsigned short>& s, int width, int rows)
+{
+    BitWriter w;
+    std::vector<unsigned short> zero(std::size_t(width), 0);
+    for (int y = 0; y < rows; ++y) {
+        const unsigned short* row = s.data() + std::size_t(y) * std::size_t(width);
+        const unsigned short* up = y >= 2 ? row - 2 * width : zero.data();
+        int magnitude[2] = {0, 0}, average[2] = {0, 0}, smallRun[2] = {0, 0};
+        for (int x = 0; x < width; ++x) {
+            const int p = x & 1;
+            const int i = smallRun[p] < 3 ? 2 : 0;
+            int nbits = 2 + i;
+            while (nbits < 16 && (magnitude[p] & 0xFFFF) >> (nbits + i))
+                ++nbits;
+            int pred;
+            if (x < 2) {
+                pred = up[x];
+            } else {
+                const int a = row[x - 2], b = up[x], c = up[x - 2];
+                if ((a < c && c < b) || (b < c && c < a))
+                    pred = (std::abs(a - c) > 32 || std::abs(b - c) > 32) ? a + b - c : (a + b) >> 1;
+                else
+                    pred = std::abs(a - c) > std::abs(b - c) ? a : b;
+            }
+            const int e = Wrap16(row[x] - pred);
+            const int low = e & 3;
+            const int diff = (e - low) / 4;
+            const int m = diff - average[p];
+            const int sign = m < 0 ? 1 : 0;
+            const int mag = m < 0 ? -m - 1 : m;
+            w.put(unsigned(sign << 2 | low), 3);
+            const int high = mag >> nbits;
+            if (high < 12) {
+                w.put(1, high + 1); // high zeros, then a one
+            } else {
+                w.put(0, 12);
+                w.put(unsigned(high << 1), 16 - nbits);
+            }
+            w.put(unsigned(mag & ((1 << nbits) - 1)), nbits);
+            magnitude[p] = mag;
+            average[p] = (diff * 3 + average[p]) >> 5;
+            smallRun[p] = mag <= 16 ? smallRun[p] + 1 : 0;
+        }
+    }
+    return w.finish();
+}
+
+// ---- Sony Huffman ----
+
+std::vector<unsigned char> EncodeSonyHuffman(const std::vector<unsigned short>& s, int width, int rows)
+{
+    // 11 -> 1, 10 -> 2, 011 -> 0, 010 -> 3, 001 -> 4, k zeros and a one ->
+    // k + 2 (k = 3..14), fifteen zeros -> 17.
+    auto put = [](BitWriter& w, int t) {
+        if (t == 1)
+            w.put(3, 2);
+        else if (t == 2)
+            w.put(2, 2);
+        else if (t == 0)
+            w.put(3, 3);
+        else if (t == 3)
+            w.put(2, 3);
+        else if (t == 4)
+            w.put(1, 3);
+        else
+            w.put(1, t - 1); // t - 2 zeros, then a one
+    };
+    BitWriter w;
+    int sum = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int pass = 0; pass < 2; ++pass)
+            for (int x = pass; x < width; x += 2) {
+                const int d = Wrap16(s[std::size_t(y * width + x)] - (sum & 0xFFFF));
+                const int t = Category(d);
+                put(w, t);
+                w.put(DifferenceBits(d, t), t);
+                sum += d;
+            }
+    return w.finish();
+}
+
+} // namespace
+
+TEST(RawOlympusSony, HuffmanRowsRoundTrip)
+{
+    for (int width : {2, 3, 40, 257}) {
+        const int rows = 9;
+        // Smooth stretches (small magnitudes switch the lengths) and jumps.
+        std::vector<unsigned short> samples = CrwSamples(std::size_t(width * rows), 12, unsigned(width));
+        for (std::size_t i = 0; i < samples.size(); i += 13)
+            samples[i] = static_cast<unsigned short>(i % 2 ? 65535 : 0);
+        const auto data = EncodeOlympus(samples, width, rows);
+        auto make = [&] { return std::make_unique<OlympusHuffmanCodec>(width); };
+        auto codec = make();
+        ASSERT_TRUE(codec->Reset(data.data(), data.size()));
+        EXPECT_EQ(DecodeRows(*codec, rows, width).samples, samples) << "Olympus " << width;
+        ExpectShortOnTruncation(make, data, samples, rows, width);
+    }
+    for (int width : {2, 4, 64, 130}) {
+        const int rows = 5;
+        const auto samples = RandomSamples(std::size_t(width * rows), 16, unsigned(width));
+        const auto data = EncodeSonyHuffman(samples, width, rows);
+        auto make = [] { return std::make_unique<SonyHuffmanCodec>(); };
+        auto codec = make();
+        ASSERT_TRUE(codec->Reset(data.data(), data.size()));
+        EXPECT_EQ(DecodeRows(*codec, rows, width).samples, samples) << "Sony " << width;
+        ExpectShortOnTruncation(make, data, samples, rows, width);
+    }
+    // Lines the codecs cannot take: Olympus shorter than 2 or longer than
+    // its width, Sony of odd length.
+    const unsigned char bytes[8] = {};
+    unsigned short out[16];
+    OlympusHuffmanCodec o(8);
+    ASSERT_TRUE(o.Reset(bytes, 8));
+    EXPECT_EQ(o.DecodeRow(out, 9), 0);
+    EXPECT_EQ(o.error(), QStringLiteral("line length"));
+    OlympusHuffmanCodec o1(8);
+    ASSERT_TRUE(o1.Reset(bytes, 8));
+    EXPECT_EQ(o1.DecodeRow(out, 1), 0);
+    SonyHuffmanCodec s;
+    ASSERT_TRUE(s.Reset(bytes, 8));
+    EXPECT_EQ(s.DecodeRow(out, 3), 0);
+    EXPECT_EQ(s.error(), QStringLiteral("line length"));
+}
+
+TEST(RawOlympusSony, KnownBits)
+{
+    // Olympus first column: s = 000, tree bit 1 (high 0), four bits 0101:
+    // magnitude 5, sample 4 * 5 = 20. Second column the same with s = 011:
+    // 4 * 5 + 3.
+    const unsigned char bits[2] = {0b00010101, 0b01110101};
+    OlympusHuffmanCodec o(2);
+    ASSERT_TRUE(o.Reset(bits, 2));
+    unsigned short out[2];
+    ASSERT_EQ(o.DecodeRow(out, 2), 2);
+    EXPECT_EQ(out[0], 20);
+    EXPECT_EQ(out[1], 23);
+    // Sony: 011 is t = 0 (the sum repeats), 11 is t = 1: bit 1 -> +1.
+    const unsigned char sony[1] = {0b01111101};
+    SonyHuffmanCodec s;
+    ASSERT_TRUE(s.Reset(sony, 1));
+    ASSERT_EQ(s.DecodeRow(out, 2), 2);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], 1);
+}
