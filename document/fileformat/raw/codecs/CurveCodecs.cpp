@@ -55,7 +55,7 @@ inline unsigned PanasonicCodec::bits(unsigned n)
 
 int PanasonicCodec::DecodeRow(unsigned short* out, int n)
 {
-    if (m_failed || !m_data)
+    if (m_failed)
         return 0;
     int pred[2] = {0, 0}, nonZero[2] = {0, 0};
     unsigned shift = 0;
@@ -149,7 +149,7 @@ bool Sony8BitCodec::Reset(const unsigned char* data, std::size_t size)
 
 int Sony8BitCodec::DecodeRow(unsigned short* out, int n)
 {
-    if (m_failed || !m_data)
+    if (m_failed)
         return 0;
     const unsigned short* curve = m_curve.data();
     int col = 0;

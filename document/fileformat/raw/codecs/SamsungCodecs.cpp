@@ -59,7 +59,7 @@ bool SamsungCodec::SetRowOffset(std::size_t offset)
 
 int SamsungCodec::DecodeRow(unsigned short* out, int n)
 {
-    if (m_failed || !m_data || n <= 0)
+    if (m_failed || n <= 0)
         return 0;
     m_bits.reset(m_data + m_rowStart, m_size - m_rowStart, m_bigEndian ? BitReader::Plain : BitReader::Words32LE);
     int len[4];
@@ -134,7 +134,7 @@ bool SamsungCodec5::Reset(const unsigned char* data, std::size_t size)
 
 int SamsungCodec5::DecodeRow(unsigned short* out, int n)
 {
-    if (m_failed || !m_data || n <= 0)
+    if (m_failed || n <= 0)
         return 0;
     if (m_rowStart >= m_size) {
         m_error = QStringLiteral("compressed data ends early");

@@ -810,3 +810,174 @@ TEST(RawOlympusSony, KnownBits)
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(out[1], 1);
 }
+
+namespace {
+
+// ---- Sony 8-bit blocks ----
+
+// One 16-byte block: max, min (11 bits), their positions (4 bits) and
+// fourteen 7-bit offsets, least significant bit first.
+void PutSonyBlock(std::vector<unsigned char>& out, unsigned max, unsigned min, unsigned maxPos, unsigned minPos,
+                  const unsigned* offsets)
+{
+    unsigned char b[16] = {};
+    int at = 0;
+    auto put = [&](unsigned v, int count) {
+        for (int i = 0; i < count; ++i, ++at)
+            if ((v >> i) & 1)
+                b[at >> 3] = static_cast<unsigned char>(b[at >> 3] | (1 << (at & 7)));
+    };
+    put(max, 11);
+    put(min, 11);
+    put(maxPos, 4);
+    put(minPos, 4);
+    for (int k = 0; k < 14; ++k)
+        put(offsets[k], 7);
+    out.insert(out.end(), b, b + 16);
+}
+
+// Rows of n (a multiple of 32) whose 16-sample blocks hold exactly coded
+// values (identity curve: a sample is the coded 11-bit value).
+void EncodeSony8(int n, int rows, unsigned seed, std::vector<unsigned char>& data, std::vector<unsigned short>& samples)
+{
+    std::mt19937 rng(seed);
+    samples.assign(std::size_t(n * rows), 0);
+    for (int y = 0; y < rows; ++y)
+        for (int col = 0; col < n - 30; col += (col & 1) ? 31 : 1) {
+            const int shift = int(rng() % 5);
+            const unsigned lowR = shift == 0 ? 0 : 128u << (shift - 1), highR = (128u << shift) - 1;
+            const unsigned min = shift == 4 ? rng() % 900 : rng() % 1024;
+            const unsigned range = lowR + rng() % (std::min(highR, 2047 - min) - lowR + 1);
+            const unsigned maxPos = rng() % 16;
+            unsigned minPos = rng() % 16;
+            if (minPos == maxPos)
+                minPos = (minPos + 1) % 16;
+            unsigned offsets[14];
+            int k = 0;
+            for (unsigned i = 0; i < 16; ++i) {
+                unsigned v;
+                if (i == maxPos)
+                    v = min + range;
+                else if (i == minPos)
+                    v = min;
+                else {
+                    offsets[k] = rng() % ((range >> shift) + 1);
+                    offsets[k] = std::min(offsets[k], 127u);
+                    v = min + (offsets[k++] << shift);
+                }
+                samples[std::size_t(y * n + col + 2 * int(i))] = static_cast<unsigned short>(v);
+            }
+            PutSonyBlock(data, min + range, min, maxPos, minPos, offsets);
+        }
+}
+
+} // namespace
+
+TEST(RawSony8Bit, BlocksRoundTripAndCurve)
+{
+    for (int n : {32, 64, 256}) {
+        std::vector<unsigned char> data;
+        std::vector<unsigned short> samples;
+        EncodeSony8(n, 5, unsigned(n), data, samples);
+        auto make = [] { return std::make_unique<Sony8BitCodec>(std::vector<unsigned>{}); };
+        auto codec = make();
+        ASSERT_TRUE(codec->Reset(data.data(), data.size()));
+        EXPECT_EQ(DecodeRows(*codec, 5, n).samples, samples) << n;
+        ExpectShortOnTruncation(make, data, samples, 5, n);
+    }
+    // A row of 40: the blocks at 0 and 1 only; positions 32..39 are not
+    // coded and not reported.
+    {
+        std::vector<unsigned char> data;
+        std::vector<unsigned short> samples;
+        EncodeSony8(32, 1, 3, data, samples);
+        Sony8BitCodec codec({});
+        ASSERT_TRUE(codec.Reset(data.data(), data.size()));
+        std::vector<unsigned short> out(40, 0x1234);
+        EXPECT_EQ(codec.DecodeRow(out.data(), 40), 32);
+        EXPECT_TRUE(std::equal(samples.begin(), samples.end(), out.begin()));
+        EXPECT_EQ(out[32], 0x1234);
+        EXPECT_EQ(out[39], 0x1234);
+    }
+    // The knot curve: segment s rises by 2^s per step; knots ending below
+    // 4095 repeat the last value. Max 2047 -> index 4094.
+    const struct {
+        std::vector<unsigned> knots;
+        unsigned value;         // coded 11-bit value
+        unsigned short expected; // curve[2 * value] >> 1
+    } curves[] = {
+        {{0, 1000, 2000, 3000, 3500, 4095}, 400, 800 >> 1},
+        {{0, 1000, 2000, 3000, 3500, 4095}, 700, (1000 + 2 * 400) >> 1},
+        {{0, 1000, 2000, 3000, 3500, 4095}, 2047, (1000 + 2000 + 4000 + 8 * 500 + 16 * 594) >> 1},
+        {{0, 100, 200, 300, 400, 500}, 2047, (100 + 200 + 400 + 800 + 1600) >> 1}, // padded
+        {{0, 100, 50, 300, 400, 4095}, 200, (100 + 4 * 250 + 8 * 50) >> 1}, // a falling knot adds no entries
+    };
+    for (const auto& c : curves) {
+        std::vector<unsigned char> data;
+        const unsigned offsets[14] = {};
+        for (int b = 0; b < 2; ++b)
+            PutSonyBlock(data, c.value, 0, 0, 1, offsets);
+        Sony8BitCodec codec(c.knots);
+        ASSERT_TRUE(codec.Reset(data.data(), data.size()));
+        unsigned short out[32];
+        ASSERT_EQ(codec.DecodeRow(out, 32), 32);
+        EXPECT_EQ(out[0], c.expected) << c.value;
+        EXPECT_EQ(out[2], 0);
+    }
+    // One position for both max and min is refused.
+    std::vector<unsigned char> bad;
+    const unsigned offsets[14] = {};
+    PutSonyBlock(bad, 100, 0, 3, 3, offsets);
+    PutSonyBlock(bad, 100, 0, 3, 4, offsets);
+    Sony8BitCodec codec({});
+    ASSERT_TRUE(codec.Reset(bad.data(), bad.size()));
+    unsigned short out[32];
+    EXPECT_EQ(codec.DecodeRow(out, 32), 0);
+    EXPECT_EQ(codec.error(), QStringLiteral("damaged block"));
+}
+
+TEST(RawPanasonic, BlocksKnownBits)
+{
+    // A fresh block: the first 8 bits are byte 15, the next 4 the top of
+    // byte 14. A non-zero leading byte makes sample 0 = byte15 << 4 | 4 bits.
+    std::vector<unsigned char> data(16384, 0);
+    data[15] = 0xAB;
+    data[14] = 0xC0;
+    PanasonicCodec plain(0);
+    ASSERT_TRUE(plain.Reset(data.data(), data.size()));
+    unsigned short out[14];
+    ASSERT_EQ(plain.DecodeRow(out, 1), 1);
+    EXPECT_EQ(out[0], 0xABC);
+    // Split 0x2008: the block's offset 0x2008 takes the first 8184 bytes,
+    // offset 0 the following 8200: byte 15 of the block is the data's
+    // byte 8184 + 15.
+    std::vector<unsigned char> split(16384, 0);
+    split[8184 + 15] = 0x12;
+    split[8184 + 14] = 0x30;
+    PanasonicCodec s(0x2008);
+    ASSERT_TRUE(s.Reset(split.data(), split.size()));
+    ASSERT_EQ(s.DecodeRow(out, 1), 1);
+    EXPECT_EQ(out[0], 0x123);
+    // A group whose leading bytes are all 0: samples stay 0 up to j = 11
+    // without reading 4 more bits; at j = 12 and 13 a zero lead still reads
+    // them (the shift codes at j = 2, 5, 8, 11 take 2 bits each).
+    std::vector<unsigned char> zeros(16384, 0);
+    // Bits read for j = 0..11: 12 * 8 + 4 * 2 = 104; j = 12 reads 8 + 4, the
+    // four at bit position 0x20000 - 116 = 0x1FF8C: byte 0x3FF1 ^ 0x3FF0 = 1,
+    // its high nibble.
+    zeros[1] = 0xF0;
+    PanasonicCodec z(0);
+    ASSERT_TRUE(z.Reset(zeros.data(), zeros.size()));
+    ASSERT_EQ(z.DecodeRow(out, 14), 14);
+    for (int j = 0; j < 12; ++j)
+        EXPECT_EQ(out[j], 0) << j;
+    EXPECT_EQ(out[12], 0x0F);
+    // Data shorter than a block ends the row at once.
+    std::vector<unsigned char> shortData(16383, 1);
+    PanasonicCodec cut(0);
+    ASSERT_TRUE(cut.Reset(shortData.data(), shortData.size()));
+    EXPECT_EQ(cut.DecodeRow(out, 14), 0);
+    EXPECT_EQ(cut.error(), QStringLiteral("compressed data ends early"));
+    PanasonicCodec badSplit(16385);
+    EXPECT_FALSE(badSplit.Reset(data.data(), data.size()));
+}
