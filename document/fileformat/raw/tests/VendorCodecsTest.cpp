@@ -981,3 +981,253 @@ TEST(RawPanasonic, BlocksKnownBits)
     PanasonicCodec badSplit(16385);
     EXPECT_FALSE(badSplit.Reset(data.data(), data.size()));
 }
+
+namespace {
+
+// ---- Samsung block codecs ----
+
+// Bits of the two's-complement form of d (0 for 0).
+int SignedLength(int d)
+{
+    int i = 0;
+    while (d < -(1 << (i > 0 ? i - 1 : 0)) || d >= (i > 0 ? (1 << (i - 1)) : 1) || (i == 0 && d != 0))
+        ++i;
+    return i;
+}
+
+int Nearest(const std::vector<unsigned short>& row, long i)
+{
+    return row[std::size_t(std::min<long>(std::max<long>(i, 0), long(row.size()) - 1))];
+}
+
+// SamsungCodec: per group a direction bit, four 2-bit length changes,
+// the even then the odd positions; each row padded to a whole word.
+std::vector<unsigned char> EncodeSamsungRows(const std::vector<unsigned short>& s, int n, int rows, unsigned seed,
+                                             std::vector<std::size_t>& rowOffsets)
+{
+    std::mt19937 rng(seed);
+    std::vector<unsigned char> data;
+    for (int y = 0; y < rows; ++y) {
+        rowOffsets.push_back(data.size());
+        BitWriter w(BitWriter::Words32LE);
+        const unsigned short* row = s.data() + std::size_t(y) * std::size_t(n);
+        int len[4];
+        std::fill_n(len, 4, y < 2 ? 7 : 4);
+        for (int g = 0; g < n; g += 16) {
+            const bool up = y >= 2 && rng() % 2;
+            int d[16] = {};
+            for (int c = 0; c < 16; ++c) {
+                if (g + c >= n)
+                    continue;
+                // Up: even positions from the row above, odd from the one
+                // above it; left: even from g - 2, odd from g - 1.
+                const int pred = up ? row[g + c - ((c & 1) ? 2 : 1) * n] : g > 0 ? row[g - ((c & 1) ? 1 : 2)] : 128;
+                d[c] = Wrap16(row[g + c] - pred);
+            }
+            int need[4] = {};
+            for (int c = 0; c < 16; ++c) {
+                const int k = (c & 1) * 2 + (c >= 8 ? 1 : 0);
+                need[k] = std::max(need[k], SignedLength(d[c]));
+            }
+            w.put(up ? 1 : 0, 1);
+            int newLen[4];
+            unsigned ops[4];
+            for (int k = 0; k < 4; ++k) {
+                if (need[k] <= len[k] && rng() % 2)
+                    ops[k] = 0, newLen[k] = len[k];
+                else if (need[k] <= len[k] + 1 && len[k] + 1 <= 15 && rng() % 2)
+                    ops[k] = 1, newLen[k] = len[k] + 1;
+                else if (need[k] <= len[k] - 1 && len[k] >= 1)
+                    ops[k] = 2, newLen[k] = len[k] - 1;
+                else
+                    ops[k] = 3, newLen[k] = need[k];
+            }
+            for (int k = 0; k < 4; ++k)
+                w.put(ops[k], 2);
+            for (int k = 0; k < 4; ++k) {
+                if (ops[k] == 3)
+                    w.put(unsigned(newLen[k]), 4);
+                len[k] = newLen[k];
+            }
+            for (int c = 0; c < 16; c += 2)
+                w.put(std::uint32_t(d[c]) & ((1u << len[c < 8 ? 0 : 1]) - 1), len[c < 8 ? 0 : 1]);
+            for (int c = 1; c < 16; c += 2)
+                w.put(std::uint32_t(d[c]) & ((1u << len[c < 8 ? 2 : 3]) - 1), len[c < 8 ? 2 : 3]);
+        }
+        const auto bytes = w.finish();
+        data.insert(data.end(), bytes.begin(), bytes.end());
+    }
+    return data;
+}
+
+// SamsungCodec5: a 16-byte header (options, start value), rows in 16-byte
+// units; groups of 16 with scale (kept 0), mode and length codes.
+std::vector<unsigned char> EncodeSamsung5(const std::vector<unsigned short>& s, int n, int rows, unsigned options,
+                                          int initial, unsigned seed)
+{
+    static const int kA[7] = {-4, -2, -2, 0, 0, 2, 4}, kB[7] = {-4, -2, 0, 0, 2, 2, 4};
+    std::mt19937 rng(seed);
+    std::vector<unsigned char> data(16, 0);
+    data[9] = static_cast<unsigned char>(options);
+    data[12] = static_cast<unsigned char>(initial & 0xFF);
+    data[13] = static_cast<unsigned char>(initial >> 8);
+    std::vector<unsigned short> previous, older;
+    for (int y = 0; y < rows; ++y) {
+        const std::size_t rowStart = data.size();
+        BitWriter w(BitWriter::Words32LE);
+        const unsigned short* row = s.data() + std::size_t(y) * std::size_t(n);
+        const int r = y & 1;
+        int history[3][2];
+        for (auto& h : history)
+            h[0] = h[1] = y < 2 ? 7 : 4;
+        int len[4] = {history[0][0], history[0][0], history[0][0], history[0][0]};
+        int mode = 7;
+        for (int g = 0; g + 15 < n; g += 16) {
+            if (!(options & 4) && g % 64 == 0) {
+                if (rng() % 2) {
+                    w.put(3, 2);
+                    w.put(0, 12);
+                } else {
+                    w.put(0, 2); // scale += 0
+                }
+            }
+            if (options & 2) {
+                const unsigned bit = rng() % 2;
+                w.put(bit, 1);
+                mode = bit ? 3 : 7;
+            } else if (rng() % 3 == 0) {
+                w.put(1, 1); // the mode stays
+            } else {
+                mode = int(rng() % 8);
+                w.put(0, 1);
+                w.put(unsigned(mode), 3);
+            }
+            int d[16] = {}, need[4] = {};
+            for (int half = 0; half < 2; ++half) {
+                const int sft = r ^ half;
+                for (int k = 0; k < 8; ++k) {
+                    const int x = g + sft + 2 * k;
+                    int pred;
+                    if (mode != 7 && y > 1) {
+                        if ((x & 1) == r)
+                            pred = (Nearest(previous, x + kA[mode] + 1 - 2 * r) +
+                                    Nearest(previous, x + kB[mode] + 1 - 2 * r) + 1) >> 1;
+                        else
+                            pred = (Nearest(older, x + kA[mode]) + Nearest(older, x + kB[mode]) + 1) >> 1;
+                    } else {
+                        pred = g > 0 ? row[g - 2 + (x & 1)] : initial;
+                    }
+                    d[half * 8 + k] = Wrap16(row[x] - pred);
+                    const int li = 2 * half + (k < 4 ? 0 : 1);
+                    need[li] = std::max(need[li], SignedLength(d[half * 8 + k]));
+                }
+            }
+            const bool keep = !(options & 1) && need[0] <= len[0] && need[1] <= len[1] && need[2] <= len[2] &&
+                              need[3] <= len[3] && rng() % 2;
+            if (!(options & 1))
+                w.put(keep ? 1 : 0, 1);
+            if (!keep) {
+                unsigned codes[4];
+                int newLen[4];
+                for (int c = 0; c < 4; ++c) {
+                    const int h = (2 * r + (c & 1)) % 3;
+                    const int base = history[h][0];
+                    if (need[c] <= base && rng() % 2)
+                        codes[c] = 0, newLen[c] = base;
+                    else if (need[c] <= base + 1 && base + 1 <= 15 && rng() % 2)
+                        codes[c] = 1, newLen[c] = base + 1;
+                    else if (need[c] <= base - 1 && base >= 1)
+                        codes[c] = 2, newLen[c] = base - 1;
+                    else
+                        codes[c] = 3, newLen[c] = need[c];
+                    history[h][0] = history[h][1];
+                    history[h][1] = newLen[c];
+                }
+                for (unsigned c : codes)
+                    w.put(c, 2);
+                for (int c = 0; c < 4; ++c) {
+                    if (codes[c] == 3)
+                        w.put(unsigned(newLen[c]), 4);
+                    len[c] = newLen[c];
+                }
+            }
+            for (int half = 0; half < 2; ++half)
+                for (int k = 0; k < 8; ++k) {
+                    const int li = len[2 * half + (k < 4 ? 0 : 1)];
+                    w.put(std::uint32_t(d[half * 8 + k]) & ((1u << li) - 1), li);
+                }
+        }
+        const auto bytes = w.finish();
+        data.insert(data.end(), bytes.begin(), bytes.end());
+        while ((data.size() - rowStart) % 16)
+            data.push_back(0xA5); // filler up to the next unit
+        older = previous;
+        previous.assign(row, row + n);
+    }
+    return data;
+}
+
+} // namespace
+
+TEST(RawSamsung, BlockCodecRoundTrip)
+{
+    for (int n : {16, 40, 128, 3}) {
+        const int rows = 7;
+        const auto samples = RandomSamples(std::size_t(n * rows), 12, unsigned(n));
+        std::vector<std::size_t> offsets;
+        const auto data = EncodeSamsungRows(samples, n, rows, unsigned(n), offsets);
+        auto make = [] { return std::make_unique<SamsungCodec>(false); };
+        auto codec = make();
+        ASSERT_TRUE(codec->Reset(data.data(), data.size()));
+        EXPECT_EQ(DecodeRows(*codec, rows, n).samples, samples) << n;
+        ExpectShortOnTruncation(make, data, samples, rows, n);
+        // Rows placed by a strip table, with bytes between them.
+        std::vector<unsigned char> spaced;
+        std::vector<std::size_t> at;
+        for (int y = 0; y < rows; ++y) {
+            spaced.insert(spaced.end(), std::size_t(y * 4 + 1), 0xEE);
+            at.push_back(spaced.size());
+            const std::size_t end = y + 1 < rows ? offsets[std::size_t(y) + 1] : data.size();
+            spaced.insert(spaced.end(), data.begin() + std::ptrdiff_t(offsets[std::size_t(y)]),
+                          data.begin() + std::ptrdiff_t(end));
+        }
+        SamsungCodec placed(false);
+        ASSERT_TRUE(placed.Reset(spaced.data(), spaced.size()));
+        std::vector<unsigned short> out(std::size_t(n * rows));
+        for (int y = 0; y < rows; ++y) {
+            ASSERT_TRUE(placed.SetRowOffset(at[std::size_t(y)]));
+            ASSERT_EQ(placed.DecodeRow(out.data() + y * n, n), n);
+        }
+        EXPECT_EQ(out, samples);
+        EXPECT_FALSE(placed.SetRowOffset(spaced.size()));
+    }
+}
+
+TEST(RawSamsung, Codec5RoundTrip)
+{
+    for (unsigned options : {0u, 1u, 2u, 4u, 7u}) {
+        for (int n : {16, 64, 96}) {
+            const int rows = 8;
+            const auto samples = RandomSamples(std::size_t(n * rows), 12, options * 7 + unsigned(n));
+            const auto data = EncodeSamsung5(samples, n, rows, options, 2048, options + unsigned(n));
+            auto make = [] { return std::make_unique<SamsungCodec5>(false); };
+            auto codec = make();
+            ASSERT_TRUE(codec->Reset(data.data(), data.size()));
+            EXPECT_EQ(DecodeRows(*codec, rows, n).samples, samples) << options << " " << n;
+            ExpectShortOnTruncation(make, data, samples, rows, n);
+        }
+    }
+    // A row of 40: the groups at 0 and 16; 32..39 are not coded and not
+    // reported.
+    const auto samples = RandomSamples(32, 12, 9);
+    const auto data = EncodeSamsung5(samples, 32, 1, 4, 100, 3);
+    SamsungCodec5 codec(false);
+    ASSERT_TRUE(codec.Reset(data.data(), data.size()));
+    std::vector<unsigned short> out(40, 0x4321);
+    EXPECT_EQ(codec.DecodeRow(out.data(), 40), 32);
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), out.begin()));
+    EXPECT_EQ(out[32], 0x4321);
+    // A header shorter than 16 bytes is refused.
+    SamsungCodec5 shortHeader(false);
+    EXPECT_FALSE(shortHeader.Reset(data.data(), 15));
+}
