@@ -1231,3 +1231,60 @@ TEST(RawSamsung, Codec5RoundTrip)
     SamsungCodec5 shortHeader(false);
     EXPECT_FALSE(shortHeader.Reset(data.data(), 15));
 }
+
+TEST(RawStreamPacked, KnownBytes)
+{
+    using L = StreamPackedCodec;
+    std::vector<unsigned char> ramp(21);
+    for (int i = 0; i < 21; ++i)
+        ramp[std::size_t(i)] = static_cast<unsigned char>(i);
+    const struct {
+        L::Layout layout;
+        bool bigEndian;
+        int bits;
+        std::vector<unsigned char> data;
+        std::vector<int> portions; // DecodeRow sizes in order
+        std::vector<unsigned short> expected;
+    } cases[] = {
+        {L::Raw12Bit, true, 16, {0x12, 0x34, 0x56}, {2}, {0x123, 0x456}},
+        {L::Raw12BitR, true, 16, {0x12, 0x34, 0x56}, {2}, {0x412, 0x563}},
+        // 3 then 1: the second call finishes the group begun by the first.
+        {L::Raw12Bit, true, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {3, 1}, {0x123, 0x456, 0x789, 0xABC}},
+        // Byte 15 (the 16th) is dropped: groups 0 1 2 / ... / 12 13 14 / 16 17 18.
+        {L::PackedRaw, true, 16, ramp, {12}, {0x100, 0x020, 0x403, 0x050, 0x706, 0x080, 0xA09, 0x0B0, 0xD0C, 0x0E0,
+                                             0x110, 0x121}},
+        {L::Nikon12Bit, true, 16, ramp, {12}, {0x000, 0x102, 0x030, 0x405, 0x060, 0x708, 0x090, 0xA0B, 0x0C0, 0xD0E,
+                                              0x101, 0x112}},
+        // II words: 0x87654321 then 0x0000000F.
+        {L::Packed12Bit, false, 16, {0x21, 0x43, 0x65, 0x87, 0x0F, 0, 0, 0}, {3}, {0x321, 0x654, 0xF87}},
+        // MM words: 0x12345678 then 0xA0000000.
+        {L::Packed12BitR, true, 16, {0x12, 0x34, 0x56, 0x78, 0xA0, 0, 0, 0}, {3}, {0x123, 0x456, 0x78A}},
+        {L::Packed12BitR, false, 16, {0x78, 0x56, 0x34, 0x12}, {2}, {0x123, 0x456}},
+        {L::Canon10Bit, true, 16, {0xFF, 0xC0, 0x00, 0x00}, {3}, {1023, 0, 0}},
+        {L::Canon10Bit, false, 16, {0xC0, 0xFF, 0x00, 0x00}, {1}, {1023}},
+        {L::Fuji, false, 16, {1, 0, 2, 0, 10, 0, 20, 0}, {2}, {11, 22}},
+        // 16 32 0 48 64 at 12 bits: the 0 becomes (16 + 64) / 2, then >> 4.
+        {L::PanasonicUnpacked, false, 12, {16, 0, 32, 0, 0, 0, 48, 0, 64, 0}, {5}, {1, 2, 2, 3, 4}},
+        // A 0 in the first two or last two places stays.
+        {L::PanasonicUnpacked, false, 12, {0, 0, 32, 0, 48, 0, 64, 0, 0, 0}, {5}, {0, 2, 3, 4, 0}},
+        {L::PanasonicUnpacked, false, 20, {0x34, 0x12}, {1}, {0x1234}}, // a depth above 16 works as 16
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        StreamPackedCodec codec(c.layout, c.bigEndian, c.bits);
+        ASSERT_TRUE(codec.Reset(c.data.data(), c.data.size()));
+        std::vector<unsigned short> got;
+        for (int portion : c.portions) {
+            std::vector<unsigned short> row(std::size_t(portion) + 1, 0xBEEF);
+            ASSERT_EQ(codec.DecodeRow(row.data(), portion), portion) << k;
+            EXPECT_EQ(row.back(), 0xBEEF);
+            got.insert(got.end(), row.begin(), row.end() - 1);
+        }
+        EXPECT_EQ(got, c.expected) << "case " << k;
+        // The data ends: the next request comes back short with an error.
+        std::vector<unsigned short> more(64);
+        EXPECT_LT(codec.DecodeRow(more.data(), 64), 64) << k;
+        EXPECT_FALSE(codec.error().isEmpty()) << k;
+        ++k;
+    }
+}
