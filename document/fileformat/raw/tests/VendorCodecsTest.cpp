@@ -1288,3 +1288,95 @@ TEST(RawStreamPacked, KnownBytes)
         ++k;
     }
 }
+
+namespace {
+
+// A minimal Sony ARW as the references take it for the 8-bit block codec:
+// Make "SONY", Model "DSLR-A700", one IFD, 8 bits, Compression 32767,
+// StripByteCounts = width x height.
+std::vector<unsigned char> SonyArw(int width, int height, const std::vector<unsigned char>& blocks)
+{
+    std::vector<unsigned char> f = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto u16 = [&](unsigned v) {
+        f.push_back(static_cast<unsigned char>(v));
+        f.push_back(static_cast<unsigned char>(v >> 8));
+    };
+    auto u32 = [&](unsigned v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const unsigned strings = 512, dataAt = 1024;
+    const struct {
+        unsigned tag, type, count, value;
+    } entries[] = {{254, 4, 1, 0},           {256, 4, 1, unsigned(width)},     {257, 4, 1, unsigned(height)},
+                   {258, 3, 1, 8},           {259, 3, 1, 32767},               {262, 3, 1, 32803},
+                   {271, 2, 5, strings},     {272, 2, 10, strings + 16},       {273, 4, 1, dataAt},
+                   {277, 3, 1, 1},           {278, 4, 1, unsigned(height)},    {279, 4, 1, unsigned(blocks.size())}};
+    u16(sizeof(entries) / sizeof(entries[0]));
+    for (const auto& e : entries) {
+        u16(e.tag);
+        u16(e.type);
+        u32(e.count);
+        if (e.type == 3) {
+            u16(e.value);
+            u16(0);
+        } else {
+            u32(e.value);
+        }
+    }
+    u32(0);
+    f.resize(strings, 0);
+    for (char c : std::string("SONY"))
+        f.push_back(static_cast<unsigned char>(c));
+    f.resize(strings + 16, 0);
+    for (char c : std::string("DSLR-A700"))
+        f.push_back(static_cast<unsigned char>(c));
+    f.resize(dataAt, 0);
+    f.insert(f.end(), blocks.begin(), blocks.end());
+    return f;
+}
+
+} // namespace
+
+// The 8-bit block codec against dcraw and LibRaw on a Sony-shaped file.
+TEST(RawSony8Bit, SonyFileAgainstDcrawAndLibRaw)
+{
+    const int width = 256, height = 64;
+    std::vector<unsigned char> blocks;
+    std::vector<unsigned short> expected;
+    EncodeSony8(width, height, 11, blocks, expected);
+    ASSERT_EQ(blocks.size(), std::size_t(width * height));
+    Sony8BitCodec codec({});
+    ASSERT_TRUE(codec.Reset(blocks.data(), blocks.size()));
+    const Decoded ours = DecodeRows(codec, height, width);
+    ASSERT_EQ(ours.samples, expected);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<unsigned char> file = SonyArw(width, height, blocks);
+    QFile out(dir.filePath(QStringLiteral("a700.arw")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(file.data()), qint64(file.size()));
+    out.close();
+    int w = 0, h = 0;
+    std::vector<unsigned short> dcraw, libraw;
+    ASSERT_TRUE(RunPgm(QStringLiteral("dcraw"), {"-D", "-4", "-t", "0", "-c", "a700.arw"}, dir.path(), QString(), w,
+                       h, dcraw))
+        << "dcraw is needed";
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, height);
+    ASSERT_TRUE(RunPgm(QStringLiteral("unprocessed_raw"), {QStringLiteral("a700.arw")}, dir.path(),
+                       dir.filePath(QStringLiteral("a700.arw.pgm")), w, h, libraw))
+        << "unprocessed_raw (libraw-bin) is needed";
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, height);
+    // The factors, fixed once on this file: LibRaw keeps twice our value
+    // (the whole curve value), dcraw half of it (dropping one more bit).
+    std::size_t differDcraw = 0, differLibRaw = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        differDcraw += dcraw[i] != ours.samples[i] >> 1;
+        differLibRaw += libraw[i] != ours.samples[i] * 2;
+    }
+    EXPECT_EQ(differDcraw, 0u);
+    EXPECT_EQ(differLibRaw, 0u);
+}
