@@ -1291,12 +1291,16 @@ TEST(RawStreamPacked, KnownBytes)
 
 namespace {
 
-// A minimal Sony ARW as the references take it for the 8-bit block codec:
-// Make "SONY", Model "DSLR-A700", one IFD, 8 bits, Compression 32767,
-// StripByteCounts = width x height.
-std::vector<unsigned char> SonyArw(int width, int height, const std::vector<unsigned char>& blocks)
+// A minimal camera TIFF as the references take it: one IFD with the
+// sizes, bits, compression, Make, Model and one strip (for Sony's 8-bit
+// blocks: "SONY", "DSLR-A700", 8 bits, Compression 32767, StripByteCounts =
+// width x height).
+std::vector<unsigned char> VendorTiff(int width, int height, const std::vector<unsigned char>& blocks,
+                                      const std::string& make, const std::string& model, unsigned bits,
+                                      unsigned compression, unsigned magic = 42)
 {
-    std::vector<unsigned char> f = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    std::vector<unsigned char> f = {'I', 'I', static_cast<unsigned char>(magic), static_cast<unsigned char>(magic >> 8),
+                                    8, 0, 0, 0};
     auto u16 = [&](unsigned v) {
         f.push_back(static_cast<unsigned char>(v));
         f.push_back(static_cast<unsigned char>(v >> 8));
@@ -1309,8 +1313,10 @@ std::vector<unsigned char> SonyArw(int width, int height, const std::vector<unsi
     const struct {
         unsigned tag, type, count, value;
     } entries[] = {{254, 4, 1, 0},           {256, 4, 1, unsigned(width)},     {257, 4, 1, unsigned(height)},
-                   {258, 3, 1, 8},           {259, 3, 1, 32767},               {262, 3, 1, 32803},
-                   {271, 2, 5, strings},     {272, 2, 10, strings + 16},       {273, 4, 1, dataAt},
+                   {258, 3, 1, bits},        {259, 3, 1, compression},         {262, 3, 1, 32803},
+                   {271, 2, unsigned(make.size() + 1), strings},
+                   {272, 2, unsigned(model.size() + 1), strings + 64},
+                   {273, 4, 1, dataAt},
                    {277, 3, 1, 1},           {278, 4, 1, unsigned(height)},    {279, 4, 1, unsigned(blocks.size())}};
     u16(sizeof(entries) / sizeof(entries[0]));
     for (const auto& e : entries) {
@@ -1326,10 +1332,10 @@ std::vector<unsigned char> SonyArw(int width, int height, const std::vector<unsi
     }
     u32(0);
     f.resize(strings, 0);
-    for (char c : std::string("SONY"))
+    for (char c : make)
         f.push_back(static_cast<unsigned char>(c));
-    f.resize(strings + 16, 0);
-    for (char c : std::string("DSLR-A700"))
+    f.resize(strings + 64, 0);
+    for (char c : model)
         f.push_back(static_cast<unsigned char>(c));
     f.resize(dataAt, 0);
     f.insert(f.end(), blocks.begin(), blocks.end());
@@ -1353,7 +1359,7 @@ TEST(RawSony8Bit, SonyFileAgainstDcrawAndLibRaw)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::vector<unsigned char> file = SonyArw(width, height, blocks);
+    const std::vector<unsigned char> file = VendorTiff(width, height, blocks, "SONY", "DSLR-A700", 8, 32767);
     QFile out(dir.filePath(QStringLiteral("a700.arw")));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(reinterpret_cast<const char*>(file.data()), qint64(file.size()));
@@ -1379,4 +1385,20 @@ TEST(RawSony8Bit, SonyFileAgainstDcrawAndLibRaw)
     }
     EXPECT_EQ(differDcraw, 0u);
     EXPECT_EQ(differLibRaw, 0u);
+}
+
+// Olympus' packed 12-bit layout: one most-significant-first bit stream in
+// 32-bit little-endian words (the reversed 12-bit word packer), rows not
+// aligned.
+TEST(RawStreamPacked, OlympusWordsRoundTrip)
+{
+    const int width = 63, height = 16;
+    const auto samples = RandomSamples(std::size_t(width * height), 12, 21);
+    BitWriter w(BitWriter::Words32LE);
+    for (unsigned short v : samples)
+        w.put(v, 12);
+    const auto data = w.finish();
+    StreamPackedCodec codec(StreamPackedCodec::Packed12BitR, false);
+    ASSERT_TRUE(codec.Reset(data.data(), data.size()));
+    EXPECT_EQ(DecodeRows(codec, height, width).samples, samples);
 }
