@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 4)
         return 0;
-    const int kind = data[0] % 17;
+    const int kind = data[0] % 18;
     const int bits = 1 + data[1] % 16;
     const int n = 1 + (int(data[2]) << 8 | data[3]) % 4096;
     data += 4;
@@ -77,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         codec.reset(new NikonHuffmanCodec(3, 1 + bits % 4, initial, {}));
         break;
     }
+    case 16:
+        codec.reset(new StreamPackedCodec(StreamPackedCodec::Layout(bits % 9), data[-3] & 1, bits));
+        break;
     default: codec.reset(new CrwHuffmanCodec(64, 1)); break;
     }
     // (The CRW case resets before it sets its low bits.)
