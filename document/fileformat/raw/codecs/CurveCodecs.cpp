@@ -202,6 +202,8 @@ int Sony8BitCodec::DecodeRow(unsigned short* out, int n)
     }
     // Blocks cover 32 samples at a time: a rest shorter than that is not
     // coded and is not reported as delivered.
+    if (col < n)
+        m_error = QStringLiteral("row length not a whole number of blocks");
     return col;
 }
 

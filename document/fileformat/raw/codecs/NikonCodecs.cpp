@@ -45,8 +45,10 @@ NikonHuffmanCodec::NikonHuffmanCodec(int treeNumber, int splitRow, const unsigne
         for (int i = 0; i < 1000; ++i)
             m_curve[std::size_t(i)] = static_cast<unsigned short>(4 * i);
         std::fill_n(m_initial, 4, static_cast<unsigned short>(500));
-    } else {
+    } else if (initialPredictors) {
         std::copy_n(initialPredictors, 4, m_initial);
+    } else {
+        std::fill_n(m_initial, 4, static_cast<unsigned short>(0));
     }
 }
 

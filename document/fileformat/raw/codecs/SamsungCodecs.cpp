@@ -214,6 +214,8 @@ int SamsungCodec5::DecodeRow(unsigned short* out, int n)
     m_rowStart = std::min(end + ((m_rowStart - end) & 15), m_size);
     // A last group shorter than 16 is not coded: it is not reported as
     // delivered.
+    if (g < n)
+        m_error = QStringLiteral("row length not a whole number of groups");
     return g;
 }
 

@@ -895,6 +895,7 @@ TEST(RawSony8Bit, BlocksRoundTripAndCurve)
         ASSERT_TRUE(codec.Reset(data.data(), data.size()));
         std::vector<unsigned short> out(40, 0x1234);
         EXPECT_EQ(codec.DecodeRow(out.data(), 40), 32);
+        EXPECT_EQ(codec.error(), QStringLiteral("row length not a whole number of blocks"));
         EXPECT_TRUE(std::equal(samples.begin(), samples.end(), out.begin()));
         EXPECT_EQ(out[32], 0x1234);
         EXPECT_EQ(out[39], 0x1234);
@@ -1225,6 +1226,7 @@ TEST(RawSamsung, Codec5RoundTrip)
     ASSERT_TRUE(codec.Reset(data.data(), data.size()));
     std::vector<unsigned short> out(40, 0x4321);
     EXPECT_EQ(codec.DecodeRow(out.data(), 40), 32);
+    EXPECT_EQ(codec.error(), QStringLiteral("row length not a whole number of groups"));
     EXPECT_TRUE(std::equal(samples.begin(), samples.end(), out.begin()));
     EXPECT_EQ(out[32], 0x4321);
     // A header shorter than 16 bytes is refused.
