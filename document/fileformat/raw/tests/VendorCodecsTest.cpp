@@ -11,7 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
 #include <random>
+#include <string>
 
 using namespace Nuvel::Document::FileFormat::Codecs;
 using namespace RawTesting;
