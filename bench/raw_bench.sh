@@ -29,3 +29,10 @@ for kind in uncompressed ljpeg; do
   measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$f"
   measure "develop: dcraw -4 -T -q 3 -w" dcraw -4 -T -q 3 -w "$f"
 done
+# The CRW codec on a real PowerShot S40 file (the raw stream only).
+crw=$work/s40.crw # unprocessed_raw writes beside its input
+cp "$(dirname "$0")/../document/fileformat/raw/tests/data/Canon_PowerShot_S40_CRW_0113.CRW" "$crw"
+echo "== Canon PowerShot S40 CRW, 2376 x 1728, compressed 10-bit"
+measure "decode: ours (bench_crw_tool)" "$build/bin/bench_crw_tool" "$crw"
+measure "decode: LibRaw unprocessed_raw" unprocessed_raw -T "$crw"
+measure "decode: dcraw -D -4 -t 0 -c" dcraw -D -4 -t 0 -c "$crw"

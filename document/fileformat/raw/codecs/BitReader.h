@@ -4,6 +4,10 @@
 // look-ahead. Two byte flavours: plain, and JPEG (an 0xFF 0x00 pair reads
 // as 0xFF; 0xFF followed by anything else is a marker and ends the data).
 //
+// A third flavour reads the bytes as 32-bit little-endian words, each
+// word most significant bit first (streams of little-endian files read a
+// word at a time).
+//
 // Past the end of the data the reader delivers zeros and remembers it:
 // overrun() turns true as soon as a bit beyond the data is consumed (bits
 // only looked at do not count), so a codec ends its row short instead of
@@ -22,14 +26,17 @@ public:
     BitReader() = default;
     BitReader(const unsigned char* data, std::size_t size, bool jpeg) { reset(data, size, jpeg); }
 
-    void reset(const unsigned char* data, std::size_t size, bool jpeg)
+    enum Flavour { Plain, Jpeg, Words32LE };
+    void reset(const unsigned char* data, std::size_t size, bool jpeg) { reset(data, size, jpeg ? Jpeg : Plain); }
+    void reset(const unsigned char* data, std::size_t size, Flavour flavour)
     {
         m_data = data;
         m_size = data ? size : 0;
         m_realSize = m_size;
         m_marker = std::size_t(-1);
         m_pos = 0;
-        m_jpeg = jpeg;
+        m_jpeg = flavour == Jpeg;
+        m_words = flavour == Words32LE;
         m_buffer = 0;
         m_count = 0;
         m_padding = 0;
@@ -66,6 +73,17 @@ public:
     void alignToByte() { skip(m_count & 7); }
     // Whole bytes consumed so far (for codecs that switch to byte reads).
     std::size_t bytePosition() const { return m_pos - std::size_t((m_count - m_padding) / 8); }
+    // Bits consumed so far (within the data; plain and word flavours).
+    std::size_t bitPosition() const { return m_pos * 8 - std::size_t(m_count - m_padding); }
+    // Continues at byte `pos` of the data (plain and word flavours).
+    void seek(std::size_t pos)
+    {
+        m_pos = pos < m_realSize ? pos : m_realSize;
+        m_size = m_realSize;
+        m_buffer = 0;
+        m_count = 0;
+        m_padding = 0;
+    }
 
     // At a restart: drops the bits left and continues after the marker the
     // data stopped at (false when there is none).
@@ -96,6 +114,25 @@ public:
 private:
     void fill()
     {
+        if (m_words) {
+            while (m_count <= 32) {
+                std::uint32_t w = 0;
+                if (m_pos + 4 <= m_size) {
+                    const unsigned char* p = m_data + m_pos;
+                    w = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                        std::uint32_t(p[3]) << 24;
+                    m_pos += 4;
+                } else {
+                    // a partial word at the end is no word
+                    m_padding += 32;
+                }
+                m_buffer = (m_buffer << 32) | w;
+                m_count += 32;
+            }
+            if (m_padding > m_count)
+                m_padding = m_count;
+            return;
+        }
         while (m_count <= 56) {
             unsigned b = 0;
             if (m_pos < m_size) {
@@ -127,6 +164,7 @@ private:
     std::size_t m_marker = std::size_t(-1); // where a marker ended the data
     std::size_t m_pos = 0;
     bool m_jpeg = false;
+    bool m_words = false;
     std::uint64_t m_buffer = 0;
     int m_count = 0;   // unread bits at the bottom of m_buffer
     int m_padding = 0; // of those, the zeros added past the end

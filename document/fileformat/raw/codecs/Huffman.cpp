@@ -23,7 +23,7 @@ bool HuffmanTable::add(int length, unsigned code, unsigned symbol)
 }
 
 std::shared_ptr<HuffmanTable> HuffmanTable::FromCounts(const unsigned char* counts, const unsigned char* values,
-                                                       std::size_t valueCount)
+                                                       std::size_t valueCount, bool inverted)
 {
     std::shared_ptr<HuffmanTable> table(new HuffmanTable);
     unsigned code = 0;
@@ -32,7 +32,7 @@ std::shared_ptr<HuffmanTable> HuffmanTable::FromCounts(const unsigned char* coun
         for (unsigned k = 0; k < counts[length - 1]; ++k) {
             if (index >= valueCount || code >= (1u << length))
                 return nullptr; // more codes than symbols, or than fit
-            if (!table->add(length, code, values[index]))
+            if (!table->add(length, inverted ? code ^ ((1u << length) - 1) : code, values[index]))
                 return nullptr;
             ++code;
             ++index;

@@ -20,8 +20,10 @@ public:
     // counts[i]: codes of length i + 1 (16 entries); values: the symbols in
     // code order. Null when the counts describe more codes than fit, or more
     // symbols than `valueCount`.
+    // inverted: every code is complemented bit by bit (trees walked with a 1
+    // bit taking the zero branch).
     static std::shared_ptr<HuffmanTable> FromCounts(const unsigned char* counts, const unsigned char* values,
-                                                    std::size_t valueCount);
+                                                    std::size_t valueCount, bool inverted = false);
     // Pairs (length 1..16, code left-aligned in 16 bits); symbol k for pair
     // k (a later pair with the same code wins). Null for a bad length or a
     // code that clashes with a shorter one.

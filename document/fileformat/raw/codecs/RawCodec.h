@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,45 @@ private:
     const unsigned char* m_data = nullptr;
     std::size_t m_size = 0, m_pos = 0; // 8 and 16 bits: whole bytes, read directly
     BitReader m_reader;
+};
+
+// Packed samples of the camera formats whose unpacking state runs on from
+// row to row (rows are not aligned):
+// - Raw12Bit, Raw12BitR: 12-bit pairs in 3 bytes b0 b1 b2, A = b0 << 4 |
+//   b1 >> 4, B = (b1 & 15) << 8 | b2 (R: A = b0 | (b1 & 15) << 8,
+//   B = b1 >> 4 | b2 << 4); Nikon12Bit and PackedRaw are the same two with
+//   every 16th byte of the stream dropped.
+// - Packed12Bit, Packed12BitR: 12-bit samples in 32-bit words of the
+//   stream's byte order, least (R: most) significant bits first.
+// - Canon10Bit: 10-bit samples in 16-bit words, most significant first.
+// - Fuji: n words and then n more added to them, per row.
+// - PanasonicUnpacked: 16-bit words; a 0 between two neighbours of its
+//   colour on each side is their mean; samples shifted right by 16 - bits.
+class StreamPackedCodec : public RawCodec {
+public:
+    enum Layout { Raw12Bit, Raw12BitR, Nikon12Bit, PackedRaw, Packed12Bit, Packed12BitR, Canon10Bit, Fuji,
+                  PanasonicUnpacked };
+    StreamPackedCodec(Layout layout, bool bigEndian, int bits = 16)
+        : m_layout(layout), m_bigEndian(bigEndian), m_bits(bits < 0 ? 0 : bits > 16 ? 16 : bits) {}
+    bool Reset(const unsigned char* data, std::size_t size) override;
+    int DecodeRow(unsigned short* out, int n) override;
+
+private:
+    template <bool Drop, bool Reversed>
+    int groups(unsigned short* out, int n);
+    bool word16(unsigned& w);
+    bool word32(std::uint32_t& w);
+
+    Layout m_layout;
+    bool m_bigEndian;
+    int m_bits;
+    const unsigned char* m_data = nullptr;
+    std::size_t m_size = 0, m_pos = 0;
+    std::uint32_t m_byteCounter = 0;
+    bool m_halfPending = false;
+    unsigned m_held = 0;
+    std::uint32_t m_buffer = 0;
+    int m_count = 0;
 };
 
 // PackBits (TIFF compression 32773): the strip or tile is unpacked whole
