@@ -57,8 +57,8 @@ QByteArray tinyTiff(bool little)
 }
 
 // A NEF structure over its own tiny TIFF.
-struct Nef {
-    explicit Nef(bool little) : bytes(tinyTiff(little))
+struct NefOverTiff {
+    explicit NefOverTiff(bool little) : bytes(tinyTiff(little))
     {
         buffer.setBuffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -70,7 +70,7 @@ struct Nef {
 };
 
 // The curve's elements as a file stores them.
-std::vector<unsigned char> stored(const std::vector<unsigned>& values, int width, bool little)
+std::vector<unsigned char> storedBytes(const std::vector<unsigned>& values, int width, bool little)
 {
     std::vector<unsigned char> out;
     for (unsigned v : values) {
@@ -87,7 +87,7 @@ std::vector<unsigned char> stored(const std::vector<unsigned>& values, int width
     return out;
 }
 
-std::vector<unsigned short> reference(unsigned bits, unsigned fullScale, const std::vector<unsigned>& values)
+std::vector<unsigned short> referenceTable(unsigned bits, unsigned fullScale, const std::vector<unsigned>& values)
 {
     QStringList args{QStringLiteral(CORVANTA_TEST_DATA "/nef/tone_curve_reference.py"), QString::number(bits),
                      QString::number(fullScale)};
@@ -104,7 +104,7 @@ std::vector<unsigned short> reference(unsigned bits, unsigned fullScale, const s
     return table;
 }
 
-std::vector<unsigned> curve(unsigned count, double top, double gamma)
+std::vector<unsigned> gammaCurve(unsigned count, double top, double gamma)
 {
     std::vector<unsigned> v(count);
     for (unsigned i = 0; i < count; ++i)
@@ -131,30 +131,30 @@ TEST(NefToneCurve, EqualsANaturalSplineForByteAndSixteenBitCurvesInBothOrders)
 {
     if (!toolsPresent({kPython}))
         return;
-    std::vector<unsigned> overshoot = curve(300, 5000.0, 0.6);
+    std::vector<unsigned> overshoot = gammaCurve(300, 5000.0, 0.6);
     const struct {
         const char* name;
         unsigned bits, width, whiteLevel; // width 1: bytes, full scale 255
         std::vector<unsigned> values;
     } cases[] = {
         {"bytes 0 128 255", 12, 1, 0, {0, 128, 255}},
-        {"byte gamma curve", 12, 1, 0, curve(256, 255.0, 0.45)},
+        {"byte gamma curve", 12, 1, 0, gammaCurve(256, 255.0, 0.45)},
         {"bytes that fall and repeat", 14, 1, 0, {3, 3, 40, 20, 90, 90, 91, 200, 199, 250}},
         {"16-bit 0 10 10 5 20", 12, 2, 20, {0, 10, 10, 5, 20}},
-        {"16-bit 12-bit camera", 12, 2, 4095, curve(683, 4095.0, 0.5)},
-        {"16-bit 14-bit camera", 14, 2, 16383, curve(4096, 16383.0, 0.4)},
+        {"16-bit 12-bit camera", 12, 2, 4095, gammaCurve(683, 4095.0, 0.5)},
+        {"16-bit 14-bit camera", 14, 2, 16383, gammaCurve(4096, 16383.0, 0.4)},
         {"16-bit above the white level", 12, 2, 4095, overshoot},
         {"16-bit few points, overshooting spline", 14, 2, 1000, {0, 900, 950, 1000, 1000}},
         {"16-bit values beyond 8 bits in both bytes", 13, 2, 65535, {0x0102, 0x4321, 0x8000, 0xC0DE, 0xFEDC}},
     };
     for (const auto& c : cases) {
         const unsigned fullScale = c.width == 1 ? 255 : c.whiteLevel;
-        const std::vector<unsigned short> expected = reference(c.bits, fullScale, c.values);
+        const std::vector<unsigned short> expected = referenceTable(c.bits, fullScale, c.values);
         ASSERT_EQ(expected.size(), std::size_t(1) << c.bits) << c.name;
         for (bool little : {true, false}) {
-            const std::vector<unsigned char> block = stored(c.values, int(c.width), little);
-            Nef file(little), other(!little);
-            for (Nef* n : {&file, &other}) {
+            const std::vector<unsigned char> block = storedBytes(c.values, int(c.width), little);
+            NefOverTiff file(little), other(!little);
+            for (NefOverTiff* n : {&file, &other}) {
                 n->nef->BitsPerSample = c.bits;
                 n->nef->WhiteLevel = static_cast<unsigned short>(c.whiteLevel);
                 n->nef->CameraCurve.assign(7, 1234); // replaced whole
@@ -192,7 +192,7 @@ TEST(NefToneCurve, EqualsANaturalSplineForByteAndSixteenBitCurvesInBothOrders)
 
 TEST(NefToneCurve, TableSizesAndCurvesWithoutRisingPoints)
 {
-    Nef file(true);
+    NefOverTiff file(true);
     NefFileStruct& nef = *file.nef;
     const unsigned char none = 0;
     // No elements: the single point (1, 1) everywhere, at 2^bits entries,
@@ -218,12 +218,12 @@ TEST(NefToneCurve, TableSizesAndCurvesWithoutRisingPoints)
 
 TEST(NefToneCurve, CurvesFromAFileAreCheckedAgainstTheirBlock)
 {
-    Nef file(false);
+    NefOverTiff file(false);
     NefFileStruct& nef = *file.nef;
     nef.BitsPerSample = 12;
     nef.WhiteLevel = 4095;
     const std::vector<unsigned short> before(4096, 99);
-    const std::vector<unsigned char> block = stored(curve(10, 4095.0, 0.5), 2, false);
+    const std::vector<unsigned char> block = storedBytes(gammaCurve(10, 4095.0, 0.5), 2, false);
     const struct {
         const char* name;
         std::size_t size;
@@ -259,9 +259,9 @@ TEST(NefToneCurve, CurvesFromAFileAreCheckedAgainstTheirBlock)
 
 TEST(NefToneCurve, DepthsBeyondSixteenBitsAndAZeroFullScaleBuildNoTable)
 {
-    Nef file(true);
+    NefOverTiff file(true);
     NefFileStruct& nef = *file.nef;
-    const std::vector<unsigned char> block = stored({0, 100, 4095}, 2, true);
+    const std::vector<unsigned char> block = storedBytes({0, 100, 4095}, 2, true);
     // 2^bits entries for samples of 16 bits at most (32 would shift by 0).
     for (unsigned bits : {17u, 31u, 32u, 33u}) {
         nef.BitsPerSample = bits;
