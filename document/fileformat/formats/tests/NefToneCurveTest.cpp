@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <type_traits>
 
 using namespace FormatTests;
@@ -282,4 +283,37 @@ TEST(NefToneCurve, DepthsBeyondSixteenBitsAndAZeroFullScaleBuildNoTable)
     nef.CameraCurve.assign(5, 42);
     nef.ReadToneCurve(block.data(), block.size(), 3, true);
     EXPECT_TRUE(nef.CameraCurve.empty());
+}
+
+// Curves of random bytes, counts, depths and white levels: a table of
+// 2^bits entries ending at full scale, no table, or a clear error; never
+// anything else.
+TEST(NefToneCurve, RandomCurvesGiveATableOrAClearError)
+{
+    std::mt19937 g(56);
+    for (int round = 0; round < 300; ++round) {
+        NefOverTiff file(round % 2 == 0);
+        NefFileStruct& nef = *file.nef;
+        std::vector<unsigned char> block(g() % 3000);
+        for (unsigned char& b : block)
+            b = static_cast<unsigned char>(g());
+        nef.BitsPerSample = g() % 20;
+        nef.WhiteLevel = static_cast<unsigned short>(round % 7 == 0 ? 0 : g());
+        const bool sixteenBit = g() % 2;
+        const unsigned count = g() % 5 == 0 ? unsigned(g()) : unsigned(g() % 1600);
+        try {
+            nef.ReadToneCurve(block.data(), block.size(), count, sixteenBit);
+        } catch (const FileFormatError& e) {
+            EXPECT_TRUE(e.message() == QStringLiteral("Damaged file!") ||
+                        e.message() == QStringLiteral("Unsupported bit depth!"))
+                << e.message().toStdString();
+            continue;
+        }
+        if (sixteenBit && nef.WhiteLevel == 0) {
+            EXPECT_TRUE(nef.CameraCurve.empty());
+            continue;
+        }
+        ASSERT_EQ(nef.CameraCurve.size(), std::size_t(1) << nef.BitsPerSample) << round;
+        EXPECT_EQ(nef.CameraCurve.back(), 65535) << round;
+    }
 }
