@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 using namespace FormatTests;
