@@ -5,7 +5,7 @@
 // of the square removes it; the first and the last point stay. The owner
 // reads the curve as a table of any length (GetCurve). GUI thread only.
 
-#include "gui/SplineFunc.h"
+#include "base/SplineFunc.h"
 
 #include <QFrame>
 #include <QImage>

@@ -1,7 +1,7 @@
 // Spline tables against SciPy's natural cubic spline on the same knots
 // (tests/data/spline-tables.txt, made by tests/data/make_spline_tables.py),
 // and the Part's fixed tables.
-#include "gui/SplineFunc.h"
+#include "base/SplineFunc.h"
 
 #include <gtest/gtest.h>
 

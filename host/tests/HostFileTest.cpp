@@ -639,6 +639,41 @@ TEST_F(HostFile, FileThatIsNoImageIsRefused) {
   EXPECT_FALSE(QFile::exists(path("out.png")));
 }
 
+// A camera RAW file of a format the library names but does not read (a
+// real Kodak KDC) is refused in one line, by --convert and by painting,
+// and nothing is written; the same bytes named .nef are refused alike.
+TEST_F(HostFile, KodakRawFileIsRefusedCleanly) {
+  const QString kdc = data("Kodak_DC120_DC120IMG_P003914.KDC");
+  ASSERT_TRUE(QFile::copy(kdc, path("photo.nef")));
+  for (const QString& photo : {kdc, path("photo.nef")}) {
+    SCOPED_TRACE(photo.toStdString());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", path("run"));
+    p.setProcessEnvironment(env);
+    p.start(kFileBin + "/corvanta-host", {"--convert", photo, path("out.png")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    EXPECT_EQ(p.exitCode(), 3) << err.toStdString();
+    EXPECT_EQ(err, "corvanta-host: Cannot read the image " + photo + ": Bad File Format");
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+
+    const HostResult r = host({}, photo, path("painted.png"));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(r.err.startsWith("corvanta-host: Cannot read the image ") && r.err.contains(photo)) << r.err.toStdString();
+    EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("painted.png")));
+  }
+  // A PNG named .nef: the NEF format refuses it and the PNG format reads it.
+  ASSERT_TRUE(QFile::copy(data("tiny-photo.png"), path("png.nef")));
+  QProcess p;
+  p.start(kFileBin + "/corvanta-host", {"--convert", path("png.nef"), path("out.png")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(QImage(path("out.png")).size(), QSize(64, 48));
+}
+
 // ------------------------------------------------------------ the real child
 
 // Through the real Corvanta: the child works in its own RGB space and gives

@@ -5,6 +5,9 @@
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/kdc/FileFormatKdc.h"
+#include "document/fileformat/formats/mos/FileFormatMos.h"
+#include "document/fileformat/formats/nef/FileFormatNef.h"
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
@@ -33,6 +36,9 @@ void RegisterImageFormats()
     RegisterFormat(ftPSD, &make<FileFormatPSD>);
     RegisterFormat(ftPSB, &make<FileFormatPSB>);
     RegisterFormat(ftDNG, &make<FileFormatDng>);
+    RegisterFormat(ftKDC, &make<FileFormatKdc>);
+    RegisterFormat(ftMOS, &make<FileFormatMos>);
+    RegisterFormat(ftNEF, &make<FileFormatNef>);
 }
 
 } // namespace FileFormat

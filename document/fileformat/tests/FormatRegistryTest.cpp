@@ -110,7 +110,7 @@ TEST_F(Registry, AManagerWithNothingRegisteredSaysWhy)
     struct Restore {
         ~Restore() { RegisterImageFormats(); }
     } restore;
-    for (eFileType type : {ftPNG, ftJPEG, ftBMP, ftHDR, ftTIFF, ftPSD, ftPSB, ftNuvel, ftDNG})
+    for (eFileType type : {ftPNG, ftJPEG, ftBMP, ftHDR, ftTIFF, ftPSD, ftPSB, ftNuvel, ftDNG, ftKDC, ftMOS, ftNEF})
         RegisterFormat(type, nullptr);
     ASSERT_FALSE(AnyFormatRegistered());
 

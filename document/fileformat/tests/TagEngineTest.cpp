@@ -446,3 +446,57 @@ TEST(Xmp, SecondPacketReplacesTheFirst)
     TagsFileStruct::ParseXMP(root, nullptr, 0);
     EXPECT_EQ(xmp.GetDataNode("XMP").GetByteArrayValue(0), QByteArray());
 }
+
+namespace {
+// Records what the Leaf entry hands to the maker-note hook.
+class MakerNoteProbe : public TagsFileStruct {
+public:
+    using TagsFileStruct::TagsFileStruct;
+    void ReadMakerNote(PContainerNode, unsigned int offset, unsigned int length) override
+    {
+        calls.push_back({offset, length});
+    }
+    std::vector<std::pair<unsigned, unsigned>> calls;
+};
+} // namespace
+
+// Kodak's private directories (33424 in DCR, 65024 in KDC files) are read
+// as sub-directories of the directory that points to them; Leaf's 34310
+// goes to the maker-note hook with its offset and length. None of the
+// three stays an entry, and a damaged Kodak directory costs only itself.
+TEST(DirectoryChain, KodakDirectoriesAndTheLeafBlock)
+{
+    for (bool little : {true, false}) {
+        Builder b(little);
+        const std::uint32_t dcr = b.ifd({b.entry(0xFA00, 3, 1, 0x0102u << (little ? 0 : 16))});
+        const std::uint32_t kdc = b.ifd({b.entry(0xFA01, 4, 1, 77)});
+        const std::uint32_t leaf = b.append(QByteArray("PKTS\0\0\0\1leaf-data", 17));
+        const std::uint32_t main = b.ifd({b.entry(256, 3, 1, little ? 5 : 5u << 16), b.entry(33424, 4, 1, dcr),
+                                          b.entry(65024, 4, 1, kdc), b.entry(34310, 7, 17, leaf),
+                                          b.entry(33424, 4, 1, 0x7FFFFF00u), b.entry(257, 4, 1, 9)});
+        b.setFirst(main);
+        QByteArray bytes = b.bytes();
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        MakerNoteProbe engine(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(engine.ReadMetaData(root));
+        const PContainerNode ifd = root.FindContainer("/TMP/IFD0");
+        const PContainerNode d = ifd.GetSubContainer("KodakDCRPrivateIFD");
+        const PContainerNode k = ifd.GetSubContainer("KodakKDCPrivateIFD");
+        ASSERT_FALSE(d.IsEmpty()) << little;
+        ASSERT_FALSE(k.IsEmpty()) << little;
+        EXPECT_EQ(d.GetAttribute("IFD").toUInt(), dcr);
+        EXPECT_EQ(k.GetAttribute("IFD").toUInt(), kdc);
+        EXPECT_EQ(d.DataNodeCount(), 1);
+        EXPECT_EQ(k.DataNodeCount(), 1);
+        EXPECT_EQ(ifd.SubContainerCount(), 2) << "the damaged Kodak pointer makes no container";
+        for (const char* name : {"KodakDCRPrivateIFD", "KodakKDCPrivateIFD", "LeafPKTS"})
+            EXPECT_FALSE(ifd.HasDataNode(name)) << name;
+        ASSERT_EQ(engine.calls.size(), 1u);
+        EXPECT_EQ(engine.calls[0], std::make_pair(unsigned(leaf), 17u));
+        // Reading went on after the hook and the damaged directory.
+        EXPECT_EQ(ifd.GetDataNode("ImageWidth").GetIntValue(0), 5);
+        EXPECT_EQ(ifd.GetDataNode("ImageLength").GetIntValue(0), 9);
+    }
+}

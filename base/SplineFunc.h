@@ -1,6 +1,8 @@
 #pragma once
 // Lookup tables along a natural cubic spline through control points in the
 // unit square, and the ordering the tone-curve editor keeps its points in.
+// The widget set's tone-curve editor and the camera RAW readers' tone
+// curves use them; the names keep the widget set's namespace.
 
 #include "base/Point.h"
 

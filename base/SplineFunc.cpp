@@ -1,4 +1,4 @@
-#include "gui/SplineFunc.h"
+#include "base/SplineFunc.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,0 +1,54 @@
+#pragma once
+// The camera RAW formats this library knows by name but does not read:
+// Kodak KDC, Mamiya/Leaf MOS and Nikon NEF. No description of their file
+// layouts, maker notes or per-camera tables exists for this library, so
+// nothing of such a file is parsed: CanLoadFile answers false and every
+// loading entry fails with "Bad File Format" (ErrorKind::BadFileFormat)
+// without reading the device, so that the format manager moves on to the
+// next format. They save nothing.
+//
+// A format object of this kind is a FileFormatBase with no state of its
+// own; the identity (extension, filter text, type, capabilities) is the
+// derived class's. The demosaic mode and the loading capabilities the
+// manager sets are kept by the base and have nothing to act on.
+
+#include "document/fileformat/FileFormatBase.h"
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+class UnreadRawFormat : public FileFormatBase {
+public:
+    int Priority() const override { return 0; }
+    // False with "Bad File Format"; the device is not read.
+    bool CanLoadFile(QIODevice* device) const override;
+
+    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags,
+                                           LostFeaturesFlags) const override
+    {
+        return SaveOptionsPtr();
+    }
+    SaveOptionsPtr CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags,
+                                     LostFeaturesFlags) const override
+    {
+        return SaveOptionsPtr();
+    }
+    bool Save(const SaveOptionsPtr&, ProgressData*) const override { return false; }
+
+protected:
+    // Each refuses with "Bad File Format" (the sizes: an empty list).
+    bool ReadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const override;
+    bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
+                   QImage* preview, ProgressData* progress) const override;
+    bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
+    bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
+    bool ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
+                     ProgressData* progress) const override;
+    std::list<Detail::SizeT<int>> ReadThumbnailSizes(QIODevice* device) const override;
+    bool ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
