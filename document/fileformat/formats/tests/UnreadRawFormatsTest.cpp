@@ -31,7 +31,7 @@ QByteArray kdcBytes()
 }
 
 // A buffer that counts the bytes read from it.
-class CountingBuffer : public QBuffer {
+class ReadCountingBuffer : public QBuffer {
 public:
     qint64 bytesRead = 0;
 
@@ -174,7 +174,7 @@ TEST(UnreadRawFormats, EveryEntryRefusesWithoutReading)
                               static_cast<FileFormatBase*>(&nef)})
         for (const QByteArray& data : {kdc, QByteArray("no image at all")})
             for (std::size_t e = 0; e < std::size(entries); ++e) {
-                CountingBuffer device;
+                ReadCountingBuffer device;
                 device.setData(data);
                 ASSERT_TRUE(device.open(QIODevice::ReadOnly));
                 f->SetError(ErrorKind::Generic, QString());
