@@ -146,6 +146,14 @@ short roundShort(double v)
     return static_cast<short>(std::min(std::max(r, -32768.0), 32767.0));
 }
 
+// Pieces of a histogram pass over `samples` values: each piece fills and
+// merges histograms of 65536 bins per colour, so a piece takes at least as
+// many samples as that (a small image is one piece), at most 16 of them.
+int histogramPieces(std::uint64_t samples)
+{
+    return int(std::min<std::uint64_t>(std::max<std::uint64_t>(samples / 65536, 1), 16));
+}
+
 } // namespace
 
 DngFileStruct::DngFileStruct(QIODevice* device) : TagsFileStruct(device) {}
@@ -777,7 +785,7 @@ void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
     const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
     const int w = plane.width(), h = plane.height();
     std::mutex lock;
-    parallelForPieces(h, 16, [&](int first, int last) {
+    parallelForPieces(h, histogramPieces(std::uint64_t(w) * unsigned(h)), [&](int first, int last) {
         std::vector<std::vector<unsigned>> local(n, std::vector<unsigned>(65536, 0));
         std::vector<std::vector<float>> rows(n, std::vector<float>(std::size_t(w)));
         for (int y = first; y < last; ++y) {
@@ -921,7 +929,7 @@ void DngFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* 
     // Raw histograms per colour, then each raw value into its bin.
     std::vector<std::vector<unsigned>> raw(3, std::vector<unsigned>(65536, 0));
     std::mutex lock;
-    parallelForPieces(int(h), 16, [&](int first, int lastRow) {
+    parallelForPieces(int(h), histogramPieces(std::uint64_t(w) * h), [&](int first, int lastRow) {
         std::vector<std::vector<unsigned>> local(3, std::vector<unsigned>(65536, 0));
         for (int y = first; y < lastRow; ++y) {
             const unsigned short* row = samples.data() + std::size_t(y) * w;
@@ -971,7 +979,23 @@ void DngFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* 
     plane.swap(result);
 }
 
-void DngFileStruct::PreTransform() { CameraSensor::PreTransform(); }
+void DngFileStruct::PreTransform()
+{
+    // A grey image (no colour matrix) has neutrals of its one plane (the
+    // measured one, or an as-shot one of one entry), which name no white
+    // point: the set-up takes the default white, and the neutrals stay as
+    // they are for the development record.
+    if (NoColorMatrix) {
+        std::vector<double> measured, asShot;
+        measured.swap(AutoNeutral);
+        asShot.swap(AsShotNeutral);
+        CameraSensor::PreTransform();
+        AutoNeutral.swap(measured);
+        AsShotNeutral.swap(asShot);
+        return;
+    }
+    CameraSensor::PreTransform();
+}
 
 void DngFileStruct::Transform(PixelPlane& plane)
 {

@@ -8,6 +8,7 @@
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 
 #include <random>
@@ -349,6 +350,73 @@ TEST(DngReader, MutatedFilesLoadOrFailCleanly)
             } else {
                 EXPECT_FALSE(r.error.isEmpty()) << round;
             }
+        }
+    }
+}
+
+// The fuzz target's seeds are whole files the reader develops, so that
+// fuzzing starts past the directory checks in every layout and codec.
+TEST(DngReader, FuzzSeedsLoad)
+{
+    const QFileInfoList seeds = QDir(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/dng/fuzz/corpus"))
+                                    .entryInfoList({QStringLiteral("seed-*.dng")}, QDir::Files);
+    ASSERT_GE(seeds.size(), 15);
+    for (const QFileInfo& f : seeds) {
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const DngLoaded r = loadDng(file.readAll());
+        EXPECT_TRUE(r.ok) << f.fileName().toStdString() << ": " << r.error.toStdString();
+        EXPECT_GT(r.width, 0) << f.fileName().toStdString();
+    }
+}
+
+// A grey DNG (no colour matrix) develops as one grey plane: red, green and
+// blue equal, brighter where the samples are, with or without an as-shot
+// neutral of its one plane (neither names a white point).
+TEST(DngReader, GreyFilesDevelop)
+{
+    for (const bool withNeutral : {false, true}) {
+        for (const int bits : {8, 16}) {
+            DngOptions o;
+            o.width = 24;
+            o.height = 16;
+            o.bits = bits;
+            o.noColorMatrix = true;
+            if (withNeutral)
+                o.overrides[50728] = {1}; // AsShotNeutral, one entry
+            // A ramp along x, the same on every row.
+            std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+            const unsigned top = bits == 16 ? 65535u : 255u;
+            for (int y = 0; y < o.height; ++y)
+                for (int x = 0; x < o.width; ++x)
+                    s[std::size_t(y) * o.width + x] = std::uint16_t(top * unsigned(x) / unsigned(o.width - 1));
+            QBuffer buffer;
+            buffer.setData(bytesOf(DngWriter::write(s, o)));
+            buffer.open(QIODevice::ReadOnly);
+            FileFormatDng format;
+            PixelPlane plane;
+            PixelPlane::ProfilePtr profile;
+            shared_ptr<MetaData> metadata;
+            ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+                << bits << " bits, neutral " << withNeutral << ": " << format.ErrorText().toStdString();
+            ASSERT_EQ(plane.width(), o.width);
+            ASSERT_EQ(plane.height(), o.height);
+            const std::vector<std::uint8_t> rgb =
+                samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2);
+            auto at = [&](int x, int y, int c) {
+                std::uint16_t v;
+                std::memcpy(&v, rgb.data() + ((std::size_t(y) * o.width + x) * 3 + c) * 2, 2);
+                return v;
+            };
+            for (int y = 0; y < o.height; ++y)
+                for (int x = 0; x < o.width; ++x) {
+                    EXPECT_EQ(at(x, y, 0), at(x, y, 1)) << x << "," << y;
+                    EXPECT_EQ(at(x, y, 1), at(x, y, 2)) << x << "," << y;
+                    if (x > 0)
+                        EXPECT_GE(at(x, y, 1), at(x - 1, y, 1)) << x << "," << y;
+                }
+            EXPECT_EQ(at(0, 0, 1), 0);
+            EXPECT_GT(at(o.width - 1, 0, 1), 60000);
         }
     }
 }

@@ -1,9 +1,10 @@
 // Replays the reader fuzz targets' corpora (seeds made by ImageMagick and
-// exiftool, plus a sample of what long fuzzing runs kept) and the inputs
-// that once crashed or ran slowly (tests/data/crash-<format>-*,
+// exiftool or, for DNG, by the tests' DNG writer, plus a sample of what long
+// fuzzing runs kept) and the inputs that once crashed or ran slowly (tests/data/crash-<format>-*,
 // slow-*.<ext>), so that what the fuzzers reached stays safe in ordinary and
 // sanitizer builds.
 
+#include "document/fileformat/formats/dng/fuzz/DngFuzzBody.h"
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
 #include "document/fileformat/formats/psd/fuzz/PsdFuzzBody.h"
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     Readers, FormatFuzzReplay,
     ::testing::Values(Corpus{"corpuspng", "png/fuzz/corpus", {"crash-png-*", "slow-*.png"}, &PngFuzz::runOnce},
                       Corpus{"corpusjpeg", "jpeg/fuzz/corpus", {"crash-jpeg-*", "slow-*.jpg"}, &JpegFuzz::runOnce},
-                      Corpus{"corpuspsd", "psd/fuzz/corpus", {"crash-psd-*", "slow-*.psd"}, &PsdFuzz::runOnce}),
+                      Corpus{"corpuspsd", "psd/fuzz/corpus", {"crash-psd-*", "slow-*.psd"}, &PsdFuzz::runOnce},
+                      Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
         return std::string(info.param.name);
     });
