@@ -169,21 +169,17 @@ std::string UserHomeFolder() {
   return std::string();
 }
 
-const char* GetLogPath() {
-  thread_local std::string path;
+std::string GetLogPath() {
+  std::string path;
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data && data[0] == '/') {
     path = data;
   } else {
     const std::string home = UserHomeFolder();
-    if (home.empty()) {
-      path.clear();
-      return path.c_str();
-    }
+    if (home.empty()) return std::string();
     path = home + "/.local/share";
   }
-  path += "/NUVEL/Logs";
-  return path.c_str();
+  return path + "/NUVEL/Logs";
 }
 
 void CreatePath(const char* path) {

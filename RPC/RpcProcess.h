@@ -60,9 +60,11 @@ private:
 // database's entry; empty when neither gives one.
 std::string UserHomeFolder();
 // The logs folder: $XDG_DATA_HOME (or the home folder's .local/share) +
-// "/NUVEL/Logs"; empty when there is no home folder to put it in. The text
-// stays valid until the next call on the same thread.
-const char* GetLogPath();
+// "/NUVEL/Logs"; empty when there is no home folder to put it in. (A value,
+// not thread-local text: the plug-in is loaded into the host with dlopen,
+// and the sanitizer run-time's leak check crashed on that module's dynamic
+// thread-local block.)
+std::string GetLogPath();
 // Creates the folder and its missing parents (errors ignored).
 void CreatePath(const char* path);
 

@@ -10,6 +10,7 @@
 #include "RPC/Bundle.h"
 #include "RPC/SignalCleanup.h"
 #include "base/RegularFile.h"
+#include "base/ThreadPool.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "datastorage/SwapFile.h"
 
@@ -209,11 +210,15 @@ const char* selectorName(int s) {
 }  // namespace
 
 #if defined(CORVANTA_SANITIZE)
-// The sanitizer build checks for leaks when main returns, with the
-// process's threads idle, rather than at exit while static objects go
-// (LeakSanitizer's tracer crashed there); the check runs once.
+// The sanitizer build checks for leaks when main returns, after the worker
+// pool's threads are joined, rather than at exit while they still run
+// (LeakSanitizer's tracer crashed there after a painting converted to
+// sRGB on the pool); the check runs once.
 struct LeakCheckAtReturn {
-  ~LeakCheckAtReturn() { __lsan_do_leak_check(); }
+  ~LeakCheckAtReturn() {
+    Nuvel::ThreadPool::instance().setWorkerCount(0);
+    __lsan_do_leak_check();
+  }
 };
 #endif
 

@@ -9,7 +9,9 @@
 #include <unzip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace Nuvel {
 namespace Style {
@@ -255,13 +257,57 @@ Detail::OpenZipArchive::OpenZipArchive(QString const& spec)
     m_archive = std::move(archive);
 }
 
-// The archive is open before the handler base registers (base order).
+namespace {
+
+// The one handler Qt's file layer knows (see ZipEngine.h).
+class Mounts : public QAbstractFileEngineHandler
+{
+public:
+    QAbstractFileEngine* create(QString const& fileName) const override
+    {
+        if (fileName.isEmpty() || fileName.at(0) != QLatin1Char('$'))
+            return nullptr;
+        std::vector<ZipEngineHandler const*> handlers;
+        {
+            QMutexLocker lock(&mutex);
+            handlers.assign(mounted.rbegin(), mounted.rend());
+            // Each handler stays alive while it is asked: its destructor
+            // waits for this lock, and asking happens under it below.
+            for (ZipEngineHandler const* handler : handlers)
+                if (QAbstractFileEngine* engine = handler->create(fileName))
+                    return engine;
+        }
+        return nullptr;
+    }
+    mutable QMutex mutex{QMutex::Recursive};
+    std::vector<ZipEngineHandler const*> mounted;
+};
+
+Mounts& mounts()
+{
+    static Mounts* const all = new Mounts;  // for the whole process
+    return *all;
+}
+
+// Registered while the program starts, before other threads exist.
+bool const g_mountsRegistered = (mounts(), true);
+
+} // namespace
+
 ZipEngineHandler::ZipEngineHandler(QString const& spec)
     : OpenZipArchive(spec)
 {
+    Mounts& all = mounts();
+    QMutexLocker lock(&all.mutex);
+    all.mounted.push_back(this);
 }
 
-ZipEngineHandler::~ZipEngineHandler() = default;
+ZipEngineHandler::~ZipEngineHandler()
+{
+    Mounts& all = mounts();
+    QMutexLocker lock(&all.mutex);
+    all.mounted.erase(std::remove(all.mounted.begin(), all.mounted.end(), this), all.mounted.end());
+}
 
 QAbstractFileEngine* ZipEngineHandler::create(QString const& fileName) const
 {

@@ -30,10 +30,6 @@ namespace Style {
 class ZipArchive;
 
 namespace Detail {
-// The open archive of a ZipEngineHandler. A base that comes before Qt's
-// handler base, so that the archive is open and checked before Qt's
-// constructor registers the handler: from that moment on other threads
-// may ask it for engines.
 struct OpenZipArchive
 {
     explicit OpenZipArchive(QString const& spec);
@@ -41,7 +37,13 @@ struct OpenZipArchive
 };
 } // namespace Detail
 
-class ZipEngineHandler : private Detail::OpenZipArchive, public QAbstractFileEngineHandler
+// Mounting: one process-wide handler, registered with Qt's file layer when
+// the program starts (before any other thread asks it), serves the "$"
+// names from the archives of the ZipEngineHandlers alive, newest first. A
+// ZipEngineHandler joins it only once its archive is open and checked, and
+// leaves it before it goes; Qt never sees a handler being made or
+// destroyed while other threads ask for files.
+class ZipEngineHandler : private Detail::OpenZipArchive
 {
 public:
     // The largest entry served: skin images and palettes are far smaller.
@@ -57,11 +59,13 @@ public:
     explicit ZipEngineHandler(QString const& spec);
     // Unregisters: "$" names stop resolving. Engines still alive keep the
     // archive open until they go.
-    ~ZipEngineHandler() override;
+    ~ZipEngineHandler();
+    ZipEngineHandler(ZipEngineHandler const&) = delete;
+    ZipEngineHandler& operator=(ZipEngineHandler const&) = delete;
 
     // A ZipEngine for a name that starts with "$" and names an entry;
     // nothing for any other name (Qt then treats it as an ordinary path).
-    QAbstractFileEngine* create(QString const& fileName) const override;
+    QAbstractFileEngine* create(QString const& fileName) const;
 };
 
 // One entry of a zip skin, read-only. Open reads the entry whole; reads

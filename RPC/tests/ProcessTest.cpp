@@ -83,11 +83,11 @@ TEST(Process, CreatePathMakesEveryMissingParent) {
 TEST(Process, LogPathUnderDataHome) {
   std::string old = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
   ::setenv("XDG_DATA_HOME", "/x/data", 1);
-  EXPECT_STREQ("/x/data/NUVEL/Logs", GetLogPath());
+  EXPECT_EQ("/x/data/NUVEL/Logs", GetLogPath());
   ::unsetenv("XDG_DATA_HOME");
   std::string home = getenv("HOME") ? getenv("HOME") : "";
   ::setenv("HOME", "/home/u", 1);
-  EXPECT_STREQ("/home/u/.local/share/NUVEL/Logs", GetLogPath());
+  EXPECT_EQ("/home/u/.local/share/NUVEL/Logs", GetLogPath());
   ::setenv("HOME", home.c_str(), 1);
   if (!old.empty()) ::setenv("XDG_DATA_HOME", old.c_str(), 1);
 }

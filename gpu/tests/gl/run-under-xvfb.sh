@@ -11,6 +11,10 @@
 # (the sanitizer's default); options the caller sets still win.
 ASAN_OPTIONS="fast_unwind_on_malloc=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export ASAN_OPTIONS
+# The outside libraries of the xcb platform keep a few blocks for the
+# process's life (lsan-xcb.supp says which).
+LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-xcb.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 inner='command -v glxinfo >/dev/null 2>&1 && glxinfo -B | sed -n "1,12p"; exec "$@"'
 if command -v xvfb-run >/dev/null 2>&1; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c "$inner" sh "$@"
