@@ -6,6 +6,7 @@
 #include "filedialog/NuvelFileDialog.h"
 #include "filedialog/SaveFileDialog.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSettings>
 
@@ -25,14 +26,36 @@ FileDialogSettings& installedSettings()
 
 } // namespace
 
+namespace {
+
+QPointer<NuvelFileDialog>& sharedDialog()
+{
+    static QPointer<NuvelFileDialog> shared;
+    return shared;
+}
+
+} // namespace
+
 NuvelFileDialog* GetFileDialog(QWidget* parent)
 {
-    // Never deleted here: it lives as a child of the first parent. The
-    // guard notices when that parent took it along.
-    static QPointer<NuvelFileDialog> shared;
-    if (!shared)
+    // It lives as a child of the first parent; the guard notices when that
+    // parent took it along. Without a parent it goes when the application
+    // quits: its model's listing thread must not outlive the program.
+    QPointer<NuvelFileDialog>& shared = sharedDialog();
+    if (!shared) {
         shared = new NuvelFileDialog(parent, QString(), QString());
+        if (!parent && QCoreApplication::instance())
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, shared.data(),
+                             &QObject::deleteLater);
+    }
     return shared.data();
+}
+
+void ReleaseFileDialog()
+{
+    QPointer<NuvelFileDialog>& shared = sharedDialog();
+    if (shared && !shared->parent())
+        delete shared.data();
 }
 
 bool UseSystemFileDialog()

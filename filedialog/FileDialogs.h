@@ -33,6 +33,10 @@ struct FileDialogSettings {
 // `parent` (later calls ignore it). When that parent has gone, the next
 // call makes a new one.
 NuvelFileDialog* GetFileDialog(QWidget* parent);
+// Deletes the shared dialog when no parent took it along, so that its
+// listing thread ends before the process does. Called when the application
+// is about to quit, and by programs that leave main() without its loop.
+void ReleaseFileDialog();
 
 // Installs the dialogs into the format manager.
 void InstallFileDialogs(const FileDialogSettings& settings = FileDialogSettings());

@@ -1,4 +1,5 @@
 #include "document/fileformat/formats/RegisterFormats.h"
+#include "filedialog/FileDialogs.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,5 +12,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Nuvel::Document::FileFormat::RegisterImageFormats();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // The shared dialog's listing thread ends before the process does.
+    Nuvel::Document::FileFormat::ReleaseFileDialog();
+    return status;
 }
