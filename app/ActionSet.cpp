@@ -18,59 +18,6 @@
 
 using Nuvel::MacMenuStrings;
 
-// ---- TActionWrapper ----
-
-TActionWrapper::TActionWrapper(QString const& text, QObject* parent) : QAction(text, parent) {}
-
-void TActionWrapper::saveState()
-{
-    savedVisible = isVisible() ? 0 : 1;
-    savedEnabled = isEnabled() ? 0 : 1;
-}
-
-void TActionWrapper::restore()
-{
-    if (savedEnabled != 2) {
-        bool const on = savedEnabled == 0;
-        savedEnabled = 2;
-        QAction::setEnabled(on);
-    }
-    if (savedVisible != 2) {
-        bool const on = savedVisible == 0;
-        savedVisible = 2;
-        QAction::setVisible(on);
-    }
-}
-
-void TActionWrapper::setEnabled(bool on)
-{
-    savedEnabled = 2;
-    QAction::setEnabled(on);
-}
-
-void TActionWrapper::setVisible(bool on)
-{
-    savedVisible = 2;
-    QAction::setVisible(on);
-}
-
-void TActionWrapper::becomeDefaultFor(QToolButton* toolButton)
-{
-    QIcon const icon = toolButton->icon();
-    QString const toolTip = toolButton->toolTip();
-    QString const statusTip = toolButton->statusTip();
-    toolButton->setDefaultAction(this);
-    setIcon(icon);
-    setToolTip(toolTip);
-    setStatusTip(statusTip);
-}
-
-void TActionWrapper::connect(QToolButton* toolButton, QObject* receiver, char const* member)
-{
-    QObject::connect(this, SIGNAL(triggered()), receiver, member);
-    becomeDefaultFor(toolButton);
-}
-
 // ---- TCorvantaActionSet ----
 
 TCorvantaActionSet::TCorvantaActionSet(QWidget* parent) : QObject(parent), parentWindow(parent)

@@ -1,12 +1,13 @@
 #pragma once
 // The application's commands as actions and its menu bar. TActionWrapper is
-// an action that can save its enabled and visible state and restore it
-// later, and can take over a tool button. TCorvantaActionSet holds Apply,
-// Run, Cancel, Help, the web site, the product page, About and Preferences,
+// the generic action wrapper (NuvelActionWrapper.h) under this set's names.
+// TCorvantaActionSet holds Apply, Run, Cancel, Help, the web site, the product page, About and Preferences,
 // builds a Run menu and a Help menu on a menu bar of its own, and switches
 // the actions between three menu states while the window works. The editor
 // window makes one set with itself as parent and connects Apply,
 // Preferences, Cancel and Run. GUI thread only.
+
+#include "app/NuvelActionWrapper.h"
 
 #include <QAction>
 #include <QPointer>
@@ -16,32 +17,18 @@ class QMenuBar;
 class QToolButton;
 class QWidget;
 
-class TActionWrapper : public QAction
+class TActionWrapper : public Nuvel::ActionWrapper
 {
     Q_OBJECT
 public:
-    TActionWrapper(QString const& text, QObject* parent);
+    TActionWrapper(QString const& text, QObject* parent) : Nuvel::ActionWrapper(text, parent) {}
 
-    // Remembers the enabled and visible state.
-    void saveState();
-    // Puts back a saved state (each part only when one is saved) and forgets it.
-    void restore();
-    // Drop a saved state first, so that a later restore() leaves this
-    // choice alone; code that must keep the saved state calls QAction's.
-    void setEnabled(bool on);
-    void setVisible(bool on);
-    // The action drives `toolButton` and takes over its icon and tips.
-    void becomeDefaultFor(QToolButton* toolButton);
-    // The same, with triggered() connected to `member` of `receiver`.
-    void connect(QToolButton* toolButton, QObject* receiver, char const* member);
-
+    // The generic wrapper's calls under the names this set's users know.
+    void saveState() { SaveState(); }
+    void restore() { Restore(); }
     // 0: was visible (enabled) when saved; 1: was not; 2: nothing saved.
-    int savedVisibleState() const { return savedVisible; }
-    int savedEnabledState() const { return savedEnabled; }
-
-private:
-    int savedVisible = 2;
-    int savedEnabled = 2;
+    int savedVisibleState() const { return savedVisibility(); }
+    int savedEnabledState() const { return savedEnabled(); }
 };
 
 class TCorvantaActionSet : public QObject
