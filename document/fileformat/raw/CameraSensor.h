@@ -178,6 +178,9 @@ public:
                              DataStorage::ProgressData* progress);
     static void ConvertToProPhotoRGB(DataStorage::PixelPlane& plane, const MatrixDynamic<double>& cameraToPCS,
                                      DataStorage::ProgressData* progress);
+    // A four-colour camera's matrix for a picture developed into three
+    // channels (read as RGB, expanded into the four colours).
+    static MatrixDynamic<double> ThreeColourMatrix(MatrixDynamic<double> cameraToPCS);
     static void ConvertFromProPhotoRGB(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
     // ---- the development record (MetaRecord.cpp)

@@ -115,22 +115,27 @@ void CameraSensor::ConvertFromProPhotoRGB(PixelPlane& plane, DataStorage::Progre
     applyMatrix(plane, plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, m, progress);
 }
 
+MatrixDynamic<double> CameraSensor::ThreeColourMatrix(MatrixDynamic<double> cameraToPCS)
+{
+    // Four camera colours rebuilt from three channels read as RGB, turned
+    // into luma and two chroma values.
+    MatrixDynamic<double> a(3, 4), b(3, 3);
+    const double av[12] = {1, -0.25, -0.25, 1, 0.25, -0.25, 1, 0.25, 0.25, 1, -0.25, 0.25};
+    const double bv[9] = {0.299, 0.587, 0.114, -0.16874, -0.33126, 0.5, 0.5, -0.41869, -0.081313};
+    for (int i = 0; i < 12; ++i)
+        a[std::size_t(i)] = av[i];
+    for (int i = 0; i < 9; ++i)
+        b[std::size_t(i)] = bv[i];
+    cameraToPCS *= a;
+    cameraToPCS *= b;
+    return cameraToPCS;
+}
+
 void CameraSensor::Transform(PixelPlane& plane, MatrixDynamic<double> cameraToPCS)
 {
     const std::size_t k = colourChannels(plane).size();
-    if (k != 4 && cameraToPCS.width == 4) {
-        // Four camera colours rebuilt from the plane's three channels read as
-        // RGB, turned into luma and two chroma values.
-        MatrixDynamic<double> a(3, 4), b(3, 3);
-        const double av[12] = {1, -0.25, -0.25, 1, 0.25, -0.25, 1, 0.25, 0.25, 1, -0.25, 0.25};
-        const double bv[9] = {0.299, 0.587, 0.114, -0.16874, -0.33126, 0.5, 0.5, -0.41869, -0.081313};
-        for (int i = 0; i < 12; ++i)
-            a[std::size_t(i)] = av[i];
-        for (int i = 0; i < 9; ++i)
-            b[std::size_t(i)] = bv[i];
-        cameraToPCS *= a;
-        cameraToPCS *= b;
-    }
+    if (k != 4 && cameraToPCS.width == 4)
+        cameraToPCS = ThreeColourMatrix(cameraToPCS);
     ConvertToRGB(plane, cameraToPCS, nullptr);
 }
 

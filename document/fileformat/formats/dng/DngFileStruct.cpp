@@ -69,6 +69,57 @@ private:
     PContainerNode m_dir;
 };
 
+// Hue, saturation and value divisions from a dimension tag (at least two
+// values; the third, when there, is the value divisions).
+void readDims(const Tags& t, const char* name, std::uint32_t dims[3])
+{
+    if (t.count(name) < 2)
+        return;
+    dims[0] = t.u(name, 0);
+    dims[1] = t.u(name, 1);
+    if (t.count(name) >= 3)
+        dims[2] = t.u(name, 2);
+}
+
+// A hue/saturation grid of the given divisions from the tag's values: the
+// full layout (three values per cell) or the short one that leaves out the
+// saturation-0 cells, which then take hue shift and saturation scale of
+// their saturation-1 neighbour; saturation-0 cells never scale the value.
+// A grid whose divisions do not fit its value count (a damaged profile) is
+// left out: the development goes on without it.
+void readHueSatTable(const Tags& t, const char* name, const std::uint32_t dims[3],
+                     std::vector<DngFileStruct::HSBModify>& table)
+{
+    const std::vector<double> v = t.all(name);
+    if (v.empty() || !ProcessingHueSatMap::validGrid(dims[0], dims[1], dims[2],
+                                                     std::size_t(dims[0]) * dims[1] * dims[2]))
+        return;
+    const std::uint64_t cells = std::uint64_t(dims[0]) * dims[1] * dims[2];
+    const std::uint64_t full = 3 * cells;
+    const std::uint64_t shortCount = 3 * std::uint64_t(dims[1] - 1) * dims[0] * dims[2];
+    if (v.size() != full && v.size() != shortCount)
+        return;
+    const bool isShort = v.size() == shortCount;
+    table.reserve(table.size() + std::size_t(cells));
+    std::size_t i = 0;
+    for (std::uint32_t vi = 0; vi < dims[2]; ++vi)
+        for (std::uint32_t hi = 0; hi < dims[0]; ++hi)
+            for (std::uint32_t si = 0; si < dims[1]; ++si) {
+                DngFileStruct::HSBModify e;
+                if (si == 0 && isShort) {
+                    e = {0.0f, 0.0f, 0.0f};
+                } else {
+                    e.HueShift = float(v[i]);
+                    e.SatScale = float(v[i + 1]);
+                    e.ValScale = si == 0 ? 1.0f : float(v[i + 2]);
+                    i += 3;
+                }
+                if (si == 1 && table.back().ValScale != 1.0f)
+                    table.back() = {e.HueShift, e.SatScale, 1.0f};
+                table.push_back(e);
+            }
+}
+
 bool finite(double v) { return std::isfinite(v); }
 
 // n x 3 (colour-matrix shape) or 3 x n (forward shape) from a tag, n =
@@ -313,6 +364,11 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         UseAutoNeutral = !NoColorMatrix;
     for (double v : t0.all("LensInfo"))
         LensInfo.append(float(v));
+    readDims(t0, "ProfileHueSatMapDims", ProfileHueSatMapDims);
+    readHueSatTable(t0, "ProfileHueSatMapData1", ProfileHueSatMapDims, ProfileHueSatMapData1);
+    readHueSatTable(t0, "ProfileHueSatMapData2", ProfileHueSatMapDims, ProfileHueSatMapData2);
+    readDims(t0, "ProfileLookTableDims", ProfileLookTableDims);
+    readHueSatTable(t0, "ProfileLookTableData", ProfileLookTableDims, ProfileLookTableData);
 
     // The raw image directory: IFD0 or the first sub-IFD holding the full
     // resolution image.
@@ -992,9 +1048,63 @@ void DngFileStruct::PreTransform()
         CameraSensor::PreTransform();
         AutoNeutral.swap(measured);
         AsShotNeutral.swap(asShot);
+        blendHueSatMaps(WhiteX, WhiteY);
         return;
     }
     CameraSensor::PreTransform();
+    if (AsShotNeutral.empty()) {
+        blendHueSatMaps(WhiteX, WhiteY);
+    } else {
+        const auto xy = NeutralToXY(AsShotNeutral);
+        blendHueSatMaps(xy.first, xy.second);
+    }
+}
+
+void DngFileStruct::blendHueSatMaps(double whiteX, double whiteY)
+{
+    const std::size_t count1 = ProfileHueSatMapData1.size(), count2 = ProfileHueSatMapData2.size();
+    if (count1 == 0)
+        return;
+    const double t1 = Temperature1, t2 = Temperature2;
+    if (count2 < count1 || t1 <= 0 || t2 <= 0 || t1 == t2) {
+        HueSatMap = ProfileHueSatMapData1;
+        return;
+    }
+    RawTemperature temperature;
+    temperature.Set_xy_coord(Chromaticity(whiteX, whiteY));
+    const double t = temperature.temperature;
+    const double lo = std::min(t1, t2), hi = std::max(t1, t2);
+    double g;
+    if (t <= lo)
+        g = 1.0;
+    else if (t >= hi)
+        g = 0.0;
+    else
+        g = (1.0 / t - 1.0 / hi) / (1.0 / lo - 1.0 / hi);
+    const double w = t1 < t2 ? g : 1.0 - g;
+    HueSatMap.resize(count1);
+    for (std::size_t i = 0; i < count1; ++i) {
+        const HSBModify& a = ProfileHueSatMapData1[i];
+        const HSBModify& b = ProfileHueSatMapData2[i];
+        HueSatMap[i].HueShift = float(double(a.HueShift) * w + double(b.HueShift) * (1.0 - w));
+        HueSatMap[i].SatScale = float(double(a.SatScale) * w + double(b.SatScale) * (1.0 - w));
+        HueSatMap[i].ValScale = float(double(a.ValScale) * w + double(b.ValScale) * (1.0 - w));
+    }
+}
+
+void DngFileStruct::applyHueSatMaps(PixelPlane& plane, bool colour)
+{
+    const IRect whole(0, 0, plane.width(), plane.height());
+    if (colour && !HueSatMap.empty()) {
+        ProcessingHueSatMap map(plane, ProfileHueSatMapDims[0], ProfileHueSatMapDims[1], ProfileHueSatMapDims[2],
+                                HueSatMap, HueSatMapEncode, HueSatMapDecode);
+        map.processRect(whole);
+    }
+    if (!ProfileLookTableData.empty()) {
+        ProcessingHueSatMap look(plane, ProfileLookTableDims[0], ProfileLookTableDims[1], ProfileLookTableDims[2],
+                                 ProfileLookTableData, LookTableEncode, LookTableDecode);
+        look.processRect(whole);
+    }
 }
 
 void DngFileStruct::Transform(PixelPlane& plane)
@@ -1011,10 +1121,24 @@ void DngFileStruct::Transform(PixelPlane& plane)
         for (Channel id : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue})
             result.addChannel(id, grey);
         plane.swap(result);
+        // The look table applies to grey pictures too (a grey is the same
+        // in the ProPhoto primaries).
+        if (!ProfileLookTableData.empty()) {
+            applyHueSatMaps(plane, false);
+            CameraSensor::ConvertFromProPhotoRGB(plane, nullptr);
+        }
         return;
     }
-    // No hue and saturation maps: the ProPhoto round trip is one product.
-    CameraSensor::Transform(plane, CameraToPCS);
+    if (HueSatMap.empty() && ProfileLookTableData.empty()) {
+        // No hue and saturation maps: the ProPhoto round trip is one product.
+        CameraSensor::Transform(plane, CameraToPCS);
+        return;
+    }
+    if (ids.size() != 4 && CameraToPCS.width == 4)
+        CameraToPCS = CameraSensor::ThreeColourMatrix(CameraToPCS);
+    CameraSensor::ConvertToProPhotoRGB(plane, CameraToPCS, nullptr);
+    applyHueSatMaps(plane, true);
+    CameraSensor::ConvertFromProPhotoRGB(plane, nullptr);
 }
 
 } // namespace FileFormat

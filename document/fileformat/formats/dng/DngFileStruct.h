@@ -17,6 +17,7 @@
 
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/raw/HueSatMap.h"
 #include "document/fileformat/formats/dng/DngOpcodes.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
@@ -82,6 +83,16 @@ public:
     double XResolution = 72, YResolution = 72;
     unsigned ResolutionUnit = 2;
 
+    // Hue/saturation maps and the look table of the colour profile: hue,
+    // saturation and value divisions, and the grids as read. PreTransform
+    // blends the two maps for the shot's temperature into HueSatMap;
+    // Transform applies it and the look table in linear ProPhoto RGB.
+    using HSBModify = FileFormat::HSBModify;
+    std::uint32_t ProfileHueSatMapDims[3] = {0, 0, 1};
+    std::uint32_t ProfileLookTableDims[3] = {0, 0, 1};
+    std::vector<HSBModify> HueSatMap, ProfileHueSatMapData1, ProfileHueSatMapData2, ProfileLookTableData;
+    std::vector<float> HueSatMapEncode, HueSatMapDecode, LookTableEncode, LookTableDecode;
+
     // An opcode list on a float plane: a mosaic's sites as one plane (the
     // file's one CFA plane), else one plane per colour channel.
     void ApplyOpcodeList(DataStorage::PixelPlane& plane, const OpcodeList& list, bool mosaic) const;
@@ -91,6 +102,8 @@ public:
 
 private:
     std::unique_ptr<Codecs::RawCodec> makeCodec() const;
+    void blendHueSatMaps(double whiteX, double whiteY);
+    void applyHueSatMaps(DataStorage::PixelPlane& plane, bool colour);
     void NeutralFromHistograms();
     short deltaH(unsigned x) const { return x < BlackLevelDeltaH.size() ? BlackLevelDeltaH[x] : short(0); }
     short deltaV(unsigned y) const { return y < BlackLevelDeltaV.size() ? BlackLevelDeltaV[y] : short(0); }

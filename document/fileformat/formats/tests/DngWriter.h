@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct DngOptions {
     std::vector<unsigned char> cfaBytes; // replaces the pattern bytes when set
     std::vector<unsigned char> opcodeList1, opcodeList2, opcodeList3; // blocks as stored
     std::vector<double> defaultScale; // horizontal, vertical; empty: none
+    // Extra tags of IFD0: LONG and FLOAT values (colour profile tables).
+    std::map<int, std::vector<std::uint32_t>> mainLongs;
+    std::map<int, std::vector<float>> mainFloats;
 };
 
 class DngWriter {
@@ -58,7 +62,7 @@ public:
     }
 
 private:
-    enum Type { BYTE = 1, ASCII = 2, SHORT = 3, LONG = 4, RATIONAL = 5, UNDEFINED = 7, SRATIONAL = 10 };
+    enum Type { BYTE = 1, ASCII = 2, SHORT = 3, LONG = 4, RATIONAL = 5, UNDEFINED = 7, SRATIONAL = 10, FLOAT = 11 };
     struct Entry {
         int type;
         std::uint32_t count;
@@ -108,6 +112,16 @@ private:
         for (double x : v) {
             put32(e.data, std::uint32_t(std::int32_t(std::lround(x * 10000))));
             put32(e.data, 10000);
+        }
+        ifd[tag] = e;
+    }
+    void floats(Ifd& ifd, int tag, const std::vector<float>& v) const
+    {
+        Entry e{FLOAT, std::uint32_t(v.size()), {}};
+        for (float x : v) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &x, 4);
+            put32(e.data, bits);
         }
         ifd[tag] = e;
     }
@@ -290,6 +304,10 @@ private:
             if (!m_o.asShotNeutral.empty())
                 rationals(main, 50728, m_o.asShotNeutral, false);
         }
+        for (const auto& e : m_o.mainLongs)
+            longs(main, e.first, e.second);
+        for (const auto& e : m_o.mainFloats)
+            floats(main, e.first, e.second);
 
         std::uint32_t ifd0;
         if (!m_o.subIfd) {
@@ -328,7 +346,7 @@ private:
             file.push_back(0);
         // Values that do not fit the entry go first.
         std::map<int, std::uint32_t> at;
-        static const int sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8};
+        static const int sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
         for (const auto& e : ifd) {
             if (e.second.count * std::uint32_t(sizes[e.second.type]) > 4) {
                 at[e.first] = std::uint32_t(file.size());
