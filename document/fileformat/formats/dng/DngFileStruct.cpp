@@ -623,15 +623,8 @@ std::unique_ptr<Codecs::RawCodec> DngFileStruct::makeCodec() const
     }
 }
 
-std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressData* progress)
+std::vector<std::vector<unsigned char>> DngFileStruct::readStoredPieces(DataStorage::ProgressData* progress)
 {
-    const unsigned spp = SamplesPerPixel;
-    const std::uint64_t total = std::uint64_t(RawWidth) * RawHeight * spp;
-    ReaderLimits::current().checkAllocation(total * 2, "DNG raw samples");
-    std::vector<unsigned short> samples(total, 0);
-
-    // The stored bytes of every strip or tile, read in file order, then
-    // decoded in parallel (each piece restarts its codec).
     const bool tiled = TileWidth && TileLength;
     const unsigned across = tiled ? (Width + TileWidth - 1) / TileWidth : 1;
     const unsigned down = tiled ? (Height + TileLength - 1) / TileLength : (Height + RowsPerStrip - 1) / RowsPerStrip;
@@ -649,6 +642,23 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
         if (progress && progress->canceled())
             throw FileFormatError::canceled();
     }
+    return stored;
+}
+
+std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressData* progress)
+{
+    const unsigned spp = SamplesPerPixel;
+    const std::uint64_t total = std::uint64_t(RawWidth) * RawHeight * spp;
+    ReaderLimits::current().checkAllocation(total * 2, "DNG raw samples");
+    std::vector<unsigned short> samples(total, 0);
+
+    // The stored bytes of every strip or tile, read in file order, then
+    // decoded in parallel (each piece restarts its codec).
+    const bool tiled = TileWidth && TileLength;
+    const unsigned across = tiled ? (Width + TileWidth - 1) / TileWidth : 1;
+    const unsigned down = tiled ? (Height + TileLength - 1) / TileLength : (Height + RowsPerStrip - 1) / RowsPerStrip;
+    const unsigned pieces = across * down;
+    const std::vector<std::vector<unsigned char>> stored = readStoredPieces(progress);
 
     std::atomic<bool> failed{false};
     std::mutex errorLock;
@@ -829,6 +839,16 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
 
 void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
 {
+    findWhiteLevel(plane, MosaicType == 5 || MosaicType == 1);
+}
+
+void DngFileStruct::FindWhiteLevelPerPixel(const PixelPlane& plane)
+{
+    findWhiteLevel(plane, false);
+}
+
+void DngFileStruct::findWhiteLevel(const PixelPlane& plane, bool cfa)
+{
     const int colours = PlaneColours();
     std::vector<Channel> ids;
     for (int id = 1; id <= 12; ++id)
@@ -837,7 +857,6 @@ void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
     const std::size_t n = std::min<std::size_t>(ids.size(), std::size_t(colours));
     Histograms.assign(n, std::vector<unsigned>(65536, 0));
     const float scale = float(WhiteLevel);
-    const bool cfa = MosaicType == 5 || MosaicType == 1;
     const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
     const int w = plane.width(), h = plane.height();
     std::mutex lock;
@@ -867,81 +886,6 @@ void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
                 Histograms[k][i] += local[k][i];
     });
     NeutralFromHistograms();
-}
-
-void DngFileStruct::DevelopHalfSize(PixelPlane& plane, DataStorage::ProgressData* progress)
-{
-    const std::vector<unsigned short> samples = DecodeSamples(progress);
-    const unsigned spp = SamplesPerPixel;
-    const unsigned w = std::max(1u, RawWidth / 2), h = std::max(1u, RawHeight / 2);
-    const int colours = PlaneColours();
-    if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < unsigned(colours))
-        throw damaged();
-    const float* table = LinearizationTable.data();
-    const unsigned last = unsigned(std::min<std::size_t>(LinearizationTable.size() - 1, 65535));
-    auto linear = [&](unsigned v, int k) {
-        return std::max(0.0f, table[std::min(v, last)] - float(BlackLevel[std::size_t(k)]) / float(WhiteLevel));
-    };
-    std::vector<Channel> ids;
-    if (colours == 1)
-        ids = {DataStorage::chGray};
-    else if (colours == 3)
-        ids = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
-    else
-        ids = {DataStorage::chGreen, DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow};
-    std::vector<std::vector<float>> rows(ids.size(), std::vector<float>(std::size_t(w) * h, 0.0f));
-    const bool cfa = MosaicType == 5 || MosaicType == 1;
-    const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
-    static const unsigned char gcmy[4] = {0, 2, 1, 3};
-    parallelForPieces(int(h), 32, [&](int firstRow, int lastRow) {
-    for (unsigned y = unsigned(firstRow); y < unsigned(lastRow); ++y)
-        for (unsigned x = 0; x < w; ++x) {
-            const std::size_t o = std::size_t(y) * w + x;
-            if (cfa && RawWidth >= 2 && RawHeight >= 2) {
-                float sum[4] = {0, 0, 0, 0};
-                int count[4] = {0, 0, 0, 0};
-                for (unsigned dy = 0; dy < 2; ++dy)
-                    for (unsigned dx = 0; dx < 2; ++dx) {
-                        const unsigned sx = 2 * x + dx, sy = 2 * y + dy;
-                        const int c = colour(sx, sy);
-                        sum[c] += linear(samples[std::size_t(sy) * RawWidth + sx], c);
-                        ++count[c];
-                    }
-                for (std::size_t k = 0; k < rows.size(); ++k)
-                    rows[k][o] = count[k] ? sum[k] / float(count[k]) : 0.0f;
-            } else {
-                const unsigned sx = std::min(2 * x, RawWidth - 1), sy = std::min(2 * y, RawHeight - 1);
-                const unsigned short* in = samples.data() + (std::size_t(sy) * RawWidth + sx) * spp;
-                for (unsigned s = 0; s < spp && s < ids.size(); ++s) {
-                    const int k = colours == 4 ? gcmy[s] : int(s);
-                    rows[std::size_t(k)][o] = linear(in[s], k);
-                }
-            }
-        }
-    });
-    // The measured neutral from these pixels, as the full development does
-    // from the sites.
-    Histograms.assign(ids.size(), std::vector<unsigned>(65536, 0));
-    const float scale = float(WhiteLevel);
-    for (std::size_t k = 0; k < ids.size(); ++k)
-        for (float v : rows[k]) {
-            const float b = v * scale + 0.5f;
-            ++Histograms[k][b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u)];
-        }
-    NeutralFromHistograms();
-    PreTransform();
-    if (!NoColorMatrix)
-        parallelFor(int(ids.size()), [&](int k) {
-            for (float& v : rows[std::size_t(k)])
-                v = std::min(v * WhiteBalance[k], 1.0f);
-        });
-    std::vector<Channel> all = ids;
-    all.push_back(DataStorage::chEnd);
-    PixelPlane result(DataStorage::ChannelSet(all.data()), DataStorage::ChannelType_float, ISize(int(w), int(h)),
-                      PixelPlane::ProfilePtr());
-    for (std::size_t k = 0; k < ids.size(); ++k)
-        DataStorage::setData(*result.channelWriteOnly(ids[k]), result.rect(), rows[k].data(), unsigned(w * sizeof(float)));
-    plane.swap(result);
 }
 
 void DngFileStruct::NeutralFromHistograms()

@@ -52,15 +52,26 @@ public:
     // RGB plane, with the same results as the steps one by one and one
     // float mosaic instead of a plane of three channels.
     void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
-    // A quick half-size development for previews: each 2 x 2 block of a
-    // colour filter array becomes one pixel (its red, the mean of its
-    // greens, its blue), a linear image takes every second pixel of every
-    // second row; linearized, white point and white balance as in the full
-    // development; float samples of the camera's colours.
-    void DevelopHalfSize(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // The active area read straight into a small 16-bit plane of the given
+    // channels, without demosaicing: each output pixel takes the sites of
+    // one block of two rows and two columns (column step R), every value
+    // (less its black deltas) replacing what its channel held, in the
+    // order upper row, lower row; left site, right site. N colour
+    // channels; Colour names the channel of a site's sample. Strips and
+    // tiles are decoded in parallel; a tile that cannot be decoded is
+    // "Read error!", a strip that cannot leaves its rows 0.
+    template <int N, class Colour, int R>
+    void ReadReducedImage(DataStorage::PixelPlane& plane, const DataStorage::ChannelSet& channels,
+                          DataStorage::ProgressData* progress);
+    // The reduced development for thumbnails: the reduced image of the
+    // file's layout, then the stages of the full development without
+    // demosaicing and default scale, into a 16-bit plane with opaque alpha.
+    void DevelopReduced(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     // Histograms of the linearized plane, the measured neutral, and the
     // as-shot neutral from it when the file gives no as-shot white.
     void FindWhiteLevel(const DataStorage::PixelPlane& plane);
+    // The same over a plane whose every pixel has all its colours.
+    void FindWhiteLevelPerPixel(const DataStorage::PixelPlane& plane);
     void PreTransform();
     // Camera colours to linear RGB with sRGB primaries (a grey plane
     // becomes RGB).
@@ -102,6 +113,8 @@ public:
 
 private:
     std::unique_ptr<Codecs::RawCodec> makeCodec() const;
+    std::vector<std::vector<unsigned char>> readStoredPieces(DataStorage::ProgressData* progress);
+    void findWhiteLevel(const DataStorage::PixelPlane& plane, bool cfa);
     void blendHueSatMaps(double whiteX, double whiteY);
     void applyHueSatMaps(DataStorage::PixelPlane& plane, bool colour);
     void NeutralFromHistograms();

@@ -222,10 +222,7 @@ bool FileFormatDng::ReadThumbnail(QIODevice* device, QImage& image, unsigned int
             for (const TagsFileStruct::ImageData_t& preview : previews(dng, root))
                 embedded = embedded || std::max(preview.width, preview.height) >= size;
             if (!embedded) {
-                dng.DevelopHalfSize(plane, progress);
-                CameraSensor::Rotate(plane, dng.Orientation);
-                dng.Transform(plane);
-                CameraSensor::SetToneCurve(plane, dng.ToneCurve, progress);
+                dng.DevelopReduced(plane, progress);
             }
         }
         if (embedded) {

@@ -166,11 +166,13 @@ TEST(DngHueSatMap, MapsAreBlendedByInverseTemperature)
     // (D65) by 30: a shot at 2000 K takes map 1 alone, one at 9000 K map 2
     // alone, one in between a mix weighted by inverse temperature.
     struct Case {
-        double x, y; // as-shot white
+        double x, y;  // as-shot white
         bool swapped; // illuminants given in the other order
+        int lowest, highest; // where the shot's temperature lies
     };
-    const Case cases[] = {{0.5267, 0.4133, false}, {0.2866, 0.2950, false}, {0.3457, 0.3585, false},
-                          {0.3457, 0.3585, true},  {0.4000, 0.3900, false}};
+    const Case cases[] = {{0.5267, 0.4133, false, 1500, 2400},   {0.2866, 0.2950, false, 8000, 10000},
+                          {0.3457, 0.3585, false, 4900, 5100},   {0.3457, 0.3585, true, 4900, 5100},
+                          {0.4000, 0.3900, false, 3500, 4000}};
     for (const Case& c : cases) {
         DngOptions o = linearOptions();
         o.asShotNeutral.clear();
@@ -180,11 +182,13 @@ TEST(DngHueSatMap, MapsAreBlendedByInverseTemperature)
         o.mainLongs[kHueSatDims] = {6, 2, 1};
         o.mainFloats[kHueSatData1] = cells(6, 2, 1, c.swapped ? 30.0f : 10.0f, 1, 1);
         o.mainFloats[kHueSatData2] = cells(6, 2, 1, c.swapped ? 10.0f : 30.0f, 1, 1);
-        o.mainFloats[50829] = {float(c.x), float(c.y)}; // AsShotWhiteXY
+        o.mainFloats[50729] = {float(c.x), float(c.y)}; // AsShotWhiteXY
         Opened f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
         f.dng->PreTransform();
         ASSERT_EQ(f.dng->HueSatMap.size(), 12u);
         const double t = f.dng->ColorTempAsShot; // rounded, enough here
+        EXPECT_GE(t, c.lowest);
+        EXPECT_LE(t, c.highest);
         const double lo = 2850.0, hi = 6500.0; // light A and D65 as the reader takes them
         double w1;
         if (t <= lo)

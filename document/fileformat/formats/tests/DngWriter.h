@@ -30,6 +30,7 @@ struct DngOptions {
     std::vector<int> cfa = {0, 1, 1, 2}; // 2 x 2 codes, row by row (RGGB)
     std::vector<int> activeArea;     // top, left, bottom, right; empty: whole
     std::vector<double> blackLevel;  // empty: none
+    std::vector<double> blackDeltaH, blackDeltaV; // per active column / row; empty: none
     int whiteLevel = -1;             // -1: none
     std::vector<int> linearization;  // empty: none
     std::vector<double> colorMatrix1 = {0.6722, -0.0635, -0.0963, -0.4287, 1.2460, 0.2028, -0.0908, 0.2162, 0.5668};
@@ -270,6 +271,10 @@ private:
             shorts(raw, 50712, std::vector<unsigned>(m_o.linearization.begin(), m_o.linearization.end()));
         if (!m_o.blackLevel.empty())
             rationals(raw, 50714, m_o.blackLevel, false);
+        if (!m_o.blackDeltaH.empty())
+            rationals(raw, 50715, m_o.blackDeltaH, true);
+        if (!m_o.blackDeltaV.empty())
+            rationals(raw, 50716, m_o.blackDeltaV, true);
         if (m_o.whiteLevel >= 0)
             longs(raw, 50717, {std::uint32_t(m_o.whiteLevel)});
         if (!m_o.activeArea.empty())

@@ -1,0 +1,372 @@
+// The reduced read of a DNG raw image for thumbnails: strips and tiles
+// decoded in parallel straight into a plane of half the height and a
+// half (or a quarter) of the width, one block of sites per pixel, and the
+// development stages without demosaicing on it.
+
+#include "document/fileformat/formats/dng/DngFileStruct.h"
+
+#include "base/ThreadPool.h"
+#include "datastorage/ChannelSet.h"
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/raw/RowBands.h"
+#include "document/fileformat/raw/codecs/LosslessJpeg.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <mutex>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using DataStorage::Channel;
+using DataStorage::PixelPlane;
+
+namespace {
+
+// Output pixels of one block row: N planar channels of w pixels each.
+struct BlockRow {
+    std::vector<unsigned short> v;
+    std::vector<unsigned char> set; // channels written, one bit each
+    void reset(std::size_t w, int n)
+    {
+        v.assign(w * std::size_t(n), 0);
+        set.assign(w, 0);
+    }
+};
+
+} // namespace
+
+template <int N, class Colour, int R>
+void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::ChannelSet& channels,
+                                     DataStorage::ProgressData* progress)
+{
+    const Colour colour(CFAPattern);
+    const unsigned W = Width, TW = TileWidth, AW = RawWidth, L = LeftMargin, S = SamplesPerPixel;
+    const unsigned TL = TileLength, Tp = TopMargin, AH = RawHeight;
+    const bool tiled = TW && TL;
+    const unsigned OW = tiled ? (AW / TW) * (TW / R) + (AW % TW) / R : AW / R;
+    const unsigned OH = tiled && TL % 2 ? (AH / TL) * (TL / 2) + (AH % TL) / 2 : AH / 2;
+
+    {
+        PixelPlane result(channels, DataStorage::ChannelType_u16, ISize(int(OW), int(OH)), PixelPlane::ProfilePtr());
+        plane.swap(result);
+    }
+    const std::vector<Channel> ids = RawDetail::colourChannels(plane);
+    if (ids.size() != std::size_t(N))
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    if (OW == 0 || OH == 0)
+        return;
+
+    const std::vector<std::vector<unsigned char>> stored = readStoredPieces(progress);
+    // The output, planar: channel c of pixel (k, q) at c * OW * OH + q * OW + k.
+    const std::size_t area = std::size_t(OW) * OH;
+    std::vector<unsigned short> out(area * N, 0);
+
+    // A site's sample less its black deltas (0 below them; deltas of
+    // coordinates outside the vectors or the active area count 0).
+    auto value = [&](unsigned short sample, long long ax, long long ay) {
+        const int dh = ax >= 0 && ax <= INT_MAX ? int(deltaH(unsigned(ax))) : 0;
+        const int dv = ay >= 0 && ay <= INT_MAX ? int(deltaV(unsigned(ay))) : 0;
+        const int d = int(sample) - (dh + dv);
+        return static_cast<unsigned short>(d < 0 ? 0 : (d > 65535 ? 65535 : d));
+    };
+    // One row of a two-row block into a block pixel: sample 0 of the left
+    // and right sites, then the further samples site by site.
+    auto storeRow = [&](unsigned short* pixel, unsigned char& set, std::size_t stride, const unsigned short* left,
+                        bool haveRight, long long ax, long long ay) {
+        auto put = [&](const unsigned short* site, long long x, unsigned c) {
+            const unsigned ch = colour(unsigned(x), unsigned(ay), static_cast<unsigned char>(c));
+            if (ch < unsigned(N)) {
+                pixel[std::size_t(ch) * stride] = value(site[c], x, ay);
+                set = static_cast<unsigned char>(set | (1u << ch));
+            }
+        };
+        put(left, ax, 0);
+        if (haveRight)
+            put(left + S, ax + 1, 0);
+        if (S > 2)
+            for (unsigned c = 1; c < S; ++c) {
+                put(left, ax, c);
+                if (haveRight)
+                    put(left + S, ax + 1, c);
+            }
+    };
+
+    std::atomic<bool> failed{false};
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+
+    if (tiled) {
+        const unsigned across = (W + TW - 1) / TW;
+        const unsigned down = (Height + TL - 1) / TL;
+        const long long TL2 = TL / 2, TWR = TW / R;
+        parallelFor(int(across * down), [&](int index) {
+            if (failed.load(std::memory_order_relaxed) || stop.load(std::memory_order_relaxed))
+                return;
+            if (progress && progress->canceled()) {
+                stop.store(true);
+                return;
+            }
+            const unsigned i = unsigned(index) % across, j = unsigned(index) / across;
+            const long long x0 = (long long)i * TW, y0 = (long long)j * TL;
+            if (y0 + TL <= Tp || x0 + TW <= L)
+                return; // wholly in the top or left margin
+            const long long B = (long long)j * TL2 + ((long long)TL - (long long)Tp) / 2 - TL2;
+            const long long r0 = B < 0 ? (long long)Tp - y0 : 0;
+            const long long q0 = std::max(B, 0LL), q1 = std::min((long long)OH, B + TL2);
+            const long long D = (long long)i * TWR - (long long)(L / R);
+            const long long c0 = D < 0 ? (long long)L - x0 : 0;
+            const long long k0 = std::max(D, 0LL), k1 = std::min((long long)OW, D + TWR);
+            if (q0 >= q1 || k0 >= k1)
+                return;
+            // Decode the tile.
+            std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
+            const std::vector<unsigned char>& bytes = stored[std::size_t(index)];
+            const int rowSamples = int(TW * S);
+            std::vector<unsigned short> tile(std::size_t(TW) * TL * S, 0);
+            bool ok = codec->Reset(bytes.data(), bytes.size());
+            if (ok)
+                if (auto* jpeg = dynamic_cast<Codecs::LosslessJpegCodec*>(codec.get()))
+                    ok = std::uint64_t(jpeg->width()) * unsigned(jpeg->components()) == std::uint64_t(rowSamples) &&
+                         unsigned(jpeg->height()) >= TL;
+            for (unsigned r = 0; ok && r < TL; ++r)
+                ok = codec->DecodeRow(tile.data() + std::size_t(r) * rowSamples, rowSamples) == rowSamples;
+            if (!ok) {
+                failed.store(true);
+                return;
+            }
+            const long long rows = q1 - q0, cols = k1 - k0;
+            std::vector<unsigned short> block(std::size_t(rows * cols) * N, 0);
+            std::vector<unsigned char> set(std::size_t(rows * cols), 0);
+            const std::size_t stride = std::size_t(rows * cols);
+            for (long long r = 0; r < rows; ++r)
+                for (long long k = 0; k < cols; ++k) {
+                    // Block (r, k) of the rectangle: output (k0 + k, q0 + r).
+                    const long long tc = c0 + R * k, tr = r0 + 2 * r;
+                    unsigned short* pixel = block.data() + std::size_t(r * cols + k);
+                    for (long long dy = 0; dy < 2; ++dy) {
+                        const long long row = tr + dy;
+                        if (row >= TL || tc >= TW)
+                            continue; // never outside the tile
+                        const unsigned short* left = tile.data() + (std::size_t(row) * TW + std::size_t(tc)) * S;
+                        storeRow(pixel, set[std::size_t(r * cols + k)], stride, left, tc + 1 < TW,
+                                 x0 + tc - (long long)L, y0 + row - (long long)Tp);
+                    }
+                }
+            for (int c = 0; c < N; ++c)
+                for (long long r = 0; r < rows; ++r)
+                    std::copy_n(block.begin() + std::ptrdiff_t(std::size_t(c) * stride + std::size_t(r * cols)),
+                                cols, out.begin() + std::ptrdiff_t(std::size_t(c) * area +
+                                                                   std::size_t(q0 + r) * OW + std::size_t(k0)));
+        });
+        if (stop.load())
+            throw FileFormatError::canceled();
+        if (failed.load())
+            throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Read error!"));
+    } else {
+        // Strips: every piece decodes its rows in order; a block whose two
+        // rows lie in one strip is stored directly, a block split between
+        // two strips is kept aside and put together afterwards (upper row,
+        // then lower row, as in one pass).
+        const unsigned pieces = (Height + RowsPerStrip - 1) / RowsPerStrip;
+        const bool staggered = CFALayout == 2;
+        std::vector<std::pair<unsigned, BlockRow>> upperParts, lowerParts; // by output row
+        unsigned firstFailure = UINT_MAX; // stored row of the first failure
+        parallelFor(int(pieces), [&](int index) {
+            if (stop.load(std::memory_order_relaxed))
+                return;
+            if (progress && progress->canceled()) {
+                stop.store(true);
+                return;
+            }
+            const unsigned y0 = unsigned(index) * RowsPerStrip;
+            const unsigned rows = std::min(RowsPerStrip, Height - y0);
+            if (y0 + rows <= Tp || y0 >= Tp + 2 * OH)
+                return; // margin rows only (still read in one pass; here skipped)
+            std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
+            const std::vector<unsigned char>& bytes = stored[std::size_t(index)];
+            const int rowSamples = int(W * S);
+            std::vector<unsigned short> row(std::size_t(rowSamples), 0);
+            bool ok = codec->Reset(bytes.data(), bytes.size());
+            if (ok)
+                if (auto* jpeg = dynamic_cast<Codecs::LosslessJpegCodec*>(codec.get()))
+                    ok = std::uint64_t(jpeg->width()) * unsigned(jpeg->components()) == std::uint64_t(rowSamples) &&
+                         unsigned(jpeg->height()) >= rows;
+            BlockRow pending; // an upper row whose lower one is in the next strip
+            std::vector<std::pair<unsigned, BlockRow>> myUpper, myLower;
+            BlockRow current;
+            for (unsigned r = 0; r < rows; ++r) {
+                const unsigned y = y0 + r;
+                if (!ok || codec->DecodeRow(row.data(), rowSamples) != rowSamples) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    firstFailure = std::min(firstFailure, y);
+                    return;
+                }
+                if (y < Tp || y >= Tp + 2 * OH)
+                    continue;
+                const unsigned ay = y - Tp, q = ay / 2;
+                const bool upper = ay % 2 == 0;
+                if (staggered && !upper)
+                    continue;
+                BlockRow part;
+                part.reset(OW, N);
+                for (unsigned k = 0; k < OW; ++k) {
+                    const unsigned ax = R * k;
+                    unsigned short* pixel = part.v.data() + k;
+                    if (staggered) {
+                        for (unsigned c = 0; c < S; ++c)
+                            for (unsigned d = 0; d < 4; ++d) {
+                                const unsigned x = ax + d;
+                                if (L + x >= W)
+                                    continue;
+                                const unsigned ch = colour(x, ay, static_cast<unsigned char>(c));
+                                if (ch < unsigned(N)) {
+                                    pixel[std::size_t(ch) * OW] =
+                                        value(row[std::size_t(L + x) * S + c], x, ay);
+                                    part.set[k] = static_cast<unsigned char>(part.set[k] | (1u << ch));
+                                }
+                            }
+                    } else {
+                        storeRow(pixel, part.set[k], OW, row.data() + std::size_t(L + ax) * S, L + ax + 1 < W, ax,
+                                 ay);
+                    }
+                }
+                const bool whole = staggered || (upper ? r + 1 < rows : r > 0);
+                if (!whole) {
+                    (upper ? myUpper : myLower).emplace_back(q, std::move(part));
+                    continue;
+                }
+                if (upper && !staggered) {
+                    current = std::move(part);
+                    continue;
+                }
+                // The block row is complete: the lower row over the upper.
+                BlockRow& done = staggered ? part : current;
+                if (!staggered)
+                    for (unsigned k = 0; k < OW; ++k)
+                        for (int c = 0; c < N; ++c)
+                            if (part.set[k] & (1u << c))
+                                done.v[std::size_t(c) * OW + k] = part.v[std::size_t(c) * OW + k];
+                for (int c = 0; c < N; ++c)
+                    std::copy_n(done.v.begin() + std::ptrdiff_t(std::size_t(c) * OW), OW,
+                                out.begin() + std::ptrdiff_t(std::size_t(c) * area + std::size_t(q) * OW));
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            for (auto& p : myUpper)
+                upperParts.push_back(std::move(p));
+            for (auto& p : myLower)
+                lowerParts.push_back(std::move(p));
+        });
+        if (stop.load())
+            throw FileFormatError::canceled();
+        // Blocks split between strips.
+        for (const auto& up : upperParts)
+            for (int c = 0; c < N; ++c)
+                for (unsigned k = 0; k < OW; ++k)
+                    out[std::size_t(c) * area + std::size_t(up.first) * OW + k] =
+                        (up.second.set[k] & (1u << c)) ? up.second.v[std::size_t(c) * OW + k] : 0;
+        for (const auto& low : lowerParts)
+            for (int c = 0; c < N; ++c)
+                for (unsigned k = 0; k < OW; ++k)
+                    if (low.second.set[k] & (1u << c))
+                        out[std::size_t(c) * area + std::size_t(low.first) * OW + k] =
+                            low.second.v[std::size_t(c) * OW + k];
+        // Data that ends early leaves the rows from there on 0, as a read
+        // in one pass stops there (a split block needs both its rows).
+        if (firstFailure != UINT_MAX) {
+            const unsigned from = firstFailure < Tp ? 0 : (firstFailure - Tp) / 2;
+            for (int c = 0; c < N; ++c)
+                std::fill(out.begin() + std::ptrdiff_t(std::size_t(c) * area + std::size_t(std::min(from, OH)) * OW),
+                          out.begin() + std::ptrdiff_t(std::size_t(c + 1) * area), 0);
+        }
+    }
+    for (int c = 0; c < N; ++c)
+        DataStorage::setData(*plane.channelWriteOnly(ids[std::size_t(c)]), IRect(0, 0, int(OW), int(OH)),
+                             out.data() + std::size_t(c) * area, unsigned(OW * sizeof(unsigned short)));
+}
+
+template void DngFileStruct::ReadReducedImage<3, SensorColor3, 2>(PixelPlane&, const DataStorage::ChannelSet&,
+                                                                   DataStorage::ProgressData*);
+template void DngFileStruct::ReadReducedImage<4, SensorColor4, 2>(PixelPlane&, const DataStorage::ChannelSet&,
+                                                                   DataStorage::ProgressData*);
+template void DngFileStruct::ReadReducedImage<4, SensorColor, 2>(PixelPlane&, const DataStorage::ChannelSet&,
+                                                                  DataStorage::ProgressData*);
+template void DngFileStruct::ReadReducedImage<1, SensorColor3, 2>(PixelPlane&, const DataStorage::ChannelSet&,
+                                                                   DataStorage::ProgressData*);
+template void DngFileStruct::ReadReducedImage<3, SensorColor, 2>(PixelPlane&, const DataStorage::ChannelSet&,
+                                                                  DataStorage::ProgressData*);
+template void DngFileStruct::ReadReducedImage<3, SensorColor2, 4>(PixelPlane&, const DataStorage::ChannelSet&,
+                                                                   DataStorage::ProgressData*);
+
+void DngFileStruct::DevelopReduced(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    using DataStorage::ChannelSet;
+    const Channel rgbIds[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha,
+                              DataStorage::chEnd};
+    const Channel gcmyIds[] = {DataStorage::chGreen, DataStorage::chCyan, DataStorage::chMagenta,
+                               DataStorage::chYellow, DataStorage::chAlpha, DataStorage::chEnd};
+    const Channel greyIds[] = {DataStorage::chGray, DataStorage::chAlpha, DataStorage::chEnd};
+    const ChannelSet rgb(rgbIds), gcmy(gcmyIds), grey(greyIds);
+    if (SamplesPerPixel == 3)
+        ReadReducedImage<3, SensorColor3, 2>(plane, rgb, progress);
+    else if (SamplesPerPixel == 4)
+        ReadReducedImage<4, SensorColor4, 2>(plane, gcmy, progress);
+    else if (FourColor)
+        ReadReducedImage<4, SensorColor, 2>(plane, gcmy, progress);
+    else if (NoColorMatrix)
+        ReadReducedImage<1, SensorColor3, 2>(plane, grey, progress);
+    else if (CFALayout == 2)
+        ReadReducedImage<3, SensorColor2, 4>(plane, rgb, progress);
+    else
+        ReadReducedImage<3, SensorColor, 2>(plane, rgb, progress);
+    // The opcode lists' areas and planes are in sensor coordinates: they
+    // map onto the reduced pixels of a linear image only.
+    const bool linear = MosaicType == 0;
+    if (linear && !OpcodeList1.empty()) {
+        const std::vector<Channel> ids = RawDetail::colourChannels(plane);
+        const int w = plane.width(), h = plane.height();
+        std::vector<unsigned short> v(std::size_t(w) * h * ids.size());
+        std::vector<unsigned short> one(std::size_t(w) * h);
+        for (std::size_t c = 0; c < ids.size(); ++c) {
+            DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, 0, w, h), one.data(),
+                                 unsigned(w * sizeof(unsigned short)));
+            for (std::size_t i = 0; i < one.size(); ++i)
+                v[i * ids.size() + c] = one[i];
+        }
+        ApplyOpcodes(OpcodeList1, v.data(), unsigned(w), unsigned(h), unsigned(ids.size()), WhiteLevel);
+        for (std::size_t c = 0; c < ids.size(); ++c) {
+            for (std::size_t i = 0; i < one.size(); ++i)
+                one[i] = v[i * ids.size() + c];
+            DataStorage::setData(*plane.channelWriteOnly(ids[c]), IRect(0, 0, w, h), one.data(),
+                                 unsigned(w * sizeof(unsigned short)));
+        }
+    }
+    // (Alpha joins after the tone curve.)
+    if (plane.hasChannel(DataStorage::chAlpha))
+        plane.dropChannel(DataStorage::chAlpha);
+    Linearize(plane, progress);
+    if (linear)
+        ApplyOpcodeList(plane, OpcodeList2, false);
+    FindWhiteLevelPerPixel(plane);
+    PreTransform();
+    if (!NoColorMatrix)
+        CameraSensor::SetWhiteBalance(plane, WhiteBalance, progress);
+    if (linear)
+        ApplyOpcodeList(plane, OpcodeList3, false);
+    CameraSensor::Rotate(plane, Orientation);
+    Transform(plane);
+    if (plane.hasChannel(DataStorage::chAlpha))
+        plane.dropChannel(DataStorage::chAlpha);
+    CameraSensor::SetToneCurve(plane, ToneCurve, progress);
+    plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
+    const unsigned short opaque = 65535;
+    plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,208 @@
+// The reduced read of DNG raw images for thumbnails: which sensor sites
+// fill each pixel, the output size of tiled images, black deltas, strips
+// split between blocks, and damaged data.
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/tests/DngWriter.h"
+#include "document/fileformat/formats/tests/Tools.h"
+
+#include <QBuffer>
+
+using namespace FormatTests;
+using DngTesting::DngOptions;
+using DngTesting::DngWriter;
+using Nuvel::DataStorage::PixelPlane;
+
+namespace {
+
+std::vector<std::uint16_t> ramp(const DngOptions& o, int top)
+{
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height * o.samplesPerPixel);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::uint16_t((i * 7919 + (i / 13) * 31) % std::size_t(top + 1));
+    return s;
+}
+
+struct ReducedFile {
+    QByteArray bytes;
+    QBuffer buffer;
+    std::unique_ptr<DngFileStruct> dng;
+    explicit ReducedFile(const std::vector<unsigned char>& file)
+        : bytes(reinterpret_cast<const char*>(file.data()), int(file.size()))
+    {
+        open();
+    }
+    void open()
+    {
+        dng.reset();
+        buffer.close();
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        dng = std::make_unique<DngFileStruct>(&buffer);
+        PContainerNode root;
+        EXPECT_TRUE(dng->ReadMetaData(root));
+    }
+};
+
+const DataStorage::Channel kRgb[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+                                     DataStorage::chAlpha, DataStorage::chEnd};
+
+std::vector<unsigned short> channel(const PixelPlane& plane, DataStorage::Channel id)
+{
+    std::vector<unsigned short> v(std::size_t(plane.width()) * plane.height());
+    DataStorage::getData(*plane.channelReadOnly(id), IRect(0, 0, plane.width(), plane.height()), v.data(),
+                         unsigned(plane.width() * sizeof(unsigned short)));
+    return v;
+}
+
+} // namespace
+
+TEST(DngReduced, MosaicPixelsTakeTheirBlocksSitesLessTheDeltas)
+{
+    // RGGB with even margins and deltas per column and row, strips of an
+    // odd number of rows (blocks split between strips), uncompressed and
+    // lossless JPEG: pixel (k, q) holds red from active site (2k, 2q),
+    // green from (2k, 2q + 1) and blue from (2k + 1, 2q + 1).
+    for (int compression : {1, 7}) {
+        DngOptions o;
+        o.width = 40;
+        o.height = 30;
+        o.bits = 12;
+        o.compression = compression;
+        o.rowsPerStrip = 5;
+        o.activeArea = {2, 4, 28, 38}; // 26 rows, 34 columns
+        o.whiteLevel = 4095;
+        for (int x = 0; x < 34; ++x)
+            o.blackDeltaH.push_back(x % 3);
+        for (int y = 0; y < 26; ++y)
+            o.blackDeltaV.push_back(y % 2 ? 5 : 0);
+        const std::vector<std::uint16_t> s = ramp(o, 4095);
+        ReducedFile f(DngWriter::write(s, o));
+        PixelPlane plane;
+        f.dng->ReadReducedImage<3, SensorColor, 2>(plane, DataStorage::ChannelSet(kRgb), nullptr);
+        ASSERT_EQ(plane.width(), 17);
+        ASSERT_EQ(plane.height(), 13);
+        auto site = [&](int ax, int ay) {
+            const int v = int(s[std::size_t(ay + 2) * o.width + std::size_t(ax + 4)]) - (ax % 3) - (ay % 2 ? 5 : 0);
+            return unsigned(std::max(v, 0));
+        };
+        const auto r = channel(plane, DataStorage::chRed), g = channel(plane, DataStorage::chGreen),
+                   b = channel(plane, DataStorage::chBlue);
+        for (int q = 0; q < 13; ++q)
+            for (int k = 0; k < 17; ++k) {
+                const std::size_t i = std::size_t(q) * 17 + std::size_t(k);
+                ASSERT_EQ(r[i], site(2 * k, 2 * q)) << "compression " << compression << " at " << k << "," << q;
+                ASSERT_EQ(g[i], site(2 * k, 2 * q + 1)) << k << "," << q;
+                ASSERT_EQ(b[i], site(2 * k + 1, 2 * q + 1)) << k << "," << q;
+            }
+    }
+}
+
+TEST(DngReduced, TiledImagesGiveWholeBlocksPerTile)
+{
+    // Three samples per pixel: every pixel is the lower-right pixel of its
+    // block. A tile gives (tile width / 2) columns and (tile length / 2)
+    // rows, so odd tiles drop their last column or row.
+    struct Case {
+        int width, height, tileWidth, tileLength, outWidth, outHeight;
+    };
+    const Case cases[] = {
+        {60, 40, 25, 16, 29, 20}, // 2 x 12 + 10 / 2 columns
+        {60, 40, 20, 16, 30, 20},
+        {60, 50, 32, 25, 30, 24}, // 2 x 12 + 0 rows
+        {48, 48, 16, 16, 24, 24},
+    };
+    for (const Case& c : cases) {
+        DngOptions o;
+        o.width = c.width;
+        o.height = c.height;
+        o.samplesPerPixel = 3;
+        o.bits = 16;
+        o.tileWidth = c.tileWidth;
+        o.tileLength = c.tileLength;
+        o.compression = 7;
+        o.whiteLevel = 65535;
+        const std::vector<std::uint16_t> s = ramp(o, 65535);
+        ReducedFile f(DngWriter::write(s, o));
+        PixelPlane plane;
+        f.dng->ReadReducedImage<3, SensorColor3, 2>(plane, DataStorage::ChannelSet(kRgb), nullptr);
+        ASSERT_EQ(plane.width(), c.outWidth) << c.tileWidth;
+        ASSERT_EQ(plane.height(), c.outHeight) << c.tileLength;
+        const int perTileX = c.tileWidth / 2, perTileY = c.tileLength / 2;
+        for (int ch = 0; ch < 3; ++ch) {
+            const auto v = channel(plane, kRgb[ch]);
+            for (int y = 0; y < c.outHeight; ++y)
+                for (int x = 0; x < c.outWidth; ++x) {
+                    const int sx = (x / perTileX) * c.tileWidth + 2 * (x % perTileX) + 1;
+                    const int sy = (y / perTileY) * c.tileLength + 2 * (y % perTileY) + 1;
+                    ASSERT_EQ(v[std::size_t(y) * c.outWidth + x], s[(std::size_t(sy) * o.width + sx) * 3 + ch])
+                        << "tiles " << c.tileWidth << "x" << c.tileLength << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST(DngReduced, EightBitSamplesArriveUnscaled)
+{
+    DngOptions o;
+    o.width = 8;
+    o.height = 6;
+    o.samplesPerPixel = 3;
+    o.bits = 8;
+    o.whiteLevel = 255;
+    std::vector<std::uint16_t> s(8 * 6 * 3, 200);
+    ReducedFile f(DngWriter::write(s, o));
+    PixelPlane plane;
+    f.dng->ReadReducedImage<3, SensorColor3, 2>(plane, DataStorage::ChannelSet(kRgb), nullptr);
+    for (unsigned short v : channel(plane, DataStorage::chGreen))
+        EXPECT_EQ(v, 200);
+}
+
+TEST(DngReduced, DamagedDataEndsStripsAndFailsTiles)
+{
+    // Lossless JPEG in strips of 8 rows: the third strip wiped. The rows
+    // of the strips before it stay, the rows from it on are 0.
+    DngOptions o;
+    o.width = 32;
+    o.height = 40;
+    o.bits = 14;
+    o.compression = 7;
+    o.rowsPerStrip = 8;
+    o.whiteLevel = 16383;
+    std::vector<std::uint16_t> s = ramp(o, 16383);
+    for (std::uint16_t& v : s)
+        v = std::uint16_t(v | 1); // no zero sites
+    ReducedFile f(DngWriter::write(s, o));
+    ASSERT_EQ(f.dng->DataOffsets.size(), 5u);
+    const unsigned at = f.dng->DataOffsets[2], count = f.dng->DataByteCounts[2];
+    for (unsigned i = 0; i < count; ++i)
+        f.bytes[int(at + i)] = 0;
+    f.open();
+    PixelPlane plane;
+    f.dng->ReadReducedImage<3, SensorColor, 2>(plane, DataStorage::ChannelSet(kRgb), nullptr);
+    ASSERT_EQ(plane.height(), 20);
+    const auto r = channel(plane, DataStorage::chRed);
+    for (int q = 0; q < 20; ++q)
+        for (int k = 0; k < 16; ++k) {
+            const unsigned expected = q < 8 ? s[std::size_t(2 * q) * 32 + std::size_t(2 * k)] : 0u;
+            ASSERT_EQ(r[std::size_t(q) * 16 + std::size_t(k)], expected) << k << "," << q;
+        }
+
+    // The same in tiles: "Read error!".
+    o.rowsPerStrip = 0;
+    o.tileWidth = 16;
+    o.tileLength = 16;
+    ReducedFile t(DngWriter::write(s, o));
+    const unsigned tileAt = t.dng->DataOffsets[3], tileCount = t.dng->DataByteCounts[3];
+    for (unsigned i = 0; i < tileCount; ++i)
+        t.bytes[int(tileAt + i)] = 0;
+    t.open();
+    try {
+        PixelPlane tiles;
+        t.dng->ReadReducedImage<3, SensorColor, 2>(tiles, DataStorage::ChannelSet(kRgb), nullptr);
+        ADD_FAILURE() << "a damaged tile was read";
+    } catch (const FileFormatError& e) {
+        EXPECT_STREQ(e.what(), "Read error!");
+    }
+}
