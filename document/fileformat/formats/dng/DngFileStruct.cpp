@@ -1,4 +1,5 @@
 #include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/dng/LossyJpegCodecs.h"
 
 #include "base/ThreadPool.h"
 #include "datastorage/ChannelSet.h"
@@ -447,7 +448,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         YResolution = t.d("YResolution");
     if (t.has("Compression"))
         Compression = t.u("Compression");
-    if (Compression != 1 && Compression != 7 && Compression != 32773)
+    if (Compression != 1 && Compression != 7 && Compression != 32773 && Compression != 34892)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
                               .arg(compressionName(Compression)));
     if (t.has("SamplesPerPixel"))
@@ -464,6 +465,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (BitsPerSample < 1 || BitsPerSample > 16)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
     WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1);
+    if (Compression == 34892 && BitsPerSample != 8)
+        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
     if (t.has("WhiteLevel")) {
         const double w = t.d("WhiteLevel");
         // Held within 1..65535 (a 32-bit level is not cut to its low bits).
@@ -618,9 +621,28 @@ std::unique_ptr<Codecs::RawCodec> DngFileStruct::makeCodec() const
     case 7:
         return std::unique_ptr<Codecs::RawCodec>(
             new Codecs::LosslessJpegCodec(DNGVersion >= 0x01000000 && DNGVersion < 0x01010000));
+    case 34892:
+        if (TileWidth && TileLength)
+            return std::unique_ptr<Codecs::RawCodec>(new Codecs::TileLossyJpegCodec);
+        return std::unique_ptr<Codecs::RawCodec>(new Codecs::StripLossyJpegCodec);
     default:
         return std::unique_ptr<Codecs::RawCodec>(new Codecs::PackedCodec(int(BitsPerSample), BigEndian));
     }
+}
+
+bool DngFileStruct::FrameFits(const Codecs::RawCodec& codec, unsigned rowSamples, unsigned rows)
+{
+    std::uint64_t frameRow = 0, frameRows = 0;
+    if (auto* lossless = dynamic_cast<const Codecs::LosslessJpegCodec*>(&codec)) {
+        frameRow = std::uint64_t(lossless->width()) * unsigned(lossless->components());
+        frameRows = unsigned(lossless->height());
+    } else if (auto* lossy = dynamic_cast<const Codecs::LossyJpegCodec*>(&codec)) {
+        frameRow = std::uint64_t(lossy->width()) * unsigned(lossy->components());
+        frameRows = unsigned(lossy->height());
+    } else {
+        return true;
+    }
+    return frameRow == rowSamples && frameRows >= rows;
 }
 
 std::vector<std::vector<unsigned char>> DngFileStruct::readStoredPieces(DataStorage::ProgressData* progress)
@@ -707,12 +729,9 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
         }
         // A JPEG frame must be laid out as the piece's rows: a row length
         // of its own would scatter the samples.
-        if (auto* jpeg = dynamic_cast<Codecs::LosslessJpegCodec*>(codec.get())) {
-            const std::uint64_t frameRow = std::uint64_t(jpeg->width()) * unsigned(jpeg->components());
-            if (frameRow != std::uint64_t(pieceWidth) * spp || unsigned(jpeg->height()) < rows) {
-                fail(QStringLiteral("JPEG frame does not fit its strip or tile"));
-                return;
-            }
+        if (!FrameFits(*codec, pieceWidth * spp, rows)) {
+            fail(QStringLiteral("JPEG frame does not fit its strip or tile"));
+            return;
         }
         const int rowSamples = int(pieceWidth * spp);
         std::vector<unsigned short> row(static_cast<std::size_t>(rowSamples));

@@ -9,7 +9,8 @@
 // (strips and tiles decoded in parallel, each with its own codec), and the
 // development runs the RAW core's steps on it (FileFormatDng.cpp).
 //
-// Read: uncompressed samples of 1 to 16 bits, PackBits and lossless JPEG,
+// Read: uncompressed samples of 1 to 16 bits, PackBits, lossless JPEG and
+// baseline JPEG (8-bit),
 // strips or tiles, colour filter arrays with a 2 x 2 pattern (Bayer) and
 // linear images of 1, 3 or 4 samples per pixel, big and little endian.
 // Refused with a clear message: other compressions, other CFA layouts,
@@ -107,6 +108,11 @@ public:
     // An opcode list on a float plane: a mosaic's sites as one plane (the
     // file's one CFA plane), else one plane per colour channel.
     void ApplyOpcodeList(DataStorage::PixelPlane& plane, const OpcodeList& list, bool mosaic) const;
+
+    // Whether a JPEG stream (lossless or lossy) just started by the codec
+    // is laid out as a piece of rowSamples samples per row and rows rows
+    // (other codecs: always).
+    static bool FrameFits(const Codecs::RawCodec& codec, unsigned rowSamples, unsigned rows);
 
     // Number of colour channels of the plane ReadImage makes.
     int PlaneColours() const;

@@ -9,7 +9,6 @@
 #include "datastorage/ChannelSet.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/raw/RowBands.h"
-#include "document/fileformat/raw/codecs/LosslessJpeg.h"
 
 #include <QCoreApplication>
 
@@ -128,11 +127,8 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
             const std::vector<unsigned char>& bytes = stored[std::size_t(index)];
             const int rowSamples = int(TW * S);
             std::vector<unsigned short> tile(std::size_t(TW) * TL * S, 0);
-            bool ok = codec->Reset(bytes.data(), bytes.size());
-            if (ok)
-                if (auto* jpeg = dynamic_cast<Codecs::LosslessJpegCodec*>(codec.get()))
-                    ok = std::uint64_t(jpeg->width()) * unsigned(jpeg->components()) == std::uint64_t(rowSamples) &&
-                         unsigned(jpeg->height()) >= TL;
+            const bool ok0 = codec->Reset(bytes.data(), bytes.size());
+            bool ok = ok0 && FrameFits(*codec, unsigned(rowSamples), TL);
             for (unsigned r = 0; ok && r < TL; ++r)
                 ok = codec->DecodeRow(tile.data() + std::size_t(r) * rowSamples, rowSamples) == rowSamples;
             if (!ok) {
@@ -191,11 +187,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
             const std::vector<unsigned char>& bytes = stored[std::size_t(index)];
             const int rowSamples = int(W * S);
             std::vector<unsigned short> row(std::size_t(rowSamples), 0);
-            bool ok = codec->Reset(bytes.data(), bytes.size());
-            if (ok)
-                if (auto* jpeg = dynamic_cast<Codecs::LosslessJpegCodec*>(codec.get()))
-                    ok = std::uint64_t(jpeg->width()) * unsigned(jpeg->components()) == std::uint64_t(rowSamples) &&
-                         unsigned(jpeg->height()) >= rows;
+            bool ok = codec->Reset(bytes.data(), bytes.size()) && FrameFits(*codec, unsigned(rowSamples), rows);
             BlockRow pending; // an upper row whose lower one is in the next strip
             std::vector<std::pair<unsigned, BlockRow>> myUpper, myLower;
             BlockRow current;

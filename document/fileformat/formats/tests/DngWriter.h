@@ -11,7 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+extern "C" {
+#include <jpeglib.h>
+}
 #include <map>
 #include <string>
 #include <vector>
@@ -22,7 +28,8 @@ struct DngOptions {
     int width = 64, height = 48;     // stored image
     int samplesPerPixel = 1;         // 1 CFA (or grey), 3 linear
     int bits = 16;
-    int compression = 1;             // 1, 7, 32773
+    int compression = 1;             // 1, 7, 32773, 34892 (baseline JPEG, 8-bit)
+    int jpegQuality = 90;
     bool bigEndian = false;
     int tileWidth = 0, tileLength = 0; // 0: strips
     int rowsPerStrip = 0;            // 0: one strip
@@ -197,6 +204,36 @@ private:
                     block[(std::size_t(y) * pw + x) * spp + c] = s[(std::size_t(sy) * m_o.width + sx) * spp + c];
                 }
         std::vector<unsigned char> out;
+        if (m_o.compression == 34892) {
+            // Baseline JPEG of 8-bit samples, libjpeg's defaults (three
+            // components stored as YCbCr).
+            jpeg_compress_struct c;
+            jpeg_error_mgr err;
+            c.err = jpeg_std_error(&err);
+            jpeg_create_compress(&c);
+            unsigned char* mem = nullptr;
+            unsigned long memSize = 0;
+            jpeg_mem_dest(&c, &mem, &memSize);
+            c.image_width = JDIMENSION(pw);
+            c.image_height = JDIMENSION(ph);
+            c.input_components = spp;
+            c.in_color_space = spp == 3 ? JCS_RGB : (spp == 1 ? JCS_GRAYSCALE : JCS_CMYK);
+            jpeg_set_defaults(&c);
+            jpeg_set_quality(&c, m_o.jpegQuality, TRUE);
+            jpeg_start_compress(&c, TRUE);
+            std::vector<unsigned char> line(std::size_t(pw) * spp);
+            for (int y = 0; y < ph; ++y) {
+                for (std::size_t i = 0; i < line.size(); ++i)
+                    line[i] = static_cast<unsigned char>(block[std::size_t(y) * line.size() + i]);
+                JSAMPROW row = line.data();
+                jpeg_write_scanlines(&c, &row, 1);
+            }
+            jpeg_finish_compress(&c);
+            std::vector<unsigned char> result(mem, mem + memSize);
+            jpeg_destroy_compress(&c);
+            std::free(mem);
+            return result;
+        }
         if (m_o.compression == 7) {
             RawTesting::Lj92Options lo;
             lo.components = m_o.ljComponents * spp;
