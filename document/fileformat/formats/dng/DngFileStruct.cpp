@@ -599,8 +599,13 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     if (ColorimetricReference != 0)
         Shadows = 0.0;
+    applyModelMargins();
     BuildToneCurve(ToneCurve);
     MosaicType = mosaic ? (FourColor ? 1 : 5) : 0;
+    // Margins that eat the whole image (from the active area or the model
+    // table) leave nothing to develop.
+    if (std::uint64_t(TopMargin) + BottomMargin >= Height || std::uint64_t(LeftMargin) + RightMargin >= Width)
+        return false;
     RawHeight = Height - TopMargin - BottomMargin;
     RawWidth = Width - LeftMargin - RightMargin;
     if (RawWidth < 1 || RawHeight < 1)
@@ -627,6 +632,44 @@ std::unique_ptr<Codecs::RawCodec> DngFileStruct::makeCodec() const
         return std::unique_ptr<Codecs::RawCodec>(new Codecs::StripLossyJpegCodec);
     default:
         return std::unique_ptr<Codecs::RawCodec>(new Codecs::PackedCodec(int(BitsPerSample), BigEndian));
+    }
+}
+
+void DngFileStruct::applyModelMargins()
+{
+    // Cameras whose converted files keep masked or dark columns and rows
+    // inside the active area: the margins to take off (-1: as the area
+    // gave it).
+    struct ModelMargins {
+        const char* model;
+        int top, left, right, bottom;
+    };
+    static const ModelMargins table[] = {
+        {"PENTAX K10D", -1, -1, 40, 8},
+        {"RICOH GX200", -1, -1, 82, -1},
+        {"PENTAX K-7", 2, -1, 52, 12},
+        {"SAMSUNG GX20", -1, -1, 176, 12},
+        {"NX3000", 38, 92, 28, 20},
+        {"ILCE-QX1", -1, -1, 32, -1},
+        {"ILCE-5100", -1, -1, 26, -1},
+        {"DMC-LX100", 0, 0, 16, 0},
+        {"Canon PowerShot SX60 HS", 16, 96, 24, 10},
+        {"Canon PowerShot G7 X", 28, 120, 16, 10},
+        {"Canon EOS 5DS", 64, 160, 2, 2},
+        {"Canon EOS 5DS R", 64, 160, 2, 2},
+    };
+    for (const ModelMargins& m : table) {
+        if (Model != QLatin1String(m.model))
+            continue;
+        if (m.top >= 0)
+            TopMargin = unsigned(m.top);
+        if (m.left >= 0)
+            LeftMargin = unsigned(m.left);
+        if (m.right >= 0)
+            RightMargin = unsigned(m.right);
+        if (m.bottom >= 0)
+            BottomMargin = unsigned(m.bottom);
+        return;
     }
 }
 

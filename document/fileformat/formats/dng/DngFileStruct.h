@@ -122,6 +122,7 @@ private:
     std::vector<std::vector<unsigned char>> readStoredPieces(DataStorage::ProgressData* progress);
     void findWhiteLevel(const DataStorage::PixelPlane& plane, bool cfa);
     void blendHueSatMaps(double whiteX, double whiteY);
+    void applyModelMargins();
     void applyHueSatMaps(DataStorage::PixelPlane& plane, bool colour);
     void NeutralFromHistograms();
     short deltaH(unsigned x) const { return x < BlackLevelDeltaH.size() ? BlackLevelDeltaH[x] : short(0); }
