@@ -75,6 +75,9 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
     };
     // One row of a two-row block into a block pixel: sample 0 of the left
     // and right sites, then the further samples site by site.
+    // Two samples per pixel (unfolded into two sites side by side): the
+    // block's right site is the next pixel's first sample.
+    const unsigned step = DualSample ? 2 : 1;
     auto storeRow = [&](unsigned short* pixel, unsigned char& set, std::size_t stride, const unsigned short* left,
                         bool haveRight, long long ax, long long ay) {
         auto put = [&](const unsigned short* site, long long x, unsigned c) {
@@ -86,12 +89,12 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
         };
         put(left, ax, 0);
         if (haveRight)
-            put(left + S, ax + 1, 0);
+            put(left + step * S, ax + step, 0);
         if (S > 2)
             for (unsigned c = 1; c < S; ++c) {
                 put(left, ax, c);
                 if (haveRight)
-                    put(left + S, ax + 1, c);
+                    put(left + step * S, ax + step, c);
             }
     };
 
@@ -149,7 +152,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
                         if (row >= TL || tc >= TW)
                             continue; // never outside the tile
                         const unsigned short* left = tile.data() + (std::size_t(row) * TW + std::size_t(tc)) * S;
-                        storeRow(pixel, set[std::size_t(r * cols + k)], stride, left, tc + 1 < TW,
+                        storeRow(pixel, set[std::size_t(r * cols + k)], stride, left, tc + step < TW,
                                  x0 + tc - (long long)L, y0 + row - (long long)Tp);
                     }
                 }
@@ -223,7 +226,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
                                 }
                             }
                     } else {
-                        storeRow(pixel, part.set[k], OW, row.data() + std::size_t(L + ax) * S, L + ax + 1 < W, ax,
+                        storeRow(pixel, part.set[k], OW, row.data() + std::size_t(L + ax) * S, L + ax + step < W, ax,
                                  ay);
                     }
                 }
@@ -293,6 +296,8 @@ template void DngFileStruct::ReadReducedImage<3, SensorColor, 2>(PixelPlane&, co
                                                                   DataStorage::ProgressData*);
 template void DngFileStruct::ReadReducedImage<3, SensorColor2, 4>(PixelPlane&, const DataStorage::ChannelSet&,
                                                                    DataStorage::ProgressData*);
+template void DngFileStruct::ReadReducedImage<3, SensorColorEXR, 4>(PixelPlane&, const DataStorage::ChannelSet&,
+                                                                     DataStorage::ProgressData*);
 
 void DngFileStruct::DevelopReduced(PixelPlane& plane, DataStorage::ProgressData* progress)
 {
@@ -311,6 +316,9 @@ void DngFileStruct::DevelopReduced(PixelPlane& plane, DataStorage::ProgressData*
         ReadReducedImage<4, SensorColor, 2>(plane, gcmy, progress);
     else if (NoColorMatrix)
         ReadReducedImage<1, SensorColor3, 2>(plane, grey, progress);
+    else if (DualSample)
+        ReadReducedImage<3, SensorColorEXR, 4>(plane, rgb, progress); // two pixels of first samples
+
     else if (CFALayout == 2)
         ReadReducedImage<3, SensorColor2, 4>(plane, rgb, progress);
     else
