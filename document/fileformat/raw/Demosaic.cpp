@@ -2,9 +2,9 @@
 // the two directions (horizontal or vertical, chosen per pixel from the
 // 3 x 3 sums of the colour-difference gradients).
 //
-// The plane is processed in bands of 32 rows on all cores (pieces of whole
-// tile rows, one per worker). Each band reads its rows with eight rows and
-// columns of context on each side, the
+// The plane is processed in bands of 64 rows on all cores (pieces of whole
+// tile rows, one per worker), each band in runs of 256 columns. Each run
+// reads its part with eight rows and columns of context on each side, the
 // outside ones continued with the period of the pattern (column -1 is
 // column 1, -2 is 0, w is w-2, w+1 is w-1, and likewise for rows), runs
 // the seven steps over that window and writes back its own rows. Every
@@ -269,42 +269,53 @@ void CameraSensor::DeMosaic(const float* mosaic, int w, int h, const QByteArray&
         return;
     }
     // Pieces of whole tile rows, one per worker, each with its own window
-    // reused for its bands of 32 rows (the windows go with the call).
+    // reused for its bands of 64 rows and, within a band, for runs of 256
+    // columns (a window that stays in the core's cache); the windows go
+    // with the call. Every pixel needs seven samples of context, so a run's
+    // pixels come out as from one window over the whole band.
+    constexpr int kRun = 256;
     const int tileRows = (h + kBand - 1) / kBand;
     const int pieces = std::max(1, std::min(tileRows, ThreadPool::instance().workerCount()));
     std::atomic<bool> cancelled{false};
     parallelForPieces(tileRows, pieces, [&](int firstTileRow, int lastTileRow) {
         Window b;
-        std::vector<float> row;
-        for (int y0 = firstTileRow * kBand; y0 < std::min(h, lastTileRow * kBand); y0 += kBand / 2) {
+        std::vector<float> out[3];
+        for (int y0 = firstTileRow * kBand; y0 < std::min(h, lastTileRow * kBand); y0 += kBand) {
             if (cancelled.load(std::memory_order_relaxed) || (progress && progress->canceled())) {
                 cancelled.store(true);
                 return;
             }
-            const int y1 = std::min(h, y0 + kBand / 2);
-            b.resize(w + 2 * E, (y1 - y0) + 2 * E);
-            for (int y = 0; y < b.H; ++y) {
-                const int sy = mirror(y0 - E + y, h);
-                for (int x = 0; x < b.W; ++x) {
-                    const int sx = mirror(x - E, w);
-                    const std::size_t i = b.at(x, y);
-                    unsigned char c = colour(unsigned(sx), unsigned(sy));
-                    if (c > 2)
-                        c = 2;
-                    b.code[i] = c;
-                    b.p[0][i] = b.p[1][i] = b.p[2][i] = 0.0f;
-                    b.p[c][i] = mosaic[std::size_t(sy) * std::size_t(w) + std::size_t(sx)];
-                    b.dh[0][i] = b.dh[1][i] = b.dh[2][i] = 0.0f;
-                    b.dv[0][i] = b.dv[1][i] = b.dv[2][i] = 0.0f;
+            const int y1 = std::min(h, y0 + kBand);
+            const std::size_t bandSize = std::size_t(w) * std::size_t(y1 - y0);
+            for (int k = 0; k < 3; ++k)
+                out[k].resize(bandSize);
+            for (int x0 = 0; x0 < w; x0 += kRun) {
+                const int x1 = std::min(w, x0 + kRun);
+                b.resize((x1 - x0) + 2 * E, (y1 - y0) + 2 * E);
+                for (int y = 0; y < b.H; ++y) {
+                    const int sy = mirror(y0 - E + y, h);
+                    const float* src = mosaic + std::size_t(sy) * std::size_t(w);
+                    for (int x = 0; x < b.W; ++x) {
+                        const int sx = mirror(x0 - E + x, w);
+                        const std::size_t i = b.at(x, y);
+                        unsigned char c = colour(unsigned(sx), unsigned(sy));
+                        if (c > 2)
+                            c = 2;
+                        b.code[i] = c;
+                        b.p[0][i] = b.p[1][i] = b.p[2][i] = 0.0f;
+                        b.p[c][i] = src[sx];
+                        b.dh[0][i] = b.dh[1][i] = b.dh[2][i] = 0.0f;
+                        b.dv[0][i] = b.dv[1][i] = b.dv[2][i] = 0.0f;
+                    }
                 }
+                demosaicWindow(b);
+                for (int k = 0; k < 3; ++k)
+                    for (int y = y0; y < y1; ++y)
+                        std::copy_n(b.p[k].data() + b.at(E, y - y0 + E), x1 - x0,
+                                    out[k].data() + std::size_t(y - y0) * std::size_t(w) + std::size_t(x0));
             }
-            demosaicWindow(b);
-            row.resize(std::size_t(w) * std::size_t(y1 - y0));
-            for (int k = 0; k < 3; ++k) {
-                for (int y = y0; y < y1; ++y)
-                    std::copy_n(b.p[k].data() + b.at(E, y - y0 + E), w, row.data() + std::size_t(y - y0) * std::size_t(w));
-                writeRows(*channels[k], w, y0, y1, row.data());
-            }
+            for (int k = 0; k < 3; ++k)
+                writeRows(*channels[k], w, y0, y1, out[k].data());
         }
     });
     if (cancelled.load())
