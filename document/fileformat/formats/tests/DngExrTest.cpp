@@ -336,3 +336,76 @@ TEST(DngExr, RefusesWhatItCannotRead)
         EXPECT_THROW(dng.ReadMetaData(root), FileFormatError) << k;
     }
 }
+
+namespace {
+
+Rgb fromPpm16(const Pnm& p)
+{
+    Rgb r = make(p.width, p.height);
+    for (std::size_t i = 0; i < r.v.size() && int(2 * i + 1) < p.data.size(); ++i)
+        r.v[i] = ((static_cast<unsigned char>(p.data[int(2 * i)]) << 8) | static_cast<unsigned char>(p.data[int(2 * i + 1)])) /
+                 65535.0;
+    return r;
+}
+
+} // namespace
+
+TEST(DngExr, SixBySixBesideDcraw)
+{
+    // The photograph through an X-Trans pattern, stored as a DNG (6 x 6
+    // repeat) for dcraw and demosaiced here from the same samples; both
+    // against the photograph.
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    const Rgb full = photo();
+    ASSERT_GT(full.w, 0);
+    const int w = full.w / 6 * 6, h = full.h / 6 * 6;
+    static const int xtrans[36] = {1, 1, 0, 1, 1, 2, 1, 1, 2, 1, 1, 0, 2, 0, 1, 0, 2, 1,
+                                   1, 1, 2, 1, 1, 0, 1, 1, 0, 1, 1, 2, 0, 2, 1, 2, 0, 1};
+    Rgb truth = make(w, h);
+    std::vector<std::uint16_t> s(std::size_t(w) * h);
+    Rgb m = make(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int c = xtrans[(y % 6) * 6 + x % 6];
+            for (int k = 0; k < 3; ++k)
+                truth.at(x, y, k) = full.at(x, y, k) * 0.8;
+            s[std::size_t(y) * w + x] = quantise(full.at(x, y, c));
+            m.at(x, y, c) = double(s[std::size_t(y) * w + x] - kBlack) / double(kWhite - kBlack);
+        }
+    DngOptions o;
+    o.width = w;
+    o.height = h;
+    o.cfa.assign(xtrans, xtrans + 36);
+    o.cfaDims = {6, 6};
+    o.blackLevel = {double(kBlack)};
+    o.whiteLevel = kWhite;
+    o.colorMatrix1 = kSrgbFromXyz;
+    o.asShotNeutral = {1, 1, 1};
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/xtrans.dng";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytesOf(DngWriter::write(s, o)));
+    }
+    double p[2];
+    for (int q : {0, 3}) {
+        bool ok = false;
+        Rgb theirs = fromPpm16(parsePnm(runTool(kDcraw, {"-c", "-4", "-o", "0", "-w", "-q", QString::number(q), "-t", "0", path}, &ok)));
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(theirs.w, w);
+        ASSERT_EQ(theirs.h, h);
+        fitGain(theirs, truth);
+        p[q ? 1 : 0] = psnr(theirs, truth, 8);
+    }
+    QByteArray pattern;
+    for (int c : xtrans)
+        pattern.append(char(c));
+    PixelPlane plane = planeOf(m);
+    CameraSensor::FujiDeMosaic6x6(plane, pattern, nullptr);
+    Rgb ours = rgbOf(plane);
+    fitGain(ours, truth);
+    const double pOurs = psnr(ours, truth, 8);
+    std::printf("six by six: PSNR ours %.2f dB, dcraw -q 3 %.2f, -q 0 %.2f\n", pOurs, p[1], p[0]);
+    EXPECT_GT(pOurs, p[0]);
+}

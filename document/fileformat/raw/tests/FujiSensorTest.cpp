@@ -401,6 +401,26 @@ TEST(RawFujiDemosaic, Invariants)
                         ASSERT_GE(out.at(x, y, c), 0.0f) << x << "," << y;
             }
     }
+    // A smooth picture comes back close to itself (the borders' continuation
+    // is cruder).
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        auto smooth = [](int x, int y, int c) { return 0.3 + 0.2 * std::sin(x * 0.05 + c) * std::cos(y * 0.04); };
+        Rgb soft = make(130, 150);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 130; ++x)
+                for (int c = 0; c < 3; ++c)
+                    soft.at(x, y, c) = float(smooth(x, y, c));
+        PixelPlane p = toPlane(mosaicOf(soft, k.colour));
+        k.demosaic(p, k.pattern, nullptr);
+        const Rgb out = fromPlane(p);
+        double worst = 0;
+        for (int y = 3; y < 147; ++y)
+            for (int x = 3; x < 127; ++x)
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, double(std::fabs(out.at(x, y, c) - soft.at(x, y, c))));
+        EXPECT_LT(worst, 0.01);
+    }
     // The result does not depend on where the work is cut into pieces: a
     // plane and its lower part (cut at a multiple of every pattern's
     // period) agree away from the cut.
