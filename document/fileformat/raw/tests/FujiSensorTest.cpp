@@ -508,3 +508,44 @@ TEST(RawFujiDemosaic, PhotographThroughEachSensor)
                     pOurs, pPlain, pTurned);
     }
 }
+
+TEST(RawFujiDemosaic, ProgressAndCancellation)
+{
+    Rgb noise = make(40, 90);
+    std::mt19937 g(13);
+    std::uniform_real_distribution<float> u(0, 1);
+    for (float& v : noise.v)
+        v = u(g);
+    // A whole step counts as its caller's share of the progress.
+    {
+        PixelPlane p = toPlane(noise);
+        DataStorage::ProgressData progress;
+        CameraSensor::Turn45(p, &progress);
+        EXPECT_NEAR(progress.done(), 1.0, 1e-9);
+    }
+    // Cancelled: "Canceled by user"; the turn leaves the plane as it was.
+    {
+        PixelPlane p = toPlane(noise);
+        DataStorage::ProgressData progress;
+        progress.setCanceled();
+        try {
+            CameraSensor::Turn45(p, &progress);
+            ADD_FAILURE() << "the turn ran on";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Canceled by user"));
+        }
+        EXPECT_EQ(p.width(), 40);
+        EXPECT_EQ(p.height(), 90);
+        EXPECT_EQ(fromPlane(p).v, noise.v);
+    }
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        PixelPlane p = toPlane(mosaicOf(noise, k.colour));
+        DataStorage::ProgressData done;
+        k.demosaic(p, k.pattern, &done);
+        EXPECT_NEAR(done.done(), 1.0, 1e-9);
+        DataStorage::ProgressData progress;
+        progress.setCanceled();
+        EXPECT_THROW(k.demosaic(p, k.pattern, &progress), FileFormatError);
+    }
+}
