@@ -227,12 +227,15 @@ TEST(RawTurn45, SizesAndBorders)
     CameraSensor::Turn45(wide, nullptr);
     EXPECT_EQ(wide.width(), 2828);
     EXPECT_EQ(wide.height(), 8);
-    // Rows constant along the row: the last output row takes plane row 2999 alone.
+    // A ramp down the rows (sample = plane row): the intermediate rows are
+    // k / 2, which the cubic weights reproduce, so each output row shows
+    // where it lies: rows 4240 to 4242 of 3000 plane rows at 5995.171875,
+    // 5996.5859375 and 5998 (the last intermediate row alone), row 0 at 0.
     Rgb tallRows = make(10, 3000);
     for (int q = 0; q < 3000; ++q)
         for (int x = 0; x < 10; ++x)
             for (int c = 0; c < 3; ++c)
-                tallRows.at(x, q, c) = float(q % 7) * 0.1f + c * 0.01f;
+                tallRows.at(x, q, c) = float(q);
     PixelPlane tall = toPlane(tallRows);
     CameraSensor::Turn45(tall, nullptr);
     EXPECT_EQ(tall.width(), 7);
@@ -240,9 +243,25 @@ TEST(RawTurn45, SizesAndBorders)
     const Rgb t = fromPlane(tall);
     for (int x = 0; x < 7; ++x)
         for (int c = 0; c < 3; ++c) {
-            ASSERT_NEAR(t.at(x, 4242, c), float(2999 % 7) * 0.1f + c * 0.01f, 1e-5f);
-            ASSERT_NEAR(t.at(x, 0, c), c * 0.01f, 1e-6f); // row 0 alone
+            ASSERT_NEAR(t.at(x, 4240, c), 5995.171875f / 2, 2e-3f);
+            ASSERT_NEAR(t.at(x, 4241, c), 5996.5859375f / 2, 2e-3f);
+            ASSERT_NEAR(t.at(x, 4242, c), 2999.0f, 2e-3f);
+            ASSERT_EQ(t.at(x, 0, c), 0.0f);
         }
+    // A ramp across (sample = column): output column c lies at
+    // c x (W - 2) / (W' - 1) + 1/2, the last one at W - 3/2.
+    Rgb across = make(40, 8);
+    for (int q = 0; q < 8; ++q)
+        for (int x = 0; x < 40; ++x)
+            for (int c = 0; c < 3; ++c)
+                across.at(x, q, c) = float(x);
+    PixelPlane ac = toPlane(across);
+    CameraSensor::Turn45(ac, nullptr);
+    ASSERT_EQ(ac.width(), 28);
+    const Rgb at = fromPlane(ac);
+    for (int c = 0; c < 26; ++c)
+        ASSERT_NEAR(at.at(c, 3, 1), float(c) / (27.0f / 38.0f) + 0.5f, 1e-4f) << c;
+    EXPECT_EQ(at.at(27, 3, 1), 38.5f);
 
     // Five rows: unchanged; six rows are turned.
     PixelPlane five = toPlane(make(20, 5));
