@@ -568,3 +568,36 @@ TEST(RawFujiDemosaic, ProgressAndCancellation)
         EXPECT_THROW(k.demosaic(p, k.pattern, &progress), FileFormatError);
     }
 }
+
+TEST(RawFujiDemosaic, KeepsTheSampleType)
+{
+    // A 16-bit sensor plane with alpha: demosaiced in its own type, alpha
+    // untouched; the turn makes float samples from it.
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        PixelPlane p(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true), DataStorage::ChannelType_u16,
+                     ISize(30, 24), PixelPlane::ProfilePtr());
+        std::vector<unsigned short> v(30 * 24);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 30; ++x)
+                v[std::size_t(y) * 30 + x] = 20000;
+        for (DataStorage::Channel id : kRGB)
+            DataStorage::setData(*p.channelReadWrite(id), p.rect(), v.data(), 60);
+        const std::vector<unsigned short> alpha(30 * 24, 1234);
+        DataStorage::setData(*p.channelReadWrite(DataStorage::chAlpha), p.rect(), alpha.data(), 60);
+        k.demosaic(p, k.pattern, nullptr);
+        EXPECT_EQ(p.channelType(DataStorage::chRed), DataStorage::ChannelType_u16);
+        std::vector<unsigned short> out(30 * 24);
+        for (DataStorage::Channel id : kRGB) {
+            DataStorage::getData(*p.channelReadOnly(id), p.rect(), out.data(), 60);
+            EXPECT_EQ(out, v);
+        }
+        DataStorage::getData(*p.channelReadOnly(DataStorage::chAlpha), p.rect(), out.data(), 60);
+        EXPECT_EQ(out, alpha);
+        CameraSensor::Turn45(p, nullptr);
+        EXPECT_EQ(p.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
+        const Rgb turned = fromPlane(p);
+        for (float s : turned.v)
+            ASSERT_NEAR(s, 20000.0f / 65535.0f, 1e-5f);
+    }
+}
