@@ -462,6 +462,31 @@ TEST(RawFujiDemosaic, Invariants)
                 for (int c = 0; c < 3; ++c)
                     ASSERT_EQ(a.at(x, y + 24, c), b.at(x, y, c)) << x << "," << y;
     }
+    // Likewise across: a wide plane and its part right of a cut (a multiple
+    // of every period) agree right of the cut, up to the plane's edge.
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        std::mt19937 g(12);
+        std::uniform_real_distribution<float> u(0, 1);
+        const int W = 1300, H = 40, cut = 24;
+        Rgb noise = make(W, H);
+        for (float& v : noise.v)
+            v = u(g);
+        const Rgb m = mosaicOf(noise, k.colour);
+        Rgb right = make(W - cut, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = cut; x < W; ++x)
+                for (int c = 0; c < 3; ++c)
+                    right.at(x - cut, y, c) = m.at(x, y, c);
+        PixelPlane whole = toPlane(m), part = toPlane(right);
+        k.demosaic(whole, k.pattern, nullptr);
+        k.demosaic(part, k.pattern, nullptr);
+        const Rgb a = fromPlane(whole), b = fromPlane(part);
+        for (int y = 0; y < H; ++y)
+            for (int x = 10; x < b.w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(a.at(x + cut, y, c), b.at(x, y, c)) << x << "," << y;
+    }
     // Six by six: missing colours at red and blue sites may be negative.
     std::mt19937 g(9);
     std::uniform_real_distribution<float> u(0, 1);
