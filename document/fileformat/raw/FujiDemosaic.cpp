@@ -134,8 +134,11 @@ struct Borders {
 };
 
 // Loads window rows [r0, r1) (rows the layout defines) from the mosaic.
+// A copied entry takes the colour of the site it copies, or with `ownColour`
+// the pattern's colour at its own place.
 template <class Colour>
-void load(Window& b, const float* mosaic, int w, const Borders& bd, const Colour& colour, int r0, int r1)
+void load(Window& b, const float* mosaic, int w, const Borders& bd, const Colour& colour, int r0, int r1,
+          bool ownColour = false)
 {
     for (int r = r0; r < r1; ++r) {
         const int sr = bd.row(r);
@@ -143,7 +146,7 @@ void load(Window& b, const float* mosaic, int w, const Borders& bd, const Colour
             const int sx = bd.column(x, w);
             const std::size_t i = b.at(x, r);
             b.s[i] = mosaic[std::size_t(sr) * std::size_t(w) + std::size_t(sx)];
-            b.col[i] = std::min<unsigned char>(colour(unsigned(sx), unsigned(sr)), 2);
+            b.col[i] = std::min<unsigned char>(ownColour ? colour(unsigned(x), unsigned(r)) : colour(unsigned(sx), unsigned(sr)), 2);
         }
     }
 }
@@ -226,7 +229,9 @@ void diagonalBand(Window& b, const float* mosaic, const Borders& bd, const Senso
     // Rows above the plane do not exist here: the top rows have rules of
     // their own, and the gradients of row 0 and of the row above are 0.
     const int first = std::max(top, 0);
-    load(b, mosaic, w, bd, colour, first, bottom);
+    // Red and blue are taken from the pattern at every place (which for an
+    // odd width is not the colour of the column an extension copies).
+    load(b, mosaic, w, bd, colour, first, bottom, true);
     auto isGreen = [&](int x) { return ((x & 1) == 0) == greenEven; };
     // Diagonal neighbours: p = x mod 2 puts the odd columns half a row lower.
     auto UL = [&](int x, int q) { return b.at(x - 1, q - 1 + (x & 1)); };

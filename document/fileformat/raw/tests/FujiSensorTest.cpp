@@ -440,6 +440,28 @@ TEST(RawFujiDemosaic, Invariants)
                     worst = std::max(worst, double(std::fabs(out.at(x, y, c) - soft.at(x, y, c))));
         EXPECT_LT(worst, 0.01);
     }
+    // An odd width: the last columns of a smooth picture too. On the
+    // diagonal layouts the right extension then copies red where the
+    // pattern has blue (and back), which leaves the last columns cruder;
+    // taking the pattern's colour at each place keeps them within 0.08
+    // (the copied column's colour would give 0.13).
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        auto smooth = [](int x, int y, int c) { return 0.3 + 0.2 * std::sin(x * 0.05 + c) * std::cos(y * 0.04); };
+        Rgb soft = make(131, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 131; ++x)
+                for (int c = 0; c < 3; ++c)
+                    soft.at(x, y, c) = float(smooth(x, y, c));
+        PixelPlane p = toPlane(mosaicOf(soft, k.colour));
+        k.demosaic(p, k.pattern, nullptr);
+        const Rgb out = fromPlane(p);
+        for (int y = 3; y < 37; ++y)
+            for (int x = 120; x < 131; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_NEAR(out.at(x, y, c), soft.at(x, y, c), k.demosaic == &CameraSensor::FujiDeMosaic ? 0.08 : 0.05)
+                        << x << "," << y << " channel " << c;
+    }
     // The result does not depend on where the work is cut into pieces: a
     // plane and its lower part (cut at a multiple of every pattern's
     // period) agree away from the cut.
