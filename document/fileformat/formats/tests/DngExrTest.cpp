@@ -25,7 +25,9 @@ using namespace FormatTests;
 using DngTesting::DngOptions;
 using DngTesting::DngWriter;
 
-namespace {
+// Helpers and tests in a namespace of their own: batched builds compile
+// this file together with others that have helpers of the same names.
+namespace DngExrTests {
 
 const char* const kDcraw = "/usr/bin/dcraw";
 
@@ -207,7 +209,6 @@ QByteArray bytesOf(const std::vector<unsigned char>& v)
     return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
 }
 
-} // namespace
 
 TEST(DngExr, ReadsPairsOfSamplesSiteBySite)
 {
@@ -409,3 +410,5 @@ TEST(DngExr, SixBySixBesideDcraw)
     std::printf("six by six: PSNR ours %.2f dB, dcraw -q 3 %.2f, -q 0 %.2f\n", pOurs, p[1], p[0]);
     EXPECT_GT(pOurs, p[0]);
 }
+
+} // namespace DngExrTests

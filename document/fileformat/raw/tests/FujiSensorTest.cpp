@@ -22,7 +22,9 @@ using namespace Nuvel;
 using namespace Nuvel::Document::FileFormat;
 using DataStorage::PixelPlane;
 
-namespace {
+// Helpers and tests in a namespace of their own: batched builds compile
+// this file together with others that have helpers of the same names.
+namespace FujiSensorTests {
 
 const DataStorage::Channel kRGB[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
 
@@ -218,7 +220,6 @@ std::vector<Case> cases()
             {"six by six", kXTrans, colour6(kXTrans), &CameraSensor::FujiDeMosaic6x6, 6, 8}};
 }
 
-} // namespace
 
 TEST(RawTurn45, SizesAndBorders)
 {
@@ -648,3 +649,5 @@ TEST(RawFujiDemosaic, KeepsTheSampleType)
             ASSERT_NEAR(s, 20000.0f / 65535.0f, 1e-5f);
     }
 }
+
+} // namespace FujiSensorTests
