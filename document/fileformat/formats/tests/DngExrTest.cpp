@@ -2,7 +2,9 @@
 // and six-by-six mosaics: the sensor data sample for sample against the
 // generator's mosaic, the development against the photograph the files
 // were made from, and the six-by-six demosaic beside dcraw's on the same
-// mosaic.
+// mosaic. (dcraw 9.28 and LibRaw 0.20.2 take a two-sample DNG for a
+// 2 x 2 mosaic of one sample per pixel, so for the sensor data the
+// generator's own mosaic is the reference.)
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
@@ -219,8 +221,13 @@ TEST(DngExr, ReadsPairsOfSamplesSiteBySite)
         const char* name;
         bool swap;
         int tile, compression;
-    } layouts[] = {{"strips", false, 0, 1}, {"strips, pairs swapped", true, 0, 1},
-                   {"tiles, pairs swapped", true, 64, 1}, {"lossless JPEG tiles", false, 64, 7}};
+        int top, left, bottom, right; // margins in pixels of the file
+    } layouts[] = {{"strips", false, 0, 1, 3, 5, 2, 4},
+                   {"strips, pairs swapped", true, 0, 1, 3, 5, 2, 4},
+                   {"tiles, pairs swapped", true, 64, 1, 3, 5, 2, 4},
+                   // Whole tiles above and left of the active area: read, not kept.
+                   {"small tiles, wide margins", true, 16, 1, 37, 21, 5, 3},
+                   {"lossless JPEG tiles", false, 64, 7, 3, 5, 2, 4}};
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.name);
         ExrFile f = exrFile(view, l.swap);
@@ -232,7 +239,7 @@ TEST(DngExr, ReadsPairsOfSamplesSiteBySite)
         }
         // Margins of whole file pixels, one black delta per file pixel of
         // the active area and per row; some sites fall below black.
-        const int top = 3, left = 5, bottom = 2, right = 4;
+        const int top = l.top, left = l.left, bottom = l.bottom, right = l.right;
         o.activeArea = {top, left, o.height - bottom, o.width - right};
         const int activePixels = o.width - left - right, activeRows = o.height - top - bottom;
         for (int k = 0; k < activePixels; ++k)
