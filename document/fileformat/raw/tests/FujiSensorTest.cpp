@@ -11,10 +11,13 @@
 #include "datastorage/PixelFormat.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -647,6 +650,49 @@ TEST(RawFujiDemosaic, KeepsTheSampleType)
         const Rgb turned = fromPlane(p);
         for (float s : turned.v)
             ASSERT_NEAR(s, 20000.0f / 65535.0f, 1e-5f);
+    }
+}
+
+} // namespace FujiSensorTests
+
+namespace FujiSensorTests {
+
+TEST(RawTurn45, EqualsAnIndependentTranscription)
+{
+    // The numpy transcription (reference/turn45_reference.py, whole arrays
+    // in single precision) on noise planes of a few shapes, one of them
+    // taller than a band of rows: the same floats.
+    for (const ISize size : {ISize(23, 17), ISize(40, 30), ISize(131, 97)}) {
+        std::mt19937 g(unsigned(size.width));
+        std::uniform_real_distribution<float> u(0, 1);
+        Rgb noise = make(size.width, size.height);
+        for (float& v : noise.v)
+            v = u(g);
+        QTemporaryFile in;
+        ASSERT_TRUE(in.open());
+        const std::int32_t dims[2] = {noise.w, noise.h};
+        in.write(reinterpret_cast<const char*>(dims), sizeof dims);
+        in.write(reinterpret_cast<const char*>(noise.v.data()), qint64(noise.v.size() * sizeof(float)));
+        in.flush();
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {QString(CORVANTA_SOURCE_DIR) + "/document/fileformat/raw/tests/reference/turn45_reference.py",
+                      in.fileName()});
+        ASSERT_TRUE(python.waitForFinished(120000));
+        const QByteArray theirs = python.readAllStandardOutput();
+        ASSERT_GE(theirs.size(), 8) << "python3 with numpy must be installed: " << python.readAllStandardError().constData();
+        std::int32_t tdims[2];
+        std::memcpy(tdims, theirs.constData(), 8);
+        PixelPlane p = toPlane(noise);
+        CameraSensor::Turn45(p, nullptr);
+        ASSERT_EQ(p.width(), tdims[0]);
+        ASSERT_EQ(p.height(), tdims[1]);
+        const Rgb ours = fromPlane(p);
+        ASSERT_EQ(qint64(theirs.size()), qint64(8 + ours.v.size() * sizeof(float)));
+        std::vector<float> t(ours.v.size());
+        std::memcpy(t.data(), theirs.constData() + 8, t.size() * sizeof(float));
+        for (std::size_t i = 0; i < t.size(); ++i)
+            ASSERT_EQ(ours.v[i], t[i]) << size.width << " x " << size.height << " at " << i;
     }
 }
 
