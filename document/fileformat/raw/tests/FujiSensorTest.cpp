@@ -736,3 +736,51 @@ TEST(RawFujiDemosaic, EXREqualsAnIndependentTranscription)
 }
 
 } // namespace FujiSensorTests
+
+namespace FujiSensorTests {
+
+TEST(RawFujiDemosaic, DiagonalEqualsAnIndependentTranscription)
+{
+    // The numpy transcription (reference/diagonal_reference.py: site by
+    // site over the extended plane, stage after stage, with the top row's
+    // rules) on noise mosaics of both layouts (one of odd width, one of
+    // even), wider than a window and taller than a band: the same floats.
+    for (const auto& run : {std::make_pair(kGreenEven, 541), std::make_pair(kGreenOdd, 530)}) {
+        const QByteArray& pattern = run.first;
+        {
+            const int w = run.second;
+            const int h = 70;
+            std::mt19937 g(unsigned(w + pattern[0]));
+            std::uniform_real_distribution<float> u(0, 1);
+            Rgb noise = make(w, h);
+            for (float& v : noise.v)
+                v = u(g);
+            const Rgb m = mosaicOf(noise, colour2(pattern));
+            QTemporaryFile in;
+            ASSERT_TRUE(in.open());
+            in.write(pattern);
+            const std::int32_t dims[2] = {w, h};
+            in.write(reinterpret_cast<const char*>(dims), sizeof dims);
+            in.write(reinterpret_cast<const char*>(m.v.data()), qint64(m.v.size() * sizeof(float)));
+            in.flush();
+            QProcess python;
+            python.start("/usr/bin/python3",
+                         {QString(CORVANTA_SOURCE_DIR) + "/document/fileformat/raw/tests/reference/diagonal_reference.py",
+                          in.fileName()});
+            ASSERT_TRUE(python.waitForFinished(300000));
+            const QByteArray theirs = python.readAllStandardOutput();
+            ASSERT_EQ(qint64(theirs.size()), qint64(m.v.size() * sizeof(float)))
+                << "python3 with numpy must be installed: " << python.readAllStandardError().constData();
+            PixelPlane p = toPlane(m);
+            CameraSensor::FujiDeMosaic(p, pattern, nullptr);
+            const Rgb ours = fromPlane(p);
+            std::vector<float> t(ours.v.size());
+            std::memcpy(t.data(), theirs.constData(), t.size() * sizeof(float));
+            for (std::size_t i = 0; i < t.size(); ++i)
+                ASSERT_EQ(ours.v[i], t[i]) << "width " << w << ", green " << (pattern[0] == 1 ? "even" : "odd")
+                                           << ": pixel " << i / 3 % w << "," << i / 3 / w << " channel " << i % 3;
+        }
+    }
+}
+
+} // namespace FujiSensorTests
