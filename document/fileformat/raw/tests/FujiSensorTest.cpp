@@ -784,3 +784,43 @@ TEST(RawFujiDemosaic, DiagonalEqualsAnIndependentTranscription)
 }
 
 } // namespace FujiSensorTests
+
+namespace FujiSensorTests {
+
+TEST(RawFujiDemosaic, SixBySixEqualsAnIndependentTranscription)
+{
+    // The numpy transcription (reference/sixbysix_reference.py: site by
+    // site over the extended plane, stage after stage) on a noise mosaic
+    // wider than a window and taller than a band: the same floats.
+    const int w = 520, h = 68;
+    std::mt19937 g(23);
+    std::uniform_real_distribution<float> u(0, 1);
+    Rgb noise = make(w, h);
+    for (float& v : noise.v)
+        v = u(g);
+    const Rgb m = mosaicOf(noise, colour6(kXTrans));
+    QTemporaryFile in;
+    ASSERT_TRUE(in.open());
+    in.write(kXTrans);
+    const std::int32_t dims[2] = {w, h};
+    in.write(reinterpret_cast<const char*>(dims), sizeof dims);
+    in.write(reinterpret_cast<const char*>(m.v.data()), qint64(m.v.size() * sizeof(float)));
+    in.flush();
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {QString(CORVANTA_SOURCE_DIR) + "/document/fileformat/raw/tests/reference/sixbysix_reference.py",
+                  in.fileName()});
+    ASSERT_TRUE(python.waitForFinished(300000));
+    const QByteArray theirs = python.readAllStandardOutput();
+    ASSERT_EQ(qint64(theirs.size()), qint64(m.v.size() * sizeof(float)))
+        << "python3 with numpy must be installed: " << python.readAllStandardError().constData();
+    PixelPlane p = toPlane(m);
+    CameraSensor::FujiDeMosaic6x6(p, kXTrans, nullptr);
+    const Rgb ours = fromPlane(p);
+    std::vector<float> t(ours.v.size());
+    std::memcpy(t.data(), theirs.constData(), t.size() * sizeof(float));
+    for (std::size_t i = 0; i < t.size(); ++i)
+        ASSERT_EQ(ours.v[i], t[i]) << "pixel " << i / 3 % w << "," << i / 3 / w << " channel " << i % 3;
+}
+
+} // namespace FujiSensorTests
