@@ -1,7 +1,8 @@
 // Diagonal sensors (SuperCCD and EXR planes, odd columns half a row lower),
 // their turn onto square pixels, and six-by-six patterns: sizes, borders
-// and invariants on small planes, then a photograph seen through each
-// sensor against the photograph itself.
+// and invariants on small planes, a photograph seen through each sensor
+// against the photograph itself, and each step against an independent
+// numpy transcription (reference/*_reference.py, run with /usr/bin/python3).
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/raw/CameraSensor.h"
