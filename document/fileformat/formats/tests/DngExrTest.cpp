@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace FormatTests;
 using DngTesting::DngOptions;
@@ -416,6 +417,56 @@ TEST(DngExr, SixBySixBesideDcraw)
     const double pOurs = psnr(ours, truth, 8);
     std::printf("six by six: PSNR ours %.2f dB, dcraw -q 3 %.2f, -q 0 %.2f\n", pOurs, p[1], p[0]);
     EXPECT_GT(pOurs, p[0]);
+}
+
+TEST(DngExr, OpcodeListTwoMapsEverySite)
+{
+    // A MapPolynomial over the whole image on the file's one CFA plane
+    // reaches every site, in the channel of its pair's colour.
+    const Rgb view = diagonalView(photo());
+    ExrFile f = exrFile(view, false);
+    std::vector<unsigned char> list;
+    auto u32 = [&](std::uint32_t v) {
+        for (int sh = 24; sh >= 0; sh -= 8)
+            list.push_back(static_cast<unsigned char>(v >> sh));
+    };
+    auto f64 = [&](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, 8);
+        u32(std::uint32_t(b >> 32));
+        u32(std::uint32_t(b));
+    };
+    u32(1);          // one opcode
+    u32(8);          // MapPolynomial
+    u32(0x01030000); // DNG 1.3
+    u32(0);
+    u32(36 + 8 * 2);
+    for (std::uint32_t v : {0u, 0u, 65535u, 65535u, 0u, 1u, 1u, 1u})
+        u32(v);
+    u32(1);
+    f64(0.01);
+    f64(0.9);
+    f.options.opcodeList2 = list;
+    const QByteArray file = bytesOf(DngWriter::write(stored(f, false), f.options));
+    QBuffer device;
+    device.setData(file);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    DngFileStruct dng(&device);
+    PContainerNode root;
+    ASSERT_TRUE(dng.ReadMetaData(root));
+    ASSERT_EQ(dng.OpcodeList2.size(), 1u);
+    PixelPlane plane;
+    dng.ReadImage(plane, nullptr);
+    dng.Linearize(plane, nullptr);
+    const Rgb before = rgbOf(plane);
+    dng.ApplyOpcodeList(plane, dng.OpcodeList2, true);
+    const Rgb after = rgbOf(plane);
+    for (int y = 0; y < before.h; ++y)
+        for (int x = 0; x < before.w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const double expected = c == exrColour(x, y) ? 0.01 + 0.9 * before.at(x, y, c) : before.at(x, y, c);
+                ASSERT_NEAR(after.at(x, y, c), expected, 1e-6) << x << "," << y << " channel " << c;
+            }
 }
 
 } // namespace DngExrTests
