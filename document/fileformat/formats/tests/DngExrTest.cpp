@@ -416,7 +416,10 @@ TEST(DngExr, SixBySixBesideDcraw)
     fitGain(ours, truth);
     const double pOurs = psnr(ours, truth, 8);
     std::printf("six by six: PSNR ours %.2f dB, dcraw -q 3 %.2f, -q 0 %.2f\n", pOurs, p[1], p[0]);
+    // Above dcraw's linear interpolation; its three-pass interpolation is
+    // about 2.3 dB better than this two-direction method on this picture.
     EXPECT_GT(pOurs, p[0]);
+    EXPECT_GT(pOurs, p[1] - 3.0);
 }
 
 TEST(DngExr, OpcodeListTwoMapsEverySite)
