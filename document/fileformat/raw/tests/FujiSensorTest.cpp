@@ -746,7 +746,7 @@ TEST(RawFujiDemosaic, DiagonalEqualsAnIndependentTranscription)
     // site over the extended plane, stage after stage, with the top row's
     // rules) on noise mosaics of both layouts (one of odd width, one of
     // even), wider than a window and taller than a band: the same floats.
-    for (const auto& run : {std::make_pair(kGreenEven, 541), std::make_pair(kGreenOdd, 530)}) {
+    for (const auto& run : {std::make_pair(kGreenEven, 581), std::make_pair(kGreenOdd, 590)}) {
         const QByteArray& pattern = run.first;
         {
             const int w = run.second;
@@ -793,7 +793,7 @@ TEST(RawFujiDemosaic, SixBySixEqualsAnIndependentTranscription)
     // The numpy transcription (reference/sixbysix_reference.py: site by
     // site over the extended plane, stage after stage) on a noise mosaic
     // wider than a window and taller than a band: the same floats.
-    const int w = 520, h = 68;
+    const int w = 590, h = 68;
     std::mt19937 g(23);
     std::uniform_real_distribution<float> u(0, 1);
     Rgb noise = make(w, h);
