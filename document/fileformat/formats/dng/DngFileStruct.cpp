@@ -453,7 +453,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
                               .arg(compressionName(Compression)));
     if (t.has("SamplesPerPixel"))
         SamplesPerPixel = t.u("SamplesPerPixel");
-    if (SamplesPerPixel < 1 || SamplesPerPixel > 4 || SamplesPerPixel == 2)
+    // Two samples per pixel only for a colour filter array (EXR sensors).
+    if (SamplesPerPixel < 1 || SamplesPerPixel > 4 || (SamplesPerPixel == 2 && PhotometricInterpretation != 32803))
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported samples per pixel: %1")
                               .arg(SamplesPerPixel));
     if (t.has("PlanarConfiguration") && t.u("PlanarConfiguration") != 1 && SamplesPerPixel > 1)
@@ -508,7 +509,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         const QByteArray b = t.bytes("CFAPattern");
         if (b.isEmpty() || repeatRows < 1 || repeatCols < 1 || std::uint64_t(repeatRows) * repeatCols != unsigned(b.size()))
             throw damaged();
-        if (SamplesPerPixel != 1 || CFALayout != 1 || repeatCols > 2 || 8 % repeatRows != 0)
+        // Two samples per pixel (EXR): the pattern names the colour of each
+        // pixel, whose two samples share it.
+        if ((SamplesPerPixel != 1 && SamplesPerPixel != 2) || CFALayout != 1 || repeatCols > 2 || 8 % repeatRows != 0 ||
+            (SamplesPerPixel == 2 && FourColor))
             throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported colour filter layout"));
         CFAPattern = QByteArray(16, '\0');
         for (unsigned r = 0; r < 8; ++r)
@@ -562,6 +566,28 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize || DataByteCounts[i] == 0)
             throw damaged();
 
+    // Two samples per pixel: the row is read as two sites per pixel, side
+    // by side (the black deltas stay one per pixel of the file). With a
+    // black-level repeat of 1 x 1 the two samples of a pixel are stored in
+    // the other order.
+    DualSample = false;
+    SwapSamplePairs = false;
+    if (SamplesPerPixel == 2) {
+        ExposureGain = std::pow(2.0, BaselineExposure);
+        DualSample = true;
+        if (Width > 32767)
+            throw damaged();
+        Width *= 2;
+        LeftMargin *= 2;
+        RightMargin *= 2;
+        TileWidth *= 2;
+        SamplesPerPixel = 1;
+        SwapSamplePairs = t.count("BlackLevelRepeatDim") >= 2 && t.u("BlackLevelRepeatDim", 0) == 1 &&
+                          t.u("BlackLevelRepeatDim", 1) == 1;
+        DefaultScaleH = 0.70710677f;
+        DefaultScaleV = 1.4142135f;
+    }
+
     OpcodeList1 = ParseOpcodeList(t.bytes("OpcodeList1"));
     OpcodeList2 = ParseOpcodeList(t.bytes("OpcodeList2"));
     OpcodeList3 = ParseOpcodeList(t.bytes("OpcodeList3"));
@@ -601,7 +627,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         Shadows = 0.0;
     applyModelMargins();
     BuildToneCurve(ToneCurve);
-    MosaicType = mosaic ? (FourColor ? 1 : 5) : 0;
+    MosaicType = mosaic ? (FourColor ? 1 : (DualSample ? 3 : 5)) : 0;
     // Margins that eat the whole image (from the active area or the model
     // table) leave nothing to develop.
     if (std::uint64_t(TopMargin) + BottomMargin >= Height || std::uint64_t(LeftMargin) + RightMargin >= Width)
@@ -795,7 +821,7 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
                 if (x < LeftMargin || x >= LeftMargin + RawWidth)
                     continue;
                 const unsigned ax = x - LeftMargin;
-                const int black = dv + deltaH(ax);
+                const int black = dv + deltaH(DualSample ? ax / 2 : ax);
                 unsigned short* out = samples.data() + (std::size_t(ay) * RawWidth + ax) * spp;
                 const unsigned short* in = row.data() + std::size_t(c) * spp;
                 for (unsigned s = 0; s < spp; ++s) {
@@ -827,7 +853,9 @@ void DngFileStruct::ApplyOpcodeList(PixelPlane& plane, const OpcodeList& list, b
     for (std::size_t k = 0; k < ids.size(); ++k)
         DataStorage::getData(*plane.channelReadOnly(ids[k]), plane.rect(), planes[k].data(), unsigned(w * sizeof(float)));
     if (mosaic) {
-        const SensorColor colour(CFAPattern);
+        const SensorColor colour2x2(CFAPattern);
+        const SensorColorEXR colourEXR(MosaicType == 3 ? CFAPattern : QByteArray(16, '\0'));
+        auto colour = [&](unsigned x, unsigned y) { return MosaicType == 3 ? colourEXR(x, y) : colour2x2(x, y); };
         std::vector<float> sites(n);
         for (unsigned y = 0; y < h; ++y)
             for (unsigned x = 0; x < w; ++x)
@@ -876,6 +904,13 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
         channels.push_back(result.channelWriteOnly(id));
     const bool cfa = MosaicType == 5 || MosaicType == 1;
     const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
+    // Two samples per pixel: the colour of the pair of sites, each sample
+    // at x XOR 1 when the pairs are stored the other way round.
+    const bool exr = MosaicType == 3;
+    const SensorColorEXR colourEXR(exr ? CFAPattern : QByteArray(16, '\0'));
+    const unsigned swap = SwapSamplePairs ? 1 : 0;
+    if (exr && swap && (RawWidth & 1))
+        throw damaged();
     static const unsigned char gcmy[4] = {0, 2, 1, 3};
     RawDetail::forBands(int(RawHeight), nullptr, [&](int y0, int y1) {
         const std::size_t n = std::size_t(RawWidth) * std::size_t(y1 - y0);
@@ -884,7 +919,9 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
             const unsigned short* in = samples.data() + std::size_t(y) * RawWidth * spp;
             const std::size_t base = std::size_t(y - y0) * RawWidth;
             for (unsigned x = 0; x < RawWidth; ++x) {
-                if (cfa) {
+                if (exr) {
+                    rows[colourEXR(x, unsigned(y))][base + (x ^ swap)] = in[x];
+                } else if (cfa) {
                     rows[colour(x, unsigned(y))][base + x] = in[x];
                 } else {
                     for (unsigned s = 0; s < spp; ++s)
@@ -901,7 +938,7 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
 
 void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
 {
-    findWhiteLevel(plane, MosaicType == 5 || MosaicType == 1);
+    findWhiteLevel(plane, MosaicType == 5 || MosaicType == 1 || MosaicType == 3);
 }
 
 void DngFileStruct::FindWhiteLevelPerPixel(const PixelPlane& plane)
@@ -919,7 +956,9 @@ void DngFileStruct::findWhiteLevel(const PixelPlane& plane, bool cfa)
     const std::size_t n = std::min<std::size_t>(ids.size(), std::size_t(colours));
     Histograms.assign(n, std::vector<unsigned>(65536, 0));
     const float scale = float(WhiteLevel);
-    const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
+    const bool exr = cfa && MosaicType == 3;
+    const SensorColor colour(cfa && !exr ? CFAPattern : QByteArray(16, '\0'));
+    const SensorColorEXR colourEXR(exr ? CFAPattern : QByteArray(16, '\0'));
     const int w = plane.width(), h = plane.height();
     std::mutex lock;
     parallelForPieces(h, histogramPieces(std::uint64_t(w) * unsigned(h)), [&](int first, int last) {
@@ -935,7 +974,9 @@ void DngFileStruct::findWhiteLevel(const PixelPlane& plane, bool cfa)
                     const unsigned bin = b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u);
                     ++local[k][bin];
                 };
-                if (cfa)
+                if (exr)
+                    count(colourEXR(unsigned(x), unsigned(y)));
+                else if (cfa)
                     count(colour(unsigned(x), unsigned(y)));
                 else
                     for (std::size_t k = 0; k < n; ++k)
