@@ -113,13 +113,13 @@ inline Stored LibRawStored(const QString& path)
 // Whether `active` (w x h) equals `stored` at (left, top); the first
 // difference is reported.
 inline ::testing::AssertionResult SameArea(const std::vector<unsigned short>& active, int w, int h,
-                                           const Stored& stored, int left, int top)
+                                           const Stored& stored, int left, int top, int columns = -1)
 {
     if (stored.width < left + w || stored.height < top + h)
         return ::testing::AssertionFailure() << "stored " << stored.width << "x" << stored.height << " for " << w
                                              << "x" << h << " at " << left << "," << top;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < (columns < 0 ? w : columns); ++x) {
             const unsigned short a = active[std::size_t(y) * w + x];
             const unsigned short b = stored.samples[std::size_t(y + top) * stored.width + std::size_t(x + left)];
             if (a != b)

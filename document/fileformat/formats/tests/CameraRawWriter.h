@@ -195,14 +195,14 @@ private:
 };
 
 // A bare IFD whose value offsets count from its own first byte (the
-// Samsung maker note), without a link to a next directory.
+// Samsung maker note); a zero link follows the entries, as in an IFD.
 inline std::vector<unsigned char> BareIfd(bool bigEndian,
                                           const std::map<int, std::pair<int, std::vector<std::uint32_t>>>& entries)
 {
     TiffBuilder t(bigEndian);
     std::vector<unsigned char> out, values;
     t.put16(out, unsigned(entries.size()));
-    const std::uint32_t valuesAt = 2 + 12 * std::uint32_t(entries.size());
+    const std::uint32_t valuesAt = 2 + 12 * std::uint32_t(entries.size()) + 4;
     for (const auto& kv : entries) {
         const int type = kv.second.first;
         std::vector<unsigned char> data;
@@ -223,6 +223,7 @@ inline std::vector<unsigned char> BareIfd(bool bigEndian,
             values.insert(values.end(), data.begin(), data.end());
         }
     }
+    t.put32(out, 0);
     out.insert(out.end(), values.begin(), values.end());
     return out;
 }
@@ -367,7 +368,7 @@ inline std::vector<unsigned char> WriteSrw(const std::vector<unsigned short>& s,
         data = RawTesting::EncodeChained(s, o.width, o.height, RawTesting::SamsungCodes(), zero,
                                          [](int y) { return y & 1; });
     } else if (o.compression == 32773) {
-        data = RawTesting::EncodeSamsung5(s, o.width, o.height, 0, 512, 9);
+        data = RawTesting::EncodeSamsung5(s, o.width, o.height, 0, 512, 9, true);
     }
     const int ifd0 = t.addDirectory();
     const int preview0 = t.addDirectory();
@@ -431,6 +432,8 @@ inline std::vector<unsigned char> WriteSrw(const std::vector<unsigned short>& s,
     note[0x0001] = {TiffBuilder::LONG, {100}};
     if (o.lensType >= 0)
         note[0xA003] = {TiffBuilder::SHORT, {unsigned(o.lensType)}};
+    // A key of zeros: the levels are stored as they are.
+    note[0xA020] = {TiffBuilder::LONG, std::vector<std::uint32_t>(11, 0)};
     if (!o.wbLevels.empty())
         note[0xA021] = {TiffBuilder::LONG, o.wbLevels};
     if (!o.wbBlack.empty())

@@ -339,3 +339,65 @@ TEST(Rw2Reader, MatricesEqualLibRawsForEveryModelOfTheTable)
     EXPECT_NEAR(f->rw2->ColorMatrix1(0, 0), 0.9867, 1e-12);
     EXPECT_NEAR(f->rw2->ColorMatrix1(1, 2), 0.1410, 1e-12); // row 2, column 1
 }
+
+namespace {
+
+// Small files of every codec and layout: the fuzz target's seeds.
+std::vector<std::pair<QString, std::vector<unsigned char>>> seedFiles()
+{
+    std::vector<std::pair<QString, std::vector<unsigned char>>> seeds;
+    auto add = [&seeds](const QString& name, Rw2Options o) { seeds.push_back({name, sampleRw2(o, 7)}); };
+    Rw2Options blocks;
+    blocks.width = 224; // one block
+    blocks.height = 64;
+    add("blocks-2008.rw2", blocks);
+    blocks.compressionParam = 3;
+    blocks.orientation = 6;
+    add("blocks-nosplit.rw2", blocks);
+    Rw2Options packed;
+    packed.compressionParam = 2;
+    packed.width = 40;
+    packed.height = 20;
+    add("packed.rw2", packed);
+    Rw2Options words;
+    words.compression = 1;
+    words.compressionParam = -1;
+    words.width = 36;
+    words.height = 24;
+    words.bits = 16;
+    words.topBorder = 2;
+    words.leftBorder = 2;
+    words.imageWidth = 30;
+    words.imageHeight = 20;
+    add("words.rw2", words);
+    words.bigEndian = true;
+    words.filters = 4;
+    words.rawDataOffsetOnly = true;
+    add("words-be.rw2", words);
+    words.bigEndian = false;
+    words.model = "DMC-LX100";
+    words.width = 64;
+    add("lx100.rw2", words);
+    return seeds;
+}
+
+} // namespace
+
+// The fuzz seeds load; with CORVANTA_RW2_SEEDS=<folder> they are written
+// there (document/fileformat/formats/rw2/fuzz/corpus holds them).
+TEST(Rw2Reader, FuzzSeedsLoad)
+{
+    const QString out = qEnvironmentVariable("CORVANTA_RW2_SEEDS");
+    for (const auto& seed : seedFiles()) {
+        QByteArray bytes = Bytes(seed.second);
+        QBuffer buffer(&bytes);
+        FileFormatRw2 format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << seed.first.toStdString() << ": " << format.ErrorText().toStdString();
+        if (!out.isEmpty())
+            WriteFile(out, seed.first, seed.second);
+    }
+}

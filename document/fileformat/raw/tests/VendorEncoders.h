@@ -223,8 +223,11 @@ inline std::vector<unsigned char> EncodeSamsungRows(const std::vector<unsigned s
 
 // SamsungCodec5: a 16-byte header (options, start value), rows in 16-byte
 // units; groups of 16 with scale (kept 0), mode and length codes.
+// With `inRow` the modes whose predictions reach outside the rows above
+// are not used in a row's first and last groups (readers differ there:
+// some take the nearest sample, others what lies next in memory).
 inline std::vector<unsigned char> EncodeSamsung5(const std::vector<unsigned short>& s, int n, int rows, unsigned options,
-                                          int initial, unsigned seed)
+                                          int initial, unsigned seed, bool inRow = false)
 {
     static const int kA[7] = {-4, -2, -2, 0, 0, 2, 4}, kB[7] = {-4, -2, 0, 0, 2, 2, 4};
     std::mt19937 rng(seed);
@@ -256,12 +259,17 @@ inline std::vector<unsigned char> EncodeSamsung5(const std::vector<unsigned shor
                 const unsigned bit = rng() % 2;
                 w.put(bit, 1);
                 mode = bit ? 3 : 7;
-            } else if (rng() % 3 == 0) {
-                w.put(1, 1); // the mode stays
             } else {
-                mode = int(rng() % 8);
-                w.put(0, 1);
-                w.put(unsigned(mode), 3);
+                auto outside = [&](int m) { return inRow && y > 1 && ((g == 0 && m < 3) || (g + 32 > n && m > 3 && m < 7)); };
+                if (rng() % 3 == 0 && !outside(mode)) {
+                    w.put(1, 1); // the mode stays
+                } else {
+                    mode = int(rng() % 8);
+                    if (outside(mode))
+                        mode = 3;
+                    w.put(0, 1);
+                    w.put(unsigned(mode), 3);
+                }
             }
             int d[16] = {}, need[4] = {};
             for (int half = 0; half < 2; ++half) {
