@@ -23,7 +23,7 @@ struct Rw2Case {
     Rw2Options o;
 };
 
-std::vector<Rw2Case> codecCases()
+std::vector<Rw2Case> rw2CodecCases()
 {
     std::vector<Rw2Case> cases;
     Rw2Options blocks; // CompressionParam 4: blocks split at 0x2008
@@ -50,15 +50,15 @@ std::vector<Rw2Case> codecCases()
     return cases;
 }
 
-struct Read {
+struct Rw2Read {
     bool ok = false;
     std::vector<unsigned short> mosaic;
     unsigned width = 0, height = 0, left = 0, top = 0;
 };
 
-Read readActive(const QString& path)
+Rw2Read readRw2Active(const QString& path)
 {
-    Read r;
+    Rw2Read r;
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     Rw2FileStruct rw2(&f);
@@ -78,7 +78,7 @@ Read readActive(const QString& path)
 }
 
 // The active area of the generator's stored samples.
-std::vector<unsigned short> crop(const std::vector<unsigned short>& s, int stride, const Read& r)
+std::vector<unsigned short> cropRw2(const std::vector<unsigned short>& s, int stride, const Rw2Read& r)
 {
     std::vector<unsigned short> out;
     for (unsigned y = 0; y < r.height; ++y)
@@ -94,12 +94,12 @@ TEST(Rw2Reader, SensorDataEqualsTheGeneratorDcrawAndLibRaw)
     ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     unsigned seed = 1;
-    for (const Rw2Case& c : codecCases()) {
+    for (const Rw2Case& c : rw2CodecCases()) {
         std::vector<unsigned short> s = TestMosaic(c.o.width, c.o.height, c.o.bits, ++seed);
         const QString path = WriteFile(dir->path(), QString("case%1.rw2").arg(seed), WriteRw2(s, c.o));
-        const Read r = readActive(path);
+        const Rw2Read r = readRw2Active(path);
         ASSERT_TRUE(r.ok) << c.name;
-        EXPECT_EQ(r.mosaic, crop(s, c.o.width, r)) << c.name;
+        EXPECT_EQ(r.mosaic, cropRw2(s, c.o.width, r)) << c.name;
         EXPECT_TRUE(SameArea(r.mosaic, int(r.width), int(r.height), DcrawStored(path), int(r.left), int(r.top)))
             << c.name << " dcraw";
         EXPECT_TRUE(SameArea(r.mosaic, int(r.width), int(r.height), LibRawStored(path), int(r.left), int(r.top)))
@@ -115,7 +115,7 @@ std::vector<unsigned char> sampleRw2(Rw2Options o = Rw2Options(), unsigned seed 
     return WriteRw2(s, o);
 }
 
-struct Opened {
+struct Rw2Opened {
     QByteArray bytes;
     QBuffer buffer;
     std::unique_ptr<Rw2FileStruct> rw2;
@@ -123,9 +123,9 @@ struct Opened {
     bool read = false;
 };
 
-std::unique_ptr<Opened> open(const std::vector<unsigned char>& file)
+std::unique_ptr<Rw2Opened> openRw2(const std::vector<unsigned char>& file)
 {
-    std::unique_ptr<Opened> o(new Opened);
+    std::unique_ptr<Rw2Opened> o(new Rw2Opened);
     o->bytes = Bytes(file);
     o->buffer.setData(o->bytes);
     o->buffer.open(QIODevice::ReadOnly);
@@ -135,7 +135,7 @@ std::unique_ptr<Opened> open(const std::vector<unsigned char>& file)
 }
 
 // "name: value" lines of a tool's output by name.
-QString field(const QByteArray& text, const QString& name)
+QString toolField(const QByteArray& text, const QString& name)
 {
     const QRegularExpression re(QStringLiteral("^\\s*") + QRegularExpression::escape(name) +
                                     QStringLiteral("\\s*:\\s*(.*)$"),
@@ -164,17 +164,17 @@ TEST(Rw2Reader, BlackAndWhiteBalanceLevelsEqualExiftoolAndLibRaw)
     const QByteArray exif = runTool(kExiftool, {"-s", path}, &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(rw2.BlackLevel.size(), 3u);
-    EXPECT_EQ(rw2.BlackLevel[0], field(exif, "BlackLevelRed").toUInt() + 15);
-    EXPECT_EQ(rw2.BlackLevel[1], field(exif, "BlackLevelGreen").toUInt() + 15);
-    EXPECT_EQ(rw2.BlackLevel[2], field(exif, "BlackLevelBlue").toUInt() + 15);
-    EXPECT_NEAR(rw2.WhiteBalance[0], field(exif, "RedBalance").toDouble(), 1e-6);
-    EXPECT_NEAR(rw2.WhiteBalance[2], field(exif, "BlueBalance").toDouble(), 1e-6);
+    EXPECT_EQ(rw2.BlackLevel[0], toolField(exif, "BlackLevelRed").toUInt() + 15);
+    EXPECT_EQ(rw2.BlackLevel[1], toolField(exif, "BlackLevelGreen").toUInt() + 15);
+    EXPECT_EQ(rw2.BlackLevel[2], toolField(exif, "BlackLevelBlue").toUInt() + 15);
+    EXPECT_NEAR(rw2.WhiteBalance[0], toolField(exif, "RedBalance").toDouble(), 1e-6);
+    EXPECT_NEAR(rw2.WhiteBalance[2], toolField(exif, "BlueBalance").toDouble(), 1e-6);
     EXPECT_EQ(rw2.WhiteBalance[1], 1.0f);
     // LibRaw: black + per-colour black (R, G, B, G), the as-shot levels.
     const QByteArray ident = runTool(kRawIdentify, {"-v", path}, &ok);
     ASSERT_TRUE(ok);
-    const unsigned black = field(ident, "black").toUInt();
-    const QStringList cblack = field(ident, "cblack[0 .. 3]").split(' ', Qt::SkipEmptyParts);
+    const unsigned black = toolField(ident, "black").toUInt();
+    const QStringList cblack = toolField(ident, "cblack[0 .. 3]").split(' ', Qt::SkipEmptyParts);
     ASSERT_GE(cblack.size(), 3);
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(rw2.BlackLevel[std::size_t(c)], black + cblack[c].toUInt()) << c;
@@ -191,7 +191,7 @@ TEST(Rw2Reader, BlackAndWhiteBalanceLevelsEqualExiftoolAndLibRaw)
 
 TEST(Rw2Reader, ContainerRules)
 {
-    // The pattern word of "Filters", before and after the crop origin.
+    // The pattern word of "Filters", before and after the cropRw2 origin.
     struct {
         int filters, top;
         const char* pattern; // the first 2 x 2 cell, row by row
@@ -204,7 +204,7 @@ TEST(Rw2Reader, ContainerRules)
         o.height = 32;
         o.filters = p.filters;
         o.topBorder = p.top;
-        auto f = open(sampleRw2(o));
+        auto f = openRw2(sampleRw2(o));
         ASSERT_TRUE(f->read);
         ASSERT_EQ(f->rw2->CFAPattern.size(), 16);
         QByteArray cell;
@@ -220,7 +220,7 @@ TEST(Rw2Reader, ContainerRules)
         o.compressionParam = 2;
         o.width = 400;
         o.height = 60;
-        auto f = open(sampleRw2(o));
+        auto f = openRw2(sampleRw2(o));
         EXPECT_EQ(f->rw2->CompressionCode, 343162u);
     }
     {
@@ -232,7 +232,7 @@ TEST(Rw2Reader, ContainerRules)
         o.leftBorder = 100; // beyond the sensor: the whole width
         o.imageWidth = 500;
         o.rawDataOffsetOnly = true;
-        auto f = open(sampleRw2(o));
+        auto f = openRw2(sampleRw2(o));
         ASSERT_TRUE(f->read);
         EXPECT_EQ(f->rw2->CompressionCode, 10u);
         EXPECT_EQ(f->rw2->LeftMargin, 64u);
@@ -240,7 +240,7 @@ TEST(Rw2Reader, ContainerRules)
         EXPECT_EQ(f->rw2->Width, 0u);
         ImageInfoStruct info;
         Rw2FileStruct again(&f->buffer);
-        EXPECT_FALSE(again.GetImageInfo(info)); // nothing left of the crop
+        EXPECT_FALSE(again.GetImageInfo(info)); // nothing left of the cropRw2
         ASSERT_EQ(f->rw2->StripOffsets.size(), 1u);
         EXPECT_NE(f->rw2->StripOffsets[0], 0xFFFFFFFFu); // "RawDataOffset" took over
         EXPECT_EQ(f->rw2->RowsPerStrip, 32u);
@@ -257,7 +257,7 @@ TEST(Rw2Reader, ContainerRules)
         o.topBorder = 2;
         o.black = {128, 130};
         o.wb = {466, 0, 364};
-        auto f = open(sampleRw2(o));
+        auto f = openRw2(sampleRw2(o));
         ASSERT_TRUE(f->read);
         EXPECT_EQ(f->rw2->ModelId, 0x56B2F368u);
         EXPECT_EQ(f->rw2->LeftMargin, 0u);
@@ -276,7 +276,7 @@ TEST(Rw2Reader, ContainerRules)
         o.width = 4060;
         o.height = 4;
         o.model = "DMC-LX3";
-        auto f = open(sampleRw2(o));
+        auto f = openRw2(sampleRw2(o));
         ASSERT_TRUE(f->read);
         EXPECT_EQ(f->rw2->RightMargin, 78u);
     }
@@ -323,7 +323,7 @@ TEST(Rw2Reader, MatricesEqualLibRawsForEveryModelOfTheTable)
     for (const char* model : {"DMC-XYZ", ""}) {
         Rw2Options o;
         o.model = model;
-        auto f = open(sampleRw2(o));
+        auto f = openRw2(sampleRw2(o));
         ASSERT_TRUE(f->read);
         f->rw2->SetMatrix();
         EXPECT_NEAR(f->rw2->ColorMatrix1(0, 0), 1.9627, 1e-12);
@@ -334,7 +334,7 @@ TEST(Rw2Reader, MatricesEqualLibRawsForEveryModelOfTheTable)
     // DMC-LX100 keeps its own 2850 K matrix.
     Rw2Options o;
     o.model = "DMC-LX100";
-    auto f = open(sampleRw2(o));
+    auto f = openRw2(sampleRw2(o));
     f->rw2->SetMatrix();
     EXPECT_NEAR(f->rw2->ColorMatrix1(0, 0), 0.9867, 1e-12);
     EXPECT_NEAR(f->rw2->ColorMatrix1(1, 2), 0.1410, 1e-12); // row 2, column 1
@@ -343,7 +343,7 @@ TEST(Rw2Reader, MatricesEqualLibRawsForEveryModelOfTheTable)
 namespace {
 
 // Small files of every codec and layout: the fuzz target's seeds.
-std::vector<std::pair<QString, std::vector<unsigned char>>> seedFiles()
+std::vector<std::pair<QString, std::vector<unsigned char>>> rw2SeedFiles()
 {
     std::vector<std::pair<QString, std::vector<unsigned char>>> seeds;
     auto add = [&seeds](const QString& name, Rw2Options o) { seeds.push_back({name, sampleRw2(o, 7)}); };
@@ -388,7 +388,7 @@ std::vector<std::pair<QString, std::vector<unsigned char>>> seedFiles()
 TEST(Rw2Reader, FuzzSeedsLoad)
 {
     const QString out = qEnvironmentVariable("CORVANTA_RW2_SEEDS");
-    for (const auto& seed : seedFiles()) {
+    for (const auto& seed : rw2SeedFiles()) {
         QByteArray bytes = Bytes(seed.second);
         QBuffer buffer(&bytes);
         FileFormatRw2 format;

@@ -24,7 +24,7 @@ struct SrwCase {
     bool libraw;     // LibRaw 0.20 reads the layout
 };
 
-std::vector<SrwCase> codecCases()
+std::vector<SrwCase> srwCodecCases()
 {
     std::vector<SrwCase> cases;
     SrwOptions packed; // NX100, packed 12-bit
@@ -52,15 +52,15 @@ std::vector<SrwCase> codecCases()
     return cases;
 }
 
-struct Read {
+struct SrwRead {
     bool ok = false;
     std::vector<unsigned short> mosaic;
     unsigned width = 0, height = 0, left = 0, top = 0;
 };
 
-Read readActive(const QByteArray& bytes)
+SrwRead readSrwActive(const QByteArray& bytes)
 {
-    Read r;
+    SrwRead r;
     QBuffer f;
     f.setData(bytes);
     f.open(QIODevice::ReadOnly);
@@ -81,7 +81,7 @@ Read readActive(const QByteArray& bytes)
     return r;
 }
 
-std::vector<unsigned short> crop(const std::vector<unsigned short>& s, int stride, const Read& r)
+std::vector<unsigned short> cropSrw(const std::vector<unsigned short>& s, int stride, const SrwRead& r)
 {
     std::vector<unsigned short> out;
     for (unsigned y = 0; y < r.height; ++y)
@@ -90,7 +90,7 @@ std::vector<unsigned short> crop(const std::vector<unsigned short>& s, int strid
     return out;
 }
 
-struct Opened {
+struct SrwOpened {
     QByteArray bytes;
     QBuffer buffer;
     std::unique_ptr<SrwFileStruct> srw;
@@ -98,9 +98,9 @@ struct Opened {
     bool read = false;
 };
 
-std::unique_ptr<Opened> open(const std::vector<unsigned char>& file)
+std::unique_ptr<SrwOpened> openSrw(const std::vector<unsigned char>& file)
 {
-    std::unique_ptr<Opened> o(new Opened);
+    std::unique_ptr<SrwOpened> o(new SrwOpened);
     o->bytes = Bytes(file);
     o->buffer.setData(o->bytes);
     o->buffer.open(QIODevice::ReadOnly);
@@ -121,13 +121,13 @@ TEST(SrwReader, SensorDataEqualsTheGeneratorDcrawAndLibRaw)
     ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     unsigned seed = 10;
-    for (const SrwCase& c : codecCases()) {
+    for (const SrwCase& c : srwCodecCases()) {
         const std::vector<unsigned short> s = TestMosaic(c.o.width, c.o.height, c.o.bits, ++seed);
         const std::vector<unsigned char> file = WriteSrw(s, c.o);
         const QString path = WriteFile(dir->path(), QString("case%1.srw").arg(seed), file);
-        const Read r = readActive(Bytes(file));
+        const SrwRead r = readSrwActive(Bytes(file));
         ASSERT_TRUE(r.ok) << c.name;
-        EXPECT_EQ(r.mosaic, crop(s, c.o.width, r)) << c.name;
+        EXPECT_EQ(r.mosaic, cropSrw(s, c.o.width, r)) << c.name;
         EXPECT_TRUE(SameArea(r.mosaic, int(r.width), int(r.height), DcrawStored(path), int(r.left), int(r.top),
                              int(r.width) - c.dcrawMargin))
             << c.name << " dcraw";
@@ -139,7 +139,7 @@ TEST(SrwReader, SensorDataEqualsTheGeneratorDcrawAndLibRaw)
 
 namespace {
 
-std::vector<std::pair<QString, std::vector<unsigned char>>> seedFiles()
+std::vector<std::pair<QString, std::vector<unsigned char>>> srwSeedFiles()
 {
     std::vector<std::pair<QString, std::vector<unsigned char>>> seeds;
     auto add = [&seeds](const QString& name, SrwOptions o) { seeds.push_back({name, sampleSrw(o, 9)}); };
@@ -178,7 +178,7 @@ std::vector<std::pair<QString, std::vector<unsigned char>>> seedFiles()
 TEST(SrwReader, FuzzSeedsLoad)
 {
     const QString out = qEnvironmentVariable("CORVANTA_SRW_SEEDS");
-    for (const auto& seed : seedFiles()) {
+    for (const auto& seed : srwSeedFiles()) {
         QByteArray bytes = Bytes(seed.second);
         QBuffer buffer(&bytes);
         FileFormatSRW format;
@@ -250,7 +250,7 @@ TEST(SrwReader, RowTableGeometryAndPattern)
         o.rowTable = true;
         o.bigEndian = true;
         o.model = "NX300";
-        auto f = open(sampleSrw(o));
+        auto f = openSrw(sampleSrw(o));
         ASSERT_TRUE(f->read);
         EXPECT_EQ(f->srw->Compression, 32768u);
         EXPECT_EQ(f->srw->RowsPerStrip, 1u);
@@ -262,7 +262,7 @@ TEST(SrwReader, RowTableGeometryAndPattern)
         EXPECT_EQ(f->srw->Width, unsigned(o.width - 10));
         EXPECT_EQ(f->srw->Height, unsigned(o.height - 18 - 2));
         const QByteArray grbg("\x01\x00\x02\x01", 4);
-        EXPECT_EQ(f->srw->CFAPattern.left(4), grbg) << "pattern at the crop origin of an even top";
+        EXPECT_EQ(f->srw->CFAPattern.left(4), grbg) << "pattern at the cropSrw origin of an even top";
     }
     struct {
         const char* model;
@@ -284,7 +284,7 @@ TEST(SrwReader, RowTableGeometryAndPattern)
         o.height = g.height;
         o.bits = g.compression == 32769 ? 14 : 12;
         o.cfa = {1, 2, 0, 1}; // a 2 x 2 pattern fills all 16 entries
-        auto f = open(WriteSrw(std::vector<unsigned short>(std::size_t(g.width) * g.height, 100), o));
+        auto f = openSrw(WriteSrw(std::vector<unsigned short>(std::size_t(g.width) * g.height, 100), o));
         ASSERT_TRUE(f->read) << g.model;
         EXPECT_EQ(f->srw->TopMargin, g.top) << g.model;
         EXPECT_EQ(f->srw->LeftMargin, g.left) << g.model;
@@ -302,7 +302,7 @@ TEST(SrwReader, RowTableGeometryAndPattern)
         o.compression = 32773;
         o.zeroTable = true;
         o.model = "NX1";
-        auto f = open(sampleSrw(o));
+        auto f = openSrw(sampleSrw(o));
         ASSERT_TRUE(f->read);
         EXPECT_EQ(f->srw->WhiteLevel, 16383);
         EXPECT_EQ(f->srw->Compression, 32773u); // a table at 0 leaves the codec
@@ -315,7 +315,7 @@ TEST(SrwReader, RowTableGeometryAndPattern)
         o.compression = 32774;
         o.wbLevels = {2300, 1024, 128, 1700};
         o.lensType = 13;
-        auto f = open(sampleSrw(o));
+        auto f = openSrw(sampleSrw(o));
         ASSERT_TRUE(f->read);
         EXPECT_EQ(f->srw->WhiteBalance[0], 1.0f);
         EXPECT_TRUE(f->srw->LensInfo.isEmpty());
@@ -359,7 +359,7 @@ TEST(SrwReader, MatricesOfTheTableAndLensTypes)
     // The model key is the trimmed name: " NX3000 " is pair H.
     SrwOptions o;
     o.model = " NX3000 ";
-    auto f = open(sampleSrw(o));
+    auto f = openSrw(sampleSrw(o));
     f->srw->SetMatrix();
     EXPECT_NEAR(f->srw->ColorMatrix1(0, 0), 0.9174, 1e-12);
     EXPECT_NEAR(f->srw->ColorMatrix2(2, 2), 0.5227, 1e-12);
