@@ -10,6 +10,7 @@
 #include "document/fileformat/formats/tests/CameraRawWriter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 
 using namespace CameraRawTests;
 using CameraRawTesting::SrwOptions;
@@ -368,4 +369,19 @@ TEST(SrwReader, MatricesOfTheTableAndLensTypes)
     EXPECT_EQ(SrwFileStruct::GetLensType(12), (QList<float>{12, 24, 4.0f, 5.6f}));
     EXPECT_TRUE(SrwFileStruct::GetLensType(0).isEmpty());
     EXPECT_TRUE(SrwFileStruct::GetLensType(13).isEmpty());
+}
+
+// A file the fuzzer found: a stored size of millions of samples behind a few
+// bytes of sensor data. Refused before any plane is made.
+TEST(SrwReader, SizeWithoutTheDataIsADamagedFile)
+{
+    QFile f(QStringLiteral(CORVANTA_TEST_DATA) + "/crash-srw-oom-wide-plane.srw");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    FileFormatSRW format;
+    PixelPlane plane;
+    PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    EXPECT_FALSE(format.LoadPlane(&f, plane, profile, metadata, nullptr, nullptr));
+    EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Damaged file!"));
+    EXPECT_EQ(plane.width(), 0);
 }
