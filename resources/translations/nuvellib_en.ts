@@ -184,6 +184,18 @@
         <translation>Can not create PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Can not create RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Can not create Rw2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Can not create SrwFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Unsupported image size!</translation>
     </message>

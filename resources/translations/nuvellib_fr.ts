@@ -184,6 +184,18 @@
         <translation>Impossible de créer PsdFileStruct !</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Impossible de créer RafFileStruct !</translation>
+    </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Impossible de créer Rw2FileStruct !</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Impossible de créer SrwFileStruct !</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Taille d’image non prise en charge !</translation>
     </message>

@@ -184,6 +184,18 @@
         <translation>PsdFileStruct を作成できません。</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>RafFileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Rw2FileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>SrwFileStruct を作成できません。</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>サポートされていない画像サイズです。</translation>
     </message>

@@ -8,6 +8,8 @@
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
 #include "document/fileformat/formats/psd/fuzz/PsdFuzzBody.h"
+#include "document/fileformat/formats/rw2/fuzz/Rw2FuzzBody.h"
+#include "document/fileformat/formats/srw/fuzz/SrwFuzzBody.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Corpus{"corpuspng", "png/fuzz/corpus", {"crash-png-*", "slow-*.png"}, &PngFuzz::runOnce},
                       Corpus{"corpusjpeg", "jpeg/fuzz/corpus", {"crash-jpeg-*", "slow-*.jpg"}, &JpegFuzz::runOnce},
                       Corpus{"corpuspsd", "psd/fuzz/corpus", {"crash-psd-*", "slow-*.psd"}, &PsdFuzz::runOnce},
-                      Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce}),
+                      Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce},
+                      Corpus{"corpusrw2", "rw2/fuzz/corpus", {"crash-rw2-*", "slow-*.rw2"}, &Rw2Fuzz::runOnce},
+                      Corpus{"corpussrw", "srw/fuzz/corpus", {"crash-srw-*", "slow-*.srw"}, &SrwFuzz::runOnce}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
         return std::string(info.param.name);
     });
