@@ -2,6 +2,7 @@
 
 #include "document/fileformat/FormatRegistry.h"
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
+#include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
@@ -39,6 +40,7 @@ void RegisterImageFormats()
     RegisterFormat(ftKDC, &make<FileFormatKdc>);
     RegisterFormat(ftMOS, &make<FileFormatMos>);
     RegisterFormat(ftNEF, &make<FileFormatNef>);
+    RegisterFormat(ftCR2, &make<FileFormatCr2>);
 }
 
 } // namespace FileFormat
