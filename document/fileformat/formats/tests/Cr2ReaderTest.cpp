@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <random>
 
 using namespace FormatTests;
 using Cr2Testing::Cr2Options;
@@ -25,43 +24,6 @@ namespace {
 
 const char* const kDcrawCr2 = "/usr/bin/dcraw";                  // dcraw
 const char* const kUnprocessedCr2 = "/usr/bin/unprocessed_raw";  // libraw-bin
-
-// A sensor mosaic: dark masked columns on the left (black near 1024),
-// a gradient with structure and some noise elsewhere.
-std::vector<std::uint16_t> cr2Sensor(const Cr2Options& o, unsigned seed)
-{
-    std::mt19937 g(seed);
-    const int top = (1 << o.bits) - 1;
-    std::uniform_int_distribution<int> noise(0, 40);
-    std::uniform_int_distribution<int> wild(0, top);
-    std::vector<std::uint16_t> s(std::size_t(o.rawWidth) * o.rawHeight);
-    for (int y = 0; y < o.rawHeight; ++y)
-        for (int x = 0; x < o.rawWidth; ++x) {
-            int v;
-            if (x < o.leftBorder)
-                v = 1024 + noise(g) - 20;
-            else if ((x * 7 + y * 3) % 53 == 0)
-                v = wild(g);
-            else
-                v = 1024 + ((x * 37 + y * 23 + (x & 1) * 900 + (y & 1) * 400) * 5) % (top - 1100);
-            s[std::size_t(y) * o.rawWidth + x] = std::uint16_t(std::min(v, top));
-        }
-    return s;
-}
-
-QString writeCr2(const QString& dir, const QString& name, const std::vector<unsigned char>& bytes)
-{
-    const QString path = dir + "/" + name;
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    return path;
-}
-
-QByteArray bytesOf(const std::vector<unsigned char>& v)
-{
-    return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
-}
 
 // The reader's 16-bit mosaic (each site's sample in the channel of its
 // colour, so the sum of the three is the sample) with its structure.
@@ -144,10 +106,10 @@ TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
         o.components = c.components;
         o.slices = c.slices;
         o.rawWidth = c.rawWidth;
-        const std::vector<std::uint16_t> s = cr2Sensor(o, ++seed);
+        const std::vector<std::uint16_t> s = Cr2Testing::testSensor(o, ++seed);
         const std::vector<unsigned char> file = Cr2Writer::write(s, o);
-        const QString path = writeCr2(dir->path(), QString("layout%1.cr2").arg(seed), file);
-        const Mosaic m = readMosaic(bytesOf(file));
+        const QString path = Cr2Testing::writeFile(dir->path(), QString("layout%1.cr2").arg(seed), file);
+        const Mosaic m = readMosaic(Cr2Testing::bytes(file));
         // EOS 40D: left border - 10, top border - 5, no right margin (the
         // border is 4 from the edge), 4 rows at the bottom.
         ASSERT_EQ(m.left, unsigned(o.leftBorder - 10)) << c.name;

@@ -14,14 +14,21 @@
 
 #include "document/fileformat/raw/tests/Lj92Encoder.h"
 
-#include <jpeglib.h>
-
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <random>
 #include <vector>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <jpeglib.h>
 
 namespace Cr2Testing {
 
@@ -50,7 +57,6 @@ struct Cr2Options {
     // 0x22. The file's sensor size is then the picture's.
     bool sraw = false;
     int srawSampling = 0x21;
-    std::vector<std::uint32_t> extraMakerNote; // raw 12-byte entries (tag, type, count, value) appended
 };
 
 class Cr2Writer {
@@ -323,9 +329,6 @@ private:
             m_file.push_back(0);
         const std::uint32_t noteAt = std::uint32_t(m_file.size());
         std::vector<unsigned char> note = makerNote(noteAt);
-        for (std::size_t i = 0; i + 12 <= m_o.extraMakerNote.size() * 4; i += 12) {
-            // (appended entries are counted in but lie after the link)
-        }
         append(note);
 
         Ifd exif;
@@ -523,5 +526,42 @@ private:
     Cr2Options m_o;
     std::vector<unsigned char> m_file;
 };
+
+// A sensor mosaic: dark masked columns left of the left border (black near
+// 1024), a gradient with structure and scattered wild values elsewhere.
+inline std::vector<std::uint16_t> testSensor(const Cr2Options& o, unsigned seed)
+{
+    std::mt19937 g(seed);
+    const int top = (1 << o.bits) - 1;
+    std::uniform_int_distribution<int> noise(0, 40);
+    std::uniform_int_distribution<int> wild(0, top);
+    std::vector<std::uint16_t> s(std::size_t(o.rawWidth) * o.rawHeight);
+    for (int y = 0; y < o.rawHeight; ++y)
+        for (int x = 0; x < o.rawWidth; ++x) {
+            int v;
+            if (x < o.leftBorder)
+                v = 1024 + noise(g) - 20;
+            else if ((x * 7 + y * 3) % 53 == 0)
+                v = wild(g);
+            else
+                v = 1024 + ((x * 37 + y * 23 + (x & 1) * 900 + (y & 1) * 400) * 5) % (top - 1100);
+            s[std::size_t(y) * o.rawWidth + x] = std::uint16_t(std::min(v, top));
+        }
+    return s;
+}
+
+inline QString writeFile(const QString& dir, const QString& name, const std::vector<unsigned char>& bytes)
+{
+    const QString path = dir + "/" + name;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    return path;
+}
+
+inline QByteArray bytes(const std::vector<unsigned char>& v)
+{
+    return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
+}
 
 } // namespace Cr2Testing
