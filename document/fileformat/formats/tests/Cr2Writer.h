@@ -51,6 +51,9 @@ struct Cr2Options {
     unsigned wb[4] = {2011, 1024, 1024, 1583}; // R, G, G, B as shot
     unsigned colorTemp = 5200;
     bool colorBalance = true;
+    int colorBalanceWords = 1337; // the as-shot levels at word 63, the temperature at 67
+    std::vector<unsigned> colorBalanceValues; // replaces the words when set
+    std::vector<std::uint32_t> cameraWhiteBalance; // entry 0x0029 (32-bit words) when set
     int previewWidth = 192, previewHeight = 128; // IFD0 JPEG; 0: none
     int thumbWidth = 160, thumbHeight = 106;     // IFD1 JPEG; 0: none
     // Small raw: units of (2 or 4) luma samples, Cb, Cr; sampling 0x21 or
@@ -288,12 +291,21 @@ private:
         sensor[12] = unsigned(m_o.maskBottom);
         shorts(mn, 0x00E0, sensor);
         if (m_o.colorBalance) {
-            std::vector<unsigned> colour(1337, 0);
+            std::vector<unsigned> colour(std::size_t(std::max(m_o.colorBalanceWords, 68)), 0);
             colour[0] = 3; // colour data version
             for (int k = 0; k < 4; ++k)
                 colour[std::size_t(63 + k)] = m_o.wb[k];
             colour[67] = m_o.colorTemp;
+            colour.resize(std::size_t(m_o.colorBalanceWords));
+            if (!m_o.colorBalanceValues.empty())
+                colour = m_o.colorBalanceValues;
             shorts(mn, 0x4001, colour);
+        }
+        if (!m_o.cameraWhiteBalance.empty()) {
+            std::vector<unsigned char> b;
+            for (std::uint32_t v : m_o.cameraWhiteBalance)
+                put32(b, v);
+            undefined(mn, 0x0029, b);
         }
         std::vector<unsigned char> out = serialize(mn, at, 0);
         return out;
