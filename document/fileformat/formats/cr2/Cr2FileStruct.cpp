@@ -470,6 +470,17 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     CFAPattern = CanonBorders::PatternCodes(CanonBorders::PatternWord(ModelId));
     MovingMosaic();
     computeActive();
+    if (BitsPerSample == 15 && JpegComponents >= 4 && JpegComponents <= 6) {
+        // The small raw is smaller than the sensor the maker note
+        // describes: the picture is what its units give, no blank columns
+        // or rows beyond them.
+        long long width = 0;
+        for (std::size_t i = 0; i < SliceWidths.size(); ++i)
+            width += 2ll * SliceWidths[i] / JpegComponents - (i == 0 ? (long long)LeftMargin : 0);
+        const long long rows = ((long long)JpegHeight - TopMargin) * (JpegComponents / 2 - 1);
+        ActiveWidth = int(std::max(0ll, std::min<long long>(ActiveWidth, width)));
+        ActiveHeight = int(std::max(0ll, std::min<long long>(ActiveHeight, rows)));
+    }
     return true;
 }
 

@@ -146,3 +146,62 @@ TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
         ASSERT_EQ(pnmWords(d), whole) << c.name;
     }
 }
+
+TEST(Cr2Reader, SmallRawUnitsBecomeRgbByTheModelsFormula)
+{
+    // Units of two luma samples, Cb and Cr (sampling 2 x 1): Y 10000 and
+    // neutral chroma give the documented values of the two formulas.
+    struct Case {
+        unsigned modelId;
+        unsigned short r, g, b;
+    } cases[] = {{0x80000217, 9488, 9488, 9488}, {0x80000218, 10011, 9992, 10014}};
+    for (const Case& c : cases) {
+        Cr2Options o;
+        o.sraw = true;
+        o.bits = 15;
+        o.modelId = c.modelId;
+        o.rawWidth = 128; // 32 units of 4 samples a row
+        o.rawHeight = 40;
+        o.leftBorder = 0;
+        o.topBorder = 0;
+        o.rightBorder = 127;
+        o.bottomBorder = 39;
+        o.slices = {1, 64, 64};
+        std::vector<std::uint16_t> units;
+        for (int i = 0; i < o.rawWidth * o.rawHeight / 4; ++i)
+            units.insert(units.end(), {10000, 10000, 16384, 16384});
+        const std::vector<unsigned char> bytes = Cr2Writer::write(units, o);
+        QBuffer buffer;
+        buffer.setData(Cr2Testing::bytes(bytes));
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(cr2.ReadMetaData(root));
+        EXPECT_EQ(cr2.BitsPerSample, 15u);
+        EXPECT_EQ(cr2.JpegComponents, 4u);
+        EXPECT_EQ(cr2.MosaicType, 0);
+        cr2.SetCodec();
+        PixelPlane plane;
+        cr2.ReadImage15(plane, nullptr);
+        // Two slices of 64 samples: 32 pixels each, all of the data.
+        ASSERT_EQ(plane.width(), 64);
+        ASSERT_EQ(plane.height(), 40);
+        const std::vector<std::uint8_t> rgb =
+            samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2);
+        const std::uint16_t* p = reinterpret_cast<const std::uint16_t*>(rgb.data());
+        for (int i = 0; i < plane.width() * plane.height(); ++i) {
+            ASSERT_EQ(p[3 * i], c.r) << std::hex << c.modelId << " pixel " << std::dec << i;
+            ASSERT_EQ(p[3 * i + 1], c.g) << i;
+            ASSERT_EQ(p[3 * i + 2], c.b) << i;
+        }
+        // The whole load: full-colour data, no demosaicing.
+        FileFormatCr2 format;
+        PixelPlane developed;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        buffer.seek(0);
+        EXPECT_TRUE(format.LoadPlane(&buffer, developed, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(developed.width(), 64);
+    }
+}
