@@ -10,6 +10,7 @@
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -203,5 +204,26 @@ TEST(Cr2Reader, SmallRawUnitsBecomeRgbByTheModelsFormula)
         EXPECT_TRUE(format.LoadPlane(&buffer, developed, profile, metadata, nullptr, nullptr))
             << format.ErrorText().toStdString();
         EXPECT_EQ(developed.width(), 64);
+    }
+}
+
+TEST(Cr2Reader, EverySeedOfTheFuzzCorpusDevelops)
+{
+    // The seeds cover the layouts the reader takes (small raw of both
+    // samplings among them): each one loads whole.
+    const QString dir = QStringLiteral(CORVANTA_SOURCE_DIR) + "/document/fileformat/formats/cr2/fuzz/corpus";
+    const QFileInfoList seeds = QDir(dir).entryInfoList({"seed-*.cr2"}, QDir::Files);
+    ASSERT_GE(seeds.size(), 7);
+    for (const QFileInfo& seed : seeds) {
+        QFile file(seed.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        FileFormatCr2 format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage preview;
+        EXPECT_TRUE(format.LoadPlane(&file, plane, profile, metadata, &preview, nullptr))
+            << seed.fileName().toStdString() << ": " << format.ErrorText().toStdString();
+        EXPECT_GT(plane.width(), 8) << seed.fileName().toStdString();
     }
 }
