@@ -334,7 +334,7 @@ namespace {
 
 // A smooth scene through the RGGB pattern of the sensor, white-balanced by
 // the camera's as-shot levels: red rising to the right, blue downwards.
-std::vector<std::uint16_t> smoothScene(const Cr2Options& o)
+std::vector<std::uint16_t> cr2SmoothScene(const Cr2Options& o)
 {
     std::vector<std::uint16_t> s(std::size_t(o.rawWidth) * o.rawHeight);
     const double mul[3] = {double(o.wb[0]) / o.wb[1], 1.0, double(o.wb[3]) / o.wb[1]};
@@ -366,7 +366,7 @@ TEST(Cr2Format, DevelopedPictureMatchesLibRawsDevelopment)
     o.rightBorder = 315;
     o.bottomBorder = 213;
     o.maskBottom = 213;
-    const std::vector<unsigned char> bytes = Cr2Writer::write(smoothScene(o), o);
+    const std::vector<unsigned char> bytes = Cr2Writer::write(cr2SmoothScene(o), o);
     const QString path = Cr2Testing::writeFile(dir->path(), "develop.cr2", bytes);
     // LibRaw: camera white balance, linear sRGB, bilinear, not turned; the
     // black level given (it takes none from a sensor size it has no margins

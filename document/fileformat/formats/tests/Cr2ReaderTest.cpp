@@ -28,7 +28,7 @@ const char* const kUnprocessedCr2 = "/usr/bin/unprocessed_raw";  // libraw-bin
 
 // The reader's 16-bit mosaic (each site's sample in the channel of its
 // colour, so the sum of the three is the sample) with its structure.
-struct Mosaic {
+struct Cr2Mosaic {
     std::vector<std::uint16_t> samples;
     int width = 0, height = 0;
     unsigned left = 0, top = 0;
@@ -37,14 +37,14 @@ struct Mosaic {
     QByteArray pattern;
 };
 
-Mosaic readMosaic(const QByteArray& file)
+Cr2Mosaic cr2ReadMosaic(const QByteArray& file)
 {
     QBuffer buffer;
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
     Cr2FileStruct cr2(&buffer);
     PContainerNode root;
-    Mosaic m;
+    Cr2Mosaic m;
     EXPECT_TRUE(cr2.ReadMetaData(root));
     cr2.SetCodec();
     PixelPlane plane;
@@ -69,7 +69,7 @@ Mosaic readMosaic(const QByteArray& file)
     return m;
 }
 
-std::vector<std::uint16_t> pnmWords(const Pnm& p)
+std::vector<std::uint16_t> cr2PnmWords(const Pnm& p)
 {
     std::vector<std::uint16_t> v(std::size_t(p.width) * p.height * p.channels);
     const unsigned char* d = reinterpret_cast<const unsigned char*>(p.data.constData());
@@ -78,14 +78,14 @@ std::vector<std::uint16_t> pnmWords(const Pnm& p)
     return v;
 }
 
-struct LayoutCase {
+struct Cr2LayoutCase {
     const char* name;
     int components;
     std::vector<unsigned> slices;
     int rawWidth;
 };
 
-std::vector<LayoutCase> layouts()
+std::vector<Cr2LayoutCase> cr2Layouts()
 {
     return {
         {"two components, one slice", 2, {}, 256},
@@ -102,7 +102,7 @@ TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
     ASSERT_TRUE(toolsPresent({kDcrawCr2, kUnprocessedCr2}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     unsigned seed = 7;
-    for (const LayoutCase& c : layouts()) {
+    for (const Cr2LayoutCase& c : cr2Layouts()) {
         Cr2Options o;
         o.components = c.components;
         o.slices = c.slices;
@@ -110,7 +110,7 @@ TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
         const std::vector<std::uint16_t> s = Cr2Testing::testSensor(o, ++seed);
         const std::vector<unsigned char> file = Cr2Writer::write(s, o);
         const QString path = Cr2Testing::writeFile(dir->path(), QString("layout%1.cr2").arg(seed), file);
-        const Mosaic m = readMosaic(Cr2Testing::bytes(file));
+        const Cr2Mosaic m = cr2ReadMosaic(Cr2Testing::bytes(file));
         // EOS 40D: left border - 10, top border - 5, no right margin (the
         // border is 4 from the edge), 4 rows at the bottom.
         ASSERT_EQ(m.left, unsigned(o.leftBorder - 10)) << c.name;
@@ -132,7 +132,7 @@ TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
         const Pnm l = parsePnm(out.readAll());
         ASSERT_EQ(l.width, o.rawWidth) << c.name;
         ASSERT_EQ(l.height, o.rawHeight) << c.name;
-        const std::vector<std::uint16_t> whole = pnmWords(l);
+        const std::vector<std::uint16_t> whole = cr2PnmWords(l);
         for (int y = 0; y < m.height; ++y)
             for (int x = 0; x < m.width; ++x)
                 ASSERT_EQ(m.samples[std::size_t(y) * m.width + x],
@@ -144,7 +144,7 @@ TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
         ASSERT_TRUE(ok) << c.name;
         ASSERT_EQ(d.width, o.rawWidth) << c.name;
         ASSERT_EQ(d.height, o.rawHeight) << c.name;
-        ASSERT_EQ(pnmWords(d), whole) << c.name;
+        ASSERT_EQ(cr2PnmWords(d), whole) << c.name;
     }
 }
 
