@@ -113,6 +113,8 @@ private:
     void readSensorInfo(PContainerNode makerNote);
     void readWhiteBalance(PContainerNode makerNote);
     void computeActive();
+    void readSlices(PContainerNode raw);
+    void fitSmallRaw();
     // Throws "Bad File Format" unless the layout can be decoded.
     void checkLayout() const;
 

@@ -433,3 +433,36 @@ TEST(Cr2Format, DevelopedPictureMatchesLibRawsDevelopment)
     EXPECT_LE(full[full.size() / 2], 0.005);
     EXPECT_LE(full[full.size() * 99 / 100], 0.02);
 }
+
+TEST(Cr2Format, ProgressGoesOnAndCancellationStopsTheLoad)
+{
+    const QByteArray file = Cr2Testing::bytes(cr2File(Cr2Options()));
+    {
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatCr2 format;
+        DataStorage::ProgressData progress;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        // The stages run in one scope that the load closes.
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, &progress));
+        EXPECT_GT(progress.done(), 0.4);
+        EXPECT_LE(progress.done(), 1.0);
+    }
+    {
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatCr2 format;
+        DataStorage::ProgressData progress;
+        progress.setCanceled();
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, &progress));
+        EXPECT_EQ(format.ErrorText(), QStringLiteral("Canceled by user"));
+        EXPECT_EQ(format.LastErrorKind(), ErrorKind::Canceled);
+    }
+}

@@ -195,8 +195,15 @@ TEST(Cr2Reader, SmallRawUnitsBecomeRgbByTheModelsFormula)
             ASSERT_EQ(p[3 * i + 1], c.g) << i;
             ASSERT_EQ(p[3 * i + 2], c.b) << i;
         }
-        // The whole load: full-colour data, no demosaicing.
+        // The whole load: full-colour data, no demosaicing; the size probe
+        // agrees.
         FileFormatCr2 format;
+        ImageInfoStruct info;
+        buffer.seek(0);
+        ASSERT_TRUE(format.GetImageInfo(&buffer, info));
+        EXPECT_EQ(info.width, 64);
+        EXPECT_EQ(info.height, 40);
+        EXPECT_EQ(info.bitsPerSample, 15);
         PixelPlane developed;
         ProfilePtr profile;
         shared_ptr<MetaData> metadata;
