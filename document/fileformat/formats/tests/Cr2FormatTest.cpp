@@ -466,3 +466,39 @@ TEST(Cr2Format, ProgressGoesOnAndCancellationStopsTheLoad)
         EXPECT_EQ(format.LastErrorKind(), ErrorKind::Canceled);
     }
 }
+
+TEST(Cr2Format, DevelopmentFromTheMosaicEqualsTheStepsOnAPlane)
+{
+    // LoadPlane develops Bayer data from one sample per site; the steps one
+    // by one on the three-channel plane give the same picture, sample for
+    // sample.
+    Cr2Options o;
+    o.slices = {2, 96, 64};
+    o.cameraOrientation = 2;
+    const QByteArray file = Cr2Testing::bytes(cr2File(o, 21));
+    const Cr2Load fused = loadCr2(file);
+    ASSERT_TRUE(fused.ok) << fused.error.toStdString();
+
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    Cr2FileStruct cr2(&buffer);
+    PContainerNode root;
+    ASSERT_TRUE(cr2.ReadMetaData(root));
+    cr2.SetCodec();
+    PixelPlane plane;
+    cr2.ReadImage(plane, nullptr);
+    cr2.BuildLinearizationTable();
+    cr2.Linearize(plane, nullptr);
+    cr2.SetMatrix();
+    cr2.PreTransform();
+    CameraSensor::SetWhiteBalance(plane, cr2.WhiteBalance, nullptr);
+    CameraSensor::DeMosaic(plane, cr2.CFAPattern, nullptr);
+    CameraSensor::Rotate(plane, cr2.Orientation);
+    CameraSensor::Transform(plane, cr2.CameraToPCS);
+    CameraSensor::SetToneCurve(plane, cr2.ToneCurve, nullptr);
+    ASSERT_EQ(plane.width(), fused.plane.width());
+    ASSERT_EQ(plane.height(), fused.plane.height());
+    const std::vector<DataStorage::Channel> rgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    EXPECT_TRUE(samples(plane, rgb, 2) == samples(fused.plane, rgb, 2));
+}
