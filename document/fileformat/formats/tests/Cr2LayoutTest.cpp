@@ -279,3 +279,55 @@ TEST(Cr2Layout, DamagedFilesAreRefusedClearly)
         cr2Loads(d);
     }
 }
+
+TEST(Cr2Layout, MarginsPatternAndBlackMaskOfTheMakerNote)
+{
+    struct Case {
+        const char* name;
+        unsigned modelId;
+        int left, top, right, bottom; // SensorInfo borders
+        int maskLeft;
+        unsigned cropLeft, cropTop, cropRight, cropBottom;
+        int blackLeft, blackRight;
+        const char* pattern; // first two rows of the moved pattern
+    } cases[] = {
+        // A model without a row: the stated margins, red first, moved by
+        // the crop origin (1, 1): rows 2 1 / 1 0.
+        {"unknown model at (1, 1)", 0x12345678, 1, 1, 250, 160, 2, 1, 1, 5, 7, 2, 36, "\x02\x01\x01\x00"},
+        // 40D: red first, moved by an odd top (7): rows 1 2 / 0 1.
+        {"EOS 40D", 0x80000190, 40, 12, 251, 165, 2, 30, 7, 0, 4, 2, 36, "\x01\x02\x00\x01"},
+        // 5D Mark II: green and blue first, moved by 7: rows 0 1 / 1 2.
+        {"EOS 5D Mark II", 0x80000218, 40, 12, 251, 165, 2, 30, 7, 0, 0, 2, 36, "\x00\x01\x01\x02"},
+        // A black-mask border of 0: left half the crop, right 3 beyond.
+        // (an odd left of 85: columns exchanged, rows 1 0 / 2 1)
+        {"mask fallback", 0x12345678, 85, 12, 251, 165, 0, 85, 12, 4, 2, 42, 45, "\x01\x00\x02\x01"},
+        // ... but never for the 1D Mark IV (crop 75, 7: rows 2 1 / 1 0).
+        {"1D Mark IV keeps its mask", 0x80000281, 85, 12, 251, 165, 0, 75, 7, 0, 0, 0, 36, "\x02\x01\x01\x00"},
+    };
+    for (const Case& c : cases) {
+        Cr2Options o;
+        o.modelId = c.modelId;
+        o.leftBorder = c.left;
+        o.topBorder = c.top;
+        o.rightBorder = c.right;
+        o.bottomBorder = c.bottom;
+        o.maskLeft = c.maskLeft;
+        const QByteArray file = cr2LayoutFile(o);
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(cr2.ReadMetaData(root)) << c.name;
+        EXPECT_EQ(cr2.LeftMargin, c.cropLeft) << c.name;
+        EXPECT_EQ(cr2.TopMargin, c.cropTop) << c.name;
+        EXPECT_EQ(cr2.RightMargin, c.cropRight) << c.name;
+        EXPECT_EQ(cr2.BottomMargin, c.cropBottom) << c.name;
+        EXPECT_EQ(cr2.ActiveWidth, int(256 - c.cropLeft - c.cropRight)) << c.name;
+        EXPECT_EQ(cr2.ActiveHeight, int(168 - c.cropTop - c.cropBottom)) << c.name;
+        EXPECT_EQ(cr2.BlackMaskLeft, c.blackLeft) << c.name;
+        EXPECT_EQ(cr2.BlackMaskRight, c.blackRight) << c.name;
+        EXPECT_EQ(cr2.CFAPattern.left(4), QByteArray(c.pattern, 4)) << c.name;
+        EXPECT_EQ(cr2.CFAPattern.size(), 16) << c.name;
+    }
+}
