@@ -3,6 +3,7 @@
 // exiftool, the colour matrices against LibRaw's, the developed picture
 // against LibRaw's development, and damaged files.
 
+#include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/cr2/Cr2FileStruct.h"
 #include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/tests/Cr2Writer.h"
@@ -501,4 +502,28 @@ TEST(Cr2Format, DevelopmentFromTheMosaicEqualsTheStepsOnAPlane)
     ASSERT_EQ(plane.height(), fused.plane.height());
     const std::vector<DataStorage::Channel> rgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
     EXPECT_TRUE(samples(plane, rgb, 2) == samples(fused.plane, rgb, 2));
+}
+
+TEST(Cr2Format, TheManagerWithTheCameraRawSwitchLoadsCr2Files)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = Cr2Testing::writeFile(dir->path(), "camera.cr2", cr2File(Cr2Options()));
+    FileFormatManager manager(false, false, true, true, false);
+    manager.SetSilentMode(true);
+    EXPECT_TRUE(manager.IsSupportedExtension("cr2", FileFormatManager::actionLoad));
+    EXPECT_FALSE(manager.IsSupportedExtension("cr2", FileFormatManager::actionSave));
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr));
+    EXPECT_EQ(plane.width(), 226);
+    EXPECT_EQ(plane.height(), 157);
+    // The same bytes under another name are found by their content.
+    const QString renamed = dir->path() + "/camera.dat";
+    ASSERT_TRUE(QFile::copy(path, renamed));
+    PixelPlane again;
+    ASSERT_TRUE(manager.LoadPlane(renamed, again, metadata, nullptr, nullptr));
+    EXPECT_EQ(again.width(), 226);
+    // Without the switch (as in Corvanta) there is no CR2 format.
+    FileFormatManager plain(nullptr);
+    EXPECT_FALSE(plain.IsSupportedExtension("cr2", FileFormatManager::actionLoad));
 }
