@@ -2,6 +2,7 @@
 
 #include "document/fileformat/FormatRegistry.h"
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
+#include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
@@ -45,6 +46,7 @@ void RegisterImageFormats()
     RegisterFormat(ftRAF, &make<FileFormatRaf>);
     RegisterFormat(ftRW2, &make<FileFormatRw2>);
     RegisterFormat(ftSRW, &make<FileFormatSRW>);
+    RegisterFormat(ftCR2, &make<FileFormatCr2>);
 }
 
 } // namespace FileFormat

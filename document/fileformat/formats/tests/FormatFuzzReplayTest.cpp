@@ -4,6 +4,7 @@
 // slow-*.<ext>), so that what the fuzzers reached stays safe in ordinary and
 // sanitizer builds.
 
+#include "document/fileformat/formats/cr2/fuzz/Cr2FuzzBody.h"
 #include "document/fileformat/formats/dng/fuzz/DngFuzzBody.h"
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Corpus{"corpuspsd", "psd/fuzz/corpus", {"crash-psd-*", "slow-*.psd"}, &PsdFuzz::runOnce},
                       Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce},
                       Corpus{"corpusrw2", "rw2/fuzz/corpus", {"crash-rw2-*", "slow-*.rw2"}, &Rw2Fuzz::runOnce},
-                      Corpus{"corpussrw", "srw/fuzz/corpus", {"crash-srw-*", "slow-*.srw"}, &SrwFuzz::runOnce}),
+                      Corpus{"corpussrw", "srw/fuzz/corpus", {"crash-srw-*", "slow-*.srw"}, &SrwFuzz::runOnce},
+                      Corpus{"corpuscr2", "cr2/fuzz/corpus", {"crash-cr2-*", "slow-*.cr2"}, &Cr2Fuzz::runOnce}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
         return std::string(info.param.name);
     });
