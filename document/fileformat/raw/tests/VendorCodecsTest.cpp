@@ -1268,6 +1268,8 @@ TEST(RawStreamPacked, KnownBytes)
         {L::Packed12BitR, false, 16, {0x78, 0x56, 0x34, 0x12}, {2}, {0x123, 0x456}},
         {L::Canon10Bit, true, 16, {0xFF, 0xC0, 0x00, 0x00}, {3}, {1023, 0, 0}},
         {L::Canon10Bit, false, 16, {0xC0, 0xFF, 0x00, 0x00}, {1}, {1023}},
+        // II words 0xABCD 0x1234 0x5678: 12-bit samples 0xABC 0xD12 0x345, then 0x678 in the next word.
+        {L::Canon12Bit, false, 16, {0xCD, 0xAB, 0x34, 0x12, 0x78, 0x56}, {2, 2}, {0xABC, 0xD12, 0x345, 0x678}},
         {L::Fuji, false, 16, {1, 0, 2, 0, 10, 0, 20, 0}, {2}, {11, 22}},
         // 16 32 0 48 64 at 12 bits: the 0 becomes (16 + 64) / 2, then >> 4.
         {L::PanasonicUnpacked, false, 12, {16, 0, 32, 0, 0, 0, 48, 0, 64, 0}, {5}, {1, 2, 2, 3, 4}},
