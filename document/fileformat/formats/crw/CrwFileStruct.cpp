@@ -221,6 +221,7 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
             if (!tmp.IsEmpty()) {
                 const PDataNode raw = tmp.GetDataNode("RawData");
                 RawDataOffset = raw.GetAttribute("Offset").toUInt();
+                RawDataStart = RawDataOffset;
                 if (present(raw))
                     RawDataEnd = std::uint64_t(RawDataOffset) + raw.GetAttribute("Length").toUInt();
             }

@@ -12,6 +12,10 @@
 // Sensor data: Canon's Huffman-coded blocks of 64 samples (10 bits), the
 // same with a block of two low bits per sample in front (12 bits), or
 // samples packed into 16-bit words (the Pro70 and the headerless dumps).
+// The low-bit block is read where dcraw and LibRaw read it: from the start
+// of the "RawData" record, four samples to a byte from the least
+// significant pair up; the Huffman stream follows the decoder table's
+// skip and the low-bit block.
 // Sensors: three colours (Bayer) or four (green, cyan, magenta, yellow).
 //
 // Every offset, length, count and nesting depth of the heap is checked
@@ -109,7 +113,8 @@ public:
     unsigned ImageWidth = 64;
     unsigned ImageHeight = 64;
     std::uint32_t RawDataOffset = 0;
-    std::uint64_t RawDataEnd = 0; // end of the "RawData" record (0: the heap has none)
+    std::uint32_t RawDataStart = 0; // start of the "RawData" record (RawDataOffset less the decoder's skip)
+    std::uint64_t RawDataEnd = 0;   // end of the "RawData" record (0: the heap has none)
     double XResolution = 72.0;
     double YResolution = 72.0;
     unsigned ResolutionUnit = 2;

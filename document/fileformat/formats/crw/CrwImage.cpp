@@ -59,36 +59,40 @@ void CrwFileStruct::SetCodec()
             throw damaged();
         end = std::min(size, RawDataEnd);
     }
-    if (RawDataOffset >= end)
+    // The 12-bit data begins with its low-bit block at the record's start.
+    const bool lowBits = BitsPerSample == 12 && !Headerless;
+    const std::uint64_t from = lowBits ? std::min(RawDataStart, RawDataOffset) : RawDataOffset;
+    if (from >= end || RawDataOffset >= end)
         throw FileFormatError::readError();
-    const std::uint64_t bytes = end - RawDataOffset;
+    const std::uint64_t bytes = end - from;
     ReaderLimits::current().checkAllocation(bytes, "CRW sensor data");
-    if (!Seek(RawDataOffset))
+    if (!Seek(from))
         throw FileFormatError::seekError();
     m_data = Read((long long)bytes);
     if (std::uint64_t(m_data.size()) != bytes)
         throw FileFormatError::readError();
     const unsigned char* data = reinterpret_cast<const unsigned char*>(m_data.constData());
+    const std::uint64_t skip = RawDataOffset - from;
     const int table = int(std::min(DecoderTable, 2u));
     std::unique_ptr<Codecs::RawCodec> codec;
-    if (BitsPerSample == 12 && !Headerless) {
+    if (lowBits) {
         const std::uint64_t low = std::uint64_t(Width) * Height / 4;
-        if (low >= bytes)
+        if (low > bytes || skip + low >= bytes)
             throw FileFormatError::readError();
         auto huffman = std::make_unique<Codecs::CrwHuffmanCodec>(int(Width), table);
-        if (!huffman->Reset(data + low, std::size_t(bytes - low)))
+        if (!huffman->Reset(data + skip + low, std::size_t(bytes - skip - low)))
             throw damaged(huffman->error());
-        huffman->SetLowBits(data, std::size_t(low));
+        huffman->SetLowBits(data, std::size_t(low), true);
         codec = std::move(huffman);
     } else if (Headerless || Model == QLatin1String("Canon PowerShot Pro70")) {
         codec = std::make_unique<Codecs::StreamPackedCodec>(
             BitsPerSample == 12 ? Codecs::StreamPackedCodec::Canon12Bit : Codecs::StreamPackedCodec::Canon10Bit,
             !isLittleEndian());
-        if (!codec->Reset(data, std::size_t(bytes)))
+        if (!codec->Reset(data + skip, std::size_t(bytes - skip)))
             throw damaged(codec->error());
     } else {
         codec = std::make_unique<Codecs::CrwHuffmanCodec>(int(Width), table);
-        if (!codec->Reset(data, std::size_t(bytes)))
+        if (!codec->Reset(data + skip, std::size_t(bytes - skip)))
             throw damaged(codec->error());
     }
     m_codec = std::move(codec);
