@@ -2,6 +2,7 @@
 
 #include "document/fileformat/FormatRegistry.h"
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
+#include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/crw/FileFormatCRW.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
@@ -41,6 +42,7 @@ void RegisterImageFormats()
     RegisterFormat(ftKDC, &make<FileFormatKdc>);
     RegisterFormat(ftMOS, &make<FileFormatMos>);
     RegisterFormat(ftNEF, &make<FileFormatNef>);
+    RegisterFormat(ftCR2, &make<FileFormatCr2>);
 }
 
 } // namespace FileFormat

@@ -1,8 +1,8 @@
 #pragma once
-// The linear sensor plane that a camera RAW load keeps for a later
-// development: "/TMP/FILTER_Raw" "rawData", a QVariant of the metatype
-// registered as "Nuvel::DataStorage::PixelPlane" (the variant holds a
-// copy of the plane, which shares its tiles copy-on-write).
+// The linear sensor plane a camera RAW load keeps in the document metadata
+// for a later development stage: "rawData" in "/TMP/FILTER_Raw", a QVariant
+// of the metatype "Nuvel::DataStorage::PixelPlane" holding a copy of the
+// plane (its channels shared, copied on write).
 
 #include "datastorage/PixelPlane.h"
 #include "document/MetaData.h"
@@ -16,14 +16,14 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
+// Registers the metatype under its name (once).
 inline int RawPlaneMetaType()
 {
     static const int id = qRegisterMetaType<DataStorage::PixelPlane>("Nuvel::DataStorage::PixelPlane");
     return id;
 }
 
-// Stores a copy of `plane` as "rawData" in "/TMP/FILTER_Raw" of the
-// document metadata (which must exist).
+// metadata must hold an object; it and the section are made exclusive.
 inline void StoreRawPlane(shared_ptr<MetaData>& metadata, const DataStorage::PixelPlane& plane)
 {
     RawPlaneMetaType();
@@ -31,6 +31,20 @@ inline void StoreRawPlane(shared_ptr<MetaData>& metadata, const DataStorage::Pix
     shared_ptr<MetaDataSection>& section = metadata->rwGetSection("/TMP/FILTER_Raw");
     section.ExclusiveData();
     section->SetValue("rawData", QVariant::fromValue(plane));
+}
+
+// The kept plane; an empty plane when there is none.
+inline DataStorage::PixelPlane StoredRawPlane(const shared_ptr<MetaData>& metadata)
+{
+    if (!metadata)
+        return DataStorage::PixelPlane();
+    const shared_ptr<MetaDataSection>& section = metadata->GetSection("/TMP/FILTER_Raw");
+    if (!section)
+        return DataStorage::PixelPlane();
+    const QVariant v = section->GetValue("rawData");
+    if (v.userType() != RawPlaneMetaType())
+        return DataStorage::PixelPlane();
+    return v.value<DataStorage::PixelPlane>();
 }
 
 } // namespace FileFormat

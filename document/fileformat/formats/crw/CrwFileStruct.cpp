@@ -5,6 +5,7 @@
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/canon/CanonTables.h"
 #include "document/fileformat/formats/crw/CrwTables.h"
 
 #include <QCoreApplication>
@@ -258,6 +259,9 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
                 if (present(exif.GetDataNode("ColorTemperature")))
                     ColorTempAsShot = static_cast<unsigned short>(exif.GetDataNode("ColorTemperature").GetUIntValue(0));
                 const unsigned index = exif.GetSubContainer("ShotInfo").GetDataNode("WhiteBalance").GetUIntValue(0);
+                const PDataNode lens = exif.GetSubContainer("CameraSettings").GetDataNode("LensType");
+                if (present(lens))
+                    LensInfo = CanonLensType(lens.GetUIntValue(0));
                 const PDataNode decoder = exif.GetDataNode("DecoderTable");
                 if (present(decoder)) {
                     DecoderTable = decoder.GetUIntValue(0);
@@ -328,6 +332,21 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
     if (std::uint64_t(ImageWidth) * ImageHeight > ReaderLimits::current().maxPixels)
         return false;
     return true;
+}
+
+bool CrwFileStruct::ReadCanonMetaData(PContainerNode root)
+{
+    if (!ReadMetaData(root))
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    return true;
+}
+
+void CrwFileStruct::ReadSensorImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    if (FourColor)
+        ReadGCMYImage(plane, progress);
+    else
+        ReadImage(plane, progress);
 }
 
 void CrwFileStruct::SetMatrix()

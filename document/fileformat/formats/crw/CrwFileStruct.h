@@ -27,6 +27,7 @@
 #include "document/fileformat/BaseReadWrite.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/formats/canon/CanonRawFile.h"
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
@@ -46,7 +47,7 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-class CrwFileStruct : public BaseReadWrite, public CameraSensor {
+class CrwFileStruct : public BaseReadWrite, public CameraSensor, public CanonRawFile {
 public:
     // Reads the first word: "II" or "MM" is a heap, any other start a
     // headerless dump when the size is one of the known ones. Throws
@@ -79,7 +80,7 @@ public:
 
     // ---- the sensor data (CrwImage.cpp)
     // Reads the sensor data of the file and installs its decoder.
-    void SetCodec();
+    void SetCodec() override;
     // `count` samples through the decoder; false when fewer came.
     bool ReadScanline(unsigned short* row, unsigned count);
     // Three colours, full size: red, green, blue and alpha (not written),
@@ -94,18 +95,37 @@ public:
     void ReadScaledGCMYImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
     // The two colour matrices for the model key (CrwTables.h).
-    void SetMatrix();
+    void SetMatrix() override;
+
+    // ---- the Canon development's view (CanonRawFile.h)
+    CameraSensor& Sensor() override { return *this; }
+    // ReadMetaData; a file it cannot describe is "Damaged file!".
+    bool ReadCanonMetaData(PContainerNode root) override;
+    bool FullColour() const override { return false; }
+    bool FourColour() const override { return FourColor; }
+    // ReadGCMYImage for a four-colour sensor, else ReadImage.
+    void ReadSensorImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress) override;
+    int PictureWidth() const override { return int(ImageWidth); }
+    int PictureHeight() const override { return int(ImageHeight); }
+    double XResolution() const override { return m_xResolution; }
+    double YResolution() const override { return m_yResolution; }
+    QVariant ResolutionUnit() const override { return m_resolutionUnit; }
+    const char* FormatName() const override { return "CRW"; }
+    // GetImageInfo on this new structure.
+    bool ProbeImageInfo(ImageInfoStruct& info) override { return GetImageInfo(info); }
+    // LoadThumbnail at RawThumbnailSize, without progress.
+    bool LoadPreview(PContainerNode root, DataStorage::PixelPlane& plane) override;
 
     // ---- probe and thumbnails (CrwThumbnails.cpp)
     bool GetImageInfo(ImageInfoStruct& info);
     // The embedded JPEGs' sizes ("ThumbnailImage", then "JpgFromRaw"), or
     // half the visible size when the heap has neither.
-    std::list<Detail::SizeT<int>> GetSizesOfImages(PContainerNode root);
+    std::list<Detail::SizeT<int>> GetSizesOfImages(PContainerNode root) override;
     // The thumbnail JPEG when its longer side reaches `size`, else the
     // large JPEG reduced as far as it stays at least `size`, else a
     // half-size development of the sensor data.
     bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned size,
-                       DataStorage::ProgressData* progress);
+                       DataStorage::ProgressData* progress) override;
     // The bytes of an embedded JPEG record ("Offset", "Length"); empty
     // when it lies outside the file.
     QByteArray EmbeddedJpeg(const PDataNode& record);
@@ -115,9 +135,6 @@ public:
     std::uint32_t RawDataOffset = 0;
     std::uint32_t RawDataStart = 0; // start of the "RawData" record (RawDataOffset less the decoder's skip)
     std::uint64_t RawDataEnd = 0;   // end of the "RawData" record (0: the heap has none)
-    double XResolution = 72.0;
-    double YResolution = 72.0;
-    unsigned ResolutionUnit = 2;
     unsigned DecoderTable = 0;
     bool Headerless = false;
     bool MeasureWhiteBalance = true;
@@ -130,6 +147,8 @@ private:
     void rawRow(std::vector<unsigned short>& row);
     void statistics(bool fourColour);
 
+    double m_xResolution = 72.0, m_yResolution = 72.0;
+    unsigned m_resolutionUnit = 2; // inch
     std::unique_ptr<Codecs::RawCodec> m_codec;
     QByteArray m_data, m_lowBits; // what the decoder reads
     std::vector<std::uint32_t> m_heapPath; // starts of the heaps being read

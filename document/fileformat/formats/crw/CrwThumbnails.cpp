@@ -18,6 +18,11 @@ namespace FileFormat {
 
 using DataStorage::PixelPlane;
 
+bool CrwFileStruct::LoadPreview(PContainerNode root, PixelPlane& plane)
+{
+    return LoadThumbnail(root, plane, RawThumbnailSize, nullptr);
+}
+
 bool CrwFileStruct::GetImageInfo(ImageInfoStruct& info)
 {
     PContainerNode root;

@@ -1,0 +1,230 @@
+#include "document/fileformat/formats/canon/FileFormatCanon.h"
+
+#include "colorstorage/QImageBridge.h"
+#include "datastorage/Channel.h"
+#include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/FileProfile.h"
+#include "document/fileformat/raw/RawPlaneVariant.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+// The progress scope of one development: opened when progress is given,
+// closed on every way out.
+class ProgressScope {
+public:
+    explicit ProgressScope(ProgressData* progress) : m_progress(progress)
+    {
+        if (m_progress)
+            m_progress->startIsolation();
+    }
+    ~ProgressScope()
+    {
+        if (m_progress)
+            m_progress->endIsolation();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    void stage(double weight) const
+    {
+        if (m_progress)
+            m_progress->setComplexity(weight);
+    }
+
+private:
+    ProgressData* m_progress;
+};
+
+void addValue(PContainerNode container, const char* name, const QVariant& value)
+{
+    PDataNode node{QByteArray(name)};
+    node.AddValue(value);
+    container.AddNode(node);
+}
+
+} // namespace
+
+bool FileFormatCanon::OpenDevice(QIODevice* device) const
+{
+    if (!device)
+        return false;
+    if (!device->isOpen() || !device->isReadable()) {
+        if (!device->open(QIODevice::ReadOnly)) {
+            SetError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Can not open file"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void FileFormatCanon::writeStd(PContainerNode root, const CanonRawFile& file, unsigned width, unsigned height)
+{
+    PContainerNode hints = root.TakeContainer("TMP").TakeContainer("FileHints");
+    addValue(hints, "FileFormat", QString::fromLatin1(file.FormatName()));
+    PContainerNode std = root.TakeContainer("STD");
+    addValue(std, "XResolution", file.XResolution());
+    addValue(std, "YResolution", file.YResolution());
+    addValue(std, "ResolutionUnit", file.ResolutionUnit());
+    addValue(std, "Width", width);
+    addValue(std, "Height", height);
+}
+
+bool FileFormatCanon::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                                shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadPlane", LogsLoadPlane(), [&] {
+        std::unique_ptr<CanonRawFile> file = MakeFile(device);
+        PContainerNode root;
+        if (!file->ReadCanonMetaData(root))
+            return false;
+        file->SetCodec();
+        CameraSensor& sensor = file->Sensor();
+        bool rawStored = false;
+        {
+            ProgressScope scope(progress);
+            scope.stage(file->FullColour() ? 0.91 : 0.44);
+            file->ReadSensorImage(plane, progress);
+            sensor.BuildLinearizationTable();
+            scope.stage(0.03);
+            sensor.Linearize(plane, progress);
+            file->SetMatrix();
+            sensor.PreTransform();
+            scope.stage(0.03);
+            CameraSensor::SetWhiteBalance(plane, sensor.WhiteBalance, progress);
+            if (file->FourColour()) {
+                scope.stage(0.47);
+                CameraSensor::GCMYDeMosaic(plane, sensor.CFAPattern, progress);
+            } else if (!file->FullColour()) {
+                scope.stage(0.47);
+                CameraSensor::DeMosaic(plane, sensor.CFAPattern, progress);
+            }
+            CameraSensor::Rotate(plane, sensor.Orientation);
+            CameraSensor::Transform(plane, sensor.CameraToPCS);
+            if (!plane.hasChannel(DataStorage::chAlpha))
+                plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
+            const float opaque = 1.0f;
+            plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
+            if ((LoadingCapabilities() & lcRawProcessing) && metadata) {
+                StoreRawPlane(metadata, plane);
+                rawStored = true;
+            }
+            scope.stage(0.03);
+            CameraSensor::SetToneCurve(plane, sensor.ToneCurve, progress);
+        }
+        writeStd(root, *file, unsigned(plane.width()), unsigned(plane.height()));
+        sensor.SetRawMetaData(root, rawStored);
+        profile = DefaultProfile(ColorSpace(2));
+        if (preview) {
+            PixelPlane thumbnail;
+            if (file->LoadPreview(root, thumbnail) && thumbnail.width() > 0)
+                DataStorage::ThumbnailToQImage(*preview, thumbnail, int(RawThumbnailSize));
+        }
+        if (metadata)
+            NodeContainerToMetaData(metadata, root);
+        CheckMonotone(plane);
+        return true;
+    });
+}
+
+bool FileFormatCanon::ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& metadata,
+                                  ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadRawData", true, [&] {
+        std::unique_ptr<CanonRawFile> file = MakeFile(device);
+        PContainerNode root;
+        if (!file->ReadCanonMetaData(root))
+            return false;
+        file->SetCodec();
+        CameraSensor& sensor = file->Sensor();
+        file->ReadSensorImage(plane, progress);
+        sensor.BuildLinearizationTable();
+        sensor.Linearize(plane, progress);
+        file->SetMatrix();
+        sensor.PreTransform();
+        writeStd(root, *file, unsigned(file->PictureWidth()), unsigned(file->PictureHeight()));
+        sensor.SetRawMetaData(root, true);
+        if (metadata)
+            NodeContainerToMetaData(metadata, root);
+        return true;
+    });
+}
+
+bool FileFormatCanon::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
+{
+    if (!CanLoadFile(device) || !metadata)
+        return false;
+    return RunEntry("LoadMetaInfo", false, [&] {
+        std::unique_ptr<CanonRawFile> file = MakeFile(device);
+        PContainerNode root;
+        if (!file->ReadCanonMetaData(root))
+            return false;
+        unsigned w = unsigned(file->PictureWidth()), h = unsigned(file->PictureHeight());
+        if (file->Sensor().Orientation >= 5)
+            std::swap(w, h);
+        writeStd(root, *file, w, h);
+        file->Sensor().SetRawMetaData(root, false);
+        NodeContainerToMetaData(metadata, root);
+        return true;
+    });
+}
+
+bool FileFormatCanon::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("GetImageInfo", false, [&] {
+        std::unique_ptr<CanonRawFile> file = MakeFile(device);
+        return file->ProbeImageInfo(info);
+    });
+}
+
+std::list<Detail::SizeT<int>> FileFormatCanon::ReadThumbnailSizes(QIODevice* device) const
+{
+    std::list<Detail::SizeT<int>> sizes;
+    if (!CanLoadFile(device))
+        return sizes;
+    const bool ok = RunEntry("GetThumbnailSizes", false, [&] {
+        std::unique_ptr<CanonRawFile> file = MakeFile(device);
+        PContainerNode root;
+        if (!file->ReadCanonMetaData(root))
+            return false;
+        sizes = file->GetSizesOfImages(root);
+        return true;
+    });
+    if (!ok)
+        sizes.clear();
+    return sizes;
+}
+
+bool FileFormatCanon::ReadThumbnail(QIODevice* device, QImage& image, unsigned int size,
+                                    ProgressData* progress) const
+{
+    if (!CanLoadFile(device))
+        return false;
+    return RunEntry("LoadThumbnail", false, [&] {
+        std::unique_ptr<CanonRawFile> file = MakeFile(device);
+        PContainerNode root;
+        if (!file->ReadCanonMetaData(root))
+            return false;
+        PixelPlane plane;
+        if (!file->LoadThumbnail(root, plane, size, progress))
+            return false;
+        if (plane.width() <= 0 || plane.height() <= 0)
+            return false;
+        return DataStorage::ThumbnailToQImage(image, plane, int(size));
+    });
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

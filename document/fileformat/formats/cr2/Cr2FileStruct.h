@@ -1,0 +1,125 @@
+#pragma once
+// The reader of one Canon CR2 file for one call of the CR2 format: the
+// TIFF structure (first base), the camera sensor record (second base) and
+// the Canon development interface (third).
+//
+// A CR2 file is a little-endian TIFF file whose fourth directory ("IFD3")
+// points at a lossless-JPEG stream holding the sensor rows cut into
+// vertical slices (tag 0xC640: count, width, width of the last); the
+// Canon maker note carries the model id, the sensor geometry, the white
+// balance, the lens and the camera orientation.
+//
+// ReadMetaData fills the tree and the sensor state; SetCodec checks the raw
+// layout against the image (slices, margins, frame) before any row is
+// decoded; ReadImage reads Bayer data into a 16-bit mosaic plane, and
+// ReadImage15 the small-raw luma and chroma units into RGB.
+
+#include "document/fileformat/formats/canon/CanonRawFile.h"
+#include "document/fileformat/formats/tiff/TiffFileStruct.h"
+#include "document/fileformat/raw/CameraSensor.h"
+
+#include <memory>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace Codecs {
+class RawCodec;
+}
+
+class Cr2FileStruct : public TiffFileStruct, public CameraSensor, public CanonRawFile {
+public:
+    // Throws "Can not create TiffFileStruct!" when libtiff refuses the data
+    // and "Can not create Cr2FileStruct!" when it has no byte-order mark.
+    explicit Cr2FileStruct(QIODevice* device);
+    ~Cr2FileStruct() override;
+
+    // The sensor's stored size (the TIFF base's Width() and Height() are the
+    // first directory's picture, which this structure does not use).
+    using CameraSensor::Height;
+    using CameraSensor::Width;
+
+    // ---- the file's own values
+    int ActiveWidth = 0;  // Width - LeftMargin - RightMargin (0 when that is not positive)
+    int ActiveHeight = 0; // Height - TopMargin - BottomMargin
+    int JpegPrecision = 0; // frame precision less the scan's point transform
+    unsigned RawDataOffset = 0;
+    int BlackMaskLeft = 0, BlackMaskTop = 0, BlackMaskRight = 0, BlackMaskBottom = 0;
+    std::vector<unsigned char> HuffmanTables; // the last DHT segment's payload
+    std::vector<unsigned> SliceWidths;
+    unsigned JpegHeight = 0;
+    unsigned JpegWidth = 0; // samples per line (halved at precision 15)
+    unsigned JpegComponents = 0; // frame components plus JpegExtraLuma
+    unsigned JpegPredictor = 0;
+    unsigned JpegExtraLuma = 0; // (H x V + 3) & 3 of the first component
+    unsigned long long ScanDataOffset = 0; // first entropy-coded byte
+
+    // The lossless-JPEG header at the current position; true when a
+    // start-of-scan segment was reached. Segments shorter than what they
+    // must hold, or a header of more than 256 segments, give false. The
+    // byte order is restored on every return.
+    bool ReadHeader();
+
+    // ---- TIFF hooks
+    // Tree, sensor state, raw layout. False when the base reader fails or
+    // the maker note or the raw directory is missing.
+    bool ReadMetaData(PContainerNode root) override;
+    void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;
+    void SetMakerNoteDescription(PDataNode entry) override;
+
+    static QList<float> GetLensType(unsigned int lensId);
+
+    // Visible size and depth without decoding (false when one is 0).
+    bool GetImageInfo(ImageInfoStruct& info);
+    std::list<Detail::SizeT<int>> GetSizesOfImages(PContainerNode root) override;
+    bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned minSize,
+                       DataStorage::ProgressData* progress) override;
+
+    // ---- sensor data
+    void SetCodec() override;
+    void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadImage15(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // n decoded samples; false when fewer came.
+    bool ReadScanline(unsigned short* buffer, unsigned n);
+    // The colour matrices of the model (2850 K and 6500 K) times the
+    // analog balance.
+    void SetMatrix() override;
+
+    // ---- CanonRawFile
+    CameraSensor& Sensor() override { return *this; }
+    bool ReadCanonMetaData(PContainerNode root) override { return ReadMetaData(root); }
+    bool FullColour() const override { return BitsPerSample == 15; }
+    void ReadSensorImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress) override
+    {
+        if (BitsPerSample == 15)
+            ReadImage15(plane, progress);
+        else
+            ReadImage(plane, progress);
+    }
+    int PictureWidth() const override { return ActiveWidth; }
+    int PictureHeight() const override { return ActiveHeight; }
+    double XResolution() const override { return xResolution; }
+    double YResolution() const override { return yResolution; }
+    QVariant ResolutionUnit() const override { return int(resolutionUnit); }
+    const char* FormatName() const override { return "CR2"; }
+    bool ProbeImageInfo(ImageInfoStruct& info) override { return GetImageInfo(info); }
+    bool LoadPreview(PContainerNode root, DataStorage::PixelPlane& plane) override;
+
+private:
+    // The maker-note margins by the model border table (ReadMetaData and
+    // GetImageInfo alike).
+    void readSensorInfo(PContainerNode makerNote);
+    void readWhiteBalance(PContainerNode makerNote);
+    void computeActive();
+    // Throws "Bad File Format" unless the layout can be decoded.
+    void checkLayout() const;
+
+    std::unique_ptr<Codecs::RawCodec> m_codec;
+    std::vector<unsigned char> m_scan; // the entropy-coded bytes
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

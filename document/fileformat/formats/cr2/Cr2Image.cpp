@@ -1,0 +1,333 @@
+// The CR2 sensor data: the codec, the layout check, the Bayer and the
+// small-raw readers.
+
+#include "document/fileformat/formats/cr2/Cr2FileStruct.h"
+
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/raw/Colour.h"
+#include "document/fileformat/raw/codecs/VendorCodecs.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+using DataStorage::Channel;
+using DataStorage::PixelPlane;
+
+namespace {
+
+FileFormatError badFormat() { return FileFormatError::badFileFormat(); }
+
+PixelPlane newPlane(int w, int h)
+{
+    const Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha,
+                           DataStorage::chEnd};
+    return PixelPlane(DataStorage::ChannelSet(ids), DataStorage::ChannelType_u16, ISize(w, h),
+                      PixelPlane::ProfilePtr());
+}
+
+// Rows of one slice collected per channel, written 64 rows at a time.
+class BandWriter {
+public:
+    BandWriter(PixelPlane& plane, int x0, int w) : m_x0(x0), m_w(w)
+    {
+        const Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+        for (int k = 0; k < 3; ++k) {
+            m_channels[k] = plane.channelWriteOnly(ids[k]);
+            m_rows[k].assign(std::size_t(w) * kBand, 0);
+        }
+        m_height = plane.height();
+    }
+    unsigned short* row(int k) { return m_rows[k].data() + std::size_t(m_count) * std::size_t(m_w); }
+    // The current row is complete.
+    void next(int y)
+    {
+        if (m_count == 0)
+            m_y0 = y;
+        if (++m_count == kBand)
+            flush();
+    }
+    void flush()
+    {
+        if (m_count == 0 || m_w <= 0)
+            return;
+        const int y1 = std::min(m_y0 + m_count, m_height);
+        for (int k = 0; k < 3; ++k)
+            if (y1 > m_y0)
+                DataStorage::setData(*m_channels[k], IRect(m_x0, m_y0, m_x0 + m_w, y1), m_rows[k].data(),
+                                     unsigned(m_w * sizeof(unsigned short)));
+        m_count = 0;
+        for (int k = 0; k < 3; ++k)
+            std::fill(m_rows[k].begin(), m_rows[k].end(), 0);
+    }
+
+private:
+    static constexpr int kBand = 64;
+    DataStorage::DataChannel* m_channels[3] = {};
+    std::vector<unsigned short> m_rows[3];
+    int m_x0, m_w, m_height = 0, m_y0 = 0, m_count = 0;
+};
+
+} // namespace
+
+void Cr2FileStruct::checkLayout() const
+{
+    const ReaderLimits& limits = ReaderLimits::current();
+    if (BitsPerSample < 2 || BitsPerSample > 16 || WhiteLevel == 0 || HuffmanTables.empty() || JpegWidth < 1 ||
+        JpegHeight < 1 || JpegComponents < 1 || JpegComponents > 6)
+        throw badFormat();
+    if (Width < 1 || Height < 1 || ActiveWidth < 2 || ActiveHeight < 2)
+        throw badFormat();
+    limits.checkPixels(Width, Height, "CR2 sensor size");
+    limits.checkPixels(unsigned(ActiveWidth), unsigned(ActiveHeight), "CR2 image size");
+    const std::size_t n = SliceWidths.size();
+    if (n < 1)
+        throw badFormat();
+    std::uint64_t total = 0;
+    for (unsigned w : SliceWidths) {
+        if (w < 1)
+            throw badFormat();
+        total += w;
+    }
+    const std::uint64_t decoded = std::uint64_t(JpegWidth) * JpegComponents * JpegHeight;
+    if (BitsPerSample != 15) {
+        // Bayer: the slices make up the sensor rows, the margins lie
+        // inside the outer slices.
+        if (total != Width || decoded < std::uint64_t(Width) * Height)
+            throw badFormat();
+        const std::uint64_t first = SliceWidths.front(), last = SliceWidths.back();
+        if (n == 1 ? first <= std::uint64_t(LeftMargin) + RightMargin
+                   : (first <= LeftMargin || last <= RightMargin))
+            throw badFormat();
+        return;
+    }
+    // Small raw: units of JpegComponents samples (luma, then Cb and Cr),
+    // each giving two pixels of one or two rows.
+    if (JpegComponents < 4)
+        throw badFormat();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int64_t start = i == 0 ? std::int64_t(LeftMargin) : 0;
+        const std::int64_t w = std::int64_t(2) * SliceWidths[i] / JpegComponents - start;
+        if (w < 1)
+            throw badFormat();
+        const std::int64_t units = (w + 1) / 2;
+        if (start + units * JpegComponents > std::int64_t(SliceWidths[i]))
+            throw badFormat();
+    }
+}
+
+void Cr2FileStruct::SetCodec()
+{
+    checkLayout();
+    const unsigned long long size = Size();
+    if (ScanDataOffset == 0 || ScanDataOffset >= size)
+        throw badFormat();
+    const std::uint64_t bytes = size - ScanDataOffset;
+    ReaderLimits::current().checkAllocation(bytes, "CR2 raw data");
+    if (!Seek(ScanDataOffset))
+        throw FileFormatError::seekError();
+    m_scan.resize(std::size_t(bytes));
+    if (ReadBuffer(m_scan.data(), (long long)bytes) != (long long)bytes)
+        throw FileFormatError::readError();
+    m_codec.reset(new Codecs::CanonHuffmanCodec(HuffmanTables, int(1u << ((BitsPerSample - 1) & 31)), int(JpegWidth),
+                                                 int(JpegComponents), int(JpegExtraLuma)));
+    if (!m_codec->Reset(m_scan.data(), m_scan.size()))
+        throw badFormat();
+}
+
+bool Cr2FileStruct::ReadScanline(unsigned short* buffer, unsigned n)
+{
+    return m_codec && m_codec->DecodeRow(buffer, int(n)) == int(n);
+}
+
+void Cr2FileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    if (!m_codec)
+        throw badFormat();
+    PixelPlane result = newPlane(ActiveWidth, ActiveHeight);
+    const SensorColor colour(CFAPattern);
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    std::uint64_t sums[3] = {0, 0, 0}, counts[3] = {0, 0, 0};
+    std::vector<unsigned short> row(Width);
+    const std::size_t n = SliceWidths.size();
+    ProgressHelper helper(progress, int(std::min<std::uint64_t>(std::uint64_t(ActiveHeight) * n, 1u << 30)));
+    auto decode = [&](unsigned c0, unsigned count) {
+        if (!ReadScanline(row.data() + c0, count))
+            throw FileFormatError(ErrorKind::ReadError,
+                                  QCoreApplication::translate("FileFormat", "Damaged file!"));
+    };
+    // The reference samples (masked columns or rows) by colour, the pattern
+    // anchored at the crop origin.
+    auto reference = [&](unsigned c, unsigned r) {
+        const unsigned k = std::min<unsigned>(colour(c - LeftMargin, r), 2);
+        sums[k] += row[c];
+        ++counts[k];
+    };
+    unsigned x0 = 0, c1 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned c0 = c1;
+        c1 = c0 + SliceWidths[i];
+        unsigned w = SliceWidths[i];
+        if (i == 0)
+            w -= LeftMargin;
+        if (i == n - 1)
+            w -= RightMargin;
+        const std::int64_t maskLeft = std::max<std::int64_t>(BlackMaskLeft, c0);
+        const std::int64_t maskRight = std::min<std::int64_t>(BlackMaskRight, c1);
+        for (unsigned r = 0; r < TopMargin; ++r) {
+            decode(c0, SliceWidths[i]);
+            if (BlackMaskTop < std::int64_t(TopMargin))
+                for (std::int64_t c = maskLeft; c < maskRight; ++c)
+                    reference(unsigned(c), r - TopMargin);
+        }
+        const bool maskColumns = BlackMaskLeft < std::int64_t(LeftMargin) && BlackMaskLeft > std::int64_t(c0) &&
+                                 BlackMaskRight < std::int64_t(c1);
+        const unsigned s = i == 0 ? c0 + LeftMargin : c0;
+        BandWriter band(result, int(x0), int(w));
+        for (int y = 0; y < ActiveHeight; ++y) {
+            decode(c0, SliceWidths[i]);
+            if (maskColumns)
+                for (std::int64_t c = BlackMaskLeft; c < maskRight; ++c)
+                    reference(unsigned(c), unsigned(y));
+            unsigned short* out[3] = {band.row(0), band.row(1), band.row(2)};
+            const unsigned short* in = row.data() + s;
+            for (unsigned j = 0; j < w; ++j) {
+                const unsigned short v = in[j];
+                // The colour of the visible column (the slice's first
+                // column need not be even).
+                const unsigned k = std::min<unsigned>(colour(x0 + j, unsigned(y)), 2);
+                ++Histograms[k][v];
+                out[k][j] = v;
+            }
+            band.next(y);
+            helper.NextStep();
+        }
+        band.flush();
+        for (unsigned r = 0; r < BottomMargin; ++r)
+            decode(c0, SliceWidths[i]);
+        x0 += w;
+    }
+    if (BlackLevel.empty()) {
+        unsigned b[3];
+        if (counts[0] && counts[1] && counts[2]) {
+            for (int k = 0; k < 3; ++k)
+                b[k] = unsigned(sums[k] / counts[k]);
+        } else {
+            const std::uint64_t total = std::uint64_t(ActiveWidth) * unsigned(ActiveHeight);
+            const unsigned quarter = unsigned(std::min<std::uint64_t>(std::max<std::uint64_t>(total / 4, 1), 1u << 30));
+            const unsigned half = unsigned(std::min<std::uint64_t>(std::max<std::uint64_t>(total / 2, 1), 1u << 30));
+            b[0] = GetMinimum(Histograms[0], quarter);
+            b[1] = GetMinimum(Histograms[1], half);
+            b[2] = GetMinimum(Histograms[2], quarter);
+        }
+        // The measured black made neutral: through Lab with a* = b* = 0.
+        RGBstruct<unsigned short> rgb;
+        rgb.red = static_cast<unsigned short>(std::min(b[0], 65535u));
+        rgb.green = static_cast<unsigned short>(std::min(b[1], 65535u));
+        rgb.blue = static_cast<unsigned short>(std::min(b[2], 65535u));
+        LabStruct<float> lab;
+        RGBtoLAB(lab, rgb);
+        lab.a = lab.b = 0.0f;
+        LABtoRGB(rgb, lab);
+        BlackLevel = {rgb.red, rgb.green, rgb.blue};
+    }
+    const unsigned short black = *std::min_element(BlackLevel.begin(), BlackLevel.begin() + 3);
+    // A black at or above the white level leaves no range to develop.
+    if (black >= WhiteLevel)
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    WhiteLevel = static_cast<unsigned short>(WhiteLevel - black);
+    AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
+    plane.swap(result);
+}
+
+void Cr2FileStruct::ReadImage15(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    if (!m_codec)
+        throw badFormat();
+    PixelPlane result = newPlane(ActiveWidth, ActiveHeight);
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    const std::size_t n = SliceWidths.size();
+    const unsigned comps = JpegComponents;
+    const unsigned lumas = comps - 2;
+    const unsigned rowsPerRun = comps / 2 - 1;
+    const bool oldFormula = ModelId <= 0x80000217u;
+    const int e = int(4 * JpegExtraLuma + 4);
+    ProgressHelper helper(progress, int(std::min<std::uint64_t>(std::uint64_t(ActiveHeight) * n, 1u << 30)));
+    auto clamp16 = [](int v) { return static_cast<unsigned short>(v < 0 ? 0 : (v > 65535 ? 65535 : v)); };
+    bool complete = true;
+    unsigned x0 = 0;
+    for (std::size_t i = 0; i < n && complete; ++i) {
+        const unsigned start = i == 0 ? LeftMargin : 0;
+        const unsigned w = 2 * SliceWidths[i] / comps - start;
+        std::vector<unsigned short> run(SliceWidths[i]);
+        for (unsigned r = 0; r < TopMargin && complete; ++r)
+            complete = ReadScanline(run.data(), SliceWidths[i]);
+        if (!complete)
+            break;
+        BandWriter band(result, int(x0), int(w));
+        int y = 0;
+        while (y < ActiveHeight && ReadScanline(run.data(), SliceWidths[i])) {
+            for (unsigned q = 0; q < rowsPerRun && y < ActiveHeight; ++q) {
+                unsigned s = start;
+                unsigned short* out[3] = {band.row(0), band.row(1), band.row(2)};
+                for (unsigned p = 0; p < w; p += 2) {
+                    const unsigned short* unit = run.data() + s;
+                    s += comps;
+                    const int cb = unit[lumas], cr = unit[lumas + 1];
+                    for (unsigned m = 0; m < 2 && p + m < w; ++m) {
+                        const int Y = short(unit[2 * q + m]);
+                        int R, G, B;
+                        if (oldFormula) {
+                            const int cb1 = short(static_cast<unsigned short>(cb - 16384));
+                            const int cr1 = short(static_cast<unsigned short>(cr - 16384));
+                            R = Y + cr1 - 512;
+                            B = Y + cb1 - 512;
+                            G = Y - (2048 * cr1 + 778 * cb1) / 4096 - 512;
+                        } else {
+                            const int cb1 = short(static_cast<unsigned short>(4 * cb + e));
+                            const int cr1 = short(static_cast<unsigned short>(4 * cr + e));
+                            R = Y + (22929 * cr1 + 200 * cb1) / 16384;
+                            G = Y + (-5640 * cb1 - 11751 * cr1) / 16384;
+                            B = Y + (29040 * cb1 - 101 * cr1) / 16384;
+                        }
+                        const unsigned short v[3] = {clamp16(R), clamp16(G), clamp16(B)};
+                        for (int k = 0; k < 3; ++k) {
+                            ++Histograms[std::size_t(k)][v[k]];
+                            out[k][p + m] = v[k];
+                        }
+                    }
+                }
+                band.next(y);
+                ++y;
+                helper.NextStep();
+            }
+        }
+        band.flush();
+        for (unsigned r = 0; r < BottomMargin && complete; ++r)
+            complete = ReadScanline(run.data(), SliceWidths[i]);
+        x0 += w;
+    }
+    if (!complete)
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    if (BlackLevel.empty()) {
+        const unsigned total =
+            unsigned(std::min<std::uint64_t>(std::max<std::uint64_t>(std::uint64_t(ActiveWidth) * unsigned(ActiveHeight), 1), 1u << 30));
+        unsigned b = 0;
+        for (int k = 0; k < 3; ++k)
+            b = std::max(b, GetMinimum(Histograms[std::size_t(k)], total));
+        const unsigned short level = static_cast<unsigned short>(std::min(b, unsigned(WhiteLevel) - 1));
+        BlackLevel.assign(3, level);
+    }
+    AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
+    plane.swap(result);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

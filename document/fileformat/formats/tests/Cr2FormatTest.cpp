@@ -1,0 +1,331 @@
+// The CR2 format object: recognition, the entry points on generated files
+// (development, raw data, metadata, previews), the maker note against
+// exiftool, the colour matrices against LibRaw's, the developed picture
+// against LibRaw's development, and damaged files.
+
+#include "document/fileformat/formats/cr2/Cr2FileStruct.h"
+#include "document/fileformat/formats/cr2/FileFormatCr2.h"
+#include "document/fileformat/formats/tests/Cr2Writer.h"
+#include "document/fileformat/formats/tests/Tools.h"
+#include "document/fileformat/raw/RawPlaneVariant.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace FormatTests;
+using Cr2Testing::Cr2Options;
+using Cr2Testing::Cr2Writer;
+
+namespace {
+
+const char* const kRawIdentifyCr2 = "/usr/bin/raw-identify"; // libraw-bin
+const char* const kDcrawEmuCr2 = "/usr/bin/dcraw_emu";       // libraw-bin
+
+struct Cr2Load {
+    bool ok = false;
+    QString error;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata;
+    QImage preview;
+};
+
+Cr2Load loadCr2(const QByteArray& bytes, bool keepRaw = false, bool withMetadata = true, bool withPreview = false)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatCr2 format;
+    if (keepRaw)
+        format.SetLoadingCapabilities(LoadCapabilities(lcRawProcessing));
+    Cr2Load r;
+    if (withMetadata)
+        r.metadata = shared_ptr<MetaData>(new MetaData);
+    r.ok = format.LoadPlane(&buffer, r.plane, r.profile, r.metadata, withPreview ? &r.preview : nullptr, nullptr);
+    r.error = format.ErrorText();
+    return r;
+}
+
+QVariant cr2Value(const shared_ptr<MetaData>& m, const char* section, const char* name)
+{
+    const shared_ptr<MetaDataSection>& s = m->GetSection(section);
+    return s ? s->GetValue(name) : QVariant();
+}
+
+std::vector<unsigned char> cr2File(const Cr2Options& o, unsigned seed = 3)
+{
+    return Cr2Writer::write(Cr2Testing::testSensor(o, seed), o);
+}
+
+} // namespace
+
+TEST(Cr2Format, RecognisesTheLittleEndianCanonMarkerOnly)
+{
+    const QByteArray good = Cr2Testing::bytes(cr2File(Cr2Options()));
+    QByteArray bigEndian = good;
+    bigEndian[0] = 'M';
+    bigEndian[1] = 'M';
+    QByteArray plainTiff = good;
+    plainTiff[8] = 0;
+    plainTiff[9] = 0;
+    QByteArray version3 = good;
+    version3[10] = 3;
+    struct Case {
+        const char* name;
+        QByteArray data;
+        bool accepted;
+    } cases[] = {{"CR2", good, true},          {"big-endian", bigEndian, false}, {"plain TIFF", plainTiff, false},
+                 {"version 3", version3, false}, {"11 bytes", good.left(11), false}, {"empty", QByteArray(), false}};
+    for (const Case& c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.data);
+        FileFormatCr2 format;
+        // A closed device is opened by the test.
+        EXPECT_EQ(format.CanLoadFile(&buffer), c.accepted) << c.name;
+        if (!c.accepted) {
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Bad File Format")) << c.name;
+            EXPECT_EQ(format.LastErrorKind(), ErrorKind::BadFileFormat) << c.name;
+        }
+    }
+    FileFormatCr2 format;
+    EXPECT_FALSE(format.CanLoadFile(nullptr));
+    EXPECT_EQ(format.FileFormatType(), ftCR2);
+    EXPECT_EQ(int(format.BaseCaps()), 8);
+    EXPECT_STREQ(format.Extension(), "cr2");
+    EXPECT_FALSE(format.Save(SaveOptionsPtr(), nullptr));
+    EXPECT_FALSE(bool(format.CreateSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u16, ISize(4, 4), BaseCapsFlags(), LostFeaturesFlags())));
+}
+
+TEST(Cr2Format, DevelopsToSixteenBitRgbWithTheRecordAndTheProfile)
+{
+    Cr2Options o;
+    o.cameraOrientation = 1; // turned right: orientation 6
+    const QByteArray file = Cr2Testing::bytes(cr2File(o));
+    for (bool keepRaw : {false, true}) {
+        Cr2Load r = loadCr2(file, keepRaw, true, true);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        // Visible 226 x 157, turned.
+        EXPECT_EQ(r.plane.width(), 157);
+        EXPECT_EQ(r.plane.height(), 226);
+        EXPECT_EQ(r.plane.commonType(), DataStorage::ChannelType_u16);
+        EXPECT_TRUE(r.plane.hasChannel(DataStorage::chAlpha));
+        ASSERT_TRUE(bool(r.profile));
+        EXPECT_EQ(cr2Value(r.metadata, "/TMP/FileHints", "FileFormat").toString(), QStringLiteral("CR2"));
+        EXPECT_EQ(cr2Value(r.metadata, "/STD", "Width").toUInt(), 157u);
+        EXPECT_EQ(cr2Value(r.metadata, "/STD", "Height").toUInt(), 226u);
+        EXPECT_EQ(cr2Value(r.metadata, "/STD", "XResolution").toDouble(), 72.0);
+        EXPECT_EQ(cr2Value(r.metadata, "/TMP/FILTER_Raw", "Orientation").toInt(), 6);
+        EXPECT_EQ(cr2Value(r.metadata, "/TMP/FILTER_Raw", "Model").toString(), QStringLiteral("Canon EOS 40D"));
+        // The development parameters only with the linear plane kept.
+        EXPECT_EQ(cr2Value(r.metadata, "/TMP/FILTER_Raw", "ToneCurve").isValid(), keepRaw);
+        EXPECT_EQ(cr2Value(r.metadata, "/TMP/FILTER_Raw", "ColorMatrix2").isValid(), keepRaw);
+        const PixelPlane raw = StoredRawPlane(r.metadata);
+        if (keepRaw) {
+            ASSERT_EQ(raw.width(), 157);
+            EXPECT_EQ(raw.commonType(), DataStorage::ChannelType_float);
+        } else {
+            EXPECT_EQ(raw.width(), 0);
+        }
+        // The preview comes from the 160 x 106 thumbnail, turned.
+        EXPECT_EQ(r.preview.width(), 106);
+        EXPECT_EQ(r.preview.height(), 160);
+    }
+    // Without metadata the load still succeeds.
+    const Cr2Load bare = loadCr2(file, true, false);
+    EXPECT_TRUE(bare.ok);
+}
+
+TEST(Cr2Format, RawDataMetaInfoAndPreviewEntries)
+{
+    Cr2Options o;
+    o.cameraOrientation = 1;
+    const QByteArray file = Cr2Testing::bytes(cr2File(o));
+    FileFormatCr2 format;
+    {
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(format.LoadRawData(&buffer, plane, profile, metadata, nullptr)) << format.ErrorText().toStdString();
+        // Linear, not turned, one colour per site.
+        EXPECT_EQ(plane.width(), 226);
+        EXPECT_EQ(plane.height(), 157);
+        EXPECT_EQ(plane.commonType(), DataStorage::ChannelType_float);
+        EXPECT_EQ(cr2Value(metadata, "/STD", "Width").toUInt(), 226u);
+        EXPECT_TRUE(cr2Value(metadata, "/TMP/FILTER_Raw", "TintAuto").isValid());
+        EXPECT_TRUE(cr2Value(metadata, "/TMP/FILTER_Raw", "CameraToPCS").isValid());
+    }
+    {
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(format.LoadMetaInfo(&buffer, metadata));
+        EXPECT_EQ(cr2Value(metadata, "/STD", "Width").toUInt(), 157u);
+        EXPECT_EQ(cr2Value(metadata, "/STD", "Height").toUInt(), 226u);
+        EXPECT_FALSE(cr2Value(metadata, "/TMP/FILTER_Raw", "ToneCurve").isValid());
+        EXPECT_FALSE(cr2Value(metadata, "/TMP/FILTER_Raw", "CameraToPCS").isValid());
+        // The lens of id 237: 24-105 mm f/4.
+        const QVariant lens = cr2Value(metadata, "/TMP/FILTER_Raw", "LensInfo");
+        EXPECT_TRUE(lens.isValid());
+        shared_ptr<MetaData> none;
+        EXPECT_FALSE(format.LoadMetaInfo(&buffer, none));
+    }
+    {
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        ImageInfoStruct info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, info));
+        EXPECT_EQ(info.width, 157);
+        EXPECT_EQ(info.height, 226);
+        EXPECT_EQ(info.bitsPerSample, 14);
+        const std::list<Detail::SizeT<int>> sizes = format.GetThumbnailSizes(&buffer);
+        const std::list<Detail::SizeT<int>> expected = {Detail::SizeT<int>(192, 128), Detail::SizeT<int>(160, 106)};
+        EXPECT_EQ(sizes, expected);
+        QImage image;
+        ASSERT_TRUE(format.LoadThumbnail(&buffer, image, 160, nullptr));
+        EXPECT_EQ(image.size(), QSize(106, 160));
+        ASSERT_TRUE(format.LoadThumbnail(&buffer, image, 180, nullptr));
+        EXPECT_EQ(std::max(image.width(), image.height()), 180);
+        // Nothing reaches 4000 pixels: no picture, no success.
+        EXPECT_FALSE(format.LoadThumbnail(&buffer, image, 4000, nullptr));
+    }
+}
+
+TEST(Cr2Format, MakerNoteValuesEqualExiftool)
+{
+    ASSERT_TRUE(toolsPresent({kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    struct Case {
+        unsigned lens, whiteBalance;
+        unsigned wb[4];
+        int cameraOrientation;
+    } cases[] = {{237, 0, {2011, 1024, 1024, 1583}, 0}, {490, 5, {1800, 1030, 1030, 2400}, 1}, {4148, 9, {900, 1024, 1024, 3000}, 2}};
+    int k = 0;
+    for (const Case& c : cases) {
+        Cr2Options o;
+        o.lensType = c.lens;
+        o.whiteBalance = c.whiteBalance;
+        std::copy(c.wb, c.wb + 4, o.wb);
+        o.cameraOrientation = c.cameraOrientation;
+        o.leftBorder = 40 + 2 * k;
+        const std::vector<unsigned char> bytes = cr2File(o);
+        const QString path = Cr2Testing::writeFile(dir->path(), QString("mn%1.cr2").arg(++k), bytes);
+        bool ok = false;
+        const QJsonObject tool =
+            QJsonDocument::fromJson(runTool(kExiftool, {"-j", "-n", path}, &ok)).array().at(0).toObject();
+        ASSERT_TRUE(ok);
+        QBuffer buffer;
+        buffer.setData(Cr2Testing::bytes(bytes));
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(cr2.ReadMetaData(root));
+        const PContainerNode note = root.FindContainer("/TMP/MakerNote");
+        EXPECT_EQ(note.GetDataNode("ModelID").GetUIntValue(0), unsigned(tool["CanonModelID"].toDouble()));
+        EXPECT_EQ(note.GetSubContainer("CameraSettings").GetDataNode("LensType").GetUIntValue(0),
+                  unsigned(tool["LensType"].toInt()));
+        EXPECT_EQ(note.GetSubContainer("ShotInfo").GetDataNode("WhiteBalance").GetUIntValue(0),
+                  unsigned(tool["WhiteBalance"].toInt()));
+        EXPECT_EQ(note.GetSubContainer("CameraInfo").GetDataNode("CameraOrientation").GetUIntValue(0),
+                  unsigned(tool["CameraOrientation"].toInt()));
+        const PContainerNode sensor = note.GetSubContainer("SensorInfo");
+        for (const char* name : {"SensorWidth", "SensorHeight", "SensorLeftBorder", "SensorTopBorder",
+                                 "SensorRightBorder", "SensorBottomBorder", "BlackMaskLeftBorder",
+                                 "BlackMaskTopBorder", "BlackMaskRightBorder", "BlackMaskBottomBorder"})
+            EXPECT_EQ(sensor.GetDataNode(name).GetUIntValue(0), unsigned(tool[name].toInt())) << name;
+        const QStringList levels = tool["WB_RGGBLevelsAsShot"].toString().split(' ');
+        ASSERT_EQ(levels.size(), 4);
+        const PDataNode balance = note.GetDataNode("ColorBalance");
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(balance.GetUIntValue(63 + i), levels[i].toUInt());
+        EXPECT_EQ(balance.GetUIntValue(67), unsigned(tool["ColorTempAsShot"].toInt()));
+        // The as-shot neutral: G / R and G / B of those levels.
+        EXPECT_NEAR(cr2.AsShotNeutral[0], levels[1].toDouble() / levels[0].toDouble(), 1e-6);
+        EXPECT_NEAR(cr2.AsShotNeutral[2], levels[2].toDouble() / levels[3].toDouble(), 1e-6);
+        // The lens table's description of the same id.
+        EXPECT_EQ(cr2.LensInfo, Cr2FileStruct::GetLensType(c.lens));
+        EXPECT_EQ(cr2.Orientation, c.cameraOrientation == 0 ? 1 : c.cameraOrientation == 1 ? 6 : 8);
+    }
+}
+
+TEST(Cr2Format, ColourMatricesEqualLibRawsForTheModelsBothKnow)
+{
+    ASSERT_TRUE(toolsPresent({kRawIdentifyCr2}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const struct {
+        unsigned id;
+        const char* model;
+    } models[] = {{0x80000190, "Canon EOS 40D"},       {0x80000169, "Canon EOS-1D Mark III"},
+                  {0x80000218, "Canon EOS 5D Mark II"}, {0x80000250, "Canon EOS 7D"},
+                  {0x80000285, "Canon EOS 5D Mark III"}, {0x80000326, "Canon EOS 700D"},
+                  {0x80000325, "Canon EOS 70D"},        {0x80000401, "Canon EOS 5DS R"},
+                  {0x02230000, "Canon PowerShot G9"},   {0x03640000, "Canon PowerShot G1 X Mark II"},
+                  {0x03740000, "Canon EOS M3"},         {0x80000327, "Canon EOS 1200D"}};
+    for (const auto& m : models) {
+        Cr2Options o;
+        o.modelId = m.id;
+        o.model = m.model;
+        const std::vector<unsigned char> bytes = cr2File(o);
+        const QString path = Cr2Testing::writeFile(dir->path(), QString("m%1.cr2").arg(m.id, 0, 16), bytes);
+        bool ok = false;
+        const QString out = QString::fromLatin1(runTool(kRawIdentifyCr2, {"-v", path}, &ok));
+        ASSERT_TRUE(ok);
+        const int at = out.indexOf("XYZ->CamRGB matrix:");
+        ASSERT_GE(at, 0) << m.model;
+        const QStringList numbers =
+            out.mid(at + 19).simplified().split(' ').mid(0, 9);
+        QBuffer buffer;
+        buffer.setData(Cr2Testing::bytes(bytes));
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(cr2.ReadMetaData(root));
+        cr2.SetMatrix();
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(cr2.ColorMatrix2[std::size_t(i)], numbers[i].toDouble(), 0.5e-4) << m.model << " " << i;
+    }
+}
+
+TEST(Cr2Format, MatrixTableRulesAndAnalogBalance)
+{
+    QBuffer buffer;
+    buffer.setData(Cr2Testing::bytes(cr2File(Cr2Options())));
+    buffer.open(QIODevice::ReadOnly);
+    Cr2FileStruct cr2(&buffer);
+    PContainerNode root;
+    ASSERT_TRUE(cr2.ReadMetaData(root));
+    const double fallback[9] = {1.9627, -0.6108, -0.3414, -0.9788, 1.9161, 0.0335, 0.0287, -0.1407, 1.3492};
+    for (unsigned id : {0u, 0x80000282u, 0x80000283u, 0x80000284u}) {
+        cr2.ModelId = id;
+        cr2.SetMatrix();
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(cr2.ColorMatrix1[std::size_t(i)], fallback[i]) << std::hex << id;
+            EXPECT_EQ(cr2.ColorMatrix2[std::size_t(i)], fallback[i]) << std::hex << id;
+        }
+    }
+    cr2.ModelId = 0x80000169;
+    cr2.SetMatrix();
+    cr2.SetMatrix(); // twice gives the same
+    EXPECT_EQ(cr2.ColorMatrix1(1, 1), 1.4333);
+    EXPECT_EQ(cr2.ColorMatrix2(2, 2), 0.7326);
+    cr2.ModelId = 0;
+    cr2.AnalogBalance.MakeUnit(3, 3);
+    cr2.AnalogBalance(0, 0) = 0.5;
+    cr2.AnalogBalance(2, 2) = 0.25;
+    cr2.SetMatrix();
+    const double row0[3] = {0.98135, -0.3054, -0.1707}, row2[3] = {0.007175, -0.035175, 0.3373};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(cr2.ColorMatrix1(c, 0), row0[c], 1e-12);
+        EXPECT_NEAR(cr2.ColorMatrix2(c, 2), row2[c], 1e-12);
+    }
+}

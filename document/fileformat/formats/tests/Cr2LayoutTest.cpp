@@ -1,0 +1,281 @@
+// The CR2 structure's rules one by one: the lossless-JPEG header parser,
+// the per-model tables (lens, margins and pattern, maker-note names), the
+// white-balance layouts of the maker note, and damaged files, each refused
+// with a clear error before a row is decoded.
+
+#include "document/fileformat/formats/canon/CanonTables.h"
+#include "document/fileformat/formats/cr2/Cr2FileStruct.h"
+#include "document/fileformat/formats/cr2/FileFormatCr2.h"
+#include "document/fileformat/formats/tests/Cr2Writer.h"
+#include "document/fileformat/formats/tests/Tools.h"
+
+#include <QBuffer>
+
+using namespace FormatTests;
+using Cr2Testing::Cr2Options;
+using Cr2Testing::Cr2Writer;
+
+namespace {
+
+QByteArray layoutFile(const Cr2Options& o = Cr2Options())
+{
+    return Cr2Testing::bytes(Cr2Writer::write(Cr2Testing::testSensor(o, 11), o));
+}
+
+// A header of segments (marker, payload) after the SOI marker.
+QByteArray jpegHeader(const std::vector<std::pair<unsigned, QByteArray>>& segments)
+{
+    QByteArray h("\xFF\xD8", 2);
+    for (const auto& s : segments) {
+        h.append(char(0xFF)).append(char(s.first & 0xFF));
+        const int length = s.second.size() + 2;
+        h.append(char(length >> 8)).append(char(length & 0xFF));
+        h.append(s.second);
+    }
+    return h;
+}
+
+QByteArray sof(int precision, int lines, int samples, int components, unsigned sampling)
+{
+    QByteArray p;
+    p.append(char(precision)).append(char(lines >> 8)).append(char(lines & 0xFF));
+    p.append(char(samples >> 8)).append(char(samples & 0xFF)).append(char(components));
+    for (int c = 0; c < components; ++c)
+        p.append(char(c + 1)).append(char(c == 0 ? sampling : 0x11)).append(char(0));
+    return p;
+}
+
+QByteArray sos(int components, int pointTransform)
+{
+    QByteArray p;
+    p.append(char(components));
+    for (int c = 0; c < components; ++c)
+        p.append(char(c + 1)).append(char(c ? 0x10 : 0));
+    p.append(char(1)).append(char(0)).append(char(pointTransform));
+    return p;
+}
+
+bool loads(const QByteArray& file, QString* error = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatCr2 format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+    if (error)
+        *error = format.ErrorText();
+    return ok;
+}
+
+} // namespace
+
+TEST(Cr2Layout, HeaderParserReadsFrameScanAndTables)
+{
+    const QByteArray table1 = QByteArray(1, '\0') + QByteArray(16, '\0');
+    QByteArray table2 = QByteArray(1, '\x01') + QByteArray(16, '\0');
+    table2[2] = 1; // one code of length 2
+    table2.append(char(5));
+    struct Case {
+        const char* name;
+        QByteArray header;
+        bool result;
+        int precision;
+        unsigned width, components, extraLuma;
+        int dhtSize;
+    } cases[] = {
+        {"precision 15 halves the width", jpegHeader({{0xC4, table1}, {0xC3, sof(15, 10, 2000, 3, 0x21)}, {0xDA, sos(3, 0)}}),
+         true, 15, 1000, 4, 1, 17},
+        {"2x2 sampling: three extra luma", jpegHeader({{0xC4, table1}, {0xC3, sof(15, 10, 64, 3, 0x22)}, {0xDA, sos(3, 0)}}),
+         true, 15, 32, 6, 3, 17},
+        {"point transform 2 at 14 bits", jpegHeader({{0xC4, table1}, {0xC3, sof(14, 10, 64, 2, 0x11)}, {0xDA, sos(2, 2)}}),
+         true, 12, 64, 2, 0, 17},
+        {"the later DHT wins", jpegHeader({{0xC4, table1}, {0xC4, table2}, {0xC3, sof(14, 10, 64, 2, 0x11)}, {0xDA, sos(2, 0)}}),
+         true, 14, 64, 2, 0, 18},
+        {"no scan", jpegHeader({{0xC4, table1}, {0xC3, sof(14, 10, 64, 2, 0x11)}}) + QByteArray("\x12\x34", 2), false, 14,
+         64, 2, 0, 17},
+        {"short frame", jpegHeader({{0xC3, QByteArray(5, '\x0E')}, {0xDA, sos(2, 0)}}), false, 0, 0, 0, 0, 0},
+        {"short scan", jpegHeader({{0xC3, sof(14, 10, 64, 2, 0x11)}, {0xDA, QByteArray(3, '\x02')}}), false, 14, 64, 2, 0, 0},
+        {"no start of image", QByteArray("\xFF\xD9\xFF\xDA", 4), false, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        QByteArray data = layoutFile();
+        const int at = data.size();
+        data.append(c.header);
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        ASSERT_TRUE(cr2.Seek((unsigned long long)at));
+        EXPECT_EQ(cr2.ReadHeader(), c.result) << c.name;
+        EXPECT_EQ(cr2.isLittleEndian(), true) << c.name; // the byte order is back
+        EXPECT_EQ(cr2.JpegPrecision, c.precision) << c.name;
+        EXPECT_EQ(cr2.JpegWidth, c.width) << c.name;
+        EXPECT_EQ(cr2.JpegComponents, c.components) << c.name;
+        EXPECT_EQ(cr2.JpegExtraLuma, c.extraLuma) << c.name;
+        EXPECT_EQ(int(cr2.HuffmanTables.size()), c.dhtSize) << c.name;
+    }
+    // A header of endless empty segments ends after 256 of them.
+    QByteArray endless("\xFF\xD8", 2);
+    for (int i = 0; i < 400; ++i)
+        endless.append(QByteArray("\xFF\xE1\x00\x02", 4));
+    QByteArray data = layoutFile();
+    const int at = data.size();
+    data.append(endless);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    Cr2FileStruct cr2(&buffer);
+    ASSERT_TRUE(cr2.Seek((unsigned long long)at));
+    EXPECT_FALSE(cr2.ReadHeader());
+}
+
+TEST(Cr2Layout, LensBorderAndNameTables)
+{
+    using Lens = QList<float>;
+    EXPECT_EQ(CanonLensType(1), (Lens{50, 50, 1.8f, 1.8f}));
+    EXPECT_EQ(CanonLensType(7), (Lens{100, 300, 5.6f, 5.6f}));
+    EXPECT_EQ(CanonLensType(8), CanonLensType(7));
+    for (unsigned id : {251u, 252u, 253u})
+        EXPECT_EQ(CanonLensType(id), (Lens{70, 200, 2.8f, 2.8f})) << id;
+    EXPECT_EQ(CanonLensType(490), (Lens{8, 15, 4, 4}));
+    EXPECT_EQ(CanonLensType(4148), (Lens{55, 250, 4, 5.6f}));
+    for (unsigned id : {0u, 12u, 255u, 497u, 506u, 4149u, 0xFFFFFFFFu})
+        EXPECT_TRUE(CanonLensType(id).isEmpty()) << id;
+    int count = 0;
+    for (unsigned id = 0; id < 5000; ++id)
+        count += CanonLensType(id).isEmpty() ? 0 : 1;
+    EXPECT_EQ(count, 184);
+
+    EXPECT_EQ(CanonBorders::Left(0x02460000, 100), 0u);     // 100 - 152, clamped
+    EXPECT_EQ(CanonBorders::Right(0x02460000, 77), 0u);     // fixed 0
+    EXPECT_EQ(CanonBorders::Top(0x03640000, 3), 50u);       // fixed 50
+    EXPECT_EQ(CanonBorders::Right(0x80000190, 0), 0u);      // R - 10 of 0
+    EXPECT_EQ(CanonBorders::Bottom(0x80000190, 99), 4u);
+    EXPECT_EQ(CanonBorders::Left(0x12345678, -7), 0u);      // a model without a row, negative
+    EXPECT_EQ(CanonBorders::Left(0x12345678, 33), 33u);
+    EXPECT_EQ(CanonBorders::PatternWord(0), 0x94949494u);
+    EXPECT_EQ(CanonBorders::PatternWord(0x80000218), 0x49494949u);
+    EXPECT_EQ(CanonBorders::PatternCodes(0x94949494u).left(4), QByteArray("\x00\x01\x01\x02", 4));
+    EXPECT_EQ(CanonBorders::PatternCodes(0x49494949u).left(4), QByteArray("\x01\x02\x00\x01", 4));
+
+    EXPECT_EQ(CanonMakerNoteTagName(0x0010), QByteArray("ModelID"));
+    EXPECT_EQ(CanonMakerNoteTagName(0x00A9), QByteArray("ColorBalance"));
+    EXPECT_EQ(CanonMakerNoteTagName(0x4001), QByteArray("ColorBalance"));
+    EXPECT_EQ(CanonMakerNoteTagName(0x00E0), QByteArray("SensorInfo"));
+    EXPECT_EQ(CanonMakerNoteTagName(0x4003), QByteArray("ColorInfo"));
+    EXPECT_EQ(CanonMakerNoteTagName(0x0011), QByteArray("Unknown (17)"));
+    EXPECT_EQ(CanonMakerNoteTagName(0x4002), QByteArray("Unknown (16386)"));
+    EXPECT_EQ(CanonMakerNoteTagName(0x00B5), QByteArray("Unknown (181)"));
+}
+
+TEST(Cr2Layout, WhiteBalanceLayoutsOfTheMakerNote)
+{
+    std::vector<unsigned> cwb(80);
+    for (unsigned i = 0; i < cwb.size(); ++i)
+        cwb[i] = 500 + 10 * i;
+    auto balance = [](int count, int k, const unsigned (&v)[4], int tempAt, unsigned temp) {
+        std::vector<unsigned> w(std::size_t(count), 0);
+        for (int i = 0; i < 4; ++i)
+            if (k + i < count)
+                w[std::size_t(k + i)] = v[i];
+        if (tempAt < count)
+            w[std::size_t(tempAt)] = temp;
+        return w;
+    };
+    const unsigned levels[4] = {2000, 1000, 1000, 1600};
+    const unsigned noRed[4] = {0, 1000, 1000, 1600};
+    struct Case {
+        const char* name;
+        std::vector<unsigned> colour; // empty: no ColorBalance
+        std::vector<std::uint32_t> cameraWb;
+        unsigned whiteBalance;
+        double n0, n2;
+        unsigned temperature;
+    } cases[] = {
+        {"582 words", balance(582, 25, levels, 29, 4800), {}, 0, 0.5, 1000.0 / 1600, 4800},
+        {"582 words, zero red", balance(582, 25, noRed, 29, 4800), {}, 0, 1, 1, 4800},
+        {"653 words", balance(653, 34, levels, 0, 0), {}, 0, 0.5, 1000.0 / 1600, 0},
+        {"2560 words", balance(2560, 71, levels, 0, 0), {}, 0, 0.5, 1000.0 / 1600, 0},
+        {"132 words", balance(132, 63, levels, 0, 0), {}, 0, 0.5, 1000.0 / 1600, 0},
+        {"131 words", balance(131, 63, levels, 0, 0), {}, 0, 1, 1, 0},
+        {"camera white balance, setting 5", {}, {cwb.begin(), cwb.end()}, 5, double(cwb[58]) / cwb[59],
+         double(cwb[61]) / cwb[60], 0},
+        {"camera white balance, setting 20", {}, {cwb.begin(), cwb.end()}, 20, double(cwb[2]) / cwb[3],
+         double(cwb[5]) / cwb[4], 0},
+        {"both: the colour balance only", balance(131, 63, levels, 0, 0), {cwb.begin(), cwb.end()}, 5, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Cr2Options o;
+        o.colorBalance = !c.colour.empty();
+        o.colorBalanceValues = c.colour;
+        o.cameraWhiteBalance = c.cameraWb;
+        o.whiteBalance = c.whiteBalance;
+        const QByteArray file = layoutFile(o);
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(cr2.ReadMetaData(root)) << c.name;
+        EXPECT_NEAR(cr2.AsShotNeutral[0], c.n0, 1e-6) << c.name;
+        EXPECT_EQ(cr2.AsShotNeutral[1], 1.0) << c.name;
+        EXPECT_NEAR(cr2.AsShotNeutral[2], c.n2, 1e-6) << c.name;
+        EXPECT_EQ(cr2.ColorTempAsShot, c.temperature) << c.name;
+    }
+}
+
+TEST(Cr2Layout, DamagedFilesAreRefusedClearly)
+{
+    auto patchAfter = [](QByteArray data, const QByteArray& marker, int offset, const QByteArray& bytes) {
+        const int at = data.indexOf(marker, 16);
+        if (at >= 0)
+            data.replace(at + offset, bytes.size(), bytes);
+        return data;
+    };
+    const QByteArray good = layoutFile();
+    ASSERT_TRUE(loads(good));
+    Cr2Options wrongSlices;
+    wrongSlices.slices = {2, 96, 50};
+    Cr2Options marginsTooWide;
+    marginsTooWide.leftBorder = 300;
+    Cr2Options noRightRoom;
+    noRightRoom.slices = {1, 248, 8};
+    noRightRoom.rightBorder = 200;
+    Cr2Options tiny;
+    tiny.rawWidth = 42;
+    tiny.rawHeight = 12;
+    tiny.rightBorder = 41;
+    tiny.bottomBorder = 11;
+    struct Case {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"slices that do not make up the rows", layoutFile(wrongSlices)},
+        {"margins wider than the sensor", layoutFile(marginsTooWide)},
+        {"last slice inside the right margin", layoutFile(noRightRoom)},
+        {"a visible area of one column", layoutFile(tiny)},
+        {"frame segment too short", patchAfter(good, QByteArray("\xFF\xC3", 2), 2, QByteArray("\x00\x05", 2))},
+        {"no Huffman tables", patchAfter(good, QByteArray("\xFF\xC4", 2), 1, QByteArray("\xE1", 1))},
+        {"entropy data damaged", patchAfter(good, QByteArray("\xFF\xDA", 2), 14, QByteArray(600, '\xFF'))},
+        // (the maker note follows the 144 bytes of the IFD2 strip)
+        {"maker note count beyond the file", patchAfter(good, QByteArray(144, 'd'), 144, QByteArray("\xFF\xFF", 2))},
+        {"cut after the raw stream", good.left(good.indexOf(QByteArray("\xFF\xD9", 2)) + 2)},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(loads(c.file, &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+    }
+    // Random damage anywhere never crashes.
+    std::mt19937 g(5);
+    for (int i = 0; i < 200; ++i) {
+        QByteArray d = good;
+        std::uniform_int_distribution<int> pos(0, d.size() - 1);
+        for (int k = 0; k < 8; ++k)
+            d[pos(g)] = char(g());
+        loads(d);
+    }
+}

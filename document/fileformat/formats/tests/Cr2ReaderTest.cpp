@@ -1,0 +1,148 @@
+// The CR2 reader against generated files in the shapes Canon writes: the
+// sensor data of lossless JPEG with two and four components, one slice or
+// several, equals the generator's mosaic and what dcraw and LibRaw decode
+// from the same files; the maker note's values equal exiftool's reading;
+// damaged layouts are refused before a row is decoded.
+
+#include "document/fileformat/formats/cr2/Cr2FileStruct.h"
+#include "document/fileformat/formats/cr2/FileFormatCr2.h"
+#include "document/fileformat/formats/tests/Cr2Writer.h"
+#include "document/fileformat/formats/tests/Tools.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+
+using namespace FormatTests;
+using Cr2Testing::Cr2Options;
+using Cr2Testing::Cr2Writer;
+
+namespace {
+
+const char* const kDcrawCr2 = "/usr/bin/dcraw";                  // dcraw
+const char* const kUnprocessedCr2 = "/usr/bin/unprocessed_raw";  // libraw-bin
+
+// The reader's 16-bit mosaic (each site's sample in the channel of its
+// colour, so the sum of the three is the sample) with its structure.
+struct Mosaic {
+    std::vector<std::uint16_t> samples;
+    int width = 0, height = 0;
+    unsigned left = 0, top = 0;
+    std::vector<unsigned short> black;
+    unsigned white = 0;
+    QByteArray pattern;
+};
+
+Mosaic readMosaic(const QByteArray& file)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    Cr2FileStruct cr2(&buffer);
+    PContainerNode root;
+    Mosaic m;
+    EXPECT_TRUE(cr2.ReadMetaData(root));
+    cr2.SetCodec();
+    PixelPlane plane;
+    cr2.ReadImage(plane, nullptr);
+    m.width = plane.width();
+    m.height = plane.height();
+    m.left = cr2.LeftMargin;
+    m.top = cr2.TopMargin;
+    m.black = cr2.BlackLevel;
+    m.white = cr2.WhiteLevel;
+    m.pattern = cr2.CFAPattern;
+    const std::vector<std::uint8_t> rgb =
+        samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2);
+    const std::uint16_t* p = reinterpret_cast<const std::uint16_t*>(rgb.data());
+    m.samples.resize(std::size_t(m.width) * m.height);
+    for (std::size_t i = 0; i < m.samples.size(); ++i) {
+        // Only the site's own colour holds a value.
+        const unsigned nonzero = (p[3 * i] != 0) + (p[3 * i + 1] != 0) + (p[3 * i + 2] != 0);
+        EXPECT_LE(nonzero, 1u) << "site " << i;
+        m.samples[i] = std::uint16_t(p[3 * i] + p[3 * i + 1] + p[3 * i + 2]);
+    }
+    return m;
+}
+
+std::vector<std::uint16_t> pnmWords(const Pnm& p)
+{
+    std::vector<std::uint16_t> v(std::size_t(p.width) * p.height * p.channels);
+    const unsigned char* d = reinterpret_cast<const unsigned char*>(p.data.constData());
+    for (std::size_t i = 0; i < v.size() && 2 * i + 1 < std::size_t(p.data.size()); ++i)
+        v[i] = std::uint16_t((d[2 * i] << 8) | d[2 * i + 1]);
+    return v;
+}
+
+struct LayoutCase {
+    const char* name;
+    int components;
+    std::vector<unsigned> slices;
+    int rawWidth;
+};
+
+std::vector<LayoutCase> layouts()
+{
+    return {
+        {"two components, one slice", 2, {}, 256},
+        {"two components, three slices", 2, {2, 96, 64}, 256},
+        {"four components, two slices", 4, {1, 128, 128}, 256},
+        {"four components, slices of odd width", 4, {2, 73, 110}, 256},
+    };
+}
+
+} // namespace
+
+TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({kDcrawCr2, kUnprocessedCr2}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    unsigned seed = 7;
+    for (const LayoutCase& c : layouts()) {
+        Cr2Options o;
+        o.components = c.components;
+        o.slices = c.slices;
+        o.rawWidth = c.rawWidth;
+        const std::vector<std::uint16_t> s = Cr2Testing::testSensor(o, ++seed);
+        const std::vector<unsigned char> file = Cr2Writer::write(s, o);
+        const QString path = Cr2Testing::writeFile(dir->path(), QString("layout%1.cr2").arg(seed), file);
+        const Mosaic m = readMosaic(Cr2Testing::bytes(file));
+        // EOS 40D: left border - 10, top border - 5, no right margin (the
+        // border is 4 from the edge), 4 rows at the bottom.
+        ASSERT_EQ(m.left, unsigned(o.leftBorder - 10)) << c.name;
+        ASSERT_EQ(m.top, unsigned(o.topBorder - 5)) << c.name;
+        ASSERT_EQ(m.width, o.rawWidth - int(m.left)) << c.name;
+        ASSERT_EQ(m.height, o.rawHeight - int(m.top) - 4) << c.name;
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x)
+                ASSERT_EQ(m.samples[std::size_t(y) * m.width + x],
+                          s[std::size_t(y + int(m.top)) * o.rawWidth + std::size_t(x) + m.left])
+                    << c.name << " at " << x << "," << y;
+
+        // LibRaw: the whole sensor.
+        bool ok = false;
+        runTool(kUnprocessedCr2, {path}, &ok, dir->path());
+        ASSERT_TRUE(ok) << c.name;
+        QFile out(path + ".pgm");
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << c.name;
+        const Pnm l = parsePnm(out.readAll());
+        ASSERT_EQ(l.width, o.rawWidth) << c.name;
+        ASSERT_EQ(l.height, o.rawHeight) << c.name;
+        const std::vector<std::uint16_t> whole = pnmWords(l);
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x)
+                ASSERT_EQ(m.samples[std::size_t(y) * m.width + x],
+                          whole[std::size_t(y + int(m.top)) * o.rawWidth + std::size_t(x) + m.left])
+                    << c.name << " LibRaw at " << x << "," << y;
+
+        // dcraw: for a sensor size it has no margins for, the whole sensor.
+        const Pnm d = parsePnm(runTool(kDcrawCr2, {"-D", "-4", "-t", "0", "-c", path}, &ok));
+        ASSERT_TRUE(ok) << c.name;
+        ASSERT_EQ(d.width, o.rawWidth) << c.name;
+        ASSERT_EQ(d.height, o.rawHeight) << c.name;
+        ASSERT_EQ(pnmWords(d), whole) << c.name;
+    }
+}
