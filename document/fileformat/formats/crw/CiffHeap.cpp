@@ -178,12 +178,13 @@ void CrwFileStruct::ReadImageInfo(PContainerNode container, PDataNode record)
 bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::uint32_t start, std::uint32_t length)
 {
     const unsigned long long back = Position();
-    // A heap inside one being read (or nested too deep) is not walked.
-    if (m_heapPath.size() >= kMaxHeapDepth ||
-        std::find(m_heapPath.begin(), m_heapPath.end(), start) != m_heapPath.end())
+    // A heap that is one being read (a sub-heap leading back to itself or
+    // to an enclosing heap), or one nested too deep, is not walked.
+    const std::pair<std::uint32_t, std::uint32_t> heap(start, length);
+    if (m_heapPath.size() >= kMaxHeapDepth || std::find(m_heapPath.begin(), m_heapPath.end(), heap) != m_heapPath.end())
         return false;
     bool ok = false;
-    m_heapPath.push_back(start);
+    m_heapPath.push_back(heap);
     try {
         const std::uint64_t end = std::uint64_t(start) + length;
         if (length < 6 || end > Size())

@@ -38,7 +38,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <set>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -151,7 +151,7 @@ private:
     unsigned m_resolutionUnit = 2; // inch
     std::unique_ptr<Codecs::RawCodec> m_codec;
     QByteArray m_data, m_lowBits; // what the decoder reads
-    std::vector<std::uint32_t> m_heapPath; // starts of the heaps being read
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_heapPath; // start and length of the heaps being read
     unsigned m_records = 0;                // records read in this file
     std::uint64_t m_valueBytes = 0;        // bytes of record values read
 };
