@@ -10,6 +10,7 @@
 #include "document/fileformat/raw/RawPlaneVariant.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace FormatTests;
 using namespace CrwTesting;
@@ -267,5 +269,74 @@ TEST(CrwReader, PowerShotDumpTable)
         EXPECT_EQ(crw.Make, QStringLiteral("Canon"));
         EXPECT_EQ(crw.AsShotNeutral.size(), 3u);
         EXPECT_TRUE(root.GetSubContainer("TMP").IsEmpty());
+    }
+}
+
+TEST(CrwReader, FuzzSeedsDevelop)
+{
+    // Every seed of the fuzz corpus is a file the reader develops.
+    const QDir dir(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/crw/fuzz/corpus"));
+    const QFileInfoList seeds = dir.entryInfoList({QStringLiteral("seed-*.crw")}, QDir::Files);
+    ASSERT_GE(seeds.size(), 6);
+    for (const QFileInfo& seed : seeds) {
+        QFile f(seed.filePath());
+        FileFormatCRW format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_TRUE(format.LoadPlane(&f, plane, profile, metadata, nullptr, nullptr))
+            << seed.fileName().toStdString() << ": " << format.ErrorText().toStdString();
+        EXPECT_GT(plane.width(), 0);
+    }
+}
+
+TEST(CrwReader, CutAndDamagedFilesFailWithAMessage)
+{
+    // A small camera file cut short anywhere, or with bytes changed, gives a
+    // clear error or a picture; never a crash, and never a picture from a
+    // file cut inside its sensor data.
+    Camera c;
+    c.width = 256;
+    c.height = 72;
+    c.leftBorder = 24;
+    c.topBorder = 10;
+    c.rightBorder = 256 - 4 - 21;
+    c.lowBits = true;
+    const Bytes whole = cameraFile(sensorSamples(std::size_t(c.width) * c.height, 12, 3), c);
+    const std::size_t rawEnd = 26 + 256 * 72 / 4 + 514; // the low bits, the skip: Huffman data follows
+    std::mt19937 rng(5);
+    int refused = 0, loaded = 0;
+    for (std::size_t cut = 0; cut < whole.size(); cut += 97) {
+        QByteArray bytes(reinterpret_cast<const char*>(whole.data()), int(cut));
+        QBuffer buffer(&bytes);
+        FileFormatCRW format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        if (format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) {
+            ++loaded;
+        } else {
+            ++refused;
+            EXPECT_FALSE(format.ErrorText().isEmpty()) << cut;
+        }
+    }
+    EXPECT_EQ(loaded, 0);
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(whole.size(), rawEnd);
+    for (int k = 0; k < 200; ++k) {
+        QByteArray bytes(reinterpret_cast<const char*>(whole.data()), int(whole.size()));
+        for (int j = 0; j < 8; ++j)
+            bytes[int(rng() % unsigned(bytes.size()))] = char(rng());
+        QBuffer buffer(&bytes);
+        FileFormatCRW format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage preview;
+        if (!format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr))
+            EXPECT_FALSE(format.ErrorText().isEmpty());
+        QImage thumbnail;
+        QBuffer again(&bytes);
+        format.LoadThumbnail(&again, thumbnail, 160, nullptr);
     }
 }

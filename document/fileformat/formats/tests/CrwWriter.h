@@ -174,6 +174,7 @@ struct Camera {
     unsigned leftBorder = 32, topBorder = 14, rightBorder = 2303, bottomBorder = 1717;
     bool sensorInfo = true;
     bool lowBits = false; // 12-bit samples
+    bool packed = false;  // 10-bit samples packed into 16-bit words (the Pro70)
     int table = 1;
     unsigned rotation = 0;
     std::vector<unsigned> colorInfo1, colorInfo2, whiteBalanceTable;
@@ -184,8 +185,16 @@ struct Camera {
 
 // The sensor data of a camera file: the low-bit block (12 bits), 514 bytes
 // the decoder table skips, the Huffman blocks.
+inline Bytes headerless(const std::vector<unsigned short>& samples, int bits);
+
 inline Bytes rawData(const std::vector<unsigned short>& samples, const Camera& c)
 {
+    if (c.packed) {
+        Bytes b(514, 0);
+        const Bytes p = headerless(samples, 10);
+        b.insert(b.end(), p.begin(), p.end());
+        return b;
+    }
     const RawTesting::CrwEncoded e = RawTesting::EncodeCrw(samples, int(c.width), c.table, c.lowBits, 11, true);
     Bytes b = e.lowBits;
     b.insert(b.end(), 514, 0);
