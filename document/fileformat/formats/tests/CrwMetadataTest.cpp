@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <QMap>
+
 #include <functional>
 
 using namespace FormatTests;
@@ -375,4 +377,70 @@ TEST(CrwMetadata, ColourMatricesByKey)
     ASSERT_TRUE(d.ok);
     d.crw->SetMatrix();
     EXPECT_DOUBLE_EQ(d.crw->ColorMatrix1(0, 0), 0.9427);
+}
+
+
+TEST(CrwMetadata, RealFileRecordsEqualExiftool)
+{
+    ASSERT_TRUE(toolsPresent({kExiftool}));
+    const QString path = QStringLiteral(CORVANTA_TEST_DATA "/crw/Canon_PowerShot_G2_CRW_0305.CRW");
+    bool ok = false;
+    const QByteArray text = runTool(kExiftool, {"-n", "-s", "-G1", "-a", path}, &ok);
+    ASSERT_TRUE(ok);
+    QMap<QString, QString> x;
+    for (const QByteArray& line : text.split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        x.insert(QString::fromUtf8(line.left(colon)).simplified(), QString::fromUtf8(line.mid(colon + 1)).trimmed());
+    }
+    auto binaryLength = [&](const char* key) {
+        const QString v = x.value(QStringLiteral("[CanonRaw] ") + key);
+        return v.section(QLatin1Char(' '), 2, 2).toUInt(); // "(Binary data N bytes, ...)"
+    };
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    CrwFileStruct crw(&f);
+    PContainerNode root;
+    ASSERT_TRUE(crw.ReadMetaData(root));
+    const PContainerNode tmp = root.GetSubContainer("TMP");
+    for (const char* record : {"RawData", "JpgFromRaw", "ThumbnailImage"})
+        EXPECT_EQ(tmp.GetDataNode(record).GetAttribute("Length").toUInt(), binaryLength(record)) << record;
+    const PContainerNode props = tmp.GetSubContainer("ImageProps");
+    const PContainerNode info = props.GetSubContainer("ImageInfo");
+    for (const char* name :
+         {"ImageWidth", "ImageHeight", "PixelAspectRatio", "Rotation", "ComponentBitDepth", "ColorBitDepth", "ColorBW"})
+        EXPECT_EQ(info.GetDataNode(name).GetValue(0).toString(), x.value(QStringLiteral("[CanonRaw] ") + name)) << name;
+    const PContainerNode camera = props.GetSubContainer("CameraObject");
+    EXPECT_EQ(camera.GetDataNode("Make").GetStringValue(0), x.value("[CanonRaw] Make"));
+    EXPECT_EQ(camera.GetDataNode("Model").GetStringValue(0), x.value("[CanonRaw] Model"));
+    EXPECT_EQ(QString::number(crw.ISO), x.value("[CanonRaw] BaseISO"));
+    const PContainerNode exif = props.GetSubContainer("EXIF");
+    EXPECT_EQ(QString::number(crw.ModelId), x.value("[CanonRaw] CanonModelID"));
+    EXPECT_EQ(QString::number(crw.DecoderTable), x.value("[CanonRaw] DecoderTableNumber"));
+    EXPECT_EQ(exif.GetDataNode("DecoderTable").GetUIntValue(2), x.value("[CanonRaw] CompressedDataOffset").toUInt());
+    QStringList ci2;
+    for (const QVariant& v : exif.GetDataNode("ColorInfo2").Values())
+        ci2 << v.toString();
+    EXPECT_EQ(ci2.join(QLatin1Char(' ')), x.value("[CanonRaw] CanonColorInfo2"));
+    const PContainerNode sensor = exif.GetSubContainer("SensorInfo");
+    for (const char* name : {"SensorWidth", "SensorHeight", "SensorLeftBorder", "SensorTopBorder", "SensorRightBorder",
+                             "SensorBottomBorder", "BlackMaskLeftBorder", "BlackMaskTopBorder", "BlackMaskRightBorder",
+                             "BlackMaskBottomBorder"})
+        EXPECT_EQ(sensor.GetDataNode(name).GetValue(0).toString(), x.value(QStringLiteral("[Canon] ") + name)) << name;
+    EXPECT_EQ(exif.GetSubContainer("ShotInfo").GetDataNode("WhiteBalance").GetValue(0).toString(),
+              x.value("[Canon] WhiteBalance"));
+    EXPECT_EQ(exif.GetSubContainer("CameraSettings").GetDataNode("LensType").GetValue(0).toString(),
+              x.value("[Canon] LensType"));
+    // Texts stored in the heap (a sub-heap's records).
+    bool found = false;
+    std::function<void(const PContainerNode&)> look = [&](const PContainerNode& c) {
+        if (c.GetDataNode("OriginalFileName").GetStringValue(0) == x.value("[CanonRaw] OriginalFileName") &&
+            c.GetDataNode("ThumbnailFileName").GetStringValue(0) == x.value("[CanonRaw] ThumbnailFileName"))
+            found = true;
+        for (int i = 0; i < c.SubContainerCount(); ++i)
+            look(c.GetSubContainer(i));
+    };
+    look(tmp);
+    EXPECT_TRUE(found);
 }
