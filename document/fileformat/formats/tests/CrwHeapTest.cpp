@@ -14,10 +14,10 @@
 
 #include <random>
 
+namespace CrwHeap {
+
 using namespace FormatTests;
 using namespace CrwTesting;
-
-namespace CrwHeap {
 
 QByteArray asArray(const Bytes& b)
 {
@@ -47,10 +47,6 @@ Bytes bytesOf(int n, unsigned char v)
 {
     return Bytes(std::size_t(n), v);
 }
-
-} // namespace CrwHeap
-
-using namespace CrwHeap;
 
 TEST(CrwHeap, RecordNamesAndTypes)
 {
@@ -278,3 +274,5 @@ TEST(CrwHeap, CountsDamageAndLoopsEndTheirHeapOnly)
     EXPECT_EQ(s.tmp().GetSubContainer("ImageInfo").GetDataNode("ImageHeight").GetUIntValue(0), 480u);
     EXPECT_EQ(s.tmp().GetSubContainer("ImageInfo").DataNodeCount(), 7);
 }
+
+} // namespace CrwHeap

@@ -12,15 +12,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-
 #include <QMap>
 
 #include <functional>
 
+namespace CrwMetadata {
+
 using namespace FormatTests;
 using namespace CrwTesting;
-
-namespace CrwMetadata {
 
 // A heap file of the records the reader looks for: RawData (`raw`, 20000
 // zero bytes unless given), ImageProps with ImageInfo, CameraObject and
@@ -84,10 +83,6 @@ QByteArray pattern(std::initializer_list<int> codes)
         p.append(char(c));
     return p;
 }
-
-} // namespace CrwMetadata
-
-using namespace CrwMetadata;
 
 TEST(CrwMetadata, GeometryBordersOrientationAndKey)
 {
@@ -379,7 +374,6 @@ TEST(CrwMetadata, ColourMatricesByKey)
     EXPECT_DOUBLE_EQ(d.crw->ColorMatrix1(0, 0), 0.9427);
 }
 
-
 TEST(CrwMetadata, RealFileRecordsEqualExiftool)
 {
     ASSERT_TRUE(toolsPresent({kExiftool}));
@@ -444,3 +438,5 @@ TEST(CrwMetadata, RealFileRecordsEqualExiftool)
     look(tmp);
     EXPECT_TRUE(found);
 }
+
+} // namespace CrwMetadata

@@ -13,17 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
+namespace CrwReader {
+
 using namespace FormatTests;
 using namespace CrwTesting;
-
-namespace CrwReader {
 
 const char* const kDcraw = "/usr/bin/dcraw";
 const char* const kUnprocessed = "/usr/bin/unprocessed_raw";
@@ -123,10 +122,6 @@ void expectReferencesAgree(const QString& path, const std::vector<unsigned short
     ASSERT_EQ(l.height, h) << what;
     EXPECT_TRUE(window(pnm16(l), w, ours) == ours.samples) << what << ": ours against LibRaw";
 }
-
-} // namespace CrwReader
-
-using namespace CrwReader;
 
 TEST(CrwReader, GeneratedHeapFilesEqualDcrawAndLibRaw)
 {
@@ -340,3 +335,5 @@ TEST(CrwReader, CutAndDamagedFilesFailWithAMessage)
         format.LoadThumbnail(&again, thumbnail, 160, nullptr);
     }
 }
+
+} // namespace CrwReader

@@ -6,8 +6,8 @@
 #include "document/fileformat/formats/crw/FileFormatCRW.h"
 #include "document/fileformat/formats/tests/Tools.h"
 #include "document/fileformat/raw/RawPlaneVariant.h"
-
 #include "datastorage/ScaleData.h"
+#include "document/fileformat/formats/tests/DevelopCompare.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,9 +19,9 @@
 #include <cmath>
 #include <cstring>
 
-using namespace FormatTests;
-
 namespace CrwRealFiles {
+
+using namespace FormatTests;
 
 const char* const kDcraw = "/usr/bin/dcraw";                  // dcraw
 const char* const kUnprocessedRaw = "/usr/bin/unprocessed_raw"; // libraw-bin
@@ -75,10 +75,6 @@ std::vector<std::uint16_t> pnm16(const Pnm& p)
     return v;
 }
 
-} // namespace CrwRealFiles
-
-using namespace CrwRealFiles;
-
 TEST(CrwRealFiles, SensorDataEqualsDcrawAndLibRaw)
 {
     ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw}));
@@ -114,10 +110,6 @@ TEST(CrwRealFiles, SensorDataEqualsDcrawAndLibRaw)
     }
 }
 
-#include "document/fileformat/formats/tests/DevelopCompare.h"
-
-namespace CrwRealFiles {
-
 // The steps of the load up to the tone curve; with `daylightOnly` the
 // daylight matrix stands for both illuminants (dcraw's one matrix), and a
 // `black` of 0 or more replaces the measured black levels.
@@ -145,8 +137,6 @@ DevelopCompare::Rgb developLinear(const QString& path, bool daylightOnly, int bl
     CameraSensor::Transform(plane, crw.CameraToPCS);
     return DevelopCompare::fromFloatPlane(plane);
 }
-
-} // namespace CrwRealFiles
 
 TEST(CrwRealFiles, DevelopedPictureAgreesWithDcraw)
 {
@@ -201,8 +191,6 @@ TEST(CrwRealFiles, DevelopedPictureAgreesWithDcraw)
     }
 }
 
-namespace CrwRealFiles {
-
 // The RGB bytes of a picture.
 std::vector<int> rgbOf(const QImage& image)
 {
@@ -233,8 +221,6 @@ QImage referenceJpeg(const QString& crw, const char* record, int scale, QTempora
         std::memcpy(image.scanLine(y), p.data.constData() + std::size_t(y) * p.width * 3, std::size_t(p.width) * 3);
     return image;
 }
-
-} // namespace CrwRealFiles
 
 TEST(CrwRealFiles, EmbeddedThumbnailsAndTheThmBesideTheFile)
 {
@@ -276,3 +262,5 @@ TEST(CrwRealFiles, EmbeddedThumbnailsAndTheThmBesideTheFile)
     std::printf("G2 thumbnail against the .THM: mean difference %.2f of 255\n", sum / double(a.size()));
     EXPECT_EQ(sum, 0.0);
 }
+
+} // namespace CrwRealFiles
