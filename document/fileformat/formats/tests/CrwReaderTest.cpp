@@ -231,8 +231,9 @@ TEST(CrwReader, PowerShotDumpTable)
         // The size says the depth: 10 bits, or 12 for the SX models.
         EXPECT_EQ(std::uint64_t(d.rawWidth) * d.rawHeight * d.bits / 8, d.size) << d.model;
         EXPECT_EQ(d.bits == 12, QByteArray(d.model).contains(" SX")) << d.model;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(dumps[i - 1].size, d.size);
+        }
     }
     // Active areas and white balance of some rows, read through a dump of
     // that size (contents zero but the first byte).
@@ -328,8 +329,9 @@ TEST(CrwReader, CutAndDamagedFilesFailWithAMessage)
         ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData);
         QImage preview;
-        if (!format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr))
+        if (!format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr)) {
             EXPECT_FALSE(format.ErrorText().isEmpty());
+        }
         QImage thumbnail;
         QBuffer again(&bytes);
         format.LoadThumbnail(&again, thumbnail, 160, nullptr);
