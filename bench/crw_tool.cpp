@@ -9,6 +9,7 @@
 //   bench_crw_tool develop FILE OUT.tif   the whole development, written as
 //       16-bit TIFF
 //   bench_crw_tool thumbnail FILE SIZE [REPEATS]   LoadThumbnail, ms a call
+//   bench_crw_tool steps FILE             the development's steps one by one
 
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/RegisterFormats.h"
@@ -46,6 +47,41 @@ int verb(const QStringList& a)
         DataStorage::PixelPlane plane;
         crw.ReadSensorImage(plane, nullptr);
         std::printf("decode %d x %d in %lld ms\n", plane.width(), plane.height(), t.elapsed());
+        return 0;
+    }
+    if (a.size() >= 3 && a[1] == "steps") {
+        QFile f(a[2]);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        QElapsedTimer t;
+        t.start();
+        auto lap = [&](const char* what) { std::printf("%-14s %6lld ms\n", what, t.restart()); };
+        CrwFileStruct crw(&f);
+        PContainerNode root;
+        if (!crw.ReadMetaData(root))
+            return 2;
+        lap("heap");
+        crw.SetCodec();
+        DataStorage::PixelPlane plane;
+        crw.ReadSensorImage(plane, nullptr);
+        lap("sensor data");
+        crw.BuildLinearizationTable();
+        crw.Linearize(plane, nullptr);
+        lap("linearize");
+        crw.SetMatrix();
+        crw.PreTransform();
+        CameraSensor::SetWhiteBalance(plane, crw.WhiteBalance, nullptr);
+        lap("white balance");
+        if (crw.FourColor)
+            CameraSensor::GCMYDeMosaic(plane, crw.CFAPattern, nullptr);
+        else
+            CameraSensor::DeMosaic(plane, crw.CFAPattern, nullptr);
+        lap("demosaic");
+        CameraSensor::Rotate(plane, crw.Orientation);
+        CameraSensor::Transform(plane, crw.CameraToPCS);
+        lap("colour");
+        CameraSensor::SetToneCurve(plane, crw.ToneCurve, nullptr);
+        lap("tone curve");
         return 0;
     }
     if (a.size() >= 4 && a[1] == "develop") {
