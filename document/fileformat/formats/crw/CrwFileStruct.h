@@ -113,7 +113,8 @@ public:
     const char* FormatName() const override { return "CRW"; }
     // GetImageInfo on this new structure.
     bool ProbeImageInfo(ImageInfoStruct& info) override { return GetImageInfo(info); }
-    // LoadThumbnail at RawThumbnailSize, without progress.
+    // LoadThumbnail at RawThumbnailSize, without progress; false (no
+    // preview) when the embedded JPEG is damaged.
     bool LoadPreview(PContainerNode root, DataStorage::PixelPlane& plane) override;
 
     // ---- probe and thumbnails (CrwThumbnails.cpp)

@@ -20,7 +20,13 @@ using DataStorage::PixelPlane;
 
 bool CrwFileStruct::LoadPreview(PContainerNode root, PixelPlane& plane)
 {
-    return LoadThumbnail(root, plane, RawThumbnailSize, nullptr);
+    // A damaged embedded JPEG costs the preview, not the picture.
+    try {
+        return LoadThumbnail(root, plane, RawThumbnailSize, nullptr);
+    } catch (const FileFormatError&) {
+        plane = PixelPlane();
+        return false;
+    }
 }
 
 bool CrwFileStruct::GetImageInfo(ImageInfoStruct& info)

@@ -150,6 +150,29 @@ TEST(CrwFormat, ImageInformationAndThumbnails)
     }
 }
 
+TEST(CrwFormat, DamagedEmbeddedJpegCostsOnlyThePreview)
+{
+    Camera c = small();
+    c.thumbnail = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x02, 0x13, 0x37}; // a JPEG start, then nothing usable
+    QByteArray bytes = smallFile(c);
+    FileFormatCRW format;
+    QBuffer buffer(&bytes);
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    QImage preview(3, 3, QImage::Format_RGB32);
+    preview.fill(Qt::red);
+    ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr))
+        << format.ErrorText().toStdString();
+    EXPECT_EQ(plane.width(), 248);
+    EXPECT_EQ(preview.size(), QSize(3, 3)); // left as it was
+    // Asked for alone, the damaged thumbnail is an error with libjpeg's text.
+    QBuffer again(&bytes);
+    QImage image;
+    EXPECT_FALSE(format.LoadThumbnail(&again, image, 160, nullptr));
+    EXPECT_FALSE(format.ErrorText().isEmpty());
+}
+
 TEST(CrwFormat, RawDataAndMetadataEntries)
 {
     FileFormatCRW format;
