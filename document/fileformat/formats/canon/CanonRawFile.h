@@ -15,7 +15,9 @@
 
 #include <QVariant>
 
+#include <cstdint>
 #include <list>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -42,6 +44,16 @@ public:
     // colours and alpha), with histograms, black levels, white level and
     // automatic neutral.
     virtual void ReadSensorImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress) = 0;
+    // The same for Bayer data as one 16-bit sample per site, row by row
+    // (PictureWidth x PictureHeight), which the development takes without a
+    // plane of three channels; false (nothing read) when the structure does
+    // not offer it.
+    virtual bool ReadSensorMosaic(std::vector<std::uint16_t>& mosaic, DataStorage::ProgressData* progress)
+    {
+        (void)mosaic;
+        (void)progress;
+        return false;
+    }
     // The colour matrices of the camera.
     virtual void SetMatrix() = 0;
     // The visible picture, before the orientation.

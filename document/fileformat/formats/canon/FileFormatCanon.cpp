@@ -5,9 +5,14 @@
 #include "document/fileformat/CheckMonotone.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/raw/RawPlaneVariant.h"
+#include "document/fileformat/raw/RowBands.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -40,6 +45,43 @@ public:
 private:
     ProgressData* m_progress;
 };
+
+FileFormatError damagedFile()
+{
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+// Linearization and white balance of a mosaic, as Linearize and
+// SetWhiteBalance compute them on the plane: table value less the colour's
+// black (both over the white level), held at 0, times the colour's factor,
+// held at 1.
+std::vector<float> linearMosaic(const CameraSensor& sensor, const std::vector<std::uint16_t>& mosaic, int w, int h,
+                                ProgressData* progress)
+{
+    if (sensor.WhiteLevel == 0 || sensor.LinearizationTable.empty() || sensor.BlackLevel.size() < 3 || w <= 0 ||
+        h <= 0 || mosaic.size() != std::size_t(w) * std::size_t(h) || sensor.CFAPattern.size() < 16)
+        throw damagedFile();
+    const float* table = sensor.LinearizationTable.data();
+    const unsigned last = unsigned(std::min<std::size_t>(sensor.LinearizationTable.size() - 1, 65535));
+    float black[3], factor[3];
+    for (int k = 0; k < 3; ++k) {
+        black[k] = float(sensor.BlackLevel[std::size_t(k)]) / float(sensor.WhiteLevel);
+        factor[k] = sensor.WhiteBalance[k];
+    }
+    const SensorColor colour(sensor.CFAPattern);
+    std::vector<float> out(mosaic.size());
+    RawDetail::forBands(h, progress, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const std::size_t base = std::size_t(y) * std::size_t(w);
+            for (int x = 0; x < w; ++x) {
+                const unsigned k = std::min<unsigned>(colour(unsigned(x), unsigned(y)), 2);
+                const float v = std::max(0.0f, table[std::min<unsigned>(mosaic[base + std::size_t(x)], last)] - black[k]);
+                out[base + std::size_t(x)] = std::min(v * factor[k], 1.0f);
+            }
+        }
+    });
+    return out;
+}
 
 void addValue(PContainerNode container, const char* name, const QVariant& value)
 {
@@ -91,17 +133,43 @@ bool FileFormatCanon::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
         {
             ProgressScope scope(progress);
             scope.stage(file->FullColour() ? 0.91 : 0.44);
-            file->ReadSensorImage(plane, progress);
+            // Bayer data comes as one sample per site when the structure
+            // offers it: linearization and white balance then work on that
+            // mosaic, with the results of the steps on a plane.
+            std::vector<std::uint16_t> mosaic;
+            const bool flat =
+                !file->FullColour() && !file->FourColour() && file->ReadSensorMosaic(mosaic, progress);
+            if (!flat)
+                file->ReadSensorImage(plane, progress);
             sensor.BuildLinearizationTable();
             scope.stage(0.03);
-            sensor.Linearize(plane, progress);
+            if (!flat)
+                sensor.Linearize(plane, progress);
             file->SetMatrix();
             sensor.PreTransform();
             scope.stage(0.03);
-            CameraSensor::SetWhiteBalance(plane, sensor.WhiteBalance, progress);
+            std::vector<float> linear;
+            if (flat)
+                linear = linearMosaic(sensor, mosaic, file->PictureWidth(), file->PictureHeight(), progress);
+            else
+                CameraSensor::SetWhiteBalance(plane, sensor.WhiteBalance, progress);
             if (file->FourColour()) {
                 scope.stage(0.47);
                 CameraSensor::GCMYDeMosaic(plane, sensor.CFAPattern, progress);
+            } else if (flat) {
+                scope.stage(0.47);
+                std::vector<std::uint16_t>().swap(mosaic);
+                const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+                                                    DataStorage::chAlpha, DataStorage::chEnd};
+                PixelPlane rgb(DataStorage::ChannelSet(ids), DataStorage::ChannelType_float,
+                               ISize(file->PictureWidth(), file->PictureHeight()), PixelPlane::ProfilePtr());
+                DataStorage::DataChannel* channels[3] = {rgb.channelWriteOnly(DataStorage::chRed),
+                                                         rgb.channelWriteOnly(DataStorage::chGreen),
+                                                         rgb.channelWriteOnly(DataStorage::chBlue)};
+                CameraSensor::DeMosaic(linear.data(), file->PictureWidth(), file->PictureHeight(), sensor.CFAPattern,
+                                       channels, progress);
+                std::vector<float>().swap(linear);
+                plane.swap(rgb);
             } else if (!file->FullColour()) {
                 scope.stage(0.47);
                 CameraSensor::DeMosaic(plane, sensor.CFAPattern, progress);

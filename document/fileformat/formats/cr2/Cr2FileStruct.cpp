@@ -441,18 +441,7 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
         if (RawDataOffset < Size() && Seek(RawDataOffset) && ReadHeader())
             BitsPerSample = unsigned(std::max(0, JpegPrecision));
     }
-    SliceWidths.assign(1, Width);
-    const PDataNode slices = raw.GetDataNode("RawImageSegmentation");
-    if (present(slices) && slices.GetUIntValue(0) != 0) {
-        const unsigned n = slices.GetUIntValue(0);
-        SliceWidths.clear();
-        // More slices than a sensor row has samples cannot fit; the layout
-        // check refuses them before anything is allocated for them.
-        if (n <= 4096) {
-            SliceWidths.assign(n, slices.GetUIntValue(1));
-            SliceWidths.push_back(slices.GetUIntValue(2));
-        }
-    }
+    readSlices(raw);
 
     WhiteLevel = static_cast<unsigned short>((1u << (BitsPerSample & 31)) - 1u);
     Temperature1 = 2850.0;
@@ -470,7 +459,39 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     CFAPattern = CanonBorders::PatternCodes(CanonBorders::PatternWord(ModelId));
     MovingMosaic();
     computeActive();
+    fitSmallRaw();
     return true;
+}
+
+void Cr2FileStruct::readSlices(PContainerNode raw)
+{
+    SliceWidths.assign(1, Width);
+    const PDataNode slices = raw.GetDataNode("RawImageSegmentation");
+    if (present(slices) && slices.GetUIntValue(0) != 0) {
+        const unsigned n = slices.GetUIntValue(0);
+        SliceWidths.clear();
+        // More slices than a sensor row has samples cannot fit; the layout
+        // check refuses them before anything is allocated for them.
+        if (n <= 4096) {
+            SliceWidths.assign(n, slices.GetUIntValue(1));
+            SliceWidths.push_back(slices.GetUIntValue(2));
+        }
+    }
+}
+
+void Cr2FileStruct::fitSmallRaw()
+{
+    if (BitsPerSample != 15 || JpegComponents < 4 || JpegComponents > 6)
+        return;
+    // The small raw is smaller than the sensor the maker note describes:
+    // the picture is what its units give, no blank columns or rows beyond
+    // them.
+    long long width = 0;
+    for (std::size_t i = 0; i < SliceWidths.size(); ++i)
+        width += 2ll * SliceWidths[i] / JpegComponents - (i == 0 ? (long long)LeftMargin : 0);
+    const long long rows = ((long long)JpegHeight - TopMargin) * (JpegComponents / 2 - 1);
+    ActiveWidth = int(std::max(0ll, std::min<long long>(ActiveWidth, width)));
+    ActiveHeight = int(std::max(0ll, std::min<long long>(ActiveHeight, rows)));
 }
 
 bool Cr2FileStruct::GetImageInfo(ImageInfoStruct& info)
@@ -511,6 +532,13 @@ bool Cr2FileStruct::GetImageInfo(ImageInfoStruct& info)
         RawDataOffset = offsets.GetUIntValue(0);
         if (RawDataOffset < Size() && Seek(RawDataOffset) && ReadHeader())
             BitsPerSample = unsigned(std::max(0, JpegPrecision));
+    }
+    readSlices(raw);
+    if (BitsPerSample == 15 && ActiveWidth > 0) {
+        // as ReadMetaData: no bottom margin, the units' size
+        BottomMargin = 0;
+        computeActive();
+        fitSmallRaw();
     }
     info.width = Orientation > 4 ? ActiveHeight : ActiveWidth;
     info.height = Orientation > 4 ? ActiveWidth : ActiveHeight;

@@ -18,6 +18,7 @@
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     // ---- sensor data
     void SetCodec() override;
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // The visible Bayer samples row by row (ActiveWidth x ActiveHeight) with
+    // the same statistics; ReadImage spreads them over the plane.
+    void ReadMosaic(std::vector<std::uint16_t>& mosaic, DataStorage::ProgressData* progress);
     void ReadImage15(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     // n decoded samples; false when fewer came.
     bool ReadScanline(unsigned short* buffer, unsigned n);
@@ -98,6 +102,13 @@ public:
         else
             ReadImage(plane, progress);
     }
+    bool ReadSensorMosaic(std::vector<std::uint16_t>& mosaic, DataStorage::ProgressData* progress) override
+    {
+        if (BitsPerSample == 15)
+            return false;
+        ReadMosaic(mosaic, progress);
+        return true;
+    }
     int PictureWidth() const override { return ActiveWidth; }
     int PictureHeight() const override { return ActiveHeight; }
     double XResolution() const override { return xResolution; }
@@ -113,6 +124,8 @@ private:
     void readSensorInfo(PContainerNode makerNote);
     void readWhiteBalance(PContainerNode makerNote);
     void computeActive();
+    void readSlices(PContainerNode raw);
+    void fitSmallRaw();
     // Throws "Bad File Format" unless the layout can be decoded.
     void checkLayout() const;
 

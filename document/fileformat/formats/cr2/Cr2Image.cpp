@@ -6,6 +6,7 @@
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/raw/Colour.h"
+#include "document/fileformat/raw/RowBands.h"
 #include "document/fileformat/raw/codecs/VendorCodecs.h"
 
 #include <QCoreApplication>
@@ -146,11 +147,12 @@ bool Cr2FileStruct::ReadScanline(unsigned short* buffer, unsigned n)
     return m_codec && m_codec->DecodeRow(buffer, int(n)) == int(n);
 }
 
-void Cr2FileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
+void Cr2FileStruct::ReadMosaic(std::vector<std::uint16_t>& mosaic, DataStorage::ProgressData* progress)
 {
     if (!m_codec)
         throw badFormat();
-    PixelPlane result = newPlane(ActiveWidth, ActiveHeight);
+    const std::size_t stride = std::size_t(ActiveWidth);
+    mosaic.assign(stride * std::size_t(ActiveHeight), 0);
     const SensorColor colour(CFAPattern);
     Histograms.assign(3, std::vector<unsigned>(65536, 0));
     std::uint64_t sums[3] = {0, 0, 0}, counts[3] = {0, 0, 0};
@@ -189,26 +191,22 @@ void Cr2FileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
         const bool maskColumns = BlackMaskLeft < std::int64_t(LeftMargin) && BlackMaskLeft > std::int64_t(c0) &&
                                  BlackMaskRight < std::int64_t(c1);
         const unsigned s = i == 0 ? c0 + LeftMargin : c0;
-        BandWriter band(result, int(x0), int(w));
         for (int y = 0; y < ActiveHeight; ++y) {
             decode(c0, SliceWidths[i]);
             if (maskColumns)
                 for (std::int64_t c = BlackMaskLeft; c < maskRight; ++c)
                     reference(unsigned(c), unsigned(y));
-            unsigned short* out[3] = {band.row(0), band.row(1), band.row(2)};
             const unsigned short* in = row.data() + s;
+            std::uint16_t* out = mosaic.data() + std::size_t(y) * stride + x0;
             for (unsigned j = 0; j < w; ++j) {
                 const unsigned short v = in[j];
                 // The colour of the visible column (the slice's first
                 // column need not be even).
-                const unsigned k = std::min<unsigned>(colour(x0 + j, unsigned(y)), 2);
-                ++Histograms[k][v];
-                out[k][j] = v;
+                ++Histograms[std::min<unsigned>(colour(x0 + j, unsigned(y)), 2)][v];
+                out[j] = v;
             }
-            band.next(y);
             helper.NextStep();
         }
-        band.flush();
         for (unsigned r = 0; r < BottomMargin; ++r)
             decode(c0, SliceWidths[i]);
         x0 += w;
@@ -243,6 +241,34 @@ void Cr2FileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
         throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
     WhiteLevel = static_cast<unsigned short>(WhiteLevel - black);
     AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
+}
+
+void Cr2FileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    std::vector<std::uint16_t> mosaic;
+    ReadMosaic(mosaic, progress);
+    // Each site's sample into the channel of its colour.
+    PixelPlane result = newPlane(ActiveWidth, ActiveHeight);
+    const Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    DataStorage::DataChannel* channels[3];
+    for (int k = 0; k < 3; ++k)
+        channels[k] = result.channelWriteOnly(ids[k]);
+    const SensorColor colour(CFAPattern);
+    const int w = ActiveWidth;
+    RawDetail::forBands(ActiveHeight, nullptr, [&](int y0, int y1) {
+        const std::size_t count = std::size_t(w) * std::size_t(y1 - y0);
+        std::vector<std::uint16_t> rows[3];
+        for (auto& r : rows)
+            r.assign(count, 0);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint16_t* in = mosaic.data() + std::size_t(y) * std::size_t(w);
+            const std::size_t base = std::size_t(y - y0) * std::size_t(w);
+            for (int x = 0; x < w; ++x)
+                rows[std::min<unsigned>(colour(unsigned(x), unsigned(y)), 2)][base + std::size_t(x)] = in[x];
+        }
+        for (int k = 0; k < 3; ++k)
+            RawDetail::writeRows(*channels[k], w, y0, y1, rows[k].data());
+    });
     plane.swap(result);
 }
 

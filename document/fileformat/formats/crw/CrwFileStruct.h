@@ -105,6 +105,9 @@ public:
     bool FourColour() const override { return FourColor; }
     // ReadGCMYImage for a four-colour sensor, else ReadImage.
     void ReadSensorImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress) override;
+    // A three-colour sensor's visible samples, one per site, with the
+    // statistics of ReadImage; false for a four-colour sensor.
+    bool ReadSensorMosaic(std::vector<std::uint16_t>& mosaic, DataStorage::ProgressData* progress) override;
     int PictureWidth() const override { return int(ImageWidth); }
     int PictureHeight() const override { return int(ImageHeight); }
     double XResolution() const override { return m_xResolution; }
@@ -144,6 +147,10 @@ private:
     // The white balance records of "EXIF" (ColorInfo2, ColorInfo1,
     // WhiteBalanceTable); `pattern` may change to the four-colour one.
     void readWhiteBalance(const PContainerNode& exif, unsigned index, std::uint32_t& pattern);
+    // The rows of a three-colour sensor: the top border counted, then each
+    // picture row's visible samples handed to row(y, samples, colour).
+    template <class Row>
+    void readBayer(DataStorage::ProgressData* progress, Row&& row);
     // Reads one raw row into `row`; "Read error!" when the data ends.
     void rawRow(std::vector<unsigned short>& row);
     void statistics(bool fourColour);

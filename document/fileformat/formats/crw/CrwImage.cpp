@@ -130,14 +130,10 @@ void CrwFileStruct::statistics(bool fourColour)
     }
 }
 
-void CrwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
+template <class Row>
+void CrwFileStruct::readBayer(DataStorage::ProgressData* progress, Row&& row)
 {
     const int w = int(ImageWidth), h = int(ImageHeight);
-    {
-        PixelPlane fresh(ChannelSet::standardChannels(DataStorage::csRGB, true), DataStorage::ChannelType_u16,
-                         ISize(w, h), PixelPlane::ProfilePtr());
-        plane.swap(fresh);
-    }
     const SensorColor colour(CFAPattern);
     Histograms.assign(3, std::vector<unsigned>(65536, 0));
     ProgressHelper helper(progress, h);
@@ -148,22 +144,46 @@ void CrwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
         for (int x = 0; x < w; ++x)
             ++Histograms[std::min<unsigned>(colour(unsigned(x), 80 - i), 2)][s[x]];
     }
-    PlaneRowWriter writer(plane, kRgb, 2);
     for (int y = 0; y < h; ++y) {
         rawRow(raw);
-        unsigned short* out = reinterpret_cast<unsigned short*>(writer.row());
-        std::memset(out, 0, std::size_t(w) * 3 * sizeof(unsigned short));
         const unsigned short* s = raw.data() + LeftMargin;
-        for (int x = 0; x < w; ++x) {
-            const unsigned c = std::min<unsigned>(colour(unsigned(x), unsigned(y)), 2);
-            ++Histograms[c][s[x]];
-            out[3 * x + int(c)] = s[x];
-        }
-        writer.commit();
+        for (int x = 0; x < w; ++x)
+            ++Histograms[std::min<unsigned>(colour(unsigned(x), unsigned(y)), 2)][s[x]];
+        row(y, s, colour);
         helper.NextStep();
     }
-    writer.flush();
     statistics(false);
+}
+
+void CrwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    const int w = int(ImageWidth), h = int(ImageHeight);
+    {
+        PixelPlane fresh(ChannelSet::standardChannels(DataStorage::csRGB, true), DataStorage::ChannelType_u16,
+                         ISize(w, h), PixelPlane::ProfilePtr());
+        plane.swap(fresh);
+    }
+    PlaneRowWriter writer(plane, kRgb, 2);
+    readBayer(progress, [&](int y, const unsigned short* s, const SensorColor& colour) {
+        unsigned short* out = reinterpret_cast<unsigned short*>(writer.row());
+        std::memset(out, 0, std::size_t(w) * 3 * sizeof(unsigned short));
+        for (int x = 0; x < w; ++x)
+            out[3 * x + int(std::min<unsigned>(colour(unsigned(x), unsigned(y)), 2))] = s[x];
+        writer.commit();
+    });
+    writer.flush();
+}
+
+bool CrwFileStruct::ReadSensorMosaic(std::vector<std::uint16_t>& mosaic, DataStorage::ProgressData* progress)
+{
+    if (FourColor)
+        return false;
+    const std::size_t w = ImageWidth;
+    mosaic.assign(w * ImageHeight, 0);
+    readBayer(progress, [&](int y, const unsigned short* s, const SensorColor&) {
+        std::copy_n(s, w, mosaic.data() + std::size_t(y) * w);
+    });
+    return true;
 }
 
 void CrwFileStruct::ReadScaledImage(PixelPlane& plane, DataStorage::ProgressData* progress)

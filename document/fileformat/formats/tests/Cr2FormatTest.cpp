@@ -3,6 +3,7 @@
 // exiftool, the colour matrices against LibRaw's, the developed picture
 // against LibRaw's development, and damaged files.
 
+#include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/cr2/Cr2FileStruct.h"
 #include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/tests/Cr2Writer.h"
@@ -328,4 +329,201 @@ TEST(Cr2Format, MatrixTableRulesAndAnalogBalance)
         EXPECT_NEAR(cr2.ColorMatrix1(c, 0), row0[c], 1e-12);
         EXPECT_NEAR(cr2.ColorMatrix2(c, 2), row2[c], 1e-12);
     }
+}
+
+namespace {
+
+// A smooth scene through the RGGB pattern of the sensor, white-balanced by
+// the camera's as-shot levels: red rising to the right, blue downwards.
+std::vector<std::uint16_t> cr2SmoothScene(const Cr2Options& o)
+{
+    std::vector<std::uint16_t> s(std::size_t(o.rawWidth) * o.rawHeight);
+    const double mul[3] = {double(o.wb[0]) / o.wb[1], 1.0, double(o.wb[3]) / o.wb[1]};
+    for (int y = 0; y < o.rawHeight; ++y)
+        for (int x = 0; x < o.rawWidth; ++x) {
+            const int c = (y & 1) ? ((x & 1) ? 2 : 1) : ((x & 1) ? 1 : 0);
+            double scene = 0;
+            if (c == 0)
+                scene = 0.25 + 0.5 * x / o.rawWidth;
+            else if (c == 1)
+                scene = 0.45 + 0.1 * std::sin(x * 0.05) * std::cos(y * 0.07);
+            else
+                scene = 0.2 + 0.6 * y / o.rawHeight;
+            const double v = x < o.leftBorder ? 1024.0 : 1024.0 + scene / mul[c] * 9000.0;
+            s[std::size_t(y) * o.rawWidth + x] = std::uint16_t(std::lround(v));
+        }
+    return s;
+}
+
+} // namespace
+
+TEST(Cr2Format, DevelopedPictureMatchesLibRawsDevelopment)
+{
+    ASSERT_TRUE(toolsPresent({kDcrawEmuCr2}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    Cr2Options o;
+    o.rawWidth = 320;
+    o.rawHeight = 216;
+    o.rightBorder = 315;
+    o.bottomBorder = 213;
+    o.maskBottom = 213;
+    const std::vector<unsigned char> bytes = Cr2Writer::write(cr2SmoothScene(o), o);
+    const QString path = Cr2Testing::writeFile(dir->path(), "develop.cr2", bytes);
+    // LibRaw: camera white balance, linear sRGB, bilinear, not turned; the
+    // black level given (it takes none from a sensor size it has no margins
+    // for).
+    bool ok = false;
+    runTool(kDcrawEmuCr2, {"-w", "-k", "1024", "-o", "1", "-q", "0", "-4", "-t", "0", path}, &ok, dir->path());
+    ASSERT_TRUE(ok);
+    QFile out(path + ".ppm");
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const Pnm theirs = parsePnm(out.readAll());
+    ASSERT_EQ(theirs.channels, 3);
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(theirs.data.constData());
+    auto their = [&](int x, int y, int c) {
+        const std::size_t i = (std::size_t(y) * theirs.width + x) * 3 + c;
+        return double((t[2 * i] << 8) | t[2 * i + 1]);
+    };
+
+    Cr2Load r = loadCr2(Cr2Testing::bytes(bytes), true);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const PixelPlane linear = StoredRawPlane(r.metadata);
+    ASSERT_EQ(linear.width(), 320 - 30);
+    const std::vector<std::uint8_t> raw =
+        samples(linear, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 4);
+    const float* ours = reinterpret_cast<const float*>(raw.data());
+    // Our visible area starts at (30, 7) of the sensor; LibRaw's at its
+    // own margins, which raw-identify would tell: found by the best fit.
+    const int ox = theirs.width == o.rawWidth ? 30 : 30 - (o.rawWidth - theirs.width);
+    const int oy = theirs.height == o.rawHeight ? 7 : 7 - (o.rawHeight - theirs.height);
+    // 4 x 4 box averages away from the edges.
+    std::vector<double> ratios;
+    struct Box {
+        double ours[3], theirs[3];
+    };
+    std::vector<Box> boxes;
+    for (int by = 8; by + 4 < linear.height() - 8; by += 4)
+        for (int bx = 16; bx + 4 < linear.width() - 8; bx += 4) {
+            Box b{};
+            for (int y = by; y < by + 4; ++y)
+                for (int x = bx; x < bx + 4; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        b.ours[c] += ours[(std::size_t(y) * linear.width() + x) * 3 + c] / 16.0;
+                        b.theirs[c] += their(x + ox, y + oy, c) / 16.0;
+                    }
+            boxes.push_back(b);
+            ratios.push_back(b.theirs[1] / b.ours[1]);
+        }
+    ASSERT_FALSE(boxes.empty());
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    const double gain = ratios[ratios.size() / 2];
+    // Relative error of each box and channel, and error against full scale
+    // (the testing note's measure for smooth regions).
+    std::vector<double> relative, full;
+    for (const Box& b : boxes)
+        for (int c = 0; c < 3; ++c) {
+            const double e = std::fabs(b.ours[c] * gain - b.theirs[c]);
+            relative.push_back(e / std::max(b.theirs[c], 1000.0));
+            full.push_back(e / 65535.0);
+        }
+    std::sort(relative.begin(), relative.end());
+    std::sort(full.begin(), full.end());
+    EXPECT_LE(relative[relative.size() / 2], 0.02);
+    // (Measured: median 1.2 %, 99th percentile 1.3 % of full scale: the
+    // demosaicing and the white adaptation differ.)
+    EXPECT_LE(full[full.size() / 2], 0.005);
+    EXPECT_LE(full[full.size() * 99 / 100], 0.02);
+}
+
+TEST(Cr2Format, ProgressGoesOnAndCancellationStopsTheLoad)
+{
+    const QByteArray file = Cr2Testing::bytes(cr2File(Cr2Options()));
+    {
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatCr2 format;
+        DataStorage::ProgressData progress;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        // The stages run in one scope that the load closes.
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, &progress));
+        EXPECT_GT(progress.done(), 0.4);
+        EXPECT_LE(progress.done(), 1.0);
+    }
+    {
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatCr2 format;
+        DataStorage::ProgressData progress;
+        progress.setCanceled();
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, &progress));
+        EXPECT_EQ(format.ErrorText(), QStringLiteral("Canceled by user"));
+        EXPECT_EQ(format.LastErrorKind(), ErrorKind::Canceled);
+    }
+}
+
+TEST(Cr2Format, DevelopmentFromTheMosaicEqualsTheStepsOnAPlane)
+{
+    // LoadPlane develops Bayer data from one sample per site; the steps one
+    // by one on the three-channel plane give the same picture, sample for
+    // sample.
+    Cr2Options o;
+    o.slices = {2, 96, 64};
+    o.cameraOrientation = 2;
+    const QByteArray file = Cr2Testing::bytes(cr2File(o, 21));
+    const Cr2Load fused = loadCr2(file);
+    ASSERT_TRUE(fused.ok) << fused.error.toStdString();
+
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    Cr2FileStruct cr2(&buffer);
+    PContainerNode root;
+    ASSERT_TRUE(cr2.ReadMetaData(root));
+    cr2.SetCodec();
+    PixelPlane plane;
+    cr2.ReadImage(plane, nullptr);
+    cr2.BuildLinearizationTable();
+    cr2.Linearize(plane, nullptr);
+    cr2.SetMatrix();
+    cr2.PreTransform();
+    CameraSensor::SetWhiteBalance(plane, cr2.WhiteBalance, nullptr);
+    CameraSensor::DeMosaic(plane, cr2.CFAPattern, nullptr);
+    CameraSensor::Rotate(plane, cr2.Orientation);
+    CameraSensor::Transform(plane, cr2.CameraToPCS);
+    CameraSensor::SetToneCurve(plane, cr2.ToneCurve, nullptr);
+    ASSERT_EQ(plane.width(), fused.plane.width());
+    ASSERT_EQ(plane.height(), fused.plane.height());
+    const std::vector<DataStorage::Channel> rgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    EXPECT_TRUE(samples(plane, rgb, 2) == samples(fused.plane, rgb, 2));
+}
+
+TEST(Cr2Format, TheManagerWithTheCameraRawSwitchLoadsCr2Files)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = Cr2Testing::writeFile(dir->path(), "camera.cr2", cr2File(Cr2Options()));
+    FileFormatManager manager(false, false, true, true, false);
+    manager.SetSilentMode(true);
+    EXPECT_TRUE(manager.IsSupportedExtension("cr2", FileFormatManager::actionLoad));
+    EXPECT_FALSE(manager.IsSupportedExtension("cr2", FileFormatManager::actionSave));
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr));
+    EXPECT_EQ(plane.width(), 226);
+    EXPECT_EQ(plane.height(), 157);
+    // The same bytes under another name are found by their content.
+    const QString renamed = dir->path() + "/camera.dat";
+    ASSERT_TRUE(QFile::copy(path, renamed));
+    PixelPlane again;
+    ASSERT_TRUE(manager.LoadPlane(renamed, again, metadata, nullptr, nullptr));
+    EXPECT_EQ(again.width(), 226);
+    // Without the switch (as in Corvanta) there is no CR2 format.
+    FileFormatManager plain(nullptr);
+    EXPECT_FALSE(plain.IsSupportedExtension("cr2", FileFormatManager::actionLoad));
 }

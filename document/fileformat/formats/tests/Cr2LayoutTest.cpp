@@ -17,13 +17,13 @@ using Cr2Testing::Cr2Writer;
 
 namespace {
 
-QByteArray layoutFile(const Cr2Options& o = Cr2Options())
+QByteArray cr2LayoutFile(const Cr2Options& o = Cr2Options())
 {
     return Cr2Testing::bytes(Cr2Writer::write(Cr2Testing::testSensor(o, 11), o));
 }
 
 // A header of segments (marker, payload) after the SOI marker.
-QByteArray jpegHeader(const std::vector<std::pair<unsigned, QByteArray>>& segments)
+QByteArray cr2JpegHeader(const std::vector<std::pair<unsigned, QByteArray>>& segments)
 {
     QByteArray h("\xFF\xD8", 2);
     for (const auto& s : segments) {
@@ -35,7 +35,7 @@ QByteArray jpegHeader(const std::vector<std::pair<unsigned, QByteArray>>& segmen
     return h;
 }
 
-QByteArray sof(int precision, int lines, int samples, int components, unsigned sampling)
+QByteArray cr2Sof(int precision, int lines, int samples, int components, unsigned sampling)
 {
     QByteArray p;
     p.append(char(precision)).append(char(lines >> 8)).append(char(lines & 0xFF));
@@ -45,7 +45,7 @@ QByteArray sof(int precision, int lines, int samples, int components, unsigned s
     return p;
 }
 
-QByteArray sos(int components, int pointTransform)
+QByteArray cr2Sos(int components, int pointTransform)
 {
     QByteArray p;
     p.append(char(components));
@@ -55,7 +55,7 @@ QByteArray sos(int components, int pointTransform)
     return p;
 }
 
-bool loads(const QByteArray& file, QString* error = nullptr)
+bool cr2Loads(const QByteArray& file, QString* error = nullptr)
 {
     QBuffer buffer;
     buffer.setData(file);
@@ -86,22 +86,22 @@ TEST(Cr2Layout, HeaderParserReadsFrameScanAndTables)
         unsigned width, components, extraLuma;
         int dhtSize;
     } cases[] = {
-        {"precision 15 halves the width", jpegHeader({{0xC4, table1}, {0xC3, sof(15, 10, 2000, 3, 0x21)}, {0xDA, sos(3, 0)}}),
+        {"precision 15 halves the width", cr2JpegHeader({{0xC4, table1}, {0xC3, cr2Sof(15, 10, 2000, 3, 0x21)}, {0xDA, cr2Sos(3, 0)}}),
          true, 15, 1000, 4, 1, 17},
-        {"2x2 sampling: three extra luma", jpegHeader({{0xC4, table1}, {0xC3, sof(15, 10, 64, 3, 0x22)}, {0xDA, sos(3, 0)}}),
+        {"2x2 sampling: three extra luma", cr2JpegHeader({{0xC4, table1}, {0xC3, cr2Sof(15, 10, 64, 3, 0x22)}, {0xDA, cr2Sos(3, 0)}}),
          true, 15, 32, 6, 3, 17},
-        {"point transform 2 at 14 bits", jpegHeader({{0xC4, table1}, {0xC3, sof(14, 10, 64, 2, 0x11)}, {0xDA, sos(2, 2)}}),
+        {"point transform 2 at 14 bits", cr2JpegHeader({{0xC4, table1}, {0xC3, cr2Sof(14, 10, 64, 2, 0x11)}, {0xDA, cr2Sos(2, 2)}}),
          true, 12, 64, 2, 0, 17},
-        {"the later DHT wins", jpegHeader({{0xC4, table1}, {0xC4, table2}, {0xC3, sof(14, 10, 64, 2, 0x11)}, {0xDA, sos(2, 0)}}),
+        {"the later DHT wins", cr2JpegHeader({{0xC4, table1}, {0xC4, table2}, {0xC3, cr2Sof(14, 10, 64, 2, 0x11)}, {0xDA, cr2Sos(2, 0)}}),
          true, 14, 64, 2, 0, 18},
-        {"no scan", jpegHeader({{0xC4, table1}, {0xC3, sof(14, 10, 64, 2, 0x11)}}) + QByteArray("\x12\x34", 2), false, 14,
+        {"no scan", cr2JpegHeader({{0xC4, table1}, {0xC3, cr2Sof(14, 10, 64, 2, 0x11)}}) + QByteArray("\x12\x34", 2), false, 14,
          64, 2, 0, 17},
-        {"short frame", jpegHeader({{0xC3, QByteArray(5, '\x0E')}, {0xDA, sos(2, 0)}}), false, 0, 0, 0, 0, 0},
-        {"short scan", jpegHeader({{0xC3, sof(14, 10, 64, 2, 0x11)}, {0xDA, QByteArray(3, '\x02')}}), false, 14, 64, 2, 0, 0},
+        {"short frame", cr2JpegHeader({{0xC3, QByteArray(5, '\x0E')}, {0xDA, cr2Sos(2, 0)}}), false, 0, 0, 0, 0, 0},
+        {"short scan", cr2JpegHeader({{0xC3, cr2Sof(14, 10, 64, 2, 0x11)}, {0xDA, QByteArray(3, '\x02')}}), false, 14, 64, 2, 0, 0},
         {"no start of image", QByteArray("\xFF\xD9\xFF\xDA", 4), false, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        QByteArray data = layoutFile();
+        QByteArray data = cr2LayoutFile();
         const int at = data.size();
         data.append(c.header);
         QBuffer buffer;
@@ -121,7 +121,7 @@ TEST(Cr2Layout, HeaderParserReadsFrameScanAndTables)
     QByteArray endless("\xFF\xD8", 2);
     for (int i = 0; i < 400; ++i)
         endless.append(QByteArray("\xFF\xE1\x00\x02", 4));
-    QByteArray data = layoutFile();
+    QByteArray data = cr2LayoutFile();
     const int at = data.size();
     data.append(endless);
     QBuffer buffer;
@@ -213,7 +213,7 @@ TEST(Cr2Layout, WhiteBalanceLayoutsOfTheMakerNote)
         o.colorBalanceValues = c.colour;
         o.cameraWhiteBalance = c.cameraWb;
         o.whiteBalance = c.whiteBalance;
-        const QByteArray file = layoutFile(o);
+        const QByteArray file = cr2LayoutFile(o);
         QBuffer buffer;
         buffer.setData(file);
         buffer.open(QIODevice::ReadOnly);
@@ -235,8 +235,8 @@ TEST(Cr2Layout, DamagedFilesAreRefusedClearly)
             data.replace(at + offset, bytes.size(), bytes);
         return data;
     };
-    const QByteArray good = layoutFile();
-    ASSERT_TRUE(loads(good));
+    const QByteArray good = cr2LayoutFile();
+    ASSERT_TRUE(cr2Loads(good));
     Cr2Options wrongSlices;
     wrongSlices.slices = {2, 96, 50};
     Cr2Options marginsTooWide;
@@ -253,10 +253,10 @@ TEST(Cr2Layout, DamagedFilesAreRefusedClearly)
         const char* name;
         QByteArray file;
     } cases[] = {
-        {"slices that do not make up the rows", layoutFile(wrongSlices)},
-        {"margins wider than the sensor", layoutFile(marginsTooWide)},
-        {"last slice inside the right margin", layoutFile(noRightRoom)},
-        {"a visible area of one column", layoutFile(tiny)},
+        {"slices that do not make up the rows", cr2LayoutFile(wrongSlices)},
+        {"margins wider than the sensor", cr2LayoutFile(marginsTooWide)},
+        {"last slice inside the right margin", cr2LayoutFile(noRightRoom)},
+        {"a visible area of one column", cr2LayoutFile(tiny)},
         {"frame segment too short", patchAfter(good, QByteArray("\xFF\xC3", 2), 2, QByteArray("\x00\x05", 2))},
         {"no Huffman tables", patchAfter(good, QByteArray("\xFF\xC4", 2), 1, QByteArray("\xE1", 1))},
         {"entropy data damaged", patchAfter(good, QByteArray("\xFF\xDA", 2), 14, QByteArray(600, '\xFF'))},
@@ -266,7 +266,7 @@ TEST(Cr2Layout, DamagedFilesAreRefusedClearly)
     };
     for (const Case& c : cases) {
         QString error;
-        EXPECT_FALSE(loads(c.file, &error)) << c.name;
+        EXPECT_FALSE(cr2Loads(c.file, &error)) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
     }
     // Random damage anywhere never crashes.
@@ -276,6 +276,58 @@ TEST(Cr2Layout, DamagedFilesAreRefusedClearly)
         std::uniform_int_distribution<int> pos(0, d.size() - 1);
         for (int k = 0; k < 8; ++k)
             d[pos(g)] = char(g());
-        loads(d);
+        cr2Loads(d);
+    }
+}
+
+TEST(Cr2Layout, MarginsPatternAndBlackMaskOfTheMakerNote)
+{
+    struct Case {
+        const char* name;
+        unsigned modelId;
+        int left, top, right, bottom; // SensorInfo borders
+        int maskLeft;
+        unsigned cropLeft, cropTop, cropRight, cropBottom;
+        int blackLeft, blackRight;
+        const char* pattern; // first two rows of the moved pattern
+    } cases[] = {
+        // A model without a row: the stated margins, red first, moved by
+        // the crop origin (1, 1): rows 2 1 / 1 0.
+        {"unknown model at (1, 1)", 0x12345678, 1, 1, 250, 160, 2, 1, 1, 5, 7, 2, 36, "\x02\x01\x01\x00"},
+        // 40D: red first, moved by an odd top (7): rows 1 2 / 0 1.
+        {"EOS 40D", 0x80000190, 40, 12, 251, 165, 2, 30, 7, 0, 4, 2, 36, "\x01\x02\x00\x01"},
+        // 5D Mark II: green and blue first, moved by 7: rows 0 1 / 1 2.
+        {"EOS 5D Mark II", 0x80000218, 40, 12, 251, 165, 2, 30, 7, 0, 0, 2, 36, "\x00\x01\x01\x02"},
+        // A black-mask border of 0: left half the crop, right 3 beyond.
+        // (an odd left of 85: columns exchanged, rows 1 0 / 2 1)
+        {"mask fallback", 0x12345678, 85, 12, 251, 165, 0, 85, 12, 4, 2, 42, 45, "\x01\x00\x02\x01"},
+        // ... but never for the 1D Mark IV (crop 75, 7: rows 2 1 / 1 0).
+        {"1D Mark IV keeps its mask", 0x80000281, 85, 12, 251, 165, 0, 75, 7, 0, 0, 0, 36, "\x02\x01\x01\x00"},
+    };
+    for (const Case& c : cases) {
+        Cr2Options o;
+        o.modelId = c.modelId;
+        o.leftBorder = c.left;
+        o.topBorder = c.top;
+        o.rightBorder = c.right;
+        o.bottomBorder = c.bottom;
+        o.maskLeft = c.maskLeft;
+        const QByteArray file = cr2LayoutFile(o);
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(cr2.ReadMetaData(root)) << c.name;
+        EXPECT_EQ(cr2.LeftMargin, c.cropLeft) << c.name;
+        EXPECT_EQ(cr2.TopMargin, c.cropTop) << c.name;
+        EXPECT_EQ(cr2.RightMargin, c.cropRight) << c.name;
+        EXPECT_EQ(cr2.BottomMargin, c.cropBottom) << c.name;
+        EXPECT_EQ(cr2.ActiveWidth, int(256 - c.cropLeft - c.cropRight)) << c.name;
+        EXPECT_EQ(cr2.ActiveHeight, int(168 - c.cropTop - c.cropBottom)) << c.name;
+        EXPECT_EQ(cr2.BlackMaskLeft, c.blackLeft) << c.name;
+        EXPECT_EQ(cr2.BlackMaskRight, c.blackRight) << c.name;
+        EXPECT_EQ(cr2.CFAPattern.left(4), QByteArray(c.pattern, 4)) << c.name;
+        EXPECT_EQ(cr2.CFAPattern.size(), 16) << c.name;
     }
 }

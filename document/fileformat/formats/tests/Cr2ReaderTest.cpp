@@ -10,6 +10,7 @@
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,7 +28,7 @@ const char* const kUnprocessedCr2 = "/usr/bin/unprocessed_raw";  // libraw-bin
 
 // The reader's 16-bit mosaic (each site's sample in the channel of its
 // colour, so the sum of the three is the sample) with its structure.
-struct Mosaic {
+struct Cr2Mosaic {
     std::vector<std::uint16_t> samples;
     int width = 0, height = 0;
     unsigned left = 0, top = 0;
@@ -36,14 +37,14 @@ struct Mosaic {
     QByteArray pattern;
 };
 
-Mosaic readMosaic(const QByteArray& file)
+Cr2Mosaic cr2ReadMosaic(const QByteArray& file)
 {
     QBuffer buffer;
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
     Cr2FileStruct cr2(&buffer);
     PContainerNode root;
-    Mosaic m;
+    Cr2Mosaic m;
     EXPECT_TRUE(cr2.ReadMetaData(root));
     cr2.SetCodec();
     PixelPlane plane;
@@ -68,7 +69,7 @@ Mosaic readMosaic(const QByteArray& file)
     return m;
 }
 
-std::vector<std::uint16_t> pnmWords(const Pnm& p)
+std::vector<std::uint16_t> cr2PnmWords(const Pnm& p)
 {
     std::vector<std::uint16_t> v(std::size_t(p.width) * p.height * p.channels);
     const unsigned char* d = reinterpret_cast<const unsigned char*>(p.data.constData());
@@ -77,14 +78,14 @@ std::vector<std::uint16_t> pnmWords(const Pnm& p)
     return v;
 }
 
-struct LayoutCase {
+struct Cr2LayoutCase {
     const char* name;
     int components;
     std::vector<unsigned> slices;
     int rawWidth;
 };
 
-std::vector<LayoutCase> layouts()
+std::vector<Cr2LayoutCase> cr2Layouts()
 {
     return {
         {"two components, one slice", 2, {}, 256},
@@ -101,7 +102,7 @@ TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
     ASSERT_TRUE(toolsPresent({kDcrawCr2, kUnprocessedCr2}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     unsigned seed = 7;
-    for (const LayoutCase& c : layouts()) {
+    for (const Cr2LayoutCase& c : cr2Layouts()) {
         Cr2Options o;
         o.components = c.components;
         o.slices = c.slices;
@@ -109,7 +110,7 @@ TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
         const std::vector<std::uint16_t> s = Cr2Testing::testSensor(o, ++seed);
         const std::vector<unsigned char> file = Cr2Writer::write(s, o);
         const QString path = Cr2Testing::writeFile(dir->path(), QString("layout%1.cr2").arg(seed), file);
-        const Mosaic m = readMosaic(Cr2Testing::bytes(file));
+        const Cr2Mosaic m = cr2ReadMosaic(Cr2Testing::bytes(file));
         // EOS 40D: left border - 10, top border - 5, no right margin (the
         // border is 4 from the edge), 4 rows at the bottom.
         ASSERT_EQ(m.left, unsigned(o.leftBorder - 10)) << c.name;
@@ -131,7 +132,7 @@ TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
         const Pnm l = parsePnm(out.readAll());
         ASSERT_EQ(l.width, o.rawWidth) << c.name;
         ASSERT_EQ(l.height, o.rawHeight) << c.name;
-        const std::vector<std::uint16_t> whole = pnmWords(l);
+        const std::vector<std::uint16_t> whole = cr2PnmWords(l);
         for (int y = 0; y < m.height; ++y)
             for (int x = 0; x < m.width; ++x)
                 ASSERT_EQ(m.samples[std::size_t(y) * m.width + x],
@@ -143,6 +144,93 @@ TEST(Cr2Reader, SensorDataEqualsTheMosaicDcrawAndLibRaw)
         ASSERT_TRUE(ok) << c.name;
         ASSERT_EQ(d.width, o.rawWidth) << c.name;
         ASSERT_EQ(d.height, o.rawHeight) << c.name;
-        ASSERT_EQ(pnmWords(d), whole) << c.name;
+        ASSERT_EQ(cr2PnmWords(d), whole) << c.name;
+    }
+}
+
+TEST(Cr2Reader, SmallRawUnitsBecomeRgbByTheModelsFormula)
+{
+    // Units of two luma samples, Cb and Cr (sampling 2 x 1): Y 10000 and
+    // neutral chroma give the documented values of the two formulas.
+    struct Case {
+        unsigned modelId;
+        unsigned short r, g, b;
+    } cases[] = {{0x80000217, 9488, 9488, 9488}, {0x80000218, 10011, 9992, 10014}};
+    for (const Case& c : cases) {
+        Cr2Options o;
+        o.sraw = true;
+        o.bits = 15;
+        o.modelId = c.modelId;
+        o.rawWidth = 128; // 32 units of 4 samples a row
+        o.rawHeight = 40;
+        o.leftBorder = 0;
+        o.topBorder = 0;
+        o.rightBorder = 127;
+        o.bottomBorder = 39;
+        o.slices = {1, 64, 64};
+        std::vector<std::uint16_t> units;
+        for (int i = 0; i < o.rawWidth * o.rawHeight / 4; ++i)
+            units.insert(units.end(), {10000, 10000, 16384, 16384});
+        const std::vector<unsigned char> bytes = Cr2Writer::write(units, o);
+        QBuffer buffer;
+        buffer.setData(Cr2Testing::bytes(bytes));
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(cr2.ReadMetaData(root));
+        EXPECT_EQ(cr2.BitsPerSample, 15u);
+        EXPECT_EQ(cr2.JpegComponents, 4u);
+        EXPECT_EQ(cr2.MosaicType, 0);
+        cr2.SetCodec();
+        PixelPlane plane;
+        cr2.ReadImage15(plane, nullptr);
+        // Two slices of 64 samples: 32 pixels each, all of the data.
+        ASSERT_EQ(plane.width(), 64);
+        ASSERT_EQ(plane.height(), 40);
+        const std::vector<std::uint8_t> rgb =
+            samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2);
+        const std::uint16_t* p = reinterpret_cast<const std::uint16_t*>(rgb.data());
+        for (int i = 0; i < plane.width() * plane.height(); ++i) {
+            ASSERT_EQ(p[3 * i], c.r) << std::hex << c.modelId << " pixel " << std::dec << i;
+            ASSERT_EQ(p[3 * i + 1], c.g) << i;
+            ASSERT_EQ(p[3 * i + 2], c.b) << i;
+        }
+        // The whole load: full-colour data, no demosaicing; the size probe
+        // agrees.
+        FileFormatCr2 format;
+        ImageInfoStruct info;
+        buffer.seek(0);
+        ASSERT_TRUE(format.GetImageInfo(&buffer, info));
+        EXPECT_EQ(info.width, 64);
+        EXPECT_EQ(info.height, 40);
+        EXPECT_EQ(info.bitsPerSample, 15);
+        PixelPlane developed;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        buffer.seek(0);
+        EXPECT_TRUE(format.LoadPlane(&buffer, developed, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(developed.width(), 64);
+    }
+}
+
+TEST(Cr2Reader, EverySeedOfTheFuzzCorpusDevelops)
+{
+    // The seeds cover the layouts the reader takes (small raw of both
+    // samplings among them): each one loads whole.
+    const QString dir = QStringLiteral(CORVANTA_SOURCE_DIR) + "/document/fileformat/formats/cr2/fuzz/corpus";
+    const QFileInfoList seeds = QDir(dir).entryInfoList({"seed-*.cr2"}, QDir::Files);
+    ASSERT_GE(seeds.size(), 7);
+    for (const QFileInfo& seed : seeds) {
+        QFile file(seed.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        FileFormatCr2 format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage preview;
+        EXPECT_TRUE(format.LoadPlane(&file, plane, profile, metadata, &preview, nullptr))
+            << seed.fileName().toStdString() << ": " << format.ErrorText().toStdString();
+        EXPECT_GT(plane.width(), 8) << seed.fileName().toStdString();
     }
 }

@@ -438,7 +438,7 @@ private:
         static const unsigned char counts[16] = {0, 0, 6, 3, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0};
         word(0xFFD8);
         word(0xFFC4);
-        word(2 + 34);
+        word(2 + 2 * 34); // both tables in one segment
         for (int t = 0; t < 2; ++t) {
             byte(unsigned(t));
             for (int i = 0; i < 16; ++i)
@@ -446,14 +446,11 @@ private:
             for (int v = 0; v <= 16; ++v)
                 byte(unsigned(v));
         }
-        // (34 bytes were announced for one table: the length covers both.)
-        out[6] = 0;
-        out[7] = 2 + 68;
         word(0xFFC3);
         word(8 + 3 * 3);
         byte(unsigned(m_o.bits));
         word(unsigned(m_o.rawHeight));
-        word(unsigned(width * lumas)); // samples per line: luma columns
+        word(unsigned(width * 2)); // samples per line: halved by the reader at 15 bits
         byte(3);
         byte(1), byte(unsigned(m_o.srawSampling)), byte(0);
         byte(2), byte(0x11), byte(0);

@@ -4,6 +4,7 @@
 // slow-*.<ext>), so that what the fuzzers reached stays safe in ordinary and
 // sanitizer builds.
 
+#include "document/fileformat/formats/cr2/fuzz/Cr2FuzzBody.h"
 #include "document/fileformat/formats/crw/fuzz/CrwFuzzBody.h"
 #include "document/fileformat/formats/dng/fuzz/DngFuzzBody.h"
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
@@ -48,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Corpus{"corpusjpeg", "jpeg/fuzz/corpus", {"crash-jpeg-*", "slow-*.jpg"}, &JpegFuzz::runOnce},
                       Corpus{"corpuspsd", "psd/fuzz/corpus", {"crash-psd-*", "slow-*.psd"}, &PsdFuzz::runOnce},
                       Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce},
+                      Corpus{"corpuscr2", "cr2/fuzz/corpus", {"crash-cr2-*", "slow-*.cr2"}, &Cr2Fuzz::runOnce},
                       Corpus{"corpuscrw", "crw/fuzz/corpus", {"crash-crw-*", "slow-*.crw"}, &CrwFuzz::runOnce},
                       Corpus{"corpusciff", "crw/fuzz/corpus", {"crash-ciff-*"}, &CrwFuzz::runCiffOnce}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
