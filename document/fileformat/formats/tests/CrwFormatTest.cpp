@@ -270,4 +270,37 @@ TEST(CrwFormat, FourColourSensors)
     }
 }
 
+TEST(CrwFormat, ProgressGoesOnAndCancellationStops)
+{
+    QByteArray bytes = smallFile(small());
+    FileFormatCRW format;
+    {
+        QBuffer buffer(&bytes);
+        DataStorage::ProgressData progress;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, &progress));
+        EXPECT_GT(progress.done(), 0.4);
+        EXPECT_LE(progress.done(), 1.0);
+    }
+    // Cancelled: the full load, the raw data and the half-size thumbnail
+    // stop with "Canceled by user".
+    for (int entry = 0; entry < 3; ++entry) {
+        QBuffer buffer(&bytes);
+        DataStorage::ProgressData progress;
+        progress.setCanceled();
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage image;
+        const bool ok = entry == 0   ? format.LoadPlane(&buffer, plane, profile, metadata, nullptr, &progress)
+                        : entry == 1 ? format.LoadRawData(&buffer, plane, profile, metadata, &progress)
+                                     : format.LoadThumbnail(&buffer, image, 64, &progress);
+        EXPECT_FALSE(ok) << entry;
+        EXPECT_EQ(format.ErrorText(), QStringLiteral("Canceled by user")) << entry;
+        EXPECT_EQ(format.LastErrorKind(), ErrorKind::Canceled) << entry;
+    }
+}
+
 } // namespace CrwFormat
