@@ -23,6 +23,7 @@ f=$work/bench.cr2
 echo "== 6000 x 4000, 14-bit CR2 ($(($(stat -c %s "$f") / 1048576)) MB)"
 for round in 1 2; do
   measure "decode: ours (bench_cr2_tool decode)" "$tool" decode "$f"
+  measure "decode: ours (into the plane)" "$tool" decode "$f" plane
   measure "decode: LibRaw unprocessed_raw" unprocessed_raw "$f"
   measure "develop: ours (bench_cr2_tool develop, TIFF)" "$tool" develop "$f" "$work/ours.tif"
   measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$f"

@@ -6,7 +6,8 @@
 // dcraw_emu as whole processes (wall time and peak memory by /usr/bin/time).
 //
 //   bench_cr2_tool write OUT.cr2 WIDTH HEIGHT
-//   bench_cr2_tool decode FILE           (sensor data into the 16-bit mosaic plane)
+//   bench_cr2_tool decode FILE [plane]   (sensor data into the mosaic the development
+//                                        takes, or into the 16-bit mosaic plane)
 //   bench_cr2_tool develop FILE OUT.tif  (the whole development, written as 16-bit TIFF)
 //   bench_cr2_tool steps FILE            (the development's steps one by one)
 //   bench_cr2_tool thumbnail FILE SIZE [N] (the median of N thumbnail loads)
@@ -80,9 +81,14 @@ int main(int argc, char** argv)
             return 2;
         const qint64 tags = t.elapsed();
         cr2.SetCodec();
-        DataStorage::PixelPlane plane;
-        cr2.ReadImage(plane, nullptr);
-        std::printf("tags %lld ms, total %lld ms (%d x %d)\n", tags, t.elapsed(), plane.width(), plane.height());
+        if (a.size() > 3 && a[3] == "plane") {
+            DataStorage::PixelPlane plane;
+            cr2.ReadImage(plane, nullptr);
+        } else {
+            std::vector<std::uint16_t> mosaic;
+            cr2.ReadMosaic(mosaic, nullptr);
+        }
+        std::printf("tags %lld ms, total %lld ms (%d x %d)\n", tags, t.elapsed(), cr2.ActiveWidth, cr2.ActiveHeight);
         return 0;
     }
     if (a.size() >= 3 && a[1] == "steps") {

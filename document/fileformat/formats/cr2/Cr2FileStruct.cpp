@@ -17,11 +17,6 @@ namespace FileFormat {
 
 namespace {
 
-FileFormatError badFormat()
-{
-    return FileFormatError::badFileFormat();
-}
-
 bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
 
 // Restores the stream's byte order when the header parser returns.
