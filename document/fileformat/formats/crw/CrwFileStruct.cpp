@@ -206,6 +206,10 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
         BitsPerSample = dump->bits;
         CFAPattern = patternBytes(0x94949494);
     } else {
+        // The walk's budgets count from here (also on a second description).
+        m_records = 0;
+        m_valueBytes = 0;
+        m_heapPath.clear();
         try {
             Seek(0);
             byteOrder = ReadWord();
