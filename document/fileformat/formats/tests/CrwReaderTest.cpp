@@ -339,3 +339,91 @@ TEST(CrwReader, CutAndDamagedFilesFailWithAMessage)
 }
 
 } // namespace CrwReader
+
+namespace CrwReader {
+
+TEST(CrwReader, HalfSizeReaderAndStatistics)
+{
+    // 256 x 72 stored, the picture 248 x 68 from (4, 2): red first at the
+    // picture's origin.
+    Camera c;
+    c.width = 256;
+    c.height = 72;
+    c.leftBorder = 24;
+    c.topBorder = 10;
+    c.rightBorder = 256 - 4 - 21;
+    c.lowBits = true;
+    const auto s = sensorSamples(std::size_t(c.width) * c.height, 12, 21);
+    const Bytes file = cameraFile(s, c);
+    QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+    auto sample = [&](unsigned x, unsigned y) { return unsigned(s[std::size_t(y + 2) * c.width + x + 4]); };
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        CrwFileStruct crw(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(crw.ReadMetaData(root));
+        ASSERT_EQ(crw.LeftMargin, 4u);
+        ASSERT_EQ(crw.TopMargin, 2u);
+        crw.SetCodec();
+        PixelPlane plane;
+        crw.ReadScaledImage(plane, nullptr);
+        ASSERT_EQ(plane.width(), 124);
+        ASSERT_EQ(plane.height(), 34);
+        const std::vector<std::uint8_t> rgb =
+            samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2);
+        const std::uint16_t* p = reinterpret_cast<const std::uint16_t*>(rgb.data());
+        std::size_t wrong = 0;
+        for (unsigned y = 0; y < 34; ++y)
+            for (unsigned x = 0; x < 124; ++x) {
+                const std::uint16_t* px = p + 3 * (std::size_t(y) * 124 + x);
+                wrong += px[0] != sample(2 * x, 2 * y);
+                wrong += px[1] != (sample(2 * x + 1, 2 * y) + sample(2 * x, 2 * y + 1)) / 2; // mean, rounded down
+                wrong += px[2] != sample(2 * x + 1, 2 * y + 1);
+            }
+        EXPECT_EQ(wrong, 0u);
+        // Three samples counted a pixel; black levels from the darkest 1/256.
+        std::uint64_t counted = 0;
+        for (const auto& h : crw.Histograms)
+            for (unsigned n : h)
+                counted += n;
+        EXPECT_EQ(counted, 3u * 124 * 34);
+        ASSERT_EQ(crw.BlackLevel.size(), 3u);
+        EXPECT_EQ(crw.BlackLevel[1], CameraSensor::GetMinimum(crw.Histograms[1], 248 * 68 / 2));
+        EXPECT_EQ(crw.AutoNeutral.size(), 3u);
+    }
+    {
+        // The full-size reader counts the two border rows too.
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        CrwFileStruct crw(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(crw.ReadMetaData(root));
+        crw.SetCodec();
+        PixelPlane plane;
+        crw.ReadImage(plane, nullptr);
+        std::uint64_t counted = 0;
+        for (const auto& h : crw.Histograms)
+            for (unsigned n : h)
+                counted += n;
+        EXPECT_EQ(counted, (2u + 68u) * 248u);
+        // And the one-sample-a-site reading of the development gives the
+        // same samples and statistics.
+        QBuffer again(&bytes);
+        again.open(QIODevice::ReadOnly);
+        CrwFileStruct flat(&again);
+        PContainerNode tree;
+        ASSERT_TRUE(flat.ReadMetaData(tree));
+        flat.SetCodec();
+        std::vector<std::uint16_t> mosaic;
+        ASSERT_TRUE(flat.ReadSensorMosaic(mosaic, nullptr));
+        ASSERT_EQ(mosaic.size(), 248u * 68u);
+        for (unsigned y = 0; y < 68; y += 7)
+            for (unsigned x = 0; x < 248; x += 5)
+                ASSERT_EQ(mosaic[y * 248 + x], sample(x, y)) << x << " " << y;
+        EXPECT_EQ(flat.BlackLevel, crw.BlackLevel);
+        EXPECT_EQ(flat.AutoNeutral, crw.AutoNeutral);
+    }
+}
+
+} // namespace CrwReader
