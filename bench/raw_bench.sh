@@ -29,13 +29,6 @@ for kind in uncompressed ljpeg; do
   measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$f"
   measure "develop: dcraw -4 -T -q 3 -w" dcraw -4 -T -q 3 -w "$f"
 done
-# The CRW codec on a real PowerShot S40 file (the raw stream only).
-crw=$work/s40.crw # unprocessed_raw writes beside its input
-cp "$(dirname "$0")/../document/fileformat/raw/tests/data/Canon_PowerShot_S40_CRW_0113.CRW" "$crw"
-echo "== Canon PowerShot S40 CRW, 2376 x 1728, compressed 10-bit"
-measure "decode: ours (bench_crw_tool)" "$build/bin/bench_crw_tool" "$crw"
-measure "decode: LibRaw unprocessed_raw" unprocessed_raw -T "$crw"
-measure "decode: dcraw -D -4 -t 0 -c" dcraw -D -4 -t 0 -c "$crw"
 # Panasonic RW2 (block codec) and Samsung SRW (packed 12-bit rows, and the
 # block codec with its row table), 24 megapixels each.
 rtool=$build/bin/bench_rw2srw_tool
@@ -47,4 +40,22 @@ for kind in rw2 srw srw-rows; do
   measure "decode: LibRaw unprocessed_raw" unprocessed_raw "$f"
   measure "develop: ours (bench_rw2srw_tool develop, TIFF)" "$rtool" develop "$f" "$work/ours.tif"
   measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$f"
+done
+# The CRW reader on the real PowerShot files: the codec alone, the reader
+# into a plane, the whole development and the 160-pixel thumbnail.
+for name in Canon_PowerShot_S40_CRW_0113 Canon_PowerShot_G2_CRW_0305; do
+  crw=$work/$name.crw # unprocessed_raw writes beside its input
+  for dir in raw/tests/data formats/tests/data/crw; do
+    src="$(dirname "$0")/../document/fileformat/$dir/$name.CRW"
+    [ -f "$src" ] && cp "$src" "$crw"
+  done
+  echo "== $name, 2376 x 1728, compressed 10-bit"
+  measure "decode: ours, the codec (bench_crw_tool)" "$build/bin/bench_crw_tool" "$crw"
+  measure "decode: ours, the reader (bench_crw_tool decode)" "$build/bin/bench_crw_tool" decode "$crw"
+  measure "decode: LibRaw unprocessed_raw" unprocessed_raw -T "$crw"
+  measure "decode: dcraw -D -4 -t 0 -c" dcraw -D -4 -t 0 -c "$crw"
+  measure "develop: ours (bench_crw_tool develop, TIFF)" "$build/bin/bench_crw_tool" develop "$crw" "$work/crw.tif"
+  measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$crw"
+  measure "develop: dcraw -4 -T -q 3 -w" dcraw -4 -T -q 3 -w "$crw"
+  "$build/bin/bench_crw_tool" thumbnail "$crw" 160 20
 done

@@ -377,6 +377,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
     </message>
+    <message>
+        <source>Can not create CrwFileStruct!</source>
+        <translation>CrwFileStruct kann nicht erstellt werden!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

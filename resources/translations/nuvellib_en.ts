@@ -377,6 +377,10 @@ Please verify the correct file name was given.</translation>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
     </message>
+    <message>
+        <source>Can not create CrwFileStruct!</source>
+        <translation>Can not create CrwFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

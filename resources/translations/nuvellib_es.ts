@@ -377,6 +377,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Capa &quot;%1&quot;: se omitió un canal dañado.</translation>
     </message>
+    <message>
+        <source>Can not create CrwFileStruct!</source>
+        <translation>¡No se puede crear CrwFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -377,6 +377,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Calque &quot;%1&quot; : un canal endommagé a été ignoré.</translation>
     </message>
+    <message>
+        <source>Can not create CrwFileStruct!</source>
+        <translation>Impossible de créer CrwFileStruct !</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

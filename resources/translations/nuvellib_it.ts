@@ -377,6 +377,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Livello &quot;%1&quot;: un canale danneggiato è stato omesso.</translation>
     </message>
+    <message>
+        <source>Can not create CrwFileStruct!</source>
+        <translation>Impossibile creare CrwFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

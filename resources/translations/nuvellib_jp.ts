@@ -377,6 +377,10 @@ Please verify the correct file name was given.</source>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>レイヤー &quot;%1&quot;: 破損したチャンネルを省略しました。</translation>
     </message>
+    <message>
+        <source>Can not create CrwFileStruct!</source>
+        <translation>CrwFileStruct を作成できません。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -377,6 +377,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Camada &quot;%1&quot;: um canal danificado foi omitido.</translation>
     </message>
+    <message>
+        <source>Can not create CrwFileStruct!</source>
+        <translation>Não é possível criar CrwFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -377,6 +377,10 @@ Please verify the correct file name was given.</source>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
     </message>
+    <message>
+        <source>Can not create CrwFileStruct!</source>
+        <translation>Не удалось создать CrwFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -3,6 +3,7 @@
 #include "document/fileformat/FormatRegistry.h"
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
 #include "document/fileformat/formats/cr2/FileFormatCr2.h"
+#include "document/fileformat/formats/crw/FileFormatCRW.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
@@ -39,6 +40,7 @@ void RegisterImageFormats()
     RegisterFormat(ftNuvel, &make<FileFormatNuvel>);
     RegisterFormat(ftPSD, &make<FileFormatPSD>);
     RegisterFormat(ftPSB, &make<FileFormatPSB>);
+    RegisterFormat(ftCRW, &make<FileFormatCRW>);
     RegisterFormat(ftDNG, &make<FileFormatDng>);
     RegisterFormat(ftKDC, &make<FileFormatKdc>);
     RegisterFormat(ftMOS, &make<FileFormatMos>);

@@ -110,7 +110,7 @@ TEST_F(Registry, AManagerWithNothingRegisteredSaysWhy)
     struct Restore {
         ~Restore() { RegisterImageFormats(); }
     } restore;
-    for (int type = ftNuvel; type <= ftPSB; ++type)
+    for (int type = ftNuvel; type <= ftPSB; ++type) // every file type, the camera formats included
         RegisterFormat(eFileType(type), nullptr);
     ASSERT_FALSE(AnyFormatRegistered());
 

@@ -196,8 +196,9 @@ bool CrwHuffmanCodec::Reset(const unsigned char* data, std::size_t size)
     return true;
 }
 
-void CrwHuffmanCodec::SetLowBits(const unsigned char* data, std::size_t size)
+void CrwHuffmanCodec::SetLowBits(const unsigned char* data, std::size_t size, bool lowPairFirst)
 {
+    m_lowPairFirst = lowPairFirst;
     m_lowBits = data;
     m_lowBitsSize = data ? size : 0;
     m_lowBitsPos = 0;
@@ -242,8 +243,10 @@ bool CrwHuffmanCodec::decodeBlock()
     }
     if (m_lowBits) {
         const unsigned char* low = m_lowBits + m_lowBitsPos;
-        for (int k = 0; k < 64; ++k)
-            m_block[k] = static_cast<unsigned short>((m_block[k] << 2) | ((low[k >> 2] >> (6 - 2 * (k & 3))) & 3));
+        for (int k = 0; k < 64; ++k) {
+            const int shift = m_lowPairFirst ? 2 * (k & 3) : 6 - 2 * (k & 3);
+            m_block[k] = static_cast<unsigned short>((m_block[k] << 2) | ((low[k >> 2] >> shift) & 3));
+        }
         m_lowBitsPos += 16;
     }
     m_blockPosition = 0;

@@ -159,18 +159,22 @@ int StreamPackedCodec::DecodeRow(unsigned short* out, int n)
         }
         break;
     case Canon10Bit:
+    case Canon12Bit: {
+        const int bits = m_layout == Canon12Bit ? 12 : 10;
+        const std::uint32_t mask = (1u << bits) - 1;
         for (; done < n; ++done) {
-            if (m_count < 10) {
+            if (m_count < bits) {
                 unsigned w;
                 if (!word16(w))
                     break;
                 m_buffer = m_buffer << 16 | w;
                 m_count += 16;
             }
-            m_count -= 10;
-            out[done] = static_cast<unsigned short>((m_buffer >> m_count) & 0x3FF);
+            m_count -= bits;
+            out[done] = static_cast<unsigned short>((m_buffer >> m_count) & mask);
         }
         break;
+    }
     case Fuji: {
         unsigned w;
         for (; done < n && word16(w); ++done)

@@ -58,14 +58,15 @@ private:
 //   every 16th byte of the stream dropped.
 // - Packed12Bit, Packed12BitR: 12-bit samples in 32-bit words of the
 //   stream's byte order, least (R: most) significant bits first.
-// - Canon10Bit: 10-bit samples in 16-bit words, most significant first.
+// - Canon10Bit, Canon12Bit: 10-bit (12-bit) samples in 16-bit words, most
+//   significant first.
 // - Fuji: n words and then n more added to them, per row.
 // - PanasonicUnpacked: 16-bit words; a 0 between two neighbours of its
 //   colour on each side is their mean; samples shifted right by 16 - bits.
 class StreamPackedCodec : public RawCodec {
 public:
     enum Layout { Raw12Bit, Raw12BitR, Nikon12Bit, PackedRaw, Packed12Bit, Packed12BitR, Canon10Bit, Fuji,
-                  PanasonicUnpacked };
+                  PanasonicUnpacked, Canon12Bit };
     StreamPackedCodec(Layout layout, bool bigEndian, int bits = 16)
         : m_layout(layout), m_bigEndian(bigEndian), m_bits(bits < 0 ? 0 : bits > 16 ? 16 : bits) {}
     bool Reset(const unsigned char* data, std::size_t size) override;

@@ -47,13 +47,15 @@ private:
 // CRW: blocks of 64 differences in two Huffman tables of one of three
 // built-in sets (table 0..2, larger values take set 2), the predictors
 // restarting at 512 every `width` samples. SetLowBits adds the separate
-// block of 2 low bits per sample (samples become value * 4 + low bits);
-// call it after Reset.
+// block of 2 low bits per sample (samples become value * 4 + low bits),
+// four samples to a byte from its most significant pair down, or with
+// `lowPairFirst` from its least significant pair up (the layout of the
+// camera files as dcraw and LibRaw read them); call it after Reset.
 class CrwHuffmanCodec : public RawCodec {
 public:
     CrwHuffmanCodec(int width, int table);
     bool Reset(const unsigned char* data, std::size_t size) override;
-    void SetLowBits(const unsigned char* data, std::size_t size);
+    void SetLowBits(const unsigned char* data, std::size_t size, bool lowPairFirst = false);
     int DecodeRow(unsigned short* out, int n) override;
 
     // The built-in table set t (0..2): counts and symbols of both tables.
@@ -75,6 +77,7 @@ private:
     std::uint64_t m_sampleCounter = 0;
     const unsigned char* m_lowBits = nullptr;
     std::size_t m_lowBitsSize = 0, m_lowBitsPos = 0;
+    bool m_lowPairFirst = false;
     bool m_failed = false;
 };
 

@@ -293,70 +293,6 @@ namespace {
 
 // ---- CRW ----
 
-// Encodes samples (10-bit values; 12-bit with low bits) in blocks of 64,
-// the bases restarting every `width` samples.
-struct CrwEncoded {
-    std::vector<unsigned char> huffman, lowBits;
-};
-
-CrwEncoded EncodeCrw(const std::vector<unsigned short>& s, int width, int set, bool lowBits, unsigned seed)
-{
-    const auto tables = CrwHuffmanCodec::Tables(set);
-    const auto first = CanonicalCodes(tables.firstCounts, tables.firstSymbols);
-    const auto second = CanonicalCodes(tables.secondCounts, tables.secondSymbols);
-    std::mt19937 rng(seed);
-    BitWriter w(BitWriter::Jpeg);
-    CrwEncoded e;
-    int base[2] = {512, 512}, carry = 0;
-    std::size_t counter = 0;
-    for (std::size_t b = 0; b < s.size(); b += 64) {
-        int diff[64];
-        for (int k = 0; k < 64; ++k) {
-            if (counter++ % std::size_t(width) == 0)
-                base[0] = base[1] = 512;
-            const int v = (lowBits ? s[b + std::size_t(k)] >> 2 : s[b + std::size_t(k)]);
-            diff[k] = v - base[k & 1];
-            base[k & 1] = v;
-        }
-        const int d0 = diff[0] - carry;
-        carry = diff[0];
-        const int t0 = Category(d0);
-        // A zero first difference: 0x00 or the skip symbol 0xFF.
-        PutCode(w, first, t0 == 0 && rng() % 2 ? 0xFFu : unsigned(t0));
-        w.put(DifferenceBits(d0, t0), t0);
-        int last = 63;
-        while (last > 0 && diff[last] == 0)
-            --last;
-        int i = 1;
-        while (i <= last) {
-            int run = 0;
-            while (diff[i + run] == 0)
-                ++run;
-            while (run >= 16) {
-                PutCode(w, second, 0xF0);
-                run -= 16;
-                i += 16;
-            }
-            const int d = diff[i + run];
-            const int t = Category(d);
-            PutCode(w, second, unsigned(run << 4 | t));
-            w.put(DifferenceBits(d, t), t);
-            i += run + 1;
-        }
-        if (last < 63)
-            PutCode(w, second, 0x00);
-        if (lowBits)
-            for (int k = 0; k < 64; k += 4) {
-                unsigned char byte = 0;
-                for (int j = 0; j < 4; ++j)
-                    byte = static_cast<unsigned char>(byte << 2 | (s[b + std::size_t(k + j)] & 3));
-                e.lowBits.push_back(byte);
-            }
-    }
-    e.huffman = w.finish();
-    return e;
-}
-
 // Smooth 10-bit rows with runs of repeats (zero differences) and jumps.
 std::vector<unsigned short> CrwSamples(std::size_t count, int bits, unsigned seed)
 {
@@ -464,6 +400,15 @@ TEST(RawCanon, CrwKnownBits)
     EXPECT_EQ(out[1], 512 * 4 + 2);
     EXPECT_EQ(out[2], (512 - 8) * 4 + 1);
     EXPECT_EQ(out[3], 512 * 4 + 0);
+    // The camera layout takes the pairs from the least significant up.
+    CrwHuffmanCodec lowFirst(1000, 0);
+    ASSERT_TRUE(lowFirst.Reset(data.data(), data.size()));
+    lowFirst.SetLowBits(low.data(), low.size(), true);
+    ASSERT_EQ(lowFirst.DecodeRow(out, 4), 4);
+    EXPECT_EQ(out[0], (512 - 8) * 4 + 0);
+    EXPECT_EQ(out[1], 512 * 4 + 1);
+    EXPECT_EQ(out[2], (512 - 8) * 4 + 2);
+    EXPECT_EQ(out[3], 512 * 4 + 3);
 }
 
 namespace {
@@ -1057,6 +1002,8 @@ TEST(RawStreamPacked, KnownBytes)
         {L::Packed12BitR, false, 16, {0x78, 0x56, 0x34, 0x12}, {2}, {0x123, 0x456}},
         {L::Canon10Bit, true, 16, {0xFF, 0xC0, 0x00, 0x00}, {3}, {1023, 0, 0}},
         {L::Canon10Bit, false, 16, {0xC0, 0xFF, 0x00, 0x00}, {1}, {1023}},
+        // II words 0xABCD 0x1234 0x5678: 12-bit samples 0xABC 0xD12 0x345, then 0x678 in the next word.
+        {L::Canon12Bit, false, 16, {0xCD, 0xAB, 0x34, 0x12, 0x78, 0x56}, {2, 2}, {0xABC, 0xD12, 0x345, 0x678}},
         {L::Fuji, false, 16, {1, 0, 2, 0, 10, 0, 20, 0}, {2}, {11, 22}},
         // 16 32 0 48 64 at 12 bits: the 0 becomes (16 + 64) / 2, then >> 4.
         {L::PanasonicUnpacked, false, 12, {16, 0, 32, 0, 0, 0, 48, 0, 64, 0}, {5}, {1, 2, 2, 3, 4}},

@@ -4,6 +4,8 @@
 // Huffman codes, the predictors, the block layouts), independently of the
 // decoders.
 
+#include "document/fileformat/raw/codecs/VendorCodecs.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -501,5 +503,76 @@ inline std::vector<unsigned char> EncodePanasonicPacked(const std::vector<unsign
         out.push_back(0);
     return out;
 }
+
+// CRW: encodes samples (10-bit values; 12-bit with low bits) in blocks of
+// 64, the bases restarting every `width` samples; the low bits four to a
+// byte from the most significant pair down (`lowPairFirst`: from the least
+// significant up). A zero first difference is coded 0x00 or 0xFF at random.
+struct CrwEncoded {
+    std::vector<unsigned char> huffman, lowBits;
+};
+
+inline CrwEncoded EncodeCrw(const std::vector<unsigned short>& s, int width, int set, bool lowBits, unsigned seed,
+                            bool lowPairFirst = false)
+{
+    const auto tables = Nuvel::Document::FileFormat::Codecs::CrwHuffmanCodec::Tables(set);
+    const auto first = CanonicalCodes(tables.firstCounts, tables.firstSymbols);
+    const auto second = CanonicalCodes(tables.secondCounts, tables.secondSymbols);
+    std::mt19937 rng(seed);
+    BitWriter w(BitWriter::Jpeg);
+    CrwEncoded e;
+    int base[2] = {512, 512}, carry = 0;
+    std::size_t counter = 0;
+    for (std::size_t b = 0; b < s.size(); b += 64) {
+        int diff[64];
+        for (int k = 0; k < 64; ++k) {
+            if (counter++ % std::size_t(width) == 0)
+                base[0] = base[1] = 512;
+            const int v = (lowBits ? s[b + std::size_t(k)] >> 2 : s[b + std::size_t(k)]);
+            diff[k] = v - base[k & 1];
+            base[k & 1] = v;
+        }
+        const int d0 = diff[0] - carry;
+        carry = diff[0];
+        const int t0 = Category(d0);
+        // A zero first difference: 0x00 or the skip symbol 0xFF.
+        PutCode(w, first, t0 == 0 && rng() % 2 ? 0xFFu : unsigned(t0));
+        w.put(DifferenceBits(d0, t0), t0);
+        int last = 63;
+        while (last > 0 && diff[last] == 0)
+            --last;
+        int i = 1;
+        while (i <= last) {
+            int run = 0;
+            while (diff[i + run] == 0)
+                ++run;
+            while (run >= 16) {
+                PutCode(w, second, 0xF0);
+                run -= 16;
+                i += 16;
+            }
+            const int d = diff[i + run];
+            const int t = Category(d);
+            PutCode(w, second, unsigned(run << 4 | t));
+            w.put(DifferenceBits(d, t), t);
+            i += run + 1;
+        }
+        if (last < 63)
+            PutCode(w, second, 0x00);
+        if (lowBits)
+            for (int k = 0; k < 64; k += 4) {
+                unsigned char byte = 0;
+                for (int j = 0; j < 4; ++j) {
+                    const unsigned low = s[b + std::size_t(k + j)] & 3u;
+                    byte = lowPairFirst ? static_cast<unsigned char>(byte | low << (2 * j))
+                                        : static_cast<unsigned char>(byte << 2 | low);
+                }
+                e.lowBits.push_back(byte);
+            }
+    }
+    e.huffman = w.finish();
+    return e;
+}
+
 
 } // namespace RawTesting

@@ -1,0 +1,293 @@
+// The CIFF record heap of CRW files: walked into the node tree, one
+// container per heap, one data node per record, a few records decoded
+// into named values.
+
+#include "document/fileformat/formats/crw/CrwFileStruct.h"
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/crw/CrwTables.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+// Heaps nested deeper than this, or more records than this in one file,
+// end the walk of the heap that would exceed them.
+constexpr std::size_t kMaxHeapDepth = 8;
+constexpr unsigned kMaxRecords = 10000;
+constexpr unsigned kMaxRecordsPerHeap = 100;
+
+PContainerNode subContainer(PContainerNode& container, const char* name)
+{
+    return container.TakeContainer(QByteArray(name));
+}
+
+void put(PContainerNode& container, const char* name, const QVariant& value)
+{
+    container.AddNode(PDataNode(QByteArray(name), value));
+}
+
+} // namespace
+
+void CrwFileStruct::SetDescription(PDataNode node)
+{
+    const unsigned tag = node.GetAttribute("Id").toUInt();
+    node.SetAttribute("Type", Crw::RecordType(tag));
+    node.SetName(Crw::RecordName(tag, node.GetAttribute("Length").toUInt()));
+}
+
+void CrwFileStruct::GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_t length)
+{
+    const unsigned tag = ReadWord();
+    node.SetAttribute("Id", int(tag));
+    if (tag & 0x4000) {
+        node.SetAttribute("Length", 1u);
+        SetDescription(node);
+        switch (tag & 0x3800) {
+        case 0x0000: {
+            const unsigned char b = GetChar();
+            GetChar();
+            ReadWord();
+            ReadLong();
+            node.AddValue(int(b));
+            break;
+        }
+        case 0x1000: {
+            const unsigned short w = ReadWord();
+            ReadWord();
+            ReadLong();
+            node.AddValue(int(w));
+            break;
+        }
+        case 0x1800: {
+            const unsigned v = ReadLong();
+            ReadLong();
+            node.AddValue(v);
+            break;
+        }
+        default:
+            ReadLong();
+            ReadLong();
+            break;
+        }
+        return;
+    }
+    const std::uint32_t size = ReadLong();
+    node.SetAttribute("Length", size);
+    SetDescription(node);
+    const std::uint32_t offset = ReadLong();
+    const std::uint32_t pos = start + offset; // wraps as the format's sums do
+    const int type = node.GetAttribute("Type").toInt();
+    if (type == 13 || type == 15) {
+        node.SetAttribute("Offset", qulonglong(pos));
+        return;
+    }
+    // Data that is read must lie inside its heap and within the budget of
+    // metadata bytes, before anything is allocated for it.
+    if (std::uint64_t(offset) + size > length)
+        throw FileFormatError::badTiffTag();
+    m_valueBytes += size;
+    const ReaderLimits& limits = ReaderLimits::current();
+    if (m_valueBytes > limits.maxMetadataBytes)
+        throw FileFormatError::limitExceeded("CRW record bytes", m_valueBytes, limits.maxMetadataBytes);
+    QByteArray data(int(size), Qt::Uninitialized);
+    unsigned long long at = pos;
+    if (ReadBuffer(reinterpret_cast<unsigned char*>(data.data()), size, at) != (long long)size)
+        throw FileFormatError::badTiffTag();
+    const unsigned char* d = reinterpret_cast<const unsigned char*>(data.constData());
+    const bool little = isLittleEndian();
+    auto word = [&](std::size_t i) -> unsigned {
+        return little ? unsigned(d[i] | d[i + 1] << 8) : unsigned(d[i] << 8 | d[i + 1]);
+    };
+    auto dword = [&](std::size_t i) -> std::uint32_t {
+        return little ? std::uint32_t(d[i]) | std::uint32_t(d[i + 1]) << 8 | std::uint32_t(d[i + 2]) << 16 |
+                            std::uint32_t(d[i + 3]) << 24
+                      : std::uint32_t(d[i]) << 24 | std::uint32_t(d[i + 1]) << 16 | std::uint32_t(d[i + 2]) << 8 |
+                            std::uint32_t(d[i + 3]);
+    };
+    switch (type) {
+    case 1:
+    case 7:
+        node.AddValue(data);
+        break;
+    case 2: {
+        int from = 0;
+        for (int i = 0; i < data.size(); ++i)
+            if (data[i] == '\0') {
+                node.AddValue(QString::fromLocal8Bit(data.constData() + from, i - from));
+                from = i + 1;
+            }
+        break;
+    }
+    case 3: {
+        const std::size_t count = size / 2;
+        for (std::size_t i = 0; i < count; ++i)
+            node.AddValue(int(word(2 * i)));
+        node.SetAttribute("Length", unsigned(count));
+        break;
+    }
+    case 4: {
+        const std::size_t count = size / 4;
+        for (std::size_t i = 0; i < count; ++i)
+            node.AddValue(unsigned(dword(4 * i)));
+        node.SetAttribute("Length", unsigned(count));
+        break;
+    }
+    case 11: {
+        const std::size_t count = size / 4;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t bits = dword(4 * i);
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            node.AddValue(f);
+        }
+        node.SetAttribute("Length", unsigned(count));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CrwFileStruct::ReadImageInfo(PContainerNode container, PDataNode record)
+{
+    PContainerNode info = subContainer(container, "ImageInfo");
+    unsigned long long pos = record.GetAttribute("Offset").toUInt();
+    const unsigned width = ReadLong(pos);
+    const unsigned height = ReadLong(pos);
+    const float aspect = ReadFloat(pos);
+    const int rotation = int(ReadLong(pos));
+    const unsigned componentDepth = ReadLong(pos);
+    const unsigned colorDepth = ReadLong(pos);
+    const unsigned colorBW = ReadLong(pos);
+    put(info, "ImageWidth", width);
+    put(info, "ImageHeight", height);
+    put(info, "PixelAspectRatio", aspect);
+    put(info, "Rotation", rotation);
+    put(info, "ComponentBitDepth", componentDepth);
+    put(info, "ColorBitDepth", colorDepth);
+    put(info, "ColorBW", colorBW);
+}
+
+bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::uint32_t start, std::uint32_t length)
+{
+    const unsigned long long back = Position();
+    // A heap that is one being read (a sub-heap leading back to itself or
+    // to an enclosing heap), or one nested too deep, is not walked.
+    const std::pair<std::uint32_t, std::uint32_t> heap(start, length);
+    if (m_heapPath.size() >= kMaxHeapDepth || std::find(m_heapPath.begin(), m_heapPath.end(), heap) != m_heapPath.end())
+        return false;
+    bool ok = false;
+    m_heapPath.push_back(heap);
+    try {
+        const std::uint64_t end = std::uint64_t(start) + length;
+        if (length < 6 || end > Size())
+            throw FileFormatError::readError();
+        if (!Seek(end - 4))
+            throw FileFormatError::seekError();
+        const std::uint32_t table = ReadLong();
+        if (std::uint64_t(table) + 2 > std::uint64_t(length) - 4)
+            throw FileFormatError::readError();
+        if (!Seek(std::uint64_t(start) + table))
+            throw FileFormatError::seekError();
+        const unsigned count = ReadWord();
+        if (count > kMaxRecordsPerHeap || std::uint64_t(table) + 2 + 10ull * count > std::uint64_t(length) - 4 ||
+            m_records + count > kMaxRecords)
+            throw FileFormatError::readError();
+        m_records += count;
+        if (count > 0) {
+            PContainerNode container = parent.GetSubContainer(name);
+            if (container.IsEmpty()) {
+                container.SetName(name);
+                container.SetAttribute("IFD", unsigned(start + table));
+                parent.AddNode(container);
+            }
+            for (unsigned i = 0; i < count; ++i) {
+                PDataNode node;
+                GetCiffTag(node, start, length);
+                const unsigned id = node.GetAttribute("Id").toUInt() & 0x3FFF;
+                switch (id) {
+                case 0x0032: {
+                    const QByteArray bytes =
+                        node.GetValue(0).type() == QVariant::ByteArray ? node.GetByteArrayValue(0) : QByteArray();
+                    PDataNode info(QByteArrayLiteral("ColorInfo1"));
+                    info.SetAttribute("Id", 0x32);
+                    info.SetAttribute("Type", 3);
+                    info.SetAttribute("Length", int(node.GetAttribute("Length").toUInt() / 2));
+                    const unsigned char* d = reinterpret_cast<const unsigned char*>(bytes.constData());
+                    for (int k = 0; k + 1 < bytes.size(); k += 2)
+                        info.AddValue(int(isLittleEndian() ? d[k] | d[k + 1] << 8 : d[k] << 8 | d[k + 1]));
+                    container.AddNode(info);
+                    break;
+                }
+                case 0x080A:
+                    put(container, "Make", node.GetStringValue(0));
+                    put(container, "Model", node.GetStringValue(1));
+                    break;
+                case 0x102A: {
+                    PContainerNode shot = subContainer(container, "ShotInfo");
+                    put(shot, "WhiteBalance", node.GetUIntValue(7));
+                    put(shot, "AutoRotate", node.GetUIntValue(27));
+                    break;
+                }
+                case 0x102D: {
+                    PContainerNode settings = subContainer(container, "CameraSettings");
+                    put(settings, "LensType", node.GetUIntValue(22));
+                    break;
+                }
+                case 0x1031: {
+                    PContainerNode sensor = subContainer(container, "SensorInfo");
+                    static const char* const names[] = {
+                        "SensorWidth",          "SensorHeight",        "SensorLeftBorder",
+                        "SensorTopBorder",      "SensorRightBorder",   "SensorBottomBorder",
+                        "BlackMaskLeftBorder",  "BlackMaskTopBorder",  "BlackMaskRightBorder",
+                        "BlackMaskBottomBorder"};
+                    static const int values[] = {1, 2, 5, 6, 7, 8, 9, 10, 11, 12};
+                    for (int k = 0; k < 10; ++k)
+                        put(sensor, names[k], node.GetUIntValue(values[k]));
+                    break;
+                }
+                case 0x1810:
+                    ReadImageInfo(container, node);
+                    break;
+                case 0x1813: {
+                    PContainerNode flash = subContainer(container, "FlashInfo");
+                    put(flash, "FlashGuideNumber", node.GetDoubleValue(0));
+                    put(flash, "FlashThreshold", node.GetDoubleValue(1));
+                    break;
+                }
+                case 0x1818: {
+                    PContainerNode exposure = subContainer(container, "ExposureInfo");
+                    put(exposure, "ExposureCompensation", node.GetDoubleValue(0));
+                    put(exposure, "ShutterSpeedValue", node.GetDoubleValue(1));
+                    put(exposure, "ApertureValue", node.GetDoubleValue(2));
+                    break;
+                }
+                default:
+                    if (node.GetAttribute("Type").toInt() == 13)
+                        ReadIFD(container, node.GetName(), node.GetAttribute("Offset").toUInt(),
+                                node.GetAttribute("Length").toUInt());
+                    else
+                        container.AddNode(node);
+                    break;
+                }
+            }
+        }
+        ok = true;
+    } catch (...) {
+        ok = false;
+    }
+    m_heapPath.pop_back();
+    Seek(back);
+    return ok;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
