@@ -1,6 +1,7 @@
 #include "document/fileformat/formats/RegisterFormats.h"
 
 #include "document/fileformat/FormatRegistry.h"
+#include "document/fileformat/formats/arw/FileFormatArw.h"
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
@@ -39,6 +40,7 @@ void RegisterImageFormats()
     RegisterFormat(ftKDC, &make<FileFormatKdc>);
     RegisterFormat(ftMOS, &make<FileFormatMos>);
     RegisterFormat(ftNEF, &make<FileFormatNef>);
+    RegisterFormat(ftARW, &make<FileFormatArw>);
 }
 
 } // namespace FileFormat
