@@ -145,6 +145,13 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             Height = raw.u("ImageLength");
         if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == Width * Height)
             BitsPerSample = 8;
+        // Two bytes a site: the unpacked samples of the later cameras
+        // (their depth from the file, 12 to 16 bits).
+        if (raw.has("StripByteCounts") && std::uint64_t(raw.u("StripByteCounts")) == 2ull * Width * Height &&
+            raw.has("BitsPerSample") && raw.u("BitsPerSample") >= 12 && raw.u("BitsPerSample") <= 16) {
+            unpacked = true;
+            BitsPerSample = depth = raw.u("BitsPerSample");
+        }
         if (raw.count("CFARepeatPatternDIM") >= 2) {
             CFARepeatRows = raw.u("CFARepeatPatternDIM", 0);
             CFARepeatCols = raw.u("CFARepeatPatternDIM", 1);
@@ -262,7 +269,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         } else if (ModelId == 0x897AFC1C) {
             BlackLevel.assign(ColorPlanes, 400);
         } else {
-            BlackLevel.assign(ColorPlanes, BitsPerSample == 8 ? 256 : 128);
+            BlackLevel.assign(ColorPlanes, BitsPerSample == 8 ? 256 : 128u << (unpacked ? BitsPerSample - 12 : 0));
         }
     } else {
         const unsigned w = Width;
@@ -302,6 +309,8 @@ void ArwFileStruct::SetCodec()
         m_codec.reset(new Codecs::SonyHuffmanCodec());
     else if (BitsPerSample == 8)
         m_codec.reset(new Codecs::Sony8BitCodec(sonyCurve));
+    else if (unpacked)
+        m_codec.reset(new Codecs::PackedCodec(16, !isLittleEndian()));
     else
         m_codec.reset(new Codecs::StreamPackedCodec(Codecs::StreamPackedCodec::Raw12BitR, !isLittleEndian()));
 }
@@ -319,7 +328,7 @@ bool ArwFileStruct::startStrip(std::size_t index)
     std::uint64_t need = size - start;
     const std::uint64_t sites = std::uint64_t(Width) * Height;
     if (storageMethod != 0x52)
-        need = std::min(need, BitsPerSample == 8 ? sites : (sites * 3 + 1) / 2);
+        need = std::min(need, BitsPerSample == 8 ? sites : unpacked ? 2 * sites : (sites * 3 + 1) / 2);
     ReaderLimits::current().checkAllocation(need, "ARW raw data");
     m_strip.resize(std::size_t(need));
     unsigned long long at = start;

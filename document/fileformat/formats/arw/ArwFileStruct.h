@@ -86,6 +86,8 @@ public:
     unsigned rowsPerStrip = 0;
     unsigned stripRow = 0;
     unsigned nextStrip = 0;
+    // Two-byte samples (set by ReadMetaData from the strip's byte count).
+    bool unpacked = false;
 
     // The stored bytes a row codec is started on; empty while none is.
     const std::vector<unsigned char>& stripBytes() const { return m_strip; }
