@@ -267,7 +267,8 @@ TEST(ArwReader, A100ColumnsEqualDcrawAndLibRaw)
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const Pnm l = parsePnm(out.readAll());
     // Both take the directory's width plus one column (decoded first, at
-    // the right); dcraw drops the last of the 32 rows, LibRaw keeps it.
+    // the right) and keep 31 of the 32 samples of a column (LibRaw's raw
+    // area has the 32nd row, left empty).
     ASSERT_EQ(d.width, a.o.width + 1);
     ASSERT_EQ(d.height, a.lineLength - 1);
     ASSERT_EQ(l.width, a.o.width + 1);
@@ -278,9 +279,10 @@ TEST(ArwReader, A100ColumnsEqualDcrawAndLibRaw)
         for (int r = 0; r < ours.width; ++r) {
             const std::uint16_t v = ours.samples[std::size_t(k * ours.width + r)];
             const std::size_t column = std::size_t(a.o.width - k);
-            if (r < d.height)
+            if (r < d.height) {
                 badD += dv[std::size_t(r) * std::size_t(d.width) + column] != v;
-            badL += lv[std::size_t(r) * std::size_t(l.width) + column] != v;
+                badL += lv[std::size_t(r) * std::size_t(l.width) + column] != v;
+            }
         }
     EXPECT_EQ(badD, 0u);
     EXPECT_EQ(badL, 0u);
