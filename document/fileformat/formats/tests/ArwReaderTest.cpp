@@ -289,3 +289,103 @@ TEST(ArwReader, A100ColumnsEqualDcrawAndLibRaw)
 }
 
 } // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+// exiftool's reading of a file: group:tag -> value (numbers as printed).
+QJsonObject exiftoolTags(const QString& path)
+{
+    bool ok = false;
+    const QByteArray json = runTool(kExiftool, {"-j", "-G1", "-a", "-u", "-n", path}, &ok);
+    const QJsonArray all = QJsonDocument::fromJson(json).array();
+    return all.isEmpty() ? QJsonObject() : all.at(0).toObject();
+}
+
+QString values(const PDataNode& node)
+{
+    QStringList parts;
+    for (int i = 0; i < node.ValueCount(); ++i)
+        parts << QString::number(node.GetIntValue(i));
+    return parts.join(' ');
+}
+
+QString text(const QJsonValue& v)
+{
+    return v.isDouble() ? QString::number(v.toDouble(), 'g', 12) : v.toString();
+}
+
+// The maker note, the Minolta tags, the SR2 sub-IFD (enciphered by the
+// writer) and the MRW block, read by us and by exiftool from the same files.
+TEST(ArwReader, PrivateBlocksEqualExiftool)
+{
+    ASSERT_TRUE(toolsPresent({kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    struct Case {
+        const char* name;
+        bool bigEndian;
+        char mrwOrder;
+        bool keyEntry;
+        std::uint32_t key;
+        // exiftool deciphers only with a key entry, and reads the block in
+        // the file's byte order (the camera writes little-endian files).
+        bool exiftoolReadsSr2;
+    };
+    const Case cases[] = {{"little-endian, MRW big-endian", false, 'M', true, 0x1234ABCDu, true},
+                          {"big-endian, MRW little-endian", true, 'I', true, 0xFEDCBA98u, false},
+                          {"no key entry (key 0)", false, 'M', false, 0, false}};
+    const int lenses[] = {14, 38, 70};
+    int k = 0;
+    for (const Case& c : cases) {
+        A100 a = makeA100(64, 24, 9);
+        a.o.bigEndian = c.bigEndian;
+        a.o.minoltaLevels = {530, 256, 410};
+        a.o.mrw = true;
+        a.o.mrwOrder = c.mrwOrder;
+        a.o.sr2KeyEntry = c.keyEntry;
+        a.o.sr2Key = c.key;
+        a.o.colorTemperature = 4350 + 10 * k;
+        a.o.lensType = lenses[k];
+        a.o.sr2Levels = {unsigned(2100 + k), 1024, 1024, unsigned(1500 - k)};
+        const std::vector<unsigned char> file = ArwWriter::write(a.o);
+        const QString path = writeArw(dir->path(), QString("private%1.arw").arg(++k), file);
+        const QJsonObject theirs = exiftoolTags(path);
+
+        QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        ArwFileStruct arw(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(arw.ReadMetaData(root)) << c.name;
+        const PContainerNode note = root.FindContainer("/TMP/MakerNote");
+        EXPECT_EQ(values(note.GetDataNode("ColorTemperature")), text(theirs["Sony:ColorTemperature"])) << c.name;
+        EXPECT_EQ(values(note.GetDataNode("LensType")), text(theirs["Sony:LensType"])) << c.name;
+        EXPECT_EQ(values(note.GetSubContainer("MinoltaTags").GetDataNode("WBInfoA100")),
+                  text(theirs["Minolta:WB_RGBLevels"]))
+            << c.name;
+        const PContainerNode priv = root.FindContainer("/TMP/IFD0/DNGPrivateData");
+        const QString written = QString("%1 1024 1024 %2").arg(a.o.sr2Levels[0]).arg(a.o.sr2Levels[3]);
+        EXPECT_EQ(values(priv.GetSubContainer("SR2SubIFD").GetDataNode("WB_RGGBLevels")), written) << c.name;
+        if (c.exiftoolReadsSr2)
+            EXPECT_EQ(text(theirs["SR2SubIFD:WB_RGGBLevels"]), written) << c.name;
+        const PContainerNode mrw = priv.GetSubContainer("MRWInfo");
+        for (const char* tag : {"SensorHeight", "SensorWidth", "RawDepth", "BitDepth", "StorageMethod", "WBScale"})
+            EXPECT_EQ(values(mrw.GetDataNode(tag)), text(theirs[QString("MinoltaRaw:") + tag])) << c.name << " " << tag;
+        // (exiftool names the A100's four levels by another order.)
+        EXPECT_EQ(values(mrw.GetDataNode("WB_GBRGLevels")), text(theirs["MinoltaRaw:WB_RGGBLevels"])) << c.name;
+        EXPECT_EQ(mrw.GetDataNode("FirmwareID").GetByteArrayValue(0), text(theirs["MinoltaRaw:FirmwareID"]).toLatin1());
+        // The development state: the SR2 levels win over the MRW and
+        // Minolta ones, as exiftool's balances say.
+        EXPECT_EQ(arw.WhiteBalance[0], float(a.o.sr2Levels[0]) / 1024) << c.name;
+        EXPECT_EQ(arw.WhiteBalance[2], float(a.o.sr2Levels[3]) / 1024) << c.name;
+        if (c.exiftoolReadsSr2) {
+            EXPECT_NEAR(arw.WhiteBalance[0], theirs["Composite:RedBalance"].toDouble(), 1e-6) << c.name;
+            EXPECT_NEAR(arw.WhiteBalance[2], theirs["Composite:BlueBalance"].toDouble(), 1e-6) << c.name;
+        }
+        EXPECT_EQ(arw.ColorTempAsShot, unsigned(theirs["Sony:ColorTemperature"].toInt())) << c.name;
+        EXPECT_EQ(arw.LensInfo, ArwFileStruct::GetLensType(unsigned(a.o.lensType))) << c.name;
+        EXPECT_FALSE(arw.LensInfo.isEmpty()) << c.name;
+        EXPECT_EQ(arw.storageMethod, 0x52u) << c.name;
+    }
+}
+
+} // namespace ArwReaderTests

@@ -267,8 +267,8 @@ private:
                 const auto length = u32s({unsigned(list.size())}, big);
                 mrw.insert(mrw.end(), length.begin(), length.end());
                 mrw.insert(mrw.end(), list.begin(), list.end());
-                const unsigned mrwAt = blob(mrw);
-                priv.push_back(longs(0x7250, {mrwAt}));
+                // Stored as the entry's own bytes: its field holds their position.
+                priv.push_back(undefined(0x7250, mrw));
             }
             priv.push_back(longs(0x7240, {0}));
             privateIfd = ifd(priv, m_big);
