@@ -389,3 +389,66 @@ TEST(ArwReader, PrivateBlocksEqualExiftool)
 }
 
 } // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+// LibRaw's daylight matrix of a camera ("XYZ->CamRGB matrix" of
+// raw-identify -v), nine values; empty when it prints none.
+std::vector<double> librawMatrix(const QString& path)
+{
+    bool ok = false;
+    const QString out = QString::fromLatin1(runTool(kRawIdentify, {"-v", path}, &ok));
+    std::vector<double> m;
+    const int at = out.indexOf("XYZ->CamRGB matrix:");
+    if (at < 0)
+        return m;
+    const QStringList lines = out.mid(at).split('\n');
+    for (int i = 1; i <= 3 && i < lines.size(); ++i)
+        for (const QString& v : lines[i].split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            m.push_back(v.toDouble());
+    return m;
+}
+
+// The daylight matrix of the models the table names equals LibRaw's
+// built-in one within one unit of the fourth decimal (the DSLR-A230's row
+// differs from LibRaw's by that unit in three places). LibRaw gives the
+// NEX-5N and the DSC-RX100M2 the matrices our table has for the NEX-C3
+// group and the DSC-RX100M3: those two are not compared.
+TEST(ArwReader, ColourMatricesEqualLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({kRawIdentify}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const char* const models[] = {
+        "DSLR-A100", "DSLR-A200", "DSLR-A230", "DSLR-A290", "DSLR-A300", "DSLR-A330", "DSLR-A350", "DSLR-A380",
+        "DSLR-A390", "DSLR-A450", "DSLR-A500", "DSLR-A550", "DSLR-A560", "DSLR-A580", "DSLR-A700", "DSLR-A850",
+        "DSLR-A900", "SLT-A33", "SLT-A37",   "SLT-A55V",  "SLT-A57",   "SLT-A58",   "SLT-A77V",  "SLT-A99V",
+        "ILCA-77M2", "NEX-3",     "NEX-5", "NEX-5R",    "NEX-5T",    "NEX-6",     "NEX-7",
+        "NEX-C3",    "NEX-F3",    "NEX-3N",    "ILCE-3000", "ILCE-5000", "ILCE-5100", "ILCE-6000", "ILCE-7",
+        "ILCE-7R",   "ILCE-7S",   "ILCE-7M2",  "ILCE-QX1",  "DSC-RX100", "DSC-RX100M3", "DSC-RX1",
+        "DSC-RX1R",  "DSC-RX10"};
+    int k = 0;
+    for (const char* model : models) {
+        ArwOptions o;
+        o.model = model;
+        o.width = 64;
+        o.height = 32;
+        o.rawData = pack12(randomSamples(64 * 32, 12, 3));
+        const std::vector<unsigned char> file = ArwWriter::write(o);
+        const QString path = writeArw(dir->path(), QString("model%1.arw").arg(++k), file);
+        const std::vector<double> theirs = librawMatrix(path);
+        ASSERT_EQ(theirs.size(), 9u) << model;
+        QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        ArwFileStruct arw(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(arw.ReadMetaData(root)) << model;
+        arw.SetMatrix();
+        ASSERT_EQ(arw.ColorMatrix2.width, 3);
+        ASSERT_EQ(arw.ColorMatrix2.height, 3);
+        for (std::size_t i = 0; i < 9; ++i)
+            EXPECT_NEAR(arw.ColorMatrix2[i], theirs[i], 1e-4 + 1e-9) << model << " element " << i;
+    }
+}
+
+} // namespace ArwReaderTests
