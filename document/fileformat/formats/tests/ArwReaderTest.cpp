@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -449,6 +450,232 @@ TEST(ArwReader, ColourMatricesEqualLibRaw)
         for (std::size_t i = 0; i < 9; ++i)
             EXPECT_NEAR(arw.ColorMatrix2[i], theirs[i], 1e-4 + 1e-9) << model << " element " << i;
     }
+}
+
+} // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+std::vector<unsigned char> jpegOf(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb((colour.red() + x) & 255, (colour.green() + y) & 255, colour.blue()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPG", 90));
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+// A small 12-bit ARW of the given model with the given changes.
+std::vector<unsigned char> smallArw(const std::function<void(ArwOptions&)>& change = {})
+{
+    ArwOptions o;
+    o.width = 64;
+    o.height = 32;
+    o.rawData = pack12(randomSamples(64 * 32, 12, 4, 200));
+    if (change)
+        change(o);
+    return ArwWriter::write(o);
+}
+
+struct Opened {
+    QByteArray bytes;
+    QBuffer buffer;
+    std::unique_ptr<ArwFileStruct> arw;
+    PContainerNode root;
+    bool read = false;
+    explicit Opened(const std::vector<unsigned char>& file)
+        : bytes(reinterpret_cast<const char*>(file.data()), int(file.size()))
+    {
+        buffer.setBuffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        arw.reset(new ArwFileStruct(&buffer));
+        read = arw->ReadMetaData(root);
+    }
+};
+
+TEST(ArwReader, RecognisesOnlySonyFilesWithAMakerNote)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ArwOptions&)> change;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"SONY with a maker note", {}, true},
+        {"SONY and more text", [](ArwOptions& o) { o.make = "SONY CORPORATION"; }, true},
+        {"Sony in other case", [](ArwOptions& o) { o.make = "Sony"; }, false},
+        {"no maker note", [](ArwOptions& o) { o.makerNote = false; }, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<unsigned char> file = smallArw(c.change);
+        QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+        QBuffer buffer(&bytes);
+        FileFormatArw format;
+        EXPECT_EQ(format.CanLoadFile(&buffer), c.accepted) << c.name;
+        if (!c.accepted)
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Bad File Format")) << c.name;
+    }
+    for (const QByteArray& junk : {QByteArray("II*\0\x08\0\0\0\0\0", 10), QByteArray("not a tiff at all"), QByteArray()}) {
+        QByteArray bytes = junk;
+        QBuffer buffer(&bytes);
+        FileFormatArw format;
+        EXPECT_FALSE(format.CanLoadFile(&buffer));
+        EXPECT_EQ(format.ErrorText(), QStringLiteral("Bad File Format"));
+    }
+    QByteArray one("I");
+    QBuffer buffer(&one);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        ArwFileStruct arw(&buffer);
+        ADD_FAILURE() << "a one-byte file builds a structure";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Read error!"));
+    }
+    QByteArray other("XX*\0");
+    QBuffer otherBuffer(&other);
+    otherBuffer.open(QIODevice::ReadOnly);
+    try {
+        ArwFileStruct arw(&otherBuffer);
+        ADD_FAILURE() << "a file without a byte-order mark builds a structure";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Can not create ArwFileStruct!"));
+    }
+}
+
+// The per-model rules: crops, the A100's turned storage, black levels.
+TEST(ArwReader, ModelRules)
+{
+    {
+        Opened f(smallArw([](ArwOptions& o) { o.model = "NEX-7  "; }));
+        ASSERT_TRUE(f.read);
+        EXPECT_EQ(f.arw->ModelId, 0x771339D2u);
+        EXPECT_EQ(f.arw->visibleWidth, 64u - 24);
+        EXPECT_EQ(f.arw->visibleHeight, 32u);
+        EXPECT_EQ(f.arw->BlackLevel, std::vector<unsigned short>(3, 128));
+    }
+    {
+        Opened f(smallArw([](ArwOptions& o) { o.model = "nex-7"; }));
+        ASSERT_TRUE(f.read);
+        EXPECT_EQ(f.arw->visibleWidth, 64u);
+    }
+    {
+        Opened f(smallArw([](ArwOptions& o) { o.model = "DSC-RX10"; }));
+        ASSERT_TRUE(f.read);
+        EXPECT_EQ(f.arw->visibleWidth, 64u - 16);
+        EXPECT_EQ(f.arw->BlackLevel, std::vector<unsigned short>(3, 400));
+    }
+    {
+        // Measured from the image.
+        Opened f(smallArw([](ArwOptions& o) { o.model = "DSC-RX100"; }));
+        ASSERT_TRUE(f.read);
+        EXPECT_TRUE(f.arw->BlackLevel.empty());
+        f.arw->SetCodec();
+        PixelPlane plane;
+        f.arw->ReadImage(plane, nullptr);
+        EXPECT_EQ(f.arw->BlackLevel.size(), 3u);
+        EXPECT_GE(f.arw->BlackLevel[1], 200);
+    }
+    {
+        // The A100 without an MRW block: turned by the model, orientation 6
+        // becomes 3, black 0, pattern G B / R G, 12 bits.
+        A100 a = makeA100(64, 24, 3);
+        a.o.orientation = 6;
+        Opened f(ArwWriter::write(a.o));
+        ASSERT_TRUE(f.read);
+        EXPECT_EQ(f.arw->storageMethod, 0x52u);
+        EXPECT_EQ(f.arw->Width, 24u + 8);
+        EXPECT_EQ(f.arw->Height, 64u);
+        EXPECT_EQ(f.arw->Orientation, 3);
+        EXPECT_EQ(f.arw->BlackLevel, std::vector<unsigned short>(3, 0));
+        EXPECT_EQ(f.arw->CFAPattern.left(4), QByteArray("\x01\x02\x00\x01", 4));
+        EXPECT_EQ(f.arw->WhiteLevel, 4095);
+    }
+    {
+        // MRW: 14 bits, levels 1024 500 700 1024 (red and blue of GBRG).
+        A100 a = makeA100(64, 24, 3);
+        a.o.mrw = true;
+        a.o.mrwDepth = 14;
+        a.o.mrwLevels = {1024, 500, 700, 1024};
+        a.o.sr2Levels.clear();
+        Opened f(ArwWriter::write(a.o));
+        ASSERT_TRUE(f.read);
+        EXPECT_EQ(f.arw->WhiteLevel, 16383);
+        EXPECT_EQ(f.arw->WhiteBalance[0], 500.0f / 1024);
+        EXPECT_EQ(f.arw->WhiteBalance[2], 700.0f / 1024);
+        EXPECT_DOUBLE_EQ(f.arw->AsShotNeutral[0], 1024.0 / 500);
+    }
+    {
+        // A 2 x 2 CFAPattern of 0 1 1 2 (a second green written as 3).
+        Opened f(smallArw([](ArwOptions& o) { o.cfa = {0, 1, 3, 2}; }));
+        ASSERT_TRUE(f.read);
+        EXPECT_EQ(f.arw->CFAPattern, QByteArray("\x00\x01\x01\x02", 4).repeated(4));
+    }
+    {
+        // Both apertures: ApertureValue wins; the EXIF values land.
+        Opened f(smallArw());
+        ASSERT_TRUE(f.read);
+        EXPECT_NEAR(f.arw->ApertureValue, 4.97f, 1e-3f);
+        EXPECT_EQ(f.arw->ISO, 200u);
+        EXPECT_NEAR(f.arw->ExposureTime, 1.0f / 125, 1e-6f);
+        EXPECT_EQ(f.arw->Temperature1, 2850.0);
+        EXPECT_EQ(f.arw->Temperature2, 6500.0);
+        EXPECT_EQ(f.arw->xResolution, 350.0);
+    }
+}
+
+TEST(ArwReader, LensTable)
+{
+    const struct {
+        unsigned id;
+        QList<float> info;
+    } cases[] = {{0, {28, 85, 3.5f, 4.5f}}, {1, {80, 200, 2.8f, 2.8f}}, {14, {100, 400, 4.5f, 6.7f}},
+                 {70, {50, 50, 1.4f, 1.4f}}, {71, {}},                  {21, {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ArwFileStruct::GetLensType(c.id), c.info) << c.id;
+}
+
+TEST(ArwReader, ImageInformation)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ArwOptions&)> change;
+        int width, height, bits;
+    };
+    const Case cases[] = {
+        {"NEX-7", [](ArwOptions& o) { o.model = "NEX-7"; o.width = 6024; o.height = 4024; }, 6000, 4024, 12},
+        {"SLT-A99V", [](ArwOptions& o) { o.model = "SLT-A99V"; o.width = 6048; o.height = 4032; }, 6032, 4032, 12},
+        {"portrait", [](ArwOptions& o) { o.orientation = 6; }, 32, 64, 12},
+        {"8-bit", [](ArwOptions& o) { o.rawData.assign(64 * 32, 0); }, 64, 32, 8},
+        {"one byte more", [](ArwOptions& o) { o.rawData.assign(64 * 32 + 1, 0); }, 64, 32, 12},
+        // (turned storage and orientation 6 from 1: the two turns cancel)
+        {"A100", [](ArwOptions& o) { o.model = "DSLR-A100"; }, 64, 32, 12},
+    };
+    for (const Case& c : cases) {
+        const std::vector<unsigned char> file = smallArw(c.change);
+        QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        ArwFileStruct arw(&buffer);
+        ImageInfoStruct info;
+        ASSERT_TRUE(arw.GetImageInfo(info)) << c.name;
+        EXPECT_EQ(info.width, c.width) << c.name;
+        EXPECT_EQ(info.height, c.height) << c.name;
+        EXPECT_EQ(info.bitsPerSample, c.bits) << c.name;
+        EXPECT_EQ(info.samplesPerPixel, 1) << c.name;
+        EXPECT_EQ(info.colorModel, 2) << c.name;
+    }
+    // A crop wider than the image gives no size (not a wrapped one).
+    const std::vector<unsigned char> file = smallArw([](ArwOptions& o) { o.model = "NEX-7"; o.width = 20; });
+    QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ArwFileStruct arw(&buffer);
+    ImageInfoStruct info;
+    EXPECT_FALSE(arw.GetImageInfo(info));
 }
 
 } // namespace ArwReaderTests
