@@ -679,3 +679,173 @@ TEST(ArwReader, ImageInformation)
 }
 
 } // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+// An ARW structure over a TIFF header followed by `block` at offset 8.
+struct BlockFile {
+    QByteArray bytes;
+    QBuffer buffer;
+    std::unique_ptr<ArwFileStruct> arw;
+    explicit BlockFile(const QByteArray& block) : bytes(QByteArray("II*\0\0\0\0\0", 8) + block)
+    {
+        buffer.setBuffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        arw.reset(new ArwFileStruct(&buffer));
+    }
+};
+
+QByteArray be32(unsigned v)
+{
+    QByteArray b;
+    for (int i = 3; i >= 0; --i)
+        b.append(char(v >> (8 * i)));
+    return b;
+}
+
+QByteArray mrwBlock(const char* tag, const QByteArray& body)
+{
+    return QByteArray(tag, 4) + be32(unsigned(body.size())) + body;
+}
+
+QByteArray mrwList(const QByteArray& list, unsigned length)
+{
+    return QByteArray("\0MRM", 4) + be32(length) + list;
+}
+
+TEST(ArwReader, MrwBlockWalk)
+{
+    QByteArray prd21 = QByteArray("FIRMWARE") + QByteArray("\x0A\x00\x0B\x00\x0C\x00\x0D\x00", 8) +
+                       QByteArray("\x0C\x0E\x52\x00\x04", 5);
+    const QByteArray wbg12("\x01\x02\x03\x04\x04\x00\x01\xF4\x02\xBC\x04\x00", 12);
+    struct Case {
+        const char* name;
+        QByteArray block;
+        QStringList nodes; // names of the MRWInfo nodes; empty: no container
+    };
+    const QStringList prdNodes = {"FirmwareID", "SensorHeight", "SensorWidth", "ImageHeight", "ImageWidth",
+                                  "RawDepth",   "BitDepth",     "StorageMethod", "BayerPattern"};
+    const QByteArray prd = mrwBlock("\0PRD", prd21), wbg = mrwBlock("\0WBG", wbg12);
+    const QByteArray wbg248 = mrwBlock("\0WBG", wbg12 + QByteArray(236, '\0'));
+    const QByteArray wbg249 = mrwBlock("\0WBG", wbg12 + QByteArray(237, '\0'));
+    const Case cases[] = {
+        {"PRD of 21 bytes", mrwList(prd, unsigned(prd.size())), prdNodes},
+        {"PRD of 20 bytes", mrwList(mrwBlock("\0PRD", prd21.left(20)), 28), {}},
+        {"WBG of 12 bytes", mrwList(wbg, unsigned(wbg.size())), {"WBScale", "WB_GBRGLevels"}},
+        {"WBG of 11 bytes", mrwList(mrwBlock("\0WBG", wbg12.left(11)), 19), {}},
+        {"a block of 248 bytes", mrwList(wbg248, 256), {"WBScale", "WB_GBRGLevels"}},
+        {"a block of 249 bytes ends the walk", mrwList(wbg249, 256), {}},
+        {"other tags are skipped", mrwList(mrwBlock("\0TTW", QByteArray(20, 'x')) + wbg, 28 + unsigned(wbg.size())),
+         {"WBScale", "WB_GBRGLevels"}},
+        {"blocks beyond the declared length", mrwList(prd + wbg, unsigned(prd.size())), prdNodes},
+    };
+    for (const Case& c : cases) {
+        BlockFile f(c.block);
+        f.arw->Seek(3);
+        PContainerNode parent("DNGPrivateData");
+        f.arw->ReadMRWInfo(parent, 8);
+        EXPECT_EQ(f.arw->Position(), 3u) << c.name;
+        EXPECT_EQ(f.arw->byteOrder, 0x4949) << c.name;
+        const PContainerNode mrw = parent.GetSubContainer("MRWInfo");
+        QStringList names;
+        for (int i = 0; i < mrw.DataNodeCount(); ++i)
+            names << QString::fromLatin1(mrw.GetDataNode(i).GetName());
+        if (c.nodes.isEmpty())
+            EXPECT_EQ(mrw.DataNodeCount(), 0) << c.name;
+        else
+            EXPECT_EQ(names, c.nodes) << c.name;
+    }
+    // Values in both byte orders; a wrong header or length adds nothing.
+    {
+        BlockFile f(mrwList(prd + wbg, unsigned(prd.size() + wbg.size())));
+        PContainerNode parent("DNGPrivateData");
+        f.arw->ReadMRWInfo(parent, 8);
+        const PContainerNode mrw = parent.GetSubContainer("MRWInfo");
+        EXPECT_EQ(mrw.GetDataNode("SensorHeight").GetIntValue(0), 0x0A00);
+        EXPECT_EQ(mrw.GetDataNode("BitDepth").GetIntValue(0), 14);
+        EXPECT_EQ(mrw.GetDataNode("StorageMethod").GetIntValue(0), 0x52);
+        EXPECT_EQ(mrw.GetDataNode("BayerPattern").GetIntValue(0), 4);
+        EXPECT_EQ(values(mrw.GetDataNode("WB_GBRGLevels")), QStringLiteral("1024 500 700 1024"));
+        EXPECT_EQ(values(mrw.GetDataNode("WBScale")), QStringLiteral("1 2 3 4"));
+    }
+    {
+        QByteArray little = mrwList(prd, unsigned(prd.size()));
+        little[3] = 'I';
+        little.replace(4, 4, QByteArray("\x1D\0\0\0", 4));
+        little.replace(12, 4, QByteArray("\x15\0\0\0", 4));
+        BlockFile f(little);
+        PContainerNode parent("DNGPrivateData");
+        f.arw->ReadMRWInfo(parent, 8);
+        EXPECT_EQ(parent.GetSubContainer("MRWInfo").GetDataNode("SensorHeight").GetIntValue(0), 0x000A);
+    }
+    for (const QByteArray& bad : {QByteArray("\0MRX", 4) + prd, mrwList(prd, 0), mrwList(prd, 257)}) {
+        BlockFile f(bad);
+        PContainerNode parent("DNGPrivateData");
+        f.arw->ReadMRWInfo(parent, 8);
+        EXPECT_TRUE(parent.GetSubContainer("MRWInfo").IsEmpty());
+    }
+}
+
+TEST(ArwReader, Sr2Block)
+{
+    // The cipher leaves a last partial word alone; key 0 is a key.
+    std::vector<unsigned char> plain(70);
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<unsigned char>(i * 7 + 1);
+    for (std::uint32_t key : {0u, 0xDEADBEEFu}) {
+        std::vector<unsigned char> ours = plain, theirs = plain;
+        ArwFileStruct::SonyDecipher(ours.data(), ours.size(), key);
+        SonyCipher(theirs, key);
+        EXPECT_EQ(ours, theirs) << key;
+        EXPECT_EQ(ours[68], plain[68]);
+        EXPECT_EQ(ours[69], plain[69]);
+        EXPECT_NE(ours, plain);
+        ArwFileStruct::SonyDecipher(ours.data(), ours.size(), key);
+        EXPECT_EQ(ours, plain);
+    }
+    // A block of two entries whose second points past the block keeps the
+    // first; blocks outside the file, or at a negative offset, add nothing.
+    std::vector<unsigned char> ifd = {2, 0, 0x13, 0x73, 3, 0, 2, 0, 0, 0, 0x34, 0x12, 0x78, 0x56,
+                                      0x13, 0x73, 3, 0, 4, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+    SonyCipher(ifd, 77);
+    const QByteArray block(reinterpret_cast<const char*>(ifd.data()), int(ifd.size()));
+    {
+        BlockFile f(block);
+        PContainerNode parent("DNGPrivateData");
+        f.arw->Seek(5);
+        f.arw->ReadSR2SubIFD(parent, 8, unsigned(block.size()), 77);
+        EXPECT_EQ(f.arw->Position(), 5u);
+        EXPECT_EQ(values(parent.GetSubContainer("SR2SubIFD").GetDataNode("WB_RGGBLevels")),
+                  QStringLiteral("4660 22136"));
+    }
+    for (const std::pair<int, unsigned>& where :
+         {std::pair<int, unsigned>(-8, 30u), std::pair<int, unsigned>(8, 31u), std::pair<int, unsigned>(9000, 4u)}) {
+        BlockFile f(block);
+        PContainerNode parent("DNGPrivateData");
+        f.arw->ReadSR2SubIFD(parent, where.first, where.second, 77);
+        EXPECT_TRUE(parent.GetSubContainer("SR2SubIFD").IsEmpty()) << where.first << " " << where.second;
+    }
+}
+
+TEST(ArwReader, MakerNoteNames)
+{
+    for (bool header : {true, false}) {
+        Opened f(smallArw([header](ArwOptions& o) { o.makerNoteHeader = header; }));
+        ASSERT_TRUE(f.read);
+        const PContainerNode note = f.root.FindContainer("/TMP/MakerNote");
+        EXPECT_EQ(note.GetDataNode("ColorTemperature").GetIntValue(0), 5200) << header;
+        EXPECT_EQ(note.GetDataNode("Quality").GetIntValue(0), 2) << header;
+        EXPECT_EQ(values(note.GetDataNode("Unknown (45098)")), QStringLiteral("1 2 3 4")) << header;
+        EXPECT_FALSE(note.HasDataNode("MinoltaMakerNote")) << header;
+    }
+    PDataNode n;
+    Opened f(smallArw());
+    for (const auto& c : std::vector<std::pair<int, QByteArray>>{
+             {0xB054, "WhiteBalance"}, {0x0115, "WhiteBalance"}, {0xB04B, "Anti-Blur"}, {0x2003, "Unknown (8195)"}}) {
+        n.SetAttribute("Id", c.first);
+        f.arw->SetMakerNoteDescription(n);
+        EXPECT_EQ(n.GetName(), c.second);
+    }
+}
+
+} // namespace ArwReaderTests
