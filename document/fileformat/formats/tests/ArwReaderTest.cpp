@@ -5,6 +5,7 @@
 
 #include "document/fileformat/formats/arw/ArwFileStruct.h"
 #include "document/fileformat/formats/arw/FileFormatArw.h"
+#include "document/fileformat/formats/arw/fuzz/ArwFuzzBody.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 #include "document/fileformat/raw/tests/SonyEncoders.h"
@@ -845,6 +846,109 @@ TEST(ArwReader, MakerNoteNames)
         n.SetAttribute("Id", c.first);
         f.arw->SetMakerNoteDescription(n);
         EXPECT_EQ(n.GetName(), c.second);
+    }
+}
+
+} // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+// The fuzz seeds: small files of every raw layout, byte order and private
+// block (whole files), and the blocks' positions for the walker target.
+// ARW_WRITE_SEEDS=<folder> writes them into <folder>/corpus and
+// <folder>/corpus-blocks; without it every seed must develop.
+std::vector<std::pair<QString, std::vector<unsigned char>>> fuzzSeeds(bool blocks)
+{
+    std::vector<std::pair<QString, std::vector<unsigned char>>> seeds;
+    const std::vector<unsigned char> preview = jpegOf(48, 32, QColor(90, 30, 200));
+    const std::vector<unsigned char> thumb = jpegOf(24, 16, QColor(10, 130, 60));
+    auto add = [&](const QString& name, const ArwOptions& o) {
+        ArwPositions where;
+        const std::vector<unsigned char> file = ArwWriter::write(o, &where);
+        if (!blocks) {
+            seeds.emplace_back(name, file);
+            return;
+        }
+        auto header = [&](unsigned which, unsigned offset, unsigned length, unsigned key) {
+            std::vector<unsigned char> h = {static_cast<unsigned char>(which)};
+            for (unsigned v : {offset, length, key})
+                for (int i = 0; i < 4; ++i)
+                    h.push_back(static_cast<unsigned char>(v >> (8 * i)));
+            h.insert(h.end(), file.begin(), file.end());
+            return h;
+        };
+        if (where.sr2)
+            seeds.emplace_back(name + "-sr2", header(0, where.sr2, where.sr2Length, o.sr2KeyEntry ? o.sr2Key : 0));
+        if (where.mrw)
+            seeds.emplace_back(name + "-mrw", header(1, where.mrw, 0, 0));
+        if (where.makerNote)
+            seeds.emplace_back(name + "-makernote", header(2, where.makerNote, 0, 0));
+        if (where.privateIfd)
+            seeds.emplace_back(name + "-private", header(3, where.privateIfd, 0, 0));
+        if (where.minolta)
+            seeds.emplace_back(name + "-minolta", header(4, where.minolta, 0, 0));
+    };
+    ArwOptions o;
+    o.width = 64;
+    o.height = 32;
+    o.preview = preview;
+    o.thumbnail = thumb;
+    o.rawData = pack12(randomSamples(64 * 32, 12, 11, 150));
+    add("packed12-le", o);
+    o.bigEndian = true;
+    o.orientation = 6;
+    add("packed12-be-portrait", o);
+    o.bigEndian = false;
+    o.orientation = 1;
+    o.model = "ILCE-7RM2";
+    o.bits = 14;
+    o.compression = 1;
+    o.rawData = le16(randomSamples(64 * 32, 14, 12, 600));
+    add("unpacked14", o);
+    o.model = "NEX-7";
+    o.bits = 8;
+    o.compression = 32767;
+    o.sonyCurve = {8000, 10400, 12900, 14100};
+    o.rawData.clear();
+    std::vector<std::uint16_t> unused;
+    RawTesting::EncodeSony8(64, 32, 13, o.rawData, unused);
+    add("curve8-nex7", o);
+    A100 a = makeA100(40, 24, 14);
+    a.o.mrw = true;
+    a.o.minoltaLevels = {600, 256, 420};
+    a.o.preview = preview;
+    add("a100-mrw-minolta", a.o);
+    a.o.mrwOrder = 'I';
+    a.o.sr2KeyEntry = false;
+    a.o.makerNoteHeader = false;
+    add("a100-mrw-le-nokey", a.o);
+    return seeds;
+}
+
+TEST(ArwReader, FuzzSeeds)
+{
+    const QByteArray folder = qgetenv("ARW_WRITE_SEEDS");
+    for (bool blocks : {false, true}) {
+        for (const auto& seed : fuzzSeeds(blocks)) {
+            if (!folder.isEmpty()) {
+                writeArw(QString::fromLocal8Bit(folder) + (blocks ? "/corpus-blocks" : "/corpus"), seed.first,
+                         seed.second);
+                continue;
+            }
+            if (blocks) {
+                ArwFuzz::runBlocks(seed.second.data(), seed.second.size());
+                continue;
+            }
+            QByteArray bytes(reinterpret_cast<const char*>(seed.second.data()), int(seed.second.size()));
+            QBuffer buffer(&bytes);
+            FileFormatArw format;
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            QImage preview;
+            EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr))
+                << seed.first.toStdString() << ": " << format.ErrorText().toStdString();
+        }
     }
 }
 

@@ -64,12 +64,28 @@ inline void SonyCipher(std::vector<unsigned char>& data, std::uint32_t key)
     }
 }
 
+// Where the writer put the private blocks (0: not written).
+struct ArwPositions {
+    unsigned makerNote = 0, minolta = 0, privateIfd = 0, sr2 = 0, sr2Length = 0, mrw = 0;
+};
+
 class ArwWriter {
 public:
-    static std::vector<unsigned char> write(const ArwOptions& o)
+    static std::vector<unsigned char> write(const ArwOptions& o, ArwPositions* where = nullptr)
     {
         ArwWriter w(o);
-        return w.run();
+        std::vector<unsigned char> f = w.run();
+        if (where) {
+            *where = w.m_where;
+            // The MRW block is the private IFD's out-of-line entry.
+            for (std::size_t i = 0; i + 4 <= f.size() && o.mrw; ++i)
+                if (f[i] == 0 && f[i + 1] == 'M' && f[i + 2] == 'R' && (f[i + 3] == 'M' || f[i + 3] == 'I') &&
+                    i > w.m_where.privateIfd && w.m_where.privateIfd) {
+                    where->mrw = unsigned(i);
+                    break;
+                }
+        }
+        return f;
     }
 
     struct Entry {
@@ -176,12 +192,12 @@ private:
                     record[std::size_t(150 + 2 * k)] = static_cast<unsigned char>(o.minoltaLevels[std::size_t(k)] >> 8);
                     record[std::size_t(151 + 2 * k)] = static_cast<unsigned char>(o.minoltaLevels[std::size_t(k)]);
                 }
-                minoltaAt = ifd({undefined(0x0000, {'M', 'L', 'T', '0'}), undefined(0x0020, record),
+                minoltaAt = m_where.minolta = ifd({undefined(0x0000, {'M', 'L', 'T', '0'}), undefined(0x0020, record),
                                  longs(0x0040, {7})},
                                 m_big);
             }
             align();
-            makerAt = end();
+            makerAt = m_where.makerNote = end();
             if (o.makerNoteHeader) {
                 const char header[12] = {'S', 'O', 'N', 'Y', ' ', 'D', 'S', 'C', ' ', 0, 0, 0};
                 m_f.insert(m_f.end(), header, header + 12);
@@ -227,6 +243,8 @@ private:
                     block.push_back(0);
                 SonyCipher(block, o.sr2KeyEntry ? o.sr2Key : 0u);
                 blob(block);
+                m_where.sr2 = sr2At;
+                m_where.sr2Length = unsigned(block.size());
                 priv.push_back(longs(0x7200, {sr2At}));
                 priv.push_back(longs(0x7201, {unsigned(block.size())}));
                 if (o.sr2KeyEntry)
@@ -271,7 +289,7 @@ private:
                 priv.push_back(undefined(0x7250, mrw));
             }
             priv.push_back(longs(0x7240, {0}));
-            privateIfd = ifd(priv, m_big);
+            privateIfd = m_where.privateIfd = ifd(priv, m_big);
         }
 
         // IFD1: the thumbnail.
@@ -333,6 +351,7 @@ private:
     void ifdBased(const std::vector<Entry>& entries) { ifdNoAlign(entries, false, m_base); }
 
     ArwOptions m_o;
+    ArwPositions m_where;
     bool m_big;
     unsigned m_base = 0;
     std::vector<unsigned char> m_f;

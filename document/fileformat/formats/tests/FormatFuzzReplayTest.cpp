@@ -4,6 +4,7 @@
 // slow-*.<ext>), so that what the fuzzers reached stays safe in ordinary and
 // sanitizer builds.
 
+#include "document/fileformat/formats/arw/fuzz/ArwFuzzBody.h"
 #include "document/fileformat/formats/dng/fuzz/DngFuzzBody.h"
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
@@ -46,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Corpus{"corpuspng", "png/fuzz/corpus", {"crash-png-*", "slow-*.png"}, &PngFuzz::runOnce},
                       Corpus{"corpusjpeg", "jpeg/fuzz/corpus", {"crash-jpeg-*", "slow-*.jpg"}, &JpegFuzz::runOnce},
                       Corpus{"corpuspsd", "psd/fuzz/corpus", {"crash-psd-*", "slow-*.psd"}, &PsdFuzz::runOnce},
-                      Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce}),
+                      Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce},
+                      Corpus{"corpusarw", "arw/fuzz/corpus", {"crash-arw-*"}, &ArwFuzz::runOnce},
+                      Corpus{"corpusarwblocks", "arw/fuzz/corpus-blocks", {"crash-arwblocks-*"}, &ArwFuzz::runBlocks}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
         return std::string(info.param.name);
     });
