@@ -953,3 +953,176 @@ TEST(ArwReader, FuzzSeeds)
 }
 
 } // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+std::vector<unsigned char> withPreviews(int orientation)
+{
+    return smallArw([orientation](ArwOptions& o) {
+        o.orientation = orientation;
+        o.preview = jpegOf(200, 150, QColor(200, 40, 90));
+        o.thumbnail = jpegOf(160, 120, QColor(20, 140, 220));
+    });
+}
+
+class CancelAtStep : public DataStorage::ProgressData {
+public:
+    explicit CancelAtStep(int at) : m_left(at) {}
+    void incStep() override
+    {
+        if (--m_left <= 0)
+            setCanceled(true);
+        DataStorage::ProgressData::incStep();
+    }
+
+private:
+    int m_left;
+};
+
+TEST(ArwReader, LoadsThroughTheFormat)
+{
+    const std::vector<unsigned char> file = withPreviews(6);
+    QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+    FileFormatArw format;
+    EXPECT_EQ(format.FileFormatType(), ftARW);
+    EXPECT_STREQ(format.SupportedExtensions(), "Sony raw format(*.arw)");
+    EXPECT_EQ(int(format.BaseCaps()), 8);
+    {
+        // Full development of a portrait shot: turned, 16-bit, opaque, sRGB,
+        // the 160-pixel preview from the embedded thumbnail.
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage preview;
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), 32);
+        EXPECT_EQ(plane.height(), 64);
+        EXPECT_EQ(plane.channelType(DataStorage::chRed), DataStorage::ChannelType_u16);
+        const std::vector<std::uint8_t> alpha = samples(plane, {DataStorage::chAlpha}, 2);
+        EXPECT_TRUE(std::all_of(alpha.begin(), alpha.end(), [](std::uint8_t b) { return b == 0xFF; }));
+        EXPECT_TRUE(bool(profile));
+        EXPECT_EQ(std::max(preview.width(), preview.height()), 160);
+        EXPECT_LT(preview.width(), preview.height());
+        EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Width").toUInt(), 32u);
+        EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Height").toUInt(), 64u);
+        EXPECT_EQ(metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("ARW"));
+        EXPECT_TRUE(bool(metadata->GetSection("/TMP/FILTER_Raw")));
+    }
+    {
+        // Null preview and progress: the same plane.
+        QBuffer a(&bytes), b(&bytes);
+        PixelPlane p1, p2;
+        ProfilePtr profile;
+        shared_ptr<MetaData> none;
+        QImage preview;
+        DataStorage::ProgressData progress;
+        ASSERT_TRUE(format.LoadPlane(&a, p1, profile, none, nullptr, nullptr));
+        ASSERT_TRUE(format.LoadPlane(&b, p2, profile, none, &preview, &progress));
+        EXPECT_EQ(samples(p1, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2),
+                  samples(p2, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2));
+    }
+    {
+        // The sensor data: linear floats in the stored orientation, the
+        // caller's profile untouched.
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(format.LoadRawData(&buffer, plane, profile, metadata, nullptr));
+        EXPECT_EQ(plane.width(), 64);
+        EXPECT_EQ(plane.height(), 32);
+        EXPECT_EQ(plane.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
+        EXPECT_FALSE(bool(profile));
+        EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Width").toUInt(), 64u);
+    }
+    {
+        // Metadata alone: the size as shown (turned).
+        QBuffer buffer(&bytes);
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(format.LoadMetaInfo(&buffer, metadata));
+        EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Width").toUInt(), 32u);
+        EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Height").toUInt(), 64u);
+        EXPECT_EQ(metadata->GetSection("/TMP/MakerNote")->GetValue("ColorTemperature").toInt(), 5200);
+    }
+    {
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, info));
+        EXPECT_EQ(info.width, 32);
+        EXPECT_EQ(info.height, 64);
+    }
+    {
+        // A cancelled load: false with the message.
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        CancelAtStep progress(5);
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, &progress));
+        EXPECT_EQ(format.ErrorText(), QStringLiteral("Canceled by user"));
+    }
+}
+
+// The smallest embedded JPEG whose longer side reaches the request, turned
+// upright, decoded as djpeg decodes the stream exiftool extracts.
+TEST(ArwReader, PreviewsFromTheEmbeddedJpegs)
+{
+    ASSERT_TRUE(toolsPresent({kExiftool, kDjpeg}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (int orientation : {1, 6}) {
+        const std::vector<unsigned char> file = withPreviews(orientation);
+        const QString path = writeArw(dir->path(), QString("previews%1.arw").arg(orientation), file);
+        Opened f(file);
+        ASSERT_TRUE(f.read);
+        struct Case {
+            unsigned size;
+            bool found;
+            int w, h;
+            const char* tag;
+        };
+        const Case cases[] = {{160, true, 160, 120, "ThumbnailImage"},
+                              {161, true, 200, 150, "PreviewImage"},
+                              {2000, false, 0, 0, nullptr}};
+        for (const Case& c : cases) {
+            PixelPlane plane;
+            ASSERT_EQ(f.arw->LoadThumbnail(f.root, plane, c.size, nullptr), c.found) << c.size;
+            if (!c.found)
+                continue;
+            const bool turned = orientation == 6;
+            EXPECT_EQ(plane.width(), turned ? c.h : c.w) << c.size;
+            EXPECT_EQ(plane.height(), turned ? c.w : c.h) << c.size;
+            if (turned)
+                continue;
+            bool ok = false;
+            const QByteArray jpeg = runTool(kExiftool, {"-b", QString("-") + c.tag, path}, &ok);
+            ASSERT_TRUE(ok && !jpeg.isEmpty()) << c.tag;
+            const QString jpegPath = dir->filePath(QString("%1.jpg").arg(c.tag));
+            QFile out(jpegPath);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(jpeg);
+            out.close();
+            const Pnm ref = parsePnm(runTool(kDjpeg, {"-pnm", jpegPath}, &ok));
+            ASSERT_TRUE(ok);
+            ASSERT_EQ(ref.width, c.w);
+            ASSERT_EQ(ref.height, c.h);
+            const std::vector<std::uint8_t> ours =
+                samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 1);
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())), ref.data) << c.tag;
+        }
+    }
+    // A file without embedded pictures: no preview, the load goes on.
+    const std::vector<unsigned char> bare = smallArw();
+    QByteArray bytes(reinterpret_cast<const char*>(bare.data()), int(bare.size()));
+    QBuffer buffer(&bytes);
+    FileFormatArw format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    QImage preview;
+    EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr));
+    EXPECT_TRUE(preview.isNull());
+}
+
+} // namespace ArwReaderTests
