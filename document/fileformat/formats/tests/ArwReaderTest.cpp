@@ -7,6 +7,7 @@
 #include "document/fileformat/formats/arw/FileFormatArw.h"
 #include "document/fileformat/formats/arw/fuzz/ArwFuzzBody.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
+#include "document/fileformat/formats/tests/DevelopCompare.h"
 #include "document/fileformat/formats/tests/Tools.h"
 #include "document/fileformat/raw/tests/SonyEncoders.h"
 
@@ -1123,6 +1124,108 @@ TEST(ArwReader, PreviewsFromTheEmbeddedJpegs)
     QImage preview;
     EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr));
     EXPECT_TRUE(preview.isNull());
+}
+
+} // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+using namespace DevelopCompare;
+
+// The photograph seen by a camera with the DSLR-A700's daylight matrix
+// through R G / G B, 12-bit pairs with black 128 and white 4095; the SR2
+// white-balance levels are the camera's neutral.
+ArwOptions photoArw()
+{
+    QImage image(QStringLiteral(CORVANTA_TEST_DATA "/dng/chelsea.png"));
+    image = image.convertToFormat(QImage::Format_RGB888);
+    const int w = image.width() & ~1, h = image.height() & ~1;
+    static const double toXYZ[9] = {0.4124, 0.3576, 0.1805, 0.2126, 0.7152, 0.0722, 0.0193, 0.1192, 0.9505};
+    static const double cm[9] = {0.5775, -0.0805, -0.0359, -0.8574, 1.6295, 0.2391, -0.1943, 0.2341, 0.7249};
+    auto camera = [&](const double* rgb, double* out) {
+        double xyz[3];
+        for (int i = 0; i < 3; ++i)
+            xyz[i] = toXYZ[3 * i] * rgb[0] + toXYZ[3 * i + 1] * rgb[1] + toXYZ[3 * i + 2] * rgb[2];
+        for (int i = 0; i < 3; ++i)
+            out[i] = cm[3 * i] * xyz[0] + cm[3 * i + 1] * xyz[1] + cm[3 * i + 2] * xyz[2];
+    };
+    const double one[3] = {1, 1, 1};
+    double neutral[3];
+    camera(one, neutral);
+    const double top = *std::max_element(neutral, neutral + 3);
+    std::vector<std::uint16_t> s(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const double rgb[3] = {decode8(line[3 * x]), decode8(line[3 * x + 1]), decode8(line[3 * x + 2])};
+            double c[3];
+            camera(rgb, c);
+            const int k = (y & 1) == 0 ? ((x & 1) == 0 ? 0 : 1) : ((x & 1) == 0 ? 1 : 2);
+            const double v = std::min(std::max(c[k] / top * 0.85, 0.0), 1.0);
+            s[std::size_t(y) * std::size_t(w) + std::size_t(x)] = std::uint16_t(std::lround(128 + v * (4095 - 128)));
+        }
+    }
+    ArwOptions o;
+    o.width = w;
+    o.height = h;
+    o.rawData = pack12(s);
+    o.sr2Levels = {unsigned(std::lround(1024 * neutral[1] / neutral[0])), 1024, 1024,
+                   unsigned(std::lround(1024 * neutral[1] / neutral[2]))};
+    return o;
+}
+
+// Our development up to the tone curve (linear RGB, sRGB primaries).
+Rgb developLinear(const std::vector<unsigned char>& file)
+{
+    Opened f(file);
+    EXPECT_TRUE(f.read);
+    ArwFileStruct& arw = *f.arw;
+    arw.SetCodec();
+    PixelPlane plane;
+    arw.ReadImage(plane, nullptr);
+    arw.BuildLinearizationTable();
+    arw.Linearize(plane, nullptr);
+    arw.SetMatrix();
+    arw.PreTransform();
+    CameraSensor::SetWhiteBalance(plane, arw.WhiteBalance, nullptr);
+    CameraSensor::DeMosaic(plane, arw.CFAPattern, nullptr);
+    CameraSensor::Rotate(plane, arw.Orientation);
+    CameraSensor::Transform(plane, arw.CameraToPCS);
+    Rgb r;
+    r.width = plane.width();
+    r.height = plane.height();
+    r.v.resize(std::size_t(r.width) * std::size_t(r.height) * 3);
+    const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    std::vector<float> row(std::size_t(r.width));
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < r.height; ++y) {
+            DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, y, r.width, y + 1), row.data(),
+                                 unsigned(r.width * sizeof(float)));
+            for (int x = 0; x < r.width; ++x)
+                r.v[(std::size_t(y) * std::size_t(r.width) + std::size_t(x)) * 3 + std::size_t(c)] = row[std::size_t(x)];
+        }
+    return r;
+}
+
+TEST(ArwDevelop, PhotographAgainstDcraw)
+{
+    ASSERT_TRUE(toolsPresent({kDcrawTool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const std::vector<unsigned char> file = ArwWriter::write(photoArw());
+    const QString path = writeArw(dir->path(), "photo.arw", file);
+    Rgb ours = developLinear(file);
+    bool ok = false;
+    // (dcraw takes no black level for a Sony this narrow: it is given the
+    // file's, which our model table has.)
+    const Rgb theirs = fromPpm(
+        parsePnm(runTool(kDcrawTool, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-k", "128", "-c", path}, &ok)));
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(ours.width, theirs.width);
+    ASSERT_EQ(ours.height, theirs.height);
+    fitGreen(ours, theirs);
+    const double median = medianDeltaE(ours, theirs);
+    RecordProperty("medianDeltaE2000", std::to_string(median));
+    EXPECT_LE(median, 2.0) << "median CIEDE2000 " << median;
 }
 
 } // namespace ArwReaderTests
