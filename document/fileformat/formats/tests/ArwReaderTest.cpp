@@ -1229,3 +1229,94 @@ TEST(ArwDevelop, PhotographAgainstDcraw)
 }
 
 } // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+struct LoadResult {
+    bool ok = false;
+    QString error;
+};
+
+LoadResult loadArw(const std::vector<unsigned char>& file)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+    QBuffer buffer(&bytes);
+    FileFormatArw format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    QImage preview;
+    LoadResult r;
+    r.ok = format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr);
+    r.error = format.ErrorText();
+    return r;
+}
+
+// Damaged files fail with a clear message, never with a picture.
+TEST(ArwReader, DamagedFilesAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> file;
+        const char* error;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"crop wider than the image",
+                     smallArw([](ArwOptions& o) {
+                         o.model = "ILCE-QX1";
+                         o.width = 40;
+                         o.rawData = pack12(randomSamples(40 * 32, 12, 1));
+                     }),
+                     "Damaged file!"});
+    cases.push_back({"fewer than 16 rows", smallArw([](ArwOptions& o) {
+                         o.height = 8;
+                         o.rawData = pack12(randomSamples(64 * 8, 12, 1));
+                     }),
+                     "Damaged file!"});
+    {
+        A100 a = makeA100(64, 24, 2);
+        a.o.mrw = true;
+        a.o.mrwDepth = 0;
+        cases.push_back({"MRW bit depth 0", ArwWriter::write(a.o), "Damaged file!"});
+        a.o.mrwDepth = 32;
+        cases.push_back({"MRW bit depth 32", ArwWriter::write(a.o), "Damaged file!"});
+    }
+    {
+        // The raw data's offset (StripOffsets, 8) moved past the end of the file.
+        std::vector<unsigned char> f = smallArw();
+        const unsigned char entry[12] = {0x11, 0x01, 4, 0, 1, 0, 0, 0, 8, 0, 0, 0};
+        auto at = std::search(f.begin(), f.end(), entry, entry + 12);
+        ASSERT_NE(at, f.end());
+        at[10] = 0xFF;
+        cases.push_back({"raw data past the end", f, "Read error!"});
+    }
+    for (const Case& c : cases) {
+        const LoadResult r = loadArw(c.file);
+        EXPECT_FALSE(r.ok) << c.name;
+        if (c.error)
+            EXPECT_EQ(r.error, QString::fromLatin1(c.error)) << c.name;
+        else
+            EXPECT_FALSE(r.error.isEmpty()) << c.name;
+    }
+}
+
+// Cut and mutated files of every layout load or fail cleanly.
+TEST(ArwReader, CutAndMutatedFilesFailCleanly)
+{
+    std::mt19937 rng(55);
+    for (const auto& seed : fuzzSeeds(false)) {
+        const std::vector<unsigned char>& file = seed.second;
+        for (std::size_t cut = 0; cut < file.size(); cut += 1 + file.size() / 40) {
+            std::vector<unsigned char> f(file.begin(), file.begin() + std::ptrdiff_t(cut));
+            loadArw(f);
+        }
+        for (int k = 0; k < 60; ++k) {
+            std::vector<unsigned char> f = file;
+            for (int m = 0; m < 4; ++m)
+                f[rng() % f.size()] = static_cast<unsigned char>(rng());
+            ArwFuzz::runOnce(f.data(), f.size());
+        }
+    }
+}
+
+} // namespace ArwReaderTests
