@@ -361,6 +361,20 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
         throw damaged();
     ReaderLimits::current().checkPixels(visibleWidth, visibleHeight, "ARW image");
     const unsigned w = visibleWidth, h = visibleHeight;
+    // The stored rows must fit in what the file holds after the raw data's
+    // start (the Huffman columns take at least two bits a sample), before
+    // any plane is made: a short file is a read error, not a picture.
+    {
+        const std::uint64_t size = Size();
+        const std::uint64_t start = stripOffsets.empty() ? size : stripOffsets[0];
+        const std::uint64_t sites = std::uint64_t(Width) * Height;
+        const std::uint64_t need = storageMethod == 0x52 ? (sites + 3) / 4
+                                   : BitsPerSample == 8  ? sites
+                                   : unpacked            ? 2 * sites
+                                                         : (sites * 3 + 1) / 2;
+        if (start >= size || size - start < need)
+            throw FileFormatError::readError();
+    }
 
     const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
                                         DataStorage::chAlpha, DataStorage::chEnd};
@@ -380,17 +394,15 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
     for (auto& b : bands)
         b.assign(std::size_t(w) * band, 0);
     unsigned y = 0;
-    bool more = true;
-    while (more && y < h) {
+    while (y < h) {
         const unsigned y0 = y;
         const unsigned y1 = std::min(h, y0 + band);
         for (auto& b : bands)
             std::fill(b.begin(), b.end(), 0);
         for (; y < y1; ++y) {
-            if (!ReadScanline(row.data(), Width)) {
-                more = false;
-                break;
-            }
+            // A row the data cannot fill: the file is damaged.
+            if (!ReadScanline(row.data(), Width))
+                throw FileFormatError::readError();
             const std::size_t base = std::size_t(y - y0) * w;
             for (unsigned x = 0; x < w; ++x) {
                 const unsigned short v = row[x];
@@ -405,9 +417,6 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
                 DataStorage::setData(*channels[k], IRect(0, int(y0), int(w), int(y)), bands[k].data(),
                                      unsigned(w * sizeof(unsigned short)));
     }
-    // Not one row: the raw data is not there.
-    if (y == 0)
-        throw FileFormatError::readError();
     if (BlackLevel.empty()) {
         const unsigned n = w * h;
         BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[0], n / 4)));

@@ -1290,6 +1290,19 @@ TEST(ArwReader, DamagedFilesAreRefused)
         at[10] = 0xFF;
         cases.push_back({"raw data past the end", f, "Read error!"});
     }
+    {
+        // The Huffman columns cut in the middle.
+        A100 a = makeA100(64, 24, 2);
+        a.o.rawData.resize(a.o.rawData.size() / 2);
+        cases.push_back({"raw data cut short", ArwWriter::write(a.o), "Read error!"});
+    }
+    {
+        // A tall image claimed by a few kilobytes (found by fuzzing).
+        QFile f(QStringLiteral(CORVANTA_TEST_DATA "/crash-arw-tall-image-from-few-bytes.arw"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        cases.push_back({"tall image from few bytes", std::vector<unsigned char>(b.begin(), b.end()), "Read error!"});
+    }
     for (const Case& c : cases) {
         const LoadResult r = loadArw(c.file);
         EXPECT_FALSE(r.ok) << c.name;
