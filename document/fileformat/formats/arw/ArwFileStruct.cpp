@@ -23,15 +23,15 @@ using DataStorage::PixelPlane;
 
 namespace {
 
-FileFormatError damaged()
+FileFormatError arwDamaged()
 {
     return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
 // The values of one directory, by name (an empty node counts as absent).
-class Dir {
+class ArwDir {
 public:
-    explicit Dir(const PContainerNode& c) : m_c(c) {}
+    explicit ArwDir(const PContainerNode& c) : m_c(c) {}
     bool empty() const { return m_c.IsEmpty(); }
     bool has(const char* name) const { return !m_c.IsEmpty() && node(name).ValueCount() > 0; }
     int count(const char* name) const { return m_c.IsEmpty() ? 0 : node(name).ValueCount(); }
@@ -57,20 +57,20 @@ private:
 };
 
 // A white-balance factor from the file is taken when it is usable.
-bool usableFactor(float f)
+bool arwUsableFactor(float f)
 {
     return std::isfinite(f) && f >= 1.0f / 64 && f <= 64.0f;
 }
 
-void setFactors(float* wb, float red, float blue)
+void arwSetFactors(float* wb, float red, float blue)
 {
-    if (usableFactor(red) && usableFactor(blue)) {
+    if (arwUsableFactor(red) && arwUsableFactor(blue)) {
         wb[0] = red;
         wb[2] = blue;
     }
 }
 
-unsigned short turnQuarter(unsigned short o)
+unsigned short arwTurnQuarter(unsigned short o)
 {
     static const unsigned short map[9] = {0, 6, 7, 8, 5, 2, 3, 4, 1};
     return o >= 1 && o <= 8 ? map[o] : o;
@@ -107,7 +107,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     unsigned depth = 12;
     unsigned patternCode = 0x94949494u;
 
-    const Dir ifd0(root.FindContainer("/TMP/IFD0"));
+    const ArwDir ifd0(root.FindContainer("/TMP/IFD0"));
     if (ifd0.empty())
         return false;
     if (ifd0.has("Orientation"))
@@ -118,7 +118,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         Model = ifd0.text("Model");
         ModelId = ModelKey(Model);
     }
-    auto resolution = [this](const Dir& d) {
+    auto resolution = [this](const ArwDir& d) {
         if (d.has("ResolutionUnit"))
             resolutionUnit = d.u("ResolutionUnit");
         if (d.has("XResolution"))
@@ -132,7 +132,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     if (ifd0.has("ImageLength"))
         Height = ifd0.u("ImageLength") + 8;
 
-    const Dir raw(ifd0.sub("SubIFD0"));
+    const ArwDir raw(ifd0.sub("SubIFD0"));
     if (!raw.empty()) {
         const PContainerNode rawNode = ifd0.sub("SubIFD0");
         rawStart = rawNode.GetAttribute("IFD").toUInt();
@@ -175,7 +175,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         }
     }
 
-    const Dir exif(root.GetSubContainer("EXIF"));
+    const ArwDir exif(root.GetSubContainer("EXIF"));
     if (!exif.empty()) {
         if (exif.has("ExposureTime"))
             ExposureTime = float(exif.d("ExposureTime"));
@@ -193,31 +193,31 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             Gamma = exif.d("Gamma");
     }
 
-    const Dir note(root.FindContainer("/TMP/MakerNote"));
+    const ArwDir note(root.FindContainer("/TMP/MakerNote"));
     if (!note.empty()) {
         if (note.has("ColorTemperature"))
             ColorTempAsShot = static_cast<unsigned short>(note.u("ColorTemperature"));
-        const Dir minolta(note.sub("MinoltaTags"));
+        const ArwDir minolta(note.sub("MinoltaTags"));
         if (!minolta.empty() && minolta.count("WBInfoA100") >= 3 && minolta.u("WBInfoA100", 1) != 0) {
             const float g = float(minolta.u("WBInfoA100", 1));
-            setFactors(WhiteBalance, float(minolta.u("WBInfoA100", 0)) / g, float(minolta.u("WBInfoA100", 2)) / g);
+            arwSetFactors(WhiteBalance, float(minolta.u("WBInfoA100", 0)) / g, float(minolta.u("WBInfoA100", 2)) / g);
         }
         if (note.has("LensType"))
             LensInfo = GetLensType(note.u("LensType"));
     }
 
-    const Dir priv(ifd0.sub("DNGPrivateData"));
+    const ArwDir priv(ifd0.sub("DNGPrivateData"));
     if (!priv.empty()) {
-        const Dir mrw(priv.sub("MRWInfo"));
+        const ArwDir mrw(priv.sub("MRWInfo"));
         if (!mrw.empty()) {
             storageMethod = 0x52;
             if (mrw.count("WB_GBRGLevels") >= 4) {
                 const unsigned v[4] = {mrw.u("WB_GBRGLevels", 0), mrw.u("WB_GBRGLevels", 1),
                                        mrw.u("WB_GBRGLevels", 2), mrw.u("WB_GBRGLevels", 3)};
                 if (v[1] == 1024 && v[2] == 1024)
-                    setFactors(WhiteBalance, float(v[0]) / 1024, float(v[3]) / 1024);
+                    arwSetFactors(WhiteBalance, float(v[0]) / 1024, float(v[3]) / 1024);
                 else if (v[0] == 1024 && v[3] == 1024)
-                    setFactors(WhiteBalance, float(v[1]) / 1024, float(v[2]) / 1024);
+                    arwSetFactors(WhiteBalance, float(v[1]) / 1024, float(v[2]) / 1024);
             }
             depth = mrw.has("BitDepth") ? mrw.u("BitDepth") : 12;
             // (a depth outside 8 to 16 bits gives a white level ReadImage refuses)
@@ -230,10 +230,10 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
                 patternCode = 0x49494949u;
             }
         }
-        const Dir sr2(priv.sub("SR2SubIFD"));
+        const ArwDir sr2(priv.sub("SR2SubIFD"));
         if (!sr2.empty() && sr2.count("WB_RGGBLevels") >= 4 && sr2.u("WB_RGGBLevels", 1) != 0) {
             const float g = float(sr2.u("WB_RGGBLevels", 1));
-            setFactors(WhiteBalance, float(sr2.u("WB_RGGBLevels", 0)) / g, float(sr2.u("WB_RGGBLevels", 3)) / g);
+            arwSetFactors(WhiteBalance, float(sr2.u("WB_RGGBLevels", 0)) / g, float(sr2.u("WB_RGGBLevels", 3)) / g);
         }
     }
 
@@ -277,7 +277,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         Height = w;
         BlackLevel.assign(ColorPlanes, 0);
         CFAPattern.clear();
-        Orientation = turnQuarter(Orientation);
+        Orientation = arwTurnQuarter(Orientation);
         patternCode = 0x49494949u;
     }
 
@@ -358,7 +358,7 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
     // of 8 to 16 bits.
     if (Width > 65535 || Height > 65535 || std::uint64_t(LeftMargin) + RightMargin + 16 > Width ||
         std::uint64_t(TopMargin) + BottomMargin + 16 > Height || WhiteLevel < 255 || CFAPattern.size() < 16)
-        throw damaged();
+        throw arwDamaged();
     ReaderLimits::current().checkPixels(visibleWidth, visibleHeight, "ARW image");
     const unsigned w = visibleWidth, h = visibleHeight;
     // The stored rows must fit in what the file holds after the raw data's
@@ -400,7 +400,7 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
         for (auto& b : bands)
             std::fill(b.begin(), b.end(), 0);
         for (; y < y1; ++y) {
-            // A row the data cannot fill: the file is damaged.
+            // A row the data cannot fill: the file is arwDamaged.
             if (!ReadScanline(row.data(), Width))
                 throw FileFormatError::readError();
             const std::size_t base = std::size_t(y - y0) * w;
@@ -430,12 +430,12 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
 
 namespace {
 
-struct MatrixRow {
+struct ArwMatrixRow {
     std::initializer_list<unsigned> keys;
     short m1[9], m2[9];
 };
 
-const MatrixRow kMatrices[] = {
+const ArwMatrixRow kArwMatrices[] = {
     {{0x897AFC1C}, {6486, -1903, -25, -3661, 11315, 2685, -700, 1611, 5382},
      {6679, -1825, -745, -5047, 13256, 1953, -1580, 2422, 5183}},
     {{0x9255DEC9, 0x9397B4FE}, {11085, -4387, -219, -7253, 14836, 2615, -415, 458, 6948},
@@ -486,7 +486,7 @@ const MatrixRow kMatrices[] = {
      {5838, -1430, -246, -3497, 11477, 2297, -748, 1885, 5778}},
 };
 
-const MatrixRow kDefaultMatrices = {{},
+const ArwMatrixRow kArwDefaultMatrices = {{},
                                     {6710, -1934, -172, -4303, 11507, 3202, -527, 1307, 7431},
                                     {6549, -1550, -436, -4880, 12435, 2753, -854, 1868, 6976}};
 
@@ -497,8 +497,8 @@ void ArwFileStruct::SetMatrix()
     const int rows = int(std::max(ColorPlanes, 3u));
     ColorMatrix1 = MatrixDynamic<double>(3, rows);
     ColorMatrix2 = MatrixDynamic<double>(3, rows);
-    const MatrixRow* chosen = &kDefaultMatrices;
-    for (const MatrixRow& row : kMatrices)
+    const ArwMatrixRow* chosen = &kArwDefaultMatrices;
+    for (const ArwMatrixRow& row : kArwMatrices)
         if (std::find(row.keys.begin(), row.keys.end(), ModelId) != row.keys.end()) {
             chosen = &row;
             break;
@@ -561,7 +561,7 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
     long long vw = 3872, vh = 2608;
     BitsPerSample = 12;
     unsigned method = 0x59;
-    const Dir ifd0(root.FindContainer("/TMP/IFD0"));
+    const ArwDir ifd0(root.FindContainer("/TMP/IFD0"));
     if (!ifd0.empty()) {
         if (ifd0.has("Orientation"))
             Orientation = static_cast<unsigned short>(ifd0.u("Orientation"));
@@ -570,7 +570,7 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
         if (ifd0.has("Model"))
             Model = ifd0.text("Model");
         method = Model == QLatin1String("DSLR-A100") ? 0x52 : 0x59;
-        const Dir mrw(Dir(ifd0.sub("DNGPrivateData")).sub("MRWInfo"));
+        const ArwDir mrw(ArwDir(ifd0.sub("DNGPrivateData")).sub("MRWInfo"));
         if (!mrw.empty()) {
             if (mrw.has("SensorHeight"))
                 vh = Height = mrw.u("SensorHeight");
@@ -579,7 +579,7 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
             if (mrw.has("StorageMethod"))
                 method = mrw.u("StorageMethod");
         }
-        const Dir raw(ifd0.sub("SubIFD0"));
+        const ArwDir raw(ifd0.sub("SubIFD0"));
         if (!raw.empty()) {
             if (raw.has("ImageWidth"))
                 vw = Width = raw.u("ImageWidth");
@@ -589,7 +589,7 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
                 BitsPerSample = 8;
         }
     }
-    // The crops are taken in signed arithmetic: a damaged small width
+    // The crops are taken in signed arithmetic: a arwDamaged small width
     // gives no size rather than a wrapped one.
     if (Model == QLatin1String("NEX-7"))
         vw -= 24;
@@ -597,7 +597,7 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
         vw -= 16;
     if (method == 0x52) {
         std::swap(vw, vh);
-        Orientation = turnQuarter(Orientation);
+        Orientation = arwTurnQuarter(Orientation);
     }
     const bool usable = vw > 0 && vh > 0 && vw <= 0xFFFFFFFFll && BitsPerSample != 0;
     vw = std::max(vw, 0ll);
@@ -621,7 +621,7 @@ bool ArwFileStruct::LoadThumbnail(PContainerNode meta, PixelPlane& out, unsigned
 {
     const std::list<QByteArray> paths = GetListOfImages(meta, 3);
     unsigned orientation = 1;
-    const Dir ifd0(meta.FindContainer("/TMP/IFD0"));
+    const ArwDir ifd0(meta.FindContainer("/TMP/IFD0"));
     if (ifd0.has("Orientation"))
         orientation = static_cast<unsigned short>(ifd0.u("Orientation"));
     if (paths.empty())
@@ -630,7 +630,7 @@ bool ArwFileStruct::LoadThumbnail(PContainerNode meta, PixelPlane& out, unsigned
     try {
         for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
             const bool first = std::next(it) == paths.rend();
-            const Dir c(meta.FindContainer(*it));
+            const ArwDir c(meta.FindContainer(*it));
             if (c.empty())
                 continue;
             const bool hasJpeg = c.has("JPEGInterchangeFormat") && c.has("JPEGInterchangeFormatLength");

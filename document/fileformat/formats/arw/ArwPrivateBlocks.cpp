@@ -21,7 +21,7 @@ namespace FileFormat {
 namespace {
 
 // The sub-container `name` of `parent`, named and attached when absent.
-PContainerNode attach(PContainerNode parent, const QByteArray& name)
+PContainerNode blockAttach(PContainerNode parent, const QByteArray& name)
 {
     PContainerNode c = parent.GetSubContainer(name);
     if (c.IsEmpty()) {
@@ -31,17 +31,17 @@ PContainerNode attach(PContainerNode parent, const QByteArray& name)
     return c;
 }
 
-QByteArray unknownName(unsigned tag)
+QByteArray arwUnknownName(unsigned tag)
 {
     return "Unknown (" + QByteArray::number(tag) + ")";
 }
 
-struct TagName {
+struct ArwTagName {
     unsigned tag;
     const char* name;
 };
 
-const TagName kMakerNoteTags[] = {
+const ArwTagName kSonyMakerNoteTags[] = {
     {0x0010, "CameraInfo"},
     {0x0020, "FocusInfo"},
     {0x0102, "Quality"},
@@ -90,32 +90,32 @@ const TagName kMakerNoteTags[] = {
     {0xB054, "WhiteBalance"},
 };
 
-const TagName kPrivateTags[] = {
+const ArwTagName kSonyPrivateTags[] = {
     {0x7200, "SR2SubIFDOffset"}, {0x7201, "SR2SubIFDLength"}, {0x7221, "SR2SubIFDKey"},
     {0x7240, "IDC_IFD"},         {0x7241, "IDC2_IFD"},        {0x7250, "MRWInfo"},
 };
 
 template <std::size_t N>
-QByteArray lookup(const TagName (&table)[N], unsigned tag)
+QByteArray arwTagLookup(const ArwTagName (&table)[N], unsigned tag)
 {
-    for (const TagName& t : table)
+    for (const ArwTagName& t : table)
         if (t.tag == tag)
             return QByteArray(t.name);
-    return unknownName(tag);
+    return arwUnknownName(tag);
 }
 
 // Puts back the position and byte order of a structure when a reader ends,
 // whichever way it ends.
-class Restore {
+class ArwRestorePosition {
 public:
-    explicit Restore(BaseReadWrite& s) : m_s(s), m_position(s.Position()), m_order(s.byteOrder) {}
-    ~Restore()
+    explicit ArwRestorePosition(BaseReadWrite& s) : m_s(s), m_position(s.Position()), m_order(s.byteOrder) {}
+    ~ArwRestorePosition()
     {
         m_s.byteOrder = m_order;
         m_s.Seek(m_position);
     }
-    Restore(const Restore&) = delete;
-    Restore& operator=(const Restore&) = delete;
+    ArwRestorePosition(const ArwRestorePosition&) = delete;
+    ArwRestorePosition& operator=(const ArwRestorePosition&) = delete;
 
 private:
     BaseReadWrite& m_s;
@@ -123,7 +123,7 @@ private:
     unsigned short m_order;
 };
 
-void seekOrThrow(BaseReadWrite& s, unsigned long long position)
+void arwSeekOrThrow(BaseReadWrite& s, unsigned long long position)
 {
     if (!s.Seek(position))
         throw FileFormatError::seekError();
@@ -135,23 +135,23 @@ void seekOrThrow(BaseReadWrite& s, unsigned long long position)
 
 void ArwFileStruct::SetMakerNoteDescription(PDataNode entry)
 {
-    entry.SetName(lookup(kMakerNoteTags, entry.GetAttribute("Id").toUInt()));
+    entry.SetName(arwTagLookup(kSonyMakerNoteTags, entry.GetAttribute("Id").toUInt()));
 }
 
 void ArwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int)
 {
-    Restore restore(*this);
+    ArwRestorePosition restore(*this);
     try {
         unsigned char header[12] = {};
         unsigned long long at = offset;
         // A block too short for the header has none.
         const bool sony = ReadBuffer(header, 12, at) == 12 && header[0] == 'S' && header[1] == 'O' &&
                           header[2] == 'N' && header[3] == 'Y';
-        seekOrThrow(*this, sony ? std::uint64_t(offset) + 12 : std::uint64_t(offset));
+        arwSeekOrThrow(*this, sony ? std::uint64_t(offset) + 12 : std::uint64_t(offset));
         const unsigned n = ReadWord();
         if (n == 0)
             return;
-        PContainerNode note = attach(attach(root, "TMP"), "MakerNote");
+        PContainerNode note = blockAttach(blockAttach(root, "TMP"), "MakerNote");
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
             GetTiffTag(e, 0);
@@ -159,7 +159,7 @@ void ArwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             if (e.GetAttribute("Id").toUInt() == 0xB028) {
                 const unsigned long long next = Position();
                 ReadMinoltaTags(note, e.GetUIntValue(0));
-                seekOrThrow(*this, next);
+                arwSeekOrThrow(*this, next);
             } else {
                 note.AddNode(e);
             }
@@ -171,13 +171,13 @@ void ArwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
 
 void ArwFileStruct::ReadMinoltaTags(PContainerNode parent, unsigned int offset)
 {
-    Restore restore(*this);
+    ArwRestorePosition restore(*this);
     try {
-        seekOrThrow(*this, offset);
+        arwSeekOrThrow(*this, offset);
         const unsigned n = ReadWord();
         if (n == 0)
             return;
-        PContainerNode minolta = attach(parent, "MinoltaTags");
+        PContainerNode minolta = blockAttach(parent, "MinoltaTags");
         const unsigned short order = byteOrder;
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
@@ -191,7 +191,7 @@ void ArwFileStruct::ReadMinoltaTags(PContainerNode parent, unsigned int offset)
                 // file. (An entry whose values sit inside it has no record.)
                 const unsigned long long next = Position();
                 byteOrder = 0x4D4D;
-                seekOrThrow(*this, e.GetAttribute("Offset").toULongLong() + 150);
+                arwSeekOrThrow(*this, e.GetAttribute("Offset").toULongLong() + 150);
                 PDataNode wb("WBInfoA100");
                 wb.SetAttribute("Id", 32);
                 wb.SetAttribute("Type", 3);
@@ -200,7 +200,7 @@ void ArwFileStruct::ReadMinoltaTags(PContainerNode parent, unsigned int offset)
                     wb.AddValue(int(ReadWord()));
                 minolta.AddNode(wb);
                 byteOrder = order;
-                seekOrThrow(*this, next);
+                arwSeekOrThrow(*this, next);
             }
         }
     } catch (...) {
@@ -212,18 +212,18 @@ void ArwFileStruct::ReadMinoltaTags(PContainerNode parent, unsigned int offset)
 
 void ArwFileStruct::SetDNGDescription(PDataNode entry)
 {
-    entry.SetName(lookup(kPrivateTags, entry.GetAttribute("Id").toUInt()));
+    entry.SetName(arwTagLookup(kSonyPrivateTags, entry.GetAttribute("Id").toUInt()));
 }
 
 void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
 {
-    Restore restore(*this);
+    ArwRestorePosition restore(*this);
     try {
-        seekOrThrow(*this, offset);
+        arwSeekOrThrow(*this, offset);
         const unsigned n = ReadWord();
         if (n == 0)
             return;
-        PContainerNode priv = attach(ifd, "DNGPrivateData");
+        PContainerNode priv = blockAttach(ifd, "DNGPrivateData");
         int sr2Offset = 0;
         unsigned sr2Length = 0, sr2Key = 0;
         for (unsigned i = 0; i < n; ++i) {
@@ -243,7 +243,7 @@ void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
             case 0x7250: {
                 const unsigned long long next = Position();
                 ReadMRWInfo(priv, e.GetUIntValue(0));
-                seekOrThrow(*this, next);
+                arwSeekOrThrow(*this, next);
                 break;
             }
             default:
@@ -287,7 +287,7 @@ void ArwFileStruct::SonyDecipher(unsigned char* data, std::size_t n, unsigned in
 
 void ArwFileStruct::ReadSR2SubIFD(PContainerNode parent, int offset, unsigned int length, unsigned int key)
 {
-    Restore restore(*this);
+    ArwRestorePosition restore(*this);
     try {
         // The block must lie inside the file before anything is reserved.
         const unsigned long long size = Size();
@@ -305,7 +305,7 @@ void ArwFileStruct::ReadSR2SubIFD(PContainerNode parent, int offset, unsigned in
         const unsigned n = inner.ReadWord();
         if (n == 0)
             return;
-        PContainerNode sr2 = attach(parent, "SR2SubIFD");
+        PContainerNode sr2 = blockAttach(parent, "SR2SubIFD");
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
             inner.GetTiffTag(e, -offset);
@@ -323,9 +323,9 @@ void ArwFileStruct::ReadSR2SubIFD(PContainerNode parent, int offset, unsigned in
 
 void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
 {
-    Restore restore(*this);
+    ArwRestorePosition restore(*this);
     try {
-        seekOrThrow(*this, offset);
+        arwSeekOrThrow(*this, offset);
         const QByteArray magic = Read(3);
         if (magic.size() != 3 || magic[0] != '\0' || magic[1] != 'M' || magic[2] != 'R')
             return;
@@ -334,7 +334,7 @@ void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
         const unsigned total = ReadLong();
         if (total == 0 || total > 256)
             return;
-        PContainerNode mrw = attach(parent, "MRWInfo");
+        PContainerNode mrw = blockAttach(parent, "MRWInfo");
         auto put = [&mrw](const char* name, const QVariant& value) { mrw.AddNode(PDataNode(QByteArray(name), value)); };
         std::uint32_t rest = total;
         for (;;) {

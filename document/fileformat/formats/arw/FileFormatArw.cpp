@@ -20,14 +20,14 @@ namespace FileFormat {
 namespace {
 
 // One isolated progress scope over the development steps.
-class Isolation {
+class ArwIsolation {
 public:
-    explicit Isolation(ProgressData* p) : m_p(p)
+    explicit ArwIsolation(ProgressData* p) : m_p(p)
     {
         if (m_p)
             m_p->startIsolation();
     }
-    ~Isolation()
+    ~ArwIsolation()
     {
         if (m_p)
             m_p->endIsolation();
@@ -37,14 +37,14 @@ public:
         if (m_p)
             m_p->setComplexity(w);
     }
-    Isolation(const Isolation&) = delete;
-    Isolation& operator=(const Isolation&) = delete;
+    ArwIsolation(const ArwIsolation&) = delete;
+    ArwIsolation& operator=(const ArwIsolation&) = delete;
 
 private:
     ProgressData* m_p;
 };
 
-PContainerNode attach(PContainerNode parent, const QByteArray& name)
+PContainerNode formatAttach(PContainerNode parent, const QByteArray& name)
 {
     PContainerNode c = parent.GetSubContainer(name);
     if (c.IsEmpty()) {
@@ -55,10 +55,10 @@ PContainerNode attach(PContainerNode parent, const QByteArray& name)
 }
 
 // "TMP"/"FileHints"/"FileFormat" and the "STD" size and resolution.
-void writeEntries(PContainerNode root, const ArwFileStruct& arw)
+void arwWriteEntries(PContainerNode root, const ArwFileStruct& arw)
 {
-    attach(attach(root, "TMP"), "FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("ARW")));
-    PContainerNode std = attach(root, "STD");
+    formatAttach(formatAttach(root, "TMP"), "FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("ARW")));
+    PContainerNode std = formatAttach(root, "STD");
     std.AddNode(PDataNode("XResolution", arw.xResolution));
     std.AddNode(PDataNode("YResolution", arw.yResolution));
     std.AddNode(PDataNode("ResolutionUnit", arw.resolutionUnit));
@@ -66,7 +66,7 @@ void writeEntries(PContainerNode root, const ArwFileStruct& arw)
     std.AddNode(PDataNode("Height", arw.visibleHeight));
 }
 
-void fillAlpha(PixelPlane& plane)
+void arwFillAlpha(PixelPlane& plane)
 {
     DataStorage::DataChannel* alpha = plane.channelWriteOnly(DataStorage::chAlpha);
     if (!alpha)
@@ -153,7 +153,7 @@ bool FileFormatArw::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         if (!arw.ReadMetaData(root))
             return false;
         arw.SetCodec();
-        Isolation scope(progress);
+        ArwIsolation scope(progress);
         scope.weight(0.44);
         arw.ReadImage(plane, progress);
         arw.BuildLinearizationTable();
@@ -167,7 +167,7 @@ bool FileFormatArw::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         CameraSensor::DeMosaic(plane, arw.CFAPattern, progress);
         CameraSensor::Rotate(plane, arw.Orientation);
         CameraSensor::Transform(plane, arw.CameraToPCS);
-        fillAlpha(plane);
+        arwFillAlpha(plane);
         bool kept = false;
         if ((LoadingCapabilities() & lcRawProcessing) && metadata) {
             static const int type = qRegisterMetaType<DataStorage::PixelPlane>("Nuvel::DataStorage::PixelPlane");
@@ -179,7 +179,7 @@ bool FileFormatArw::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         CameraSensor::SetToneCurve(plane, arw.ToneCurve, progress);
         arw.visibleWidth = unsigned(plane.width());
         arw.visibleHeight = unsigned(plane.height());
-        writeEntries(root, arw);
+        arwWriteEntries(root, arw);
         arw.SetRawMetaData(root, kept);
         ImageInfoStruct info;
         info.colorModel = 2;
@@ -215,7 +215,7 @@ bool FileFormatArw::ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
         arw.Linearize(plane, progress);
         arw.SetMatrix();
         arw.PreTransform();
-        writeEntries(root, arw);
+        arwWriteEntries(root, arw);
         arw.SetRawMetaData(root, true);
         if (metadata)
             NodeContainerToMetaData(metadata, root);
@@ -234,7 +234,7 @@ bool FileFormatArw::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metada
             return false;
         if (arw.Orientation >= 5)
             std::swap(arw.visibleWidth, arw.visibleHeight);
-        writeEntries(root, arw);
+        arwWriteEntries(root, arw);
         arw.SetRawMetaData(root, false);
         NodeContainerToMetaData(metadata, root);
         return true;
