@@ -6,7 +6,9 @@
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
+#include "document/fileformat/raw/RowBands.h"
 #include "document/fileformat/raw/codecs/VendorCodecs.h"
+#include "base/ThreadPool.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -351,7 +353,7 @@ bool ArwFileStruct::ReadScanline(unsigned short* buffer, unsigned int count)
     return got == int(count);
 }
 
-void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
+void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage::ProgressData* progress)
 {
     // Sizes the development can take: the image area inside the stored
     // rows, 16 to 65535 a side, within the reader's pixel limit; levels
@@ -375,48 +377,24 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
         if (start >= size || size - start < need)
             throw FileFormatError::readError();
     }
-
-    const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
-                                        DataStorage::chAlpha, DataStorage::chEnd};
-    PixelPlane result(DataStorage::ChannelSet(ids), DataStorage::ChannelType_u16, ISize(int(w), int(h)),
-                      PixelPlane::ProfilePtr());
-    plane.swap(result);
-    DataStorage::DataChannel* channels[3] = {plane.channelWriteOnly(DataStorage::chRed),
-                                             plane.channelWriteOnly(DataStorage::chGreen),
-                                             plane.channelWriteOnly(DataStorage::chBlue)};
     const SensorColor colour(CFAPattern);
     Histograms.assign(3, std::vector<unsigned>(65536, 0));
-
+    samples.assign(std::size_t(w) * h, 0);
     ProgressHelper steps(progress, int(h));
     std::vector<unsigned short> row(Width);
-    const unsigned band = 64;
-    std::vector<unsigned short> bands[3];
-    for (auto& b : bands)
-        b.assign(std::size_t(w) * band, 0);
-    unsigned y = 0;
-    while (y < h) {
-        const unsigned y0 = y;
-        const unsigned y1 = std::min(h, y0 + band);
-        for (auto& b : bands)
-            std::fill(b.begin(), b.end(), 0);
-        for (; y < y1; ++y) {
-            // A row the data cannot fill: the file is arwDamaged.
-            if (!ReadScanline(row.data(), Width))
-                throw FileFormatError::readError();
-            const std::size_t base = std::size_t(y - y0) * w;
-            for (unsigned x = 0; x < w; ++x) {
-                const unsigned short v = row[x];
-                const unsigned c = std::min<unsigned>(colour(x, y), 2);
-                ++Histograms[c][v];
-                bands[c][base + x] = v;
-            }
-            steps.NextStep();
+    for (unsigned y = 0; y < h; ++y) {
+        // A row the data cannot fill: the file is damaged.
+        if (!ReadScanline(row.data(), Width))
+            throw FileFormatError::readError();
+        unsigned short* out = samples.data() + std::size_t(y) * w;
+        for (unsigned x = 0; x < w; ++x) {
+            const unsigned short v = row[x];
+            ++Histograms[std::min<unsigned>(colour(x, y), 2)][v];
+            out[x] = v;
         }
-        if (y > y0)
-            for (int k = 0; k < 3; ++k)
-                DataStorage::setData(*channels[k], IRect(0, int(y0), int(w), int(y)), bands[k].data(),
-                                     unsigned(w * sizeof(unsigned short)));
+        steps.NextStep();
     }
+    std::vector<unsigned char>().swap(m_strip); // read whole
     if (BlackLevel.empty()) {
         const unsigned n = w * h;
         BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[0], n / 4)));
@@ -424,6 +402,80 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
         BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[2], n / 4)));
     }
     AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
+}
+
+void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    std::vector<unsigned short> samples;
+    decodeArea(samples, progress);
+    const unsigned w = visibleWidth, h = visibleHeight;
+    const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+                                        DataStorage::chAlpha, DataStorage::chEnd};
+    PixelPlane result(DataStorage::ChannelSet(ids), DataStorage::ChannelType_u16, ISize(int(w), int(h)),
+                      PixelPlane::ProfilePtr());
+    DataStorage::DataChannel* channels[3] = {result.channelWriteOnly(DataStorage::chRed),
+                                             result.channelWriteOnly(DataStorage::chGreen),
+                                             result.channelWriteOnly(DataStorage::chBlue)};
+    const SensorColor colour(CFAPattern);
+    RawDetail::forBands(int(h), nullptr, [&](int y0, int y1) {
+        const std::size_t n = std::size_t(w) * std::size_t(y1 - y0);
+        std::vector<unsigned short> bands[3];
+        for (auto& b : bands)
+            b.assign(n, 0);
+        for (int y = y0; y < y1; ++y) {
+            const unsigned short* in = samples.data() + std::size_t(y) * w;
+            const std::size_t base = std::size_t(y - y0) * w;
+            for (unsigned x = 0; x < w; ++x)
+                bands[std::min<unsigned>(colour(x, unsigned(y)), 2)][base + x] = in[x];
+        }
+        for (int k = 0; k < 3; ++k)
+            DataStorage::setData(*channels[k], IRect(0, y0, int(w), y1), bands[k].data(),
+                                 unsigned(w * sizeof(unsigned short)));
+    });
+    plane.swap(result);
+}
+
+void ArwFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    // ReadImage, BuildLinearizationTable, Linearize, SetMatrix,
+    // PreTransform, SetWhiteBalance and DeMosaic with the same arithmetic,
+    // fused: linearization with white balance is one table per colour, the
+    // demosaicing reads one flat mosaic.
+    std::vector<unsigned short> samples;
+    decodeArea(samples, progress);
+    BuildLinearizationTable();
+    if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < 3)
+        throw arwDamaged();
+    SetMatrix();
+    PreTransform();
+    const unsigned w = visibleWidth, h = visibleHeight;
+    const float* table = LinearizationTable.data();
+    const unsigned last = unsigned(std::min<std::size_t>(LinearizationTable.size() - 1, 65535));
+    std::vector<float> lut[3];
+    for (int k = 0; k < 3; ++k) {
+        const float black = float(BlackLevel[std::size_t(k)]) / float(WhiteLevel);
+        const float factor = WhiteBalance[k];
+        lut[k].resize(65536);
+        for (unsigned v = 0; v < 65536; ++v)
+            lut[k][v] = std::min(std::max(0.0f, table[std::min(v, last)] - black) * factor, 1.0f);
+    }
+    const SensorColor colour(CFAPattern);
+    std::vector<float> mosaic(std::size_t(w) * h);
+    parallelForPieces(int(h), 64, [&](int first, int lastRow) {
+        for (int y = first; y < lastRow; ++y) {
+            const std::size_t base = std::size_t(y) * w;
+            for (unsigned x = 0; x < w; ++x)
+                mosaic[base + x] = lut[std::min<unsigned>(colour(x, unsigned(y)), 2)][samples[base + x]];
+        }
+    });
+    std::vector<unsigned short>().swap(samples);
+    PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                      DataStorage::ChannelType_float, ISize(int(w), int(h)), PixelPlane::ProfilePtr());
+    DataStorage::DataChannel* rgb[3] = {result.channelWriteOnly(DataStorage::chRed),
+                                        result.channelWriteOnly(DataStorage::chGreen),
+                                        result.channelWriteOnly(DataStorage::chBlue)};
+    DeMosaic(mosaic.data(), int(w), int(h), CFAPattern, rgb, progress);
+    plane.swap(result);
 }
 
 // ---------------------------------------------------------------- colour matrices

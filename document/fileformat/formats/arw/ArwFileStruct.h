@@ -63,6 +63,10 @@ public:
     // site), histograms, black levels when the file gave none, automatic
     // neutral.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // ReadImage, linearization, the model's matrices, white point, white
+    // balance and Bayer demosaicing in one go into a float RGB plane (no
+    // alpha), with the same results as the steps one by one.
+    void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
     // ---- per-model tables
     void SetMatrix();
@@ -94,6 +98,9 @@ public:
 
 private:
     bool startStrip(std::size_t offset);
+    // The image area's samples row by row, with the histograms, the black
+    // levels when the file gave none and the automatic neutral.
+    void decodeArea(std::vector<unsigned short>& samples, DataStorage::ProgressData* progress);
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
     std::vector<unsigned char> m_strip;

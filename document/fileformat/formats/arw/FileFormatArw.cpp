@@ -9,9 +9,6 @@
 #include "document/fileformat/formats/arw/ArwFileStruct.h"
 
 #include <QCoreApplication>
-#include <QMetaType>
-
-Q_DECLARE_METATYPE(Nuvel::DataStorage::PixelPlane)
 
 namespace Nuvel {
 namespace Document {
@@ -154,29 +151,29 @@ bool FileFormatArw::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             return false;
         arw.SetCodec();
         ArwIsolation scope(progress);
-        scope.weight(0.44);
-        arw.ReadImage(plane, progress);
-        arw.BuildLinearizationTable();
-        scope.weight(0.03);
-        arw.Linearize(plane, progress);
-        arw.SetMatrix();
-        arw.PreTransform();
-        scope.weight(0.03);
-        CameraSensor::SetWhiteBalance(plane, arw.WhiteBalance, progress);
-        scope.weight(0.47);
-        CameraSensor::DeMosaic(plane, arw.CFAPattern, progress);
+        // Reading, linearization, white point, white balance and
+        // demosaicing fused (ArwFileStruct::DevelopMosaic), weighted as the
+        // steps: 0.44 + 0.03 + 0.03 + 0.47.
+        scope.weight(0.97);
+        arw.DevelopMosaic(plane, progress);
         CameraSensor::Rotate(plane, arw.Orientation);
         CameraSensor::Transform(plane, arw.CameraToPCS);
-        arwFillAlpha(plane);
         bool kept = false;
         if ((LoadingCapabilities() & lcRawProcessing) && metadata) {
             static const int type = qRegisterMetaType<DataStorage::PixelPlane>("Nuvel::DataStorage::PixelPlane");
             (void)type;
-            metadata->rwGetSection("/TMP/FILTER_Raw")->SetValue("rawData", QVariant::fromValue(plane));
+            // The developed linear plane with an opaque alpha.
+            PixelPlane copy = plane;
+            copy.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
+            arwFillAlpha(copy);
+            metadata->rwGetSection("/TMP/FILTER_Raw")->SetValue("rawData", QVariant::fromValue(copy));
             kept = true;
         }
         scope.weight(0.03);
         CameraSensor::SetToneCurve(plane, arw.ToneCurve, progress);
+        // Alpha joins after the tone curve, opaque.
+        plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
+        arwFillAlpha(plane);
         arw.visibleWidth = unsigned(plane.width());
         arw.visibleHeight = unsigned(plane.height());
         arwWriteEntries(root, arw);

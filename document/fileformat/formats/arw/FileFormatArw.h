@@ -10,6 +10,8 @@
 
 #include "document/fileformat/FileFormatBase.h"
 
+#include <QMetaType>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -49,3 +51,7 @@ protected:
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel
+
+// The developed linear plane a load keeps in "/TMP/FILTER_Raw" "rawData"
+// (loading capability 1), registered as "Nuvel::DataStorage::PixelPlane".
+Q_DECLARE_METATYPE(Nuvel::DataStorage::PixelPlane)

@@ -1333,3 +1333,65 @@ TEST(ArwReader, CutAndMutatedFilesFailCleanly)
 }
 
 } // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+// The load's fused development gives exactly what the steps give one by one.
+TEST(ArwDevelop, FusedDevelopmentEqualsTheSteps)
+{
+    std::vector<std::vector<unsigned char>> files = {ArwWriter::write(photoArw()), withPreviews(1)};
+    {
+        A100 a = makeA100(64, 24, 21);
+        a.o.mrw = true;
+        files.push_back(ArwWriter::write(a.o));
+    }
+    files.push_back(smallArw([](ArwOptions& o) { o.model = "DSC-RX100"; })); // black measured
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        Rgb steps = developLinear(files[k]);
+        Opened f(files[k]);
+        ASSERT_TRUE(f.read);
+        f.arw->SetCodec();
+        PixelPlane plane;
+        f.arw->DevelopMosaic(plane, nullptr);
+        CameraSensor::Rotate(plane, f.arw->Orientation);
+        CameraSensor::Transform(plane, f.arw->CameraToPCS);
+        ASSERT_EQ(plane.width(), steps.width) << k;
+        ASSERT_EQ(plane.height(), steps.height) << k;
+        const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+        std::vector<float> row(std::size_t(steps.width));
+        std::size_t differ = 0;
+        for (int c = 0; c < 3; ++c)
+            for (int y = 0; y < steps.height; ++y) {
+                DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, y, steps.width, y + 1), row.data(),
+                                     unsigned(steps.width * sizeof(float)));
+                for (int x = 0; x < steps.width; ++x)
+                    differ += double(row[std::size_t(x)]) != steps.at(x, y, c);
+            }
+        EXPECT_EQ(differ, 0u) << k;
+    }
+}
+
+// With loading capability 1 the developed linear plane is kept in the
+// metadata; without a metadata object nothing is kept.
+TEST(ArwDevelop, KeepsTheLinearPlaneOnRequest)
+{
+    const std::vector<unsigned char> file = withPreviews(1);
+    QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+    FileFormatArw format;
+    format.SetLoadingCapabilities(LoadCapabilities(lcRawProcessing));
+    QBuffer buffer(&bytes);
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
+    const QVariant kept = metadata->GetSection("/TMP/FILTER_Raw")->GetValue("rawData");
+    ASSERT_TRUE(kept.isValid());
+    const PixelPlane linear = kept.value<PixelPlane>();
+    EXPECT_EQ(linear.width(), plane.width());
+    EXPECT_EQ(linear.height(), plane.height());
+    EXPECT_EQ(linear.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
+    EXPECT_TRUE(linear.hasChannel(DataStorage::chAlpha));
+    EXPECT_EQ(plane.channelType(DataStorage::chRed), DataStorage::ChannelType_u16);
+}
+
+} // namespace ArwReaderTests
