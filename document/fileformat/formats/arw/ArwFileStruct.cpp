@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cmath>
 #include <cstdint>
 
@@ -381,18 +383,60 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
     Histograms.assign(3, std::vector<unsigned>(65536, 0));
     samples.assign(std::size_t(w) * h, 0);
     ProgressHelper steps(progress, int(h));
-    std::vector<unsigned short> row(Width);
-    for (unsigned y = 0; y < h; ++y) {
-        // A row the data cannot fill: the file is damaged.
-        if (!ReadScanline(row.data(), Width))
+    // Rows of a fixed size (two-byte samples, 12-bit pairs of an even
+    // width) start at known bytes: bands of them decode in parallel, each
+    // with a codec of its own.
+    const bool fixedRows = storageMethod != 0x52 && BitsPerSample != 8 && (unpacked || Width % 2 == 0);
+    if (fixedRows) {
+        const std::size_t rowBytes = unpacked ? 2 * std::size_t(Width) : std::size_t(Width) / 2 * 3;
+        if (!startStrip(0) || m_strip.size() < rowBytes * h)
             throw FileFormatError::readError();
-        unsigned short* out = samples.data() + std::size_t(y) * w;
-        for (unsigned x = 0; x < w; ++x) {
-            const unsigned short v = row[x];
-            ++Histograms[std::min<unsigned>(colour(x, y), 2)][v];
-            out[x] = v;
+        std::mutex lock;
+        std::atomic<bool> failed{false};
+        RawDetail::forBands(int(h), progress, [&](int y0, int y1) {
+            std::unique_ptr<Codecs::RawCodec> codec;
+            if (unpacked)
+                codec.reset(new Codecs::PackedCodec(16, !isLittleEndian()));
+            else
+                codec.reset(new Codecs::StreamPackedCodec(Codecs::StreamPackedCodec::Raw12BitR, !isLittleEndian()));
+            codec->Reset(m_strip.data() + std::size_t(y0) * rowBytes, std::size_t(y1 - y0) * rowBytes);
+            std::vector<std::vector<unsigned>> local(3, std::vector<unsigned>(65536, 0));
+            std::vector<unsigned short> row(Width);
+            for (int y = y0; y < y1; ++y) {
+                if (codec->DecodeRow(row.data(), int(Width)) != int(Width)) {
+                    failed = true;
+                    return;
+                }
+                unsigned short* out = samples.data() + std::size_t(y) * w;
+                for (unsigned x = 0; x < w; ++x) {
+                    const unsigned short v = row[x];
+                    ++local[std::min<unsigned>(colour(x, unsigned(y)), 2)][v];
+                    out[x] = v;
+                }
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            for (int k = 0; k < 3; ++k)
+                for (std::size_t i = 0; i < 65536; ++i)
+                    Histograms[std::size_t(k)][i] += local[std::size_t(k)][i];
+        });
+        if (failed)
+            throw FileFormatError::readError();
+        for (unsigned y = 0; y < h; ++y)
+            steps.NextStep();
+    } else {
+        std::vector<unsigned short> row(Width);
+        for (unsigned y = 0; y < h; ++y) {
+            // A row the data cannot fill: the file is damaged.
+            if (!ReadScanline(row.data(), Width))
+                throw FileFormatError::readError();
+            unsigned short* out = samples.data() + std::size_t(y) * w;
+            for (unsigned x = 0; x < w; ++x) {
+                const unsigned short v = row[x];
+                ++Histograms[std::min<unsigned>(colour(x, y), 2)][v];
+                out[x] = v;
+            }
+            steps.NextStep();
         }
-        steps.NextStep();
     }
     std::vector<unsigned char>().swap(m_strip); // read whole
     if (BlackLevel.empty()) {
