@@ -1395,3 +1395,41 @@ TEST(ArwDevelop, KeepsTheLinearPlaneOnRequest)
 }
 
 } // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+TEST(ArwReader, PrivateDataNodes)
+{
+    {
+        // The SR2 entries and the MRW pointer are used, not stored; the IDC
+        // pointer is stored by its name.
+        A100 a = makeA100(64, 24, 4);
+        a.o.mrw = true;
+        Opened f(ArwWriter::write(a.o));
+        ASSERT_TRUE(f.read);
+        const PContainerNode priv = f.root.FindContainer("/TMP/IFD0/DNGPrivateData");
+        EXPECT_TRUE(priv.HasDataNode("IDC_IFD"));
+        for (const char* gone : {"SR2SubIFDOffset", "SR2SubIFDLength", "SR2SubIFDKey", "MRWInfo"})
+            EXPECT_FALSE(priv.HasDataNode(gone)) << gone;
+        EXPECT_FALSE(priv.GetSubContainer("MRWInfo").IsEmpty());
+        EXPECT_FALSE(priv.GetSubContainer("SR2SubIFD").IsEmpty());
+    }
+    {
+        // A maker note cut after its first entries keeps those, and the
+        // walk puts the position back.
+        ArwPositions where;
+        const std::vector<unsigned char> file = ArwWriter::write(ArwOptions(), &where);
+        std::vector<unsigned char> cut(file.begin(), file.begin() + std::ptrdiff_t(where.makerNote + 12 + 2 + 2 * 12 + 5));
+        QByteArray bytes(reinterpret_cast<const char*>(cut.data()), int(cut.size()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        ArwFileStruct arw(&buffer);
+        arw.Seek(7);
+        PContainerNode root;
+        arw.ReadMakerNote(root, where.makerNote, 0);
+        EXPECT_EQ(arw.Position(), 7u);
+        EXPECT_EQ(root.FindContainer("/TMP/MakerNote").DataNodeCount(), 2);
+    }
+}
+
+} // namespace ArwReaderTests
