@@ -3,6 +3,7 @@
 // blocks and maker-note values against exiftool, colour matrices against
 // LibRaw's own, the per-model rules, previews, and damaged files.
 
+#include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/arw/ArwFileStruct.h"
 #include "document/fileformat/formats/arw/FileFormatArw.h"
 #include "document/fileformat/formats/arw/fuzz/ArwFuzzBody.h"
@@ -1430,6 +1431,30 @@ TEST(ArwReader, PrivateDataNodes)
         EXPECT_EQ(arw.Position(), 7u);
         EXPECT_EQ(root.FindContainer("/TMP/MakerNote").DataNodeCount(), 2);
     }
+}
+
+} // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+// The registry with its camera RAW switch on takes ".arw" files to this
+// format; with the switch off the format is not offered.
+TEST(ArwReader, ThroughTheRegistry)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = writeArw(dir->path(), "through.arw", withPreviews(1));
+    FileFormatManager manager(false, false, true, true, false);
+    manager.SetSilentMode(true);
+    EXPECT_EQ(manager.GetFileTypesMap().value(ftARW), QStringLiteral("arw"));
+    EXPECT_TRUE(manager.IsSupportedExtension("arw", FileFormatManager::actionLoad));
+    EXPECT_FALSE(manager.IsSupportedExtension("arw", FileFormatManager::actionSave));
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr));
+    EXPECT_EQ(plane.width(), 64);
+    EXPECT_EQ(plane.height(), 32);
+    FileFormatManager plain(false, false, false, true, false);
+    EXPECT_FALSE(plain.IsSupportedExtension("arw", FileFormatManager::actionLoad));
 }
 
 } // namespace ArwReaderTests
