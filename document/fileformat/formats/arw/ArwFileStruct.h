@@ -93,9 +93,6 @@ public:
     // Two-byte samples (set by ReadMetaData from the strip's byte count).
     bool unpacked = false;
 
-    // The stored bytes a row codec is started on; empty while none is.
-    const std::vector<unsigned char>& stripBytes() const { return m_strip; }
-
 private:
     bool startStrip(std::size_t offset);
     // The image area's samples row by row, with the histograms, the black
