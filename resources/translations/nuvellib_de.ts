@@ -60,6 +60,10 @@
         <translation>Beschädigte Datei!</translation>
     </message>
     <message>
+        <source>Can not create ArwFileStruct!</source>
+        <translation>ArwFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
         <source>Image width is zero!</source>
         <translation>Die Bildbreite ist null!</translation>
     </message>

@@ -60,6 +60,10 @@
         <translation>Damaged file!</translation>
     </message>
     <message>
+        <source>Can not create ArwFileStruct!</source>
+        <translation>Can not create ArwFileStruct!</translation>
+    </message>
+    <message>
         <source>Image width is zero!</source>
         <translation>Image width is zero!</translation>
     </message>

@@ -60,6 +60,10 @@
         <translation>¡Archivo dañado!</translation>
     </message>
     <message>
+        <source>Can not create ArwFileStruct!</source>
+        <translation>¡No se puede crear ArwFileStruct!</translation>
+    </message>
+    <message>
         <source>Image width is zero!</source>
         <translation>¡El ancho de la imagen es cero!</translation>
     </message>

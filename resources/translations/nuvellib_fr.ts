@@ -60,6 +60,10 @@
         <translation>Fichier endommagé !</translation>
     </message>
     <message>
+        <source>Can not create ArwFileStruct!</source>
+        <translation>Impossible de créer ArwFileStruct !</translation>
+    </message>
+    <message>
         <source>Image width is zero!</source>
         <translation>La largeur de l’image est nulle !</translation>
     </message>

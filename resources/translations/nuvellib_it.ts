@@ -60,6 +60,10 @@
         <translation>File danneggiato!</translation>
     </message>
     <message>
+        <source>Can not create ArwFileStruct!</source>
+        <translation>Impossibile creare ArwFileStruct!</translation>
+    </message>
+    <message>
         <source>Image width is zero!</source>
         <translation>La larghezza dell’immagine è zero!</translation>
     </message>

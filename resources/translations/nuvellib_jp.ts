@@ -60,6 +60,10 @@
         <translation>ファイルが破損しています。</translation>
     </message>
     <message>
+        <source>Can not create ArwFileStruct!</source>
+        <translation>ArwFileStruct を作成できません!</translation>
+    </message>
+    <message>
         <source>Image width is zero!</source>
         <translation>画像の幅が0です。</translation>
     </message>

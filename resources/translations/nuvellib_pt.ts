@@ -60,6 +60,10 @@
         <translation>Arquivo danificado!</translation>
     </message>
     <message>
+        <source>Can not create ArwFileStruct!</source>
+        <translation>Não é possível criar ArwFileStruct!</translation>
+    </message>
+    <message>
         <source>Image width is zero!</source>
         <translation>A largura da imagem é zero!</translation>
     </message>

@@ -60,6 +60,10 @@
         <translation>Файл повреждён!</translation>
     </message>
     <message>
+        <source>Can not create ArwFileStruct!</source>
+        <translation>Не удалось создать ArwFileStruct!</translation>
+    </message>
+    <message>
         <source>Image width is zero!</source>
         <translation>Ширина изображения равна нулю!</translation>
     </message>

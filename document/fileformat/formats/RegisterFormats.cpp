@@ -1,6 +1,7 @@
 #include "document/fileformat/formats/RegisterFormats.h"
 
 #include "document/fileformat/FormatRegistry.h"
+#include "document/fileformat/formats/arw/FileFormatArw.h"
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
 #include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/crw/FileFormatCRW.h"
@@ -49,6 +50,7 @@ void RegisterImageFormats()
     RegisterFormat(ftRW2, &make<FileFormatRw2>);
     RegisterFormat(ftSRW, &make<FileFormatSRW>);
     RegisterFormat(ftCR2, &make<FileFormatCr2>);
+    RegisterFormat(ftARW, &make<FileFormatArw>);
 }
 
 } // namespace FileFormat

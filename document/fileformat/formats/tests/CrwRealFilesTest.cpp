@@ -113,7 +113,7 @@ TEST(CrwRealFiles, SensorDataEqualsDcrawAndLibRaw)
 // The steps of the load up to the tone curve; with `daylightOnly` the
 // daylight matrix stands for both illuminants (dcraw's one matrix), and a
 // `black` of 0 or more replaces the measured black levels.
-DevelopCompare::Rgb developLinear(const QString& path, bool daylightOnly, int black)
+Rgb developLinear(const QString& path, bool daylightOnly, int black)
 {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -135,12 +135,12 @@ DevelopCompare::Rgb developLinear(const QString& path, bool daylightOnly, int bl
     CameraSensor::DeMosaic(plane, crw.CFAPattern, nullptr);
     CameraSensor::Rotate(plane, crw.Orientation);
     CameraSensor::Transform(plane, crw.CameraToPCS);
-    return DevelopCompare::fromFloatPlane(plane);
+    return fromPlane(plane);
 }
 
 TEST(CrwRealFiles, DevelopedPictureAgreesWithDcraw)
 {
-    using namespace DevelopCompare;
+
     ASSERT_TRUE(toolsPresent({kDcraw}));
     for (const QString& path : {g2(), s40()}) {
         FileFormatCRW format;
@@ -160,7 +160,7 @@ TEST(CrwRealFiles, DevelopedPictureAgreesWithDcraw)
         const QVariant raw = metadata->GetSection("/TMP/FILTER_Raw")->GetValue("rawData");
         ASSERT_TRUE(raw.canConvert<PixelPlane>());
         bool ok = false;
-        const Rgb theirs = fromPpm16(parsePnm(runTool(kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-c", path}, &ok)));
+        const Rgb theirs = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-c", path}, &ok)));
         ASSERT_TRUE(ok);
         // dcraw has one (daylight) matrix per camera and takes its black
         // level from the masked columns; we blend two matrices by the white
@@ -174,7 +174,7 @@ TEST(CrwRealFiles, DevelopedPictureAgreesWithDcraw)
         const QRegularExpressionMatch dark =
             QRegularExpression(QStringLiteral("darkness (\\d+)")).match(QString::fromLatin1(verbose.readAllStandardError()));
         ASSERT_TRUE(dark.hasMatch());
-        Rgb loaded = fromFloatPlane(raw.value<PixelPlane>());
+        Rgb loaded = fromPlane(raw.value<PixelPlane>());
         Rgb daylight = developLinear(path, true, dark.captured(1).toInt());
         for (Rgb* ours : {&loaded, &daylight}) {
             ASSERT_EQ(theirs.width, ours->width);

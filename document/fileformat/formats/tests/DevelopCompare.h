@@ -1,17 +1,31 @@
-// Comparing a developed camera picture with a reference development: linear
-// RGB pictures, one least-squares gain on green, then CIEDE2000 on 4 x 4 box
-// averages after a common sRGB encoding (what a display shows).
 #pragma once
+// Helpers of the camera RAW development tests: the photograph the
+// generated files are mosaiced from, planes and dcraw's pictures as linear
+// RGB, and the comparisons (a green gain fit, median CIEDE2000 of 4 x 4
+// box averages after a common sRGB encoding, PSNR against the truth).
 
 #include "document/fileformat/formats/tests/Tools.h"
 
-#include "datastorage/ScaleData.h"
+#include "datastorage/DataChannel.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace DevelopCompare {
+namespace FormatTests {
+
+inline double decode8(int v)
+{
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+inline double encode(double v)
+{
+    v = std::min(std::max(v, 0.0), 1.0);
+    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
 
 struct Rgb {
     int width = 0, height = 0;
@@ -19,16 +33,24 @@ struct Rgb {
     double at(int x, int y, int c) const { return v[(std::size_t(y) * width + x) * 3 + c]; }
 };
 
-inline double encodeSrgb(double v)
+inline Rgb photo()
 {
-    v = std::min(std::max(v, 0.0), 1.0);
-    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    QImage image(QStringLiteral(CORVANTA_TEST_DATA "/dng/chelsea.png"));
+    image = image.convertToFormat(QImage::Format_RGB888);
+    Rgb r;
+    r.width = image.width();
+    r.height = image.height();
+    for (int y = 0; y < r.height; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < r.width * 3; ++x)
+            r.v.push_back(decode8(line[x]));
+    }
+    return r;
 }
 
-// The red, green and blue float channels of a plane.
-inline Rgb fromFloatPlane(const Nuvel::DataStorage::PixelPlane& plane)
+
+inline Rgb fromPlane(const PixelPlane& plane)
 {
-    using namespace Nuvel;
     Rgb r;
     r.width = plane.width();
     r.height = plane.height();
@@ -45,8 +67,25 @@ inline Rgb fromFloatPlane(const Nuvel::DataStorage::PixelPlane& plane)
     return r;
 }
 
-// A 16-bit PPM (dcraw -4 -c).
-inline Rgb fromPpm16(const FormatTests::Pnm& p)
+inline Rgb fromPlaneU16(const PixelPlane& plane)
+{
+    Rgb r;
+    r.width = plane.width();
+    r.height = plane.height();
+    r.v.resize(std::size_t(r.width) * r.height * 3);
+    const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    std::vector<unsigned short> row(std::size_t(r.width));
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < r.height; ++y) {
+            DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, y, r.width, y + 1), row.data(),
+                                 unsigned(r.width * sizeof(unsigned short)));
+            for (int x = 0; x < r.width; ++x)
+                r.v[(std::size_t(y) * r.width + x) * 3 + c] = row[std::size_t(x)] / 65535.0;
+        }
+    return r;
+}
+
+inline Rgb fromPpm(const Pnm& p)
 {
     Rgb r;
     r.width = p.width;
@@ -72,9 +111,11 @@ inline void fitGreen(Rgb& a, const Rgb& b)
 
 inline void lab(const double* rgb, double* out)
 {
+    // sRGB-encoded and decoded again: the comparison is made on what a
+    // display shows.
     double l[3];
     for (int c = 0; c < 3; ++c) {
-        const double e = encodeSrgb(rgb[c]);
+        const double e = encode(rgb[c]);
         l[c] = e <= 0.04045 ? e / 12.92 : std::pow((e + 0.055) / 1.055, 2.4);
     }
     const double X = (0.4124 * l[0] + 0.3576 * l[1] + 0.1805 * l[2]) / 0.95047;
@@ -152,4 +193,37 @@ inline std::vector<double> boxDeltaE(const Rgb& a, const Rgb& b)
     return d;
 }
 
-} // namespace DevelopCompare
+// Median ΔE2000 over 4 x 4 box averages.
+inline double medianDeltaE(const Rgb& a, const Rgb& b)
+{
+    const std::vector<double> d = boxDeltaE(a, b);
+    return d[d.size() / 2];
+}
+
+// PSNR of the sRGB-encoded pictures, four pixels of border left out.
+inline double psnr(const Rgb& a, const Rgb& truth)
+{
+    double se = 0;
+    std::size_t n = 0;
+    for (int y = 4; y < a.height - 4; ++y)
+        for (int x = 4; x < a.width - 4; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const double d = encode(a.at(x, y, c)) - encode(truth.at(x, y, c));
+                se += d * d;
+                ++n;
+            }
+    return 10 * std::log10(1.0 / (se / double(n)));
+}
+
+inline Rgb cropTo(const Rgb& p, int w, int h)
+{
+    Rgb r;
+    r.width = w;
+    r.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 3; ++x)
+            r.v.push_back(p.v[std::size_t(y) * p.width * 3 + x]);
+    return r;
+}
+
+} // namespace FormatTests

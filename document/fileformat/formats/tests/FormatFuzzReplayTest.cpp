@@ -6,6 +6,7 @@
 
 #include "document/fileformat/formats/cr2/fuzz/Cr2FuzzBody.h"
 #include "document/fileformat/formats/crw/fuzz/CrwFuzzBody.h"
+#include "document/fileformat/formats/arw/fuzz/ArwFuzzBody.h"
 #include "document/fileformat/formats/dng/fuzz/DngFuzzBody.h"
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
@@ -56,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Corpus{"corpuscr2", "cr2/fuzz/corpus", {"crash-cr2-*", "slow-*.cr2"}, &Cr2Fuzz::runOnce},
                       Corpus{"corpuscr2", "cr2/fuzz/corpus", {"crash-cr2-*", "slow-*.cr2"}, &Cr2Fuzz::runOnce},
                       Corpus{"corpuscrw", "crw/fuzz/corpus", {"crash-crw-*", "slow-*.crw"}, &CrwFuzz::runOnce},
-                      Corpus{"corpusciff", "crw/fuzz/corpus", {"crash-ciff-*"}, &CrwFuzz::runCiffOnce}),
+                      Corpus{"corpusciff", "crw/fuzz/corpus", {"crash-ciff-*"}, &CrwFuzz::runCiffOnce},
+                      Corpus{"corpusarw", "arw/fuzz/corpus", {"crash-arw-*"}, &ArwFuzz::runOnce},
+                      Corpus{"corpusarwblocks", "arw/fuzz/corpus-blocks", {"crash-arwblocks-*"}, &ArwFuzz::runBlocks}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
         return std::string(info.param.name);
     });

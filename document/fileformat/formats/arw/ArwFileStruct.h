@@ -1,0 +1,108 @@
+#pragma once
+// The reader of one Sony ARW file for one call of the ARW format: the TIFF
+// tag engine (first base) and the camera sensor record (second base).
+//
+// ReadMetaData runs the generic TIFF read, during which the hooks below
+// read Sony's maker note (with the Minolta maker-note IFD of the first
+// camera generation), the DNG private data, its enciphered SR2 sub-IFD and
+// the MRW information block; then it fills the sensor record from the
+// tree. SetCodec picks the row codec (the A100's Huffman columns, the 8-bit
+// curve blocks or 12-bit pairs), ReadImage reads the image area into a
+// 16-bit plane with one colour per site.
+//
+// Every private block is walked with its offsets, counts and sizes checked
+// against the block and the file; a damaged block ends its own walk
+// quietly (the nodes read so far stay), the file position and byte order
+// are put back. Sizes, depths and levels that cannot be developed are
+// "Damaged file!" in ReadImage.
+
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/TagsFileStruct.h"
+#include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/raw/codecs/RawCodec.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+class ArwFileStruct : public TagsFileStruct, public CameraSensor {
+public:
+    // Reads the byte-order mark; "Can not create ArwFileStruct!" for a null
+    // device or a mark other than "II" or "MM".
+    explicit ArwFileStruct(QIODevice* device);
+    ~ArwFileStruct() override;
+
+    // The tree and the sensor record; false when the TIFF structure cannot
+    // be read, IFD0 is missing or no raw data start was found.
+    bool ReadMetaData(PContainerNode root) override;
+
+    // ---- hooks of the tag engine and the private blocks
+    void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;
+    void SetMakerNoteDescription(PDataNode entry) override;
+    void ReadDNGPrivateData(PContainerNode ifd, unsigned int offset) override;
+    void SetDNGDescription(PDataNode entry);
+    // The enciphered SR2 sub-IFD: only its white-balance levels are kept.
+    void ReadSR2SubIFD(PContainerNode parent, int offset, unsigned int length, unsigned int key);
+    void ReadMRWInfo(PContainerNode parent, unsigned int offset);
+    void ReadMinoltaTags(PContainerNode parent, unsigned int offset);
+
+    // Sony's SR2 cipher over `n` bytes in place (the same call enciphers
+    // and deciphers); trailing bytes of a last partial word are left alone.
+    static void SonyDecipher(unsigned char* data, std::size_t n, unsigned int key);
+
+    // ---- sample reading
+    void SetCodec();
+    // Decodes the next stored row of `count` samples.
+    bool ReadScanline(unsigned short* buffer, unsigned int count);
+    // The image area into a new 16-bit RGB plane with alpha (one colour per
+    // site), histograms, black levels when the file gave none, automatic
+    // neutral.
+    void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // ReadImage, linearization, the model's matrices, white point, white
+    // balance and Bayer demosaicing in one go into a float RGB plane (no
+    // alpha), with the same results as the steps one by one.
+    void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
+    // ---- per-model tables
+    void SetMatrix();
+    // Focal lengths and f-numbers of a lens number (empty when unknown).
+    static QList<float> GetLensType(unsigned int lensType);
+
+    // ---- embedded previews and image information
+    bool LoadThumbnail(PContainerNode meta, DataStorage::PixelPlane& out, unsigned int size,
+                       DataStorage::ProgressData* progress);
+    bool GetImageInfo(ImageInfoStruct& info);
+
+    // ---- own fields (set by ReadMetaData)
+    unsigned visibleWidth = 0;
+    unsigned visibleHeight = 0;
+    double xResolution = 72;
+    double yResolution = 72;
+    unsigned resolutionUnit = 2;
+    std::vector<unsigned> sonyCurve;
+    unsigned storageMethod = 0x59; // 0x59 packed, 0x52 Huffman columns (A100)
+    std::vector<unsigned> stripOffsets;
+    unsigned rowsPerStrip = 0;
+    unsigned stripRow = 0;
+    unsigned nextStrip = 0;
+    // Two-byte samples (set by ReadMetaData from the strip's byte count).
+    bool unpacked = false;
+
+private:
+    bool startStrip(std::size_t offset);
+    // The image area's samples row by row, with the histograms, the black
+    // levels when the file gave none and the automatic neutral.
+    void decodeArea(std::vector<unsigned short>& samples, DataStorage::ProgressData* progress);
+
+    std::unique_ptr<Codecs::RawCodec> m_codec;
+    std::vector<unsigned char> m_strip;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
