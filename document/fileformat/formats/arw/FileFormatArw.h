@@ -8,6 +8,7 @@
 // after linearization. The registry offers the format only when its camera
 // RAW switch is on.
 
+#include "document/fileformat/raw/RawPlaneVariant.h"
 #include "document/fileformat/FileFormatBase.h"
 
 #include <QMetaType>
@@ -52,6 +53,3 @@ protected:
 } // namespace Document
 } // namespace Nuvel
 
-// The developed linear plane a load keeps in "/TMP/FILTER_Raw" "rawData"
-// (loading capability 1), registered as "Nuvel::DataStorage::PixelPlane".
-Q_DECLARE_METATYPE(Nuvel::DataStorage::PixelPlane)

@@ -47,6 +47,7 @@
 // also log it). A preview that cannot be decoded leaves the preview as it
 // was; the developed image still loads.
 
+#include "document/fileformat/raw/RawPlaneVariant.h"
 #include "document/fileformat/CheckMonotone.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileProfile.h"
@@ -60,7 +61,6 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(Nuvel::DataStorage::PixelPlane)
 
 namespace Nuvel {
 namespace Document {
