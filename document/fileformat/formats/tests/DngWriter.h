@@ -40,7 +40,6 @@ struct DngOptions {
     std::vector<double> blackDeltaH, blackDeltaV; // empty: none
     std::vector<int> activeArea;     // top, left, bottom, right; empty: whole
     std::vector<double> blackLevel;  // empty: none
-    std::vector<double> blackDeltaH, blackDeltaV; // per active column / row; empty: none
     int whiteLevel = -1;             // -1: none
     std::vector<int> linearization;  // empty: none
     std::vector<double> colorMatrix1 = {0.6722, -0.0635, -0.0963, -0.4287, 1.2460, 0.2028, -0.0908, 0.2162, 0.5668};
