@@ -11,6 +11,7 @@
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
+#include "document/fileformat/formats/raf/FileFormatRaf.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 
 namespace Nuvel {
@@ -39,6 +40,7 @@ void RegisterImageFormats()
     RegisterFormat(ftKDC, &make<FileFormatKdc>);
     RegisterFormat(ftMOS, &make<FileFormatMos>);
     RegisterFormat(ftNEF, &make<FileFormatNef>);
+    RegisterFormat(ftRAF, &make<FileFormatRaf>);
 }
 
 } // namespace FileFormat

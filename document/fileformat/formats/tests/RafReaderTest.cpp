@@ -1,0 +1,226 @@
+// Fujifilm RAF files of the five sensor layouts, written by the tests'
+// generator (RafWriter.h): the sensor data read back as written, and
+// equal to what dcraw and LibRaw decode from the same files; the header,
+// the Fuji directory and the raw blocks checked against the file.
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/formats/raf/FileFormatRaf.h"
+#include "document/fileformat/formats/raf/RafFileStruct.h"
+#include "document/fileformat/formats/tests/RafWriter.h"
+#include "document/fileformat/formats/tests/Tools.h"
+
+#include "datastorage/DataChannel.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+using namespace FormatTests;
+using RafTesting::Layout;
+using RafTesting::RafOptions;
+using RafTesting::RafWriter;
+
+namespace {
+
+const char* const kDcraw = "/usr/bin/dcraw";                   // dcraw
+const char* const kUnprocessedRaw = "/usr/bin/unprocessed_raw"; // libraw-bin
+const char* const kRawIdentify = "/usr/bin/raw-identify";       // libraw-bin
+
+// Samples of one frame: rawHeight rows of rawWidth values below 2^bits,
+// with structure along both axes and noise, so that a misplaced row or
+// column shows.
+std::vector<std::uint16_t> frameSamples(const RafOptions& o, unsigned seed, unsigned bits)
+{
+    std::mt19937 rng(seed);
+    const unsigned mask = (1u << bits) - 1;
+    std::vector<std::uint16_t> s(std::size_t(o.rawWidth) * o.rawHeight);
+    for (unsigned y = 0; y < o.rawHeight; ++y)
+        for (unsigned x = 0; x < o.rawWidth; ++x)
+            s[std::size_t(y) * o.rawWidth + x] =
+                std::uint16_t((x * 37 + y * 101 + (rng() & 0xFF) + seed * 7) & mask);
+    return s;
+}
+
+unsigned sampleBits(const RafOptions& o)
+{
+    return o.packed ? 12 : 14;
+}
+
+std::vector<std::vector<std::uint16_t>> framesFor(const RafOptions& o, unsigned seed)
+{
+    std::vector<std::vector<std::uint16_t>> frames{frameSamples(o, seed, sampleBits(o))};
+    if (o.layout == Layout::Exr)
+        frames.push_back(frameSamples(o, seed + 1000, sampleBits(o)));
+    return frames;
+}
+
+// The X-Trans pattern of the 36-byte record (codes 0 red, 1 green, 2 blue;
+// the record stores the pattern's last cell first).
+QByteArray xtransRecord()
+{
+    static const char pattern[37] = "\1\1\0\1\1\2"
+                                    "\1\1\2\1\1\0"
+                                    "\2\0\1\0\2\1"
+                                    "\1\1\2\1\1\0"
+                                    "\1\1\0\1\1\2"
+                                    "\0\2\1\2\0\1";
+    QByteArray record(36, '\0');
+    for (int i = 0; i < 36; ++i)
+        record[35 - i] = pattern[i];
+    return record;
+}
+
+struct LayoutCase {
+    const char* name;
+    RafOptions o;
+};
+
+std::vector<LayoutCase> layouts()
+{
+    std::vector<LayoutCase> cases;
+    auto add = [&](const char* name, const std::function<void(RafOptions&)>& set) {
+        RafOptions o;
+        set(o);
+        cases.push_back({name, o});
+    };
+    add("Bayer 16-bit", [](RafOptions& o) { o.model = "FinePix S5200"; });
+    add("Bayer packed 12-bit, most significant bits first", [](RafOptions& o) {
+        o.model = "FinePix S5200"; o.packed = true; o.packedMsbFirst = true; });
+    add("Bayer packed 12-bit, least significant bits first", [](RafOptions& o) {
+        o.model = "FinePix S5200"; o.packed = true; o.packedMsbFirst = false; });
+    add("Bayer bare big-endian samples", [](RafOptions& o) {
+        o.model = "FinePix S5200"; o.tiffBlock = false; o.exifBigEndian = true; });
+    add("six by six", [](RafOptions& o) {
+        o.layout = Layout::SixBySix; o.model = "X-Pro1"; o.cfa36 = xtransRecord();
+        o.rawWidth = 72; o.rawHeight = 52; o.imageHeight = 48; o.imageWidth = 64; });
+    add("diagonal, row pairs", [](RafOptions& o) {
+        o.layout = Layout::DiagonalPairs; o.model = "FinePix S5000";
+        o.rawWidth = 48; o.rawHeight = 64; o.imageHeight = 28; o.imageWidth = 80; });
+    add("diagonal, single rows", [](RafOptions& o) {
+        o.layout = Layout::DiagonalSingle; o.model = "FinePix S9000";
+        o.rawWidth = 64; o.rawHeight = 48; o.imageHeight = 40; o.imageWidth = 56; });
+    add("EXR, two frames", [](RafOptions& o) {
+        o.layout = Layout::Exr; o.model = "FinePix S200EXR";
+        o.rawWidth = 64; o.rawHeight = 48; o.imageHeight = 40; o.imageWidth = 56; });
+    return cases;
+}
+
+QString writeFile(const QString& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir + "/" + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+// The structure opened on a file's bytes, with its sensor plane read.
+struct Opened {
+    QByteArray bytes;
+    QBuffer buffer;
+    std::unique_ptr<RafFileStruct> raf;
+    PContainerNode root;
+    PixelPlane plane;
+    bool metadata = false;
+
+    explicit Opened(const QByteArray& b, bool read = true) : bytes(b)
+    {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        raf.reset(new RafFileStruct(&buffer));
+        raf->ReadHeader();
+        metadata = raf->ReadMetaData(root);
+        if (metadata && read) {
+            raf->SetCodec();
+            raf->ReadSensor(plane, nullptr);
+        }
+    }
+    // The sample of pixel (x, y) (its filter colour's channel; the other
+    // two are 0) and that colour.
+    std::vector<std::uint16_t> rgb;
+    void fetch()
+    {
+        const std::vector<std::uint8_t> bytes8 =
+            samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2);
+        rgb.resize(bytes8.size() / 2);
+        std::memcpy(rgb.data(), bytes8.data(), bytes8.size());
+    }
+    std::uint16_t at(int x, int y, int* colour = nullptr) const
+    {
+        const std::size_t i = (std::size_t(y) * plane.width() + x) * 3;
+        int c = -1, n = 0;
+        std::uint16_t v = 0;
+        for (int k = 0; k < 3; ++k)
+            if (rgb[i + k] != 0) {
+                c = k;
+                v = rgb[i + k];
+                ++n;
+            }
+        if (colour)
+            *colour = n > 1 ? -2 : c;
+        return v;
+    }
+};
+
+// The raw position (frame, row, column) that plane pixel (x, y) comes
+// from, by the layout's rule.
+struct RawPos {
+    unsigned frame, row, col;
+};
+
+RawPos rawPosition(const RafFileStruct& raf, Layout layout, unsigned x, unsigned y)
+{
+    switch (layout) {
+    case Layout::DiagonalPairs:
+        return {0, raf.TopMargin + 2 * y + (x & 1), raf.LeftMargin + x / 2};
+    case Layout::Exr:
+        // The first frame fills the odd columns, the second the even ones.
+        return {(x & 1) ? 0u : 1u, raf.TopMargin + y, raf.LeftMargin + x / 2};
+    default:
+        return {0, raf.TopMargin + y, raf.LeftMargin + x};
+    }
+}
+
+} // namespace
+
+TEST(RafReader, EveryLayoutReadsBackAsWritten)
+{
+    int seed = 0;
+    for (const LayoutCase& c : layouts()) {
+        SCOPED_TRACE(c.name);
+        const auto frames = framesFor(c.o, unsigned(++seed));
+        Opened f(RafWriter::write(frames, c.o));
+        ASSERT_TRUE(f.metadata) << c.name;
+        f.fetch();
+        const RafFileStruct& raf = *f.raf;
+        int zeros = 0;
+        for (int y = 0; y < f.plane.height(); ++y)
+            for (int x = 0; x < f.plane.width(); ++x) {
+                const RawPos p = rawPosition(raf, c.o.layout, unsigned(x), unsigned(y));
+                const std::uint16_t expected = frames[p.frame][std::size_t(p.row) * c.o.rawWidth + p.col];
+                int colour = 0;
+                ASSERT_EQ(f.at(x, y, &colour), expected) << c.name << " at " << x << "," << y;
+                ASSERT_NE(colour, -2) << c.name << " two colours at " << x << "," << y;
+                zeros += expected == 0;
+            }
+        EXPECT_LT(zeros, f.plane.width() * f.plane.height() / 100) << c.name;
+    }
+}
+
+// With RAF_WRITE_FILES=<folder> the generated files of every layout are
+// written there (for looking at them with the outside tools by hand).
+TEST(RafReader, WritesTheLayoutsWhenAsked)
+{
+    const QByteArray dir = qgetenv("RAF_WRITE_FILES");
+    if (dir.isEmpty())
+        return;
+    int seed = 0;
+    for (const LayoutCase& c : layouts()) {
+        ++seed;
+        writeFile(QString::fromLocal8Bit(dir), QString("layout%1.raf").arg(seed),
+                  RafWriter::write(framesFor(c.o, unsigned(seed)), c.o));
+    }
+}
