@@ -224,3 +224,125 @@ TEST(RafReader, WritesTheLayoutsWhenAsked)
                   RafWriter::write(framesFor(c.o, unsigned(seed)), c.o));
     }
 }
+
+namespace {
+
+std::vector<std::uint16_t> pgmSamples(const Pnm& p)
+{
+    std::vector<std::uint16_t> v(std::size_t(p.data.size()) / 2);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = std::uint16_t((static_cast<unsigned char>(p.data[int(2 * i)]) << 8) |
+                             static_cast<unsigned char>(p.data[int(2 * i + 1)]));
+    return v;
+}
+
+// dcraw's picture of the sensor data: the image area, no black taken off,
+// no turn, the diagonal layouts left on their 45-degree grid (-j).
+Pnm dcrawRaw(const QString& path, int shot = -1)
+{
+    QStringList args{"-D", "-4", "-t", "0", "-j", "-c"};
+    if (shot >= 0)
+        args << "-s" << QString::number(shot);
+    bool ok = false;
+    Pnm p = parsePnm(runTool(kDcraw, args << path, &ok));
+    EXPECT_TRUE(ok);
+    return p;
+}
+
+// Where dcraw puts the sample of our plane's pixel (x, y) of a diagonal
+// layout: dcraw lays the staggered sites on a grid turned by 45 degrees.
+bool dcrawDiagonal(const RafFileStruct& raf, unsigned x, unsigned y, int& r, int& c)
+{
+    const int fujiWidth = int(raf.Width / 2);
+    if (raf.RowPairs) {
+        const int row = int(2 * y + (x & 1)), col = int(x / 2);
+        r = fujiWidth - 1 - col + (row >> 1);
+        c = col + ((row + 1) >> 1);
+    } else {
+        const int row = int(y), col = int(x);
+        r = fujiWidth - 1 + row - (col >> 1);
+        c = row + ((col + 1) >> 1);
+    }
+    return r >= 0 && c >= 0;
+}
+
+} // namespace
+
+TEST(RafReader, SensorDataEqualsDcrawAndLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    int seed = 100;
+    for (const LayoutCase& c : layouts()) {
+        SCOPED_TRACE(c.name);
+        const auto frames = framesFor(c.o, unsigned(++seed));
+        const QByteArray bytes = RafWriter::write(frames, c.o);
+        const QString path = writeFile(dir->path(), QString("ref%1.raf").arg(seed), bytes);
+        Opened f(bytes);
+        ASSERT_TRUE(f.metadata);
+        f.fetch();
+        const RafFileStruct& raf = *f.raf;
+        const int w = f.plane.width(), h = f.plane.height();
+
+        // dcraw, by layout.
+        int compared = 0;
+        if (c.o.layout == Layout::Exr) {
+            // The first frame (dcraw's first shot) fills the odd columns.
+            // Neither reference reads the second frame of these files as
+            // written (dcraw starts it 48 samples early, LibRaw refuses
+            // it), so the even columns are checked against the generator
+            // only (EveryLayoutReadsBackAsWritten).
+            const Pnm first = dcrawRaw(path, 0);
+            const std::vector<std::uint16_t> a = pgmSamples(first);
+            ASSERT_EQ(first.width * 2, w);
+            ASSERT_EQ(first.height, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 1; x < w; x += 2) {
+                    ASSERT_EQ(f.at(x, y), a[std::size_t(y) * first.width + x / 2]) << x << "," << y;
+                    ++compared;
+                }
+        } else if (c.o.layout == Layout::DiagonalPairs || c.o.layout == Layout::DiagonalSingle) {
+            const Pnm d = dcrawRaw(path);
+            const std::vector<std::uint16_t> ref = pgmSamples(d);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    int r = 0, col = 0;
+                    if (!dcrawDiagonal(raf, unsigned(x), unsigned(y), r, col) || r >= d.height || col >= d.width)
+                        continue;
+                    ASSERT_EQ(f.at(x, y), ref[std::size_t(r) * d.width + col]) << x << "," << y;
+                    ++compared;
+                }
+            // dcraw's turned grid holds all but the sites of its cut corners.
+            EXPECT_GT(compared, w * h * 9 / 10);
+        } else {
+            const Pnm d = dcrawRaw(path);
+            const std::vector<std::uint16_t> ref = pgmSamples(d);
+            ASSERT_EQ(d.width, w);
+            ASSERT_EQ(d.height, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    ASSERT_EQ(f.at(x, y), ref[std::size_t(y) * w + x]) << x << "," << y;
+                    ++compared;
+                }
+        }
+        EXPECT_GT(compared, 0);
+
+        // LibRaw: the whole stored frame, margins included.
+        {
+            const std::size_t frame = 0;
+            bool ok = false;
+            runTool(kUnprocessedRaw, {path}, &ok, dir->path());
+            ASSERT_TRUE(ok);
+            QFile out(path + ".pgm");
+            ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+            const Pnm l = parsePnm(out.readAll());
+            ASSERT_EQ(l.width, int(c.o.rawWidth));
+            ASSERT_EQ(l.height, int(c.o.rawHeight));
+            const std::vector<std::uint16_t> whole = pgmSamples(l);
+            ASSERT_EQ(whole.size(), frames[frame].size());
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                ASSERT_EQ(whole[i], frames[frame][i]) << "LibRaw frame " << frame << " sample " << i;
+            out.remove();
+        }
+    }
+}
