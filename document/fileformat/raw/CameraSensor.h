@@ -159,6 +159,35 @@ public:
     static void DeMosaic(const float* mosaic, int w, int h, const QByteArray& pattern,
                          DataStorage::DataChannel* const* rgb, DataStorage::ProgressData* progress);
 
+    // ---- diagonal and six-by-six sensors (FujiDemosaic.cpp, Turn45.cpp)
+    // The planes of diagonal sensors interleave two sensor rows per plane
+    // row: the odd columns lie half a row below the even ones. The three
+    // demosaics work in place on the red, green and blue channels (each site
+    // holds its sample in its own colour's channel; any sample type) and
+    // leave other channels alone.
+    // Diagonal (SuperCCD) sensors: 16 pattern bytes read as SensorColor2;
+    // green on every even column when the first byte is green, else on
+    // every odd one. Planes below 6 rows or 4 columns are left as they are.
+    static void FujiDeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                             DataStorage::ProgressData* progress);
+    // Diagonal sensors whose colours come in pairs of columns (EXR): 16
+    // pattern bytes read as SensorColorEXR; directions along the plane's
+    // rows and columns. Same minimum size.
+    static void FujiDeMosaicEXR(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                                DataStorage::ProgressData* progress);
+    // Six-by-six patterns (X-Trans): 36 bytes read as SensorColor6x6, every
+    // red or blue site with a green neighbour in its row and its column,
+    // every green site between two like neighbours or in a 2 x 2 block of
+    // greens (else "Damaged file!"). Planes below 8 rows or 6 columns are
+    // left as they are.
+    static void FujiDeMosaic6x6(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                                DataStorage::ProgressData* progress);
+    // A demosaiced diagonal plane W x H onto square pixels: a new float red,
+    // green, blue and alpha plane (alpha 0, no profile) of
+    // trunc(W x sqrt(1/2) + 0.5) x trunc(H x sqrt(2) + 0.5), by cubic
+    // resampling. Planes below 6 rows or 4 columns are left as they are.
+    static void Turn45(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
     // ---- white point and calibration (Calibration.cpp)
     MatrixDynamic<double> FindXYZtoCamera(const std::pair<double, double>& white,
                                           MatrixDynamic<double>* forwardMatrix,
