@@ -12,6 +12,8 @@
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
+#include "document/fileformat/formats/rw2/FileFormatRw2.h"
+#include "document/fileformat/formats/srw/FileFormatSRW.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 
 namespace Nuvel {
@@ -41,6 +43,8 @@ void RegisterImageFormats()
     RegisterFormat(ftMOS, &make<FileFormatMos>);
     RegisterFormat(ftNEF, &make<FileFormatNef>);
     RegisterFormat(ftRAF, &make<FileFormatRaf>);
+    RegisterFormat(ftRW2, &make<FileFormatRw2>);
+    RegisterFormat(ftSRW, &make<FileFormatSRW>);
 }
 
 } // namespace FileFormat

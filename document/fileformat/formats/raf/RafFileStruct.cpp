@@ -577,6 +577,13 @@ Detail::SizeT<int> RafFileStruct::ReportedSize() const
     return Detail::SizeT<int>(w, h);
 }
 
+void RafFileStruct::ReportedSize(unsigned& w, unsigned& h) const
+{
+    const Detail::SizeT<int> size = ReportedSize();
+    w = unsigned(size.width);
+    h = unsigned(size.height);
+}
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

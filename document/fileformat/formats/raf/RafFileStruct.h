@@ -27,6 +27,7 @@
 // the device is not owned.
 
 #include "document/fileformat/TagsFileStruct.h"
+#include "document/fileformat/formats/camera/CameraRawFormat.h"
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
@@ -53,6 +54,8 @@ public:
     // when the first 32 bytes of the embedded JPEG hold "MM"). Throws
     // "Read error!" for a header cut short. Restores the position.
     bool ReadHeader();
+    // What the loading pipeline calls first (CameraRawFormat): the header.
+    void Open() { ReadHeader(); }
 
     // The metadata tree (raw blocks' IFDs, the JPEG's EXIF, the Fuji
     // directory in "/TMP/MakerNote") and the sensor state. False when the
@@ -102,12 +105,22 @@ public:
     void ReadFujiImage6x6(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress); // six by six
     void ReadFujiImageEXR(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress); // two frames
     // The reader of this file's layout.
-    void ReadSensor(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadSensorPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // Every colour at every pixel of the white-balanced float mosaic, by
+    // layout: diagonal FujiDeMosaic (weight 0.24) and Turn45 (0.23), then
+    // a quarter turn for the model stored turned; EXR FujiDeMosaicEXR
+    // (0.24) and Turn45 (0.23); six by six FujiDeMosaic6x6 (0.47); Bayer
+    // DeMosaic (0.47). `weigh` gets each weight before its operation.
+    void DemosaicPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress,
+                       const CameraRaw::Weigh& weigh);
     // Size of the developed picture (default scales, the turned model,
     // orientation), bits, one sample, RGB. Runs ReadMetaData itself.
     bool GetImageInfo(ImageInfoStruct& info);
-    // The reported size rule shared with the metadata entry.
+    // The size the metadata reports: Width and Height scaled by the
+    // default scales (+0.5, truncated in single precision), exchanged when
+    // exactly one of Rotated and Orientation > 4 holds.
     Detail::SizeT<int> ReportedSize() const;
+    void ReportedSize(unsigned& w, unsigned& h) const;
 
     // Black levels (when the file gave none) and the automatic neutral
     // from the histograms, for `total` samples of the whole plane.

@@ -295,7 +295,7 @@ void RafFileStruct::ReadFujiImageEXR(PixelPlane& plane, DataStorage::ProgressDat
     });
 }
 
-void RafFileStruct::ReadSensor(PixelPlane& plane, DataStorage::ProgressData* progress)
+void RafFileStruct::ReadSensorPlane(PixelPlane& plane, DataStorage::ProgressData* progress)
 {
     if (Diagonal) {
         if (RowPairs)
@@ -308,6 +308,30 @@ void RafFileStruct::ReadSensor(PixelPlane& plane, DataStorage::ProgressData* pro
         ReadFujiImage6x6(plane, progress);
     } else {
         ReadImage(plane, progress);
+    }
+}
+
+void RafFileStruct::DemosaicPlane(PixelPlane& plane, DataStorage::ProgressData* progress,
+                                  const CameraRaw::Weigh& weigh)
+{
+    if (Diagonal) {
+        weigh(0.24);
+        FujiDeMosaic(plane, CFAPattern, progress);
+        weigh(0.23);
+        Turn45(plane, progress);
+        if (Rotated)
+            Rotate(plane, 6);
+    } else if (DualSample) {
+        weigh(0.24);
+        FujiDeMosaicEXR(plane, CFAPattern, progress);
+        weigh(0.23);
+        Turn45(plane, progress);
+    } else if (Pattern6x6) {
+        weigh(0.47);
+        FujiDeMosaic6x6(plane, CFAPattern, progress);
+    } else {
+        weigh(0.47);
+        DeMosaic(plane, CFAPattern, progress);
     }
 }
 

@@ -135,7 +135,7 @@ struct Opened {
         metadata = raf->ReadMetaData(root);
         if (metadata && read) {
             raf->SetCodec();
-            raf->ReadSensor(plane, nullptr);
+            raf->ReadSensorPlane(plane, nullptr);
         }
     }
     // The sample of pixel (x, y) (its filter colour's channel; the other

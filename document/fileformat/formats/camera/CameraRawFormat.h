@@ -1,0 +1,288 @@
+#pragma once
+// The loading entries shared by the camera RAW formats whose file structure
+// is a TIFF tag engine with a CameraSensor record (Fujifilm RAF, Panasonic
+// RW2, Samsung SRW): one developed-loading pipeline, one sensor-data load,
+// and the metadata, image-information and thumbnail drivers. The format
+// classes derive from CameraRawFormat<Struct> and give only their identity
+// (CanLoadFile, extension, filter text, type, capabilities).
+//
+// What the pipeline asks of a file structure `Struct` (constructed on the
+// caller's device; every member may throw FileFormatError):
+//   void Open();                        after construction, before parsing
+//                                       (RAF: the header offsets)
+//   bool ReadMetaData(PContainerNode);  the tree and the sensor record;
+//                                       false: not a file the reader takes
+//   void SetCodec();                    the row codec of the sensor data
+//   void ReadSensorPlane(PixelPlane&, ProgressData*);
+//                                       the 16-bit mosaic of the active area
+//                                       (RAF: by sensor layout), with
+//                                       BlackLevel (when the file gave
+//                                       none) and AutoNeutral
+//   void SetMatrix();                   ColorMatrix1 and ColorMatrix2
+//   void DemosaicPlane(PixelPlane&, ProgressData*, const Weigh&);
+//                                       every colour at every pixel, upright
+//                                       for diagonal layouts; calls weigh(w)
+//                                       before each of its operations
+//   void ReportedSize(unsigned& w, unsigned& h) const;
+//                                       the size LoadMetaInfo reports
+//   bool GetImageInfo(ImageInfoStruct&);
+//   std::list<SizeT<int>> GetSizesOfImages(PContainerNode);
+//   bool LoadThumbnail(PContainerNode, PixelPlane&, unsigned, ProgressData*);
+// and the fields Width, Height (active area), XResolution, YResolution,
+// ResolutionUnit next to the CameraSensor record.
+//
+// Developed loading: identification, structure, Open, ReadMetaData,
+// SetCodec, sensor plane (weight 0.44 of the caller's progress), identity
+// linearization table and default tone curve, linearization (0.03), the
+// model's matrices and the as-shot white point, white balance (0.03),
+// demosaicing (the structure's weights), orientation, colour transform to
+// linear RGB with sRGB primaries, opaque alpha, the float image kept in
+// "/TMP/FILTER_Raw" "rawData" when the loading capabilities ask for it,
+// tone curve (0.03), "/TMP/FileHints", "/STD" and "/TMP/FILTER_Raw", the
+// default sRGB profile, the preview (160 pixels) and the uniform tiles.
+//
+// Failures: a device that is not of the format, or a file the structure's
+// ReadMetaData does not take, answers false without a message; every
+// exception becomes the format's error text (LoadPlane and LoadRawData
+// also log it). A preview that cannot be decoded leaves the preview as it
+// was; the developed image still loads.
+
+#include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/FileProfile.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/raw/CameraSensor.h"
+
+#include "colorstorage/QImageBridge.h"
+#include "datastorage/ChannelSet.h"
+
+#include <QMetaType>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(Nuvel::DataStorage::PixelPlane)
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace CameraRaw {
+
+// The progress share of the next operation (nothing without progress).
+using Weigh = std::function<void(double)>;
+
+// "/TMP/FileHints" "FileFormat" and "/STD" resolution and size, into the tree.
+void PutFileHints(PContainerNode& root, const char* tag, double xResolution, double yResolution,
+                  unsigned resolutionUnit, unsigned width, unsigned height);
+// Stores a copy of the float plane as "/TMP/FILTER_Raw" "rawData".
+void StoreRawData(shared_ptr<MetaData>& metadata, const PixelPlane& plane);
+// Sets every alpha sample of a float plane to 1.0.
+void FillAlpha(PixelPlane& plane);
+// The default profile of RGB ("*sRGB").
+ProfilePtr DefaultRgbProfile();
+
+// Opens a nested progress scope over `progress` (when there is one) and
+// closes it on every path.
+class ProgressScope {
+public:
+    explicit ProgressScope(ProgressData* progress) : m_progress(progress)
+    {
+        if (m_progress)
+            m_progress->startIsolation();
+    }
+    ~ProgressScope()
+    {
+        if (m_progress)
+            m_progress->endIsolation();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    void weigh(double share) const
+    {
+        if (m_progress)
+            m_progress->setComplexity(share);
+    }
+
+private:
+    ProgressData* m_progress;
+};
+
+} // namespace CameraRaw
+
+template <class Struct> class CameraRawFormat : public FileFormatBase {
+public:
+    int Priority() const override { return 0; }
+    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags,
+                                           LostFeaturesFlags) const override
+    {
+        return SaveOptionsPtr();
+    }
+    SaveOptionsPtr CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags,
+                                     LostFeaturesFlags) const override
+    {
+        return SaveOptionsPtr();
+    }
+    // Read only: nothing is written.
+    bool Save(const SaveOptionsPtr&, ProgressData*) const override { return false; }
+
+protected:
+    // The value of "/TMP/FileHints" "FileFormat" ("RAF", "RW2", "SRW").
+    virtual const char* FormatTag() const = 0;
+
+    bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
+                   QImage* preview, ProgressData* progress) const override
+    {
+        if (!CanLoadFile(device))
+            return false;
+        return RunEntry("LoadPlane", true, [&] {
+            Struct file(device);
+            PContainerNode root;
+            file.Open();
+            if (!file.ReadMetaData(root))
+                return false;
+            file.SetCodec();
+            CameraRaw::ProgressScope scope(progress);
+            scope.weigh(0.44);
+            file.ReadSensorPlane(plane, progress);
+            file.BuildLinearizationTable();
+            scope.weigh(0.03);
+            file.Linearize(plane, progress);
+            file.SetMatrix();
+            file.PreTransform();
+            scope.weigh(0.03);
+            CameraSensor::SetWhiteBalance(plane, file.WhiteBalance, progress);
+            file.DemosaicPlane(plane, progress, [&scope](double share) { scope.weigh(share); });
+            CameraSensor::Rotate(plane, file.Orientation);
+            CameraSensor::Transform(plane, file.CameraToPCS);
+            CameraRaw::FillAlpha(plane);
+            const bool keepRaw = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
+            if (keepRaw)
+                CameraRaw::StoreRawData(metadata, plane);
+            scope.weigh(0.03);
+            CameraSensor::SetToneCurve(plane, file.ToneCurve, progress);
+            CameraRaw::PutFileHints(root, FormatTag(), file.XResolution, file.YResolution, file.ResolutionUnit,
+                                    unsigned(plane.width()), unsigned(plane.height()));
+            file.SetRawMetaData(root, keepRaw);
+            profile = CameraRaw::DefaultRgbProfile();
+            if (preview) {
+                // A damaged preview costs the preview only.
+                try {
+                    PixelPlane small;
+                    if (file.LoadThumbnail(root, small, RawThumbnailSize, nullptr))
+                        DataStorage::ThumbnailToQImage(*preview, withProfile(small), int(RawThumbnailSize));
+                } catch (const FileFormatError&) {
+                }
+            }
+            if (metadata)
+                NodeContainerToMetaData(metadata, root);
+            CheckMonotone(plane);
+            return true;
+        });
+    }
+
+    bool ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& metadata,
+                     ProgressData* progress) const override
+    {
+        if (!CanLoadFile(device))
+            return false;
+        return RunEntry("LoadRawData", true, [&] {
+            Struct file(device);
+            PContainerNode root;
+            file.Open();
+            if (!file.ReadMetaData(root))
+                return false;
+            file.SetCodec();
+            file.ReadSensorPlane(plane, progress);
+            file.BuildLinearizationTable();
+            file.Linearize(plane, progress);
+            file.SetMatrix();
+            file.PreTransform();
+            CameraRaw::PutFileHints(root, FormatTag(), file.XResolution, file.YResolution, file.ResolutionUnit,
+                                    file.Width, file.Height);
+            file.SetRawMetaData(root, true);
+            if (metadata)
+                NodeContainerToMetaData(metadata, root);
+            return true;
+        });
+    }
+
+    bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override
+    {
+        if (!CanLoadFile(device) || !metadata)
+            return false;
+        return RunEntry("LoadMetaInfo", false, [&] {
+            Struct file(device);
+            PContainerNode root;
+            file.Open();
+            if (!file.ReadMetaData(root))
+                return false;
+            unsigned w = file.Width, h = file.Height;
+            file.ReportedSize(w, h);
+            file.Width = w;
+            file.Height = h;
+            CameraRaw::PutFileHints(root, FormatTag(), file.XResolution, file.YResolution, file.ResolutionUnit, w,
+                                    h);
+            file.SetRawMetaData(root, false);
+            NodeContainerToMetaData(metadata, root);
+            return true;
+        });
+    }
+
+    bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const override
+    {
+        if (!CanLoadFile(device))
+            return false;
+        return RunEntry("GetImageInfo", false, [&] {
+            Struct file(device);
+            file.Open();
+            return file.GetImageInfo(info);
+        });
+    }
+
+    std::list<Detail::SizeT<int>> ReadThumbnailSizes(QIODevice* device) const override
+    {
+        std::list<Detail::SizeT<int>> sizes;
+        if (!CanLoadFile(device))
+            return sizes;
+        RunEntry("GetThumbnailSizes", false, [&] {
+            Struct file(device);
+            PContainerNode root;
+            file.Open();
+            if (!file.ReadMetaData(root))
+                return false;
+            sizes = file.GetSizesOfImages(root);
+            return true;
+        });
+        return sizes;
+    }
+
+    bool ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override
+    {
+        if (!CanLoadFile(device))
+            return false;
+        return RunEntry("LoadThumbnail", false, [&] {
+            Struct file(device);
+            PContainerNode root;
+            file.Open();
+            if (!file.ReadMetaData(root))
+                return false;
+            PixelPlane plane;
+            if (!file.LoadThumbnail(root, plane, size, progress))
+                return false;
+            return DataStorage::ThumbnailToQImage(image, withProfile(plane), int(size));
+        });
+    }
+
+private:
+    // Previews are drawn in sRGB: a plane without a profile gets the default.
+    static const PixelPlane& withProfile(PixelPlane& plane)
+    {
+        if (!plane.profile() && plane.width() > 0)
+            plane.setProfile(CameraRaw::DefaultRgbProfile());
+        return plane;
+    }
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,85 @@
+#include "document/fileformat/formats/camera/RawRows.h"
+
+#include "base/Rect.h"
+#include "datastorage/ChannelSet.h"
+#include "datastorage/DataChannel.h"
+
+#include <algorithm>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+namespace CameraRaw {
+
+namespace {
+constexpr unsigned kBand = 64;
+}
+
+MosaicWriter::MosaicWriter(DataStorage::PixelPlane& plane, unsigned width, unsigned height, const QByteArray& pattern)
+    : m_plane(plane), m_width(width), m_height(height)
+{
+    for (int i = 0; i < 16; ++i)
+        m_pattern[i] = i < pattern.size() ? static_cast<unsigned char>(std::min<int>(pattern[i] & 0xFF, 2)) : 1;
+    DataStorage::PixelPlane fresh(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true),
+                                  DataStorage::ChannelType_u16, ISize(int(width), int(height)),
+                                  DataStorage::PixelPlane::ProfilePtr());
+    m_plane.swap(fresh);
+    m_channels[0] = m_plane.channelWriteOnly(DataStorage::chRed);
+    m_channels[1] = m_plane.channelWriteOnly(DataStorage::chGreen);
+    m_channels[2] = m_plane.channelWriteOnly(DataStorage::chBlue);
+    for (auto& band : m_band)
+        band.assign(std::size_t(width) * kBand, 0);
+}
+
+MosaicWriter::~MosaicWriter()
+{
+    try {
+        flush();
+    } catch (...) {
+    }
+}
+
+void MosaicWriter::putRow(unsigned y, const unsigned short* samples, std::vector<std::vector<unsigned>>& histograms)
+{
+    const unsigned char* colours = m_pattern + (y & 7) * 2;
+    unsigned* hist[3] = {histograms[0].data(), histograms[1].data(), histograms[2].data()};
+    if (y >= m_height) {
+        for (unsigned x = 0; x < m_width; ++x)
+            ++hist[colours[x & 1]][samples[x]];
+        return;
+    }
+    if (m_bandRows > 0 && y != m_bandTop + m_bandRows)
+        flush();
+    if (m_bandRows == 0)
+        m_bandTop = y;
+    const std::size_t base = std::size_t(m_bandRows) * m_width;
+    unsigned short* rows[3] = {m_band[0].data() + base, m_band[1].data() + base, m_band[2].data() + base};
+    for (int c = 0; c < 3; ++c)
+        std::fill_n(rows[c], m_width, static_cast<unsigned short>(0));
+    for (unsigned x = 0; x < m_width; ++x) {
+        const unsigned c = colours[x & 1];
+        const unsigned short v = samples[x];
+        ++hist[c][v];
+        rows[c][x] = v;
+    }
+    if (++m_bandRows == kBand)
+        flush();
+}
+
+void MosaicWriter::flush()
+{
+    if (m_bandRows == 0)
+        return;
+    const IRect rect(0, int(m_bandTop), int(m_width), int(m_bandTop + m_bandRows));
+    for (int c = 0; c < 3; ++c)
+        DataStorage::setData(*m_channels[c], rect, m_band[c].data(),
+                             unsigned(m_width * sizeof(unsigned short)));
+    m_bandRows = 0;
+}
+
+void MosaicWriter::finish() { flush(); }
+
+} // namespace CameraRaw
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,49 @@
+#pragma once
+// The mosaic plane of a camera RAW sensor reader, written a row at a time:
+// a new 16-bit plane (Red, Green, Blue, Alpha; no profile) replaces the
+// caller's, and each active row puts every sample into the channel of its
+// filter colour (0 in the other two) and counts it in that colour's
+// histogram. Rows are gathered in bands of 64 and moved into the channels'
+// tiles a band at a time; rows never put stay blank.
+
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+namespace CameraRaw {
+
+class MosaicWriter {
+public:
+    // `pattern`: 16 colour indices, 2 columns by 8 rows (SensorColor).
+    MosaicWriter(DataStorage::PixelPlane& plane, unsigned width, unsigned height, const QByteArray& pattern);
+    ~MosaicWriter();
+    MosaicWriter(const MosaicWriter&) = delete;
+    MosaicWriter& operator=(const MosaicWriter&) = delete;
+
+    // Row y from `samples` (width samples), counted in `histograms` (three
+    // of 65536). A row at or below the plane's height is counted only.
+    void putRow(unsigned y, const unsigned short* samples, std::vector<std::vector<unsigned>>& histograms);
+    // Moves the rows gathered so far into the plane (also done on destruction).
+    void finish();
+
+private:
+    void flush();
+
+    DataStorage::PixelPlane& m_plane;
+    unsigned m_width, m_height;
+    unsigned char m_pattern[16];
+    unsigned m_bandTop = 0, m_bandRows = 0;
+    std::vector<unsigned short> m_band[3];
+    DataStorage::DataChannel* m_channels[3];
+};
+
+} // namespace CameraRaw
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,498 @@
+#include "document/fileformat/formats/rw2/Rw2FileStruct.h"
+
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/camera/JpegPreview.h"
+#include "document/fileformat/formats/camera/RawRows.h"
+#include "document/fileformat/raw/codecs/VendorCodecs.h"
+
+#include "datastorage/ChannelSet.h"
+#include "datastorage/PixelExchange.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+FileFormatError cannotCreate()
+{
+    return FileFormatError(QCoreApplication::translate("FileFormat", "Can not create Rw2FileStruct!"));
+}
+
+FileFormatError damaged()
+{
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+// A value node that the lookup found (a missed lookup gives an empty node).
+bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
+
+struct PrivateName {
+    unsigned id;
+    const char* name;
+};
+
+const PrivateName kNames[] = {
+    {0x0001, "Version"},        {0x0002, "SensorWidth"},      {0x0003, "SensorHeight"},
+    {0x0004, "SensorTopBorder"}, {0x0005, "SensorLeftBorder"}, {0x0006, "ImageHeight"},
+    {0x0007, "ImageWidth"},     {0x0009, "Filters"},          {0x000A, "BitsPerSample"},
+    {0x000B, "Compression"},    {0x0011, "RedBalance"},       {0x0012, "BlueBalance"},
+    {0x0017, "ISO"},            {0x001C, "BlackLevelRed"},    {0x001D, "BlackLevelGreen"},
+    {0x001E, "BlackLevelBlue"}, {0x0024, "WBRedLevel"},       {0x0025, "WBGreenLevel"},
+    {0x0026, "WBBlueLevel"},    {0x002D, "CompressionParam"}, {0x002E, "JpgFromRaw"},
+    {0x0118, "RawDataOffset"},
+};
+
+// Per-model margins; -1 leaves the value from the tags.
+struct Margins {
+    unsigned key;
+    int left, right, top, bottom;
+};
+
+const Margins kMargins[] = {
+    {0x0608CA2D, 3, 15, 0, 3},    {0x10D030A4, 3, 39, 0, 2},    {0x2140FD82, 0, 182, 0, 0},
+    {0x314E5772, 0, 11, 0, 0},    {0x3BD92B8C, 0, 208, 0, 0},   {0x3CB4EF95, 0, 169, 0, 0},
+    {0x46B46E87, 0, 42, 0, 0},    {0x4792D4D8, 0, 57, 0, 0},    {0x4AE18166, 0, 28, 0, 0},
+    {0x4BB3DF03, 0, 42, 0, 0},    {0x4CDE1B1A, 0, 192, 0, 0},   {0x50526DAB, 0, 17, 0, 0},
+    {0x51CDB120, 0, 42, 0, 0},    {0x5647CD14, 0, 210, 0, 0},   {0x56A07539, 0, 128, 0, 0},
+    {0x56B2F368, 0, 16, 0, 0},    {0x5D985EC1, 0, 128, 0, 0},   {0x5E89E599, 0, 42, 0, 2},
+    {0x60BAC42B, 0, 32, 0, 0},    {0x67D70032, 0, -2, 0, 0}, // right margin by the sensor width
+    {0x6CBF871B, 9, 31, 0, 0},    {0x6CBFF4BE, -1, -1, 0, -1},  {0x6CEF2BCA, 0, 208, 0, 0},
+    {0x6F790FE3, 0, 56, 0, 6},    {0x858C8EFF, 0, 152, 0, 0},   {0x8EB4A507, 0, -1, 0, 0},
+    {0xB44D9D1B, 0, 126, 0, 3},   {0xB530C037, 0, 8, 0, 0},     {0xB554ACF2, 0, 208, 0, 0},
+    {0xB60B2342, 0, 196, 0, 0},   {0xB8AE1415, 0, 208, 0, 0},   {0xBF246821, 0, 192, 0, 0},
+    {0xBFC3D00C, 0, 72, 0, 0},    {0xC8C4E09A, 0, 72, 0, 0},    {0xCB7CD707, 0, 128, 0, 0},
+    {0xCF4E9CAE, 0, 42, 0, 0},    {0xCFA43EEE, 4, 30, 0, 0},    {0xCFA92483, 0, 208, 0, 0},
+    {0xD2BA8EB9, 0, 42, 0, 0},    {0xD5D74AA0, 0, 192, 0, 0},   {0xD73506FA, 0, 128, 0, 0},
+};
+
+} // namespace
+
+Rw2FileStruct::Rw2FileStruct(QIODevice* device) : TagsFileStruct(device, 0)
+{
+    if (!device)
+        throw cannotCreate();
+    if (!Seek(0))
+        throw cannotCreate();
+    const unsigned short order = ReadFormat();
+    if (order != 0x4949 && order != 0x4D4D)
+        throw cannotCreate();
+    Seek(0);
+}
+
+Rw2FileStruct::~Rw2FileStruct() = default;
+
+unsigned Rw2FileStruct::PatternWord(unsigned filters)
+{
+    switch (filters) {
+    case 1:
+        return 0x94949494u;
+    case 3:
+        return 0x49494949u;
+    case 4:
+        return 0x16161616u;
+    default:
+        return 0x61616161u;
+    }
+}
+
+void Rw2FileStruct::SetDescription(PDataNode node)
+{
+    const unsigned id = node.GetAttribute("Id").toUInt();
+    for (const PrivateName& entry : kNames) {
+        if (entry.id == id) {
+            node.SetName(entry.name);
+            return;
+        }
+    }
+    TagsFileStruct::SetDescription(node);
+}
+
+bool Rw2FileStruct::ReadMetaData(PContainerNode root)
+{
+    if (!TagsFileStruct::ReadMetaData(root))
+        return false;
+    ColorPlanes = 3;
+    Orientation = 1;
+    MosaicType = 5;
+    CFARepeatRows = 2;
+    CFARepeatCols = 2;
+    PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+    if (ifd0.IsEmpty())
+        return false;
+    auto node = [&ifd0](const char* name) { return ifd0.GetDataNode(QByteArray(name)); };
+
+    PDataNode n = node("Orientation");
+    if (present(n))
+        Orientation = static_cast<unsigned short>(n.GetUIntValue(0));
+    if (present(n = node("Make")))
+        Make = n.GetStringValue(0).trimmed();
+    if (present(n = node("Model"))) {
+        Model = n.GetStringValue(0).trimmed();
+        ModelId = ModelKey(Model);
+    }
+    if (present(n = node("SensorWidth")))
+        CameraSensor::Width = n.GetUIntValue(0);
+    if (present(n = node("SensorHeight")))
+        CameraSensor::Height = n.GetUIntValue(0);
+    if (present(n = node("SensorLeftBorder")))
+        LeftMargin = std::min(n.GetUIntValue(0), CameraSensor::Width);
+    if (present(n = node("SensorTopBorder")))
+        TopMargin = std::min(n.GetUIntValue(0), CameraSensor::Height);
+    if (present(n = node("ImageWidth"))) {
+        const long long right = (long long)CameraSensor::Width - LeftMargin - n.GetIntValue(0);
+        RightMargin = right > 0 ? unsigned(right) : 0u;
+    }
+    if (present(n = node("ImageHeight"))) {
+        const long long bottom = (long long)CameraSensor::Height - TopMargin - n.GetIntValue(0);
+        BottomMargin = bottom > 0 ? unsigned(bottom) : 0u;
+    }
+    const PDataNode red = node("BlackLevelRed"), green = node("BlackLevelGreen"), blue = node("BlackLevelBlue");
+    if (present(red) && present(green) && present(blue)) {
+        BlackLevel = {static_cast<unsigned short>(15 + red.GetUIntValue(0)),
+                      static_cast<unsigned short>(15 + green.GetUIntValue(0)),
+                      static_cast<unsigned short>(15 + blue.GetUIntValue(0))};
+    }
+    unsigned r = 1, g = 1, b = 1;
+    if (present(n = node("WBRedLevel")))
+        r = n.GetUIntValue(0);
+    if (present(n = node("WBGreenLevel")))
+        g = n.GetUIntValue(0);
+    if (present(n = node("WBBlueLevel")))
+        b = n.GetUIntValue(0);
+    if (present(n = node("BitsPerSample")))
+        BitsPerSample = n.GetUIntValue(0);
+    if (present(n = node("ISO")))
+        ISO = n.GetUIntValue(0);
+    unsigned filters = 2;
+    if (present(n = node("Filters")))
+        filters = n.GetUIntValue(0);
+    if (present(n = node("Compression")))
+        CompressionCode = 10 * n.GetUIntValue(0);
+    if (present(n = node("CompressionParam")))
+        CompressionCode += n.GetUIntValue(0);
+    RowsPerStrip = CameraSensor::Height;
+    if (present(n = node("RowsPerStrip")))
+        RowsPerStrip = n.GetUIntValue(0);
+    const PDataNode strips = node("StripOffsets"), rawOffset = node("RawDataOffset");
+    const PDataNode* offsets = nullptr;
+    if (present(strips) && strips.GetIntValue(0) != -1)
+        offsets = &strips;
+    else if (present(rawOffset))
+        offsets = &rawOffset;
+    if (offsets) {
+        StripOffsets.resize(std::size_t(offsets->ValueCount()));
+        for (int i = 0; i < offsets->ValueCount(); ++i)
+            StripOffsets[std::size_t(i)] = offsets->GetUIntValue(i);
+    }
+
+    PContainerNode exif = root.GetSubContainer("EXIF");
+    if (!exif.IsEmpty()) {
+        auto value = [&exif](const char* name, float& field) {
+            const PDataNode v = exif.GetDataNode(QByteArray(name));
+            if (present(v))
+                field = float(v.GetDoubleValue(0));
+        };
+        value("ExposureTime", ExposureTime);
+        value("FNumber", FNumber);
+        value("FocalLength", FocalLength);
+        value("MaxApertureValue", ApertureValue);
+        value("ApertureValue", ApertureValue);
+    }
+
+    const unsigned word = PatternWord(filters);
+    CFAPattern.resize(16);
+    for (int i = 0; i < 16; ++i)
+        CFAPattern[i] = char((word >> (2 * i)) & 3);
+    if (g != 0) {
+        if (r != 0)
+            WhiteBalance[0] = float(r) / float(g);
+        if (b != 0)
+            WhiteBalance[2] = float(b) / float(g);
+    }
+    WhiteLevel = static_cast<unsigned short>((1u << (BitsPerSample & 31)) - 1u);
+
+    for (const Margins& m : kMargins) {
+        if (m.key != ModelId)
+            continue;
+        if (m.left >= 0)
+            LeftMargin = unsigned(m.left);
+        if (m.top >= 0)
+            TopMargin = unsigned(m.top);
+        if (m.bottom >= 0)
+            BottomMargin = unsigned(m.bottom);
+        if (m.right >= 0) {
+            RightMargin = unsigned(m.right);
+        } else if (m.right == -2) {
+            if (CameraSensor::Width == 4060)
+                RightMargin = 78;
+            else if (CameraSensor::Width == 3836)
+                RightMargin = 42;
+            else if (CameraSensor::Width == 3724)
+                RightMargin = 57;
+        }
+        break;
+    }
+    // Margins that do not fit the sensor would wrap the active size.
+    if (std::uint64_t(LeftMargin) + RightMargin > CameraSensor::Width ||
+        std::uint64_t(TopMargin) + BottomMargin > CameraSensor::Height)
+        throw damaged();
+    MovingMosaic();
+    Temperature1 = 2850.0;
+    Temperature2 = 6500.0;
+    AsShotNeutral.assign(ColorPlanes, 1.0);
+    for (unsigned i = 0; i < ColorPlanes; ++i)
+        AsShotNeutral[i] = 1.0 / double(WhiteBalance[i]);
+    Height = CameraSensor::Height - TopMargin - BottomMargin;
+    Width = CameraSensor::Width - LeftMargin - RightMargin;
+    StripIndex = 0;
+    StripRow = RowsPerStrip;
+    return true;
+}
+
+bool Rw2FileStruct::GetImageInfo(ImageInfoStruct& info)
+{
+    PContainerNode root;
+    if (!ReadMetaData(root))
+        return false;
+    info.width = int(Width);
+    info.height = int(Height);
+    if (Orientation > 4)
+        std::swap(info.width, info.height);
+    info.bitsPerSample = int(BitsPerSample);
+    info.samplesPerPixel = 1;
+    info.colorModel = 2;
+    info.channelType = DataStorage::ChannelType_u16;
+    return Width != 0 && Height != 0;
+}
+
+void Rw2FileStruct::ReportedSize(unsigned& w, unsigned& h) const
+{
+    if (Orientation > 4)
+        std::swap(w, h);
+}
+
+// ---------------------------------------------------------------- sensor data
+
+void Rw2FileStruct::SetCodec()
+{
+    switch (CompressionCode) {
+    case 343164:
+        m_codec.reset(new Codecs::PanasonicCodec(0x2008));
+        break;
+    case 343163:
+        m_codec.reset(new Codecs::PanasonicCodec(0));
+        break;
+    case 343162:
+        m_codec.reset(new Codecs::StreamPackedCodec(Codecs::StreamPackedCodec::PackedRaw, false));
+        break;
+    default:
+        m_codec.reset(new Codecs::StreamPackedCodec(Codecs::StreamPackedCodec::PanasonicUnpacked,
+                                                    byteOrder == 0x4D4D, int(std::min(BitsPerSample, 16u))));
+        break;
+    }
+    loadSensorBytes();
+}
+
+void Rw2FileStruct::loadSensorBytes()
+{
+    m_bytes.clear();
+    const ReaderLimits& limits = ReaderLimits::current();
+    const std::uint64_t size = Size();
+    // At most two bytes a sample and a block of slack for the block codec.
+    const std::uint64_t rowBytes = std::uint64_t(CameraSensor::Width) * 2;
+    const std::uint64_t rows = std::uint64_t(TopMargin) + Height;
+    const std::uint64_t perStrip = RowsPerStrip ? std::min<std::uint64_t>(RowsPerStrip, rows) : rows;
+    const std::size_t strips = RowsPerStrip ? std::size_t((rows + RowsPerStrip - 1) / RowsPerStrip) : 1;
+    std::uint64_t total = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    for (std::size_t i = 0; i < std::min(strips, StripOffsets.size()); ++i) {
+        const std::uint64_t start = StripOffsets[i];
+        if (start >= size)
+            break;
+        std::uint64_t end = std::min(size, start + perStrip * rowBytes + 0x8000);
+        if (i + 1 < StripOffsets.size() && StripOffsets[i + 1] > start)
+            end = std::min<std::uint64_t>(end, StripOffsets[i + 1]);
+        ranges.emplace_back(start, end - start);
+        total += end - start;
+    }
+    limits.checkAllocation(total, "RW2 sensor data");
+    m_bytes.resize(std::size_t(total));
+    std::size_t at = 0;
+    for (const auto& range : ranges) {
+        unsigned long long pos = range.first;
+        const long long got = ReadBuffer(m_bytes.data() + at, (long long)range.second, pos);
+        if (got < 0)
+            break;
+        at += std::size_t(got);
+    }
+    m_bytes.resize(at);
+    m_stripStarts.assign(1, 0);
+    m_codec->Reset(m_bytes.data(), m_bytes.size());
+}
+
+bool Rw2FileStruct::ReadScanline(unsigned short* row, unsigned count)
+{
+    if (!m_codec)
+        return false;
+    if (StripRow == RowsPerStrip) {
+        // The codec's bytes hold the strips one after the other.
+        if (StripIndex >= StripOffsets.size())
+            return false;
+        StripRow = 0;
+        ++StripIndex;
+    }
+    const int got = m_codec->DecodeRow(row, int(count));
+    ++StripRow;
+    return got == int(count);
+}
+
+void Rw2FileStruct::estimateLevels()
+{
+    if (BlackLevel.empty()) {
+        const unsigned n = Width * Height;
+        BlackLevel = {static_cast<unsigned short>(GetMinimum(Histograms[0], n / 4)),
+                      static_cast<unsigned short>(GetMinimum(Histograms[1], n / 2)),
+                      static_cast<unsigned short>(GetMinimum(Histograms[2], n / 4))};
+    }
+    AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
+}
+
+void Rw2FileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    const unsigned rawWidth = CameraSensor::Width;
+    CameraRaw::MosaicWriter out(plane, Width, Height, CFAPattern);
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    ProgressHelper helper(progress, int(Height));
+    std::vector<unsigned short> row(rawWidth, 0);
+    for (unsigned y = 0; y < TopMargin; ++y)
+        if (!ReadScanline(row.data(), rawWidth))
+            return;
+    for (unsigned y = 0; y < Height; ++y) {
+        if (!ReadScanline(row.data(), rawWidth))
+            break;
+        out.putRow(y, row.data() + LeftMargin, Histograms);
+        helper.NextStep();
+    }
+    out.finish();
+    estimateLevels();
+}
+
+void Rw2FileStruct::ReadScaledImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    const unsigned rawWidth = CameraSensor::Width;
+    const unsigned w = Width / 2, h = Height / 2;
+    {
+        DataStorage::PixelPlane fresh(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                                      DataStorage::ChannelType_u16, ISize(int(w), int(h)),
+                                      DataStorage::PixelPlane::ProfilePtr());
+        plane.swap(fresh);
+    }
+    const DataStorage::PixelFormat format = plane.pixelFormat(DataStorage::cfColor);
+    const SensorColor colour(CFAPattern);
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    ProgressHelper helper(progress, int(h));
+    std::vector<unsigned short> a(rawWidth, 0), b(rawWidth, 0), pixels(std::size_t(w) * 3, 0);
+    for (unsigned y = 0; y < TopMargin; ++y)
+        if (!ReadScanline(a.data(), rawWidth))
+            return;
+    for (unsigned r = 0; r < h; ++r) {
+        if (!ReadScanline(a.data(), rawWidth) || !ReadScanline(b.data(), rawWidth))
+            break;
+        const unsigned c0 = colour(0, 2 * r);
+        const bool greenFirst = c0 == 1;
+        const unsigned cA = greenFirst ? colour(1, 2 * r) : colour(0, 2 * r);
+        const unsigned cB = greenFirst ? colour(0, 2 * r + 1) : colour(1, 2 * r + 1);
+        for (unsigned i = 0; i < w; ++i) {
+            const unsigned p = LeftMargin + 2 * i;
+            const unsigned g = greenFirst ? (unsigned(a[p]) + b[p + 1]) / 2 : (unsigned(a[p + 1]) + b[p]) / 2;
+            const unsigned short sa = greenFirst ? a[p + 1] : a[p];
+            const unsigned short sb = greenFirst ? b[p] : b[p + 1];
+            ++Histograms[1][g];
+            ++Histograms[std::min(cA, 2u)][sa];
+            ++Histograms[std::min(cB, 2u)][sb];
+            unsigned short* px = pixels.data() + std::size_t(i) * 3;
+            px[1] = static_cast<unsigned short>(g);
+            px[std::min(cA, 2u)] = sa;
+            px[std::min(cB, 2u)] = sb;
+        }
+        DataStorage::setData(plane, IRect(0, int(r), int(w), int(r) + 1), pixels.data(), unsigned(w * 6), format);
+        helper.NextStep();
+    }
+    estimateLevels();
+}
+
+void Rw2FileStruct::DemosaicPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress,
+                                  const CameraRaw::Weigh& weigh)
+{
+    weigh(0.47);
+    DeMosaic(plane, CFAPattern, progress);
+}
+
+// ---------------------------------------------------------------- previews
+
+namespace {
+
+QByteArray jpgFromRaw(PContainerNode& root)
+{
+    PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+    if (ifd0.IsEmpty() || !ifd0.HasDataNode("JpgFromRaw"))
+        return QByteArray();
+    const PDataNode node = ifd0.GetDataNode(QByteArray("JpgFromRaw"));
+    if (!node.HasAttribute("Offset"))
+        return QByteArray(); // a value of 4 bytes or fewer holds no preview
+    return node.GetByteArrayValue(0);
+}
+
+} // namespace
+
+std::list<Detail::SizeT<int>> Rw2FileStruct::GetSizesOfImages(PContainerNode root)
+{
+    std::list<Detail::SizeT<int>> sizes;
+    unsigned w = 0, h = 0;
+    if (CameraRaw::JpegPreviewSize(jpgFromRaw(root), w, h))
+        sizes.push_back(Detail::SizeT<int>(int(w), int(h)));
+    else
+        sizes.push_back(Detail::SizeT<int>(int(Width / 2), int(Height / 2)));
+    return sizes;
+}
+
+bool Rw2FileStruct::LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned int size,
+                                  DataStorage::ProgressData* progress)
+{
+    const QByteArray jpeg = jpgFromRaw(root);
+    if (!jpeg.isEmpty()) {
+        try {
+            CameraRaw::DecodeJpegPreview(jpeg, plane, size, Orientation, progress);
+            return true;
+        } catch (const FileFormatError&) {
+            // the sensor data below
+        }
+    }
+    try {
+        StripIndex = 0;
+        StripRow = RowsPerStrip;
+        SetCodec();
+        ReadScaledImage(plane, progress);
+        BuildLinearizationTable();
+        Linearize(plane, progress);
+        SetMatrix();
+        PreTransform();
+        SetWhiteBalance(plane, WhiteBalance, progress);
+        Rotate(plane, Orientation);
+        Transform(plane, CameraToPCS);
+        SetToneCurve(plane, ToneCurve, progress);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,79 @@
+#include "document/fileformat/formats/srw/FileFormatSRW.h"
+
+#include "document/fileformat/TagsFileStruct.h"
+#include "document/fileformat/formats/camera/Signature.h"
+
+#include <QIODevice>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+// Walks IFD0 for the make and the EXIF IFD for the maker note; a read past
+// the end throws.
+bool samsungWithMakerNote(TagsFileStruct& tags)
+{
+    tags.Seek(0);
+    const unsigned short order = tags.ReadFormat();
+    if ((order != 0x4949 && order != 0x4D4D) || tags.ReadWord() != 42)
+        return false;
+    if (!tags.Seek(tags.ReadLong()))
+        return false;
+    bool make = false, makerNote = false;
+    const unsigned n = tags.ReadWord();
+    for (unsigned i = 0; i < n; ++i) {
+        const unsigned tag = tags.ReadWord();
+        if (tag == 0x010F) {
+            tags.Skip(6);
+            const unsigned offset = tags.ReadLong();
+            const unsigned long long back = tags.Position();
+            // A value of up to 4 bytes is stored in the entry itself.
+            if (tags.Seek(offset) && tags.Read(7) == "SAMSUNG")
+                make = true;
+            tags.Seek(back);
+        } else if (tag == 0x8769) {
+            tags.Skip(6);
+            const unsigned offset = tags.ReadLong();
+            const unsigned long long back = tags.Position();
+            if (tags.Seek(offset)) {
+                const unsigned m = tags.ReadWord();
+                for (unsigned k = 0; k < m; ++k) {
+                    if (tags.ReadWord() == 0x927C) {
+                        makerNote = true;
+                        break;
+                    }
+                    tags.Skip(10);
+                }
+            }
+            tags.Seek(back);
+        } else {
+            tags.Skip(10);
+        }
+    }
+    return make && makerNote;
+}
+
+} // namespace
+
+bool FileFormatSRW::CanLoadFile(QIODevice* device) const
+{
+    if (!device)
+        return false;
+    if (!CameraRaw::OpenForReading(*this, device))
+        return false;
+    try {
+        TagsFileStruct tags(device);
+        if (samsungWithMakerNote(tags))
+            return true;
+    } catch (...) {
+        // a read past the end: not an SRW file
+    }
+    SetBadFileFormat();
+    return false;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,555 @@
+#include "document/fileformat/formats/srw/SrwFileStruct.h"
+
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/camera/JpegPreview.h"
+#include "document/fileformat/formats/camera/RawRows.h"
+#include "document/fileformat/raw/codecs/VendorCodecs.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+FileFormatError cannotCreate()
+{
+    return FileFormatError(QCoreApplication::translate("FileFormat", "Can not create SrwFileStruct!"));
+}
+
+FileFormatError damaged()
+{
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
+
+struct MakerNoteName {
+    unsigned id;
+    const char* name;
+};
+
+const MakerNoteName kMakerNoteNames[] = {
+    {0x0001, "MakerNoteVersion"},
+    {0x0043, "CameraTemperature"},
+    {0xA001, "FirmwareName"},
+    {0xA003, "LensType"},
+    {0xA004, "LensFirmware"},
+    {0xA010, "SensorAreas"},
+    {0xA011, "ColorSpace"},
+    {0xA012, "SmartRange"},
+    {0xA013, "ExposureCompensation"},
+    {0xA014, "ISO"},
+    {0xA018, "ExposureTime"},
+    {0xA019, "FNumber"},
+    {0xA01A, "FocalLengthIn35mmFormat"},
+    {0xA020, "EncryptionKey"},
+    {0xA021, "WB_RGGBLevelsUncorrected"},
+    {0xA022, "WB_RGGBLevelsAuto"},
+    {0xA023, "WB_RGGBLevelsIlluminator1"},
+    {0xA024, "WB_RGGBLevelsIlluminator2"},
+    {0xA028, "WB_RGGBLevelsBlack"},
+    {0xA030, "ColorMatrix"},
+    {0xA031, "ColorMatrixSRGB"},
+    {0xA032, "ColorMatrixAdobeRGB"},
+    {0xA040, "ToneCurve1"},
+    {0xA041, "ToneCurve2"},
+    {0xA042, "ToneCurve3"},
+    {0xA043, "ToneCurve4"},
+};
+
+// Per-model geometry before the top-margin rounding; -1 leaves the value.
+struct Geometry {
+    unsigned key;
+    int top, left, right, bottom;
+    unsigned compression; // 0: as read
+    unsigned whiteLevel;  // 0: from the depth
+};
+
+const Geometry kGeometry[] = {
+    {0x867964A6, -1, -1, 10, 18, 0, 0},      // EK-GN120
+    {0x9DEEB8CF, 4, -1, 107, 18, 0, 0},      // EX2F
+    {0xAFA38892, 4, 8, 8, -1, 0, 0},         // NX11
+    {0xB399FA35, 36, 92, 28, 20, 0, 0},      // NX3000
+    {0xD8A4B804, 4, 8, 8, -1, 0, 0},         // NX10
+    {0xE8333098, 2, 46, 58, 56, 32771, 0},   // NX210
+    {0xEA92DA86, -1, -1, 10, 18, 0, 0},      // NX30
+    {0xF0EA6BEE, -1, -1, 10, 18, 0, 0},      // NX300
+    {0xF12801D9, 2, 46, 58, 56, 32769, 4095}, // NX200
+    {0xF36EBF80, 4, 8, 8, -1, 0, 0},         // NX100
+    {0xF389EBC7, 2, 46, 58, 56, 32771, 0},   // NX20
+    {0x199032BE, 2, 46, 58, 24, 32771, 0},   // NX1000
+    {0x05AC4120, 14, -1, 56, 24, 0, 4095},   // WB2000
+    {0x0B259D50, -1, -1, -1, 18, 0, 0},      // NX2000
+};
+
+constexpr unsigned kEx1 = 0xAAAC415F; // EX1: its geometry depends on the stored width
+
+} // namespace
+
+SrwFileStruct::SrwFileStruct(QIODevice* device) : TagsFileStruct(device, 0)
+{
+    if (!device)
+        throw cannotCreate();
+    if (!Seek(0))
+        throw cannotCreate();
+    const unsigned short order = ReadFormat();
+    if (order != 0x4949 && order != 0x4D4D)
+        throw cannotCreate();
+    Seek(0);
+}
+
+SrwFileStruct::~SrwFileStruct() = default;
+
+void SrwFileStruct::SetMakerNoteDescription(PDataNode node)
+{
+    const unsigned id = node.GetAttribute("Id").toUInt();
+    for (const MakerNoteName& entry : kMakerNoteNames) {
+        if (entry.id == id) {
+            node.SetName(entry.name);
+            return;
+        }
+    }
+    node.SetName("Unknown (" + QByteArray::number(id) + ")");
+}
+
+void SrwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int)
+{
+    const unsigned long long back = Position();
+    try {
+        if (Seek(offset)) {
+            const unsigned count = ReadWord();
+            // Each entry takes 12 bytes of the file.
+            if (count != 0 && std::uint64_t(offset) + 2 + 12ull * count <= Size()) {
+                PContainerNode tmp = root.GetSubContainer("TMP");
+                if (tmp.IsEmpty()) {
+                    tmp.SetName("TMP");
+                    root.AddNode(tmp);
+                }
+                PContainerNode note = tmp.GetSubContainer("MakerNote");
+                if (note.IsEmpty()) {
+                    note.SetName("MakerNote");
+                    tmp.AddNode(note);
+                }
+                for (unsigned i = 0; i < count; ++i) {
+                    PDataNode entry;
+                    const unsigned long long next = Position() + 12;
+                    GetTiffTag(entry, int(offset));
+                    SetMakerNoteDescription(entry);
+                    note.AddNode(entry);
+                    Seek(next);
+                }
+            }
+        }
+    } catch (...) {
+        // a damaged maker note ends here; the entries read so far stay
+    }
+    Seek(back);
+}
+
+bool SrwFileStruct::ReadMetaData(PContainerNode root)
+{
+    if (!TagsFileStruct::ReadMetaData(root))
+        return false;
+    ColorPlanes = 3;
+    Orientation = 1;
+    BitsPerSample = 12;
+    MosaicType = 5;
+    CFARepeatRows = 2;
+    CFARepeatCols = 2;
+    PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+    if (ifd0.IsEmpty())
+        return false;
+    PDataNode n = ifd0.GetDataNode(QByteArray("Orientation"));
+    if (present(n))
+        Orientation = static_cast<unsigned short>(n.GetUIntValue(0));
+    if (present(n = ifd0.GetDataNode(QByteArray("Make"))))
+        Make = n.GetStringValue(0).trimmed();
+    if (present(n = ifd0.GetDataNode(QByteArray("Model")))) {
+        Model = n.GetStringValue(0).trimmed();
+        ModelId = ModelKey(Model);
+    }
+    if (present(n = ifd0.GetDataNode(QByteArray("ResolutionUnit"))))
+        ResolutionUnit = n.GetUIntValue(0);
+    if (present(n = ifd0.GetDataNode(QByteArray("XResolution"))))
+        XResolution = n.GetDoubleValue(0);
+    if (present(n = ifd0.GetDataNode(QByteArray("YResolution"))))
+        YResolution = n.GetDoubleValue(0);
+
+    bool rawData = false;
+    PContainerNode raw = ifd0.GetSubContainer("SubIFD1");
+    if (!raw.IsEmpty()) {
+        rawData = true;
+        if (present(n = raw.GetDataNode(QByteArray("ImageWidth"))))
+            CameraSensor::Width = n.GetUIntValue(0);
+        if (present(n = raw.GetDataNode(QByteArray("ImageLength"))))
+            CameraSensor::Height = n.GetUIntValue(0);
+        if (present(n = raw.GetDataNode(QByteArray("BitsPerSample"))))
+            BitsPerSample = n.GetUIntValue(0);
+        if (present(n = raw.GetDataNode(QByteArray("StripOffsets")))) {
+            StripOffsets.resize(std::size_t(n.ValueCount()));
+            for (int i = 0; i < n.ValueCount(); ++i)
+                StripOffsets[std::size_t(i)] = n.GetUIntValue(i);
+        }
+        RowsPerStrip = CameraSensor::Height;
+        if (present(n = raw.GetDataNode(QByteArray("RowsPerStrip"))))
+            RowsPerStrip = n.GetUIntValue(0);
+        if (present(n = raw.GetDataNode(QByteArray("CFAPattern")))) {
+            const QByteArray bytes = n.GetByteArrayValue(0);
+            if (!bytes.isEmpty()) { // an empty pattern counts as none
+                CFAPattern = QByteArray(std::max(16, bytes.size()), '\0');
+                for (int start = 0; start + bytes.size() <= CFAPattern.size(); start += bytes.size())
+                    for (int i = 0; i < bytes.size(); ++i)
+                        CFAPattern[start + i] = char(CfaRgb(static_cast<unsigned char>(bytes[i])));
+            }
+        }
+        if (present(n = raw.GetDataNode(QByteArray("Compression"))))
+            Compression = n.GetUIntValue(0);
+        const PDataNode table = raw.GetDataNode(QByteArray("Unknown (40976)"));
+        if (present(table)) {
+            CFAPattern.clear();
+            const unsigned t = table.GetUIntValue(0);
+            const PDataNode length = raw.GetDataNode(QByteArray("Unknown (40977)"));
+            const unsigned rows = present(length) ? length.GetUIntValue(0) / 4 : 0;
+            if (t != 0 && rows != 0) {
+                // One offset per stored row, all inside the file, from the
+                // first strip's start.
+                if (StripOffsets.empty() || rows > CameraSensor::Height ||
+                    std::uint64_t(t) + 4ull * rows > Size())
+                    throw damaged();
+                const unsigned base = StripOffsets.front();
+                std::vector<unsigned char> bytes(std::size_t(rows) * 4);
+                unsigned long long pos = t;
+                if (ReadBuffer(bytes.data(), (long long)bytes.size(), pos) != (long long)bytes.size())
+                    throw FileFormatError::readError();
+                StripOffsets.resize(rows);
+                for (unsigned i = 0; i < rows; ++i) {
+                    const unsigned char* b = bytes.data() + 4 * i;
+                    const unsigned v = unsigned(b[0]) | unsigned(b[1]) << 8 | unsigned(b[2]) << 16 |
+                                       unsigned(b[3]) << 24;
+                    StripOffsets[i] = v + base;
+                }
+                RowsPerStrip = 1;
+                Compression = 32768;
+            }
+        }
+    }
+
+    PContainerNode exif = root.GetSubContainer("EXIF");
+    if (!exif.IsEmpty()) {
+        auto value = [&exif](const char* name, float& field) {
+            const PDataNode v = exif.GetDataNode(QByteArray(name));
+            if (present(v))
+                field = float(v.GetDoubleValue(0));
+        };
+        value("ExposureTime", ExposureTime);
+        value("FNumber", FNumber);
+        value("FocalLength", FocalLength);
+        if (present(n = exif.GetDataNode(QByteArray("ISOSpeedRatings"))))
+            ISO = n.GetUIntValue(0);
+        value("MaxApertureValue", ApertureValue);
+        value("ApertureValue", ApertureValue);
+    }
+
+    PContainerNode note = root.FindContainer("/TMP/MakerNote");
+    if (!note.IsEmpty()) {
+        const PDataNode levels = note.GetDataNode(QByteArray("WB_RGGBLevelsUncorrected"));
+        if (present(levels)) {
+            long long l[4];
+            for (int i = 0; i < 4; ++i)
+                l[i] = int(levels.GetUIntValue(i));
+            const PDataNode black = note.GetDataNode(QByteArray("WB_RGGBLevelsBlack"));
+            if (present(black))
+                for (int i = 0; i < 4; ++i)
+                    l[i] = int(l[i] - int(black.GetUIntValue(i)));
+            if (l[0] != 0 && l[1] != 0 && l[2] != 0 && l[3] != 0) {
+                WhiteBalance[0] = float(int(l[0])) / float(int(l[1]));
+                WhiteBalance[2] = float(int(l[3])) / float(int(l[2]));
+            }
+        }
+        const PDataNode lens = note.GetDataNode(QByteArray("LensType"));
+        if (present(lens))
+            LensInfo = GetLensType(lens.GetUIntValue(0));
+    }
+
+    WhiteLevel = static_cast<unsigned short>((1u << (BitsPerSample & 31)) - 1u);
+    const long long rawW = CameraSensor::Width, rawH = CameraSensor::Height;
+    if (ModelId == kEx1) {
+        if (rawW < 3689) {
+            TopMargin = 2;
+            RightMargin = 8;
+            BottomMargin = 20;
+        } else {
+            if (rawH < 2750)
+                throw damaged();
+            TopMargin = 10;
+            RightMargin = unsigned(rawW - 3668);
+            BottomMargin = unsigned(rawH - 2750);
+        }
+    }
+    for (const Geometry& g : kGeometry) {
+        if (g.key != ModelId)
+            continue;
+        if (g.top >= 0)
+            TopMargin = unsigned(g.top);
+        if (g.left >= 0)
+            LeftMargin = unsigned(g.left);
+        if (g.right >= 0)
+            RightMargin = unsigned(g.right);
+        if (g.bottom >= 0)
+            BottomMargin = unsigned(g.bottom);
+        if (g.compression)
+            Compression = g.compression;
+        if (g.whiteLevel)
+            WhiteLevel = static_cast<unsigned short>(g.whiteLevel);
+        break;
+    }
+    TopMargin = (TopMargin + 2) & ~1u;
+    // Margins that do not fit the stored size would wrap the active size.
+    if (std::uint64_t(LeftMargin) + RightMargin > std::uint64_t(rawW) ||
+        std::uint64_t(TopMargin) + BottomMargin > std::uint64_t(rawH))
+        throw damaged();
+    if (CFAPattern.isEmpty()) {
+        CFAPattern.resize(16);
+        for (int i = 0; i < 16; ++i)
+            CFAPattern[i] = char((0x61616161u >> (2 * i)) & 3);
+    }
+    Temperature1 = 2850.0;
+    Temperature2 = 6500.0;
+    AsShotNeutral.assign(ColorPlanes, 1.0);
+    for (unsigned i = 0; i < ColorPlanes; ++i)
+        AsShotNeutral[i] = 1.0 / double(WhiteBalance[i]);
+    Height = CameraSensor::Height - TopMargin - BottomMargin;
+    Width = CameraSensor::Width - LeftMargin - RightMargin;
+    MovingMosaic();
+    StripIndex = 0;
+    StripRow = RowsPerStrip;
+    (void)rawData;
+    return true;
+}
+
+bool SrwFileStruct::GetImageInfo(ImageInfoStruct& info)
+{
+    PContainerNode root;
+    if (!ReadMetaData(root))
+        return false;
+    info.width = int(Width);
+    info.height = int(Height);
+    if (Orientation > 4)
+        std::swap(info.width, info.height);
+    info.bitsPerSample = int(BitsPerSample);
+    info.samplesPerPixel = 1;
+    info.colorModel = 2;
+    info.channelType = DataStorage::ChannelType_u16;
+    return Width != 0 && Height != 0;
+}
+
+void SrwFileStruct::ReportedSize(unsigned& w, unsigned& h) const
+{
+    if (Orientation > 4)
+        std::swap(w, h);
+}
+
+// ---------------------------------------------------------------- sensor data
+
+void SrwFileStruct::SetCodec()
+{
+    m_rowOffsets = false;
+    switch (Compression) {
+    case 32768:
+        m_codec.reset(new Codecs::SamsungCodec(false));
+        m_rowOffsets = true;
+        break;
+    case 32769:
+        m_codec.reset(new Codecs::PackedCodec(16, false));
+        break;
+    case 32770:
+        m_codec.reset(new Codecs::StreamPackedCodec(Codecs::StreamPackedCodec::Raw12Bit, false));
+        break;
+    case 32771:
+        m_codec.reset(new Codecs::StreamPackedCodec(Codecs::StreamPackedCodec::Raw12BitR, false));
+        break;
+    case 32772:
+        m_codec.reset(new Codecs::SamsungHuffmanCodec());
+        break;
+    case 32773:
+        m_codec.reset(new Codecs::SamsungCodec5(false));
+        break;
+    default:
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(Compression));
+    }
+    loadSensorBytes();
+}
+
+void SrwFileStruct::loadSensorBytes()
+{
+    m_bytes.clear();
+    m_base = 0;
+    const std::uint64_t size = Size();
+    std::uint64_t first = size, last = 0;
+    for (unsigned offset : StripOffsets) {
+        if (offset >= size)
+            continue;
+        first = std::min<std::uint64_t>(first, offset);
+        last = std::max<std::uint64_t>(last, offset);
+    }
+    if (first >= size)
+        return; // no strip inside the file: the first row fails
+    // Two bytes a sample at most, and slack for the codecs' headers.
+    const std::uint64_t rows = RowsPerStrip ? std::min<std::uint64_t>(RowsPerStrip, CameraSensor::Height) : 1;
+    const std::uint64_t end = std::min(size, last + rows * CameraSensor::Width * 2 + 0x10000);
+    ReaderLimits::current().checkAllocation(end - first, "SRW sensor data");
+    m_bytes.resize(std::size_t(end - first));
+    unsigned long long pos = first;
+    const long long got = ReadBuffer(m_bytes.data(), (long long)m_bytes.size(), pos);
+    m_bytes.resize(got > 0 ? std::size_t(got) : 0);
+    m_base = first;
+    if (m_rowOffsets)
+        m_codec->Reset(m_bytes.data(), m_bytes.size());
+}
+
+bool SrwFileStruct::ReadScanline(unsigned short* row, unsigned count)
+{
+    if (!m_codec)
+        return false;
+    if (StripRow == RowsPerStrip) {
+        StripRow = 0;
+        if (StripIndex >= StripOffsets.size())
+            return false;
+        const unsigned long long offset = StripOffsets[StripIndex++];
+        if (offset < m_base || offset - m_base >= m_bytes.size())
+            return false;
+        const std::size_t at = std::size_t(offset - m_base);
+        if (m_rowOffsets) {
+            if (!static_cast<Codecs::SamsungCodec*>(m_codec.get())->SetRowOffset(at))
+                return false;
+        } else if (!m_codec->Reset(m_bytes.data() + at, m_bytes.size() - at)) {
+            return false;
+        }
+    }
+    const int got = m_codec->DecodeRow(row, int(count));
+    ++StripRow;
+    return got == int(count);
+}
+
+void SrwFileStruct::estimateLevels()
+{
+    if (BlackLevel.empty()) {
+        const unsigned n = Width * Height;
+        BlackLevel = {static_cast<unsigned short>(GetMinimum(Histograms[0], n / 4)),
+                      static_cast<unsigned short>(GetMinimum(Histograms[1], n / 2)),
+                      static_cast<unsigned short>(GetMinimum(Histograms[2], n / 4))};
+    }
+    AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
+}
+
+template <class Rows>
+void SrwFileStruct::readRows(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, Rows&& rows)
+{
+    CameraRaw::MosaicWriter out(plane, Width, Height, CFAPattern);
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    ProgressHelper helper(progress, int(Height));
+    const unsigned rawWidth = CameraSensor::Width;
+    // One spare sample: a pair layout of odd width reads one past the row.
+    std::vector<unsigned short> a(rawWidth + 1, 0);
+    for (unsigned y = 0; y < TopMargin; ++y)
+        if (!ReadScanline(a.data(), rawWidth))
+            throw damaged();
+    rows(out, helper, a);
+    out.finish();
+    estimateLevels();
+}
+
+void SrwFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    readRows(plane, progress, [this](CameraRaw::MosaicWriter& out, ProgressHelper& helper,
+                                     std::vector<unsigned short>& a) {
+        const unsigned rawWidth = CameraSensor::Width;
+        for (unsigned y = 0; y < Height; ++y) {
+            if (!ReadScanline(a.data(), rawWidth))
+                break;
+            out.putRow(y, a.data() + LeftMargin, Histograms);
+            helper.NextStep();
+        }
+    });
+}
+
+void SrwFileStruct::ReadImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    readRows(plane, progress, [this](CameraRaw::MosaicWriter& out, ProgressHelper& helper,
+                                     std::vector<unsigned short>& a) {
+        const unsigned rawWidth = CameraSensor::Width;
+        std::vector<unsigned short> b(rawWidth + 1, 0), upper(Width), lower(Width);
+        for (unsigned y = 0; y < Height; y += 2) {
+            if (!ReadScanline(a.data(), rawWidth) || !ReadScanline(b.data(), rawWidth))
+                break;
+            for (unsigned x = 0; x < Width; ++x) {
+                const unsigned j = LeftMargin + x;
+                upper[x] = (j & 1) ? b[j - 1] : a[j];
+                lower[x] = (j & 1) ? b[j] : a[j + 1];
+            }
+            out.putRow(y, upper.data(), Histograms);
+            helper.NextStep();
+            out.putRow(y + 1, lower.data(), Histograms);
+            if (y + 1 < Height)
+                helper.NextStep();
+        }
+    });
+}
+
+void SrwFileStruct::DemosaicPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress,
+                                  const CameraRaw::Weigh& weigh)
+{
+    weigh(0.47);
+    DeMosaic(plane, CFAPattern, progress);
+}
+
+// ---------------------------------------------------------------- previews
+
+namespace {
+
+QByteArray previewBytes(PContainerNode& root, const char* path)
+{
+    PContainerNode dir = root.FindContainer(path);
+    if (dir.IsEmpty() || !dir.HasDataNode("JPEGInterchangeFormatArray"))
+        return QByteArray();
+    return dir.GetDataNode(QByteArray("JPEGInterchangeFormatArray")).GetByteArrayValue(0);
+}
+
+} // namespace
+
+std::list<Detail::SizeT<int>> SrwFileStruct::GetSizesOfImages(PContainerNode root)
+{
+    std::list<Detail::SizeT<int>> sizes;
+    for (const char* path : {"/TMP/IFD0/SubIFD0", "/TMP/IFD1/SubIFD2"}) {
+        unsigned w = 0, h = 0;
+        if (CameraRaw::JpegPreviewSize(previewBytes(root, path), w, h))
+            sizes.push_back(Detail::SizeT<int>(int(w), int(h)));
+    }
+    return sizes;
+}
+
+bool SrwFileStruct::LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned int size,
+                                  DataStorage::ProgressData* progress)
+{
+    const QByteArray second = previewBytes(root, "/TMP/IFD1/SubIFD2");
+    unsigned w = 0, h = 0;
+    if (!second.isEmpty() && CameraRaw::JpegPreviewSize(second, w, h) && std::max(w, h) >= size) {
+        CameraRaw::DecodeJpegPreview(second, plane, size, Orientation, progress);
+        return true;
+    }
+    const QByteArray first = previewBytes(root, "/TMP/IFD0/SubIFD0");
+    if (first.isEmpty())
+        return false;
+    CameraRaw::DecodeJpegPreview(first, plane, size, Orientation, progress);
+    return true;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
