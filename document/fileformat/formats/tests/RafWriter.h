@@ -44,6 +44,15 @@ struct RafOptions {
     int jpegWidth = 160, jpegHeight = 120;
     int thumbWidth = 80, thumbHeight = 60; // 0: no EXIF thumbnail
     std::vector<unsigned short> blackLevel; // FujiIFD BlackLevel values, none when empty
+    std::vector<unsigned> fujiWhiteBalance;  // FujiIFD WhiteBalance values, none when empty
+    // Directory records written before the usual ones (tag, value bytes).
+    std::vector<std::pair<unsigned, QByteArray>> extraRecords;
+    bool sizeRecord = true;            // the "RawImageSize" record
+    std::vector<std::uint32_t> rawImageSize2; // the "RawImageSize2" record (four values), none when empty
+    bool layoutRecord = true;          // the "FujiLayout" record
+    QByteArray layoutBytes;            // its bytes when not empty (else by layout)
+    QByteArray cfaRecord;              // a "CFAPattern" record for any layout, none when empty
+    bool noSamples = false;            // the raw block without its samples (16 bytes of them)
 };
 
 // ---------------------------------------------------------------- bytes
@@ -338,7 +347,7 @@ public:
     {
         Bytes d;
         d.big = true;
-        std::vector<std::pair<unsigned, QByteArray>> records;
+        std::vector<std::pair<unsigned, QByteArray>> records = o.extraRecords;
         Bytes v;
         v.u16(o.rawHeight);
         v.u16(o.rawWidth);
@@ -346,10 +355,21 @@ public:
         v.d.clear();
         v.u16(o.imageHeight);
         v.u16(o.imageWidth);
-        records.push_back({0x121, v.d});
-        records.push_back({0x130, layoutBytes(o.layout)});
-        if (o.layout == Layout::SixBySix)
+        if (o.sizeRecord)
+            records.push_back({0x121, v.d});
+        if (o.layoutRecord)
+            records.push_back({0x130, o.layoutBytes.isEmpty() ? layoutBytes(o.layout) : o.layoutBytes});
+        if (o.layout == Layout::SixBySix && o.cfaRecord.isEmpty())
             records.push_back({0x131, o.cfa36});
+        if (!o.cfaRecord.isEmpty())
+            records.push_back({0x131, o.cfaRecord});
+        if (!o.rawImageSize2.empty()) {
+            Bytes le;
+            le.big = false;
+            for (std::uint32_t x : o.rawImageSize2)
+                le.u32(x);
+            records.push_back({0xC000, le.d});
+        }
         v.d.clear();
         for (unsigned short w : o.wb)
             v.u16(w);
@@ -366,9 +386,13 @@ public:
     static QByteArray rawBlock(const std::vector<std::uint16_t>& s, const RafOptions& o)
     {
         const bool packed = o.tiffBlock && o.packed;
-        if (!o.tiffBlock)
+        QByteArray samples;
+        if (o.noSamples)
+            samples = QByteArray(16, '\0');
+        else if (!o.tiffBlock)
             return sampleBytes(s, o.exifBigEndian, false, false);
-        const QByteArray samples = sampleBytes(s, false, packed, o.packedMsbFirst);
+        else
+            samples = sampleBytes(s, false, packed, o.packedMsbFirst);
         Bytes t;
         t.big = false;
         t.d = QByteArray("II*\0", 4);
@@ -381,14 +405,20 @@ public:
                                        TiffEntry{0xF003, 4, 1, tiffValue(false, 4, {packed ? 12u : o.bits})}};
         if (packed)
             fuji.push_back(TiffEntry{0xF006, 4, 1, tiffValue(false, 4, {o.packedMsbFirst ? 1u : 0u})});
-        const unsigned entries = unsigned(fuji.size()) + 2 + (o.blackLevel.empty() ? 0 : 1);
-        std::uint32_t blackBytes = o.blackLevel.size() > 1 ? std::uint32_t(o.blackLevel.size() * 4) : 0;
+        const unsigned entries =
+            unsigned(fuji.size()) + 2 + (o.blackLevel.empty() ? 0 : 1) + (o.fujiWhiteBalance.empty() ? 0 : 1);
+        std::uint32_t blackBytes = (o.blackLevel.size() > 1 ? std::uint32_t(o.blackLevel.size() * 4) : 0) +
+                                   (o.fujiWhiteBalance.size() > 1 ? std::uint32_t(o.fujiWhiteBalance.size() * 4) : 0);
         const std::uint32_t imageAt = (fujiAt + 2 + entries * 12 + 4 + blackBytes + 15) / 16 * 16;
         fuji.push_back(TiffEntry{0xF007, 4, 1, tiffValue(false, 4, {imageAt})});
         fuji.push_back(TiffEntry{0xF008, 4, 1, tiffValue(false, 4, {std::uint32_t(samples.size())})});
         if (!o.blackLevel.empty()) {
             std::vector<std::uint32_t> b(o.blackLevel.begin(), o.blackLevel.end());
             fuji.push_back(TiffEntry{0xF00A, 4, unsigned(b.size()), tiffValue(false, 4, b)});
+        }
+        if (!o.fujiWhiteBalance.empty()) {
+            std::vector<std::uint32_t> b(o.fujiWhiteBalance.begin(), o.fujiWhiteBalance.end());
+            fuji.push_back(TiffEntry{0xF00E, 4, unsigned(b.size()), tiffValue(false, 4, b)});
         }
         writeIfd(t, 0, fuji);
         while (std::uint32_t(t.d.size()) < imageAt)
