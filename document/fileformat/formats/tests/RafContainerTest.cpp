@@ -595,3 +595,30 @@ TEST(RafContainer, ColourMatricesEqualLibRaws)
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(raf.ColorMatrix1.data[i], raf.ColorMatrix2.data[i]);
 }
+
+TEST(RafContainer, AnOddTopMarginShiftsThePatternOnce)
+{
+    // 50 stored rows around 40: a top margin of 5. The pattern word's
+    // red-green / green-blue rows start at the raw origin, so the plane's
+    // first row is green-blue, and the reader puts the sample of raw row 5,
+    // column 4 (green) into the green channel.
+    RafOptions o;
+    o.model = "FinePix E900";
+    o.rawHeight = 50;
+    std::vector<std::vector<std::uint16_t>> frames = flatFrames(o, 700);
+    Parsed p(RafWriter::write(frames, o));
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.raf->TopMargin, 5u);
+    EXPECT_EQ(p.raf->CFAPattern.left(4), QByteArray("\1\2\0\1", 4));
+    p.raf->SetCodec();
+    PixelPlane plane;
+    p.raf->ReadSensorPlane(plane, nullptr);
+    const std::vector<std::uint8_t> s = samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2);
+    auto channel = [&](int x, int y, int c) {
+        const std::size_t i = (std::size_t(y) * plane.width() + x) * 6 + 2 * c;
+        return unsigned(s[i]) | unsigned(s[i + 1]) << 8;
+    };
+    EXPECT_EQ(channel(0, 0, 1), 700u);
+    EXPECT_EQ(channel(1, 0, 2), 700u);
+    EXPECT_EQ(channel(0, 1, 0), 700u);
+}
