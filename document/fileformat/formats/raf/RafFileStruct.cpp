@@ -380,6 +380,13 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
         Width *= 2;
     }
     ReaderLimits::current().checkPixels(Width, Height, "RAF plane");
+    // The frames must be in proportion to the file: a frame cut short
+    // still reads (the rows that are there), but sizes that the file holds
+    // less than an eighth of are damaged (12-bit packing, 1.5 bytes a
+    // sample, is the densest form).
+    for (unsigned offset : StripOffsets)
+        if ((fileSize - offset) * 8 < std::uint64_t(RawWidth()) * RawHeight() * 3 / 2)
+            throw damaged();
     StripIndex = 0;
     RowsPerStrip = StripRow = RawHeight();
     return true;

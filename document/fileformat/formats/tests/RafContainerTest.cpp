@@ -192,9 +192,8 @@ TEST(RafContainer, MarginsFromTheSizeRecords)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RafOptions o;
-        o.noSamples = true;
         c.set(o);
-        std::unique_ptr<Parsed> p(new Parsed(RafWriter::write({{}}, o)));
+        std::unique_ptr<Parsed> p(parse(o));
         ASSERT_TRUE(p->ok) << p->error.toStdString();
         EXPECT_EQ(p->raf->TopMargin, c.top);
         EXPECT_EQ(p->raf->BottomMargin, c.bottom);
@@ -450,6 +449,7 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         {"a raw size of 1 x 1", [](RafOptions& o) { o.rawWidth = 1; o.rawHeight = 1; o.imageHeight = 1; o.imageWidth = 1; },
          none, damaged},
         {"bits per sample 0", [](RafOptions& o) { o.bits = 0; }, none, damaged},
+        {"sizes the file holds less than an eighth of", [](RafOptions& o) { o.noSamples = true; }, none, damaged},
         {"a directory of 300 records (not read)", plain, [&](QByteArray& b) {
              const int dir = int(std::uint8_t(b[92])) << 24 | int(std::uint8_t(b[93])) << 16 |
                              int(std::uint8_t(b[94])) << 8 | int(std::uint8_t(b[95]));
