@@ -99,6 +99,9 @@ std::vector<LayoutCase> layouts()
     add("diagonal, row pairs", [](RafOptions& o) {
         o.layout = Layout::DiagonalPairs; o.model = "FinePix S5000";
         o.rawWidth = 48; o.rawHeight = 64; o.imageHeight = 28; o.imageWidth = 80; });
+    add("diagonal, row pairs of two-word sums", [](RafOptions& o) {
+        o.layout = Layout::DiagonalPairs; o.model = "FinePix S5000"; o.twoWordSums = true;
+        o.rawWidth = 48; o.rawHeight = 64; o.imageHeight = 28; o.imageWidth = 80; });
     add("diagonal, single rows", [](RafOptions& o) {
         o.layout = Layout::DiagonalSingle; o.model = "FinePix S9000";
         o.rawWidth = 64; o.rawHeight = 48; o.imageHeight = 40; o.imageWidth = 56; });
@@ -275,6 +278,8 @@ TEST(RafReader, SensorDataEqualsDcrawAndLibRaw)
     int seed = 100;
     for (const LayoutCase& c : layouts()) {
         SCOPED_TRACE(c.name);
+        if (c.o.twoWordSums)
+            continue; // a form neither reference reads
         const auto frames = framesFor(c.o, unsigned(++seed));
         const QByteArray bytes = RafWriter::write(frames, c.o);
         const QString path = writeFile(dir->path(), QString("ref%1.raf").arg(seed), bytes);

@@ -53,6 +53,9 @@ struct RafOptions {
     QByteArray layoutBytes;            // its bytes when not empty (else by layout)
     QByteArray cfaRecord;              // a "CFAPattern" record for any layout, none when empty
     bool noSamples = false;            // the raw block without its samples (16 bytes of them)
+    // Row-pair files with a second directory: each raw row stored as two
+    // rows of words whose sums are the samples.
+    bool twoWordSums = false;
 };
 
 // ---------------------------------------------------------------- bytes
@@ -321,6 +324,8 @@ public:
         f.put32(96, std::uint32_t(directory(o).size()));
         f.put32(100, std::uint32_t(rawAt));
         f.put32(104, std::uint32_t((exr ? raw2At : f.d.size()) - rawAt));
+        if (o.twoWordSums)
+            f.put32(120, std::uint32_t(dirAt));
         if (exr) {
             f.put32(120, std::uint32_t(dirAt));
             f.put32(124, std::uint32_t(directory(o).size()));
@@ -391,7 +396,17 @@ public:
             samples = QByteArray(16, '\0');
         else if (!o.tiffBlock)
             return sampleBytes(s, o.exifBigEndian, false, false);
-        else
+        else if (o.twoWordSums) {
+            std::vector<std::uint16_t> words;
+            words.reserve(s.size() * 2);
+            for (std::size_t row = 0; row < o.rawHeight; ++row) {
+                for (std::size_t x = 0; x < o.rawWidth; ++x)
+                    words.push_back(std::uint16_t(s[row * o.rawWidth + x] / 3 + 40000));
+                for (std::size_t x = 0; x < o.rawWidth; ++x)
+                    words.push_back(std::uint16_t(s[row * o.rawWidth + x] - (s[row * o.rawWidth + x] / 3 + 40000)));
+            }
+            samples = sampleBytes(words, false, false, false);
+        } else
             samples = sampleBytes(s, false, packed, o.packedMsbFirst);
         Bytes t;
         t.big = false;
