@@ -125,6 +125,9 @@ public:
     // Black levels (when the file gave none) and the automatic neutral
     // from the histograms, for `total` samples of the whole plane.
     void finishStatistics(unsigned long long total);
+    // Frees the bytes of the frame read last (the readers call it when
+    // their rows are in; later rows of that frame then read as missing).
+    void ReleaseFrame();
 
     unsigned RawWidth() const { return CameraSensor::Width; }
     unsigned RawHeight() const { return CameraSensor::Height; }

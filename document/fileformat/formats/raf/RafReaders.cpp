@@ -103,6 +103,13 @@ bool RafFileStruct::ReadScanline(unsigned short* buffer, unsigned int count)
     return got == int(count);
 }
 
+void RafFileStruct::ReleaseFrame()
+{
+    std::vector<unsigned char>().swap(m_frame);
+    if (m_rowCodec)
+        m_rowCodec->Reset(nullptr, 0);
+}
+
 void RafFileStruct::finishStatistics(unsigned long long total)
 {
     // The readers' totals are the full plane's, whatever was read.
@@ -185,6 +192,7 @@ static void readFrame(RafFileStruct& s, PixelPlane& plane, DataStorage::Progress
         };
         passed = rows(mosaic, place, helper);
     }
+    s.ReleaseFrame();
     writeMosaic(plane, mosaic, lookup);
     if (passed)
         s.finishStatistics(total);
