@@ -184,6 +184,14 @@
         <translation>PsdFileStruct kann nicht erstellt werden!</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>RafFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Ungültiges Tag!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Nicht unterstützte Bildgröße!</translation>
     </message>

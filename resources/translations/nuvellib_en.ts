@@ -184,6 +184,14 @@
         <translation>Can not create PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Can not create RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Bad tag!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Unsupported image size!</translation>
     </message>

@@ -184,6 +184,14 @@
         <translation>¡No se puede crear PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>¡No se puede crear RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>¡Etiqueta no válida!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>¡Tamaño de imagen no compatible!</translation>
     </message>

@@ -184,6 +184,14 @@
         <translation>Impossible de créer PsdFileStruct !</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Impossible de créer RafFileStruct !</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Balise incorrecte !</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Taille d’image non prise en charge !</translation>
     </message>

@@ -184,6 +184,14 @@
         <translation>Impossibile creare PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Impossibile creare RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Tag non valido!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Dimensione dell’immagine non supportata!</translation>
     </message>

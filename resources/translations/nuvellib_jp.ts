@@ -184,6 +184,14 @@
         <translation>PsdFileStruct を作成できません。</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>RafFileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>不正なタグです。</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>サポートされていない画像サイズです。</translation>
     </message>

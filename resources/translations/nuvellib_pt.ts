@@ -184,6 +184,14 @@
         <translation>Não é possível criar PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Não é possível criar RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Etiqueta inválida!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Tamanho de imagem não suportado!</translation>
     </message>

@@ -184,6 +184,14 @@
         <translation>Не удалось создать PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Не удалось создать RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Неверный тег!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Неподдерживаемый размер изображения!</translation>
     </message>
