@@ -24,9 +24,9 @@ using RafTesting::RafWriter;
 
 namespace {
 
-const char* const kLibRawIdentify = "/usr/bin/raw-identify"; // libraw-bin
+const char* const kRafLibRawIdentify = "/usr/bin/raw-identify"; // libraw-bin
 
-std::vector<std::vector<std::uint16_t>> flatFrames(const RafOptions& o, std::uint16_t value = 1000)
+std::vector<std::vector<std::uint16_t>> rafFlatFrames(const RafOptions& o, std::uint16_t value = 1000)
 {
     std::vector<std::vector<std::uint16_t>> f{std::vector<std::uint16_t>(std::size_t(o.rawWidth) * o.rawHeight, value)};
     if (o.layout == Layout::Exr)
@@ -35,14 +35,14 @@ std::vector<std::vector<std::uint16_t>> flatFrames(const RafOptions& o, std::uin
 }
 
 // A structure over the bytes with its header and metadata read.
-struct Parsed {
+struct RafParsed {
     QByteArray bytes;
     QBuffer buffer;
     std::unique_ptr<RafFileStruct> raf;
     PContainerNode root;
     bool ok = false;
     QString error;
-    explicit Parsed(const QByteArray& b) : bytes(b)
+    explicit RafParsed(const QByteArray& b) : bytes(b)
     {
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -56,12 +56,12 @@ struct Parsed {
     }
 };
 
-Parsed* parse(const RafOptions& o)
+RafParsed* parseRaf(const RafOptions& o)
 {
-    return new Parsed(RafWriter::write(flatFrames(o), o));
+    return new RafParsed(RafWriter::write(rafFlatFrames(o), o));
 }
 
-QByteArray u16be(std::initializer_list<unsigned> values)
+QByteArray rafU16be(std::initializer_list<unsigned> values)
 {
     QByteArray b;
     for (unsigned v : values) {
@@ -97,7 +97,7 @@ TEST(RafContainer, DirectoryRecordsKeepTheirSizes)
 {
     // An unknown record of 6 bytes, then "RawImageFullSize" of size 2
     // (two words read, the skip going back 2), then a colour temperature.
-    QByteArray bytes = u16be({0x1234, 6, 1, 2, 3}) + u16be({0x0100, 2, 777}) + u16be({0x1005, 2, 5500});
+    QByteArray bytes = rafU16be({0x1234, 6, 1, 2, 3}) + rafU16be({0x0100, 2, 777}) + rafU16be({0x1005, 2, 5500});
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     RafFileStruct raf(&buffer);
@@ -120,7 +120,7 @@ TEST(RafContainer, DirectoryRecordsKeepTheirSizes)
     EXPECT_EQ(temperature.GetName(), QByteArray("ColorTemperature"));
     EXPECT_EQ(temperature.GetIntValue(0), 5500);
     // A byte-array record cut short is a bad tag.
-    QByteArray cut = u16be({0x0130, 8, 0x0808});
+    QByteArray cut = rafU16be({0x0130, 8, 0x0808});
     QBuffer cutBuffer(&cut);
     cutBuffer.open(QIODevice::ReadOnly);
     RafFileStruct cutRaf(&cutBuffer);
@@ -134,7 +134,7 @@ TEST(RafContainer, TheFileReadsIntoTheTreeAndTheSensor)
     RafOptions o;
     o.model = "FinePix E900";
     o.extraRecords = {{0x1234, QByteArray(6, 'x')}};
-    std::unique_ptr<Parsed> p(parse(o));
+    std::unique_ptr<RafParsed> p(parseRaf(o));
     ASSERT_TRUE(p->ok) << p->error.toStdString();
     const RafFileStruct& raf = *p->raf;
     EXPECT_EQ(raf.Make, QStringLiteral("FUJIFILM"));
@@ -193,7 +193,7 @@ TEST(RafContainer, MarginsFromTheSizeRecords)
         SCOPED_TRACE(c.name);
         RafOptions o;
         c.set(o);
-        std::unique_ptr<Parsed> p(parse(o));
+        std::unique_ptr<RafParsed> p(parseRaf(o));
         ASSERT_TRUE(p->ok) << p->error.toStdString();
         EXPECT_EQ(p->raf->TopMargin, c.top);
         EXPECT_EQ(p->raf->BottomMargin, c.bottom);
@@ -219,7 +219,7 @@ TEST(RafContainer, LayoutFlagsPatternsAndScales)
     for (int i = 0; i < 36; ++i)
         record[i] = char(i % 4); // code 3 reads as green
     six.cfa36 = record;
-    std::unique_ptr<Parsed> p(parse(six));
+    std::unique_ptr<RafParsed> p(parseRaf(six));
     ASSERT_TRUE(p->ok) << p->error.toStdString();
     EXPECT_TRUE(p->raf->Pattern6x6);
     EXPECT_FALSE(p->raf->Diagonal);
@@ -243,7 +243,7 @@ TEST(RafContainer, LayoutFlagsPatternsAndScales)
     pairs.rawHeight = 64;
     pairs.imageHeight = 28;
     pairs.imageWidth = 80;
-    p.reset(parse(pairs));
+    p.reset(parseRaf(pairs));
     ASSERT_TRUE(p->ok);
     EXPECT_TRUE(p->raf->Diagonal);
     EXPECT_TRUE(p->raf->RowPairs);
@@ -262,7 +262,7 @@ TEST(RafContainer, LayoutFlagsPatternsAndScales)
     single.rawHeight = 48;
     single.imageHeight = 40;
     single.imageWidth = 56;
-    p.reset(parse(single));
+    p.reset(parseRaf(single));
     ASSERT_TRUE(p->ok);
     EXPECT_TRUE(p->raf->Diagonal);
     EXPECT_FALSE(p->raf->RowPairs);
@@ -271,7 +271,7 @@ TEST(RafContainer, LayoutFlagsPatternsAndScales)
     RafOptions exr;
     exr.layout = Layout::Exr;
     exr.model = "FinePix S200EXR";
-    p.reset(parse(exr));
+    p.reset(parseRaf(exr));
     ASSERT_TRUE(p->ok);
     EXPECT_TRUE(p->raf->DualSample);
     EXPECT_EQ(p->raf->MosaicType, 3);
@@ -290,7 +290,7 @@ TEST(RafContainer, LayoutFlagsPatternsAndScales)
     RafOptions four;
     four.model = "FinePix E900";
     four.cfaRecord = QByteArray("\0\1\1\2", 4);
-    p.reset(parse(four));
+    p.reset(parseRaf(four));
     ASSERT_TRUE(p->ok);
     EXPECT_EQ(p->raf->CFAPattern, QByteArray("\2\1\1\0\2\1\1\0\2\1\1\0\2\1\1\0", 16));
 }
@@ -305,14 +305,14 @@ TEST(RafContainer, WhiteBalanceAndTheTurnedModel)
     o.wb[1] = 604;
     o.wb[2] = 302;
     o.wb[3] = 453;
-    std::unique_ptr<Parsed> p(parse(o));
+    std::unique_ptr<RafParsed> p(parseRaf(o));
     ASSERT_TRUE(p->ok);
     EXPECT_FLOAT_EQ(p->raf->WhiteBalance[0], 2.0f);
     EXPECT_FLOAT_EQ(p->raf->WhiteBalance[2], 1.5f);
     // A level of 0 would make the neutral infinite: the factors stay.
     o.fujiWhiteBalance.clear();
     o.wb[1] = 0;
-    p.reset(parse(o));
+    p.reset(parseRaf(o));
     ASSERT_TRUE(p->ok);
     EXPECT_FLOAT_EQ(p->raf->WhiteBalance[0], 1.0f);
     EXPECT_TRUE(std::isfinite(p->raf->AsShotNeutral[0]));
@@ -325,7 +325,7 @@ TEST(RafContainer, WhiteBalanceAndTheTurnedModel)
     s2.rawHeight = 48;
     s2.imageHeight = 30;
     s2.imageWidth = 80;
-    p.reset(parse(s2));
+    p.reset(parseRaf(s2));
     ASSERT_TRUE(p->ok) << p->error.toStdString();
     EXPECT_TRUE(p->raf->Rotated);
     EXPECT_EQ(p->raf->BitsPerSample, 12u);
@@ -364,7 +364,7 @@ TEST(RafContainer, ReportedSizes)
     o.layout = Layout::DiagonalSingle;
     o.model = "FinePix S9000";
     o.orientation = 6;
-    QByteArray bytes = RafWriter::write(flatFrames(o), o);
+    QByteArray bytes = RafWriter::write(rafFlatFrames(o), o);
     FileFormatRaf format;
     QBuffer a(&bytes);
     ImageInfoStruct info;
@@ -400,7 +400,7 @@ TEST(RafContainer, PreviewsByTheWantedSize)
         o.jpegHeight = c.jpegH;
         o.thumbWidth = c.thumbW;
         o.thumbHeight = c.thumbH;
-        std::unique_ptr<Parsed> p(parse(o));
+        std::unique_ptr<RafParsed> p(parseRaf(o));
         ASSERT_TRUE(p->ok);
         PixelPlane plane;
         ASSERT_TRUE(p->raf->LoadThumbnail(p->root, plane, c.size, nullptr));
@@ -414,7 +414,7 @@ TEST(RafContainer, PreviewsByTheWantedSize)
     // Through the format: a preview that fits the size.
     RafOptions o;
     o.model = "FinePix E900";
-    QByteArray bytes = RafWriter::write(flatFrames(o), o);
+    QByteArray bytes = RafWriter::write(rafFlatFrames(o), o);
     QBuffer buffer(&bytes);
     FileFormatRaf format;
     QImage image;
@@ -460,9 +460,9 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         RafOptions o;
         o.model = "FinePix E900";
         c.options(o);
-        QByteArray bytes = RafWriter::write(flatFrames(o), o);
+        QByteArray bytes = RafWriter::write(rafFlatFrames(o), o);
         c.bytes(bytes);
-        std::unique_ptr<Parsed> p(new Parsed(bytes));
+        std::unique_ptr<RafParsed> p(new RafParsed(bytes));
         if (c.error.isEmpty()) {
             ASSERT_TRUE(p->ok) << p->error.toStdString();
             p->raf->SetCodec();
@@ -491,13 +491,13 @@ TEST(RafContainer, FileCutShortInsideTheRows)
 {
     RafOptions o;
     o.model = "FinePix E900";
-    std::vector<std::vector<std::uint16_t>> frames = flatFrames(o, 3000);
+    std::vector<std::vector<std::uint16_t>> frames = rafFlatFrames(o, 3000);
     QByteArray bytes = RafWriter::write(frames, o);
     // Keep the top margin (4 rows) and 10 image rows.
-    Parsed whole(bytes);
+    RafParsed whole(bytes);
     ASSERT_TRUE(whole.ok);
     bytes.truncate(int(whole.raf->RawOffset + (4 + 10) * o.rawWidth * 2));
-    Parsed cut(bytes);
+    RafParsed cut(bytes);
     ASSERT_TRUE(cut.ok) << cut.error.toStdString();
     cut.raf->SetCodec();
     PixelPlane plane;
@@ -521,7 +521,7 @@ TEST(RafContainer, FileCutShortInsideTheRows)
 
 TEST(RafContainer, ColourMatricesEqualLibRaws)
 {
-    ASSERT_TRUE(toolsPresent({kLibRawIdentify}));
+    ASSERT_TRUE(toolsPresent({kRafLibRawIdentify}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     // The models of the table by their EXIF names (every key of the table
     // once). LibRaw names three of them after their twins (S5500 after
@@ -550,7 +550,7 @@ TEST(RafContainer, ColourMatricesEqualLibRaws)
         {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(RafWriter::write(flatFrames(o), o));
+            f.write(RafWriter::write(rafFlatFrames(o), o));
         }
         QBuffer none;
         none.open(QIODevice::ReadOnly);
@@ -567,7 +567,7 @@ TEST(RafContainer, ColourMatricesEqualLibRaws)
             continue;
         }
         bool ok = false;
-        const QString out = QString::fromLatin1(runTool(kLibRawIdentify, {"-v", path}, &ok));
+        const QString out = QString::fromLatin1(runTool(kRafLibRawIdentify, {"-v", path}, &ok));
         ASSERT_TRUE(ok);
         const int at = out.indexOf("XYZ->CamRGB matrix:");
         ASSERT_GE(at, 0);
@@ -605,8 +605,8 @@ TEST(RafContainer, AnOddTopMarginShiftsThePatternOnce)
     RafOptions o;
     o.model = "FinePix E900";
     o.rawHeight = 50;
-    std::vector<std::vector<std::uint16_t>> frames = flatFrames(o, 700);
-    Parsed p(RafWriter::write(frames, o));
+    std::vector<std::vector<std::uint16_t>> frames = rafFlatFrames(o, 700);
+    RafParsed p(RafWriter::write(frames, o));
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.raf->TopMargin, 5u);
     EXPECT_EQ(p.raf->CFAPattern.left(4), QByteArray("\1\2\0\1", 4));

@@ -1,4 +1,4 @@
-// Developed RAF files: a photograph seen by a camera of each sensor layout
+// RafDeveloped RAF files: a photograph seen by a camera of each sensor layout
 // (its colour matrix, its as-shot white) and written by the tests'
 // generator. The Bayer and six-by-six developments agree with dcraw's on
 // the same files; the diagonal and EXR ones come out upright, of the
@@ -23,10 +23,10 @@ using RafTesting::RafWriter;
 
 namespace {
 
-const char* const kDcrawDevelop = "/usr/bin/dcraw";
+const char* const kRafDcrawDevelop = "/usr/bin/dcraw";
 
 // The camera's XYZ-to-camera matrix at 6500 K, as the reader has it.
-std::vector<double> cameraMatrix(const QByteArray& model)
+std::vector<double> rafCameraMatrix(const QByteArray& model)
 {
     QBuffer none;
     none.open(QIODevice::ReadOnly);
@@ -40,11 +40,11 @@ std::vector<double> cameraMatrix(const QByteArray& model)
 // What a camera with matrix `cm` records of the photograph at (x, y)
 // (bilinear between pixels): the three camera colours, scaled so that the
 // white of the photograph gives 1 in its largest colour.
-struct Camera {
+struct RafCamera {
     std::vector<double> cm;
     double neutral[3];
     double top = 1;
-    explicit Camera(const QByteArray& model) : cm(cameraMatrix(model))
+    explicit RafCamera(const QByteArray& model) : cm(rafCameraMatrix(model))
     {
         const double one[3] = {1, 1, 1};
         raw(one, neutral);
@@ -89,7 +89,7 @@ struct Camera {
 // The photograph through the layout's sensor into the raw frames of `o`
 // (sizes set here). The diagonal layouts' sites (plane column j, row q)
 // lie at j / sqrt 2, (2q + (j mod 2)) / sqrt 2 of the photograph.
-std::vector<std::vector<std::uint16_t>> shoot(const Rgb& p, RafOptions& o, const Camera& cam)
+std::vector<std::vector<std::uint16_t>> shootRaf(const Rgb& p, RafOptions& o, const RafCamera& cam)
 {
     const double s = std::sqrt(2.0);
     const bool diagonal = o.layout == Layout::DiagonalPairs || o.layout == Layout::DiagonalSingle ||
@@ -164,14 +164,14 @@ std::vector<std::vector<std::uint16_t>> shoot(const Rgb& p, RafOptions& o, const
 
 // The linear developed image (the float plane the loading keeps before
 // the tone curve) and the finished plane's size.
-struct Developed {
+struct RafDeveloped {
     Rgb linear;
     int width = 0, height = 0;
     bool ok = false;
     QString error;
 };
 
-Developed develop(const QByteArray& bytes)
+RafDeveloped developRaf(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -181,7 +181,7 @@ Developed develop(const QByteArray& bytes)
     PixelPlane plane;
     ProfilePtr profile;
     shared_ptr<MetaData> metadata(new MetaData);
-    Developed d;
+    RafDeveloped d;
     d.ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
     d.error = format.ErrorText();
     d.width = plane.width();
@@ -194,7 +194,7 @@ Developed develop(const QByteArray& bytes)
 
 // Normalised cross-correlation of 8x reduced luminance over shifts of up
 // to two reduced pixels; the best shift and its correlation.
-double alignment(const Rgb& truth, const Rgb& b, int& bx, int& by)
+double rafAlignment(const Rgb& truth, const Rgb& b, int& bx, int& by)
 {
     auto reduce = [](const Rgb& p, int w, int h) {
         std::vector<double> r(std::size_t(w / 8) * (h / 8));
@@ -236,7 +236,7 @@ double alignment(const Rgb& truth, const Rgb& b, int& bx, int& by)
     return best;
 }
 
-QByteArray xtrans()
+QByteArray rafXtrans()
 {
     static const char pattern[37] = "\1\1\0\1\1\2"
                                     "\1\1\2\1\1\0"
@@ -254,7 +254,7 @@ QByteArray xtrans()
 
 TEST(RafDevelop, BayerAndSixBySixAgreeWithDcraw)
 {
-    ASSERT_TRUE(toolsPresent({kDcrawDevelop}));
+    ASSERT_TRUE(toolsPresent({kRafDcrawDevelop}));
     const Rgb truth = photo();
     ASSERT_GT(truth.width, 0);
     std::unique_ptr<QTemporaryDir> dir(workDir());
@@ -273,21 +273,21 @@ TEST(RafDevelop, BayerAndSixBySixAgreeWithDcraw)
         RafOptions o;
         o.layout = c.layout;
         o.model = c.model;
-        o.cfa36 = xtrans();
-        const Camera cam(c.model);
-        const QByteArray bytes = RafWriter::write(shoot(truth, o, cam), o);
-        const QString path = dir->path() + "/develop-" + QString::number(int(c.layout)) + ".raf";
+        o.cfa36 = rafXtrans();
+        const RafCamera cam(c.model);
+        const QByteArray bytes = RafWriter::write(shootRaf(truth, o, cam), o);
+        const QString path = dir->path() + "/developRaf-" + QString::number(int(c.layout)) + ".raf";
         {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
-        Developed ours = develop(bytes);
+        RafDeveloped ours = developRaf(bytes);
         ASSERT_TRUE(ours.ok) << ours.error.toStdString();
         ASSERT_EQ(ours.linear.width, int(o.imageWidth));
         ASSERT_EQ(ours.linear.height, int(o.imageHeight));
         bool ok = false;
-        Rgb q3 = fromPpm(parsePnm(runTool(kDcrawDevelop, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        Rgb q3 = fromPpm(parsePnm(runTool(kRafDcrawDevelop, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
         ASSERT_TRUE(ok);
         ASSERT_EQ(q3.width, ours.linear.width);
         ASSERT_EQ(q3.height, ours.linear.height);
@@ -321,8 +321,8 @@ TEST(RafDevelop, DiagonalLayoutsTurnUprightOntoThePhotograph)
         RafOptions o;
         o.layout = c.layout;
         o.model = c.layout == Layout::Exr ? "FinePix S200EXR" : "FinePix S5000";
-        const Camera cam(o.model);
-        const QByteArray bytes = RafWriter::write(shoot(truth, o, cam), o);
+        const RafCamera cam(o.model);
+        const QByteArray bytes = RafWriter::write(shootRaf(truth, o, cam), o);
         // The plane the readers make, and the turned size it gives.
         QBuffer buffer;
         buffer.setData(bytes);
@@ -337,7 +337,7 @@ TEST(RafDevelop, DiagonalLayoutsTurnUprightOntoThePhotograph)
         EXPECT_EQ(reported.width, turnedW);
         EXPECT_EQ(reported.height, turnedH);
 
-        Developed ours = develop(bytes);
+        RafDeveloped ours = developRaf(bytes);
         ASSERT_TRUE(ours.ok) << ours.error.toStdString();
         EXPECT_EQ(ours.width, turnedW);
         EXPECT_EQ(ours.height, turnedH);
@@ -345,7 +345,7 @@ TEST(RafDevelop, DiagonalLayoutsTurnUprightOntoThePhotograph)
         EXPECT_NEAR(ours.width, truth.width, 8);
         EXPECT_NEAR(ours.height, truth.height, 8);
         int dx = 99, dy = 99;
-        const double corr = alignment(truth, ours.linear, dx, dy);
+        const double corr = rafAlignment(truth, ours.linear, dx, dy);
         EXPECT_EQ(dx, 0);
         EXPECT_EQ(dy, 0);
         EXPECT_GT(corr, 0.95);

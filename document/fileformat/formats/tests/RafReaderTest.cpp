@@ -1,4 +1,4 @@
-// Fujifilm RAF files of the five sensor layouts, written by the tests'
+// Fujifilm RAF files of the five sensor rafLayouts, written by the tests'
 // generator (RafWriter.h): the sensor data read back as written, and
 // equal to what dcraw and LibRaw decode from the same files; the header,
 // the Fuji directory and the raw blocks checked against the file.
@@ -25,14 +25,14 @@ using RafTesting::RafWriter;
 
 namespace {
 
-const char* const kDcraw = "/usr/bin/dcraw";                   // dcraw
-const char* const kUnprocessedRaw = "/usr/bin/unprocessed_raw"; // libraw-bin
-const char* const kRawIdentify = "/usr/bin/raw-identify";       // libraw-bin
+const char* const kRafDcraw = "/usr/bin/dcraw";                   // dcraw
+const char* const kRafUnprocessedRaw = "/usr/bin/unprocessed_raw"; // libraw-bin
+const char* const kRafRawIdentify = "/usr/bin/raw-identify";       // libraw-bin
 
 // Samples of one frame: rawHeight rows of rawWidth values below 2^bits,
 // with structure along both axes and noise, so that a misplaced row or
 // column shows.
-std::vector<std::uint16_t> frameSamples(const RafOptions& o, unsigned seed, unsigned bits)
+std::vector<std::uint16_t> rafFrameSamples(const RafOptions& o, unsigned seed, unsigned bits)
 {
     std::mt19937 rng(seed);
     const unsigned mask = (1u << bits) - 1;
@@ -44,22 +44,22 @@ std::vector<std::uint16_t> frameSamples(const RafOptions& o, unsigned seed, unsi
     return s;
 }
 
-unsigned sampleBits(const RafOptions& o)
+unsigned rafSampleBits(const RafOptions& o)
 {
     return o.packed ? 12 : 14;
 }
 
-std::vector<std::vector<std::uint16_t>> framesFor(const RafOptions& o, unsigned seed)
+std::vector<std::vector<std::uint16_t>> rafFramesFor(const RafOptions& o, unsigned seed)
 {
-    std::vector<std::vector<std::uint16_t>> frames{frameSamples(o, seed, sampleBits(o))};
+    std::vector<std::vector<std::uint16_t>> frames{rafFrameSamples(o, seed, rafSampleBits(o))};
     if (o.layout == Layout::Exr)
-        frames.push_back(frameSamples(o, seed + 1000, sampleBits(o)));
+        frames.push_back(rafFrameSamples(o, seed + 1000, rafSampleBits(o)));
     return frames;
 }
 
 // The X-Trans pattern of the 36-byte record (codes 0 red, 1 green, 2 blue;
 // the record stores the pattern's last cell first).
-QByteArray xtransRecord()
+QByteArray rafXtransRecord()
 {
     static const char pattern[37] = "\1\1\0\1\1\2"
                                     "\1\1\2\1\1\0"
@@ -73,14 +73,14 @@ QByteArray xtransRecord()
     return record;
 }
 
-struct LayoutCase {
+struct RafLayoutCase {
     const char* name;
     RafOptions o;
 };
 
-std::vector<LayoutCase> layouts()
+std::vector<RafLayoutCase> rafLayouts()
 {
-    std::vector<LayoutCase> cases;
+    std::vector<RafLayoutCase> cases;
     auto add = [&](const char* name, const std::function<void(RafOptions&)>& set) {
         RafOptions o;
         set(o);
@@ -94,7 +94,7 @@ std::vector<LayoutCase> layouts()
     add("Bayer bare big-endian samples", [](RafOptions& o) {
         o.model = "FinePix S5200"; o.tiffBlock = false; o.exifBigEndian = true; });
     add("six by six", [](RafOptions& o) {
-        o.layout = Layout::SixBySix; o.model = "X-Pro1"; o.cfa36 = xtransRecord();
+        o.layout = Layout::SixBySix; o.model = "X-Pro1"; o.cfa36 = rafXtransRecord();
         o.rawWidth = 72; o.rawHeight = 52; o.imageHeight = 48; o.imageWidth = 64; });
     add("diagonal, row pairs", [](RafOptions& o) {
         o.layout = Layout::DiagonalPairs; o.model = "FinePix S5000";
@@ -111,7 +111,7 @@ std::vector<LayoutCase> layouts()
     return cases;
 }
 
-QString writeFile(const QString& dir, const QString& name, const QByteArray& bytes)
+QString writeRafFile(const QString& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir + "/" + name;
     QFile f(path);
@@ -121,7 +121,7 @@ QString writeFile(const QString& dir, const QString& name, const QByteArray& byt
 }
 
 // The structure opened on a file's bytes, with its sensor plane read.
-struct Opened {
+struct RafOpened {
     QByteArray bytes;
     QBuffer buffer;
     std::unique_ptr<RafFileStruct> raf;
@@ -129,7 +129,7 @@ struct Opened {
     PixelPlane plane;
     bool metadata = false;
 
-    explicit Opened(const QByteArray& b, bool read = true) : bytes(b)
+    explicit RafOpened(const QByteArray& b, bool read = true) : bytes(b)
     {
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -170,11 +170,11 @@ struct Opened {
 
 // The raw position (frame, row, column) that plane pixel (x, y) comes
 // from, by the layout's rule.
-struct RawPos {
+struct RafRawPos {
     unsigned frame, row, col;
 };
 
-RawPos rawPosition(const RafFileStruct& raf, Layout layout, unsigned x, unsigned y)
+RafRawPos rafRawPosition(const RafFileStruct& raf, Layout layout, unsigned x, unsigned y)
 {
     switch (layout) {
     case Layout::DiagonalPairs:
@@ -192,17 +192,17 @@ RawPos rawPosition(const RafFileStruct& raf, Layout layout, unsigned x, unsigned
 TEST(RafReader, EveryLayoutReadsBackAsWritten)
 {
     int seed = 0;
-    for (const LayoutCase& c : layouts()) {
+    for (const RafLayoutCase& c : rafLayouts()) {
         SCOPED_TRACE(c.name);
-        const auto frames = framesFor(c.o, unsigned(++seed));
-        Opened f(RafWriter::write(frames, c.o));
+        const auto frames = rafFramesFor(c.o, unsigned(++seed));
+        RafOpened f(RafWriter::write(frames, c.o));
         ASSERT_TRUE(f.metadata) << c.name;
         f.fetch();
         const RafFileStruct& raf = *f.raf;
         int zeros = 0;
         for (int y = 0; y < f.plane.height(); ++y)
             for (int x = 0; x < f.plane.width(); ++x) {
-                const RawPos p = rawPosition(raf, c.o.layout, unsigned(x), unsigned(y));
+                const RafRawPos p = rafRawPosition(raf, c.o.layout, unsigned(x), unsigned(y));
                 const std::uint16_t expected = frames[p.frame][std::size_t(p.row) * c.o.rawWidth + p.col];
                 int colour = 0;
                 ASSERT_EQ(f.at(x, y, &colour), expected) << c.name << " at " << x << "," << y;
@@ -221,16 +221,16 @@ TEST(RafReader, WritesTheLayoutsWhenAsked)
     if (dir.isEmpty())
         return;
     int seed = 0;
-    for (const LayoutCase& c : layouts()) {
+    for (const RafLayoutCase& c : rafLayouts()) {
         ++seed;
-        writeFile(QString::fromLocal8Bit(dir), QString("layout%1.raf").arg(seed),
-                  RafWriter::write(framesFor(c.o, unsigned(seed)), c.o));
+        writeRafFile(QString::fromLocal8Bit(dir), QString("layout%1.raf").arg(seed),
+                  RafWriter::write(rafFramesFor(c.o, unsigned(seed)), c.o));
     }
 }
 
 namespace {
 
-std::vector<std::uint16_t> pgmSamples(const Pnm& p)
+std::vector<std::uint16_t> rafPgmSamples(const Pnm& p)
 {
     std::vector<std::uint16_t> v(std::size_t(p.data.size()) / 2);
     for (std::size_t i = 0; i < v.size(); ++i)
@@ -240,21 +240,21 @@ std::vector<std::uint16_t> pgmSamples(const Pnm& p)
 }
 
 // dcraw's picture of the sensor data: the image area, no black taken off,
-// no turn, the diagonal layouts left on their 45-degree grid (-j).
-Pnm dcrawRaw(const QString& path, int shot = -1)
+// no turn, the diagonal rafLayouts left on their 45-degree grid (-j).
+Pnm rafDcrawRaw(const QString& path, int shot = -1)
 {
     QStringList args{"-D", "-4", "-t", "0", "-j", "-c"};
     if (shot >= 0)
         args << "-s" << QString::number(shot);
     bool ok = false;
-    Pnm p = parsePnm(runTool(kDcraw, args << path, &ok));
+    Pnm p = parsePnm(runTool(kRafDcraw, args << path, &ok));
     EXPECT_TRUE(ok);
     return p;
 }
 
 // Where dcraw puts the sample of our plane's pixel (x, y) of a diagonal
 // layout: dcraw lays the staggered sites on a grid turned by 45 degrees.
-bool dcrawDiagonal(const RafFileStruct& raf, unsigned x, unsigned y, int& r, int& c)
+bool rafDcrawDiagonal(const RafFileStruct& raf, unsigned x, unsigned y, int& r, int& c)
 {
     const int fujiWidth = int(raf.Width / 2);
     if (raf.RowPairs) {
@@ -273,17 +273,17 @@ bool dcrawDiagonal(const RafFileStruct& raf, unsigned x, unsigned y, int& r, int
 
 TEST(RafReader, SensorDataEqualsDcrawAndLibRaw)
 {
-    ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw}));
+    ASSERT_TRUE(toolsPresent({kRafDcraw, kRafUnprocessedRaw}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     int seed = 100;
-    for (const LayoutCase& c : layouts()) {
+    for (const RafLayoutCase& c : rafLayouts()) {
         SCOPED_TRACE(c.name);
         if (c.o.twoWordSums)
             continue; // a form neither reference reads
-        const auto frames = framesFor(c.o, unsigned(++seed));
+        const auto frames = rafFramesFor(c.o, unsigned(++seed));
         const QByteArray bytes = RafWriter::write(frames, c.o);
-        const QString path = writeFile(dir->path(), QString("ref%1.raf").arg(seed), bytes);
-        Opened f(bytes);
+        const QString path = writeRafFile(dir->path(), QString("ref%1.raf").arg(seed), bytes);
+        RafOpened f(bytes);
         ASSERT_TRUE(f.metadata);
         f.fetch();
         const RafFileStruct& raf = *f.raf;
@@ -297,8 +297,8 @@ TEST(RafReader, SensorDataEqualsDcrawAndLibRaw)
             // written (dcraw starts it 48 samples early, LibRaw refuses
             // it), so the even columns are checked against the generator
             // only (EveryLayoutReadsBackAsWritten).
-            const Pnm first = dcrawRaw(path, 0);
-            const std::vector<std::uint16_t> a = pgmSamples(first);
+            const Pnm first = rafDcrawRaw(path, 0);
+            const std::vector<std::uint16_t> a = rafPgmSamples(first);
             ASSERT_EQ(first.width * 2, w);
             ASSERT_EQ(first.height, h);
             for (int y = 0; y < h; ++y)
@@ -307,12 +307,12 @@ TEST(RafReader, SensorDataEqualsDcrawAndLibRaw)
                     ++compared;
                 }
         } else if (c.o.layout == Layout::DiagonalPairs || c.o.layout == Layout::DiagonalSingle) {
-            const Pnm d = dcrawRaw(path);
-            const std::vector<std::uint16_t> ref = pgmSamples(d);
+            const Pnm d = rafDcrawRaw(path);
+            const std::vector<std::uint16_t> ref = rafPgmSamples(d);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     int r = 0, col = 0;
-                    if (!dcrawDiagonal(raf, unsigned(x), unsigned(y), r, col) || r >= d.height || col >= d.width)
+                    if (!rafDcrawDiagonal(raf, unsigned(x), unsigned(y), r, col) || r >= d.height || col >= d.width)
                         continue;
                     ASSERT_EQ(f.at(x, y), ref[std::size_t(r) * d.width + col]) << x << "," << y;
                     ++compared;
@@ -320,8 +320,8 @@ TEST(RafReader, SensorDataEqualsDcrawAndLibRaw)
             // dcraw's turned grid holds all but the sites of its cut corners.
             EXPECT_GT(compared, w * h * 9 / 10);
         } else {
-            const Pnm d = dcrawRaw(path);
-            const std::vector<std::uint16_t> ref = pgmSamples(d);
+            const Pnm d = rafDcrawRaw(path);
+            const std::vector<std::uint16_t> ref = rafPgmSamples(d);
             ASSERT_EQ(d.width, w);
             ASSERT_EQ(d.height, h);
             for (int y = 0; y < h; ++y)
@@ -336,14 +336,14 @@ TEST(RafReader, SensorDataEqualsDcrawAndLibRaw)
         {
             const std::size_t frame = 0;
             bool ok = false;
-            runTool(kUnprocessedRaw, {path}, &ok, dir->path());
+            runTool(kRafUnprocessedRaw, {path}, &ok, dir->path());
             ASSERT_TRUE(ok);
             QFile out(path + ".pgm");
             ASSERT_TRUE(out.open(QIODevice::ReadOnly));
             const Pnm l = parsePnm(out.readAll());
             ASSERT_EQ(l.width, int(c.o.rawWidth));
             ASSERT_EQ(l.height, int(c.o.rawHeight));
-            const std::vector<std::uint16_t> whole = pgmSamples(l);
+            const std::vector<std::uint16_t> whole = rafPgmSamples(l);
             ASSERT_EQ(whole.size(), frames[frame].size());
             for (std::size_t i = 0; i < whole.size(); ++i)
                 ASSERT_EQ(whole[i], frames[frame][i]) << "LibRaw frame " << frame << " sample " << i;
