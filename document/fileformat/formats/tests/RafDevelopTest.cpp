@@ -2,7 +2,8 @@
 // (its colour matrix, its as-shot white) and written by the tests'
 // generator. The Bayer and six-by-six developments agree with dcraw's on
 // the same files; the diagonal and EXR ones come out upright, of the
-// photograph's size and aligned with it.
+// photograph's size and aligned with it (and with dcraw's turn of the
+// diagonal files).
 
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
 #include "document/fileformat/formats/raf/RafFileStruct.h"
@@ -351,5 +352,27 @@ TEST(RafDevelop, DiagonalLayoutsTurnUprightOntoThePhotograph)
         EXPECT_GT(corr, 0.95);
         std::printf("RAF %s: turned %dx%d, correlation with the photograph %.4f at (%d, %d)\n", c.name, ours.width,
                     ours.height, corr, dx, dy);
+        if (c.layout != Layout::Exr) {
+            // dcraw's own turn of the same file lies the same way up.
+            std::unique_ptr<QTemporaryDir> dir(workDir());
+            const QString path = dir->path() + "/diagonal.raf";
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            bool ok = false;
+            const Rgb theirs =
+                fromPpm(parsePnm(runTool(kRafDcrawDevelop, {"-w", "-q", "0", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+            ASSERT_TRUE(ok);
+            int tx = 99, ty = 99;
+            const double withDcraw = rafAlignment(ours.linear, theirs, tx, ty);
+            std::printf("RAF %s: dcraw turned %dx%d, correlation with ours %.4f at (%d, %d)\n", c.name, theirs.width,
+                        theirs.height, withDcraw, tx, ty);
+            EXPECT_GT(withDcraw, 0.95);
+            EXPECT_EQ(tx, 0);
+            EXPECT_EQ(ty, 0);
+            EXPECT_NEAR(theirs.width, ours.width, 4);
+            EXPECT_NEAR(theirs.height, ours.height, 4);
+        }
     }
 }
