@@ -105,6 +105,9 @@ std::vector<RafLayoutCase> rafLayouts()
     add("diagonal, single rows", [](RafOptions& o) {
         o.layout = Layout::DiagonalSingle; o.model = "FinePix S9000";
         o.rawWidth = 64; o.rawHeight = 48; o.imageHeight = 40; o.imageWidth = 56; });
+    add("EXR, two frames of bare samples", [](RafOptions& o) {
+        o.layout = Layout::Exr; o.model = "FinePix S200EXR"; o.tiffBlock = false; o.exifBigEndian = true;
+        o.rawWidth = 64; o.rawHeight = 48; o.imageHeight = 40; o.imageWidth = 56; });
     add("EXR, two frames", [](RafOptions& o) {
         o.layout = Layout::Exr; o.model = "FinePix S200EXR";
         o.rawWidth = 64; o.rawHeight = 48; o.imageHeight = 40; o.imageWidth = 56; });
@@ -292,18 +295,28 @@ TEST(RafReader, SensorDataEqualsDcrawAndLibRaw)
         // dcraw, by layout.
         int compared = 0;
         if (c.o.layout == Layout::Exr) {
-            // The first frame (dcraw's first shot) fills the odd columns.
-            // Neither reference reads the second frame of these files as
-            // written (dcraw starts it 48 samples early, LibRaw refuses
-            // it), so the even columns are checked against the generator
-            // only (EveryLayoutReadsBackAsWritten).
+            // The first frame (dcraw's first shot) fills the odd columns,
+            // the second the even ones. Both references read a second
+            // frame of bare samples; of a second TIFF-structured block
+            // dcraw takes the block's start for its samples and LibRaw
+            // refuses it, so there the even columns are checked against
+            // the generator only (EveryLayoutReadsBackAsWritten).
+            const bool second = !c.o.tiffBlock;
             const Pnm first = rafDcrawRaw(path, 0);
             const std::vector<std::uint16_t> a = rafPgmSamples(first);
             ASSERT_EQ(first.width * 2, w);
             ASSERT_EQ(first.height, h);
+            std::vector<std::uint16_t> b;
+            if (second) {
+                const Pnm other = rafDcrawRaw(path, 1);
+                ASSERT_EQ(other.width * 2, w);
+                ASSERT_EQ(other.height, h);
+                b = rafPgmSamples(other);
+            }
             for (int y = 0; y < h; ++y)
-                for (int x = 1; x < w; x += 2) {
-                    ASSERT_EQ(f.at(x, y), a[std::size_t(y) * first.width + x / 2]) << x << "," << y;
+                for (int x = second ? 0 : 1; x < w; x += second ? 1 : 2) {
+                    const std::vector<std::uint16_t>& ref = (x & 1) ? a : b;
+                    ASSERT_EQ(f.at(x, y), ref[std::size_t(y) * first.width + x / 2]) << x << "," << y;
                     ++compared;
                 }
         } else if (c.o.layout == Layout::DiagonalPairs || c.o.layout == Layout::DiagonalSingle) {
@@ -333,13 +346,16 @@ TEST(RafReader, SensorDataEqualsDcrawAndLibRaw)
         EXPECT_GT(compared, 0);
 
         // LibRaw: the whole stored frame, margins included.
-        {
-            const std::size_t frame = 0;
+        const std::size_t framesRead = (c.o.layout == Layout::Exr && !c.o.tiffBlock) ? 2 : 1;
+        for (std::size_t frame = 0; frame < framesRead; ++frame) {
             bool ok = false;
-            runTool(kRafUnprocessedRaw, {path}, &ok, dir->path());
+            QStringList args;
+            if (frame > 0)
+                args << "-s" << QString::number(frame);
+            runTool(kRafUnprocessedRaw, args << path, &ok, dir->path());
             ASSERT_TRUE(ok);
-            QFile out(path + ".pgm");
-            ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+            QFile out(frame > 0 ? path + "-" + QString::number(frame) + ".pgm" : path + ".pgm");
+            ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << out.fileName().toStdString();
             const Pnm l = parsePnm(out.readAll());
             ASSERT_EQ(l.width, int(c.o.rawWidth));
             ASSERT_EQ(l.height, int(c.o.rawHeight));
