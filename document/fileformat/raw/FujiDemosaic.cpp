@@ -26,9 +26,9 @@
 //
 // Speed: the plane is copied once into a flat mosaic (one float per site);
 // workers then take pieces of whole tile rows and run every stage over
-// windows of 32 rows plus the context the stages reach (five rows, seven
-// for six by six), so each written row is exactly what one pass over the
-// whole plane gives.
+// windows of 32 rows by 512 columns plus the context the stages reach (five
+// rows, seven for six by six; ten columns), small enough for the cache, so
+// each written pixel is exactly what one pass over the whole plane gives.
 
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/raw/CameraSensor.h"
@@ -55,7 +55,9 @@ using DataStorage::PixelPlane;
 
 namespace {
 
-constexpr int kRows = 32; // output rows per window
+constexpr int kRows = 32;    // output rows per window
+constexpr int kCols = 512;   // output columns per window (a multiple of the tile size)
+constexpr int kContext = 10; // columns of context on each side (two per stage)
 
 FileFormatError damaged()
 {
@@ -70,17 +72,23 @@ DataStorage::PixelFormat rgbFloat()
 }
 
 // The working rows of one window: window row r is plane row r (possibly
-// outside the plane), column x is -2 .. W + 1.
+// outside the plane), column x is plane column x, left .. right - 1 (the
+// plane's extension columns -2, -1, W, W + 1 where the window reaches the
+// plane's edges). A stage with m columns of context computes the real
+// columns from(m) .. to(m) - 1: all of them up to an edge of the plane,
+// else m columns less than the window holds.
 struct Window {
-    int W = 0, stride = 0, top = 0, rows = 0;
+    int W = 0, left = 0, right = 0, stride = 0, top = 0, rows = 0;
     std::vector<float> s;                 // own sample
     std::vector<unsigned char> col;       // colour 0..2
     std::vector<float> d[2][3];           // differences per direction
     std::vector<float> g[2];              // gradients per direction
-    void resize(int w, int t, int n)
+    void resize(int w, int l, int r, int t, int n)
     {
         W = w;
-        stride = w + 4;
+        left = l;
+        right = r;
+        stride = r - l;
         top = t;
         rows = n;
         const std::size_t size = std::size_t(stride) * std::size_t(n);
@@ -94,7 +102,11 @@ struct Window {
                 v.resize(size);
         }
     }
-    std::size_t at(int x, int r) const { return std::size_t(r - top) * std::size_t(stride) + std::size_t(x + 2); }
+    std::size_t at(int x, int r) const { return std::size_t(r - top) * std::size_t(stride) + std::size_t(x - left); }
+    bool leftEdge() const { return left == -2; }
+    bool rightEdge() const { return right == W + 2; }
+    int from(int m) const { return leftEdge() ? 0 : left + m; }
+    int to(int m) const { return rightEdge() ? W : right - m; }
 };
 
 // How a layout continues the plane: the real column copied into each
@@ -122,16 +134,19 @@ struct Borders {
 };
 
 // Loads window rows [r0, r1) (rows the layout defines) from the mosaic.
+// A copied entry takes the colour of the site it copies, or with `ownColour`
+// the pattern's colour at its own place.
 template <class Colour>
-void load(Window& b, const float* mosaic, int w, const Borders& bd, const Colour& colour, int r0, int r1)
+void load(Window& b, const float* mosaic, int w, const Borders& bd, const Colour& colour, int r0, int r1,
+          bool ownColour = false)
 {
     for (int r = r0; r < r1; ++r) {
         const int sr = bd.row(r);
-        for (int x = -2; x < w + 2; ++x) {
+        for (int x = b.left; x < b.right; ++x) {
             const int sx = bd.column(x, w);
             const std::size_t i = b.at(x, r);
             b.s[i] = mosaic[std::size_t(sr) * std::size_t(w) + std::size_t(sx)];
-            b.col[i] = std::min<unsigned char>(colour(unsigned(sx), unsigned(sr)), 2);
+            b.col[i] = std::min<unsigned char>(ownColour ? colour(unsigned(x), unsigned(r)) : colour(unsigned(sx), unsigned(sr)), 2);
         }
     }
 }
@@ -143,6 +158,8 @@ void refresh(Window& b, const Borders& bd, int r0, int r1)
     const int xs[4] = {-2, -1, w, w + 1};
     for (int r = r0; r < r1; ++r)
         for (int k = 0; k < 4; ++k) {
+            if (k < 2 ? !b.leftEdge() : !b.rightEdge())
+                continue;
             const std::size_t to = b.at(xs[k], r), from = b.at(bd.colFrom[k], r);
             for (auto& dir : b.d)
                 for (auto& v : dir)
@@ -152,7 +169,8 @@ void refresh(Window& b, const Borders& bd, int r0, int r1)
 
 // The common frame of the three demosaics: a flat copy of the mosaic, the
 // pieces of tile rows per worker, windows, progress and the write-back.
-// band(window, y0, y1, out) fills out (RGB float, (y1 - y0) rows of w).
+// band(window, mosaic, x0, x1, y0, y1, out) fills out (RGB float,
+// (y1 - y0) rows of x1 - x0).
 template <class Colour, class Band>
 void runDemosaic(PixelPlane& plane, const Colour& colour, int context, DataStorage::ProgressData* progress,
                  Band&& band)
@@ -178,10 +196,18 @@ void runDemosaic(PixelPlane& plane, const Colour& colour, int context, DataStora
         std::vector<float> out;
         for (int y0 = firstTileRow * kBand; y0 < std::min(h, lastTileRow * kBand); y0 += kRows) {
             const int y1 = std::min(h, y0 + kRows);
-            b.resize(w, y0 - context, (y1 - y0) + 2 * context);
-            out.resize(std::size_t(w) * std::size_t(y1 - y0) * 3);
-            band(b, mosaic.data(), y0, y1, out.data());
-            DataStorage::setData(plane, IRect(0, y0, w, y1), out.data(), unsigned(w * 3 * sizeof(float)), format);
+            // Windows across the row small enough to stay in the cache; the
+            // last one at least a tile wide, so that the right edge's copies
+            // come from columns it computes.
+            for (int x0 = 0, x1; x0 < w; x0 = x1) {
+                x1 = x0 + kCols + kBand > w ? w : x0 + kCols;
+                b.resize(w, std::max(-2, x0 - kContext), std::min(w + 2, x1 + kContext), y0 - context,
+                         (y1 - y0) + 2 * context);
+                out.resize(std::size_t(x1 - x0) * std::size_t(y1 - y0) * 3);
+                band(b, mosaic.data(), x0, x1, y0, y1, out.data());
+                DataStorage::setData(plane, IRect(x0, y0, x1, y1), out.data(), unsigned((x1 - x0) * 3 * sizeof(float)),
+                                     format);
+            }
             for (int y = y0; y < y1; ++y)
                 helper.NextStep();
         }
@@ -196,14 +222,16 @@ inline float absSum(const std::vector<float> (&d)[3], std::size_t a, std::size_t
 // ---------------------------------------------------------------- diagonal
 
 void diagonalBand(Window& b, const float* mosaic, const Borders& bd, const SensorColor2& colour, bool greenEven,
-                  int y0, int y1, float* out)
+                  int x0, int x1, int y0, int y1, float* out)
 {
     const int w = b.W, h = bd.h;
     const int top = b.top, bottom = b.top + b.rows;
     // Rows above the plane do not exist here: the top rows have rules of
     // their own, and the gradients of row 0 and of the row above are 0.
     const int first = std::max(top, 0);
-    load(b, mosaic, w, bd, colour, first, bottom);
+    // Red and blue are taken from the pattern at every place (which for an
+    // odd width is not the colour of the column an extension copies).
+    load(b, mosaic, w, bd, colour, first, bottom, true);
     auto isGreen = [&](int x) { return ((x & 1) == 0) == greenEven; };
     // Diagonal neighbours: p = x mod 2 puts the odd columns half a row lower.
     auto UL = [&](int x, int q) { return b.at(x - 1, q - 1 + (x & 1)); };
@@ -216,7 +244,7 @@ void diagonalBand(Window& b, const float* mosaic, const Borders& bd, const Senso
 
     // Step 2: green at red and blue sites along each diagonal.
     for (int q = lo(1); q < bottom - 1; ++q) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = b.from(2); x < b.to(2); ++x) {
             if (isGreen(x))
                 continue;
             const std::size_t i = b.at(x, q);
@@ -237,7 +265,7 @@ void diagonalBand(Window& b, const float* mosaic, const Borders& bd, const Senso
     }
     // Step 3: red and blue at green sites from both pairs.
     for (int q = lo(2); q < bottom - 2; ++q) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = b.from(4); x < b.to(4); ++x) {
             if (!isGreen(x))
                 continue;
             const std::size_t i = b.at(x, q);
@@ -264,7 +292,7 @@ void diagonalBand(Window& b, const float* mosaic, const Borders& bd, const Senso
     }
     // Step 4: the third colour at red and blue sites.
     for (int q = lo(3); q < bottom - 3; ++q) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = b.from(6); x < b.to(6); ++x) {
             if (isGreen(x))
                 continue;
             const std::size_t i = b.at(x, q);
@@ -292,13 +320,15 @@ void diagonalBand(Window& b, const float* mosaic, const Borders& bd, const Senso
     // Step 5: gradients along each diagonal (0 on row 0 and above).
     for (int q = std::max(top, -1); q < bottom - 4; ++q) {
         if (q < lo(4) || q <= 0) {
-            for (int x = -2; x < w + 2; ++x)
+            for (int x = b.left; x < b.right; ++x)
                 b.g[0][b.at(x, q)] = b.g[1][b.at(x, q)] = 0.0f;
             continue;
         }
-        b.g[0][b.at(-2, q)] = b.g[1][b.at(-2, q)] = 0.0f;
-        b.g[0][b.at(w + 1, q)] = b.g[1][b.at(w + 1, q)] = 0.0f;
-        for (int x = -1; x <= w; ++x) {
+        if (b.leftEdge())
+            b.g[0][b.at(-2, q)] = b.g[1][b.at(-2, q)] = 0.0f;
+        if (b.rightEdge())
+            b.g[0][b.at(w + 1, q)] = b.g[1][b.at(w + 1, q)] = 0.0f;
+        for (int x = b.leftEdge() ? -1 : b.left + 8; x < (b.rightEdge() ? w + 1 : b.right - 8); ++x) {
             const std::size_t i = b.at(x, q);
             b.g[0][i] = absSum(df, LR(x, q), UL(x, q));
             b.g[1][i] = absSum(dr, LL(x, q), UR(x, q));
@@ -306,7 +336,7 @@ void diagonalBand(Window& b, const float* mosaic, const Borders& bd, const Senso
     }
     // Step 6: the smoother diagonal over nine sites (ties falling).
     for (int q = y0; q < y1; ++q)
-        for (int x = 0; x < w; ++x) {
+        for (int x = x0; x < x1; ++x) {
             const std::size_t n[9] = {b.at(x, q),     UL(x, q),         UR(x, q),
                                       LL(x, q),       LR(x, q),         b.at(x - 2, q),
                                       b.at(x + 2, q), b.at(x, q - 1),   b.at(x, q + 1)};
@@ -318,7 +348,7 @@ void diagonalBand(Window& b, const float* mosaic, const Borders& bd, const Senso
             const std::size_t i = n[0];
             const std::vector<float>(&d)[3] = sf <= sr ? df : dr;
             const float s = b.s[i];
-            float* o = out + (std::size_t(q - y0) * std::size_t(w) + std::size_t(x)) * 3;
+            float* o = out + (std::size_t(q - y0) * std::size_t(x1 - x0) + std::size_t(x - x0)) * 3;
             for (int c = 0; c < 3; ++c)
                 o[c] = std::max(0.0f, s - d[c][i]);
         }
@@ -327,7 +357,7 @@ void diagonalBand(Window& b, const float* mosaic, const Borders& bd, const Senso
 
 // -------------------------------------------------------------------- EXR
 
-void exrBand(Window& b, const float* mosaic, const Borders& bd, const SensorColorEXR& colour, int y0, int y1,
+void exrBand(Window& b, const float* mosaic, const Borders& bd, const SensorColorEXR& colour, int x0, int x1, int y0, int y1,
              float* out)
 {
     const int w = b.W;
@@ -336,7 +366,7 @@ void exrBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
     auto G = [&](std::size_t i) { return b.col[i] == 1; };
     // Step 2: green at red and blue sites; greens start at (0, 0, 0).
     for (int q = top + 1; q < bottom - 1; ++q) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = b.from(2); x < b.to(2); ++x) {
             const std::size_t i = b.at(x, q);
             for (auto& dir : b.d)
                 for (auto& v : dir)
@@ -351,7 +381,7 @@ void exrBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
     }
     // Step 3: red and blue at green sites from both pairs.
     for (int q = top + 2; q < bottom - 2; ++q) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = b.from(4); x < b.to(4); ++x) {
             const std::size_t i = b.at(x, q);
             if (!G(i))
                 continue;
@@ -366,7 +396,7 @@ void exrBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
     }
     // Step 4: the opposite colour at red and blue sites.
     for (int q = top + 3; q < bottom - 3; ++q) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = b.from(6); x < b.to(6); ++x) {
             const std::size_t i = b.at(x, q);
             if (G(i))
                 continue;
@@ -385,8 +415,9 @@ void exrBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
     // Step 5: gradients of the real columns (extension entries 0).
     for (int q = top + 4; q < bottom - 4; ++q) {
         for (int x : {-2, -1, w, w + 1})
-            b.g[0][b.at(x, q)] = b.g[1][b.at(x, q)] = 0.0f;
-        for (int x = 0; x < w; ++x) {
+            if (x < 0 ? b.leftEdge() : b.rightEdge())
+                b.g[0][b.at(x, q)] = b.g[1][b.at(x, q)] = 0.0f;
+        for (int x = b.from(8); x < b.to(8); ++x) {
             const std::size_t i = b.at(x, q);
             b.g[0][i] = absSum(b.d[0], b.at(x + 2, q), b.at(x - 2, q));
             b.g[1][i] = absSum(b.d[1], b.at(x, q + 1), b.at(x, q - 1));
@@ -394,7 +425,7 @@ void exrBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
     }
     // Step 6: the smoother direction over nine sites (ties horizontal).
     for (int q = y0; q < y1; ++q)
-        for (int x = 0; x < w; ++x) {
+        for (int x = x0; x < x1; ++x) {
             const int qd = (x & 1) ? q + 1 : q - 1;
             const std::size_t n[9] = {b.at(x, q),      b.at(x - 1, q),  b.at(x + 1, q),
                                       b.at(x - 2, q),  b.at(x + 2, q),  b.at(x, q - 1),
@@ -407,7 +438,7 @@ void exrBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
             const std::size_t i = n[0];
             const std::vector<float>(&d)[3] = sh <= sv ? b.d[0] : b.d[1];
             const float s = b.s[i];
-            float* o = out + (std::size_t(q - y0) * std::size_t(w) + std::size_t(x)) * 3;
+            float* o = out + (std::size_t(q - y0) * std::size_t(x1 - x0) + std::size_t(x - x0)) * 3;
             for (int c = 0; c < 3; ++c)
                 o[c] = std::max(0.0f, s - d[c][i]);
         }
@@ -458,7 +489,7 @@ bool analyse6x6(const QByteArray& pattern, Cell6 (&cells)[36])
     return true;
 }
 
-void sixBand(Window& b, const float* mosaic, const Borders& bd, const SensorColor6x6& colour, int y0, int y1,
+void sixBand(Window& b, const float* mosaic, const Borders& bd, const SensorColor6x6& colour, int x0, int x1, int y0, int y1,
              float* out)
 {
     const int w = b.W;
@@ -468,7 +499,7 @@ void sixBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
     auto v = [&](int x, int r) { return b.s[b.at(x, r)]; };
     // Steps 2 and 3: green differences at red and blue sites.
     for (int r = top + 2; r < bottom - 2; ++r) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = b.from(2); x < b.to(2); ++x) {
             const std::size_t i = b.at(x, r);
             for (auto& dir : b.d)
                 for (auto& e : dir)
@@ -495,7 +526,7 @@ void sixBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
     }
     // Steps 4 and 5: red and blue at green sites.
     for (int r = top + 4; r < bottom - 4; ++r) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = b.from(4); x < b.to(4); ++x) {
             const std::size_t i = b.at(x, r);
             if (!G(i))
                 continue;
@@ -545,7 +576,7 @@ void sixBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
     }
     // Step 6: the opposite colour at red and blue sites.
     for (int r = top + 5; r < bottom - 5; ++r) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = b.from(6); x < b.to(6); ++x) {
             const std::size_t i = b.at(x, r);
             if (G(i))
                 continue;
@@ -596,7 +627,7 @@ void sixBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
     // Step 8: gradients of the estimates (extension copied like the rest).
     const int xs[4] = {-2, -1, w, w + 1};
     for (int r = top + 6; r < bottom - 6; ++r) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = b.from(8); x < b.to(8); ++x) {
             float a[3], c[3];
             estimate(0, b.at(x + 1, r), a);
             estimate(0, b.at(x - 1, r), c);
@@ -606,12 +637,13 @@ void sixBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
             b.g[1][b.at(x, r)] = std::fabs(a[0] - c[0]) + std::fabs(a[1] - c[1]) + std::fabs(a[2] - c[2]);
         }
         for (int k = 0; k < 4; ++k)
-            for (auto& g : b.g)
-                g[b.at(xs[k], r)] = g[b.at(bd.colFrom[k], r)];
+            if (k < 2 ? b.leftEdge() : b.rightEdge())
+                for (auto& g : b.g)
+                    g[b.at(xs[k], r)] = g[b.at(bd.colFrom[k], r)];
     }
     // Step 9: the direction whose estimates vary less over 3 x 3 (ties horizontal).
     for (int r = y0; r < y1; ++r)
-        for (int x = 0; x < w; ++x) {
+        for (int x = x0; x < x1; ++x) {
             float sh = 0, sv = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -620,7 +652,7 @@ void sixBand(Window& b, const float* mosaic, const Borders& bd, const SensorColo
                 }
             float e[3];
             estimate(sv < sh ? 1 : 0, b.at(x, r), e);
-            float* o = out + (std::size_t(r - y0) * std::size_t(w) + std::size_t(x)) * 3;
+            float* o = out + (std::size_t(r - y0) * std::size_t(x1 - x0) + std::size_t(x - x0)) * 3;
             o[0] = e[0];
             o[1] = e[1];
             o[2] = e[2];
@@ -639,8 +671,8 @@ void CameraSensor::FujiDeMosaic(PixelPlane& plane, const QByteArray& pattern, Da
     const SensorColor2 colour(pattern);
     const bool greenEven = pattern[0] == 1;
     Borders bd = greenEven ? Borders{{0, 3, w - 2, w - 3}, h} : Borders{{2, 1, w - 4, w - 1}, h};
-    runDemosaic(plane, colour, 5, progress, [&](Window& b, const float* mosaic, int y0, int y1, float* out) {
-        diagonalBand(b, mosaic, bd, colour, greenEven, y0, y1, out);
+    runDemosaic(plane, colour, 5, progress, [&](Window& b, const float* mosaic, int x0, int x1, int y0, int y1, float* out) {
+        diagonalBand(b, mosaic, bd, colour, greenEven, x0, x1, y0, y1, out);
     });
 }
 
@@ -653,8 +685,8 @@ void CameraSensor::FujiDeMosaicEXR(PixelPlane& plane, const QByteArray& pattern,
         throw damaged();
     const SensorColorEXR colour(pattern);
     const Borders bd{{2, 3, w - 4, w - 3}, h};
-    runDemosaic(plane, colour, 5, progress, [&](Window& b, const float* mosaic, int y0, int y1, float* out) {
-        exrBand(b, mosaic, bd, colour, y0, y1, out);
+    runDemosaic(plane, colour, 5, progress, [&](Window& b, const float* mosaic, int x0, int x1, int y0, int y1, float* out) {
+        exrBand(b, mosaic, bd, colour, x0, x1, y0, y1, out);
     });
 }
 
@@ -668,8 +700,8 @@ void CameraSensor::FujiDeMosaic6x6(PixelPlane& plane, const QByteArray& pattern,
         throw damaged();
     const SensorColor6x6 colour(pattern);
     const Borders bd{{4, 5, w - 6, w - 5}, h};
-    runDemosaic(plane, colour, 7, progress, [&](Window& b, const float* mosaic, int y0, int y1, float* out) {
-        sixBand(b, mosaic, bd, colour, y0, y1, out);
+    runDemosaic(plane, colour, 7, progress, [&](Window& b, const float* mosaic, int x0, int x1, int y0, int y1, float* out) {
+        sixBand(b, mosaic, bd, colour, x0, x1, y0, y1, out);
     });
 }
 

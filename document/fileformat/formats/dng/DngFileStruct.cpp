@@ -396,7 +396,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
                               .arg(compressionName(Compression)));
     if (t.has("SamplesPerPixel"))
         SamplesPerPixel = t.u("SamplesPerPixel");
-    if (SamplesPerPixel < 1 || SamplesPerPixel > 4 || SamplesPerPixel == 2)
+    // Two samples per pixel only for a colour filter array (EXR sensors).
+    if (SamplesPerPixel < 1 || SamplesPerPixel > 4 || (SamplesPerPixel == 2 && PhotometricInterpretation != 32803))
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported samples per pixel: %1")
                               .arg(SamplesPerPixel));
     if (t.has("PlanarConfiguration") && t.u("PlanarConfiguration") != 1 && SamplesPerPixel > 1)
@@ -449,7 +450,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         const QByteArray b = t.bytes("CFAPattern");
         if (b.isEmpty() || repeatRows < 1 || repeatCols < 1 || std::uint64_t(repeatRows) * repeatCols != unsigned(b.size()))
             throw damaged();
-        if (SamplesPerPixel != 1 || CFALayout != 1 || repeatCols > 2 || 8 % repeatRows != 0)
+        // Two samples per pixel (EXR): the pattern names the colour of each
+        // pixel, whose two samples share it.
+        if ((SamplesPerPixel != 1 && SamplesPerPixel != 2) || CFALayout != 1 || repeatCols > 2 || 8 % repeatRows != 0 ||
+            (SamplesPerPixel == 2 && FourColor))
             throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported colour filter layout"));
         CFAPattern = QByteArray(16, '\0');
         for (unsigned r = 0; r < 8; ++r)
@@ -503,6 +507,28 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize || DataByteCounts[i] == 0)
             throw damaged();
 
+    // Two samples per pixel: the row is read as two sites per pixel, side
+    // by side (the black deltas stay one per pixel of the file). With a
+    // black-level repeat of 1 x 1 the two samples of a pixel are stored in
+    // the other order.
+    DualSample = false;
+    SwapSamplePairs = false;
+    if (SamplesPerPixel == 2) {
+        ExposureGain = std::pow(2.0, BaselineExposure);
+        DualSample = true;
+        if (Width > 32767)
+            throw damaged();
+        Width *= 2;
+        LeftMargin *= 2;
+        RightMargin *= 2;
+        TileWidth *= 2;
+        SamplesPerPixel = 1;
+        SwapSamplePairs = t.count("BlackLevelRepeatDim") >= 2 && t.u("BlackLevelRepeatDim", 0) == 1 &&
+                          t.u("BlackLevelRepeatDim", 1) == 1;
+        DefaultScaleH = 0.70710677f;
+        DefaultScaleV = 1.4142135f;
+    }
+
     OpcodeList1 = ParseOpcodeList(t.bytes("OpcodeList1"));
     OpcodeList2 = ParseOpcodeList(t.bytes("OpcodeList2"));
     OpcodeList3 = ParseOpcodeList(t.bytes("OpcodeList3"));
@@ -541,7 +567,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (ColorimetricReference != 0)
         Shadows = 0.0;
     BuildToneCurve(ToneCurve);
-    MosaicType = mosaic ? (FourColor ? 1 : 5) : 0;
+    MosaicType = mosaic ? (FourColor ? 1 : (DualSample ? 3 : 5)) : 0;
     RawHeight = Height - TopMargin - BottomMargin;
     RawWidth = Width - LeftMargin - RightMargin;
     if (RawWidth < 1 || RawHeight < 1)
@@ -667,7 +693,7 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
                 if (x < LeftMargin || x >= LeftMargin + RawWidth)
                     continue;
                 const unsigned ax = x - LeftMargin;
-                const int black = dv + deltaH(ax);
+                const int black = dv + deltaH(DualSample ? ax / 2 : ax);
                 unsigned short* out = samples.data() + (std::size_t(ay) * RawWidth + ax) * spp;
                 const unsigned short* in = row.data() + std::size_t(c) * spp;
                 for (unsigned s = 0; s < spp; ++s) {
@@ -748,6 +774,13 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
         channels.push_back(result.channelWriteOnly(id));
     const bool cfa = MosaicType == 5 || MosaicType == 1;
     const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
+    // Two samples per pixel: the colour of the pair of sites, each sample
+    // at x XOR 1 when the pairs are stored the other way round.
+    const bool exr = MosaicType == 3;
+    const SensorColorEXR colourEXR(exr ? CFAPattern : QByteArray(16, '\0'));
+    const unsigned swap = SwapSamplePairs ? 1 : 0;
+    if (exr && swap && (RawWidth & 1))
+        throw damaged();
     static const unsigned char gcmy[4] = {0, 2, 1, 3};
     RawDetail::forBands(int(RawHeight), nullptr, [&](int y0, int y1) {
         const std::size_t n = std::size_t(RawWidth) * std::size_t(y1 - y0);
@@ -756,7 +789,9 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
             const unsigned short* in = samples.data() + std::size_t(y) * RawWidth * spp;
             const std::size_t base = std::size_t(y - y0) * RawWidth;
             for (unsigned x = 0; x < RawWidth; ++x) {
-                if (cfa) {
+                if (exr) {
+                    rows[colourEXR(x, unsigned(y))][base + (x ^ swap)] = in[x];
+                } else if (cfa) {
                     rows[colour(x, unsigned(y))][base + x] = in[x];
                 } else {
                     for (unsigned s = 0; s < spp; ++s)
@@ -783,6 +818,8 @@ void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
     const float scale = float(WhiteLevel);
     const bool cfa = MosaicType == 5 || MosaicType == 1;
     const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
+    const bool exr = MosaicType == 3;
+    const SensorColorEXR colourEXR(exr ? CFAPattern : QByteArray(16, '\0'));
     const int w = plane.width(), h = plane.height();
     std::mutex lock;
     parallelForPieces(h, histogramPieces(std::uint64_t(w) * unsigned(h)), [&](int first, int last) {
@@ -798,7 +835,9 @@ void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
                     const unsigned bin = b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u);
                     ++local[k][bin];
                 };
-                if (cfa)
+                if (exr)
+                    count(colourEXR(unsigned(x), unsigned(y)));
+                else if (cfa)
                     count(colour(unsigned(x), unsigned(y)));
                 else
                     for (std::size_t k = 0; k < n; ++k)
@@ -817,7 +856,11 @@ void DngFileStruct::DevelopHalfSize(PixelPlane& plane, DataStorage::ProgressData
 {
     const std::vector<unsigned short> samples = DecodeSamples(progress);
     const unsigned spp = SamplesPerPixel;
-    const unsigned w = std::max(1u, RawWidth / 2), h = std::max(1u, RawHeight / 2);
+    // Two samples per pixel: blocks of four sites across (two pixels of the
+    // file, every colour), which keeps the picture's aspect.
+    const bool exr = MosaicType == 3;
+    const unsigned bw = exr ? 4 : 2;
+    const unsigned w = std::max(1u, RawWidth / bw), h = std::max(1u, RawHeight / 2);
     const int colours = PlaneColours();
     if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < unsigned(colours))
         throw damaged();
@@ -834,19 +877,21 @@ void DngFileStruct::DevelopHalfSize(PixelPlane& plane, DataStorage::ProgressData
     else
         ids = {DataStorage::chGreen, DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow};
     std::vector<std::vector<float>> rows(ids.size(), std::vector<float>(std::size_t(w) * h, 0.0f));
-    const bool cfa = MosaicType == 5 || MosaicType == 1;
-    const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
+    const bool cfa = MosaicType == 5 || MosaicType == 1 || exr;
+    const SensorColor colour2x2(cfa && !exr ? CFAPattern : QByteArray(16, '\0'));
+    const SensorColorEXR colourEXR(exr ? CFAPattern : QByteArray(16, '\0'));
+    auto colour = [&](unsigned x, unsigned y) { return exr ? colourEXR(x, y) : colour2x2(x, y); };
     static const unsigned char gcmy[4] = {0, 2, 1, 3};
     parallelForPieces(int(h), 32, [&](int firstRow, int lastRow) {
     for (unsigned y = unsigned(firstRow); y < unsigned(lastRow); ++y)
         for (unsigned x = 0; x < w; ++x) {
             const std::size_t o = std::size_t(y) * w + x;
-            if (cfa && RawWidth >= 2 && RawHeight >= 2) {
+            if (cfa && RawWidth >= bw && RawHeight >= 2) {
                 float sum[4] = {0, 0, 0, 0};
                 int count[4] = {0, 0, 0, 0};
                 for (unsigned dy = 0; dy < 2; ++dy)
-                    for (unsigned dx = 0; dx < 2; ++dx) {
-                        const unsigned sx = 2 * x + dx, sy = 2 * y + dy;
+                    for (unsigned dx = 0; dx < bw; ++dx) {
+                        const unsigned sx = bw * x + dx, sy = 2 * y + dy;
                         const int c = colour(sx, sy);
                         sum[c] += linear(samples[std::size_t(sy) * RawWidth + sx], c);
                         ++count[c];

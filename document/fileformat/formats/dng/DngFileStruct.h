@@ -74,6 +74,7 @@ public:
     unsigned DNGVersion = 0;
     unsigned SamplesPerPixel = 1;
     bool UseAutoNeutral = false;
+    bool SwapSamplePairs = false; // two samples per pixel stored in the other order
     unsigned PhotometricInterpretation = 0;
     bool NoColorMatrix = false;
     bool BigEndian = false;

@@ -85,10 +85,16 @@ void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, Progress
             CameraSensor::DeMosaic(work, dng.CFAPattern, progress);
         else if (dng.MosaicType == 1)
             CameraSensor::GCMYDeMosaic(work, dng.CFAPattern, progress);
+        else if (dng.MosaicType == 3)
+            CameraSensor::FujiDeMosaicEXR(work, dng.CFAPattern, progress);
     }
     if (dng.MosaicType != 0)
         dng.ApplyOpcodeList(work, dng.OpcodeList3, false);
-    if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
+    // Two samples per pixel: the diagonal sites turn onto square pixels
+    // (which is the pixel aspect the file states).
+    if (dng.MosaicType == 3)
+        CameraSensor::Turn45(work, progress);
+    else if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
         CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);
     CameraSensor::Rotate(work, dng.Orientation);
     dng.Transform(work);
@@ -201,7 +207,8 @@ std::list<Detail::SizeT<int>> FileFormatDng::ReadThumbnailSizes(QIODevice* devic
             return false;
         for (const TagsFileStruct::ImageData_t& image : previews(dng, root))
             sizes.push_back(Detail::SizeT<int>(int(image.width), int(image.height)));
-        sizes.push_back(Detail::SizeT<int>(int(std::max(1u, dng.RawWidth / 2)), int(std::max(1u, dng.RawHeight / 2))));
+        const unsigned across = dng.MosaicType == 3 ? 4 : 2; // the reduced development's blocks
+        sizes.push_back(Detail::SizeT<int>(int(std::max(1u, dng.RawWidth / across)), int(std::max(1u, dng.RawHeight / 2))));
         return true;
     });
     return sizes;

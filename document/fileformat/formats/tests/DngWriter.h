@@ -19,7 +19,7 @@ namespace DngTesting {
 
 struct DngOptions {
     int width = 64, height = 48;     // stored image
-    int samplesPerPixel = 1;         // 1 CFA (or grey), 3 linear
+    int samplesPerPixel = 1;         // 1 CFA (or grey), 2 CFA of two samples (EXR), 3 linear
     int bits = 16;
     int compression = 1;             // 1, 7, 32773
     bool bigEndian = false;
@@ -27,6 +27,9 @@ struct DngOptions {
     int rowsPerStrip = 0;            // 0: one strip
     bool subIfd = false;             // raw in SubIFD0 behind a preview IFD0
     std::vector<int> cfa = {0, 1, 1, 2}; // 2 x 2 codes, row by row (RGGB)
+    std::vector<unsigned> cfaDims = {2, 2}; // repeat rows, columns of `cfa`
+    std::vector<unsigned> blackRepeatDim;   // BlackLevelRepeatDim; empty: none
+    std::vector<double> blackDeltaH, blackDeltaV; // empty: none
     std::vector<int> activeArea;     // top, left, bottom, right; empty: whole
     std::vector<double> blackLevel;  // empty: none
     int whiteLevel = -1;             // -1: none
@@ -231,7 +234,7 @@ private:
         longs(raw, 257, {std::uint32_t(m_o.height)});
         shorts(raw, 258, std::vector<unsigned>(std::size_t(m_o.samplesPerPixel), unsigned(m_o.bits)));
         shorts(raw, 259, {unsigned(m_o.compression)});
-        shorts(raw, 262, {m_o.samplesPerPixel == 1 && !m_o.noColorMatrix ? 32803u : 34892u});
+        shorts(raw, 262, {m_o.samplesPerPixel <= 2 && !m_o.noColorMatrix ? 32803u : 34892u});
         shorts(raw, 277, {unsigned(m_o.samplesPerPixel)});
         shorts(raw, 284, {1});
         if (tiled) {
@@ -244,8 +247,8 @@ private:
             longs(raw, 278, {std::uint32_t(rows)});
             longs(raw, 279, counts);
         }
-        if (m_o.samplesPerPixel == 1 && !m_o.noColorMatrix) {
-            shorts(raw, 33421, {2, 2});
+        if (m_o.samplesPerPixel <= 2 && !m_o.noColorMatrix) {
+            shorts(raw, 33421, m_o.cfaDims);
             std::vector<unsigned char> cfa;
             for (int c : m_o.cfa)
                 cfa.push_back(static_cast<unsigned char>(c));
@@ -254,8 +257,14 @@ private:
         }
         if (!m_o.linearization.empty())
             shorts(raw, 50712, std::vector<unsigned>(m_o.linearization.begin(), m_o.linearization.end()));
+        if (!m_o.blackRepeatDim.empty())
+            shorts(raw, 50713, m_o.blackRepeatDim);
         if (!m_o.blackLevel.empty())
             rationals(raw, 50714, m_o.blackLevel, false);
+        if (!m_o.blackDeltaH.empty())
+            rationals(raw, 50715, m_o.blackDeltaH, true);
+        if (!m_o.blackDeltaV.empty())
+            rationals(raw, 50716, m_o.blackDeltaV, true);
         if (m_o.whiteLevel >= 0)
             longs(raw, 50717, {std::uint32_t(m_o.whiteLevel)});
         if (!m_o.activeArea.empty())

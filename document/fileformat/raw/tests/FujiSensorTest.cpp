@@ -22,7 +22,9 @@ using namespace Nuvel;
 using namespace Nuvel::Document::FileFormat;
 using DataStorage::PixelPlane;
 
-namespace {
+// Helpers and tests in a namespace of their own: batched builds compile
+// this file together with others that have helpers of the same names.
+namespace FujiSensorTests {
 
 const DataStorage::Channel kRGB[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
 
@@ -218,7 +220,6 @@ std::vector<Case> cases()
             {"six by six", kXTrans, colour6(kXTrans), &CameraSensor::FujiDeMosaic6x6, 6, 8}};
 }
 
-} // namespace
 
 TEST(RawTurn45, SizesAndBorders)
 {
@@ -227,12 +228,15 @@ TEST(RawTurn45, SizesAndBorders)
     CameraSensor::Turn45(wide, nullptr);
     EXPECT_EQ(wide.width(), 2828);
     EXPECT_EQ(wide.height(), 8);
-    // Rows constant along the row: the last output row takes plane row 2999 alone.
+    // A ramp down the rows (sample = plane row): the intermediate rows are
+    // k / 2, which the cubic weights reproduce, so each output row shows
+    // where it lies: rows 4240 to 4242 of 3000 plane rows at 5995.171875,
+    // 5996.5859375 and 5998 (the last intermediate row alone), row 0 at 0.
     Rgb tallRows = make(10, 3000);
     for (int q = 0; q < 3000; ++q)
         for (int x = 0; x < 10; ++x)
             for (int c = 0; c < 3; ++c)
-                tallRows.at(x, q, c) = float(q % 7) * 0.1f + c * 0.01f;
+                tallRows.at(x, q, c) = float(q);
     PixelPlane tall = toPlane(tallRows);
     CameraSensor::Turn45(tall, nullptr);
     EXPECT_EQ(tall.width(), 7);
@@ -240,9 +244,25 @@ TEST(RawTurn45, SizesAndBorders)
     const Rgb t = fromPlane(tall);
     for (int x = 0; x < 7; ++x)
         for (int c = 0; c < 3; ++c) {
-            ASSERT_NEAR(t.at(x, 4242, c), float(2999 % 7) * 0.1f + c * 0.01f, 1e-5f);
-            ASSERT_NEAR(t.at(x, 0, c), c * 0.01f, 1e-6f); // row 0 alone
+            ASSERT_NEAR(t.at(x, 4240, c), 5995.171875f / 2, 2e-3f);
+            ASSERT_NEAR(t.at(x, 4241, c), 5996.5859375f / 2, 2e-3f);
+            ASSERT_NEAR(t.at(x, 4242, c), 2999.0f, 2e-3f);
+            ASSERT_EQ(t.at(x, 0, c), 0.0f);
         }
+    // A ramp across (sample = column): output column c lies at
+    // c x (W - 2) / (W' - 1) + 1/2, the last one at W - 3/2.
+    Rgb across = make(40, 8);
+    for (int q = 0; q < 8; ++q)
+        for (int x = 0; x < 40; ++x)
+            for (int c = 0; c < 3; ++c)
+                across.at(x, q, c) = float(x);
+    PixelPlane ac = toPlane(across);
+    CameraSensor::Turn45(ac, nullptr);
+    ASSERT_EQ(ac.width(), 28);
+    const Rgb at = fromPlane(ac);
+    for (int c = 0; c < 26; ++c)
+        ASSERT_NEAR(at.at(c, 3, 1), float(c) / (27.0f / 38.0f) + 0.5f, 1e-4f) << c;
+    EXPECT_EQ(at.at(27, 3, 1), 38.5f);
 
     // Five rows: unchanged; six rows are turned.
     PixelPlane five = toPlane(make(20, 5));
@@ -401,6 +421,48 @@ TEST(RawFujiDemosaic, Invariants)
                         ASSERT_GE(out.at(x, y, c), 0.0f) << x << "," << y;
             }
     }
+    // A smooth picture comes back close to itself (the borders' continuation
+    // is cruder).
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        auto smooth = [](int x, int y, int c) { return 0.3 + 0.2 * std::sin(x * 0.05 + c) * std::cos(y * 0.04); };
+        Rgb soft = make(130, 150);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 130; ++x)
+                for (int c = 0; c < 3; ++c)
+                    soft.at(x, y, c) = float(smooth(x, y, c));
+        PixelPlane p = toPlane(mosaicOf(soft, k.colour));
+        k.demosaic(p, k.pattern, nullptr);
+        const Rgb out = fromPlane(p);
+        double worst = 0;
+        for (int y = 3; y < 147; ++y)
+            for (int x = 3; x < 127; ++x)
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, double(std::fabs(out.at(x, y, c) - soft.at(x, y, c))));
+        EXPECT_LT(worst, 0.01);
+    }
+    // An odd width: the last columns of a smooth picture too. On the
+    // diagonal layouts the right extension then copies red where the
+    // pattern has blue (and back), which leaves the last columns cruder;
+    // taking the pattern's colour at each place keeps them within 0.08
+    // (the copied column's colour would give 0.13).
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        auto smooth = [](int x, int y, int c) { return 0.3 + 0.2 * std::sin(x * 0.05 + c) * std::cos(y * 0.04); };
+        Rgb soft = make(131, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 131; ++x)
+                for (int c = 0; c < 3; ++c)
+                    soft.at(x, y, c) = float(smooth(x, y, c));
+        PixelPlane p = toPlane(mosaicOf(soft, k.colour));
+        k.demosaic(p, k.pattern, nullptr);
+        const Rgb out = fromPlane(p);
+        for (int y = 3; y < 37; ++y)
+            for (int x = 120; x < 131; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_NEAR(out.at(x, y, c), soft.at(x, y, c), k.demosaic == &CameraSensor::FujiDeMosaic ? 0.08 : 0.05)
+                        << x << "," << y << " channel " << c;
+    }
     // The result does not depend on where the work is cut into pieces: a
     // plane and its lower part (cut at a multiple of every pattern's
     // period) agree away from the cut.
@@ -422,6 +484,31 @@ TEST(RawFujiDemosaic, Invariants)
             for (int x = 0; x < 50; ++x)
                 for (int c = 0; c < 3; ++c)
                     ASSERT_EQ(a.at(x, y + 24, c), b.at(x, y, c)) << x << "," << y;
+    }
+    // Likewise across: a wide plane and its part right of a cut (a multiple
+    // of every period) agree right of the cut, up to the plane's edge.
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        std::mt19937 g(12);
+        std::uniform_real_distribution<float> u(0, 1);
+        const int W = 1300, H = 40, cut = 24;
+        Rgb noise = make(W, H);
+        for (float& v : noise.v)
+            v = u(g);
+        const Rgb m = mosaicOf(noise, k.colour);
+        Rgb right = make(W - cut, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = cut; x < W; ++x)
+                for (int c = 0; c < 3; ++c)
+                    right.at(x - cut, y, c) = m.at(x, y, c);
+        PixelPlane whole = toPlane(m), part = toPlane(right);
+        k.demosaic(whole, k.pattern, nullptr);
+        k.demosaic(part, k.pattern, nullptr);
+        const Rgb a = fromPlane(whole), b = fromPlane(part);
+        for (int y = 0; y < H; ++y)
+            for (int x = 10; x < b.w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(a.at(x + cut, y, c), b.at(x, y, c)) << x << "," << y;
     }
     // Six by six: missing colours at red and blue sites may be negative.
     std::mt19937 g(9);
@@ -488,3 +575,79 @@ TEST(RawFujiDemosaic, PhotographThroughEachSensor)
                     pOurs, pPlain, pTurned);
     }
 }
+
+TEST(RawFujiDemosaic, ProgressAndCancellation)
+{
+    Rgb noise = make(40, 90);
+    std::mt19937 g(13);
+    std::uniform_real_distribution<float> u(0, 1);
+    for (float& v : noise.v)
+        v = u(g);
+    // A whole step counts as its caller's share of the progress.
+    {
+        PixelPlane p = toPlane(noise);
+        DataStorage::ProgressData progress;
+        CameraSensor::Turn45(p, &progress);
+        EXPECT_NEAR(progress.done(), 1.0, 1e-9);
+    }
+    // Cancelled: "Canceled by user"; the turn leaves the plane as it was.
+    {
+        PixelPlane p = toPlane(noise);
+        DataStorage::ProgressData progress;
+        progress.setCanceled();
+        try {
+            CameraSensor::Turn45(p, &progress);
+            ADD_FAILURE() << "the turn ran on";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Canceled by user"));
+        }
+        EXPECT_EQ(p.width(), 40);
+        EXPECT_EQ(p.height(), 90);
+        EXPECT_EQ(fromPlane(p).v, noise.v);
+    }
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        PixelPlane p = toPlane(mosaicOf(noise, k.colour));
+        DataStorage::ProgressData done;
+        k.demosaic(p, k.pattern, &done);
+        EXPECT_NEAR(done.done(), 1.0, 1e-9);
+        DataStorage::ProgressData progress;
+        progress.setCanceled();
+        EXPECT_THROW(k.demosaic(p, k.pattern, &progress), FileFormatError);
+    }
+}
+
+TEST(RawFujiDemosaic, KeepsTheSampleType)
+{
+    // A 16-bit sensor plane with alpha: demosaiced in its own type, alpha
+    // untouched; the turn makes float samples from it.
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        PixelPlane p(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true), DataStorage::ChannelType_u16,
+                     ISize(30, 24), PixelPlane::ProfilePtr());
+        std::vector<unsigned short> v(30 * 24);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 30; ++x)
+                v[std::size_t(y) * 30 + x] = 20000;
+        for (DataStorage::Channel id : kRGB)
+            DataStorage::setData(*p.channelReadWrite(id), p.rect(), v.data(), 60);
+        const std::vector<unsigned short> alpha(30 * 24, 1234);
+        DataStorage::setData(*p.channelReadWrite(DataStorage::chAlpha), p.rect(), alpha.data(), 60);
+        k.demosaic(p, k.pattern, nullptr);
+        EXPECT_EQ(p.channelType(DataStorage::chRed), DataStorage::ChannelType_u16);
+        std::vector<unsigned short> out(30 * 24);
+        for (DataStorage::Channel id : kRGB) {
+            DataStorage::getData(*p.channelReadOnly(id), p.rect(), out.data(), 60);
+            EXPECT_EQ(out, v);
+        }
+        DataStorage::getData(*p.channelReadOnly(DataStorage::chAlpha), p.rect(), out.data(), 60);
+        EXPECT_EQ(out, alpha);
+        CameraSensor::Turn45(p, nullptr);
+        EXPECT_EQ(p.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
+        const Rgb turned = fromPlane(p);
+        for (float s : turned.v)
+            ASSERT_NEAR(s, 20000.0f / 65535.0f, 1e-5f);
+    }
+}
+
+} // namespace FujiSensorTests

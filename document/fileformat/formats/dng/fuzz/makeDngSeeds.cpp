@@ -7,7 +7,7 @@
 // tiles, PackBits, lossless JPEG (several predictors, two components, tiles,
 // strips), linearization tables, black and white levels, active area,
 // default scale, orientation, opcode lists, a sub-IFD behind a preview,
-// linear RGB, grey and four colours.
+// linear RGB, grey, four colours and two samples per pixel (EXR).
 #include "document/fileformat/formats/tests/DngWriter.h"
 
 #include <cstdio>
@@ -90,6 +90,12 @@ int main(int argc, char** argv)
              o.opcodeList3 = opcodeList(true); }},
         {"seed-linear-rgb", [](DngOptions& o) { o.samplesPerPixel = 3; o.bits = 8; o.colorMatrix2 = o.colorMatrix1; o.illuminant2 = 17; }},
         {"seed-grey", [](DngOptions& o) { o.noColorMatrix = true; o.bits = 8; }},
+        {"seed-exr-pairs-swapped", [](DngOptions& o) {
+             o.samplesPerPixel = 2; o.cfa = {1, 0, 2, 1}; o.width = 8; o.blackRepeatDim = {1, 1};
+             o.blackDeltaH = {1, -2, 0, 3, 1, 0, 2, 1}; o.blackDeltaV.assign(16, 1.0); }},
+        {"seed-exr-ljpeg-tiles", [](DngOptions& o) {
+             o.samplesPerPixel = 2; o.cfa = {1, 0, 2, 1}; o.width = 16; o.compression = 7; o.bits = 14;
+             o.tileWidth = 8; o.tileLength = 8; o.activeArea = {1, 1, 15, 15}; }},
         {"seed-gcmy", [](DngOptions& o) {
              o.cfa = {1, 4, 3, 5};
              o.colorMatrix1 = {0.2, 0.8, 0.1, -0.3, 0.9, 0.6, 0.7, 0.3, 0.5, 0.5, 0.9, -0.2};
