@@ -36,3 +36,15 @@ echo "== Canon PowerShot S40 CRW, 2376 x 1728, compressed 10-bit"
 measure "decode: ours (bench_crw_tool)" "$build/bin/bench_crw_tool" "$crw"
 measure "decode: LibRaw unprocessed_raw" unprocessed_raw -T "$crw"
 measure "decode: dcraw -D -4 -t 0 -c" dcraw -D -4 -t 0 -c "$crw"
+# Panasonic RW2 (block codec) and Samsung SRW (packed 12-bit rows, and the
+# block codec with its row table), 24 megapixels each.
+rtool=$build/bin/bench_rw2srw_tool
+for kind in rw2 srw srw-rows; do
+  f=$work/bench-$kind.${kind%%-*}
+  "$rtool" write "$f" 6006 4000 $([ $kind = srw-rows ] && echo rows)
+  echo "== 6006 x 4000, 12-bit, $kind ($(($(stat -c %s "$f") / 1048576)) MB)"
+  measure "decode: ours (bench_rw2srw_tool decode)" "$rtool" decode "$f"
+  measure "decode: LibRaw unprocessed_raw" unprocessed_raw "$f"
+  measure "develop: ours (bench_rw2srw_tool develop, TIFF)" "$rtool" develop "$f" "$work/ours.tif"
+  measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$f"
+done

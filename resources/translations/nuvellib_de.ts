@@ -192,6 +192,14 @@
         <translation>Ungültiges Tag!</translation>
     </message>
     <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Rw2FileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>SrwFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Nicht unterstützte Bildgröße!</translation>
     </message>

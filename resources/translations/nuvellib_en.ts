@@ -192,6 +192,14 @@
         <translation>Bad tag!</translation>
     </message>
     <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Can not create Rw2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Can not create SrwFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Unsupported image size!</translation>
     </message>

@@ -192,6 +192,14 @@
         <translation>¡Etiqueta no válida!</translation>
     </message>
     <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>¡No se puede crear Rw2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>¡No se puede crear SrwFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>¡Tamaño de imagen no compatible!</translation>
     </message>

@@ -192,6 +192,14 @@
         <translation>Balise incorrecte !</translation>
     </message>
     <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Impossible de créer Rw2FileStruct !</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Impossible de créer SrwFileStruct !</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Taille d’image non prise en charge !</translation>
     </message>

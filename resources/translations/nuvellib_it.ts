@@ -192,6 +192,14 @@
         <translation>Tag non valido!</translation>
     </message>
     <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Impossibile creare Rw2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Impossibile creare SrwFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Dimensione dell’immagine non supportata!</translation>
     </message>

@@ -192,6 +192,14 @@
         <translation>不正なタグです。</translation>
     </message>
     <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Rw2FileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>SrwFileStruct を作成できません。</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>サポートされていない画像サイズです。</translation>
     </message>

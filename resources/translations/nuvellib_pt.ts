@@ -192,6 +192,14 @@
         <translation>Etiqueta inválida!</translation>
     </message>
     <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Não é possível criar Rw2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Não é possível criar SrwFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Tamanho de imagem não suportado!</translation>
     </message>

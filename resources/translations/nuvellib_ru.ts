@@ -192,6 +192,14 @@
         <translation>Неверный тег!</translation>
     </message>
     <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Не удалось создать Rw2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Не удалось создать SrwFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Неподдерживаемый размер изображения!</translation>
     </message>

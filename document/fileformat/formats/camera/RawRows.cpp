@@ -3,6 +3,9 @@
 #include "base/Rect.h"
 #include "datastorage/ChannelSet.h"
 #include "datastorage/DataChannel.h"
+#include "document/fileformat/FileFormatError.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -13,6 +16,12 @@ namespace CameraRaw {
 
 namespace {
 constexpr unsigned kBand = 64;
+}
+
+void CheckSensorData(std::uint64_t bytes, std::uint64_t samples, double minimumBits)
+{
+    if (double(bytes) * 8.0 < double(samples) * minimumBits / 2.0)
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
 MosaicWriter::MosaicWriter(DataStorage::PixelPlane& plane, unsigned width, unsigned height, const QByteArray& pattern)
@@ -28,7 +37,7 @@ MosaicWriter::MosaicWriter(DataStorage::PixelPlane& plane, unsigned width, unsig
     m_channels[1] = m_plane.channelWriteOnly(DataStorage::chGreen);
     m_channels[2] = m_plane.channelWriteOnly(DataStorage::chBlue);
     for (auto& band : m_band)
-        band.assign(std::size_t(width) * kBand, 0);
+        band.assign(std::size_t(width) * std::min(kBand, std::max(height, 1u)), 0);
 }
 
 MosaicWriter::~MosaicWriter()
@@ -62,7 +71,7 @@ void MosaicWriter::putRow(unsigned y, const unsigned short* samples, std::vector
         ++hist[c][v];
         rows[c][x] = v;
     }
-    if (++m_bandRows == kBand)
+    if (++m_bandRows == std::min(kBand, m_height))
         flush();
 }
 

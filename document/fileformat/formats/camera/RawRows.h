@@ -11,12 +11,18 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <vector>
 
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 namespace CameraRaw {
+
+// Refuses ("Damaged file!") sensor data that cannot hold half of the
+// `samples` a reader is about to decode at `minimumBits` per sample (the
+// densest its codec can code): a plane is made only for data that is there.
+void CheckSensorData(std::uint64_t bytes, std::uint64_t samples, double minimumBits);
 
 class MosaicWriter {
 public:

@@ -332,7 +332,12 @@ void Rw2FileStruct::loadSensorBytes()
         at += std::size_t(got);
     }
     m_bytes.resize(at);
-    m_stripStarts.assign(1, 0);
+    // The densest coding of each codec: 14 samples in 16 bytes, 10 in 16,
+    // 16 bits.
+    const double bits = CompressionCode == 343164 || CompressionCode == 343163 ? 128.0 / 14
+                        : CompressionCode == 343162                            ? 12.8
+                                                                               : 16.0;
+    CameraRaw::CheckSensorData(m_bytes.size(), rows * CameraSensor::Width, bits);
     m_codec->Reset(m_bytes.data(), m_bytes.size());
 }
 

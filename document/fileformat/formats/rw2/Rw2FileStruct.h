@@ -99,8 +99,7 @@ private:
     void estimateLevels();
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
-    std::vector<unsigned char> m_bytes;
-    std::vector<std::size_t> m_stripStarts; // where each strip starts in m_bytes
+    std::vector<unsigned char> m_bytes; // the strips one after the other
 };
 
 } // namespace FileFormat

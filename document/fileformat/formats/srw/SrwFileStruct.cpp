@@ -398,8 +398,11 @@ void SrwFileStruct::loadSensorBytes()
         first = std::min<std::uint64_t>(first, offset);
         last = std::max<std::uint64_t>(last, offset);
     }
-    if (first >= size)
-        return; // no strip inside the file: the first row fails
+    const std::uint64_t samples = (std::uint64_t(TopMargin) + Height) * CameraSensor::Width;
+    if (first >= size) {
+        CameraRaw::CheckSensorData(0, samples, 1.0);
+        return;
+    }
     // Two bytes a sample at most, and slack for the codecs' headers.
     const std::uint64_t rows = RowsPerStrip ? std::min<std::uint64_t>(RowsPerStrip, CameraSensor::Height) : 1;
     const std::uint64_t end = std::min(size, last + rows * CameraSensor::Width * 2 + 0x10000);
@@ -409,6 +412,14 @@ void SrwFileStruct::loadSensorBytes()
     const long long got = ReadBuffer(m_bytes.data(), (long long)m_bytes.size(), pos);
     m_bytes.resize(got > 0 ? std::size_t(got) : 0);
     m_base = first;
+    // The densest coding of each codec: 16 and 12 bits, Huffman codes of
+    // at least 2 bits, the block codecs' groups of 16 in 9 and 4 bits.
+    const double bits = Compression == 32769                          ? 16.0
+                        : Compression == 32770 || Compression == 32771 ? 12.0
+                        : Compression == 32772                         ? 2.0
+                        : Compression == 32768                         ? 9.0 / 16
+                                                                       : 4.0 / 16;
+    CameraRaw::CheckSensorData(m_bytes.size(), samples, bits);
     if (m_rowOffsets)
         m_codec->Reset(m_bytes.data(), m_bytes.size());
 }

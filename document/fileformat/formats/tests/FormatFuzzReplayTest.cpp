@@ -9,6 +9,8 @@
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
 #include "document/fileformat/formats/psd/fuzz/PsdFuzzBody.h"
 #include "document/fileformat/formats/raf/fuzz/RafFuzzBody.h"
+#include "document/fileformat/formats/rw2/fuzz/Rw2FuzzBody.h"
+#include "document/fileformat/formats/srw/fuzz/SrwFuzzBody.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Corpus{"corpusjpeg", "jpeg/fuzz/corpus", {"crash-jpeg-*", "slow-*.jpg"}, &JpegFuzz::runOnce},
                       Corpus{"corpuspsd", "psd/fuzz/corpus", {"crash-psd-*", "slow-*.psd"}, &PsdFuzz::runOnce},
                       Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce},
-                      Corpus{"corpusraf", "raf/fuzz/corpus", {"crash-raf-*"}, &RafFuzz::runOnce}),
+                      Corpus{"corpusraf", "raf/fuzz/corpus", {"crash-raf-*"}, &RafFuzz::runOnce},
+                      Corpus{"corpusrw2", "rw2/fuzz/corpus", {"crash-rw2-*", "slow-*.rw2"}, &Rw2Fuzz::runOnce},
+                      Corpus{"corpussrw", "srw/fuzz/corpus", {"crash-srw-*", "slow-*.srw"}, &SrwFuzz::runOnce}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
         return std::string(info.param.name);
     });

@@ -470,34 +470,6 @@ namespace {
 
 // ---- Nikon, Pentax, Samsung ----
 
-// Rows of differences to the last sample of the same colour; the first two
-// samples of a row chain vertically per parity (`parityOf` row -> pair).
-// symbolOf maps a difference category to the table's symbol.
-template <typename ParityOf>
-std::vector<unsigned char> EncodeChained(const std::vector<unsigned short>& s, int width, int rows,
-                                         const std::map<unsigned, std::pair<unsigned, int>>& codes,
-                                         const unsigned short* initial, ParityOf parityOf)
-{
-    BitWriter w;
-    int vertical[2][2] = {{initial[0], initial[1]}, {initial[2], initial[3]}};
-    for (int y = 0; y < rows; ++y) {
-        const int p = parityOf(y);
-        int h[2] = {0, 0};
-        for (int x = 0; x < width; ++x) {
-            const int v = s[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-            const int pred = x < 2 ? vertical[p][x] : h[x & 1];
-            const int d = Wrap16(v - pred);
-            const int t = Category(d);
-            PutCode(w, codes, unsigned(t));
-            w.put(DifferenceBits(d, t), t);
-            if (x < 2)
-                vertical[p][x] = v;
-            h[x & 1] = v;
-        }
-    }
-    return w.finish();
-}
-
 std::map<unsigned, std::pair<unsigned, int>> NikonCodes(int set)
 {
     // The published sets 0 and 3 (category = symbol, no shift).
@@ -989,189 +961,6 @@ TEST(RawPanasonic, BlocksKnownBits)
 
 namespace {
 
-// ---- Samsung block codecs ----
-
-// Bits of the two's-complement form of d (0 for 0).
-int SignedLength(int d)
-{
-    int i = 0;
-    while (d < -(1 << (i > 0 ? i - 1 : 0)) || d >= (i > 0 ? (1 << (i - 1)) : 1) || (i == 0 && d != 0))
-        ++i;
-    return i;
-}
-
-int Nearest(const std::vector<unsigned short>& row, long i)
-{
-    return row[std::size_t(std::min<long>(std::max<long>(i, 0), long(row.size()) - 1))];
-}
-
-// SamsungCodec: per group a direction bit, four 2-bit length changes,
-// the even then the odd positions; each row padded to a whole word.
-std::vector<unsigned char> EncodeSamsungRows(const std::vector<unsigned short>& s, int n, int rows, unsigned seed,
-                                             std::vector<std::size_t>& rowOffsets)
-{
-    std::mt19937 rng(seed);
-    std::vector<unsigned char> data;
-    for (int y = 0; y < rows; ++y) {
-        rowOffsets.push_back(data.size());
-        BitWriter w(BitWriter::Words32LE);
-        const unsigned short* row = s.data() + std::size_t(y) * std::size_t(n);
-        int len[4];
-        std::fill_n(len, 4, y < 2 ? 7 : 4);
-        for (int g = 0; g < n; g += 16) {
-            const bool up = y >= 2 && rng() % 2;
-            int d[16] = {};
-            for (int c = 0; c < 16; ++c) {
-                if (g + c >= n)
-                    continue;
-                // Up: even positions from the row above, odd from the one
-                // above it; left: even from g - 2, odd from g - 1.
-                const int pred = up ? row[g + c - ((c & 1) ? 2 : 1) * n] : g > 0 ? row[g - ((c & 1) ? 1 : 2)] : 128;
-                d[c] = Wrap16(row[g + c] - pred);
-            }
-            int need[4] = {};
-            for (int c = 0; c < 16; ++c) {
-                const int k = (c & 1) * 2 + (c >= 8 ? 1 : 0);
-                need[k] = std::max(need[k], SignedLength(d[c]));
-            }
-            w.put(up ? 1 : 0, 1);
-            int newLen[4];
-            unsigned ops[4];
-            for (int k = 0; k < 4; ++k) {
-                if (need[k] <= len[k] && rng() % 2)
-                    ops[k] = 0, newLen[k] = len[k];
-                else if (need[k] <= len[k] + 1 && len[k] + 1 <= 15 && rng() % 2)
-                    ops[k] = 1, newLen[k] = len[k] + 1;
-                else if (need[k] <= len[k] - 1 && len[k] >= 1)
-                    ops[k] = 2, newLen[k] = len[k] - 1;
-                else
-                    ops[k] = 3, newLen[k] = need[k];
-            }
-            for (int k = 0; k < 4; ++k)
-                w.put(ops[k], 2);
-            for (int k = 0; k < 4; ++k) {
-                if (ops[k] == 3)
-                    w.put(unsigned(newLen[k]), 4);
-                len[k] = newLen[k];
-            }
-            for (int c = 0; c < 16; c += 2)
-                w.put(std::uint32_t(d[c]) & ((1u << len[c < 8 ? 0 : 1]) - 1), len[c < 8 ? 0 : 1]);
-            for (int c = 1; c < 16; c += 2)
-                w.put(std::uint32_t(d[c]) & ((1u << len[c < 8 ? 2 : 3]) - 1), len[c < 8 ? 2 : 3]);
-        }
-        const auto bytes = w.finish();
-        data.insert(data.end(), bytes.begin(), bytes.end());
-    }
-    return data;
-}
-
-// SamsungCodec5: a 16-byte header (options, start value), rows in 16-byte
-// units; groups of 16 with scale (kept 0), mode and length codes.
-std::vector<unsigned char> EncodeSamsung5(const std::vector<unsigned short>& s, int n, int rows, unsigned options,
-                                          int initial, unsigned seed)
-{
-    static const int kA[7] = {-4, -2, -2, 0, 0, 2, 4}, kB[7] = {-4, -2, 0, 0, 2, 2, 4};
-    std::mt19937 rng(seed);
-    std::vector<unsigned char> data(16, 0);
-    data[9] = static_cast<unsigned char>(options);
-    data[12] = static_cast<unsigned char>(initial & 0xFF);
-    data[13] = static_cast<unsigned char>(initial >> 8);
-    std::vector<unsigned short> previous, older;
-    for (int y = 0; y < rows; ++y) {
-        const std::size_t rowStart = data.size();
-        BitWriter w(BitWriter::Words32LE);
-        const unsigned short* row = s.data() + std::size_t(y) * std::size_t(n);
-        const int r = y & 1;
-        int history[3][2];
-        for (auto& h : history)
-            h[0] = h[1] = y < 2 ? 7 : 4;
-        int len[4] = {history[0][0], history[0][0], history[0][0], history[0][0]};
-        int mode = 7;
-        for (int g = 0; g + 15 < n; g += 16) {
-            if (!(options & 4) && g % 64 == 0) {
-                if (rng() % 2) {
-                    w.put(3, 2);
-                    w.put(0, 12);
-                } else {
-                    w.put(0, 2); // scale += 0
-                }
-            }
-            if (options & 2) {
-                const unsigned bit = rng() % 2;
-                w.put(bit, 1);
-                mode = bit ? 3 : 7;
-            } else if (rng() % 3 == 0) {
-                w.put(1, 1); // the mode stays
-            } else {
-                mode = int(rng() % 8);
-                w.put(0, 1);
-                w.put(unsigned(mode), 3);
-            }
-            int d[16] = {}, need[4] = {};
-            for (int half = 0; half < 2; ++half) {
-                const int sft = r ^ half;
-                for (int k = 0; k < 8; ++k) {
-                    const int x = g + sft + 2 * k;
-                    int pred;
-                    if (mode != 7 && y > 1) {
-                        if ((x & 1) == r)
-                            pred = (Nearest(previous, x + kA[mode] + 1 - 2 * r) +
-                                    Nearest(previous, x + kB[mode] + 1 - 2 * r) + 1) >> 1;
-                        else
-                            pred = (Nearest(older, x + kA[mode]) + Nearest(older, x + kB[mode]) + 1) >> 1;
-                    } else {
-                        pred = g > 0 ? row[g - 2 + (x & 1)] : initial;
-                    }
-                    d[half * 8 + k] = Wrap16(row[x] - pred);
-                    const int li = 2 * half + (k < 4 ? 0 : 1);
-                    need[li] = std::max(need[li], SignedLength(d[half * 8 + k]));
-                }
-            }
-            const bool keep = !(options & 1) && need[0] <= len[0] && need[1] <= len[1] && need[2] <= len[2] &&
-                              need[3] <= len[3] && rng() % 2;
-            if (!(options & 1))
-                w.put(keep ? 1 : 0, 1);
-            if (!keep) {
-                unsigned codes[4];
-                int newLen[4];
-                for (int c = 0; c < 4; ++c) {
-                    const int h = (2 * r + (c & 1)) % 3;
-                    const int base = history[h][0];
-                    if (need[c] <= base && rng() % 2)
-                        codes[c] = 0, newLen[c] = base;
-                    else if (need[c] <= base + 1 && base + 1 <= 15 && rng() % 2)
-                        codes[c] = 1, newLen[c] = base + 1;
-                    else if (need[c] <= base - 1 && base >= 1)
-                        codes[c] = 2, newLen[c] = base - 1;
-                    else
-                        codes[c] = 3, newLen[c] = need[c];
-                    history[h][0] = history[h][1];
-                    history[h][1] = newLen[c];
-                }
-                for (unsigned c : codes)
-                    w.put(c, 2);
-                for (int c = 0; c < 4; ++c) {
-                    if (codes[c] == 3)
-                        w.put(unsigned(newLen[c]), 4);
-                    len[c] = newLen[c];
-                }
-            }
-            for (int half = 0; half < 2; ++half)
-                for (int k = 0; k < 8; ++k) {
-                    const int li = len[2 * half + (k < 4 ? 0 : 1)];
-                    w.put(std::uint32_t(d[half * 8 + k]) & ((1u << li) - 1), li);
-                }
-        }
-        const auto bytes = w.finish();
-        data.insert(data.end(), bytes.begin(), bytes.end());
-        while ((data.size() - rowStart) % 16)
-            data.push_back(0xA5); // filler up to the next unit
-        older = previous;
-        previous.assign(row, row + n);
-    }
-    return data;
-}
-
 } // namespace
 
 TEST(RawSamsung, BlockCodecRoundTrip)
@@ -1407,4 +1196,41 @@ TEST(RawStreamPacked, OlympusWordsRoundTrip)
     StreamPackedCodec codec(StreamPackedCodec::Packed12BitR, false);
     ASSERT_TRUE(codec.Reset(data.data(), data.size()));
     EXPECT_EQ(DecodeRows(codec, height, width).samples, samples);
+}
+
+TEST(RawPanasonic, EncodedBlocksRoundTrip)
+{
+    // Two blocks and a part (the split moves bytes across the block's
+    // halves), rows of smooth samples and sharp edges (coded lossily).
+    const int width = 140, rows = 260;
+    for (unsigned split : {0u, 0x2008u}) {
+        std::vector<unsigned short> samples(std::size_t(width * rows));
+        std::mt19937 rng(split + 1);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < width; ++x)
+                samples[std::size_t(y * width + x)] =
+                    static_cast<unsigned short>(std::min(4095, 40 + (x * 29 + y * 7) % 3000 + int(rng() % 40) +
+                                                                   ((x / 37) % 2) * 900));
+        std::vector<unsigned short> coded = samples;
+        const std::vector<unsigned char> data = PanasonicEncoder(split).encode(coded, width, rows);
+        ASSERT_EQ(data.size() % 16384, 0u);
+        PanasonicCodec codec(split);
+        ASSERT_TRUE(codec.Reset(data.data(), data.size()));
+        EXPECT_EQ(DecodeRows(codec, rows, width).samples, coded) << split;
+        // Lossy only where a step could not reach: most samples are exact.
+        std::size_t exact = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            exact += samples[i] == coded[i];
+        EXPECT_GT(exact, samples.size() * 8 / 10);
+    }
+}
+
+TEST(RawPanasonic, PackedRowsRoundTrip)
+{
+    const int width = 50, rows = 9; // rows end inside a 16-byte unit
+    const auto samples = RandomSamples(std::size_t(width * rows), 12, 77);
+    const auto data = EncodePanasonicPacked(samples);
+    StreamPackedCodec codec(StreamPackedCodec::PackedRaw, false);
+    ASSERT_TRUE(codec.Reset(data.data(), data.size()));
+    EXPECT_EQ(DecodeRows(codec, rows, width).samples, samples);
 }

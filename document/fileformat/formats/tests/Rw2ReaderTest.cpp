@@ -1,0 +1,403 @@
+// The Panasonic RW2 reader against generated files: every codec decodes to
+// the generator's mosaic and to what dcraw and LibRaw read from the same
+// files; black and white-balance levels as exiftool and LibRaw read them;
+// the container's rules (patterns, margins, strips), previews, matrices and
+// the refusal of damaged files.
+
+#include "document/fileformat/formats/rw2/FileFormatRw2.h"
+#include "document/fileformat/formats/rw2/Rw2FileStruct.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
+#include "document/fileformat/formats/tests/CameraRawWriter.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+
+using namespace CameraRawTests;
+using CameraRawTesting::Rw2Options;
+using CameraRawTesting::WriteRw2;
+
+namespace {
+
+struct Rw2Case {
+    const char* name;
+    Rw2Options o;
+};
+
+std::vector<Rw2Case> rw2CodecCases()
+{
+    std::vector<Rw2Case> cases;
+    Rw2Options blocks; // CompressionParam 4: blocks split at 0x2008
+    cases.push_back({"blocks split at 0x2008", blocks});
+    Rw2Options packed;
+    packed.compressionParam = 2;
+    packed.width = 400;
+    packed.height = 60;
+    cases.push_back({"packed 12-bit", packed});
+    Rw2Options unpacked;
+    unpacked.compression = 1;
+    unpacked.compressionParam = -1;
+    unpacked.width = 200;
+    unpacked.height = 50;
+    unpacked.bits = 16;
+    cases.push_back({"16-bit words", unpacked});
+    Rw2Options big = unpacked;
+    big.bigEndian = true;
+    big.topBorder = 2;
+    big.leftBorder = 4;
+    big.imageWidth = 190;
+    big.imageHeight = 44;
+    cases.push_back({"16-bit words, big-endian, borders", big});
+    return cases;
+}
+
+struct Rw2Read {
+    bool ok = false;
+    std::vector<unsigned short> mosaic;
+    unsigned width = 0, height = 0, left = 0, top = 0;
+};
+
+Rw2Read readRw2Active(const QString& path)
+{
+    Rw2Read r;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    Rw2FileStruct rw2(&f);
+    PContainerNode root;
+    if (!rw2.ReadMetaData(root))
+        return r;
+    rw2.SetCodec();
+    PixelPlane plane;
+    rw2.ReadImage(plane, nullptr);
+    r.ok = true;
+    r.width = rw2.Width;
+    r.height = rw2.Height;
+    r.left = rw2.LeftMargin;
+    r.top = rw2.TopMargin;
+    r.mosaic = MosaicOf(plane, rw2.CFAPattern);
+    return r;
+}
+
+// The active area of the generator's stored samples.
+std::vector<unsigned short> cropRw2(const std::vector<unsigned short>& s, int stride, const Rw2Read& r)
+{
+    std::vector<unsigned short> out;
+    for (unsigned y = 0; y < r.height; ++y)
+        for (unsigned x = 0; x < r.width; ++x)
+            out.push_back(s[std::size_t(y + r.top) * stride + x + r.left]);
+    return out;
+}
+
+} // namespace
+
+TEST(Rw2Reader, SensorDataEqualsTheGeneratorDcrawAndLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    unsigned seed = 1;
+    for (const Rw2Case& c : rw2CodecCases()) {
+        std::vector<unsigned short> s = TestMosaic(c.o.width, c.o.height, c.o.bits, ++seed);
+        const QString path = WriteFile(dir->path(), QString("case%1.rw2").arg(seed), WriteRw2(s, c.o));
+        const Rw2Read r = readRw2Active(path);
+        ASSERT_TRUE(r.ok) << c.name;
+        EXPECT_EQ(r.mosaic, cropRw2(s, c.o.width, r)) << c.name;
+        EXPECT_TRUE(SameArea(r.mosaic, int(r.width), int(r.height), DcrawStored(path), int(r.left), int(r.top)))
+            << c.name << " dcraw";
+        EXPECT_TRUE(SameArea(r.mosaic, int(r.width), int(r.height), LibRawStored(path), int(r.left), int(r.top)))
+            << c.name << " LibRaw";
+    }
+}
+
+namespace {
+
+std::vector<unsigned char> sampleRw2(Rw2Options o = Rw2Options(), unsigned seed = 3)
+{
+    std::vector<unsigned short> s = TestMosaic(o.width, o.height, o.bits, seed);
+    return WriteRw2(s, o);
+}
+
+struct Rw2Opened {
+    QByteArray bytes;
+    QBuffer buffer;
+    std::unique_ptr<Rw2FileStruct> rw2;
+    PContainerNode root;
+    bool read = false;
+};
+
+std::unique_ptr<Rw2Opened> openRw2(const std::vector<unsigned char>& file)
+{
+    std::unique_ptr<Rw2Opened> o(new Rw2Opened);
+    o->bytes = Bytes(file);
+    o->buffer.setData(o->bytes);
+    o->buffer.open(QIODevice::ReadOnly);
+    o->rw2.reset(new Rw2FileStruct(&o->buffer));
+    o->read = o->rw2->ReadMetaData(o->root);
+    return o;
+}
+
+// "name: value" lines of a tool's output by name.
+QString toolField(const QByteArray& text, const QString& name)
+{
+    const QRegularExpression re(QStringLiteral("^\\s*") + QRegularExpression::escape(name) +
+                                    QStringLiteral("\\s*:\\s*(.*)$"),
+                                QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(text));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+} // namespace
+
+TEST(Rw2Reader, BlackAndWhiteBalanceLevelsEqualExiftoolAndLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({kExiftool, kRawIdentify}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    Rw2Options o;
+    o.black = {128, 130, 126};
+    o.wb = {466, 256, 364};
+    const QString path = WriteFile(dir->path(), "levels.rw2", sampleRw2(o));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Rw2FileStruct rw2(&f);
+    PContainerNode root;
+    ASSERT_TRUE(rw2.ReadMetaData(root));
+    // exiftool: the stored levels; ours carry the camera's +15.
+    bool ok = false;
+    const QByteArray exif = runTool(kExiftool, {"-s", path}, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(rw2.BlackLevel.size(), 3u);
+    EXPECT_EQ(rw2.BlackLevel[0], toolField(exif, "BlackLevelRed").toUInt() + 15);
+    EXPECT_EQ(rw2.BlackLevel[1], toolField(exif, "BlackLevelGreen").toUInt() + 15);
+    EXPECT_EQ(rw2.BlackLevel[2], toolField(exif, "BlackLevelBlue").toUInt() + 15);
+    EXPECT_NEAR(rw2.WhiteBalance[0], toolField(exif, "RedBalance").toDouble(), 1e-6);
+    EXPECT_NEAR(rw2.WhiteBalance[2], toolField(exif, "BlueBalance").toDouble(), 1e-6);
+    EXPECT_EQ(rw2.WhiteBalance[1], 1.0f);
+    // LibRaw: black + per-colour black (R, G, B, G), the as-shot levels.
+    const QByteArray ident = runTool(kRawIdentify, {"-v", path}, &ok);
+    ASSERT_TRUE(ok);
+    const unsigned black = toolField(ident, "black").toUInt();
+    const QStringList cblack = toolField(ident, "cblack[0 .. 3]").split(' ', Qt::SkipEmptyParts);
+    ASSERT_GE(cblack.size(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(rw2.BlackLevel[std::size_t(c)], black + cblack[c].toUInt()) << c;
+    const int at = ident.indexOf("As shot");
+    ASSERT_GE(at, 0);
+    const QStringList shot = QString::fromLatin1(ident.mid(at + 7, 40)).simplified().split(' ');
+    ASSERT_GE(shot.size(), 3);
+    EXPECT_FLOAT_EQ(rw2.WhiteBalance[0], shot[0].toFloat() / shot[1].toFloat());
+    EXPECT_FLOAT_EQ(rw2.WhiteBalance[2], shot[2].toFloat() / shot[1].toFloat());
+    EXPECT_DOUBLE_EQ(rw2.AsShotNeutral[0], 1.0 / double(rw2.WhiteBalance[0]));
+    EXPECT_EQ(rw2.WhiteLevel, 4095);
+    EXPECT_EQ(rw2.ISO, 200u);
+}
+
+TEST(Rw2Reader, ContainerRules)
+{
+    // The pattern word of "Filters", before and after the cropRw2 origin.
+    struct {
+        int filters, top;
+        const char* pattern; // the first 2 x 2 cell, row by row
+    } patterns[] = {{1, 0, "0112"}, {2, 0, "1021"}, {3, 0, "1201"}, {4, 0, "2110"}, {7, 0, "1021"}, {2, 1, "2110"}};
+    for (const auto& p : patterns) {
+        Rw2Options o;
+        o.compression = 1;
+        o.compressionParam = -1;
+        o.width = 64;
+        o.height = 32;
+        o.filters = p.filters;
+        o.topBorder = p.top;
+        auto f = openRw2(sampleRw2(o));
+        ASSERT_TRUE(f->read);
+        ASSERT_EQ(f->rw2->CFAPattern.size(), 16);
+        QByteArray cell;
+        for (int i = 0; i < 4; ++i)
+            cell.append(char('0' + f->rw2->CFAPattern[i]));
+        EXPECT_EQ(cell.toStdString(), p.pattern) << p.filters << " top " << p.top;
+        for (int i = 4; i < 16; ++i)
+            EXPECT_EQ(f->rw2->CFAPattern[i], f->rw2->CFAPattern[i % 4]);
+    }
+    // Compression codes and their codecs; borders clamped; strips.
+    {
+        Rw2Options o;
+        o.compressionParam = 2;
+        o.width = 400;
+        o.height = 60;
+        auto f = openRw2(sampleRw2(o));
+        EXPECT_EQ(f->rw2->CompressionCode, 343162u);
+    }
+    {
+        Rw2Options o;
+        o.compression = 1;
+        o.compressionParam = -1;
+        o.width = 64;
+        o.height = 32;
+        o.leftBorder = 100; // beyond the sensor: the whole width
+        o.imageWidth = 500;
+        o.rawDataOffsetOnly = true;
+        auto f = openRw2(sampleRw2(o));
+        ASSERT_TRUE(f->read);
+        EXPECT_EQ(f->rw2->CompressionCode, 10u);
+        EXPECT_EQ(f->rw2->LeftMargin, 64u);
+        EXPECT_EQ(f->rw2->RightMargin, 0u);
+        EXPECT_EQ(f->rw2->Width, 0u);
+        ImageInfoStruct info;
+        Rw2FileStruct again(&f->buffer);
+        EXPECT_FALSE(again.GetImageInfo(info)); // nothing left of the cropRw2
+        ASSERT_EQ(f->rw2->StripOffsets.size(), 1u);
+        EXPECT_NE(f->rw2->StripOffsets[0], 0xFFFFFFFFu); // "RawDataOffset" took over
+        EXPECT_EQ(f->rw2->RowsPerStrip, 32u);
+    }
+    {
+        // The model's own margins; two black levels are none.
+        Rw2Options o;
+        o.compression = 1;
+        o.compressionParam = -1;
+        o.width = 128;
+        o.height = 32;
+        o.model = " DMC-LX100 ";
+        o.leftBorder = 6;
+        o.topBorder = 2;
+        o.black = {128, 130};
+        o.wb = {466, 0, 364};
+        auto f = openRw2(sampleRw2(o));
+        ASSERT_TRUE(f->read);
+        EXPECT_EQ(f->rw2->ModelId, 0x56B2F368u);
+        EXPECT_EQ(f->rw2->LeftMargin, 0u);
+        EXPECT_EQ(f->rw2->TopMargin, 0u);
+        EXPECT_EQ(f->rw2->RightMargin, 16u);
+        EXPECT_EQ(f->rw2->Width, 112u);
+        EXPECT_TRUE(f->rw2->BlackLevel.empty());
+        EXPECT_EQ(f->rw2->WhiteBalance[0], 1.0f); // green level 0: as it was
+        EXPECT_EQ(f->rw2->AsShotNeutral, std::vector<double>({1.0, 1.0, 1.0}));
+    }
+    {
+        // DMC-LX3: the right margin by the sensor width.
+        Rw2Options o;
+        o.compression = 1;
+        o.compressionParam = -1;
+        o.width = 4060;
+        o.height = 4;
+        o.model = "DMC-LX3";
+        auto f = openRw2(sampleRw2(o));
+        ASSERT_TRUE(f->read);
+        EXPECT_EQ(f->rw2->RightMargin, 78u);
+    }
+}
+
+TEST(Rw2Reader, MatricesEqualLibRawsForEveryModelOfTheTable)
+{
+    ASSERT_TRUE(toolsPresent({kRawIdentify}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const char* models[] = {"DMC-FZ50", "DMC-LX2",  "DMC-GH3",  "DMC-L1",   "DMC-G7",    "DMC-G3",   "DMC-G10",
+                            "DMC-FZ28", "DMC-L10",  "DMC-G2",   "DMC-G6",   "DMC-FZ30",  "DMC-GF1",  "DMC-GH2",
+                            "DMC-GF5",  "DMC-LX100", "DMC-LF1", "DMC-FZ38", "DMC-LX7",   "DMC-LX3",  "DMC-FZ18",
+                            "DMC-FZ1000", "DMC-GX7", "DMC-FZ45", "DMC-GX1", "DMC-LX5",   "DMC-GM1",  "DMC-FZ200",
+                            "DMC-CM1",  "DMC-GM5",  "DMC-FZ100", "DMC-GF7", "DMC-GH4",   "DMC-GF3",  "DMC-GF2",
+                            "DMC-FZ150", "DMC-TZ70", "DMC-GH1", "DMC-FZ8",  "DMC-GF6",   "DMC-G1",   "DMC-G5",
+                            "DMC-TZ60"};
+    int k = 0;
+    for (const char* model : models) {
+        Rw2Options o;
+        o.model = model;
+        o.width = 448; // the sensor size of no model: nothing cropped by the model tables
+        o.height = 32;
+        const QString path = WriteFile(dir->path(), QString("m%1.rw2").arg(++k), sampleRw2(o));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        Rw2FileStruct rw2(&f);
+        PContainerNode root;
+        ASSERT_TRUE(rw2.ReadMetaData(root));
+        rw2.SetMatrix();
+        ASSERT_EQ(rw2.ColorMatrix2.width, 3);
+        ASSERT_EQ(rw2.ColorMatrix2.height, 3);
+        bool ok = false;
+        const QByteArray ident = runTool(kRawIdentify, {"-v", path}, &ok);
+        ASSERT_TRUE(ok) << model;
+        const int at = ident.indexOf("XYZ->CamRGB matrix:");
+        ASSERT_GE(at, 0) << model;
+        const QStringList values =
+            QString::fromLatin1(ident.mid(at + 19)).simplified().split(' ').mid(0, 9);
+        ASSERT_EQ(values.size(), 9) << model;
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(rw2.ColorMatrix2(i % 3, i / 3), values[i].toDouble(), 0.5e-4) << model << " " << i;
+    }
+    // Any other model, and none: the default, the same for both.
+    for (const char* model : {"DMC-XYZ", ""}) {
+        Rw2Options o;
+        o.model = model;
+        auto f = openRw2(sampleRw2(o));
+        ASSERT_TRUE(f->read);
+        f->rw2->SetMatrix();
+        EXPECT_NEAR(f->rw2->ColorMatrix1(0, 0), 1.9627, 1e-12);
+        EXPECT_NEAR(f->rw2->ColorMatrix1(2, 2), 1.3492, 1e-12);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(f->rw2->ColorMatrix1(i % 3, i / 3), f->rw2->ColorMatrix2(i % 3, i / 3));
+    }
+    // DMC-LX100 keeps its own 2850 K matrix.
+    Rw2Options o;
+    o.model = "DMC-LX100";
+    auto f = openRw2(sampleRw2(o));
+    f->rw2->SetMatrix();
+    EXPECT_NEAR(f->rw2->ColorMatrix1(0, 0), 0.9867, 1e-12);
+    EXPECT_NEAR(f->rw2->ColorMatrix1(1, 2), 0.1410, 1e-12); // row 2, column 1
+}
+
+namespace {
+
+// Small files of every codec and layout: the fuzz target's seeds.
+std::vector<std::pair<QString, std::vector<unsigned char>>> rw2SeedFiles()
+{
+    std::vector<std::pair<QString, std::vector<unsigned char>>> seeds;
+    auto add = [&seeds](const QString& name, Rw2Options o) { seeds.push_back({name, sampleRw2(o, 7)}); };
+    Rw2Options blocks;
+    blocks.width = 224; // one block
+    blocks.height = 64;
+    add("blocks-2008.rw2", blocks);
+    blocks.compressionParam = 3;
+    blocks.orientation = 6;
+    add("blocks-nosplit.rw2", blocks);
+    Rw2Options packed;
+    packed.compressionParam = 2;
+    packed.width = 40;
+    packed.height = 20;
+    add("packed.rw2", packed);
+    Rw2Options words;
+    words.compression = 1;
+    words.compressionParam = -1;
+    words.width = 36;
+    words.height = 24;
+    words.bits = 16;
+    words.topBorder = 2;
+    words.leftBorder = 2;
+    words.imageWidth = 30;
+    words.imageHeight = 20;
+    add("words.rw2", words);
+    words.bigEndian = true;
+    words.filters = 4;
+    words.rawDataOffsetOnly = true;
+    add("words-be.rw2", words);
+    words.bigEndian = false;
+    words.model = "DMC-LX100";
+    words.width = 64;
+    add("lx100.rw2", words);
+    return seeds;
+}
+
+} // namespace
+
+// The fuzz seeds load; with CORVANTA_RW2_SEEDS=<folder> they are written
+// there (document/fileformat/formats/rw2/fuzz/corpus holds them).
+TEST(Rw2Reader, FuzzSeedsLoad)
+{
+    const QString out = qEnvironmentVariable("CORVANTA_RW2_SEEDS");
+    for (const auto& seed : rw2SeedFiles()) {
+        QByteArray bytes = Bytes(seed.second);
+        QBuffer buffer(&bytes);
+        FileFormatRw2 format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << seed.first.toStdString() << ": " << format.ErrorText().toStdString();
+        if (!out.isEmpty())
+            WriteFile(out, seed.first, seed.second);
+    }
+}
