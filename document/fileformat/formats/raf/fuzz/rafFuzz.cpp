@@ -8,7 +8,8 @@
 //       document/fileformat/formats/raf/fuzz/corpus
 // The seeds are the tests' generated files of the five sensor layouts
 // (RAF_WRITE_FILES=<folder> formats_tests --gtest_filter=RafReader.WritesTheLayoutsWhenAsked);
-// the format tests replay them and the inputs that once failed
+// with a sample of what a ten-minute run kept (the files named by their
+// hashes); the format tests replay them and the inputs that once failed
 // (FormatFuzzReplay).
 #include "document/fileformat/formats/raf/fuzz/RafFuzzBody.h"
 
