@@ -4,14 +4,18 @@
 // and damaged files refused with a clear error.
 
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
 #include "document/fileformat/formats/raf/RafFileStruct.h"
 #include "document/fileformat/formats/tests/RafWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -621,4 +625,88 @@ TEST(RafContainer, AnOddTopMarginShiftsThePatternOnce)
     EXPECT_EQ(channel(0, 0, 1), 700u);
     EXPECT_EQ(channel(1, 0, 2), 700u);
     EXPECT_EQ(channel(0, 1, 0), 700u);
+}
+
+TEST(RafContainer, SensorDataLoadingKeepsTheLayout)
+{
+    // A diagonal file with orientation 6: the float mosaic as read (not
+    // turned, not rotated), the full development block, the profile left.
+    RafOptions o;
+    o.layout = Layout::DiagonalSingle;
+    o.model = "FinePix S9000";
+    o.orientation = 6;
+    QByteArray bytes = RafWriter::write(rafFlatFrames(o, 5000), o);
+    QBuffer buffer(&bytes);
+    FileFormatRaf format;
+    PixelPlane plane;
+    ProfilePtr profile = DefaultProfile(DataStorage::csRGB);
+    const ProfilePtr before = profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(format.LoadRawData(&buffer, plane, profile, metadata, nullptr));
+    EXPECT_EQ(plane.width(), 56);
+    EXPECT_EQ(plane.height(), 40);
+    EXPECT_EQ(plane.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
+    EXPECT_TRUE(profile == before);
+    const shared_ptr<MetaDataSection>& raw = metadata->GetSection("/TMP/FILTER_Raw");
+    EXPECT_EQ(raw->GetValue("Orientation").toInt(), 6);
+    EXPECT_TRUE(raw->IsExistValue("ToneCurve"));
+    EXPECT_TRUE(raw->IsExistValue("ColorMatrix1"));
+    EXPECT_TRUE(raw->IsExistValue("ColorMatrix2"));
+    EXPECT_EQ(raw->GetValue("MosaicType").toInt(), 2);
+    EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Width").toInt(), 56);
+    EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Height").toInt(), 40);
+
+    // The developed plane: turned upright, then by the orientation.
+    QBuffer again(&bytes);
+    PixelPlane developed;
+    shared_ptr<MetaData> meta2(new MetaData);
+    QImage preview;
+    ASSERT_TRUE(format.LoadPlane(&again, developed, profile, meta2, &preview, nullptr));
+    const int turnedW = int(56 * 0.70710677f + 0.5f), turnedH = int(40 * 1.4142135f + 0.5f);
+    EXPECT_EQ(developed.width(), turnedH);
+    EXPECT_EQ(developed.height(), turnedW);
+    EXPECT_EQ(meta2->GetSection("/STD")->GetValue("Width").toInt(), turnedH);
+    EXPECT_EQ(std::max(preview.width(), preview.height()), 160);
+}
+
+TEST(RafContainer, CancellationAndFilesCutAtAnyLength)
+{
+    for (Layout layout : {Layout::Bayer, Layout::SixBySix, Layout::DiagonalPairs, Layout::Exr}) {
+        RafOptions o;
+        o.layout = layout;
+        o.model = layout == Layout::SixBySix ? "X-Pro1" : "FinePix E900";
+        if (layout == Layout::SixBySix) {
+            o.cfa36 = QByteArray(36, '\1');
+            for (int i = 0; i < 36; i += 4)
+                o.cfa36[i] = char(i % 8 ? 0 : 2);
+        }
+        if (layout == Layout::DiagonalPairs) {
+            o.rawWidth = 48; o.rawHeight = 64; o.imageHeight = 28; o.imageWidth = 80;
+        }
+        const QByteArray file = RafWriter::write(rafFlatFrames(o, 2000), o);
+        FileFormatRaf format;
+        {
+            QByteArray bytes = file;
+            QBuffer buffer(&bytes);
+            DataStorage::ProgressData progress;
+            progress.setCanceled(true);
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, &progress));
+            EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Canceled by user"));
+        }
+        // Cut at lengths all through the file: loads or fails, never more.
+        for (int n = 8; n < file.size(); n += std::max(7, file.size() / 61)) {
+            QByteArray cut = file.left(n);
+            QBuffer b(&cut);
+            PixelPlane p;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            QImage preview;
+            format.LoadPlane(&b, p, profile, metadata, &preview, nullptr);
+            QBuffer c(&cut);
+            format.GetThumbnailSizes(&c);
+        }
+    }
 }
