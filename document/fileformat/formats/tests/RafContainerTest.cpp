@@ -710,3 +710,46 @@ TEST(RafContainer, CancellationAndFilesCutAtAnyLength)
         }
     }
 }
+
+TEST(RafContainer, HeaderOffsetsAndTheSamplesByteOrder)
+{
+    // A JPEG at 100 (not above 120): no second directory or raw block is
+    // read, whatever the bytes at 120 to 131 hold. The JPEG's first 32
+    // bytes holding "MM" make bare samples big-endian.
+    QByteArray header(200, '\x01');
+    header.replace(0, 8, "FUJIFILM");
+    auto put32 = [&header](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = char(v >> (24 - 8 * i));
+    };
+    put32(84, 100);
+    put32(88, 50);
+    put32(92, 150);
+    put32(100, 160);
+    header.replace(100 + 20, 2, "MM");
+    QBuffer buffer(&header);
+    buffer.open(QIODevice::ReadOnly);
+    RafFileStruct raf(&buffer);
+    raf.Seek(3);
+    ASSERT_TRUE(raf.ReadHeader());
+    EXPECT_EQ(raf.Position(), 3u);
+    EXPECT_EQ(raf.JpegOffset, 100u);
+    EXPECT_EQ(raf.JpegLength, 50u);
+    EXPECT_EQ(raf.DirectoryOffset, 150u);
+    EXPECT_EQ(raf.RawOffset, 160u);
+    EXPECT_EQ(raf.DirectoryOffset2, 0u);
+    EXPECT_EQ(raf.RawOffset2, 0u);
+    EXPECT_EQ(raf.RawByteOrder, 0x4D4D);
+    // Above 120 the second block's offsets are read.
+    put32(84, 140);
+    put32(120, 170);
+    put32(128, 180);
+    header.replace(140, 32, QByteArray(32, 'x'));
+    QBuffer second(&header);
+    second.open(QIODevice::ReadOnly);
+    RafFileStruct raf2(&second);
+    ASSERT_TRUE(raf2.ReadHeader());
+    EXPECT_EQ(raf2.DirectoryOffset2, 170u);
+    EXPECT_EQ(raf2.RawOffset2, 180u);
+    EXPECT_EQ(raf2.RawByteOrder, 0x4949);
+}
