@@ -753,3 +753,27 @@ TEST(RafContainer, HeaderOffsetsAndTheSamplesByteOrder)
     EXPECT_EQ(raf2.RawOffset2, 180u);
     EXPECT_EQ(raf2.RawByteOrder, 0x4949);
 }
+
+TEST(RafContainer, BlackLevelsOnePerColour)
+{
+    struct Case {
+        std::vector<unsigned short> file;
+        std::vector<unsigned short> expected;
+    };
+    // One value for all; three as they are; one per cell of a 2 x 2 block
+    // (red, green / green, blue) becomes each colour's mean.
+    for (const Case& c : {Case{{512}, {512, 512, 512}}, Case{{500, 510, 520}, {500, 510, 520}},
+                          Case{{510, 512, 514, 520}, {510, 513, 520}}}) {
+        RafOptions o;
+        o.model = "FinePix E900";
+        o.blackLevel = c.file;
+        std::unique_ptr<RafParsed> p(parseRaf(o));
+        ASSERT_TRUE(p->ok) << p->error.toStdString();
+        EXPECT_EQ(p->raf->BlackLevel, c.expected) << c.file.size();
+        // Levels from the file stay after reading.
+        p->raf->SetCodec();
+        PixelPlane plane;
+        p->raf->ReadSensorPlane(plane, nullptr);
+        EXPECT_EQ(p->raf->BlackLevel, c.expected);
+    }
+}
