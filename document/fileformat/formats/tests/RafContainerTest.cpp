@@ -338,6 +338,23 @@ TEST(RafContainer, WhiteBalanceAndTheTurnedModel)
     EXPECT_EQ(p->raf->LeftMargin, 10u); // (80 - 60) / 2
     EXPECT_FLOAT_EQ(p->raf->WhiteBalance[0], 2.0f * 0.9009f);
     EXPECT_FLOAT_EQ(p->raf->WhiteBalance[2], 1.5f * 0.884955f);
+    // Developed: turned by 45 degrees and then a quarter turn, the size
+    // the metadata reports.
+    const int turnedW = int(float(p->raf->Width) * 0.70710677f + 0.5f);
+    const int turnedH = int(float(p->raf->Height) * 1.4142135f + 0.5f);
+    FileFormatRaf format;
+    QBuffer buffer(&p->bytes);
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
+    EXPECT_EQ(plane.width(), turnedH);
+    EXPECT_EQ(plane.height(), turnedW);
+    QBuffer again(&p->bytes);
+    shared_ptr<MetaData> info(new MetaData);
+    ASSERT_TRUE(format.LoadMetaInfo(&again, info));
+    EXPECT_EQ(info->GetSection("/STD")->GetValue("Width").toInt(), turnedH);
+    EXPECT_EQ(info->GetSection("/STD")->GetValue("Height").toInt(), turnedW);
 }
 
 TEST(RafContainer, ReportedSizes)
