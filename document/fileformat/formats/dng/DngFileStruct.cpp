@@ -725,7 +725,9 @@ void DngFileStruct::ApplyOpcodeList(PixelPlane& plane, const OpcodeList& list, b
     for (std::size_t k = 0; k < ids.size(); ++k)
         DataStorage::getData(*plane.channelReadOnly(ids[k]), plane.rect(), planes[k].data(), unsigned(w * sizeof(float)));
     if (mosaic) {
-        const SensorColor colour(CFAPattern);
+        const SensorColor colour2x2(CFAPattern);
+        const SensorColorEXR colourEXR(MosaicType == 3 ? CFAPattern : QByteArray(16, '\0'));
+        auto colour = [&](unsigned x, unsigned y) { return MosaicType == 3 ? colourEXR(x, y) : colour2x2(x, y); };
         std::vector<float> sites(n);
         for (unsigned y = 0; y < h; ++y)
             for (unsigned x = 0; x < w; ++x)

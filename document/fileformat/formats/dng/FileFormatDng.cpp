@@ -66,7 +66,7 @@ void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressDa
 {
     dng.ReadImage(plane, progress);
     dng.Linearize(plane, progress);
-    dng.ApplyOpcodeList(plane, dng.OpcodeList2, dng.MosaicType == 5 || dng.MosaicType == 1);
+    dng.ApplyOpcodeList(plane, dng.OpcodeList2, dng.MosaicType == 5 || dng.MosaicType == 1 || dng.MosaicType == 3);
     dng.FindWhiteLevel(plane);
     dng.PreTransform();
 }

@@ -2,7 +2,9 @@
 // and six-by-six mosaics: the sensor data sample for sample against the
 // generator's mosaic, the development against the photograph the files
 // were made from, and the six-by-six demosaic beside dcraw's on the same
-// mosaic.
+// mosaic. (dcraw 9.28 and LibRaw 0.20.2 take a two-sample DNG for a
+// 2 x 2 mosaic of one sample per pixel, so for the sensor data the
+// generator's own mosaic is the reference.)
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace FormatTests;
 using DngTesting::DngOptions;
@@ -219,8 +222,13 @@ TEST(DngExr, ReadsPairsOfSamplesSiteBySite)
         const char* name;
         bool swap;
         int tile, compression;
-    } layouts[] = {{"strips", false, 0, 1}, {"strips, pairs swapped", true, 0, 1},
-                   {"tiles, pairs swapped", true, 64, 1}, {"lossless JPEG tiles", false, 64, 7}};
+        int top, left, bottom, right; // margins in pixels of the file
+    } layouts[] = {{"strips", false, 0, 1, 3, 5, 2, 4},
+                   {"strips, pairs swapped", true, 0, 1, 3, 5, 2, 4},
+                   {"tiles, pairs swapped", true, 64, 1, 3, 5, 2, 4},
+                   // Whole tiles above and left of the active area: read, not kept.
+                   {"small tiles, wide margins", true, 16, 1, 37, 21, 5, 3},
+                   {"lossless JPEG tiles", false, 64, 7, 3, 5, 2, 4}};
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.name);
         ExrFile f = exrFile(view, l.swap);
@@ -232,7 +240,7 @@ TEST(DngExr, ReadsPairsOfSamplesSiteBySite)
         }
         // Margins of whole file pixels, one black delta per file pixel of
         // the active area and per row; some sites fall below black.
-        const int top = 3, left = 5, bottom = 2, right = 4;
+        const int top = l.top, left = l.left, bottom = l.bottom, right = l.right;
         o.activeArea = {top, left, o.height - bottom, o.width - right};
         const int activePixels = o.width - left - right, activeRows = o.height - top - bottom;
         for (int k = 0; k < activePixels; ++k)
@@ -408,7 +416,60 @@ TEST(DngExr, SixBySixBesideDcraw)
     fitGain(ours, truth);
     const double pOurs = psnr(ours, truth, 8);
     std::printf("six by six: PSNR ours %.2f dB, dcraw -q 3 %.2f, -q 0 %.2f\n", pOurs, p[1], p[0]);
+    // Above dcraw's linear interpolation; its three-pass interpolation is
+    // about 2.3 dB better than this two-direction method on this picture.
     EXPECT_GT(pOurs, p[0]);
+    EXPECT_GT(pOurs, p[1] - 3.0);
+}
+
+TEST(DngExr, OpcodeListTwoMapsEverySite)
+{
+    // A MapPolynomial over the whole image on the file's one CFA plane
+    // reaches every site, in the channel of its pair's colour.
+    const Rgb view = diagonalView(photo());
+    ExrFile f = exrFile(view, false);
+    std::vector<unsigned char> list;
+    auto u32 = [&](std::uint32_t v) {
+        for (int sh = 24; sh >= 0; sh -= 8)
+            list.push_back(static_cast<unsigned char>(v >> sh));
+    };
+    auto f64 = [&](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, 8);
+        u32(std::uint32_t(b >> 32));
+        u32(std::uint32_t(b));
+    };
+    u32(1);          // one opcode
+    u32(8);          // MapPolynomial
+    u32(0x01030000); // DNG 1.3
+    u32(0);
+    u32(36 + 8 * 2);
+    for (std::uint32_t v : {0u, 0u, 65535u, 65535u, 0u, 1u, 1u, 1u})
+        u32(v);
+    u32(1);
+    f64(0.01);
+    f64(0.9);
+    f.options.opcodeList2 = list;
+    const QByteArray file = bytesOf(DngWriter::write(stored(f, false), f.options));
+    QBuffer device;
+    device.setData(file);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    DngFileStruct dng(&device);
+    PContainerNode root;
+    ASSERT_TRUE(dng.ReadMetaData(root));
+    ASSERT_EQ(dng.OpcodeList2.size(), 1u);
+    PixelPlane plane;
+    dng.ReadImage(plane, nullptr);
+    dng.Linearize(plane, nullptr);
+    const Rgb before = rgbOf(plane);
+    dng.ApplyOpcodeList(plane, dng.OpcodeList2, true);
+    const Rgb after = rgbOf(plane);
+    for (int y = 0; y < before.h; ++y)
+        for (int x = 0; x < before.w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const double expected = c == exrColour(x, y) ? 0.01 + 0.9 * before.at(x, y, c) : before.at(x, y, c);
+                ASSERT_NEAR(after.at(x, y, c), expected, 1e-6) << x << "," << y << " channel " << c;
+            }
 }
 
 } // namespace DngExrTests

@@ -35,13 +35,13 @@ QByteArray gateDeflate(const QByteArray& raw)
     return out;
 }
 
-const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+const QByteArray kGatePngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // An 8-bit RGB PNG of the given size whose image data holds one zero row
 // (what follows the header never matters to the limits).
 QByteArray gatePng(quint32 width, quint32 height, const QByteArray& extraChunks = QByteArray())
 {
-    return kPngSignature + ihdr(width, height, 8, 2) + extraChunks +
+    return kGatePngSignature + ihdr(width, height, 8, 2) + extraChunks +
            chunk("IDAT", gateDeflate(QByteArray(int(1 + 3 * std::min<quint32>(width, 64)), '\0'))) +
            chunk("IEND", QByteArray());
 }

@@ -1,7 +1,8 @@
 // Diagonal sensors (SuperCCD and EXR planes, odd columns half a row lower),
 // their turn onto square pixels, and six-by-six patterns: sizes, borders
-// and invariants on small planes, then a photograph seen through each
-// sensor against the photograph itself.
+// and invariants on small planes, a photograph seen through each sensor
+// against the photograph itself, and each step against an independent
+// numpy transcription (reference/*_reference.py, run with /usr/bin/python3).
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/raw/CameraSensor.h"
@@ -11,10 +12,13 @@
 #include "datastorage/PixelFormat.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -648,6 +652,176 @@ TEST(RawFujiDemosaic, KeepsTheSampleType)
         for (float s : turned.v)
             ASSERT_NEAR(s, 20000.0f / 65535.0f, 1e-5f);
     }
+}
+
+} // namespace FujiSensorTests
+
+namespace FujiSensorTests {
+
+TEST(RawTurn45, EqualsAnIndependentTranscription)
+{
+    // The numpy transcription (reference/turn45_reference.py, whole arrays
+    // in single precision) on noise planes of a few shapes, one of them
+    // taller than a band of rows: the same floats.
+    for (const ISize size : {ISize(23, 17), ISize(40, 30), ISize(131, 97)}) {
+        std::mt19937 g(unsigned(size.width));
+        std::uniform_real_distribution<float> u(0, 1);
+        Rgb noise = make(size.width, size.height);
+        for (float& v : noise.v)
+            v = u(g);
+        QTemporaryFile in;
+        ASSERT_TRUE(in.open());
+        const std::int32_t dims[2] = {noise.w, noise.h};
+        in.write(reinterpret_cast<const char*>(dims), sizeof dims);
+        in.write(reinterpret_cast<const char*>(noise.v.data()), qint64(noise.v.size() * sizeof(float)));
+        in.flush();
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {QString(CORVANTA_SOURCE_DIR) + "/document/fileformat/raw/tests/reference/turn45_reference.py",
+                      in.fileName()});
+        ASSERT_TRUE(python.waitForFinished(120000));
+        const QByteArray theirs = python.readAllStandardOutput();
+        ASSERT_GE(theirs.size(), 8) << "python3 with numpy must be installed: " << python.readAllStandardError().constData();
+        std::int32_t tdims[2];
+        std::memcpy(tdims, theirs.constData(), 8);
+        PixelPlane p = toPlane(noise);
+        CameraSensor::Turn45(p, nullptr);
+        ASSERT_EQ(p.width(), tdims[0]);
+        ASSERT_EQ(p.height(), tdims[1]);
+        const Rgb ours = fromPlane(p);
+        ASSERT_EQ(qint64(theirs.size()), qint64(8 + ours.v.size() * sizeof(float)));
+        std::vector<float> t(ours.v.size());
+        std::memcpy(t.data(), theirs.constData() + 8, t.size() * sizeof(float));
+        for (std::size_t i = 0; i < t.size(); ++i)
+            ASSERT_EQ(ours.v[i], t[i]) << size.width << " x " << size.height << " at " << i;
+    }
+}
+
+} // namespace FujiSensorTests
+
+namespace FujiSensorTests {
+
+TEST(RawFujiDemosaic, EXREqualsAnIndependentTranscription)
+{
+    // The numpy transcription (reference/exr_reference.py: whole rows over
+    // the extended plane, stage after stage) on a noise mosaic wider than a
+    // window and taller than a band: the same floats.
+    const int w = 600, h = 75;
+    std::mt19937 g(21);
+    std::uniform_real_distribution<float> u(0, 1);
+    Rgb noise = make(w, h);
+    for (float& v : noise.v)
+        v = u(g);
+    const Rgb m = mosaicOf(noise, colourExr(kExr));
+    QTemporaryFile in;
+    ASSERT_TRUE(in.open());
+    in.write(kExr);
+    const std::int32_t dims[2] = {w, h};
+    in.write(reinterpret_cast<const char*>(dims), sizeof dims);
+    in.write(reinterpret_cast<const char*>(m.v.data()), qint64(m.v.size() * sizeof(float)));
+    in.flush();
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {QString(CORVANTA_SOURCE_DIR) + "/document/fileformat/raw/tests/reference/exr_reference.py", in.fileName()});
+    ASSERT_TRUE(python.waitForFinished(300000));
+    const QByteArray theirs = python.readAllStandardOutput();
+    ASSERT_EQ(qint64(theirs.size()), qint64(m.v.size() * sizeof(float)))
+        << "python3 with numpy must be installed: " << python.readAllStandardError().constData();
+    PixelPlane p = toPlane(m);
+    CameraSensor::FujiDeMosaicEXR(p, kExr, nullptr);
+    const Rgb ours = fromPlane(p);
+    std::vector<float> t(ours.v.size());
+    std::memcpy(t.data(), theirs.constData(), t.size() * sizeof(float));
+    for (std::size_t i = 0; i < t.size(); ++i)
+        ASSERT_EQ(ours.v[i], t[i]) << "pixel " << i / 3 % w << "," << i / 3 / w << " channel " << i % 3;
+}
+
+} // namespace FujiSensorTests
+
+namespace FujiSensorTests {
+
+TEST(RawFujiDemosaic, DiagonalEqualsAnIndependentTranscription)
+{
+    // The numpy transcription (reference/diagonal_reference.py: site by
+    // site over the extended plane, stage after stage, with the top row's
+    // rules) on noise mosaics of both layouts (one of odd width, one of
+    // even), wider than a window and taller than a band: the same floats.
+    for (const auto& run : {std::make_pair(kGreenEven, 581), std::make_pair(kGreenOdd, 590)}) {
+        const QByteArray& pattern = run.first;
+        {
+            const int w = run.second;
+            const int h = 70;
+            std::mt19937 g(unsigned(w + pattern[0]));
+            std::uniform_real_distribution<float> u(0, 1);
+            Rgb noise = make(w, h);
+            for (float& v : noise.v)
+                v = u(g);
+            const Rgb m = mosaicOf(noise, colour2(pattern));
+            QTemporaryFile in;
+            ASSERT_TRUE(in.open());
+            in.write(pattern);
+            const std::int32_t dims[2] = {w, h};
+            in.write(reinterpret_cast<const char*>(dims), sizeof dims);
+            in.write(reinterpret_cast<const char*>(m.v.data()), qint64(m.v.size() * sizeof(float)));
+            in.flush();
+            QProcess python;
+            python.start("/usr/bin/python3",
+                         {QString(CORVANTA_SOURCE_DIR) + "/document/fileformat/raw/tests/reference/diagonal_reference.py",
+                          in.fileName()});
+            ASSERT_TRUE(python.waitForFinished(300000));
+            const QByteArray theirs = python.readAllStandardOutput();
+            ASSERT_EQ(qint64(theirs.size()), qint64(m.v.size() * sizeof(float)))
+                << "python3 with numpy must be installed: " << python.readAllStandardError().constData();
+            PixelPlane p = toPlane(m);
+            CameraSensor::FujiDeMosaic(p, pattern, nullptr);
+            const Rgb ours = fromPlane(p);
+            std::vector<float> t(ours.v.size());
+            std::memcpy(t.data(), theirs.constData(), t.size() * sizeof(float));
+            for (std::size_t i = 0; i < t.size(); ++i)
+                ASSERT_EQ(ours.v[i], t[i]) << "width " << w << ", green " << (pattern[0] == 1 ? "even" : "odd")
+                                           << ": pixel " << i / 3 % w << "," << i / 3 / w << " channel " << i % 3;
+        }
+    }
+}
+
+} // namespace FujiSensorTests
+
+namespace FujiSensorTests {
+
+TEST(RawFujiDemosaic, SixBySixEqualsAnIndependentTranscription)
+{
+    // The numpy transcription (reference/sixbysix_reference.py: site by
+    // site over the extended plane, stage after stage) on a noise mosaic
+    // wider than a window and taller than a band: the same floats.
+    const int w = 590, h = 68;
+    std::mt19937 g(23);
+    std::uniform_real_distribution<float> u(0, 1);
+    Rgb noise = make(w, h);
+    for (float& v : noise.v)
+        v = u(g);
+    const Rgb m = mosaicOf(noise, colour6(kXTrans));
+    QTemporaryFile in;
+    ASSERT_TRUE(in.open());
+    in.write(kXTrans);
+    const std::int32_t dims[2] = {w, h};
+    in.write(reinterpret_cast<const char*>(dims), sizeof dims);
+    in.write(reinterpret_cast<const char*>(m.v.data()), qint64(m.v.size() * sizeof(float)));
+    in.flush();
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {QString(CORVANTA_SOURCE_DIR) + "/document/fileformat/raw/tests/reference/sixbysix_reference.py",
+                  in.fileName()});
+    ASSERT_TRUE(python.waitForFinished(300000));
+    const QByteArray theirs = python.readAllStandardOutput();
+    ASSERT_EQ(qint64(theirs.size()), qint64(m.v.size() * sizeof(float)))
+        << "python3 with numpy must be installed: " << python.readAllStandardError().constData();
+    PixelPlane p = toPlane(m);
+    CameraSensor::FujiDeMosaic6x6(p, kXTrans, nullptr);
+    const Rgb ours = fromPlane(p);
+    std::vector<float> t(ours.v.size());
+    std::memcpy(t.data(), theirs.constData(), t.size() * sizeof(float));
+    for (std::size_t i = 0; i < t.size(); ++i)
+        ASSERT_EQ(ours.v[i], t[i]) << "pixel " << i / 3 % w << "," << i / 3 / w << " channel " << i % 3;
 }
 
 } // namespace FujiSensorTests
