@@ -55,6 +55,13 @@ void FillAlpha(PixelPlane& plane)
     plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &one);
 }
 
+void AddOpaqueAlpha(PixelPlane& plane)
+{
+    plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
+    const unsigned short opaque = 65535;
+    plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
+}
+
 ProfilePtr DefaultRgbProfile() { return DefaultProfile(DataStorage::csRGB); }
 
 } // namespace CameraRaw

@@ -78,6 +78,8 @@ void PutFileHints(PContainerNode& root, const char* tag, double xResolution, dou
 void StoreRawData(shared_ptr<MetaData>& metadata, const PixelPlane& plane);
 // Sets every alpha sample of a float plane to 1.0.
 void FillAlpha(PixelPlane& plane);
+// Adds a 16-bit alpha channel of 65535 to a 16-bit plane.
+void AddOpaqueAlpha(PixelPlane& plane);
 // The default profile of RGB ("*sRGB").
 ProfilePtr DefaultRgbProfile();
 
@@ -144,6 +146,12 @@ protected:
             CameraRaw::ProgressScope scope(progress);
             scope.weigh(0.44);
             file.ReadSensorPlane(plane, progress);
+            const bool keepRaw = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
+            // Without the float image kept, alpha joins after the tone curve
+            // (opaque either way); a float channel of ones before it would
+            // only cost memory.
+            if (!keepRaw && plane.hasChannel(DataStorage::chAlpha))
+                plane.dropChannel(DataStorage::chAlpha);
             file.BuildLinearizationTable();
             scope.weigh(0.03);
             file.Linearize(plane, progress);
@@ -154,12 +162,14 @@ protected:
             file.DemosaicPlane(plane, progress, [&scope](double share) { scope.weigh(share); });
             CameraSensor::Rotate(plane, file.Orientation);
             CameraSensor::Transform(plane, file.CameraToPCS);
-            CameraRaw::FillAlpha(plane);
-            const bool keepRaw = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
-            if (keepRaw)
+            if (keepRaw) {
+                CameraRaw::FillAlpha(plane);
                 CameraRaw::StoreRawData(metadata, plane);
+            }
             scope.weigh(0.03);
             CameraSensor::SetToneCurve(plane, file.ToneCurve, progress);
+            if (!plane.hasChannel(DataStorage::chAlpha))
+                CameraRaw::AddOpaqueAlpha(plane);
             CameraRaw::PutFileHints(root, FormatTag(), file.XResolution, file.YResolution, file.ResolutionUnit,
                                     unsigned(plane.width()), unsigned(plane.height()));
             file.SetRawMetaData(root, keepRaw);

@@ -386,6 +386,14 @@ void Rw2FileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     }
     out.finish();
     estimateLevels();
+    releaseSensorBytes();
+}
+
+void Rw2FileStruct::releaseSensorBytes()
+{
+    // The codec reads from the bytes: a new read starts with SetCodec.
+    m_codec.reset();
+    std::vector<unsigned char>().swap(m_bytes);
 }
 
 void Rw2FileStruct::ReadScaledImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
@@ -430,6 +438,7 @@ void Rw2FileStruct::ReadScaledImage(DataStorage::PixelPlane& plane, DataStorage:
         helper.NextStep();
     }
     estimateLevels();
+    releaseSensorBytes();
 }
 
 void Rw2FileStruct::DemosaicPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress,

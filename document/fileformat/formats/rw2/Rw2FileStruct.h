@@ -96,6 +96,7 @@ private:
     // Reads the bytes the sensor rows can use (from the strips, bounded by
     // the file and the reader limits) and hands them to the codec.
     void loadSensorBytes();
+    void releaseSensorBytes();
     void estimateLevels();
 
     std::unique_ptr<Codecs::RawCodec> m_codec;

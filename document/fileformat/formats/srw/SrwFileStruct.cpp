@@ -180,10 +180,8 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     if (present(n = ifd0.GetDataNode(QByteArray("YResolution"))))
         YResolution = n.GetDoubleValue(0);
 
-    bool rawData = false;
     PContainerNode raw = ifd0.GetSubContainer("SubIFD1");
     if (!raw.IsEmpty()) {
-        rawData = true;
         if (present(n = raw.GetDataNode(QByteArray("ImageWidth"))))
             CameraSensor::Width = n.GetUIntValue(0);
         if (present(n = raw.GetDataNode(QByteArray("ImageLength"))))
@@ -328,7 +326,6 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     MovingMosaic();
     StripIndex = 0;
     StripRow = RowsPerStrip;
-    (void)rawData;
     return true;
 }
 
@@ -474,6 +471,9 @@ void SrwFileStruct::readRows(DataStorage::PixelPlane& plane, DataStorage::Progre
     rows(out, helper, a);
     out.finish();
     estimateLevels();
+    // The codec reads from the bytes: a new read starts with SetCodec.
+    m_codec.reset();
+    std::vector<unsigned char>().swap(m_bytes);
 }
 
 void SrwFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)

@@ -126,8 +126,9 @@ TEST(CameraRawFormats, Identification)
         QBuffer buffer(&c.bytes); // closed: the test opens it read-only
         EXPECT_EQ(f->CanLoadFile(&buffer), c.yes) << c.name;
         EXPECT_TRUE(buffer.isReadable() && !buffer.isWritable()) << c.name;
-        if (!c.yes)
+        if (!c.yes) {
             EXPECT_EQ(f->ErrorText(), QCoreApplication::translate("FileFormat", "Bad File Format")) << c.name;
+        }
         // A null device says no and leaves the error text as it was.
         f->SetError(ErrorKind::Generic, "before");
         EXPECT_FALSE(f->CanLoadFile(nullptr));

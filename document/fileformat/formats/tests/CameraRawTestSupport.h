@@ -65,9 +65,11 @@ inline std::vector<unsigned short> MosaicOf(const PixelPlane& plane, const QByte
             const std::size_t i = std::size_t(y) * plane.width() + x;
             const unsigned c = colour(unsigned(x), unsigned(y));
             mosaic[i] = v[i * 3 + c];
-            for (unsigned k = 0; k < 3; ++k)
-                if (k != c)
+            for (unsigned k = 0; k < 3; ++k) {
+                if (k != c) {
                     EXPECT_EQ(v[i * 3 + k], 0) << x << "," << y;
+                }
+            }
         }
     return mosaic;
 }

@@ -368,7 +368,7 @@ inline std::vector<unsigned char> WriteSrw(const std::vector<unsigned short>& s,
         data = RawTesting::EncodeChained(s, o.width, o.height, RawTesting::SamsungCodes(), zero,
                                          [](int y) { return y & 1; });
     } else if (o.compression == 32773) {
-        data = RawTesting::EncodeSamsung5(s, o.width, o.height, 0, 512, 9, true);
+        data = RawTesting::EncodeSamsung5(s, o.width, o.height, 0, 512, 9);
     }
     const int ifd0 = t.addDirectory();
     const int preview0 = t.addDirectory();

@@ -401,3 +401,37 @@ TEST(Rw2Reader, FuzzSeedsLoad)
             WriteFile(out, seed.first, seed.second);
     }
 }
+
+// Blocks of the block codec are taken whole from the file: a file cut
+// inside its second block keeps the rows of the first (32 rows of 448
+// samples fill one block) and leaves the rest blank; one that cannot hold
+// half its rows is a damaged file.
+TEST(Rw2Reader, CutBlocksKeepTheWholeOnes)
+{
+    Rw2Options o; // 448 x 64: two blocks
+    std::vector<unsigned short> s = TestMosaic(o.width, o.height, o.bits, 41);
+    const std::vector<unsigned char> file = WriteRw2(s, o);
+    const std::size_t dataStart = file.size() - 2 * 16384;
+    {
+        auto f = openRw2(std::vector<unsigned char>(file.begin(), file.begin() + std::ptrdiff_t(dataStart + 24576)));
+        ASSERT_TRUE(f->read);
+        f->rw2->SetCodec();
+        PixelPlane plane;
+        f->rw2->ReadImage(plane, nullptr);
+        ASSERT_EQ(plane.width(), 448);
+        ASSERT_EQ(plane.height(), 64);
+        const std::vector<unsigned short> m = MosaicOf(plane, f->rw2->CFAPattern);
+        EXPECT_TRUE(std::equal(m.begin(), m.begin() + 448 * 32, s.begin()));
+        EXPECT_TRUE(std::all_of(m.begin() + 448 * 32, m.end(), [](unsigned short v) { return v == 0; }));
+    }
+    {
+        QByteArray cut = Bytes(std::vector<unsigned char>(file.begin(), file.begin() + std::ptrdiff_t(dataStart + 10000)));
+        QBuffer buffer(&cut);
+        FileFormatRw2 format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
+        EXPECT_EQ(format.ErrorText().toStdString(), "Damaged file!");
+    }
+}

@@ -132,9 +132,10 @@ TEST(SrwReader, SensorDataEqualsTheGeneratorDcrawAndLibRaw)
         EXPECT_TRUE(SameArea(r.mosaic, int(r.width), int(r.height), DcrawStored(path), int(r.left), int(r.top),
                              int(r.width) - c.dcrawMargin))
             << c.name << " dcraw";
-        if (c.libraw)
+        if (c.libraw) {
             EXPECT_TRUE(SameArea(r.mosaic, int(r.width), int(r.height), LibRawStored(path), int(r.left), int(r.top)))
                 << c.name << " LibRaw";
+        }
     }
 }
 

@@ -120,6 +120,7 @@ bool SamsungCodec5::Reset(const unsigned char* data, std::size_t size)
     m_rows = 0;
     m_previous.clear();
     m_older.clear();
+    m_oldest.clear();
     m_failed = false;
     m_error.clear();
     if (m_size < 16) {
@@ -151,6 +152,26 @@ int SamsungCodec5::DecodeRow(unsigned short* out, int n)
     int mode = 7, scale = 0;
     const int r = m_rows & 1;
     int g = 0;
+    // The current row as decoded so far (0 beyond), for the predictions
+    // that run past the end of the row above.
+    std::vector<unsigned short> current(std::size_t(n), 0);
+    // Sample `index` of the row `back` rows up, the rows lying one after
+    // the other.
+    auto above = [&](int back, long index) -> int {
+        long row = -back;
+        while (index >= long(n)) {
+            index -= n;
+            ++row;
+        }
+        while (index < 0) {
+            index += n;
+            --row;
+        }
+        if (row >= 0)
+            return row == 0 ? current[std::size_t(index)] : 0;
+        const std::vector<unsigned short>& line = row == -1 ? m_previous : row == -2 ? m_older : m_oldest;
+        return row >= -3 && line.size() == std::size_t(n) ? line[std::size_t(index)] : 0;
+    };
     for (; g + 15 < n; g += 16) {
         if (!(m_options & 4) && g % 64 == 0) {
             const unsigned i = m_bits.bits(2);
@@ -187,11 +208,9 @@ int SamsungCodec5::DecodeRow(unsigned short* out, int n)
                 if (mode != 7 && m_rows > 1) {
                     if ((x & 1) == r) {
                         const long o = 1 - 2 * r;
-                        pred = (Above(m_previous, x + kA[mode] + o, m_initial) +
-                                Above(m_previous, x + kB[mode] + o, m_initial) + 1) >> 1;
+                        pred = (above(1, x + kA[mode] + o) + above(1, x + kB[mode] + o) + 1) >> 1;
                     } else {
-                        pred = (Above(m_older, x + kA[mode], m_initial) + Above(m_older, x + kB[mode], m_initial) +
-                                1) >> 1;
+                        pred = (above(2, x + kA[mode]) + above(2, x + kB[mode]) + 1) >> 1;
                     }
                 } else {
                     pred = g > 0 ? out[g - 2 + (x & 1)] : m_initial;
@@ -199,6 +218,7 @@ int SamsungCodec5::DecodeRow(unsigned short* out, int n)
                 const int i = len[2 * half + (k < 4 ? 0 : 1)];
                 const std::int64_t d = std::int64_t(Signed(m_bits.bits(i), i)) * (2 * scale + 1) + scale;
                 out[x] = static_cast<unsigned short>((pred + d) & 0xFFFF);
+                current[std::size_t(x)] = out[x];
             }
         }
         if (m_bits.overrun()) {
@@ -207,8 +227,9 @@ int SamsungCodec5::DecodeRow(unsigned short* out, int n)
             return 0;
         }
     }
+    std::swap(m_oldest, m_older);
     std::swap(m_older, m_previous);
-    m_previous.assign(out, out + g);
+    m_previous.swap(current);
     ++m_rows;
     const std::size_t end = WordsEnd(m_rowStart, m_bits.bitPosition());
     m_rowStart = std::min(end + ((m_rowStart - end) & 15), m_size);

@@ -203,7 +203,10 @@ private:
 // data, SetRowOffset where the next row starts (the strip table's offsets;
 // without it a row starts at the word after the previous row).
 // SamsungCodec5: Reset reads the 16-byte stream header, rows follow in
-// 16-byte units.
+// 16-byte units. Its predictions from the rows above take the samples as
+// the image lies in memory, row after row: past a row's end they run into
+// the next row (the current one: what it has decoded so far, 0 beyond),
+// before its start into the row above it (0 above the image).
 class SamsungCodec : public RawCodec {
 public:
     explicit SamsungCodec(bool bigEndian) : m_bigEndian(bigEndian) {}
@@ -235,7 +238,7 @@ private:
     int m_rows = 0;
     unsigned m_options = 0;
     int m_initial = 0;
-    std::vector<unsigned short> m_previous, m_older;
+    std::vector<unsigned short> m_previous, m_older, m_oldest; // the three rows above
     bool m_failed = false;
 };
 

@@ -223,11 +223,11 @@ inline std::vector<unsigned char> EncodeSamsungRows(const std::vector<unsigned s
 
 // SamsungCodec5: a 16-byte header (options, start value), rows in 16-byte
 // units; groups of 16 with scale (kept 0), mode and length codes.
-// With `inRow` the modes whose predictions reach outside the rows above
-// are not used in a row's first and last groups (readers differ there:
-// some take the nearest sample, others what lies next in memory).
+// Predictions from the rows above take the samples as the image lies in
+// memory, row after row (past a row's end the next row as coded so far, 0
+// above the image and in columns no group codes).
 inline std::vector<unsigned char> EncodeSamsung5(const std::vector<unsigned short>& s, int n, int rows, unsigned options,
-                                          int initial, unsigned seed, bool inRow = false)
+                                          int initial, unsigned seed)
 {
     static const int kA[7] = {-4, -2, -2, 0, 0, 2, 4}, kB[7] = {-4, -2, 0, 0, 2, 2, 4};
     std::mt19937 rng(seed);
@@ -235,11 +235,28 @@ inline std::vector<unsigned char> EncodeSamsung5(const std::vector<unsigned shor
     data[9] = static_cast<unsigned char>(options);
     data[12] = static_cast<unsigned char>(initial & 0xFF);
     data[13] = static_cast<unsigned char>(initial >> 8);
-    std::vector<unsigned short> previous, older;
     for (int y = 0; y < rows; ++y) {
         const std::size_t rowStart = data.size();
         BitWriter w(BitWriter::Words32LE);
         const unsigned short* row = s.data() + std::size_t(y) * std::size_t(n);
+        const int coded = n / 16 * 16; // columns the groups code
+        std::vector<bool> done(std::size_t(n), false);
+        auto above = [&](int back, long index) -> int {
+            long at = y - back;
+            while (index >= long(n)) {
+                index -= n;
+                ++at;
+            }
+            while (index < 0) {
+                index += n;
+                --at;
+            }
+            if (at < 0 || index >= coded)
+                return 0;
+            if (at == y)
+                return done[std::size_t(index)] ? row[index] : 0;
+            return s[std::size_t(at) * std::size_t(n) + std::size_t(index)];
+        };
         const int r = y & 1;
         int history[3][2];
         for (auto& h : history)
@@ -259,17 +276,12 @@ inline std::vector<unsigned char> EncodeSamsung5(const std::vector<unsigned shor
                 const unsigned bit = rng() % 2;
                 w.put(bit, 1);
                 mode = bit ? 3 : 7;
+            } else if (rng() % 3 == 0) {
+                w.put(1, 1); // the mode stays
             } else {
-                auto outside = [&](int m) { return inRow && y > 1 && ((g == 0 && m < 3) || (g + 32 > n && m > 3 && m < 7)); };
-                if (rng() % 3 == 0 && !outside(mode)) {
-                    w.put(1, 1); // the mode stays
-                } else {
-                    mode = int(rng() % 8);
-                    if (outside(mode))
-                        mode = 3;
-                    w.put(0, 1);
-                    w.put(unsigned(mode), 3);
-                }
+                mode = int(rng() % 8);
+                w.put(0, 1);
+                w.put(unsigned(mode), 3);
             }
             int d[16] = {}, need[4] = {};
             for (int half = 0; half < 2; ++half) {
@@ -279,14 +291,14 @@ inline std::vector<unsigned char> EncodeSamsung5(const std::vector<unsigned shor
                     int pred;
                     if (mode != 7 && y > 1) {
                         if ((x & 1) == r)
-                            pred = (Nearest(previous, x + kA[mode] + 1 - 2 * r) +
-                                    Nearest(previous, x + kB[mode] + 1 - 2 * r) + 1) >> 1;
+                            pred = (above(1, x + kA[mode] + 1 - 2 * r) + above(1, x + kB[mode] + 1 - 2 * r) + 1) >> 1;
                         else
-                            pred = (Nearest(older, x + kA[mode]) + Nearest(older, x + kB[mode]) + 1) >> 1;
+                            pred = (above(2, x + kA[mode]) + above(2, x + kB[mode]) + 1) >> 1;
                     } else {
                         pred = g > 0 ? row[g - 2 + (x & 1)] : initial;
                     }
                     d[half * 8 + k] = Wrap16(row[x] - pred);
+                    done[std::size_t(x)] = true;
                     const int li = 2 * half + (k < 4 ? 0 : 1);
                     need[li] = std::max(need[li], SignedLength(d[half * 8 + k]));
                 }
@@ -330,8 +342,6 @@ inline std::vector<unsigned char> EncodeSamsung5(const std::vector<unsigned shor
         data.insert(data.end(), bytes.begin(), bytes.end());
         while ((data.size() - rowStart) % 16)
             data.push_back(0xA5); // filler up to the next unit
-        older = previous;
-        previous.assign(row, row + n);
     }
     return data;
 }
