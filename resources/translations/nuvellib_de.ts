@@ -192,6 +192,10 @@
         <translation>RafFileStruct kann nicht erstellt werden!</translation>
     </message>
     <message>
+        <source>Bad tag!</source>
+        <translation>Ungültiges Tag!</translation>
+    </message>
+    <message>
         <source>Can not create Rw2FileStruct!</source>
         <translation>Rw2FileStruct kann nicht erstellt werden!</translation>
     </message>

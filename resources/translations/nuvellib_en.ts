@@ -192,6 +192,10 @@
         <translation>Can not create RafFileStruct!</translation>
     </message>
     <message>
+        <source>Bad tag!</source>
+        <translation>Bad tag!</translation>
+    </message>
+    <message>
         <source>Can not create Rw2FileStruct!</source>
         <translation>Can not create Rw2FileStruct!</translation>
     </message>

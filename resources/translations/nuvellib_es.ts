@@ -192,6 +192,10 @@
         <translation>¡No se puede crear RafFileStruct!</translation>
     </message>
     <message>
+        <source>Bad tag!</source>
+        <translation>¡Etiqueta no válida!</translation>
+    </message>
+    <message>
         <source>Can not create Rw2FileStruct!</source>
         <translation>¡No se puede crear Rw2FileStruct!</translation>
     </message>

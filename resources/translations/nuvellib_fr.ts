@@ -192,6 +192,10 @@
         <translation>Impossible de créer RafFileStruct !</translation>
     </message>
     <message>
+        <source>Bad tag!</source>
+        <translation>Balise incorrecte !</translation>
+    </message>
+    <message>
         <source>Can not create Rw2FileStruct!</source>
         <translation>Impossible de créer Rw2FileStruct !</translation>
     </message>

@@ -192,6 +192,10 @@
         <translation>Impossibile creare RafFileStruct!</translation>
     </message>
     <message>
+        <source>Bad tag!</source>
+        <translation>Tag non valido!</translation>
+    </message>
+    <message>
         <source>Can not create Rw2FileStruct!</source>
         <translation>Impossibile creare Rw2FileStruct!</translation>
     </message>

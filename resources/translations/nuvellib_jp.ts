@@ -192,6 +192,10 @@
         <translation>RafFileStruct を作成できません。</translation>
     </message>
     <message>
+        <source>Bad tag!</source>
+        <translation>不正なタグです。</translation>
+    </message>
+    <message>
         <source>Can not create Rw2FileStruct!</source>
         <translation>Rw2FileStruct を作成できません。</translation>
     </message>

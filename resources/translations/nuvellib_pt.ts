@@ -192,6 +192,10 @@
         <translation>Não é possível criar RafFileStruct!</translation>
     </message>
     <message>
+        <source>Bad tag!</source>
+        <translation>Etiqueta inválida!</translation>
+    </message>
+    <message>
         <source>Can not create Rw2FileStruct!</source>
         <translation>Não é possível criar Rw2FileStruct!</translation>
     </message>

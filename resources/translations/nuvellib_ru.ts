@@ -192,6 +192,10 @@
         <translation>Не удалось создать RafFileStruct!</translation>
     </message>
     <message>
+        <source>Bad tag!</source>
+        <translation>Неверный тег!</translation>
+    </message>
+    <message>
         <source>Can not create Rw2FileStruct!</source>
         <translation>Не удалось создать Rw2FileStruct!</translation>
     </message>

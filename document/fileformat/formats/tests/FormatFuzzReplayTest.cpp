@@ -11,6 +11,7 @@
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
 #include "document/fileformat/formats/psd/fuzz/PsdFuzzBody.h"
+#include "document/fileformat/formats/raf/fuzz/RafFuzzBody.h"
 #include "document/fileformat/formats/rw2/fuzz/Rw2FuzzBody.h"
 #include "document/fileformat/formats/srw/fuzz/SrwFuzzBody.h"
 
@@ -52,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Corpus{"corpusjpeg", "jpeg/fuzz/corpus", {"crash-jpeg-*", "slow-*.jpg"}, &JpegFuzz::runOnce},
                       Corpus{"corpuspsd", "psd/fuzz/corpus", {"crash-psd-*", "slow-*.psd"}, &PsdFuzz::runOnce},
                       Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce},
+                      Corpus{"corpusraf", "raf/fuzz/corpus", {"crash-raf-*"}, &RafFuzz::runOnce},
                       Corpus{"corpusrw2", "rw2/fuzz/corpus", {"crash-rw2-*", "slow-*.rw2"}, &Rw2Fuzz::runOnce},
                       Corpus{"corpussrw", "srw/fuzz/corpus", {"crash-srw-*", "slow-*.srw"}, &SrwFuzz::runOnce},
                       Corpus{"corpuscr2", "cr2/fuzz/corpus", {"crash-cr2-*", "slow-*.cr2"}, &Cr2Fuzz::runOnce},

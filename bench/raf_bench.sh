@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fujifilm RAF figures: a generated 24-megapixel 14-bit RAF of the Bayer and
+# of the six-by-six layout, developed to 16-bit RGB as a whole process by
+# corvanta-host --convert (TIFF) and by dcraw_emu -4 -T -q 3 -w: wall time
+# and peak memory (/usr/bin/time).
+#
+#   bench/raf_bench.sh [BUILD_DIR]   (default build)
+set -eu
+build=${1:-build}
+tool=$build/bin/bench_raf_tool
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+measure() { # LABEL COMMAND...
+  local label=$1
+  shift
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "$label: failed"; return; }
+  read -r seconds kb <"$work/time"
+  printf '%-44s %7.2f s %8d MB\n' "$label" "$seconds" "$((kb / 1024))"
+}
+for kind in bayer sixbysix; do
+  f=$work/bench-$kind.raf
+  "$tool" write "$f" 6000 4000 $([ $kind = sixbysix ] && echo sixbysix)
+  echo "== 6000 x 4000, 14-bit RAF, $kind ($(($(stat -c %s "$f") / 1048576)) MB)"
+  for round in 1 2 3; do
+    measure "develop: ours (corvanta-host --convert) #$round" "$build/bin/corvanta-host" --convert "$f" "$work/host.tif"
+    measure "develop: dcraw_emu -4 -T -q 3 -w #$round" dcraw_emu -4 -T -q 3 -w "$f"
+  done
+done
