@@ -28,6 +28,7 @@ struct OrfOptions {
     int bits = -1;                    // BitsPerSample; -1: 12 (16 for Plain16 and Huffman)
     bool twoFields = false;           // photometric 2: even rows, gap, odd rows
     int rowsPerStrip = 0;             // two fields: rows of each strip (0: one strip per field)
+    std::uint32_t oddFieldOffset = 0; // two fields: when set, every odd-field strip's stored offset
     std::string make = "OLYMPUS IMAGING CORP.", model = "E-510";
     int orientation = 1;
     std::vector<int> cfa = {0, 1, 1, 2}; // EXIF colour codes, row by row
@@ -325,6 +326,9 @@ private:
             counts.push_back(std::uint32_t(strips[i].size()));
             data.insert(data.end(), strips[i].begin(), strips[i].end());
         }
+        if (o.twoFields && o.oddFieldOffset)
+            for (std::size_t i = (stripRows.size() + 1) / 2; i < offsets.size(); ++i)
+                offsets[i] = o.oddFieldOffset;
         if (o.twoFields && o.layout != Layout::Huffman) {
             // Byte counts in whole rows of the full strip's row size.
             const std::uint32_t perRow = counts[0] / stripRows[0];
