@@ -4,7 +4,6 @@
 // the tables, the derived sensor values, previews and damaged files.
 
 #include "document/fileformat/FileFormatManager.h"
-#include "document/fileformat/formats/RegisterFormats.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/orf/OrfFileStruct.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
@@ -583,5 +582,336 @@ TEST(OrfReader, DerivedSensorValues)
         ASSERT_TRUE(r.ok);
         EXPECT_FALSE(r.orf->ROSignature);
         EXPECT_EQ(r.orf->Width, 64u);
+    }
+}
+
+namespace orftest {
+
+// A solid-colour JPEG of the size given.
+std::vector<unsigned char> jpegPreview(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "JPG", 95);
+    return std::vector<unsigned char>(out.begin(), out.end());
+}
+
+QVariant metaValue(const shared_ptr<MetaData>& m, const char* section, const char* name)
+{
+    return m->GetSection(section) ? m->GetSection(section)->GetValue(name) : QVariant();
+}
+
+} // namespace orftest
+
+TEST(OrfReader, SignaturesAndIdentity)
+{
+    FileFormatOrf format;
+    EXPECT_STREQ(format.Extension(), "orf");
+    EXPECT_STREQ(format.SupportedExtensions(), "Olympus raw format(*.orf)");
+    EXPECT_EQ(format.FileFormatType(), ftORF);
+    EXPECT_EQ(int(format.BaseCaps()), 8);
+    EXPECT_FALSE(format.Save(SaveOptionsPtr(), nullptr));
+    for (const char* head : {"IIRO", "MMOR", "IIRS", "MMSR"}) {
+        QByteArray bytes(head);
+        bytes += "anything";
+        QBuffer buffer(&bytes); // closed: opened read-only by the test
+        EXPECT_TRUE(format.CanLoadFile(&buffer)) << head;
+        EXPECT_TRUE(buffer.isOpen());
+    }
+    for (const QByteArray& other : {QByteArray("MMS"), QByteArray("II*\0\x08\0\0\0", 8), QByteArray("\xFF\xD8\xFF\xE0")}) {
+        QByteArray bytes = other;
+        QBuffer buffer(&bytes);
+        EXPECT_FALSE(format.CanLoadFile(&buffer));
+        EXPECT_EQ(format.LastErrorKind(), ErrorKind::BadFileFormat);
+        EXPECT_EQ(format.ErrorText(), QStringLiteral("Bad File Format"));
+    }
+    EXPECT_FALSE(format.CanLoadFile(nullptr));
+    // Registered among the camera formats (main registers the formats).
+    FileFormatManager manager;
+    manager.Init(false, false, true, false, false);
+    bool found = false;
+    for (const FileFormatBase* f : manager.Formats())
+        found = found || f->FileFormatType() == ftORF;
+    EXPECT_TRUE(found);
+}
+
+TEST(OrfReader, EntryPoints)
+{
+    using namespace orftest;
+    OrfOptions o;
+    o.orientation = 6;
+    o.thumbnail = jpegPreview(160, 120, qRgb(200, 30, 40));
+    const std::vector<std::uint16_t> s = mosaic(o.width, o.height, 12, 5);
+    QByteArray bytes = bytesOf(OrfWriter::write(s, o));
+    FileFormatOrf format;
+    {
+        // The development: turned by the orientation, opaque, sRGB, with
+        // the file hint, the standard values and the development record.
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage preview;
+        format.SetLoadingCapabilities(LoadCapabilities(lcRawProcessing));
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr)) << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), 48);
+        EXPECT_EQ(plane.height(), 64);
+        EXPECT_EQ(plane.channelType(DataStorage::chRed), DataStorage::ChannelType_u16);
+        const std::vector<std::uint8_t> alpha = samples(plane, {DataStorage::chAlpha}, 2);
+        EXPECT_TRUE(std::all_of(alpha.begin(), alpha.end(), [](std::uint8_t b) { return b == 0xFF; }));
+        EXPECT_TRUE(profile);
+        EXPECT_EQ(metaValue(metadata, "/TMP/FileHints", "FileFormat").toString(), QStringLiteral("ORF"));
+        EXPECT_EQ(metaValue(metadata, "/STD", "Width").toUInt(), 48u);
+        EXPECT_EQ(metaValue(metadata, "/STD", "Height").toUInt(), 64u);
+        EXPECT_DOUBLE_EQ(metaValue(metadata, "/STD", "XResolution").toDouble(), 314.0);
+        for (const char* name : {"ToneCurve", "ColorMatrix1", "ColorMatrix2", "Temperature1", "Temperature2",
+                                 "ColorTempAuto", "TintAuto", "LensInfo", "CFAPattern"})
+            EXPECT_TRUE(metaValue(metadata, "/TMP/FILTER_Raw", name).isValid()) << name;
+        const PixelPlane kept = metaValue(metadata, "/TMP/FILTER_Raw", "rawData").value<PixelPlane>();
+        EXPECT_EQ(kept.width(), 48);
+        EXPECT_EQ(kept.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
+        EXPECT_TRUE(metadata->GetSection("/TMP/MakerNote/ImageProcessingTags"));
+        // The preview is the maker note's JPEG, turned.
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_EQ(preview.width(), 120);
+        EXPECT_EQ(preview.height(), 160);
+        EXPECT_GT(qRed(preview.pixel(60, 80)), 150);
+        EXPECT_LT(qGreen(preview.pixel(60, 80)), 80);
+    }
+    {
+        // Without the capability no linear image is kept.
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        format.SetLoadingCapabilities(LoadCapabilities());
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
+        EXPECT_FALSE(metaValue(metadata, "/TMP/FILTER_Raw", "rawData").isValid());
+        EXPECT_FALSE(metaValue(metadata, "/TMP/FILTER_Raw", "ColorMatrix1").isValid());
+    }
+    {
+        // Raw data: the linear mosaic, not turned, alpha 0, (v - black) / white.
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(format.LoadRawData(&buffer, plane, profile, metadata, nullptr));
+        EXPECT_FALSE(profile);
+        ASSERT_EQ(plane.width(), 64);
+        ASSERT_EQ(plane.height(), 48);
+        std::vector<float> row(64);
+        const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+        for (int y : {0, 1, 30}) {
+            for (int c = 0; c < 3; ++c) {
+                DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, y, 64, y + 1), row.data(), 64 * 4);
+                for (int x = 0; x < 64; ++x) {
+                    const int colour = (y & 1) * 2 + (x & 1) == 0 ? 0 : ((y & 1) && (x & 1) ? 2 : 1);
+                    const float v = s[std::size_t(y) * 64 + x];
+                    const float expected = colour == c ? std::max(0.0f, std::min(v, 4095.0f) / 4095 - 64.0f / 4095) : 0;
+                    ASSERT_NEAR(row[std::size_t(x)], expected, 1e-6) << x << "," << y << " " << c;
+                }
+            }
+            DataStorage::getData(*plane.channelReadOnly(DataStorage::chAlpha), IRect(0, y, 64, y + 1), row.data(), 64 * 4);
+            EXPECT_TRUE(std::all_of(row.begin(), row.end(), [](float a) { return a == 0; }));
+        }
+        EXPECT_EQ(metaValue(metadata, "/STD", "Width").toUInt(), 64u);
+        EXPECT_TRUE(metaValue(metadata, "/TMP/FILTER_Raw", "ColorMatrix2").isValid());
+    }
+    {
+        // Metadata only: the sizes in display orientation.
+        QBuffer buffer(&bytes);
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(format.LoadMetaInfo(&buffer, metadata));
+        EXPECT_EQ(metaValue(metadata, "/STD", "Width").toUInt(), 48u);
+        EXPECT_EQ(metaValue(metadata, "/STD", "Height").toUInt(), 64u);
+        EXPECT_EQ(metaValue(metadata, "/TMP/MakerNote/ImageProcessingTags", "ValidBits").toUInt(), 12u);
+        EXPECT_FALSE(metaValue(metadata, "/TMP/FILTER_Raw", "ToneCurve").isValid());
+        shared_ptr<MetaData> none;
+        QBuffer again(&bytes);
+        EXPECT_FALSE(format.LoadMetaInfo(&again, none));
+    }
+    {
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, info));
+        EXPECT_EQ(info.width, 48);
+        EXPECT_EQ(info.height, 64);
+        EXPECT_EQ(info.bitsPerSample, 12);
+        EXPECT_EQ(info.samplesPerPixel, 1);
+        EXPECT_EQ(info.colorModel, 2);
+    }
+    {
+        QBuffer buffer(&bytes);
+        const std::list<Detail::SizeT<int>> sizes = format.GetThumbnailSizes(&buffer);
+        ASSERT_EQ(sizes.size(), 2u);
+        EXPECT_EQ(sizes.front(), Detail::SizeT<int>(24, 32));
+        EXPECT_EQ(sizes.back(), Detail::SizeT<int>(160, 120));
+    }
+    {
+        // 160: the preview; 161: the half-size development of the sensor.
+        QBuffer buffer(&bytes);
+        QImage image;
+        ASSERT_TRUE(format.LoadThumbnail(&buffer, image, 160, nullptr));
+        EXPECT_EQ(image.width(), 120);
+        EXPECT_GT(qRed(image.pixel(60, 80)), 150);
+        QBuffer again(&bytes);
+        ASSERT_TRUE(format.LoadThumbnail(&again, image, 161, nullptr));
+        EXPECT_EQ(image.width(), 24);
+        EXPECT_EQ(image.height(), 32);
+    }
+}
+
+TEST(OrfReader, PreviewWithoutJpegIsTheSensorImage)
+{
+    // The preview of a full load comes from the sensor rows once more (the
+    // full read has used them up).
+    using namespace orftest;
+    OrfOptions o;
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height, 2000);
+    QByteArray bytes = bytesOf(OrfWriter::write(s, o));
+    FileFormatOrf format;
+    QBuffer buffer(&bytes);
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    QImage preview;
+    ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr));
+    ASSERT_EQ(preview.width(), 32);
+    EXPECT_GT(qGray(preview.pixel(10, 10)), 40);
+}
+
+TEST(OrfReader, DevelopedLikeDcraw)
+{
+    // A photograph seen by an E-510 (its D65 matrix) through an RGGB
+    // pattern, 12 bits with black 64; the kept linear image against
+    // `dcraw -w -q 3 -4 -o 1` after one gain on green.
+    using namespace orftest;
+    using namespace DevelopCompare;
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    QImage image(QStringLiteral(CORVANTA_TEST_DATA "/dng/chelsea.png"));
+    ASSERT_FALSE(image.isNull());
+    image = image.convertToFormat(QImage::Format_RGB888);
+    static const double toXYZ[9] = {0.4124, 0.3576, 0.1805, 0.2126, 0.7152, 0.0722, 0.0193, 0.1192, 0.9505};
+    static const double cm[9] = {0.8785, -0.2529, -0.1033, -0.7639, 1.5624, 0.2112, -0.1783, 0.2300, 0.7817};
+    auto camera = [&](const double* rgb, double* out) {
+        double xyz[3];
+        for (int i = 0; i < 3; ++i)
+            xyz[i] = toXYZ[3 * i] * rgb[0] + toXYZ[3 * i + 1] * rgb[1] + toXYZ[3 * i + 2] * rgb[2];
+        for (int i = 0; i < 3; ++i)
+            out[i] = cm[3 * i] * xyz[0] + cm[3 * i + 1] * xyz[1] + cm[3 * i + 2] * xyz[2];
+    };
+    const double one[3] = {1, 1, 1};
+    double neutral[3];
+    camera(one, neutral);
+    OrfOptions o;
+    o.width = image.width() & ~1;
+    o.height = image.height() & ~1;
+    o.wbLevels = {unsigned(std::lround(256 * neutral[1] / neutral[0])), unsigned(std::lround(256 * neutral[1] / neutral[2]))};
+    const double top = *std::max_element(neutral, neutral + 3);
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+    for (int y = 0; y < o.height; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < o.width; ++x) {
+            double rgb[3], c[3];
+            for (int k = 0; k < 3; ++k)
+                rgb[k] = decode8(line[3 * x + k]);
+            camera(rgb, c);
+            const int k = (y & 1) * 2 + (x & 1) == 0 ? 0 : ((y & 1) && (x & 1) ? 2 : 1);
+            const double v = std::min(std::max(c[k] / top * 0.85, 0.0), 1.0);
+            s[std::size_t(y) * o.width + x] = std::uint16_t(std::lround(64 + v * (4095 - 64)));
+        }
+    }
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = writeFile(dir->path(), "photo.orf", OrfWriter::write(s, o));
+    FileFormatOrf format;
+    format.SetLoadingCapabilities(LoadCapabilities(lcRawProcessing));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(format.LoadPlane(&f, plane, profile, metadata, nullptr, nullptr));
+    Rgb ours = fromPlane(metaValue(metadata, "/TMP/FILTER_Raw", "rawData").value<PixelPlane>());
+    bool ok = false;
+    Rgb theirs = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(theirs.width, ours.width);
+    ASSERT_EQ(theirs.height, ours.height);
+    fitGreen(ours, theirs);
+    const double median = medianDeltaE(ours, theirs);
+    EXPECT_LE(median, 2.0);
+    std::printf("ORF development: median dE2000 %.3f vs dcraw -w -q 3 -4 -o 1\n", median);
+}
+
+TEST(OrfReader, DamagedFilesFailCleanly)
+{
+    using namespace orftest;
+    OrfOptions base;
+    const std::vector<std::uint16_t> s = mosaic(base.width, base.height, 12, 9);
+    const std::vector<unsigned char> good = OrfWriter::write(s, base);
+    std::vector<std::vector<unsigned char>> files;
+    // Cut anywhere: in the header, the directories, the maker note, the rows.
+    for (std::size_t n : {std::size_t(3), std::size_t(7), std::size_t(12), good.size() / 3, good.size() - 500,
+                          good.size() - 40, good.size() - 1})
+        files.emplace_back(good.begin(), good.begin() + std::ptrdiff_t(std::min(n, good.size())));
+    // Byte flips over the whole file.
+    std::mt19937 g(4);
+    for (int k = 0; k < 80; ++k) {
+        std::vector<unsigned char> f = good;
+        for (int j = 0; j < 4; ++j)
+            f[g() % f.size()] = static_cast<unsigned char>(g());
+        files.push_back(f);
+    }
+    // Values that cannot be developed.
+    for (int bits : {0, 17, 32}) {
+        OrfOptions o;
+        o.layout = Layout::Plain16;
+        o.makerNote = 2;
+        o.bits = bits;
+        files.push_back(OrfWriter::write(s, o));
+    }
+    {
+        OrfOptions o;
+        o.model = "E-PL3"; // margin 24 on a 16-site image
+        o.width = 16;
+        files.push_back(OrfWriter::write(mosaic(16, 48, 12, 1), o));
+    }
+    FileFormatOrf format;
+    format.SetLoadingCapabilities(LoadCapabilities(lcRawProcessing));
+    int refused = 0;
+    for (std::vector<unsigned char>& f : files) {
+        QByteArray bytes = bytesOf(f);
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage preview;
+        if (!format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr)) {
+            ++refused;
+            EXPECT_FALSE(format.ErrorText().isEmpty());
+        }
+        QBuffer again(&bytes);
+        format.LoadRawData(&again, plane, profile, metadata, nullptr);
+        QBuffer third(&bytes);
+        QImage thumb;
+        format.LoadThumbnail(&third, thumb, 64, nullptr);
+    }
+    EXPECT_GE(refused, 12);
+    // The undevelopable ones say so (a file without an active area already
+    // has no image size).
+    for (std::size_t i = files.size() - 4; i < files.size(); ++i) {
+        QByteArray bytes = bytesOf(files[i]);
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << i;
+        if (i + 1 < files.size())
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!")) << i;
+        else
+            EXPECT_FALSE(format.ErrorText().isEmpty());
     }
 }
