@@ -483,12 +483,13 @@ namespace {
 // The colour planes of a 16-bit plane, written in bands of rows from one
 // buffer per plane.
 void writePlanes(DataStorage::PixelPlane& plane, const std::vector<unsigned short>* planes, unsigned width,
-                 unsigned y0, unsigned rows)
+                 unsigned from, unsigned rows, unsigned y0)
 {
+    // Buffer rows from `from` on go to plane rows from `y0` on.
     static const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
     for (int c = 0; c < 3; ++c)
         DataStorage::setData(*plane.channelReadWrite(ids[c]), IRect(0, int(y0), int(width), int(y0 + rows)),
-                             planes[c].data() + std::size_t(y0) * width, unsigned(width * sizeof(unsigned short)));
+                             planes[c].data() + std::size_t(from) * width, unsigned(width * sizeof(unsigned short)));
 }
 
 } // namespace
@@ -509,29 +510,45 @@ void OrfFileStruct::readFull(DataStorage::PixelPlane& plane, DataStorage::Progre
     Histograms.assign(3, std::vector<unsigned>(65536, 0));
     ProgressHelper helper(progress, int(h));
     std::vector<unsigned short> row(Width);
+    // Rows in order go to the plane a band of 64 rows at a time; the two
+    // fields fill the whole picture first.
+    const unsigned bandRows = Fields ? h : std::min(64u, h);
     std::vector<unsigned short> planes[3];
     for (auto& p : planes)
-        p.assign(std::size_t(w) * h, 0);
+        p.assign(std::size_t(w) * bandRows, 0);
     if (!skipRows(TopMargin, row))
         return;
+    unsigned* histogram[3] = {Histograms[0].data(), Histograms[1].data(), Histograms[2].data()};
     auto readRow = [&](unsigned y) {
         if (!ReadScanline(row.data(), Width))
             return false;
         const unsigned short* in = row.data() + LeftMargin;
-        const std::size_t base = std::size_t(y) * w;
+        const std::size_t base = std::size_t(y % bandRows) * w;
+        const unsigned c[2] = {std::min<unsigned>(colour(0, y), 2), std::min<unsigned>(colour(1, y), 2)};
+        unsigned short* out[2] = {planes[c[0]].data() + base, planes[c[1]].data() + base};
+        unsigned* count[2] = {histogram[c[0]], histogram[c[1]]};
         for (unsigned x = 0; x < w; ++x) {
-            const unsigned c = std::min<unsigned>(colour(x, y), 2);
             const unsigned short v = in[x];
-            ++Histograms[c][v];
-            planes[c][base + x] = v;
+            ++count[x & 1][v];
+            out[x & 1][x] = v;
         }
         helper.NextStep();
         return true;
     };
     if (!Fields) {
-        for (unsigned y = 0; y < h; ++y)
-            if (!readRow(y))
+        unsigned y = 0;
+        for (unsigned y0 = 0; y0 < h; y0 += bandRows) {
+            const unsigned rows = std::min(bandRows, h - y0);
+            for (auto& p : planes)
+                std::fill(p.begin(), p.end(), 0);
+            bool whole = true;
+            for (y = y0; y < y0 + rows; ++y)
+                if (!(whole = readRow(y)))
+                    break;
+            writePlanes(plane, planes, w, 0, rows, y0);
+            if (!whole)
                 break;
+        }
     } else {
         bool whole = true;
         for (unsigned y = 0; y < h; y += 2)
@@ -544,9 +561,9 @@ void OrfFileStruct::readFull(DataStorage::PixelPlane& plane, DataStorage::Progre
         for (unsigned y = 1; y < h; y += 2)
             if (!readRow(y))
                 break;
+        for (unsigned y0 = 0; y0 < h; y0 += 64)
+            writePlanes(plane, planes, w, y0, std::min(64u, h - y0), y0);
     }
-    for (unsigned y0 = 0; y0 < h; y0 += 64)
-        writePlanes(plane, planes, w, y0, std::min(64u, h - y0));
     finishStatistics(std::uint64_t(w) * h);
 }
 
@@ -612,7 +629,7 @@ void OrfFileStruct::readReduced(DataStorage::PixelPlane& plane, DataStorage::Pro
         }
     }
     for (unsigned y0 = 0; y0 < h; y0 += 64)
-        writePlanes(plane, planes, w, y0, std::min(64u, h - y0));
+        writePlanes(plane, planes, w, y0, std::min(64u, h - y0), y0);
     finishStatistics(std::uint64_t(ActiveWidth) * ActiveHeight);
 }
 
