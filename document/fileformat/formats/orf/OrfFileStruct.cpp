@@ -379,6 +379,14 @@ void OrfFileStruct::checkDevelopable()
         ActiveHeight < 2 || LeftMargin + ActiveWidth > Width || TopMargin + ActiveHeight > Height)
         throw damaged();
     ReaderLimits::current().checkPixels(Width, Height, "ORF raw size");
+    // The data must hold one row at least (the row buffers follow the
+    // width): 6 bits a site for Huffman rows, 12 for packed ones, else 16.
+    if (StripOffsets.empty())
+        throw damaged();
+    const std::uint64_t first = *std::min_element(StripOffsets.begin(), StripOffsets.end());
+    const std::uint64_t bits = BitsPerSample == 12 || Packed ? 12 : (MakerNoteHeader ? 6 : 16);
+    if (first >= Size() || (Size() - first) * 8 < std::uint64_t(Width) * bits)
+        throw damaged();
     if (PhotometricInterpretation == 2) {
         // The odd field starts where the even field and the gap end: that
         // stored row must lie in a strip inside the file.
@@ -510,9 +518,9 @@ void OrfFileStruct::readFull(DataStorage::PixelPlane& plane, DataStorage::Progre
     Histograms.assign(3, std::vector<unsigned>(65536, 0));
     ProgressHelper helper(progress, int(h));
     std::vector<unsigned short> row(Width);
-    // Rows in order go to the plane a band of 64 rows at a time; the two
-    // fields fill the whole picture first.
-    const unsigned bandRows = Fields ? h : std::min(64u, h);
+    // Rows in order go to the plane a band of 64 rows at a time, the rows
+    // of two fields one by one.
+    const unsigned bandRows = Fields ? 1 : std::min(64u, h);
     std::vector<unsigned short> planes[3];
     for (auto& p : planes)
         p.assign(std::size_t(w) * bandRows, 0);
@@ -550,19 +558,26 @@ void OrfFileStruct::readFull(DataStorage::PixelPlane& plane, DataStorage::Progre
                 break;
         }
     } else {
+        // One row at a time: the rows of a field are not neighbours.
+        auto fieldRow = [&](unsigned y) {
+            for (auto& p : planes)
+                std::fill(p.begin(), p.end(), 0);
+            if (!readRow(y))
+                return false;
+            writePlanes(plane, planes, w, 0, 1, y);
+            return true;
+        };
         bool whole = true;
         for (unsigned y = 0; y < h; y += 2)
-            if (!(whole = readRow(y)))
+            if (!(whole = fieldRow(y)))
                 break;
         // The odd field lies behind the gap; data that ends inside the gap
         // leaves the file without its odd rows.
         if (whole && !skipRows(FieldGap, row))
             throw damaged();
         for (unsigned y = 1; y < h; y += 2)
-            if (!readRow(y))
+            if (!fieldRow(y))
                 break;
-        for (unsigned y0 = 0; y0 < h; y0 += 64)
-            writePlanes(plane, planes, w, y0, std::min(64u, h - y0), y0);
     }
     finishStatistics(std::uint64_t(w) * h);
 }
@@ -583,22 +598,25 @@ void OrfFileStruct::readReduced(DataStorage::PixelPlane& plane, DataStorage::Pro
     Histograms.assign(3, std::vector<unsigned>(65536, 0));
     ProgressHelper helper(progress, int(Fields ? 2 * h : h));
     std::vector<unsigned short> row(Width);
+    // One output row at a time (the odd field reads its rows back from the
+    // plane).
     std::vector<unsigned short> planes[3];
     for (auto& p : planes)
-        p.assign(std::size_t(w) * h, 0);
-    // One stored row into output row r: its two sites of each block.
-    auto place = [&](unsigned y, unsigned r, bool clear) {
+        p.assign(w, 0);
+    static const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    // One stored row into the output row: its two sites of each block.
+    auto place = [&](unsigned y, bool clear) {
         if (!ReadScanline(row.data(), Width))
             return false;
         const unsigned c0 = std::min<unsigned>(colour(0, y), 2), c1 = std::min<unsigned>(colour(1, y), 2);
         const unsigned short* in = row.data() + LeftMargin;
-        const std::size_t base = std::size_t(r) * w;
+        if (clear)
+            for (auto& p : planes)
+                std::fill(p.begin(), p.end(), 0);
         for (unsigned i = 0; i < w; ++i) {
-            if (clear)
-                planes[0][base + i] = planes[1][base + i] = planes[2][base + i] = 0;
             const unsigned short a = in[2 * i], b = in[2 * i + 1];
-            planes[c0][base + i] = a;
-            planes[c1][base + i] = b;
+            planes[c0][i] = a;
+            planes[c1][i] = b;
             ++Histograms[c0][a];
             ++Histograms[c1][b];
         }
@@ -606,15 +624,17 @@ void OrfFileStruct::readReduced(DataStorage::PixelPlane& plane, DataStorage::Pro
     };
     if (!Fields) {
         for (unsigned r = 0; r < h; ++r) {
-            if (!place(2 * r, r, true) || !place(2 * r + 1, r, false))
+            if (!place(2 * r, true) || !place(2 * r + 1, false))
                 break;
+            writePlanes(plane, planes, w, 0, 1, r);
             helper.NextStep();
         }
     } else {
         bool whole = true;
         for (unsigned r = 0; r < h; ++r) {
-            if (!(whole = place(2 * r, r, true)))
+            if (!(whole = place(2 * r, true)))
                 break;
+            writePlanes(plane, planes, w, 0, 1, r);
             helper.NextStep();
         }
         // An odd active height leaves one more even row before the gap.
@@ -623,13 +643,15 @@ void OrfFileStruct::readReduced(DataStorage::PixelPlane& plane, DataStorage::Pro
         if (whole && !skipRows(FieldGap, row))
             throw damaged();
         for (unsigned r = 0; r < h; ++r) {
-            if (!place(2 * r + 1, r, false))
+            for (int c = 0; c < 3; ++c)
+                DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, int(r), int(w), int(r + 1)),
+                                     planes[c].data(), unsigned(w * sizeof(unsigned short)));
+            if (!place(2 * r + 1, false))
                 break;
+            writePlanes(plane, planes, w, 0, 1, r);
             helper.NextStep();
         }
     }
-    for (unsigned y0 = 0; y0 < h; y0 += 64)
-        writePlanes(plane, planes, w, y0, std::min(64u, h - y0), y0);
     finishStatistics(std::uint64_t(ActiveWidth) * ActiveHeight);
 }
 
