@@ -915,3 +915,25 @@ TEST(OrfReader, DamagedFilesFailCleanly)
             EXPECT_FALSE(format.ErrorText().isEmpty());
     }
 }
+
+TEST(OrfReader, CancellingEndsTheLoad)
+{
+    using namespace orftest;
+    OrfOptions o;
+    QByteArray bytes = bytesOf(OrfWriter::write(mosaic(o.width, o.height, 12, 6), o));
+    FileFormatOrf format;
+    for (int entry = 0; entry < 2; ++entry) {
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        DataStorage::ProgressData progress;
+        progress.setCanceled();
+        const bool ok = entry == 0 ? format.LoadPlane(&buffer, plane, profile, metadata, nullptr, &progress)
+                                   : format.LoadRawData(&buffer, plane, profile, metadata, &progress);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(format.LastErrorKind(), ErrorKind::Canceled);
+        EXPECT_EQ(format.ErrorText(), QStringLiteral("Canceled by user"));
+        EXPECT_FALSE(metadata->GetSection("/STD")); // the metadata is left alone
+    }
+}
