@@ -166,35 +166,34 @@ std::vector<LayoutCase> layouts()
 
 TEST(OrfReader, SensorDataMatchesTheGeneratorDcrawAndLibRaw)
 {
-    using namespace orftest;
-    ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw}));
+    ASSERT_TRUE(toolsPresent({orftest::kDcraw, orftest::kUnprocessedRaw}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     unsigned seed = 10;
-    for (const LayoutCase& c : layouts()) {
-        const std::vector<std::uint16_t> s = mosaic(c.o.width, c.o.height, 12, ++seed);
-        const QString path = writeFile(dir->path(), QString("layout%1.orf").arg(seed), OrfWriter::write(s, c.o));
+    for (const orftest::LayoutCase& c : orftest::layouts()) {
+        const std::vector<std::uint16_t> s = orftest::mosaic(c.o.width, c.o.height, 12, ++seed);
+        const QString path = orftest::writeFile(dir->path(), QString("layout%1.orf").arg(seed), OrfWriter::write(s, c.o));
         int width = 0;
-        const std::vector<std::uint16_t> ours = decodeFile(path, &width);
-        const std::vector<std::uint16_t> truth = crop(s, c.o.width, c.o.height, width);
+        const std::vector<std::uint16_t> ours = orftest::decodeFile(path, &width);
+        const std::vector<std::uint16_t> truth = orftest::crop(s, c.o.width, c.o.height, width);
         ASSERT_EQ(ours, truth) << c.name;
         if (!c.referencesRead)
             continue;
 
         bool ok = false;
-        const Pnm d = parsePnm(runTool(kDcraw, {"-D", "-4", "-t", "0", "-c", path}, &ok));
+        const Pnm d = parsePnm(runTool(orftest::kDcraw, {"-D", "-4", "-t", "0", "-c", path}, &ok));
         ASSERT_TRUE(ok) << c.name;
         // (dcraw keeps the padded layout's right margin.)
         ASSERT_GE(d.width, width) << c.name;
-        EXPECT_EQ(crop(pnmSamples(d), d.width, d.height, width), ours) << c.name << ": dcraw";
+        EXPECT_EQ(orftest::crop(orftest::pnmSamples(d), d.width, d.height, width), ours) << c.name << ": dcraw";
 
-        runTool(kUnprocessedRaw, {path}, &ok, dir->path());
+        runTool(orftest::kUnprocessedRaw, {path}, &ok, dir->path());
         ASSERT_TRUE(ok) << c.name;
         QFile out(path + ".pgm");
         ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << c.name;
         const Pnm l = parsePnm(out.readAll());
         // LibRaw gives the whole stored width.
         ASSERT_EQ(l.width, c.o.width) << c.name;
-        EXPECT_EQ(crop(pnmSamples(l), l.width, l.height, width), ours) << c.name << ": LibRaw";
+        EXPECT_EQ(orftest::crop(orftest::pnmSamples(l), l.width, l.height, width), ours) << c.name << ": LibRaw";
     }
 }
 
@@ -241,39 +240,37 @@ TEST(OrfReader, RowsInTwoFields)
     // strip of the even field tells the gap (the byte counts of compressed
     // strips tell nothing); neither outside reference reads this layout, so
     // the generator's mosaic is the truth.
-    using namespace orftest;
     for (Layout layout : {Layout::Words12, Layout::Plain16}) {
         OrfOptions o;
         o.layout = layout;
         o.makerNote = 2; // (an "OLYMPUS" note on 16-bit data means Huffman rows)
         o.twoFields = true;
         o.rowsPerStrip = 5; // 24 rows a field: strips of 5, 5, 5, 5, 4
-        const std::vector<std::uint16_t> s = mosaic(o.width, o.height, 12, 7);
+        const std::vector<std::uint16_t> s = orftest::mosaic(o.width, o.height, 12, 7);
         const std::vector<unsigned char> file = OrfWriter::write(s, o);
-        Read r(file);
+        orftest::Read r(file);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.orf->PhotometricInterpretation, 2u);
         EXPECT_EQ(r.orf->FieldGap, 1u);
-        QByteArray bytes = bytesOf(file);
+        QByteArray bytes = orftest::bytesOf(file);
         QBuffer buffer(&bytes);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-        EXPECT_EQ(decode(&buffer), s) << int(layout);
+        EXPECT_EQ(orftest::decode(&buffer), s) << int(layout);
         // The half-size readers of both row orders give the same picture.
         OrfOptions inOrder = o;
         inOrder.twoFields = false;
-        EXPECT_EQ(halfSize(file), halfSize(OrfWriter::write(s, inOrder))) << int(layout);
+        EXPECT_EQ(orftest::halfSize(file), orftest::halfSize(OrfWriter::write(s, inOrder))) << int(layout);
     }
 }
 
 TEST(OrfReader, FieldGapOutsideTheDataIsRefused)
 {
-    using namespace orftest;
     OrfOptions o;
     o.twoFields = true;
     o.rowsPerStrip = 5;
     o.oddFieldOffset = 0x7FFFFFF0; // the odd field lies past the end of the file
-    const std::vector<std::uint16_t> s = mosaic(o.width, o.height, 12, 3);
-    QByteArray bytes = bytesOf(OrfWriter::write(s, o));
+    const std::vector<std::uint16_t> s = orftest::mosaic(o.width, o.height, 12, 3);
+    QByteArray bytes = orftest::bytesOf(OrfWriter::write(s, o));
     FileFormatOrf format;
     for (int entry = 0; entry < 2; ++entry) {
         QBuffer buffer(&bytes);
@@ -293,7 +290,6 @@ TEST(OrfReader, FieldGapOutsideTheDataIsRefused)
 
 TEST(OrfReader, MakerNoteValuesAgreeWithExiftool)
 {
-    using namespace orftest;
     ASSERT_TRUE(toolsPresent({kExiftool}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     struct Case {
@@ -320,8 +316,8 @@ TEST(OrfReader, MakerNoteValuesAgreeWithExiftool)
         o.blackLevel2 = c.black;
         o.validBits = c.validBits;
         o.lensType = c.lens;
-        const std::vector<unsigned char> file = OrfWriter::write(mosaic(o.width, o.height, 12, 1), o);
-        const QString path = writeFile(dir->path(), QString("note-%1.orf").arg(c.makerNote * 10 + c.noteBigEndian),
+        const std::vector<unsigned char> file = OrfWriter::write(orftest::mosaic(o.width, o.height, 12, 1), o);
+        const QString path = orftest::writeFile(dir->path(), QString("note-%1.orf").arg(c.makerNote * 10 + c.noteBigEndian),
                                        file);
         bool ok = false;
         const QJsonDocument json =
@@ -334,7 +330,7 @@ TEST(OrfReader, MakerNoteValuesAgreeWithExiftool)
                 v.push_back(w.toUInt());
             return v;
         };
-        Read r(file);
+        orftest::Read r(file);
         ASSERT_TRUE(r.ok) << c.name;
         const PContainerNode sub = r.root.FindContainer(c.rawInfo ? "TMP/MakerNote/RawInfoTags"
                                                                   : "TMP/MakerNote/ImageProcessingTags");
@@ -441,17 +437,16 @@ TEST(OrfReader, MakerNoteNames)
 
 TEST(OrfReader, ColourMatricesEqualLibRawsForTheModelsItKnows)
 {
-    using namespace orftest;
-    ASSERT_TRUE(toolsPresent({kRawIdentify}));
+    ASSERT_TRUE(toolsPresent({orftest::kRawIdentify}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     for (const char* model : {"E-510", "E-3", "E-30", "E-PL1", "E-PL2", "E-P1", "E-M1", "E-M5", "E-620", "XZ-1",
                               "E-1", "E-300", "E-500", "E-PM1", "E-P3", "E-M5MarkII"}) {
         OrfOptions o;
         o.model = model;
-        const QString path = writeFile(dir->path(), QString("%1.orf").arg(model),
-                                       OrfWriter::write(mosaic(o.width, o.height, 12, 2), o));
+        const QString path = orftest::writeFile(dir->path(), QString("%1.orf").arg(model),
+                                       OrfWriter::write(orftest::mosaic(o.width, o.height, 12, 2), o));
         bool ok = false;
-        const QString out = QString::fromLatin1(runTool(kRawIdentify, {"-v", path}, &ok));
+        const QString out = QString::fromLatin1(runTool(orftest::kRawIdentify, {"-v", path}, &ok));
         ASSERT_TRUE(ok) << model;
         const int at = out.indexOf("XYZ->CamRGB matrix:");
         ASSERT_GE(at, 0) << model;
@@ -503,7 +498,6 @@ TEST(OrfReader, ColourMatrixTable)
 
 TEST(OrfReader, DerivedSensorValues)
 {
-    using namespace orftest;
     {
         // 12-bit, maker note with valid bits 12, E-510: no margin; the
         // pattern from EXIF (green, blue / red, green).
@@ -511,7 +505,7 @@ TEST(OrfReader, DerivedSensorValues)
         o.cfa = {1, 2, 0, 1};
         o.height = 47; // an odd height is made even
         o.orientation = 6;
-        Read r(OrfWriter::write(mosaic(64, 48, 12, 1), o));
+        orftest::Read r(OrfWriter::write(orftest::mosaic(64, 48, 12, 1), o));
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.orf->Height, 48u);
         EXPECT_EQ(r.orf->ActiveWidth, 64u);
@@ -558,7 +552,7 @@ TEST(OrfReader, DerivedSensorValues)
         o.validBits = c.validBits;
         o.model = c.model;
         o.width = 80; // (padded triples: 80 x 48 sites fill whole groups of 15 bytes)
-        Read r(OrfWriter::write(mosaic(80, 48, 12, 1), o));
+        orftest::Read r(OrfWriter::write(orftest::mosaic(80, 48, 12, 1), o));
         ASSERT_TRUE(r.ok) << c.name;
         EXPECT_EQ(r.orf->WhiteLevel, c.white) << c.name;
         EXPECT_EQ(r.orf->MakerNoteHeader, c.header) << c.name;
@@ -568,7 +562,7 @@ TEST(OrfReader, DerivedSensorValues)
         // Without a pattern in EXIF: red, green / green, blue.
         OrfOptions o;
         o.exif = false;
-        Read r(OrfWriter::write(mosaic(64, 48, 12, 1), o));
+        orftest::Read r(OrfWriter::write(orftest::mosaic(64, 48, 12, 1), o));
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.orf->CFAPattern, QByteArray("\0\1\1\2\0\1\1\2\0\1\1\2\0\1\1\2", 16));
         EXPECT_FLOAT_EQ(r.orf->WhiteBalance[0], 1.0f); // no maker note read without EXIF
@@ -578,7 +572,7 @@ TEST(OrfReader, DerivedSensorValues)
         OrfOptions o;
         o.bigEndian = true;
         o.roSignature = false;
-        Read r(OrfWriter::write(mosaic(64, 48, 12, 1), o));
+        orftest::Read r(OrfWriter::write(orftest::mosaic(64, 48, 12, 1), o));
         ASSERT_TRUE(r.ok);
         EXPECT_FALSE(r.orf->ROSignature);
         EXPECT_EQ(r.orf->Width, 64u);
@@ -640,12 +634,11 @@ TEST(OrfReader, SignaturesAndIdentity)
 
 TEST(OrfReader, EntryPoints)
 {
-    using namespace orftest;
     OrfOptions o;
     o.orientation = 6;
-    o.thumbnail = jpegPreview(160, 120, qRgb(200, 30, 40));
-    const std::vector<std::uint16_t> s = mosaic(o.width, o.height, 12, 5);
-    QByteArray bytes = bytesOf(OrfWriter::write(s, o));
+    o.thumbnail = orftest::jpegPreview(160, 120, qRgb(200, 30, 40));
+    const std::vector<std::uint16_t> s = orftest::mosaic(o.width, o.height, 12, 5);
+    QByteArray bytes = orftest::bytesOf(OrfWriter::write(s, o));
     FileFormatOrf format;
     {
         // The development: turned by the orientation, opaque, sRGB, with
@@ -663,14 +656,14 @@ TEST(OrfReader, EntryPoints)
         const std::vector<std::uint8_t> alpha = samples(plane, {DataStorage::chAlpha}, 2);
         EXPECT_TRUE(std::all_of(alpha.begin(), alpha.end(), [](std::uint8_t b) { return b == 0xFF; }));
         EXPECT_TRUE(profile);
-        EXPECT_EQ(metaValue(metadata, "/TMP/FileHints", "FileFormat").toString(), QStringLiteral("ORF"));
-        EXPECT_EQ(metaValue(metadata, "/STD", "Width").toUInt(), 48u);
-        EXPECT_EQ(metaValue(metadata, "/STD", "Height").toUInt(), 64u);
-        EXPECT_DOUBLE_EQ(metaValue(metadata, "/STD", "XResolution").toDouble(), 314.0);
+        EXPECT_EQ(orftest::metaValue(metadata, "/TMP/FileHints", "FileFormat").toString(), QStringLiteral("ORF"));
+        EXPECT_EQ(orftest::metaValue(metadata, "/STD", "Width").toUInt(), 48u);
+        EXPECT_EQ(orftest::metaValue(metadata, "/STD", "Height").toUInt(), 64u);
+        EXPECT_DOUBLE_EQ(orftest::metaValue(metadata, "/STD", "XResolution").toDouble(), 314.0);
         for (const char* name : {"ToneCurve", "ColorMatrix1", "ColorMatrix2", "Temperature1", "Temperature2",
                                  "ColorTempAuto", "TintAuto", "LensInfo", "CFAPattern"})
-            EXPECT_TRUE(metaValue(metadata, "/TMP/FILTER_Raw", name).isValid()) << name;
-        const PixelPlane kept = metaValue(metadata, "/TMP/FILTER_Raw", "rawData").value<PixelPlane>();
+            EXPECT_TRUE(orftest::metaValue(metadata, "/TMP/FILTER_Raw", name).isValid()) << name;
+        const PixelPlane kept = orftest::metaValue(metadata, "/TMP/FILTER_Raw", "rawData").value<PixelPlane>();
         EXPECT_EQ(kept.width(), 48);
         EXPECT_EQ(kept.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
         EXPECT_TRUE(metadata->GetSection("/TMP/MakerNote/ImageProcessingTags"));
@@ -689,8 +682,8 @@ TEST(OrfReader, EntryPoints)
         shared_ptr<MetaData> metadata(new MetaData);
         format.SetLoadingCapabilities(LoadCapabilities());
         ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
-        EXPECT_FALSE(metaValue(metadata, "/TMP/FILTER_Raw", "rawData").isValid());
-        EXPECT_FALSE(metaValue(metadata, "/TMP/FILTER_Raw", "ColorMatrix1").isValid());
+        EXPECT_FALSE(orftest::metaValue(metadata, "/TMP/FILTER_Raw", "rawData").isValid());
+        EXPECT_FALSE(orftest::metaValue(metadata, "/TMP/FILTER_Raw", "ColorMatrix1").isValid());
     }
     {
         // Raw data: the linear mosaic, not turned, alpha 0, (v - black) / white.
@@ -717,18 +710,18 @@ TEST(OrfReader, EntryPoints)
             DataStorage::getData(*plane.channelReadOnly(DataStorage::chAlpha), IRect(0, y, 64, y + 1), row.data(), 64 * 4);
             EXPECT_TRUE(std::all_of(row.begin(), row.end(), [](float a) { return a == 0; }));
         }
-        EXPECT_EQ(metaValue(metadata, "/STD", "Width").toUInt(), 64u);
-        EXPECT_TRUE(metaValue(metadata, "/TMP/FILTER_Raw", "ColorMatrix2").isValid());
+        EXPECT_EQ(orftest::metaValue(metadata, "/STD", "Width").toUInt(), 64u);
+        EXPECT_TRUE(orftest::metaValue(metadata, "/TMP/FILTER_Raw", "ColorMatrix2").isValid());
     }
     {
         // Metadata only: the sizes in display orientation.
         QBuffer buffer(&bytes);
         shared_ptr<MetaData> metadata(new MetaData);
         ASSERT_TRUE(format.LoadMetaInfo(&buffer, metadata));
-        EXPECT_EQ(metaValue(metadata, "/STD", "Width").toUInt(), 48u);
-        EXPECT_EQ(metaValue(metadata, "/STD", "Height").toUInt(), 64u);
-        EXPECT_EQ(metaValue(metadata, "/TMP/MakerNote/ImageProcessingTags", "ValidBits").toUInt(), 12u);
-        EXPECT_FALSE(metaValue(metadata, "/TMP/FILTER_Raw", "ToneCurve").isValid());
+        EXPECT_EQ(orftest::metaValue(metadata, "/STD", "Width").toUInt(), 48u);
+        EXPECT_EQ(orftest::metaValue(metadata, "/STD", "Height").toUInt(), 64u);
+        EXPECT_EQ(orftest::metaValue(metadata, "/TMP/MakerNote/ImageProcessingTags", "ValidBits").toUInt(), 12u);
+        EXPECT_FALSE(orftest::metaValue(metadata, "/TMP/FILTER_Raw", "ToneCurve").isValid());
         shared_ptr<MetaData> none;
         QBuffer again(&bytes);
         EXPECT_FALSE(format.LoadMetaInfo(&again, none));
@@ -768,10 +761,9 @@ TEST(OrfReader, PreviewWithoutJpegIsTheSensorImage)
 {
     // The preview of a full load comes from the sensor rows once more (the
     // full read has used them up).
-    using namespace orftest;
     OrfOptions o;
     std::vector<std::uint16_t> s(std::size_t(o.width) * o.height, 2000);
-    QByteArray bytes = bytesOf(OrfWriter::write(s, o));
+    QByteArray bytes = orftest::bytesOf(OrfWriter::write(s, o));
     FileFormatOrf format;
     QBuffer buffer(&bytes);
     PixelPlane plane;
@@ -788,9 +780,8 @@ TEST(OrfReader, DevelopedLikeDcraw)
     // A photograph seen by an E-510 (its D65 matrix) through an RGGB
     // pattern, 12 bits with black 64; the kept linear image against
     // `dcraw -w -q 3 -4 -o 1` after one gain on green.
-    using namespace orftest;
     using namespace DevelopCompare;
-    ASSERT_TRUE(toolsPresent({kDcraw}));
+    ASSERT_TRUE(toolsPresent({orftest::kDcraw}));
     QImage image(QStringLiteral(CORVANTA_TEST_DATA "/dng/chelsea.png"));
     ASSERT_FALSE(image.isNull());
     image = image.convertToFormat(QImage::Format_RGB888);
@@ -825,7 +816,7 @@ TEST(OrfReader, DevelopedLikeDcraw)
         }
     }
     std::unique_ptr<QTemporaryDir> dir(workDir());
-    const QString path = writeFile(dir->path(), "photo.orf", OrfWriter::write(s, o));
+    const QString path = orftest::writeFile(dir->path(), "photo.orf", OrfWriter::write(s, o));
     FileFormatOrf format;
     format.SetLoadingCapabilities(LoadCapabilities(lcRawProcessing));
     QFile f(path);
@@ -834,9 +825,9 @@ TEST(OrfReader, DevelopedLikeDcraw)
     ProfilePtr profile;
     shared_ptr<MetaData> metadata(new MetaData);
     ASSERT_TRUE(format.LoadPlane(&f, plane, profile, metadata, nullptr, nullptr));
-    Rgb ours = fromPlane(metaValue(metadata, "/TMP/FILTER_Raw", "rawData").value<PixelPlane>());
+    Rgb ours = fromPlane(orftest::metaValue(metadata, "/TMP/FILTER_Raw", "rawData").value<PixelPlane>());
     bool ok = false;
-    Rgb theirs = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+    Rgb theirs = fromPpm(parsePnm(runTool(orftest::kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
     ASSERT_TRUE(ok);
     ASSERT_EQ(theirs.width, ours.width);
     ASSERT_EQ(theirs.height, ours.height);
@@ -848,9 +839,8 @@ TEST(OrfReader, DevelopedLikeDcraw)
 
 TEST(OrfReader, DamagedFilesFailCleanly)
 {
-    using namespace orftest;
     OrfOptions base;
-    const std::vector<std::uint16_t> s = mosaic(base.width, base.height, 12, 9);
+    const std::vector<std::uint16_t> s = orftest::mosaic(base.width, base.height, 12, 9);
     const std::vector<unsigned char> good = OrfWriter::write(s, base);
     std::vector<std::vector<unsigned char>> files;
     // Cut anywhere: in the header, the directories, the maker note, the rows.
@@ -877,13 +867,13 @@ TEST(OrfReader, DamagedFilesFailCleanly)
         OrfOptions o;
         o.model = "E-PL3"; // margin 24 on a 16-site image
         o.width = 16;
-        files.push_back(OrfWriter::write(mosaic(16, 48, 12, 1), o));
+        files.push_back(OrfWriter::write(orftest::mosaic(16, 48, 12, 1), o));
     }
     FileFormatOrf format;
     format.SetLoadingCapabilities(LoadCapabilities(lcRawProcessing));
     int refused = 0;
     for (std::vector<unsigned char>& f : files) {
-        QByteArray bytes = bytesOf(f);
+        QByteArray bytes = orftest::bytesOf(f);
         QBuffer buffer(&bytes);
         PixelPlane plane;
         ProfilePtr profile;
@@ -903,7 +893,7 @@ TEST(OrfReader, DamagedFilesFailCleanly)
     // The undevelopable ones say so (a file without an active area already
     // has no image size).
     for (std::size_t i = files.size() - 4; i < files.size(); ++i) {
-        QByteArray bytes = bytesOf(files[i]);
+        QByteArray bytes = orftest::bytesOf(files[i]);
         QBuffer buffer(&bytes);
         PixelPlane plane;
         ProfilePtr profile;
@@ -918,9 +908,8 @@ TEST(OrfReader, DamagedFilesFailCleanly)
 
 TEST(OrfReader, CancellingEndsTheLoad)
 {
-    using namespace orftest;
     OrfOptions o;
-    QByteArray bytes = bytesOf(OrfWriter::write(mosaic(o.width, o.height, 12, 6), o));
+    QByteArray bytes = orftest::bytesOf(OrfWriter::write(orftest::mosaic(o.width, o.height, 12, 6), o));
     FileFormatOrf format;
     for (int entry = 0; entry < 2; ++entry) {
         QBuffer buffer(&bytes);
