@@ -379,13 +379,16 @@ void OrfFileStruct::checkDevelopable()
         ActiveHeight < 2 || LeftMargin + ActiveWidth > Width || TopMargin + ActiveHeight > Height)
         throw damaged();
     ReaderLimits::current().checkPixels(Width, Height, "ORF raw size");
-    // The data must hold one row at least (the row buffers follow the
-    // width): 6 bits a site for Huffman rows, 12 for packed ones, else 16.
+    // The data must be able to hold every stored row, at the fewest bits a
+    // site its codec needs (6 for Huffman rows, 12 for packed ones, else
+    // 16): a header that claims more than the file holds is damaged (and
+    // would cost the work of the whole picture for a few bytes).
     if (StripOffsets.empty())
         throw damaged();
     const std::uint64_t first = *std::min_element(StripOffsets.begin(), StripOffsets.end());
     const std::uint64_t bits = BitsPerSample == 12 || Packed ? 12 : (MakerNoteHeader ? 6 : 16);
-    if (first >= Size() || (Size() - first) * 8 < std::uint64_t(Width) * bits)
+    const std::uint64_t rows = std::uint64_t(Height) + (PhotometricInterpretation == 2 ? FieldGap : 0);
+    if (first >= Size() || (Size() - first) * 8 < rows * Width * bits)
         throw damaged();
     if (PhotometricInterpretation == 2) {
         // The odd field starts where the even field and the gap end: that

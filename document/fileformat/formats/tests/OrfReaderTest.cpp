@@ -864,6 +864,12 @@ TEST(OrfReader, DamagedFilesFailCleanly)
         files.push_back(OrfWriter::write(s, o));
     }
     {
+        // A header that claims far more rows than the file holds.
+        OrfOptions o;
+        o.claimedHeight = 16384;
+        files.push_back(OrfWriter::write(s, o));
+    }
+    {
         OrfOptions o;
         o.model = "E-PL3"; // margin 24 on a 16-site image
         o.width = 16;
@@ -892,7 +898,7 @@ TEST(OrfReader, DamagedFilesFailCleanly)
     EXPECT_GE(refused, 12);
     // The undevelopable ones say so (a file without an active area already
     // has no image size).
-    for (std::size_t i = files.size() - 4; i < files.size(); ++i) {
+    for (std::size_t i = files.size() - 5; i < files.size(); ++i) {
         QByteArray bytes = orftest::bytesOf(files[i]);
         QBuffer buffer(&bytes);
         PixelPlane plane;

@@ -28,6 +28,7 @@ struct OrfOptions {
     int bits = -1;                    // BitsPerSample; -1: 12 (16 for Plain16 and Huffman)
     bool twoFields = false;           // photometric 2: even rows, gap, odd rows
     int rowsPerStrip = 0;             // two fields: rows of each strip (0: one strip per field)
+    int claimedHeight = 0;            // when set, the ImageLength stored instead of the height
     std::uint32_t oddFieldOffset = 0; // two fields: when set, every odd-field strip's stored offset
     std::string make = "OLYMPUS IMAGING CORP.", model = "E-510";
     int orientation = 1;
@@ -345,7 +346,7 @@ private:
         ifd0.bigEndian = be;
         ifd0.add(longs(254, {0}, be));
         ifd0.add(longs(256, {std::uint32_t(w)}, be));
-        ifd0.add(longs(257, {std::uint32_t(h)}, be));
+        ifd0.add(longs(257, {std::uint32_t(o.claimedHeight ? o.claimedHeight : h)}, be));
         ifd0.add(shorts(258, {unsigned(bits)}, be));
         ifd0.add(shorts(259, {1}, be));
         ifd0.add(shorts(262, {o.twoFields ? 2u : 32803u}, be));
