@@ -88,9 +88,11 @@ std::vector<std::uint16_t> decode(QIODevice* device, int* width = nullptr)
             const std::size_t i = std::size_t(y) * plane.width() + x;
             const unsigned c = colour(unsigned(x), unsigned(y));
             out[i] = v[i * 3 + c];
-            for (unsigned k = 0; k < 3; ++k)
-                if (k != c)
+            for (unsigned k = 0; k < 3; ++k) {
+                if (k != c) {
                     EXPECT_EQ(v[i * 3 + k], 0) << x << "," << y;
+                }
+            }
         }
     if (width)
         *width = plane.width();
@@ -905,10 +907,11 @@ TEST(OrfReader, DamagedFilesFailCleanly)
         ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData);
         EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << i;
-        if (i + 1 < files.size())
+        if (i + 1 < files.size()) {
             EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!")) << i;
-        else
+        } else {
             EXPECT_FALSE(format.ErrorText().isEmpty());
+        }
     }
 }
 
