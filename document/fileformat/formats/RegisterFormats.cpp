@@ -12,6 +12,7 @@
 #include "document/fileformat/formats/mos/FileFormatMos.h"
 #include "document/fileformat/formats/nef/FileFormatNef.h"
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
+#include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
@@ -51,6 +52,7 @@ void RegisterImageFormats()
     RegisterFormat(ftSRW, &make<FileFormatSRW>);
     RegisterFormat(ftCR2, &make<FileFormatCr2>);
     RegisterFormat(ftARW, &make<FileFormatArw>);
+    RegisterFormat(ftORF, &make<FileFormatOrf>);
 }
 
 } // namespace FileFormat

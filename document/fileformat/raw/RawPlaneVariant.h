@@ -33,6 +33,15 @@ inline void StoreRawPlane(shared_ptr<MetaData>& metadata, const DataStorage::Pix
     section->SetValue("rawData", QVariant::fromValue(plane));
 }
 
+// StoreRawPlane for a metadata handle that may be empty: true when stored.
+inline bool KeepRawPlane(shared_ptr<MetaData>& metadata, const DataStorage::PixelPlane& plane)
+{
+    if (!metadata)
+        return false;
+    StoreRawPlane(metadata, plane);
+    return true;
+}
+
 // The kept plane; an empty plane when there is none.
 inline DataStorage::PixelPlane StoredRawPlane(const shared_ptr<MetaData>& metadata)
 {

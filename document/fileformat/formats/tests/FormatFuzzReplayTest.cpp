@@ -9,6 +9,7 @@
 #include "document/fileformat/formats/arw/fuzz/ArwFuzzBody.h"
 #include "document/fileformat/formats/dng/fuzz/DngFuzzBody.h"
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
+#include "document/fileformat/formats/orf/fuzz/OrfFuzzBody.h"
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
 #include "document/fileformat/formats/psd/fuzz/PsdFuzzBody.h"
 #include "document/fileformat/formats/raf/fuzz/RafFuzzBody.h"
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Corpus{"corpuscrw", "crw/fuzz/corpus", {"crash-crw-*", "slow-*.crw"}, &CrwFuzz::runOnce},
                       Corpus{"corpusciff", "crw/fuzz/corpus", {"crash-ciff-*"}, &CrwFuzz::runCiffOnce},
                       Corpus{"corpusarw", "arw/fuzz/corpus", {"crash-arw-*"}, &ArwFuzz::runOnce},
-                      Corpus{"corpusarwblocks", "arw/fuzz/corpus-blocks", {"crash-arwblocks-*"}, &ArwFuzz::runBlocks}),
+                      Corpus{"corpusarwblocks", "arw/fuzz/corpus-blocks", {"crash-arwblocks-*"}, &ArwFuzz::runBlocks},
+                      Corpus{"corpusorf", "orf/fuzz/corpus", {"crash-orf-*", "slow-*.orf"}, &OrfFuzz::runOnce}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
         return std::string(info.param.name);
     });

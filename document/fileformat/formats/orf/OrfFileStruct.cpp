@@ -1,0 +1,780 @@
+#include "document/fileformat/formats/orf/OrfFileStruct.h"
+
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/jpeg/JpegFileStruct.h"
+#include "document/fileformat/raw/codecs/VendorCodecs.h"
+
+#include "datastorage/ChannelSet.h"
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelExchange.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+FileFormatError cannotCreate()
+{
+    return FileFormatError(ErrorKind::BadFileFormat,
+                           QCoreApplication::translate("FileFormat", "Can not create OrfFileStruct!"));
+}
+
+FileFormatError damaged()
+{
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+// A value node that the file gave (a lookup that misses yields an empty one).
+bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
+
+PDataNode tag(const PContainerNode& c, const char* name) { return c.GetDataNode(QByteArray(name)); }
+
+// An ASCII value up to its first zero byte, without surrounding white space.
+QString text(const PDataNode& node)
+{
+    QByteArray bytes = node.GetByteArrayValue(0);
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return QString::fromLatin1(bytes).trimmed();
+}
+
+// Black levels of the maker note: one per colour plane (red, green, blue).
+// Four values are red, green, green, blue; fewer than three repeat the last.
+std::vector<unsigned short> blackLevels(const PDataNode& node)
+{
+    std::vector<unsigned short> v;
+    for (int i = 0; i < node.ValueCount(); ++i)
+        v.push_back(static_cast<unsigned short>(node.GetUIntValue(i) & 0xFFFF));
+    if (v.empty())
+        return v;
+    if (v.size() >= 4)
+        return {v[0], v[1], v[3]};
+    while (v.size() < 3)
+        v.push_back(v.back());
+    return v;
+}
+
+bool validBits(unsigned bits) { return bits >= 1 && bits <= 16; }
+
+unsigned short levelOf(unsigned bits) { return static_cast<unsigned short>((1u << bits) - 1u); }
+
+} // namespace
+
+OrfFileStruct::OrfFileStruct(QIODevice* device) : TagsFileStruct(device)
+{
+    if (!device)
+        throw cannotCreate();
+    const unsigned short order = ReadFormat();
+    if (order != 0x4949 && order != 0x4D4D)
+        throw cannotCreate();
+    Seek(0);
+}
+
+OrfFileStruct::~OrfFileStruct() = default;
+
+// ---------------------------------------------------------------- metadata
+
+bool OrfFileStruct::ReadMetaData(PContainerNode root)
+{
+    ReadFormat();
+    const unsigned short magic = ReadWord();
+    PContainerNode tmp = root.TakeContainer("TMP");
+    readOffsets.clear();
+    resetBudget();
+    const unsigned first = ReadLong();
+    if (!ReadIFD(root, tmp, first, "IFD", 0))
+        return false;
+
+    ROSignature = magic == 0x4F52;
+    ColorPlanes = 3;
+    Orientation = 1;
+    BitsPerSample = 12;
+    MosaicType = 5;
+    CFARepeatRows = 2;
+    CFARepeatCols = 2;
+
+    const PContainerNode ifd0 = root.FindContainer("TMP/IFD0");
+    if (ifd0.IsEmpty())
+        return false;
+
+    // ---- the first directory
+    unsigned valid = 12;
+    if (present(tag(ifd0, "PhotometricInterpretation")))
+        PhotometricInterpretation = tag(ifd0, "PhotometricInterpretation").GetUIntValue(0);
+    if (present(tag(ifd0, "Orientation")))
+        Orientation = static_cast<unsigned short>(tag(ifd0, "Orientation").GetUIntValue(0) & 0xFFFF);
+    if (present(tag(ifd0, "Make")))
+        Make = text(tag(ifd0, "Make"));
+    if (present(tag(ifd0, "Model"))) {
+        Model = text(tag(ifd0, "Model"));
+        ModelId = ModelKey(Model);
+    }
+    if (present(tag(ifd0, "ImageWidth")))
+        Width = tag(ifd0, "ImageWidth").GetUIntValue(0);
+    if (present(tag(ifd0, "ImageLength")))
+        Height = (tag(ifd0, "ImageLength").GetUIntValue(0) + 1u) & ~1u;
+    RowsPerStrip = Height;
+    if (present(tag(ifd0, "RowsPerStrip")))
+        RowsPerStrip = tag(ifd0, "RowsPerStrip").GetUIntValue(0);
+    if (present(tag(ifd0, "BitsPerSample"))) {
+        BitsPerSample = tag(ifd0, "BitsPerSample").GetUIntValue(0);
+        valid = BitsPerSample;
+    }
+    const PDataNode offsets = tag(ifd0, "StripOffsets");
+    if (present(offsets)) {
+        StripOffsets.resize(std::size_t(offsets.ValueCount()));
+        for (int i = 0; i < offsets.ValueCount(); ++i)
+            StripOffsets[std::size_t(i)] = offsets.GetUIntValue(i);
+        const PDataNode counts = tag(ifd0, "StripByteCounts");
+        if (present(counts)) {
+            if (StripOffsets.size() == 1) {
+                Packed = std::uint64_t(counts.GetUIntValue(0)) * 5 == std::uint64_t(Width) * Height * 8;
+            } else if (RowsPerStrip > 0) {
+                // (A first strip shorter than a row per row gives no gap.)
+                const unsigned bytesPerRow = counts.GetUIntValue(0) / RowsPerStrip;
+                if (bytesPerRow > 0)
+                    for (int i = 0; i < counts.ValueCount(); ++i) {
+                        const unsigned rows = counts.GetUIntValue(i) / bytesPerRow;
+                        if (rows < RowsPerStrip) {
+                            FieldGap = RowsPerStrip - rows;
+                            break;
+                        }
+                    }
+            }
+        }
+    }
+    if (present(tag(ifd0, "ResolutionUnit")))
+        ResolutionUnit = tag(ifd0, "ResolutionUnit").GetUIntValue(0);
+    if (present(tag(ifd0, "XResolution")))
+        XResolution = tag(ifd0, "XResolution").GetDoubleValue(0);
+    if (present(tag(ifd0, "YResolution")))
+        YResolution = tag(ifd0, "YResolution").GetDoubleValue(0);
+
+    // ---- EXIF
+    const PContainerNode exif = root.GetSubContainer("EXIF");
+    if (!exif.IsEmpty()) {
+        const QByteArray cfa = tag(exif, "CFAPattern").GetByteArrayValue(0);
+        if (cfa.size() >= 8) {
+            QByteArray pattern(16, '\0');
+            for (int i = 0; i < 16; ++i)
+                pattern[i] = char(CfaRgb(static_cast<unsigned char>(cfa[4 + (i & 3)])));
+            CFAPattern = pattern;
+        }
+        auto number = [&exif](const char* name, float& field) {
+            if (present(tag(exif, name)))
+                field = float(tag(exif, name).GetDoubleValue(0));
+        };
+        number("ExposureTime", ExposureTime);
+        number("FNumber", FNumber);
+        number("FocalLength", FocalLength);
+        if (present(tag(exif, "ISOSpeedRatings")))
+            ISO = tag(exif, "ISOSpeedRatings").GetUIntValue(0);
+        number("MaxApertureValue", ApertureValue);
+        number("ApertureValue", ApertureValue);
+    }
+
+    // ---- the maker note
+    const PContainerNode makerNote = root.FindContainer("TMP/MakerNote");
+    if (!makerNote.IsEmpty()) {
+        unsigned red = 0, blue = 0;
+        if (present(tag(makerNote, "ValidBits")))
+            valid = tag(makerNote, "ValidBits").GetUIntValue(0);
+        const PContainerNode processing = makerNote.GetSubContainer("ImageProcessingTags");
+        const PContainerNode rawInfo = makerNote.GetSubContainer("RawInfoTags");
+        auto fromSubDirectory = [&](const PContainerNode& c, const char* levels, const char* bits) {
+            if (present(tag(c, levels))) {
+                red = tag(c, levels).GetUIntValue(0);
+                blue = tag(c, levels).GetUIntValue(1);
+            }
+            if (present(tag(c, bits)))
+                valid = tag(c, bits).GetUIntValue(0);
+            if (present(tag(c, "BlackLevel2")))
+                BlackLevel = blackLevels(tag(c, "BlackLevel2"));
+        };
+        if (!processing.IsEmpty())
+            fromSubDirectory(processing, "WB_RBLevels", "ValidBits");
+        else if (!rawInfo.IsEmpty())
+            fromSubDirectory(rawInfo, "WB_RBLevelsUsed", "ValidPixelDepth");
+        if (BlackLevel.empty() && present(tag(makerNote, "BlackLevel")))
+            BlackLevel = blackLevels(tag(makerNote, "BlackLevel"));
+        if (red == 0 || blue == 0) {
+            if (present(tag(makerNote, "RedBalance")))
+                red = tag(makerNote, "RedBalance").GetUIntValue(0);
+            if (present(tag(makerNote, "BlueBalance")))
+                blue = tag(makerNote, "BlueBalance").GetUIntValue(0);
+        }
+        if (red != 0 && blue != 0) {
+            WhiteBalance[0] = float(red) / 256.0f;
+            WhiteBalance[2] = float(blue) / 256.0f;
+        }
+        const PContainerNode equipment = makerNote.GetSubContainer("EquipmentTags");
+        const PDataNode lens = tag(equipment, "LensType");
+        if (!equipment.IsEmpty() && present(lens))
+            LensInfo = GetLensType(lens.GetUCharValue(0), lens.GetUCharValue(2), lens.GetUCharValue(3));
+    }
+
+    // ---- derived values
+    WhiteLevel = validBits(BitsPerSample) ? levelOf(BitsPerSample) : 65535;
+    if (BitsPerSample != 16)
+        MakerNoteHeader = false;
+    if ((BitsPerSample == 16 && MakerNoteHeader) || Packed || BitsPerSample == 12)
+        WhiteLevel = validBits(valid) ? levelOf(valid) : WhiteLevel;
+    switch (ModelId) {
+    case 0x8BC91868u:
+    case 0xB8709EE2u:
+    case 0x7CDC4805u:
+        RightMargin = 24;
+        break;
+    case 0x65C77944u:
+        RightMargin = 4;
+        break;
+    default:
+        break;
+    }
+    // A file without a usable pattern is read as red, green / green, blue.
+    if (CFAPattern.size() < 16) {
+        const char rggb[4] = {0, 1, 1, 2};
+        CFAPattern = QByteArray(16, '\0');
+        for (int i = 0; i < 16; ++i)
+            CFAPattern[i] = rggb[i & 3];
+    }
+    MovingMosaic();
+    Temperature1 = 2850.0;
+    Temperature2 = 6500.0;
+    AsShotNeutral.assign(ColorPlanes, 1.0);
+    for (unsigned i = 0; i < ColorPlanes; ++i)
+        AsShotNeutral[i] = 1.0 / double(WhiteBalance[i]);
+    if (Packed)
+        RightMargin = 20;
+    if (RowsPerStrip == 0)
+        RowsPerStrip = Height;
+    StripIndex = 0;
+    RowInStrip = RowsPerStrip;
+    // (Margins wider than the image leave no active area; the readers
+    // refuse such a file.)
+    ActiveHeight = Height > TopMargin + BottomMargin ? Height - TopMargin - BottomMargin : 0;
+    ActiveWidth = Width > LeftMargin + RightMargin ? Width - LeftMargin - RightMargin : 0;
+    return true;
+}
+
+void OrfFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int)
+{
+    const unsigned long long position = Position();
+    const unsigned short order = byteOrder;
+    try {
+        unsigned char header[8];
+        unsigned long long at = offset;
+        if (ReadBuffer(header, 8, at) != 8 || std::memcmp(header, "OLYMP", 5) != 0)
+            return;
+        if (!Seek(std::uint64_t(offset) + 8))
+            throw FileFormatError::seekError();
+        unsigned base = 0;
+        if (std::memcmp(header, "OLYMPUS", 7) == 0) {
+            byteOrder = ReadWord();
+            ReadWord();
+            base = offset;
+            MakerNoteHeader = true;
+        }
+        const unsigned entries = ReadWord();
+        if (entries != 0) {
+            PContainerNode makerNote = root.TakeContainer("TMP").TakeContainer("MakerNote");
+            for (unsigned i = 0; i < entries; ++i) {
+                PDataNode node;
+                GetTiffTag(node, int(base));
+                SetMakerNoteDescription(node);
+                const unsigned id = node.GetAttribute("Id").toUInt();
+                const unsigned at2 = node.GetAttribute("Offset").toUInt();
+                switch (id) {
+                case 0x2010: ReadEquipmentTags(makerNote, at2, int(base)); break;
+                case 0x2020: ReadCameraSettingsTags(makerNote, at2, int(base)); break;
+                case 0x2030: ReadRawDevelopmentTags(makerNote, at2, int(base)); break;
+                case 0x2031: ReadRawDevelopment2Tags(makerNote, at2, int(base)); break;
+                case 0x2040: ReadImageProcessingTags(makerNote, at2, int(base)); break;
+                case 0x2050: ReadFocusInfoTags(makerNote, at2, int(base)); break;
+                case 0x3000: ReadRawInfoTags(makerNote, at2, int(base)); break;
+                default: makerNote.AddNode(node); break;
+                }
+            }
+        }
+    } catch (...) {
+        // A damaged maker note ends here; what was read stays.
+    }
+    byteOrder = order;
+    Seek(position);
+}
+
+void OrfFileStruct::readSubDirectory(PContainerNode parent, unsigned int offset, int base, const char* name,
+                                     void (*describe)(PDataNode))
+{
+    const unsigned long long position = Position();
+    try {
+        Seek(offset);
+        const unsigned entries = ReadWord();
+        if (entries != 0) {
+            PContainerNode c = parent.TakeContainer(name);
+            for (unsigned i = 0; i < entries; ++i) {
+                PDataNode node;
+                GetTiffTag(node, base);
+                describe(node);
+                c.AddNode(node);
+            }
+        }
+    } catch (...) {
+        // The sub-directory ends at its first unreadable entry.
+    }
+    Seek(position);
+}
+
+void OrfFileStruct::ReadEquipmentTags(PContainerNode parent, unsigned int offset, int base)
+{
+    readSubDirectory(parent, offset, base, "EquipmentTags", &SetEquipmentDescription);
+}
+
+void OrfFileStruct::ReadCameraSettingsTags(PContainerNode parent, unsigned int offset, int base)
+{
+    readSubDirectory(parent, offset, base, "CameraSettingsTags", &SetCameraSettingsDescription);
+}
+
+void OrfFileStruct::ReadRawDevelopmentTags(PContainerNode parent, unsigned int offset, int base)
+{
+    readSubDirectory(parent, offset, base, "RawDevelopmentTags", &SetRawDevelopmentDescription);
+}
+
+void OrfFileStruct::ReadRawDevelopment2Tags(PContainerNode parent, unsigned int offset, int base)
+{
+    readSubDirectory(parent, offset, base, "RawDevelopment2Tags", &SetRawDevelopment2Description);
+}
+
+void OrfFileStruct::ReadImageProcessingTags(PContainerNode parent, unsigned int offset, int base)
+{
+    readSubDirectory(parent, offset, base, "ImageProcessingTags", &SetImageProcessingDescription);
+}
+
+void OrfFileStruct::ReadFocusInfoTags(PContainerNode parent, unsigned int offset, int base)
+{
+    readSubDirectory(parent, offset, base, "FocusInfoTags", &SetFocusInfoDescription);
+}
+
+void OrfFileStruct::ReadRawInfoTags(PContainerNode parent, unsigned int offset, int base)
+{
+    readSubDirectory(parent, offset, base, "RawInfoTags", &SetRawInfoDescription);
+}
+
+// ---------------------------------------------------------------- rows
+
+void OrfFileStruct::checkDevelopable()
+{
+    if (!validBits(BitsPerSample) || WhiteLevel == 0 || Width == 0 || Height == 0 || ActiveWidth < 2 ||
+        ActiveHeight < 2 || LeftMargin + ActiveWidth > Width || TopMargin + ActiveHeight > Height)
+        throw damaged();
+    ReaderLimits::current().checkPixels(Width, Height, "ORF raw size");
+    // The data must be able to hold every stored row, at the fewest bits a
+    // site its codec needs (6 for Huffman rows, 12 for packed ones, else
+    // 16): a header that claims more than the file holds is damaged (and
+    // would cost the work of the whole picture for a few bytes).
+    if (StripOffsets.empty())
+        throw damaged();
+    const std::uint64_t first = *std::min_element(StripOffsets.begin(), StripOffsets.end());
+    const std::uint64_t bits = BitsPerSample == 12 || Packed ? 12 : (MakerNoteHeader ? 6 : 16);
+    const std::uint64_t rows = std::uint64_t(Height) + (PhotometricInterpretation == 2 ? FieldGap : 0);
+    if (first >= Size() || (Size() - first) * 8 < rows * Width * bits)
+        throw damaged();
+    if (PhotometricInterpretation == 2) {
+        // The odd field starts where the even field and the gap end: that
+        // stored row must lie in a strip inside the file.
+        if (FieldGap > Height)
+            throw damaged();
+        const std::uint64_t start = std::uint64_t(TopMargin) + (ActiveHeight + 1) / 2 + FieldGap;
+        const std::uint64_t strip = start / RowsPerStrip;
+        if (strip >= StripOffsets.size() || StripOffsets[std::size_t(strip)] >= Size())
+            throw damaged();
+    }
+}
+
+void OrfFileStruct::SetCodec()
+{
+    checkDevelopable();
+    const bool bigEndian = !isLittleEndian();
+    using Codecs::StreamPackedCodec;
+    if (BitsPerSample == 12 && ROSignature)
+        m_codec.reset(new StreamPackedCodec(StreamPackedCodec::Packed12BitR, bigEndian));
+    else if (BitsPerSample == 12)
+        m_codec.reset(new StreamPackedCodec(StreamPackedCodec::Raw12Bit, bigEndian));
+    else if (Packed)
+        m_codec.reset(new StreamPackedCodec(StreamPackedCodec::PackedRaw, bigEndian));
+    else if (MakerNoteHeader)
+        m_codec.reset(new Codecs::OlympusHuffmanCodec(int(std::min<unsigned>(Width, 1u << 30))));
+    else if (!m_codec)
+        m_codec.reset(new Codecs::PackedCodec(16, bigEndian));
+    m_stripLive = false;
+}
+
+bool OrfFileStruct::enterStrip()
+{
+    RowInStrip = 0;
+    m_stripLive = false;
+    if (StripIndex >= StripOffsets.size())
+        return false;
+    std::uint64_t offset = StripOffsets[StripIndex++];
+    if (MakerNoteHeader && !Packed)
+        offset += 7;
+    if (!m_dataRead) {
+        // Every strip's bytes up to the end of the file, read once (the
+        // codec may run on across strips).
+        m_dataRead = true;
+        m_dataStart = *std::min_element(StripOffsets.begin(), StripOffsets.end());
+        const unsigned long long size = Size();
+        if (m_dataStart < size) {
+            ReaderLimits::current().checkAllocation(size - m_dataStart, "ORF sensor data");
+            if (Seek(m_dataStart))
+                m_data = Read((long long)(size - m_dataStart));
+        }
+    }
+    if (offset < m_dataStart || offset >= m_dataStart + std::uint64_t(m_data.size()))
+        return false;
+    const std::size_t at = std::size_t(offset - m_dataStart);
+    m_stripLive = m_codec->Reset(reinterpret_cast<const unsigned char*>(m_data.constData()) + at,
+                                 std::size_t(m_data.size()) - at);
+    return m_stripLive;
+}
+
+bool OrfFileStruct::ReadScanline(unsigned short* buffer, unsigned int count)
+{
+    if (!m_codec)
+        SetCodec();
+    if (RowInStrip >= RowsPerStrip && !enterStrip())
+        return false;
+    if (!m_stripLive)
+        return false;
+    const int got = m_codec->DecodeRow(buffer, int(count));
+    ++RowInStrip;
+    return got == int(count);
+}
+
+void OrfFileStruct::Rewind()
+{
+    StripIndex = 0;
+    RowInStrip = RowsPerStrip;
+    m_stripLive = false;
+}
+
+bool OrfFileStruct::skipRows(unsigned rows, std::vector<unsigned short>& buffer)
+{
+    for (unsigned i = 0; i < rows; ++i)
+        if (!ReadScanline(buffer.data(), Width))
+            return false;
+    return true;
+}
+
+void OrfFileStruct::finishStatistics(std::uint64_t sites)
+{
+    if (BlackLevel.empty()) {
+        const unsigned quarter = unsigned(std::min<std::uint64_t>(sites / 4, 0xFFFFFFFFu));
+        const unsigned half = unsigned(std::min<std::uint64_t>(sites / 2, 0xFFFFFFFFu));
+        BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[0], quarter)));
+        BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[1], half)));
+        BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[2], quarter)));
+    }
+    AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
+}
+
+namespace {
+
+// The colour planes of a 16-bit plane, written in bands of rows from one
+// buffer per plane.
+void writePlanes(DataStorage::PixelPlane& plane, const std::vector<unsigned short>* planes, unsigned width,
+                 unsigned from, unsigned rows, unsigned y0)
+{
+    // Buffer rows from `from` on go to plane rows from `y0` on.
+    static const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    for (int c = 0; c < 3; ++c)
+        DataStorage::setData(*plane.channelReadWrite(ids[c]), IRect(0, int(y0), int(width), int(y0 + rows)),
+                             planes[c].data() + std::size_t(from) * width, unsigned(width * sizeof(unsigned short)));
+}
+
+} // namespace
+
+template <bool Fields>
+void OrfFileStruct::readFull(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    if (!m_codec)
+        SetCodec();
+    checkDevelopable();
+    const unsigned w = ActiveWidth, h = ActiveHeight;
+    {
+        DataStorage::PixelPlane fresh(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true),
+                                      DataStorage::ChannelType_u16, ISize(int(w), int(h)), ProfilePtr());
+        plane.swap(fresh);
+    }
+    const SensorColor colour(CFAPattern);
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    ProgressHelper helper(progress, int(h));
+    std::vector<unsigned short> row(Width);
+    // Rows in order go to the plane a band of 64 rows at a time, the rows
+    // of two fields one by one.
+    const unsigned bandRows = Fields ? 1 : std::min(64u, h);
+    std::vector<unsigned short> planes[3];
+    for (auto& p : planes)
+        p.assign(std::size_t(w) * bandRows, 0);
+    if (!skipRows(TopMargin, row))
+        return;
+    unsigned* histogram[3] = {Histograms[0].data(), Histograms[1].data(), Histograms[2].data()};
+    auto readRow = [&](unsigned y) {
+        if (!ReadScanline(row.data(), Width))
+            return false;
+        const unsigned short* in = row.data() + LeftMargin;
+        const std::size_t base = std::size_t(y % bandRows) * w;
+        const unsigned c[2] = {std::min<unsigned>(colour(0, y), 2), std::min<unsigned>(colour(1, y), 2)};
+        unsigned short* out[2] = {planes[c[0]].data() + base, planes[c[1]].data() + base};
+        unsigned* count[2] = {histogram[c[0]], histogram[c[1]]};
+        for (unsigned x = 0; x < w; ++x) {
+            const unsigned short v = in[x];
+            ++count[x & 1][v];
+            out[x & 1][x] = v;
+        }
+        helper.NextStep();
+        return true;
+    };
+    if (!Fields) {
+        unsigned y = 0;
+        for (unsigned y0 = 0; y0 < h; y0 += bandRows) {
+            const unsigned rows = std::min(bandRows, h - y0);
+            for (auto& p : planes)
+                std::fill(p.begin(), p.end(), 0);
+            bool whole = true;
+            for (y = y0; y < y0 + rows; ++y)
+                if (!(whole = readRow(y)))
+                    break;
+            writePlanes(plane, planes, w, 0, rows, y0);
+            if (!whole)
+                break;
+        }
+    } else {
+        // One row at a time: the rows of a field are not neighbours.
+        auto fieldRow = [&](unsigned y) {
+            for (auto& p : planes)
+                std::fill(p.begin(), p.end(), 0);
+            if (!readRow(y))
+                return false;
+            writePlanes(plane, planes, w, 0, 1, y);
+            return true;
+        };
+        bool whole = true;
+        for (unsigned y = 0; y < h; y += 2)
+            if (!(whole = fieldRow(y)))
+                break;
+        // The odd field lies behind the gap; data that ends inside the gap
+        // leaves the file without its odd rows.
+        if (whole && !skipRows(FieldGap, row))
+            throw damaged();
+        for (unsigned y = 1; y < h; y += 2)
+            if (!fieldRow(y))
+                break;
+    }
+    finishStatistics(std::uint64_t(w) * h);
+}
+
+template <bool Fields>
+void OrfFileStruct::readReduced(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    if (!m_codec)
+        SetCodec();
+    checkDevelopable();
+    const unsigned w = ActiveWidth / 2, h = ActiveHeight / 2;
+    {
+        DataStorage::PixelPlane fresh(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true),
+                                      DataStorage::ChannelType_u16, ISize(int(w), int(h)), ProfilePtr());
+        plane.swap(fresh);
+    }
+    const SensorColor colour(CFAPattern);
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    ProgressHelper helper(progress, int(Fields ? 2 * h : h));
+    std::vector<unsigned short> row(Width);
+    // One output row at a time (the odd field reads its rows back from the
+    // plane).
+    std::vector<unsigned short> planes[3];
+    for (auto& p : planes)
+        p.assign(w, 0);
+    static const DataStorage::Channel ids[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    // One stored row into the output row: its two sites of each block.
+    auto place = [&](unsigned y, bool clear) {
+        if (!ReadScanline(row.data(), Width))
+            return false;
+        const unsigned c0 = std::min<unsigned>(colour(0, y), 2), c1 = std::min<unsigned>(colour(1, y), 2);
+        const unsigned short* in = row.data() + LeftMargin;
+        if (clear)
+            for (auto& p : planes)
+                std::fill(p.begin(), p.end(), 0);
+        for (unsigned i = 0; i < w; ++i) {
+            const unsigned short a = in[2 * i], b = in[2 * i + 1];
+            planes[c0][i] = a;
+            planes[c1][i] = b;
+            ++Histograms[c0][a];
+            ++Histograms[c1][b];
+        }
+        return true;
+    };
+    if (!Fields) {
+        for (unsigned r = 0; r < h; ++r) {
+            if (!place(2 * r, true) || !place(2 * r + 1, false))
+                break;
+            writePlanes(plane, planes, w, 0, 1, r);
+            helper.NextStep();
+        }
+    } else {
+        bool whole = true;
+        for (unsigned r = 0; r < h; ++r) {
+            if (!(whole = place(2 * r, true)))
+                break;
+            writePlanes(plane, planes, w, 0, 1, r);
+            helper.NextStep();
+        }
+        // An odd active height leaves one more even row before the gap.
+        if (whole && (ActiveHeight & 1) && !skipRows(1, row))
+            whole = false;
+        if (whole && !skipRows(FieldGap, row))
+            throw damaged();
+        for (unsigned r = 0; r < h; ++r) {
+            for (int c = 0; c < 3; ++c)
+                DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, int(r), int(w), int(r + 1)),
+                                     planes[c].data(), unsigned(w * sizeof(unsigned short)));
+            if (!place(2 * r + 1, false))
+                break;
+            writePlanes(plane, planes, w, 0, 1, r);
+            helper.NextStep();
+        }
+    }
+    finishStatistics(std::uint64_t(ActiveWidth) * ActiveHeight);
+}
+
+void OrfFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    readFull<false>(plane, progress);
+}
+
+void OrfFileStruct::ReadImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    readFull<true>(plane, progress);
+}
+
+void OrfFileStruct::ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    readReduced<false>(plane, progress);
+}
+
+void OrfFileStruct::ReadReducedImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    readReduced<true>(plane, progress);
+}
+
+// ---------------------------------------------------------------- previews
+
+namespace {
+
+QByteArray previewBytes(const PContainerNode& root)
+{
+    const PContainerNode makerNote = root.FindContainer("TMP/MakerNote");
+    if (makerNote.IsEmpty())
+        return QByteArray();
+    const PDataNode node = makerNote.GetDataNode(QByteArray("ThumbnailImage"));
+    return present(node) ? node.GetByteArrayValue(0) : QByteArray();
+}
+
+} // namespace
+
+std::list<Detail::SizeT<int>> OrfFileStruct::GetSizesOfImages(PContainerNode root)
+{
+    std::list<Detail::SizeT<int>> sizes;
+    if (Orientation > 4)
+        sizes.push_back(Detail::SizeT<int>(int(ActiveHeight / 2), int(ActiveWidth / 2)));
+    else
+        sizes.push_back(Detail::SizeT<int>(int(ActiveWidth / 2), int(ActiveHeight / 2)));
+    QByteArray jpeg = previewBytes(root);
+    if (!jpeg.isEmpty()) {
+        try {
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::ReadOnly);
+            Jpeg::JpegReader reader(&buffer);
+            if (reader.readHeader(false, false) == 1)
+                sizes.push_back(Detail::SizeT<int>(int(reader.m_cinfo.image_width), int(reader.m_cinfo.image_height)));
+        } catch (...) {
+            // not a readable preview
+        }
+    }
+    return sizes;
+}
+
+bool OrfFileStruct::LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned int size,
+                                  DataStorage::ProgressData* progress)
+{
+    QByteArray jpeg = previewBytes(root);
+    if (!jpeg.isEmpty()) {
+        try {
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::ReadOnly);
+            Jpeg::JpegReader reader(&buffer);
+            reader.readHeader(true, false);
+            const unsigned w = reader.m_cinfo.image_width, h = reader.m_cinfo.image_height;
+            if (std::max(w, h) >= size) {
+                ReaderLimits::current().checkPixels(w, h, "ORF preview");
+                reader.readScaledImage(plane, 1, false, Orientation, progress);
+                return true;
+            }
+        } catch (...) {
+            // the sensor data instead
+        }
+    }
+    try {
+        SetCodec();
+        // (A full read before may have used up the rows.)
+        Rewind();
+        if (PhotometricInterpretation == 2)
+            ReadReducedImage2(plane, progress);
+        else
+            ReadReducedImage(plane, progress);
+        BuildLinearizationTable();
+        Linearize(plane, progress);
+        SetMatrix();
+        PreTransform();
+        SetWhiteBalance(plane, WhiteBalance, progress);
+        Rotate(plane, Orientation);
+        Transform(plane, CameraToPCS);
+        const float one = 1.0f;
+        plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &one);
+        SetToneCurve(plane, ToneCurve, progress);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool OrfFileStruct::GetImageInfo(ImageInfoStruct& info)
+{
+    PContainerNode root;
+    if (!ReadMetaData(root))
+        return false;
+    int w = int(ActiveWidth), h = int(ActiveHeight);
+    if (Orientation >= 5)
+        std::swap(w, h);
+    info.width = w;
+    info.height = h;
+    info.bitsPerSample = int(BitsPerSample);
+    info.samplesPerPixel = 1;
+    info.colorModel = 2;
+    return ActiveWidth != 0 && ActiveHeight != 0;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
