@@ -129,53 +129,6 @@ std::vector<unsigned char> EncodeChained(const std::vector<unsigned short>& s, i
             if (x < 2)
                 vertical[p][x] = v;
             h[x & 1] = v;
-// Olympus ORF rows: per column parity, adaptive lengths of the magnitude
-// split into a unary high part (12 and more: escaped) and nbits low bits,
-// the sample predicted from its neighbours two to the left and two rows up.
-// Rows follow each other in one bit stream.
-
-inline std::vector<unsigned char> EncodeOlympus(const std::vector<unsigned short>& s, int width, int rows)
-{
-    BitWriter w;
-    std::vector<unsigned short> zero(std::size_t(width), 0);
-    for (int y = 0; y < rows; ++y) {
-        const unsigned short* row = s.data() + std::size_t(y) * std::size_t(width);
-        const unsigned short* up = y >= 2 ? row - 2 * width : zero.data();
-        int magnitude[2] = {0, 0}, average[2] = {0, 0}, smallRun[2] = {0, 0};
-        for (int x = 0; x < width; ++x) {
-            const int p = x & 1;
-            const int i = smallRun[p] < 3 ? 2 : 0;
-            int nbits = 2 + i;
-            while (nbits < 16 && (magnitude[p] & 0xFFFF) >> (nbits + i))
-                ++nbits;
-            int pred;
-            if (x < 2) {
-                pred = up[x];
-            } else {
-                const int a = row[x - 2], b = up[x], c = up[x - 2];
-                if ((a < c && c < b) || (b < c && c < a))
-                    pred = (std::abs(a - c) > 32 || std::abs(b - c) > 32) ? a + b - c : (a + b) >> 1;
-                else
-                    pred = std::abs(a - c) > std::abs(b - c) ? a : b;
-            }
-            const int e = Wrap16(row[x] - pred);
-            const int low = e & 3;
-            const int diff = (e - low) / 4;
-            const int m = diff - average[p];
-            const int sign = m < 0 ? 1 : 0;
-            const int mag = m < 0 ? -m - 1 : m;
-            w.put(unsigned(sign << 2 | low), 3);
-            const int high = mag >> nbits;
-            if (high < 12) {
-                w.put(1, high + 1); // high zeros, then a one
-            } else {
-                w.put(0, 12);
-                w.put(unsigned(high << 1), 16 - nbits);
-            }
-            w.put(unsigned(mag & ((1 << nbits) - 1)), nbits);
-            magnitude[p] = mag;
-            average[p] = (diff * 3 + average[p]) >> 5;
-            smallRun[p] = mag <= 16 ? smallRun[p] + 1 : 0;
         }
     }
     return w.finish();
@@ -621,5 +574,57 @@ inline CrwEncoded EncodeCrw(const std::vector<unsigned short>& s, int width, int
     return e;
 }
 
+
+// Olympus ORF rows: per column parity, adaptive lengths of the magnitude
+// split into a unary high part (12 and more: escaped) and nbits low bits,
+// the sample predicted from its neighbours two to the left and two rows up.
+// Rows follow each other in one bit stream.
+
+inline std::vector<unsigned char> EncodeOlympus(const std::vector<unsigned short>& s, int width, int rows)
+{
+    BitWriter w;
+    std::vector<unsigned short> zero(std::size_t(width), 0);
+    for (int y = 0; y < rows; ++y) {
+        const unsigned short* row = s.data() + std::size_t(y) * std::size_t(width);
+        const unsigned short* up = y >= 2 ? row - 2 * width : zero.data();
+        int magnitude[2] = {0, 0}, average[2] = {0, 0}, smallRun[2] = {0, 0};
+        for (int x = 0; x < width; ++x) {
+            const int p = x & 1;
+            const int i = smallRun[p] < 3 ? 2 : 0;
+            int nbits = 2 + i;
+            while (nbits < 16 && (magnitude[p] & 0xFFFF) >> (nbits + i))
+                ++nbits;
+            int pred;
+            if (x < 2) {
+                pred = up[x];
+            } else {
+                const int a = row[x - 2], b = up[x], c = up[x - 2];
+                if ((a < c && c < b) || (b < c && c < a))
+                    pred = (std::abs(a - c) > 32 || std::abs(b - c) > 32) ? a + b - c : (a + b) >> 1;
+                else
+                    pred = std::abs(a - c) > std::abs(b - c) ? a : b;
+            }
+            const int e = Wrap16(row[x] - pred);
+            const int low = e & 3;
+            const int diff = (e - low) / 4;
+            const int m = diff - average[p];
+            const int sign = m < 0 ? 1 : 0;
+            const int mag = m < 0 ? -m - 1 : m;
+            w.put(unsigned(sign << 2 | low), 3);
+            const int high = mag >> nbits;
+            if (high < 12) {
+                w.put(1, high + 1); // high zeros, then a one
+            } else {
+                w.put(0, 12);
+                w.put(unsigned(high << 1), 16 - nbits);
+            }
+            w.put(unsigned(mag & ((1 << nbits) - 1)), nbits);
+            magnitude[p] = mag;
+            average[p] = (diff * 3 + average[p]) >> 5;
+            smallRun[p] = mag <= 16 ? smallRun[p] + 1 : 0;
+        }
+    }
+    return w.finish();
+}
 
 } // namespace RawTesting
