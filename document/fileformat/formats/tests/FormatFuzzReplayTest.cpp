@@ -58,7 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Corpus{"corpusrw2", "rw2/fuzz/corpus", {"crash-rw2-*", "slow-*.rw2"}, &Rw2Fuzz::runOnce},
                       Corpus{"corpussrw", "srw/fuzz/corpus", {"crash-srw-*", "slow-*.srw"}, &SrwFuzz::runOnce},
                       Corpus{"corpuscr2", "cr2/fuzz/corpus", {"crash-cr2-*", "slow-*.cr2"}, &Cr2Fuzz::runOnce},
-                      Corpus{"corpuscr2", "cr2/fuzz/corpus", {"crash-cr2-*", "slow-*.cr2"}, &Cr2Fuzz::runOnce},
                       Corpus{"corpuscrw", "crw/fuzz/corpus", {"crash-crw-*", "slow-*.crw"}, &CrwFuzz::runOnce},
                       Corpus{"corpusciff", "crw/fuzz/corpus", {"crash-ciff-*"}, &CrwFuzz::runCiffOnce},
                       Corpus{"corpusarw", "arw/fuzz/corpus", {"crash-arw-*"}, &ArwFuzz::runOnce},
