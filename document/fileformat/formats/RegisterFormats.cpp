@@ -9,6 +9,7 @@
 #include "document/fileformat/formats/mos/FileFormatMos.h"
 #include "document/fileformat/formats/nef/FileFormatNef.h"
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
+#include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
@@ -39,6 +40,7 @@ void RegisterImageFormats()
     RegisterFormat(ftKDC, &make<FileFormatKdc>);
     RegisterFormat(ftMOS, &make<FileFormatMos>);
     RegisterFormat(ftNEF, &make<FileFormatNef>);
+    RegisterFormat(ftPEF, &make<FileFormatPef>);
 }
 
 } // namespace FileFormat
