@@ -217,11 +217,22 @@ private:
         std::copy(b.begin(), b.end(), file.begin() + long(at));
     }
 
-    std::vector<unsigned char> sensorData(const std::vector<std::uint16_t>& s) const
+    std::vector<unsigned char> sensorData(const std::vector<std::uint16_t>& s)
     {
         std::vector<unsigned char> out;
-        if (m_o.compression == 65535)
-            return EncodePentax(s, m_o.width, m_o.height);
+        if (m_o.compression == 65535) {
+            // One bit stream per strip, each starting afresh.
+            const int rps = m_o.rowsPerStrip > 0 ? m_o.rowsPerStrip : m_o.height;
+            for (int y = 0; y < m_o.height; y += rps) {
+                const int rows = std::min(rps, m_o.height - y);
+                const std::vector<std::uint16_t> part(s.begin() + long(std::size_t(y) * std::size_t(m_o.width)),
+                                                      s.begin() + long(std::size_t(y + rows) * std::size_t(m_o.width)));
+                std::vector<unsigned char> bits = EncodePentax(part, m_o.width, rows);
+                m_huffmanStrips.push_back(std::uint32_t(bits.size()));
+                out.insert(out.end(), bits.begin(), bits.end());
+            }
+            return out;
+        }
         if (m_o.compression == 32773) {
             for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
                 out.push_back(static_cast<unsigned char>(s[i] >> 4));
@@ -238,7 +249,8 @@ private:
     std::vector<unsigned char> run(const std::vector<std::uint16_t>& s)
     {
         const bool big = m_o.bigEndian;
-        std::vector<unsigned char> file = {big ? 'M' : 'I', big ? 'M' : 'I'};
+        const unsigned char mark = big ? 'M' : 'I';
+        std::vector<unsigned char> file = {mark, mark};
         put16(file, 42, big);
         put32(file, 8, big);
 
@@ -250,8 +262,12 @@ private:
         std::vector<std::uint32_t> offsets, counts;
         const std::size_t rowBytes = m_o.compression == 32773 ? std::size_t(m_o.width) * 3 / 2 : std::size_t(m_o.width) * 2;
         if (m_o.compression == 65535) {
-            offsets.push_back(dataStart);
-            counts.push_back(std::uint32_t(data.size()));
+            std::uint32_t at = dataStart;
+            for (std::uint32_t n : m_huffmanStrips) {
+                offsets.push_back(at);
+                counts.push_back(n);
+                at += n;
+            }
         } else {
             for (int y = 0; y < m_o.height; y += rps) {
                 offsets.push_back(dataStart + std::uint32_t(std::size_t(y) * rowBytes));
@@ -379,6 +395,7 @@ private:
     }
 
     PefOptions m_o;
+    std::vector<std::uint32_t> m_huffmanStrips; // byte counts
 };
 
 } // namespace PefTesting
