@@ -71,10 +71,9 @@ bool FileFormatPef::CanLoadFile(QIODevice* device) const
         // a read past the end: not a PEF file
         model = makerNote = false;
     }
-    if (model && makerNote) {
-        device->seek(0);
+    device->seek(0);
+    if (model && makerNote)
         return true;
-    }
     SetBadFileFormat();
     return false;
 }

@@ -492,3 +492,374 @@ TEST(PefReader, DevelopedPictureStaysNearDcraws)
     EXPECT_TRUE(metadata->GetSection("/TMP/FILTER_Raw")->IsExistValue("LensInfo"));
     EXPECT_TRUE(preview.isNull()); // no embedded preview: none from the sensor data
 }
+
+namespace {
+
+// A minimal TIFF for the signature test: IFD0 with the given entries (tag,
+// value offset), big or little endian; a Model text "at 200", an EXIF
+// directory "at 300" whose entries are the given tags.
+QByteArray signatureFile(bool big, const std::vector<unsigned>& ifd0Tags, const char* model,
+                         const std::vector<unsigned>& exifTags)
+{
+    QByteArray f(400, '\0');
+    auto w16 = [&](int at, unsigned v) {
+        f[at] = char(big ? v >> 8 : v);
+        f[at + 1] = char(big ? v : v >> 8);
+    };
+    auto w32 = [&](int at, std::uint32_t v) {
+        w16(at + (big ? 0 : 2), v >> 16);
+        w16(at + (big ? 2 : 0), v & 0xFFFF);
+    };
+    f[0] = f[1] = big ? 'M' : 'I';
+    w16(2, 42);
+    w32(4, 8);
+    w16(8, unsigned(ifd0Tags.size()));
+    for (std::size_t i = 0; i < ifd0Tags.size(); ++i) {
+        const int at = 10 + int(i) * 12;
+        w16(at, ifd0Tags[i]);
+        w16(at + 2, ifd0Tags[i] == 0x0110 ? 2 : 4);
+        w32(at + 4, ifd0Tags[i] == 0x0110 ? 12 : 1);
+        w32(at + 8, ifd0Tags[i] == 0x0110 ? 200 : ifd0Tags[i] == 0x8769 ? 300 : 0);
+    }
+    std::memcpy(f.data() + 200, model, std::strlen(model));
+    w16(300, unsigned(exifTags.size()));
+    for (std::size_t i = 0; i < exifTags.size(); ++i)
+        w16(302 + int(i) * 12, exifTags[i]);
+    return f;
+}
+
+bool canLoad(const QByteArray& bytes, QString* error = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatPef format;
+    const bool ok = format.CanLoadFile(&buffer);
+    if (error)
+        *error = format.ErrorText();
+    EXPECT_EQ(buffer.pos(), 0);
+    return ok;
+}
+
+} // namespace
+
+TEST(PefReader, SignatureWalksTheTiffStructure)
+{
+    const struct {
+        const char* name;
+        bool big;
+        std::vector<unsigned> ifd0;
+        const char* model;
+        std::vector<unsigned> exif;
+        bool expected;
+    } cases[] = {
+        {"model then EXIF", true, {0x0110, 0x8769}, "PENTAX K10D", {0x829A, 0x927C}, true},
+        {"EXIF then model", false, {0x8769, 0x0100, 0x0110}, "PENTAX K-5", {0x927C}, true},
+        {"other maker", true, {0x0110, 0x8769}, "NIKON D200", {0x927C}, false},
+        {"lower case", true, {0x0110, 0x8769}, "Pentax K10D", {0x927C}, false},
+        {"no EXIF directory", true, {0x0110}, "PENTAX K10D", {0x927C}, false},
+        {"EXIF without maker note", true, {0x0110, 0x8769}, "PENTAX K10D", {0x829A, 0x9003}, false},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_EQ(canLoad(signatureFile(c.big, c.ifd0, c.model, c.exif), &error), c.expected) << c.name;
+        if (!c.expected)
+            EXPECT_EQ(error, QStringLiteral("Bad File Format")) << c.name;
+    }
+    // A file that ends inside its first directory, a JPEG, a short file.
+    QString error;
+    EXPECT_FALSE(canLoad(signatureFile(true, {0x0110, 0x8769}, "PENTAX K10D", {0x927C}).left(20), &error));
+    EXPECT_EQ(error, QStringLiteral("Bad File Format"));
+    EXPECT_FALSE(canLoad(QByteArray("\xFF\xD8\xFF\xE0", 4)));
+    EXPECT_FALSE(canLoad(QByteArray("MM")));
+    FileFormatPef format;
+    EXPECT_FALSE(format.CanLoadFile(nullptr));
+    EXPECT_TRUE(format.ErrorText().isEmpty());
+    // A closed device is opened for reading.
+    QByteArray good = signatureFile(true, {0x0110, 0x8769}, "PENTAX K10D", {0x927C});
+    QBuffer closed(&good);
+    EXPECT_TRUE(format.CanLoadFile(&closed));
+    EXPECT_TRUE(closed.isReadable());
+    // Identity.
+    EXPECT_EQ(format.BaseCaps(), BaseCapsFlags());
+    EXPECT_EQ(format.FileFormatType(), ftPEF);
+    EXPECT_STREQ(format.Extension(), "pef");
+    EXPECT_STREQ(format.SupportedExtensions(), "Pentax raw format(*.pef)");
+    SaveOptionsPtr options;
+    EXPECT_FALSE(format.Save(options, nullptr));
+}
+
+TEST(PefReader, MakerNoteRules)
+{
+    // WhitePoint and BlackLevel.
+    const struct {
+        std::vector<int> white, black;
+        float f0, f2;
+        double n0, n2;
+        std::vector<unsigned short> levels;
+    } levels[] = {
+        {{10000, 8000, 8000, 12000}, {512, 513, 514, 515}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {512, 513, 514}},
+        {{10000, 8000, 8000, 12000}, {600, 601}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {600, 600, 600}},
+        // A level of 0 would give an infinite factor: the white point is not used.
+        {{10000, 0, 8000, 12000}, {7}, 1.0f, 1.0f, 1.0, 1.0, {7, 7, 7}},
+    };
+    for (const auto& c : levels) {
+        PefOptions o;
+        o.whitePoint = c.white;
+        o.blackLevel = c.black;
+        Read r = readFile(bytesOf(PefWriter::write(mosaic(o.width, o.height, 1), o)));
+        ASSERT_TRUE(r.ok);
+        EXPECT_FLOAT_EQ(r.pef->WhiteBalance[0], c.f0);
+        EXPECT_FLOAT_EQ(r.pef->WhiteBalance[1], 1.0f);
+        EXPECT_FLOAT_EQ(r.pef->WhiteBalance[2], c.f2);
+        ASSERT_EQ(r.pef->AsShotNeutral.size(), 3u);
+        EXPECT_DOUBLE_EQ(r.pef->AsShotNeutral[0], c.n0);
+        EXPECT_DOUBLE_EQ(r.pef->AsShotNeutral[1], 1.0);
+        EXPECT_DOUBLE_EQ(r.pef->AsShotNeutral[2], c.n2);
+        EXPECT_EQ(r.pef->BlackLevel, c.levels);
+    }
+    // Model keys and margins.
+    const struct {
+        const char* model;
+        int id;
+        unsigned width, height, key, top, left, right, bottom;
+    } models[] = {
+        {"PENTAX K10D", -1, 96, 64, 0xA8BDBD37u, 0, 0, 40, 8},
+        {"PENTAX K10D   ", -1, 96, 64, 0xA8BDBD37u, 0, 0, 40, 8},
+        {"PENTAX K-7", 0x12DB8, 1000, 800, 0x12DB8u, 2, 0, 52, 12},
+        {"PENTAX K-7", -1, 96, 64, 0xAD1BDA31u, 2, 0, 52, 12},
+        {"PENTAX K-5", 0x12E76, 96, 64, 0x12E76u, 0, 10, 32, 0},
+        {"PENTAX K10D", 0x12AA2, 96, 64, 0x12AA2u, 0, 0, 0, 2},
+        {"PENTAX K10D", 77777, 96, 64, 77777u, 0, 0, 0, 0},
+    };
+    for (const auto& m : models) {
+        PefOptions o;
+        o.model = m.model;
+        o.modelId = m.id;
+        o.width = int(m.width);
+        o.height = int(m.height);
+        o.compression = 1;
+        o.bits = 16;
+        Read r = readFile(bytesOf(PefWriter::write(std::vector<std::uint16_t>(std::size_t(m.width) * m.height, 9), o)));
+        ASSERT_TRUE(r.ok) << m.model;
+        EXPECT_EQ(r.pef->ModelId, m.key) << m.model;
+        EXPECT_EQ(r.pef->Model, QString(m.model).trimmed());
+        EXPECT_EQ(r.pef->TopMargin, m.top) << m.model;
+        EXPECT_EQ(r.pef->LeftMargin, m.left) << m.model;
+        EXPECT_EQ(r.pef->RightMargin, m.right) << m.model;
+        EXPECT_EQ(r.pef->BottomMargin, m.bottom) << m.model;
+        EXPECT_EQ(r.pef->ActiveWidth, m.width - m.left - m.right) << m.model;
+        EXPECT_EQ(r.pef->ActiveHeight, m.height - m.top - m.bottom) << m.model;
+    }
+    // Defaults and levels from the bit depth.
+    for (const auto& c : std::vector<std::pair<int, unsigned short>>{{12, 4095}, {14, 16383}, {16, 65535}, {0, 4095}}) {
+        PefOptions o;
+        o.bits = c.first;
+        Read r = readFile(bytesOf(PefWriter::write(mosaic(o.width, o.height, 1), o)));
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.pef->WhiteLevel, c.second) << c.first;
+        EXPECT_EQ(r.pef->BitsPerSample, c.first ? unsigned(c.first) : 12u);
+        EXPECT_EQ(r.pef->ColorPlanes, 3u);
+        EXPECT_EQ(r.pef->MosaicType, 5);
+        EXPECT_DOUBLE_EQ(r.pef->Temperature1, 2850.0);
+        EXPECT_DOUBLE_EQ(r.pef->Temperature2, 6500.0);
+        EXPECT_FLOAT_EQ(r.pef->ExposureTime, 0.008f);
+        EXPECT_FLOAT_EQ(r.pef->FNumber, 5.6f);
+        EXPECT_EQ(r.pef->ISO, 200u);
+        EXPECT_EQ(r.pef->StripRow, r.pef->RowsPerStrip);
+    }
+    // A pattern of green first, moved by the K-7's top margin of 2 rows
+    // (an even shift keeps it).
+    {
+        PefOptions o;
+        o.cfa = {1, 0, 2, 1};
+        Read r = readFile(bytesOf(PefWriter::write(mosaic(o.width, o.height, 1), o)));
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.pef->CFAPattern, QByteArray("\x01\x00\x02\x01\x01\x00\x02\x01\x01\x00\x02\x01\x01\x00\x02\x01", 16));
+    }
+    // The two maker-note headers: other starts and an empty note add nothing.
+    {
+        PefOptions o;
+        o.makerNote = false;
+        Read r = readFile(bytesOf(PefWriter::write(mosaic(o.width, o.height, 1), o)));
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.root.FindContainer("TMP/MakerNote").IsEmpty());
+        EXPECT_TRUE(r.pef->BlackLevel.empty());
+        EXPECT_TRUE(r.pef->LensInfo.isEmpty());
+    }
+    {
+        PefOptions o;
+        std::vector<unsigned char> file = PefWriter::write(mosaic(o.width, o.height, 1), o);
+        const QByteArray bytes = bytesOf(file);
+        const int at = bytes.indexOf(QByteArray("AOC\0MM", 6));
+        ASSERT_GT(at, 0);
+        QByteArray other = bytes;
+        other[at] = 'X';
+        Read r = readFile(other);
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.root.FindContainer("TMP/MakerNote").IsEmpty());
+        QByteArray empty = bytes;
+        empty[at + 6] = 0;
+        empty[at + 7] = 0;
+        Read e = readFile(empty);
+        ASSERT_TRUE(e.ok);
+        EXPECT_TRUE(e.root.FindContainer("TMP/MakerNote").IsEmpty());
+        // A maker note declared "II" in an "MM" file reads little-endian and
+        // leaves the file's order.
+        PefOptions mixed;
+        mixed.makerNoteBigEndian = false;
+        Read m = readFile(bytesOf(PefWriter::write(mosaic(o.width, o.height, 1), mixed)));
+        ASSERT_TRUE(m.ok);
+        EXPECT_EQ(m.pef->ModelId, 0x12C1Eu);
+        EXPECT_EQ(m.pef->BlackLevel, (std::vector<unsigned short>{64, 65, 66}));
+        EXPECT_EQ(m.pef->HuffmanValues, PefTesting::TableSymbols());
+        EXPECT_FALSE(m.pef->isLittleEndian());
+    }
+}
+
+TEST(PefReader, HuffmanTableEntry)
+{
+    auto table = [](unsigned first, unsigned depth, std::vector<unsigned> codes, std::vector<unsigned> lengths) {
+        QByteArray v;
+        auto put = [&](unsigned w) {
+            v.append(char(w >> 8));
+            v.append(char(w));
+        };
+        put(first);
+        v.append(QByteArray(12, '\0'));
+        for (unsigned i = 0; i < depth; ++i)
+            put(i < codes.size() ? codes[i] : 0);
+        for (unsigned i = 0; i < depth; ++i)
+            v.append(char(i < lengths.size() ? lengths[i] : 1));
+        return v;
+    };
+    QBuffer buffer;
+    QByteArray tiff("MM\0\x2A\0\0\0\x08", 8);
+    buffer.setData(tiff);
+    buffer.open(QIODevice::ReadOnly);
+    PefFileStruct pef(&buffer);
+    // Codes out of order: the indices sorted by code, equal codes in index order.
+    pef.ParseHuffmanTable(table(0, 12, {0x800, 0x000, 0x400, 0x400, 0xC00, 0xE00, 0xF00, 0xF80, 0xFC0, 0xFE0, 0xFF0, 0xFF8},
+                                {1, 2, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+                          0x4D4D);
+    EXPECT_EQ(pef.HuffmanValues, (std::vector<unsigned char>{1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(pef.HuffmanBits, (std::vector<unsigned char>{1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
+    // First word 4: depth 0, no values and 16 zero counts.
+    pef.ParseHuffmanTable(table(4, 0, {}, {}), 0x4D4D);
+    EXPECT_TRUE(pef.HuffmanValues.empty());
+    EXPECT_EQ(pef.HuffmanBits, std::vector<unsigned char>(16, 0));
+    // Exactly 14 + 3 x depth bytes are enough; one less is not; lengths 0 and 17 are refused.
+    EXPECT_NO_THROW(pef.ParseHuffmanTable(table(1, 13, {}, {}), 0x4D4D));
+    EXPECT_EQ(pef.HuffmanValues.size(), 13u);
+    EXPECT_THROW(pef.ParseHuffmanTable(table(1, 13, {}, {}).left(14 + 39 - 1), 0x4D4D), FileFormatError);
+    EXPECT_THROW(pef.ParseHuffmanTable(table(0, 12, {}, {1, 0}), 0x4D4D), FileFormatError);
+    EXPECT_THROW(pef.ParseHuffmanTable(table(0, 12, {}, {17}), 0x4D4D), FileFormatError);
+    // Little-endian words.
+    QByteArray le = table(0, 12, {}, {});
+    const char low = le[1];
+    le[1] = le[0];
+    le[0] = low;
+    EXPECT_NO_THROW(pef.ParseHuffmanTable(le, 0x4949));
+    EXPECT_EQ(pef.HuffmanValues.size(), 12u);
+}
+
+TEST(PefReader, TagNamesLensesAndMatrices)
+{
+    const struct {
+        unsigned tag;
+        const char* name;
+    } names[] = {{0x0000, "PentaxVersion"}, {0x000A, "Unknown (10)"},  {0x000B, "PictureMode"},
+                 {0x0033, "PictureMode"},   {0x000F, "AFPointsInFocus"}, {0x003C, "AFPointsInFocus"},
+                 {0x0220, "HuffmanTable"},  {0x0202, "Unknown (514)"}, {0x0E00, "PrintIM"},
+                 {0x0DFF, "Unknown (3583)"}, {0x0E01, "Unknown (3585)"}, {0x0403, "ToneCurves"},
+                 {0x0404, "Unknown (1028)"}, {0x003F, "LensType"},     {0x0201, "WhitePoint"}};
+    QBuffer buffer;
+    QByteArray tiff("II\x2A\0\x08\0\0\0", 8);
+    buffer.setData(tiff);
+    buffer.open(QIODevice::ReadOnly);
+    PefFileStruct pef(&buffer);
+    for (const auto& n : names) {
+        PDataNode node(QByteArray("before"));
+        node.SetAttribute("Id", int(n.tag));
+        pef.SetMakerNoteDescription(node);
+        EXPECT_EQ(node.GetName(), QByteArray(n.name)) << n.tag;
+        pef.SetMakerNoteDescription(node);
+        EXPECT_EQ(node.GetName(), QByteArray(n.name)) << n.tag;
+    }
+    int named = 0;
+    for (unsigned tag = 0; tag < 0x10000; ++tag)
+        named += PefFileStruct::MakerNoteTagName(tag) != nullptr;
+    EXPECT_EQ(named, 122);
+
+    const struct {
+        unsigned id;
+        std::vector<float> info;
+    } lenses[] = {{0x0311, {85, 85, 2.8f, 2.8f}},   {0x0312, {}},
+                  {0x0310, {}},                     {0x0700, {21, 21, 3.2f, 3.2f}},
+                  {0x03F7, {10, 17, 3.5f, 4.5f}},   {0x04ED, {10, 17, 3.5f, 4.5f}},
+                  {0x04F7, {10, 17, 3.5f, 4.5f}},   {0x031A, {250, 600, 5.6f, 5.6f}},
+                  {0x0510, {100, 300, 4.5f, 5.6f}}, {0x080F, {150, 500, 5.0f, 6.3f}},
+                  {0x1501, {8.5f, 8.5f, 1.9f, 1.9f}}, {0x1508, {3.8f, 5.9f, 3.7f, 4.0f}},
+                  {0x1605, {18, 18, 8.0f, 8.0f}},   {0x1606, {}},
+                  {0x10311, {}},                    {0x0300, {}},
+                  {0, {}}};
+    for (const auto& l : lenses) {
+        const QList<float> got = PefFileStruct::GetLensType(l.id);
+        EXPECT_EQ(std::vector<float>(got.begin(), got.end()), l.info) << std::hex << l.id;
+    }
+    int rows = 0;
+    for (unsigned id = 0; id < 0x10000; ++id) {
+        const QList<float> got = PefFileStruct::GetLensType(id);
+        if (got.isEmpty())
+            continue;
+        ++rows;
+        EXPECT_LE(got[0], got[1]) << std::hex << id;
+        EXPECT_LE(got[2], got[3]) << std::hex << id;
+    }
+    EXPECT_EQ(rows, 209);
+
+    // Both keys of a row give the same pair.
+    pef.ColorPlanes = 3;
+    pef.ModelId = 76180;
+    pef.SetMatrix();
+    const std::vector<double> byId(pef.ColorMatrix1.data, pef.ColorMatrix1.data + 9);
+    EXPECT_DOUBLE_EQ(byId[0], 1.0642);
+    EXPECT_DOUBLE_EQ(byId[1], -0.3032);
+    EXPECT_DOUBLE_EQ(byId[2], -0.0652);
+    pef.ModelId = 3862576858u;
+    pef.SetMatrix();
+    pef.SetMatrix();
+    EXPECT_EQ(std::vector<double>(pef.ColorMatrix1.data, pef.ColorMatrix1.data + 9), byId);
+    EXPECT_DOUBLE_EQ(pef.ColorMatrix2.data[3], -0.8881);
+}
+
+TEST(PefReader, StripsMarginsAndCodecs)
+{
+    // Huffman rows in several strips, each its own bit stream; margins on
+    // every side (K-7 top 2, K-5 left 10).
+    const struct {
+        const char* name;
+        int compression, bits, rowsPerStrip, id;
+        const char* model;
+    } cases[] = {{"huffman strips", 65535, 12, 7, 0x12C1E, "PENTAX K10D"},
+                 {"K-7 top margin", 65535, 12, 0, 0x12DB8, "PENTAX K-7"},
+                 {"K-5 left margin", 32773, 12, 0, 0x12E76, "PENTAX K-5"},
+                 {"16-bit little rows", 1, 16, 3, 0x12E76, "PENTAX K-5"}};
+    for (const auto& c : cases) {
+        PefOptions o;
+        o.compression = c.compression;
+        o.bits = c.bits;
+        o.rowsPerStrip = c.rowsPerStrip;
+        o.modelId = c.id;
+        o.model = c.model;
+        o.bigEndian = c.compression != 1;
+        const std::vector<std::uint16_t> s = mosaic(o.width, o.height, 77);
+        const Decoded d = decode(bytesOf(PefWriter::write(s, o)));
+        ASSERT_GT(d.width, 0) << c.name;
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x)
+                ASSERT_EQ(d.mosaic[std::size_t(y * d.width + x)],
+                          s[std::size_t((y + int(d.top)) * o.width + x + int(d.left))])
+                    << c.name << " " << x << "," << y;
+    }
+}
