@@ -269,8 +269,12 @@ void PefFileStruct::ParseHuffmanTable(const QByteArray& value, unsigned short or
     HuffmanBits.assign(16, 0);
     for (unsigned i = 0; i < depth; ++i) {
         const unsigned length = d[14 + 2 * std::size_t(depth) + i];
-        if (length == 0 || length > 16)
+        if (length == 0 || length > 16) {
+            // A half-read table would decode wrong rows: none is kept.
+            HuffmanBits.clear();
+            HuffmanValues.clear();
             throw readError();
+        }
         ++HuffmanBits[length - 1];
     }
 }

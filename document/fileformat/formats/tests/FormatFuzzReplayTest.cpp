@@ -6,6 +6,7 @@
 
 #include "document/fileformat/formats/dng/fuzz/DngFuzzBody.h"
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
+#include "document/fileformat/formats/pef/fuzz/PefFuzzBody.h"
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
 #include "document/fileformat/formats/psd/fuzz/PsdFuzzBody.h"
 
@@ -46,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Corpus{"corpuspng", "png/fuzz/corpus", {"crash-png-*", "slow-*.png"}, &PngFuzz::runOnce},
                       Corpus{"corpusjpeg", "jpeg/fuzz/corpus", {"crash-jpeg-*", "slow-*.jpg"}, &JpegFuzz::runOnce},
                       Corpus{"corpuspsd", "psd/fuzz/corpus", {"crash-psd-*", "slow-*.psd"}, &PsdFuzz::runOnce},
-                      Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce}),
+                      Corpus{"corpusdng", "dng/fuzz/corpus", {"crash-dng-*", "slow-*.dng"}, &DngFuzz::runOnce},
+                      Corpus{"corpuspef", "pef/fuzz/corpus", {"crash-pef-*", "slow-*.pef"}, &PefFuzz::runOnce},
+                      Corpus{"corpuspefmakernote", "pef/fuzz/corpus-makernote", {"crash-pefmakernote-*"},
+                             &PefFuzz::runMakerNote}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
         return std::string(info.param.name);
     });

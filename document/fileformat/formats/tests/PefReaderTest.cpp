@@ -5,6 +5,7 @@
 // near dcraw's development; the tables, the maker-note rules and damaged
 // files are checked one by one.
 
+#include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/pef/PefFileStruct.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
@@ -13,6 +14,7 @@
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -21,6 +23,7 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <random>
 
 using namespace FormatTests;
@@ -862,4 +865,277 @@ TEST(PefReader, StripsMarginsAndCodecs)
                           s[std::size_t((y + int(d.top)) * o.width + x + int(d.left))])
                     << c.name << " " << x << "," << y;
     }
+}
+
+namespace {
+
+struct Loaded {
+    bool ok = false;
+    QString error;
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata;
+};
+
+Loaded loadRaw(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatPef format;
+    Loaded r;
+    r.metadata = shared_ptr<MetaData>(new MetaData);
+    PixelPlane::ProfilePtr profile;
+    r.ok = format.LoadRawData(&buffer, r.plane, profile, r.metadata, nullptr);
+    r.error = format.ErrorText();
+    return r;
+}
+
+Loaded loadPlane(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatPef format;
+    Loaded r;
+    r.metadata = shared_ptr<MetaData>(new MetaData);
+    PixelPlane::ProfilePtr profile;
+    r.ok = format.LoadPlane(&buffer, r.plane, profile, r.metadata, nullptr, nullptr);
+    r.error = format.ErrorText();
+    return r;
+}
+
+} // namespace
+
+TEST(PefReader, ThumbnailsComeFromTheEmbeddedPreviewsOnly)
+{
+    const struct {
+        const char* name;
+        int w1, h1, w2, h2;
+        unsigned size;
+        int width, height; // delivered plane; 0: no thumbnail
+    } cases[] = {
+        {"640x480 at 160: 1/4", 640, 480, 0, 0, 160, 160, 120},
+        {"160x120 at 160: whole", 160, 120, 0, 0, 160, 160, 120},
+        {"160x120 at 200: the second preview", 160, 120, 320, 240, 200, 320, 240},
+        {"second preview scaled", 160, 120, 1280, 960, 200, 320, 240},
+        {"only a small first preview", 160, 120, 0, 0, 200, 0, 0},
+        {"none", 0, 0, 0, 0, 160, 0, 0},
+    };
+    for (const auto& c : cases) {
+        PefOptions o;
+        if (c.w1)
+            o.preview1 = jpegOf(c.w1, c.h1);
+        if (c.w2)
+            o.preview2 = jpegOf(c.w2, c.h2);
+        const QByteArray file = bytesOf(PefWriter::write(mosaic(o.width, o.height, 2), o));
+        Read r = readFile(file);
+        ASSERT_TRUE(r.ok) << c.name;
+        PixelPlane plane;
+        const bool got = r.pef->LoadThumbnail(r.root, plane, c.size, nullptr);
+        EXPECT_EQ(got, c.width > 0) << c.name;
+        if (got) {
+            EXPECT_EQ(plane.width(), c.width) << c.name;
+            EXPECT_EQ(plane.height(), c.height) << c.name;
+        }
+        // The sizes: the IFD2 preview first.
+        std::list<Detail::SizeT<int>> expected;
+        if (c.w1 && c.w2) {
+            expected.push_back(Detail::SizeT<int>(c.w2, c.h2));
+            expected.push_back(Detail::SizeT<int>(c.w1, c.h1));
+        } else if (c.w1) {
+            expected.push_back(Detail::SizeT<int>(c.w1, c.h1));
+        }
+        EXPECT_EQ(r.pef->GetSizesOfImages(r.root), expected) << c.name;
+        // The format's entries agree, and never develop the sensor data.
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatPef format;
+        QImage image;
+        EXPECT_EQ(format.LoadThumbnail(&buffer, image, c.size, nullptr), c.width > 0) << c.name;
+        if (c.width > 0)
+            EXPECT_LE(std::max(image.width(), image.height()), int(c.size)) << c.name;
+        buffer.seek(0);
+        EXPECT_EQ(format.GetThumbnailSizes(&buffer), expected) << c.name;
+    }
+    // A preview that is no JPEG is left out.
+    PefOptions o;
+    o.preview1 = std::vector<unsigned char>(300, 0x55);
+    Read r = readFile(bytesOf(PefWriter::write(mosaic(o.width, o.height, 2), o)));
+    ASSERT_TRUE(r.ok);
+    PixelPlane plane;
+    EXPECT_FALSE(r.pef->LoadThumbnail(r.root, plane, 16, nullptr));
+    EXPECT_TRUE(r.pef->GetSizesOfImages(r.root).empty());
+}
+
+TEST(PefReader, RawDataMetadataAndImageInformation)
+{
+    PefOptions o;
+    o.orientation = 6;
+    const std::vector<std::uint16_t> s = mosaic(o.width, o.height, 4);
+    const QByteArray file = bytesOf(PefWriter::write(s, o));
+
+    // The linear mosaic: each site's sample in its own channel, alpha 0.
+    const Loaded raw = loadRaw(file);
+    ASSERT_TRUE(raw.ok) << raw.error.toStdString();
+    EXPECT_EQ(raw.plane.width(), o.width - 40);
+    EXPECT_EQ(raw.plane.height(), o.height - 8);
+    EXPECT_EQ(raw.plane.colorChannelType(), DataStorage::ChannelType_float);
+    std::vector<float> red(std::size_t(raw.plane.width())), green(red.size()), alpha(red.size());
+    DataStorage::getData(*raw.plane.channelReadOnly(DataStorage::chRed), IRect(0, 0, raw.plane.width(), 1), red.data(),
+                         unsigned(red.size() * 4));
+    DataStorage::getData(*raw.plane.channelReadOnly(DataStorage::chGreen), IRect(0, 0, raw.plane.width(), 1),
+                         green.data(), unsigned(red.size() * 4));
+    DataStorage::getData(*raw.plane.channelReadOnly(DataStorage::chAlpha), IRect(0, 0, raw.plane.width(), 1),
+                         alpha.data(), unsigned(red.size() * 4));
+    for (int x = 0; x < 8; ++x) {
+        const float black = float(x % 2 ? 65 : 64) / 4095.0f;
+        const float v = std::max(0.0f, float(s[std::size_t(x)]) / 4095.0f - black);
+        EXPECT_NEAR(x % 2 ? green[std::size_t(x)] : red[std::size_t(x)], v, 1e-6) << x;
+        EXPECT_EQ(x % 2 ? red[std::size_t(x)] : green[std::size_t(x)], 0.0f) << x;
+        EXPECT_EQ(alpha[std::size_t(x)], 0.0f);
+    }
+    const auto& record = raw.metadata->GetSection("/TMP/FILTER_Raw");
+    for (const char* name : {"ToneCurve", "ColorMatrix1", "ColorMatrix2", "Temperature1", "CFAPattern", "LensInfo"})
+        EXPECT_TRUE(record->IsExistValue(name)) << name;
+    EXPECT_FALSE(record->IsExistValue("rawData"));
+    EXPECT_EQ(raw.metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("PEF"));
+    EXPECT_EQ(raw.metadata->GetSection("/STD")->GetValue("Width").toUInt(), unsigned(o.width - 40));
+    EXPECT_TRUE(raw.metadata->IsExistSection("/TMP/MakerNote"));
+
+    // Metadata only: the size in display orientation, no development block.
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatPef format;
+    shared_ptr<MetaData> meta(new MetaData);
+    ASSERT_TRUE(format.LoadMetaInfo(&buffer, meta));
+    EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width").toUInt(), unsigned(o.height - 8));
+    EXPECT_EQ(meta->GetSection("/STD")->GetValue("Height").toUInt(), unsigned(o.width - 40));
+    EXPECT_FALSE(meta->GetSection("/TMP/FILTER_Raw")->IsExistValue("ColorMatrix1"));
+    EXPECT_TRUE(meta->GetSection("/TMP/FILTER_Raw")->IsExistValue("Orientation"));
+    shared_ptr<MetaData> none;
+    buffer.seek(0);
+    EXPECT_FALSE(format.LoadMetaInfo(&buffer, none));
+    ImageInfoStruct info;
+    buffer.seek(0);
+    ASSERT_TRUE(format.GetImageInfo(&buffer, info));
+    EXPECT_EQ(info.width, o.height - 8);
+    EXPECT_EQ(info.height, o.width - 40);
+    EXPECT_EQ(info.bitsPerSample, 12);
+    EXPECT_EQ(info.colorModel, 2);
+
+    // A developed load turns the picture.
+    const Loaded developed = loadPlane(file);
+    ASSERT_TRUE(developed.ok) << developed.error.toStdString();
+    EXPECT_EQ(developed.plane.width(), o.height - 8);
+    EXPECT_EQ(developed.plane.height(), o.width - 40);
+    EXPECT_FALSE(developed.metadata->GetSection("/TMP/FILTER_Raw")->IsExistValue("rawData"));
+    EXPECT_EQ(developed.metadata->GetSection("/STD")->GetValue("Width").toUInt(), unsigned(o.height - 8));
+
+    // Another maker's file is refused as not ours, and left alone.
+    o.model = "NIKON D200";
+    const Loaded other = loadRaw(bytesOf(PefWriter::write(s, o)));
+    EXPECT_FALSE(other.ok);
+    EXPECT_EQ(other.error, QStringLiteral("Bad File Format"));
+    EXPECT_EQ(other.plane.width(), 0);
+}
+
+TEST(PefReader, DamagedFilesFailClearly)
+{
+    PefOptions base;
+    const std::vector<std::uint16_t> s = mosaic(base.width, base.height, 6);
+    auto with = [&](const std::function<void(PefOptions&)>& change) {
+        PefOptions o = base;
+        change(o);
+        return bytesOf(PefWriter::write(s, o));
+    };
+    // A table whose lengths are no prefix code, a length of 0, no table at
+    // all for Huffman rows: nothing can be decoded.
+    std::vector<unsigned char> oversubscribed = PefTesting::HuffmanTableEntry(true);
+    for (std::size_t i = oversubscribed.size() - 13; i < oversubscribed.size(); ++i)
+        oversubscribed[i] = 1;
+    std::vector<unsigned char> zeroLength = PefTesting::HuffmanTableEntry(true);
+    zeroLength.back() = 0;
+    for (const auto& table : {oversubscribed, zeroLength, std::vector<unsigned char>{0, 1}}) {
+        const Loaded r = loadPlane(with([&](PefOptions& o) { o.huffmanTable = table; }));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QStringLiteral("Damaged file!"));
+    }
+    // Margins that leave no active area; no CFA pattern; no BitsPerSample
+    // problems (12 is assumed).
+    const Loaded narrow = loadPlane(with([](PefOptions& o) { o.width = 40; }));
+    EXPECT_FALSE(narrow.ok);
+    EXPECT_FALSE(narrow.error.isEmpty());
+    const Loaded noPattern = loadRaw(with([](PefOptions& o) { o.exif = true; o.cfa = {}; }));
+    EXPECT_FALSE(noPattern.ok);
+    EXPECT_EQ(noPattern.error, QStringLiteral("Damaged file!"));
+    // Sensor data cut short: the rows there are read, the rest stays black.
+    const Loaded cut = loadRaw(with([&](PefOptions& o) {
+        o.compression = 1;
+        o.bits = 16;
+        o.firstStripBytes = std::uint32_t(base.width * 2 * 10 + 7);
+    }));
+    ASSERT_TRUE(cut.ok) << cut.error.toStdString();
+    std::vector<float> row(std::size_t(cut.plane.width()));
+    for (int y : {9, 10, 30}) {
+        float sum = 0;
+        for (DataStorage::Channel c : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}) {
+            DataStorage::getData(*cut.plane.channelReadOnly(c), IRect(0, y, cut.plane.width(), y + 1), row.data(),
+                                 unsigned(row.size() * 4));
+            for (float v : row)
+                sum += v;
+        }
+        EXPECT_EQ(sum > 0, y < 10) << y;
+    }
+    // Construction.
+    QBuffer empty;
+    empty.open(QIODevice::ReadOnly);
+    EXPECT_THROW(PefFileStruct{&empty}, FileFormatError);
+    QByteArray jpeg("\xFF\xD8\xFF\xE0", 4);
+    QBuffer notTiff(&jpeg);
+    notTiff.open(QIODevice::ReadOnly);
+    try {
+        PefFileStruct bad(&notTiff);
+        ADD_FAILURE() << "constructed";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Can not create PefFileStruct!"));
+    }
+    try {
+        PefFileStruct none(nullptr);
+        ADD_FAILURE() << "constructed";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Can not create PefFileStruct!"));
+    }
+}
+
+TEST(PefReader, RegisteredWithTheCameraRawSwitchAndRefusesOtherRawFiles)
+{
+    FileFormatManager manager(false, false, true, true, false);
+    QStringList extensions;
+    for (const FileFormatBase* f : manager.Formats())
+        extensions << f->Extension();
+    EXPECT_TRUE(extensions.contains("pef")) << extensions.join(' ').toStdString();
+    EXPECT_LT(extensions.indexOf("pef"), extensions.indexOf("dng"));
+    EXPECT_TRUE(manager.IsSupportedExtension("pef", FileFormatManager::actionLoad));
+    EXPECT_FALSE(manager.IsSupportedExtension("pef", FileFormatManager::actionSave));
+    EXPECT_EQ(manager.GetFileTypesMap().value(ftPEF), QStringLiteral("pef"));
+    FileFormatManager plain(nullptr);
+    for (const FileFormatBase* f : plain.Formats())
+        EXPECT_NE(f->FileFormatType(), ftPEF);
+
+    // The real Kodak files (TIFF structures of another maker) are not PEF.
+    const QFileInfoList kodak = QDir(QStringLiteral(CORVANTA_TEST_DATA "/kdc")).entryInfoList(QDir::Files);
+    int tried = 0;
+    for (const QFileInfo& info : kodak) {
+        if (info.suffix().compare("kdc", Qt::CaseInsensitive) != 0)
+            continue;
+        QFile file(info.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        FileFormatPef format;
+        EXPECT_FALSE(format.CanLoadFile(&file)) << info.fileName().toStdString();
+        EXPECT_EQ(format.ErrorText(), QStringLiteral("Bad File Format"));
+        ++tried;
+    }
+    EXPECT_GT(tried, 0);
 }

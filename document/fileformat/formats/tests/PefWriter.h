@@ -37,6 +37,7 @@ struct PefOptions {
     bool exif = true, makerNote = true;
     std::vector<unsigned char> preview1, preview2; // JPEG bytes for IFD1 / IFD2 (empty: none)
     std::vector<unsigned char> huffmanTable;       // replaces the table entry's bytes when set
+    std::uint32_t firstStripBytes = 0;             // replaces the first strip's byte count when set
     double exposure = 0.008, fNumber = 5.6, focal = 35.0;
     int iso = 200;
 };
@@ -274,6 +275,9 @@ private:
                 counts.push_back(std::uint32_t(std::size_t(std::min(rps, m_o.height - y)) * rowBytes));
             }
         }
+
+        if (m_o.firstStripBytes)
+            counts[0] = m_o.firstStripBytes;
 
         // Previews.
         std::uint32_t jpeg1 = 0, jpeg2 = 0;
