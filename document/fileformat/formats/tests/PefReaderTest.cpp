@@ -8,6 +8,7 @@
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/pef/PefFileStruct.h"
+#include "document/fileformat/formats/pef/fuzz/PefFuzzBody.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/raw/KeptRawPlane.h"
@@ -1138,4 +1139,28 @@ TEST(PefReader, RegisteredWithTheCameraRawSwitchAndRefusesOtherRawFiles)
         ++tried;
     }
     EXPECT_GT(tried, 0);
+}
+
+TEST(PefReader, MakerNoteFuzzWrapperCarriesTheNote)
+{
+    // The maker-note target's fixed file around a long-form note: the note
+    // is read whole, so that the fuzzer starts inside the walker.
+    PefOptions o;
+    o.longHeader = true;
+    const std::vector<unsigned char> file = PefWriter::write(mosaic(o.width, o.height, 8), o);
+    const QByteArray bytes = bytesOf(file);
+    const int at = bytes.indexOf("PENTAX \0", 0);
+    ASSERT_GT(at, 0);
+    const QByteArray note = bytes.mid(at, 400);
+    const QByteArray wrapped =
+        PefFuzz::WrapMakerNote(reinterpret_cast<const std::uint8_t*>(note.constData()), std::size_t(note.size()));
+    QString error;
+    EXPECT_TRUE(canLoad(wrapped, &error)) << error.toStdString();
+    Read r = readFile(wrapped);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.pef->ModelId, 0x12C1Eu);
+    EXPECT_EQ(r.pef->HuffmanValues, PefTesting::TableSymbols());
+    EXPECT_EQ(r.pef->CFAPattern.size(), 16);
+    EXPECT_EQ(r.pef->ActiveWidth, 56u);
+    EXPECT_EQ(r.pef->ActiveHeight, 8u);
 }

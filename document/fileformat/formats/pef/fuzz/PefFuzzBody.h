@@ -17,7 +17,7 @@ inline void runOnce(const std::uint8_t* data, std::size_t size)
     FormatFuzz::runOnce<Nuvel::Document::FileFormat::FileFormatPef>(data, size);
 }
 
-// A big-endian PEF file of 32 x 16 sites (Huffman compression) whose EXIF
+// A big-endian PEF file of 96 x 16 sites (Huffman compression) whose EXIF
 // maker note and sensor strip are both the given bytes.
 inline QByteArray WrapMakerNote(const std::uint8_t* data, std::size_t size)
 {
@@ -45,12 +45,13 @@ inline QByteArray WrapMakerNote(const std::uint8_t* data, std::size_t size)
     const std::uint32_t model = ifd0 + 2 + entries0 * 12 + 4;  // "PENTAX K10D\0"
     const std::uint32_t exif = model + 12;
     const std::uint32_t entriesExif = 2;
-    const std::uint32_t note = exif + 2 + entriesExif * 12 + 4;
+    const std::uint32_t cfa = exif + 2 + entriesExif * 12 + 4; // 2 x 2, then the codes
+    const std::uint32_t note = cfa + 8;
     f.append("MM", 2);
     u16(42);
     u32(ifd0);
     u16(entries0);
-    entry(256, 4, 1, 32, false);
+    entry(256, 4, 1, 96, false);
     entry(257, 4, 1, 16, false);
     entry(258, 3, 1, 12, true);
     entry(259, 3, 1, 65535, true);
@@ -62,12 +63,10 @@ inline QByteArray WrapMakerNote(const std::uint8_t* data, std::size_t size)
     f.append("PENTAX K10D", 12);
     u16(entriesExif);
     entry(37500, 7, std::uint32_t(size), note, false);
-    u16(41730);
-    u16(7);
-    u32(8);
+    entry(41730, 7, 8, cfa, false);
+    u32(0);
     u32(0x00020002);
     f.append("\x00\x01\x01\x02", 4);
-    u32(0);
     f.append(reinterpret_cast<const char*>(data), int(size));
     return f;
 }
