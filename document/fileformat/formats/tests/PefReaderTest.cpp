@@ -31,6 +31,10 @@ using namespace FormatTests;
 using PefTesting::PefOptions;
 using PefTesting::PefWriter;
 
+// (A named namespace: in the batched CI build other test files' helpers of
+// the same names share the translation unit.)
+namespace PefReaderTests {
+
 namespace {
 
 const char* const kDcraw = "/usr/bin/dcraw";                  // dcraw
@@ -567,8 +571,9 @@ TEST(PefReader, SignatureWalksTheTiffStructure)
     for (const auto& c : cases) {
         QString error;
         EXPECT_EQ(canLoad(signatureFile(c.big, c.ifd0, c.model, c.exif), &error), c.expected) << c.name;
-        if (!c.expected)
+        if (!c.expected) {
             EXPECT_EQ(error, QStringLiteral("Bad File Format")) << c.name;
+        }
     }
     // A file that ends inside its first directory, a JPEG, a short file.
     QString error;
@@ -954,8 +959,9 @@ TEST(PefReader, ThumbnailsComeFromTheEmbeddedPreviewsOnly)
         FileFormatPef format;
         QImage image;
         EXPECT_EQ(format.LoadThumbnail(&buffer, image, c.size, nullptr), c.width > 0) << c.name;
-        if (c.width > 0)
+        if (c.width > 0) {
             EXPECT_LE(std::max(image.width(), image.height()), int(c.size)) << c.name;
+        }
         buffer.seek(0);
         EXPECT_EQ(format.GetThumbnailSizes(&buffer), expected) << c.name;
     }
@@ -1164,3 +1170,5 @@ TEST(PefReader, MakerNoteFuzzWrapperCarriesTheNote)
     EXPECT_EQ(r.pef->ActiveWidth, 56u);
     EXPECT_EQ(r.pef->ActiveHeight, 8u);
 }
+
+} // namespace PefReaderTests
