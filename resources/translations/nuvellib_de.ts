@@ -184,6 +184,10 @@
         <translation>PsdFileStruct kann nicht erstellt werden!</translation>
     </message>
     <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>PefFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Nicht unterstützte Bildgröße!</translation>
     </message>

@@ -184,6 +184,10 @@
         <translation>Can not create PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Can not create PefFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Unsupported image size!</translation>
     </message>

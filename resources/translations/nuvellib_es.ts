@@ -184,6 +184,10 @@
         <translation>¡No se puede crear PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>¡No se puede crear PefFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>¡Tamaño de imagen no compatible!</translation>
     </message>

@@ -184,6 +184,10 @@
         <translation>Impossible de créer PsdFileStruct !</translation>
     </message>
     <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Impossible de créer PefFileStruct !</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Taille d’image non prise en charge !</translation>
     </message>

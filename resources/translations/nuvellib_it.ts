@@ -184,6 +184,10 @@
         <translation>Impossibile creare PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Impossibile creare PefFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Dimensione dell’immagine non supportata!</translation>
     </message>

@@ -184,6 +184,10 @@
         <translation>PsdFileStruct を作成できません。</translation>
     </message>
     <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>PefFileStruct を作成できません。</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>サポートされていない画像サイズです。</translation>
     </message>

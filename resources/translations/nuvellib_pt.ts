@@ -184,6 +184,10 @@
         <translation>Não é possível criar PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Não é possível criar PefFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Tamanho de imagem não suportado!</translation>
     </message>

@@ -184,6 +184,10 @@
         <translation>Не удалось создать PsdFileStruct!</translation>
     </message>
     <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Не удалось создать PefFileStruct!</translation>
+    </message>
+    <message>
         <source>Unsupported image size!</source>
         <translation>Неподдерживаемый размер изображения!</translation>
     </message>
