@@ -110,8 +110,8 @@ TEST_F(Registry, AManagerWithNothingRegisteredSaysWhy)
     struct Restore {
         ~Restore() { RegisterImageFormats(); }
     } restore;
-    for (eFileType type : {ftPNG, ftJPEG, ftBMP, ftHDR, ftTIFF, ftPSD, ftPSB, ftNuvel, ftDNG, ftKDC, ftMOS, ftNEF})
-        RegisterFormat(type, nullptr);
+    for (int type = ftNuvel; type <= ftPSB; ++type)
+        RegisterFormat(eFileType(type), nullptr);
     ASSERT_FALSE(AnyFormatRegistered());
 
     g_warnings.clear();
