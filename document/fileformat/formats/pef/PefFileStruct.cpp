@@ -309,6 +309,11 @@ bool PefFileStruct::loadStrip(unsigned index)
     std::uint64_t end = size;
     if (index < StripByteCounts.size() && StripByteCounts[index] > 0)
         end = std::min(end, start + StripByteCounts[index]);
+    // No more than the strip's rows can use (a Huffman sample takes at most
+    // 32 bits), so that strips of a hostile file cannot make the reader go
+    // over the same bytes again and again.
+    const std::uint64_t rows = std::max(1u, std::min(RowsPerStrip, Height));
+    end = std::min(end, start + rows * std::uint64_t(Width) * 4 + 16);
     ReaderLimits::current().checkAllocation(end - start, "PEF strip");
     m_strip.resize(std::size_t(end - start));
     unsigned long long at = start;

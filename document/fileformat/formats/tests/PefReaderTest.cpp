@@ -1172,3 +1172,24 @@ TEST(PefReader, MakerNoteFuzzWrapperCarriesTheNote)
 }
 
 } // namespace PefReaderTests
+
+namespace PefReaderTests {
+
+TEST(PefReader, StripsReadNoMoreThanTheirRowsNeed)
+{
+    // A strip of one row whose byte count claims the whole file: the row
+    // decodes, the next strip starts where its offset says.
+    PefOptions o;
+    o.compression = 1;
+    o.bits = 16;
+    o.rowsPerStrip = 1;
+    o.firstStripBytes = 1u << 30;
+    const std::vector<std::uint16_t> s = mosaic(o.width, o.height, 12);
+    const Decoded d = decode(bytesOf(PefWriter::write(s, o)));
+    ASSERT_EQ(d.width, o.width - 40);
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x)
+            ASSERT_EQ(d.mosaic[std::size_t(y * d.width + x)], s[std::size_t(y * o.width + x)]) << x << "," << y;
+}
+
+} // namespace PefReaderTests
