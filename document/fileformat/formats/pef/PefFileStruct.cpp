@@ -300,12 +300,12 @@ void PefFileStruct::SetCodec()
         m_codec = std::make_unique<Codecs::PackedCodec>(16, !isLittleEndian());
 }
 
-bool PefFileStruct::loadStrip(unsigned index)
+std::pair<std::uint64_t, std::uint64_t> PefFileStruct::stripSpan(unsigned index)
 {
     const std::uint64_t size = Size();
     const std::uint64_t start = StripOffsets[index];
     if (start >= size)
-        return false;
+        return {size, size};
     std::uint64_t end = size;
     if (index < StripByteCounts.size() && StripByteCounts[index] > 0)
         end = std::min(end, start + StripByteCounts[index]);
@@ -314,9 +314,17 @@ bool PefFileStruct::loadStrip(unsigned index)
     // over the same bytes again and again.
     const std::uint64_t rows = std::max(1u, std::min(RowsPerStrip, Height));
     end = std::min(end, start + rows * std::uint64_t(Width) * 4 + 16);
-    ReaderLimits::current().checkAllocation(end - start, "PEF strip");
-    m_strip.resize(std::size_t(end - start));
-    unsigned long long at = start;
+    return {start, end};
+}
+
+bool PefFileStruct::loadStrip(unsigned index)
+{
+    const std::pair<std::uint64_t, std::uint64_t> span = stripSpan(index);
+    if (span.first >= span.second)
+        return false;
+    ReaderLimits::current().checkAllocation(span.second - span.first, "PEF strip");
+    m_strip.resize(std::size_t(span.second - span.first));
+    unsigned long long at = span.first;
     const long long got = ReadBuffer(m_strip.data(), (long long)m_strip.size(), at);
     m_strip.resize(got > 0 ? std::size_t(got) : 0);
     return !m_strip.empty();
@@ -352,6 +360,17 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     // A Huffman table that is missing or no prefix code cannot decode a
     // single row: the file is damaged, not short.
     if (Compression == 65535 && !m_codec->Reset(nullptr, 0))
+        throw damaged();
+    // Rows that run short are no error, but the file must hold at least one
+    // bit for each stored sample (the densest coding there is): a few bytes
+    // that declare a huge image are refused before its planes are made.
+    std::uint64_t available = 0;
+    for (unsigned i = 0; i < StripOffsets.size() && available < Size(); ++i) {
+        const std::pair<std::uint64_t, std::uint64_t> span = stripSpan(i);
+        available += span.second - span.first;
+    }
+    available = std::min<std::uint64_t>(available, Size());
+    if (available * 8 < std::uint64_t(Width) * (std::uint64_t(TopMargin) + ActiveHeight))
         throw damaged();
 
     const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,

@@ -24,8 +24,10 @@
 // the file and the reader limits; a table whose lengths are not a prefix
 // code is refused when the rows need it; margins that leave no active area,
 // images beyond the pixel limit and a missing CFA pattern refuse the image
-// ("Damaged file!"); a strip's bytes are read within the file. Rows that
-// run short end the reader quietly (the rest of the plane stays blank).
+// ("Damaged file!"), as does an image whose strips hold less than a bit per
+// stored sample; a strip is read within its byte count, the file and what
+// its rows can need. Rows that run short end the reader quietly (the rest
+// of the plane stays blank).
 
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/TagsFileStruct.h"
@@ -36,6 +38,7 @@
 
 #include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Nuvel {
@@ -112,6 +115,8 @@ private:
     // The bytes of strip `index` (to its byte count, the next strip or the
     // end of the file, within the file and the allocation limit).
     bool loadStrip(unsigned index);
+    // The file positions [first, second) of strip `index` that are read.
+    std::pair<std::uint64_t, std::uint64_t> stripSpan(unsigned index);
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
     std::vector<unsigned char> m_strip;

@@ -1077,6 +1077,16 @@ TEST(PefReader, DamagedFilesFailClearly)
     const Loaded noPattern = loadRaw(with([](PefOptions& o) { o.exif = true; o.cfa = {}; }));
     EXPECT_FALSE(noPattern.ok);
     EXPECT_EQ(noPattern.error, QStringLiteral("Damaged file!"));
+    // A few bytes that declare a huge image (a 16-bit file of 64 rows
+    // claiming 40000): refused before the planes are made.
+    const Loaded tall = loadRaw(with([](PefOptions& o) {
+        o.compression = 1;
+        o.bits = 16;
+        o.declaredHeight = 40000;
+    }));
+    EXPECT_FALSE(tall.ok);
+    EXPECT_EQ(tall.error, QStringLiteral("Damaged file!"));
+    EXPECT_EQ(tall.plane.width(), 0);
     // Sensor data cut short: the rows there are read, the rest stays black.
     const Loaded cut = loadRaw(with([&](PefOptions& o) {
         o.compression = 1;

@@ -38,6 +38,7 @@ struct PefOptions {
     std::vector<unsigned char> preview1, preview2; // JPEG bytes for IFD1 / IFD2 (empty: none)
     std::vector<unsigned char> huffmanTable;       // replaces the table entry's bytes when set
     std::uint32_t firstStripBytes = 0;             // replaces the first strip's byte count when set
+    int declaredHeight = 0;                        // replaces ImageLength when set
     double exposure = 0.008, fNumber = 5.6, focal = 35.0;
     int iso = 200;
 };
@@ -361,7 +362,7 @@ private:
         std::vector<Entry> e0;
         e0.push_back(longs(254, {0}, big));
         e0.push_back(longs(256, {std::uint32_t(m_o.width)}, big));
-        e0.push_back(longs(257, {std::uint32_t(m_o.height)}, big));
+        e0.push_back(longs(257, {std::uint32_t(m_o.declaredHeight ? m_o.declaredHeight : m_o.height)}, big));
         if (m_o.bits > 0)
             e0.push_back(shorts(258, {m_o.bits}, big));
         e0.push_back(shorts(259, {m_o.compression}, big));
