@@ -389,6 +389,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Can not create CrwFileStruct!</source>
         <translation>CrwFileStruct kann nicht erstellt werden!</translation>
     </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>PefFileStruct kann nicht erstellt werden!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -389,6 +389,10 @@ Please verify the correct file name was given.</translation>
         <source>Can not create CrwFileStruct!</source>
         <translation>Can not create CrwFileStruct!</translation>
     </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Can not create PefFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -389,6 +389,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Can not create CrwFileStruct!</source>
         <translation>¡No se puede crear CrwFileStruct!</translation>
     </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>¡No se puede crear PefFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -389,6 +389,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Can not create CrwFileStruct!</source>
         <translation>Impossible de créer CrwFileStruct !</translation>
     </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Impossible de créer PefFileStruct !</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

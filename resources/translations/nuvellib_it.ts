@@ -389,6 +389,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Can not create CrwFileStruct!</source>
         <translation>Impossibile creare CrwFileStruct!</translation>
     </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Impossibile creare PefFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

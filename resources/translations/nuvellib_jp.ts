@@ -389,6 +389,10 @@ Please verify the correct file name was given.</source>
         <source>Can not create CrwFileStruct!</source>
         <translation>CrwFileStruct を作成できません。</translation>
     </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>PefFileStruct を作成できません。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

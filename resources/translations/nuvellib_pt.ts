@@ -389,6 +389,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Can not create CrwFileStruct!</source>
         <translation>Não é possível criar CrwFileStruct!</translation>
     </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Não é possível criar PefFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

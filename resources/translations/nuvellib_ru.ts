@@ -389,6 +389,10 @@ Please verify the correct file name was given.</source>
         <source>Can not create CrwFileStruct!</source>
         <translation>Не удалось создать CrwFileStruct!</translation>
     </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Не удалось создать PefFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

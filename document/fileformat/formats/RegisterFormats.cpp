@@ -13,6 +13,7 @@
 #include "document/fileformat/formats/nef/FileFormatNef.h"
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
+#include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
@@ -53,6 +54,7 @@ void RegisterImageFormats()
     RegisterFormat(ftCR2, &make<FileFormatCr2>);
     RegisterFormat(ftARW, &make<FileFormatArw>);
     RegisterFormat(ftORF, &make<FileFormatOrf>);
+    RegisterFormat(ftPEF, &make<FileFormatPef>);
 }
 
 } // namespace FileFormat

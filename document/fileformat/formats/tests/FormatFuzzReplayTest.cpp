@@ -10,6 +10,7 @@
 #include "document/fileformat/formats/dng/fuzz/DngFuzzBody.h"
 #include "document/fileformat/formats/jpeg/fuzz/JpegFuzzBody.h"
 #include "document/fileformat/formats/orf/fuzz/OrfFuzzBody.h"
+#include "document/fileformat/formats/pef/fuzz/PefFuzzBody.h"
 #include "document/fileformat/formats/png/fuzz/PngFuzzBody.h"
 #include "document/fileformat/formats/psd/fuzz/PsdFuzzBody.h"
 #include "document/fileformat/formats/raf/fuzz/RafFuzzBody.h"
@@ -62,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Corpus{"corpusciff", "crw/fuzz/corpus", {"crash-ciff-*"}, &CrwFuzz::runCiffOnce},
                       Corpus{"corpusarw", "arw/fuzz/corpus", {"crash-arw-*"}, &ArwFuzz::runOnce},
                       Corpus{"corpusarwblocks", "arw/fuzz/corpus-blocks", {"crash-arwblocks-*"}, &ArwFuzz::runBlocks},
-                      Corpus{"corpusorf", "orf/fuzz/corpus", {"crash-orf-*", "slow-*.orf"}, &OrfFuzz::runOnce}),
+                      Corpus{"corpusorf", "orf/fuzz/corpus", {"crash-orf-*", "slow-*.orf"}, &OrfFuzz::runOnce},
+                      Corpus{"corpuspef", "pef/fuzz/corpus", {"crash-pef-*", "slow-*.pef"}, &PefFuzz::runOnce},
+                      Corpus{"corpuspefmakernote", "pef/fuzz/corpus-makernote", {"crash-pefmakernote-*"},
+                             &PefFuzz::runMakerNote}),
     [](const ::testing::TestParamInfo<Corpus>& info) {
         return std::string(info.param.name);
     });

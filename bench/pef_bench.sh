@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# PEF figures: a generated 20-megapixel K10D-shaped PEF (5472 x 3648 stored,
+# 12-bit), Pentax Huffman and packed 12-bit. Decode alone against LibRaw's
+# unprocessed_raw; the full development to 16-bit RGB against
+# dcraw_emu -4 -T -q 3 -w, each as a whole process: wall time and peak
+# memory (/usr/bin/time).
+#
+#   bench/pef_bench.sh [BUILD_DIR]   (default build)
+set -eu
+build=${1:-build}
+tool=$build/bin/bench_pef_tool
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+measure() { # LABEL COMMAND...
+  local label=$1
+  shift
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "$label: failed"; return; }
+  read -r seconds kb <"$work/time"
+  printf '%-44s %7.2f s %8d MB\n' "$label" "$seconds" "$((kb / 1024))"
+}
+for kind in huffman packed; do
+  f=$work/bench-$kind.pef
+  "$tool" write "$f" 5472 3648 $([ $kind = packed ] && echo packed)
+  echo "== 5472 x 3648, 12-bit, $kind ($(($(stat -c %s "$f") / 1048576)) MB)"
+  measure "decode: ours (bench_pef_tool decode)" "$tool" decode "$f"
+  measure "decode: LibRaw unprocessed_raw" unprocessed_raw "$f"
+  measure "develop: ours (bench_pef_tool develop, TIFF)" "$tool" develop "$f" "$work/ours.tif"
+  measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$f"
+done

@@ -1,0 +1,532 @@
+#include "document/fileformat/formats/pef/PefFileStruct.h"
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/jpeg/JpegFileStruct.h"
+#include "document/fileformat/raw/codecs/VendorCodecs.h"
+
+#include "datastorage/ChannelSet.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+FileFormatError cannotCreate()
+{
+    return FileFormatError(ErrorKind::Generic,
+                           QCoreApplication::translate("FileFormat", "Can not create PefFileStruct!"));
+}
+
+FileFormatError damaged()
+{
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+FileFormatError readError()
+{
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Read error!"));
+}
+
+QIODevice* requireDevice(QIODevice* device)
+{
+    if (!device)
+        throw cannotCreate();
+    return device;
+}
+
+// A node that carries neither a value nor an attribute stands for an
+// entry the file does not have.
+bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
+
+// An ASCII value up to its terminating zero, white space removed.
+QString text(const PDataNode& node)
+{
+    QByteArray bytes = node.GetByteArrayValue(0);
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return QString::fromLatin1(bytes).trimmed();
+}
+
+} // namespace
+
+PefFileStruct::PefFileStruct(QIODevice* device) : TagsFileStruct(requireDevice(device), 0x4949)
+{
+    const unsigned short order = ReadFormat();
+    if (order != 0x4949 && order != 0x4D4D)
+        throw cannotCreate();
+    Seek(0);
+}
+
+PefFileStruct::~PefFileStruct() = default;
+
+bool PefFileStruct::ReadMetaData(PContainerNode root)
+{
+    if (!TagsFileStruct::ReadMetaData(root))
+        return false;
+    ColorPlanes = 3;
+    Orientation = 1;
+    BitsPerSample = 12;
+    StripIndex = 0;
+    MosaicType = 5;
+    CFARepeatRows = 2;
+    CFARepeatCols = 2;
+
+    const PContainerNode ifd0 = root.FindContainer("TMP/IFD0");
+    if (ifd0.IsEmpty())
+        return false;
+    auto entry = [](const PContainerNode& c, const char* name, PDataNode& node) {
+        node = c.GetDataNode(QByteArray(name));
+        return present(node);
+    };
+    PDataNode n;
+    if (entry(ifd0, "Orientation", n))
+        Orientation = static_cast<unsigned short>(n.GetUIntValue(0));
+    if (entry(ifd0, "Make", n))
+        Make = text(n);
+    if (entry(ifd0, "Model", n)) {
+        Model = text(n);
+        ModelId = ModelKey(Model);
+    }
+    if (entry(ifd0, "ImageWidth", n))
+        Width = n.GetUIntValue(0);
+    if (entry(ifd0, "ImageLength", n))
+        Height = n.GetUIntValue(0);
+    if (entry(ifd0, "BitsPerSample", n))
+        BitsPerSample = n.GetUIntValue(0);
+    RowsPerStrip = entry(ifd0, "RowsPerStrip", n) ? n.GetUIntValue(0) : Height;
+    if (entry(ifd0, "StripOffsets", n)) {
+        StripOffsets.assign(std::size_t(n.ValueCount()), 0u);
+        for (int i = 0; i < n.ValueCount(); ++i)
+            StripOffsets[std::size_t(i)] = n.GetUIntValue(i);
+    }
+    if (entry(ifd0, "StripByteCounts", n)) {
+        StripByteCounts.assign(std::size_t(n.ValueCount()), 0u);
+        for (int i = 0; i < n.ValueCount(); ++i)
+            StripByteCounts[std::size_t(i)] = n.GetUIntValue(i);
+    }
+    if (entry(ifd0, "Compression", n))
+        Compression = n.GetUIntValue(0);
+    if (entry(ifd0, "ResolutionUnit", n))
+        ResolutionUnit = n.GetUIntValue(0);
+    if (entry(ifd0, "XResolution", n))
+        XResolution = n.GetDoubleValue(0);
+    if (entry(ifd0, "YResolution", n))
+        YResolution = n.GetDoubleValue(0);
+
+    const PContainerNode exif = root.GetSubContainer(QByteArray("EXIF"));
+    if (!exif.IsEmpty()) {
+        if (entry(exif, "ExposureTime", n))
+            ExposureTime = float(n.GetDoubleValue(0));
+        if (entry(exif, "FNumber", n))
+            FNumber = float(n.GetDoubleValue(0));
+        if (entry(exif, "FocalLength", n))
+            FocalLength = float(n.GetDoubleValue(0));
+        if (entry(exif, "ISOSpeedRatings", n))
+            ISO = n.GetUIntValue(0);
+        if (entry(exif, "MaxApertureValue", n))
+            ApertureValue = float(n.GetDoubleValue(0));
+        if (entry(exif, "ApertureValue", n))
+            ApertureValue = float(n.GetDoubleValue(0));
+        if (entry(exif, "CFAPattern", n)) {
+            const QByteArray value = n.GetByteArrayValue(0);
+            if (value.size() >= 8) {
+                CFAPattern.resize(16);
+                for (int k = 0; k < 16; ++k)
+                    CFAPattern[k] = char(CfaRgb(static_cast<unsigned char>(value[4 + (k % 4)])));
+            }
+        }
+    }
+
+    const PContainerNode note = root.FindContainer("TMP/MakerNote");
+    if (!note.IsEmpty()) {
+        if (entry(note, "WhitePoint", n)) {
+            const unsigned r = n.GetUIntValue(0), g1 = n.GetUIntValue(1), g2 = n.GetUIntValue(2),
+                           b = n.GetUIntValue(3);
+            // Levels of 0 would give an infinite factor or neutral: such a
+            // white point is not used.
+            if (r && g1 && g2 && b) {
+                WhiteBalance[0] = float(r) / float(g1);
+                WhiteBalance[2] = float(b) / float(g2);
+            }
+        }
+        if (entry(note, "BlackLevel", n)) {
+            const unsigned count = unsigned(n.ValueCount());
+            BlackLevel.assign(ColorPlanes, static_cast<unsigned short>(n.GetUIntValue(0)));
+            if (ColorPlanes <= count)
+                for (unsigned i = 1; i < ColorPlanes; ++i)
+                    BlackLevel[i] = static_cast<unsigned short>(n.GetUIntValue(int(i)));
+        }
+        if (entry(note, "ModelID", n))
+            ModelId = n.GetUIntValue(0);
+        if (entry(note, "LensType", n))
+            LensInfo = GetLensType(unsigned(n.GetUCharValue(0)) * 256u + n.GetUCharValue(1));
+    }
+
+    if (BitsPerSample == 0)
+        WhiteLevel = 0;
+    else if (BitsPerSample >= 16)
+        WhiteLevel = 65535;
+    else
+        WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1u);
+
+    applyModelMargins();
+    // (Without a usable pattern the image is refused by ReadImage.)
+    if (CFAPattern.size() >= 16)
+        MovingMosaic();
+    Temperature1 = 2850.0;
+    Temperature2 = 6500.0;
+    AsShotNeutral.assign(ColorPlanes, 1.0);
+    for (unsigned i = 0; i < ColorPlanes; ++i)
+        AsShotNeutral[i] = 1.0 / double(WhiteBalance[i]);
+    // Margins that leave nothing of the raw size give an empty active area
+    // (refused by the readers) rather than a wrapped-around size.
+    ActiveHeight = std::uint64_t(TopMargin) + BottomMargin < Height ? Height - TopMargin - BottomMargin : 0;
+    ActiveWidth = std::uint64_t(LeftMargin) + RightMargin < Width ? Width - LeftMargin - RightMargin : 0;
+    StripRow = RowsPerStrip;
+    return true;
+}
+
+void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int)
+{
+    const unsigned long long position = Position();
+    const unsigned short order = byteOrder;
+    try {
+        unsigned char head[8] = {};
+        unsigned long long at = offset;
+        unsigned base = 0;
+        unsigned long long orderAt = 0;
+        if (ReadBuffer(head, 4, at) == 4 && std::memcmp(head, "AOC", 3) == 0) {
+            base = 0;
+            orderAt = std::uint64_t(offset) + 4;
+        } else if (ReadBuffer(head + 4, 4, at) == 4 && std::memcmp(head, "PENTAX", 6) == 0) {
+            base = offset;
+            orderAt = std::uint64_t(offset) + 8;
+        } else {
+            byteOrder = order;
+            Seek(position);
+            return;
+        }
+        if (!Seek(orderAt))
+            throw readError();
+        byteOrder = ReadWord();
+        const unsigned count = ReadWord();
+        if (count != 0) {
+            PContainerNode tmp = root.TakeContainer("TMP");
+            PContainerNode note = tmp.TakeContainer("MakerNote");
+            for (unsigned i = 0; i < count; ++i) {
+                PDataNode node;
+                GetTiffTag(node, int(base));
+                SetMakerNoteDescription(node);
+                if (node.GetAttribute("Id").toUInt() == 0x0220)
+                    ParseHuffmanTable(node.GetByteArrayValue(0), byteOrder);
+                else
+                    note.AddNode(node);
+            }
+        }
+    } catch (...) {
+        // A damaged maker note ends here; what was read stays.
+    }
+    byteOrder = order;
+    try {
+        Seek(position);
+    } catch (...) {
+    }
+}
+
+void PefFileStruct::ParseHuffmanTable(const QByteArray& value, unsigned short order)
+{
+    const auto* d = reinterpret_cast<const unsigned char*>(value.constData());
+    const std::size_t size = std::size_t(value.size());
+    auto word = [&](std::size_t at) -> unsigned {
+        return order == 0x4949 ? unsigned(d[at]) | unsigned(d[at + 1]) << 8 : unsigned(d[at]) << 8 | unsigned(d[at + 1]);
+    };
+    if (size < 2)
+        throw readError();
+    const unsigned depth = (word(0) + 12) & 15;
+    if (14 + 3 * std::size_t(depth) > size)
+        throw readError();
+    std::vector<std::pair<unsigned, unsigned>> codes;
+    for (unsigned i = 0; i < depth; ++i)
+        codes.emplace_back(word(14 + 2 * std::size_t(i)), i);
+    std::stable_sort(codes.begin(), codes.end(),
+                     [](const std::pair<unsigned, unsigned>& a, const std::pair<unsigned, unsigned>& b) {
+                         return a.first < b.first;
+                     });
+    HuffmanValues.clear();
+    for (const auto& c : codes)
+        HuffmanValues.push_back(static_cast<unsigned char>(c.second));
+    HuffmanBits.assign(16, 0);
+    for (unsigned i = 0; i < depth; ++i) {
+        const unsigned length = d[14 + 2 * std::size_t(depth) + i];
+        if (length == 0 || length > 16) {
+            // A half-read table would decode wrong rows: none is kept.
+            HuffmanBits.clear();
+            HuffmanValues.clear();
+            throw readError();
+        }
+        ++HuffmanBits[length - 1];
+    }
+}
+
+void PefFileStruct::SetMakerNoteDescription(PDataNode node)
+{
+    const unsigned tag = node.GetAttribute("Id").toUInt();
+    if (const char* name = MakerNoteTagName(tag))
+        node.SetName(QByteArray(name));
+    else
+        node.SetName("Unknown (" + node.GetAttribute("Id").toString().toLatin1() + ")");
+}
+
+// ---------------------------------------------------------------- sensor rows
+
+void PefFileStruct::SetCodec()
+{
+    if (Compression == 65535)
+        m_codec = std::make_unique<Codecs::PentaxHuffmanCodec>(HuffmanBits, HuffmanValues);
+    else if (Compression == 32773)
+        m_codec = std::make_unique<Codecs::StreamPackedCodec>(Codecs::StreamPackedCodec::Raw12Bit, !isLittleEndian());
+    else if (!m_codec)
+        m_codec = std::make_unique<Codecs::PackedCodec>(16, !isLittleEndian());
+}
+
+std::pair<std::uint64_t, std::uint64_t> PefFileStruct::stripSpan(unsigned index)
+{
+    const std::uint64_t size = Size();
+    const std::uint64_t start = StripOffsets[index];
+    if (start >= size)
+        return {size, size};
+    std::uint64_t end = size;
+    if (index < StripByteCounts.size() && StripByteCounts[index] > 0)
+        end = std::min(end, start + StripByteCounts[index]);
+    // No more than the strip's rows can use (a Huffman sample takes at most
+    // 32 bits), so that strips of a hostile file cannot make the reader go
+    // over the same bytes again and again.
+    const std::uint64_t rows = std::max(1u, std::min(RowsPerStrip, Height));
+    end = std::min(end, start + rows * std::uint64_t(Width) * 4 + 16);
+    return {start, end};
+}
+
+bool PefFileStruct::loadStrip(unsigned index)
+{
+    const std::pair<std::uint64_t, std::uint64_t> span = stripSpan(index);
+    if (span.first >= span.second)
+        return false;
+    ReaderLimits::current().checkAllocation(span.second - span.first, "PEF strip");
+    m_strip.resize(std::size_t(span.second - span.first));
+    unsigned long long at = span.first;
+    const long long got = ReadBuffer(m_strip.data(), (long long)m_strip.size(), at);
+    m_strip.resize(got > 0 ? std::size_t(got) : 0);
+    return !m_strip.empty();
+}
+
+bool PefFileStruct::ReadScanline(unsigned short* row, unsigned int n)
+{
+    if (!m_codec)
+        SetCodec();
+    if (StripRow >= RowsPerStrip) {
+        if (StripIndex >= StripOffsets.size())
+            return false;
+        StripRow = 0;
+        if (!loadStrip(StripIndex++))
+            return false;
+        if (!m_codec->Reset(m_strip.data(), m_strip.size()))
+            return false;
+    }
+    const int got = m_codec->DecodeRow(row, int(n));
+    ++StripRow;
+    return got == int(n);
+}
+
+void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    if (ActiveWidth < 2 || ActiveHeight < 2 || CFAPattern.size() < 16)
+        throw damaged();
+    const ReaderLimits& limits = ReaderLimits::current();
+    limits.checkPixels(ActiveWidth, ActiveHeight, "PEF image size");
+    limits.checkAllocation(std::uint64_t(Width) * 2, "PEF raw row");
+    if (!m_codec)
+        SetCodec();
+    // A Huffman table that is missing or no prefix code cannot decode a
+    // single row: the file is damaged, not short.
+    if (Compression == 65535 && !m_codec->Reset(nullptr, 0))
+        throw damaged();
+    // Rows that run short are no error, but the file must hold at least one
+    // bit for each stored sample (the densest coding there is): a few bytes
+    // that declare a huge image are refused before its planes are made.
+    std::uint64_t available = 0;
+    for (unsigned i = 0; i < StripOffsets.size() && available < Size(); ++i) {
+        const std::pair<std::uint64_t, std::uint64_t> span = stripSpan(i);
+        available += span.second - span.first;
+    }
+    available = std::min<std::uint64_t>(available, Size());
+    if (available * 8 < std::uint64_t(Width) * (std::uint64_t(TopMargin) + ActiveHeight))
+        throw damaged();
+
+    const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+                                        DataStorage::chAlpha, DataStorage::chEnd};
+    DataStorage::PixelPlane result(DataStorage::ChannelSet(ids), DataStorage::ChannelType_u16,
+                                   ISize(int(ActiveWidth), int(ActiveHeight)), DataStorage::PixelPlane::ProfilePtr());
+    DataStorage::DataChannel* channels[3] = {result.channelWriteOnly(DataStorage::chRed),
+                                             result.channelWriteOnly(DataStorage::chGreen),
+                                             result.channelWriteOnly(DataStorage::chBlue)};
+    const SensorColor colour(CFAPattern);
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    ProgressHelper helper(progress, int(ActiveHeight));
+    std::vector<unsigned short> stored(Width);
+
+    // Rows go into the plane a band of 64 (one row of tiles) at a time.
+    const unsigned band = 64;
+    std::vector<unsigned short> rows[3];
+    for (auto& r : rows)
+        r.assign(std::size_t(ActiveWidth) * band, 0);
+    unsigned bandStart = 0, inBand = 0;
+    auto flush = [&]() {
+        if (inBand == 0)
+            return;
+        for (int k = 0; k < 3; ++k)
+            DataStorage::setData(*channels[k], IRect(0, int(bandStart), int(ActiveWidth), int(bandStart + inBand)),
+                                 rows[k].data(), unsigned(ActiveWidth * sizeof(unsigned short)));
+        bandStart += inBand;
+        inBand = 0;
+        for (auto& r : rows)
+            std::fill(r.begin(), r.end(), 0);
+    };
+
+    bool complete = true;
+    for (unsigned t = 0; t < TopMargin && complete; ++t)
+        complete = ReadScanline(stored.data(), Width);
+    if (complete) {
+        std::vector<unsigned>* hist[3] = {&Histograms[0], &Histograms[1], &Histograms[2]};
+        for (unsigned y = 0; y < ActiveHeight; ++y) {
+            if (!ReadScanline(stored.data(), Width))
+                break;
+            const std::size_t base = std::size_t(inBand) * ActiveWidth;
+            const unsigned short* in = stored.data() + LeftMargin;
+            for (unsigned x = 0; x < ActiveWidth; ++x) {
+                const unsigned c = std::min<unsigned>(colour(x, y), 2u);
+                const unsigned short v = in[x];
+                ++(*hist[c])[v];
+                rows[c][base + x] = v;
+            }
+            if (++inBand == band)
+                flush();
+            helper.NextStep();
+        }
+        flush();
+        if (BlackLevel.empty()) {
+            const std::uint64_t n = std::min<std::uint64_t>(std::uint64_t(ActiveWidth) * ActiveHeight, 0xFFFFFFFFu);
+            BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[0], unsigned(n / 4))));
+            BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[1], unsigned(n / 2))));
+            BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[2], unsigned(n / 4))));
+        }
+        AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
+    }
+    plane.swap(result);
+}
+
+// ---------------------------------------------------------------- previews
+
+namespace {
+
+QByteArray previewBytes(const PContainerNode& root, const char* directory)
+{
+    const PContainerNode ifd = root.FindContainer(QByteArray("TMP/") + directory);
+    if (ifd.IsEmpty())
+        return QByteArray();
+    return ifd.GetDataNode(QByteArray("JPEGInterchangeFormatArray")).GetByteArrayValue(0);
+}
+
+// Decodes a preview at the largest 1/8, 1/4 or 1/2 scale that still reaches
+// `size` on one side (full size when none does); with `needSize` a preview
+// whose longer side is below `size` is not taken.
+bool decodePreview(const QByteArray& bytes, unsigned size, bool needSize, unsigned short orientation,
+                   DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    if (bytes.isEmpty())
+        return false;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    Jpeg::JpegReader reader(&buffer);
+    reader.readHeader(true, false);
+    const unsigned w = reader.m_cinfo.image_width, h = reader.m_cinfo.image_height;
+    ReaderLimits::current().checkPixels(w, h, "PEF preview");
+    if (needSize && std::max(w, h) < size)
+        return false;
+    unsigned denominator = 1;
+    for (unsigned d : {8u, 4u, 2u})
+        if (w / d >= size || h / d >= size) {
+            denominator = d;
+            break;
+        }
+    reader.readScaledImage(plane, denominator, false, orientation, progress);
+    return true;
+}
+
+} // namespace
+
+std::list<Detail::SizeT<int>> PefFileStruct::GetSizesOfImages(PContainerNode root)
+{
+    std::list<Detail::SizeT<int>> sizes;
+    for (const char* directory : {"IFD2", "IFD1"}) {
+        try {
+            QByteArray bytes = previewBytes(root, directory);
+            if (bytes.isEmpty())
+                continue;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            Jpeg::JpegReader reader(&buffer);
+            if (reader.readHeader(false, false) != 1)
+                continue;
+            sizes.push_back(Detail::SizeT<int>(int(reader.m_cinfo.image_width), int(reader.m_cinfo.image_height)));
+        } catch (...) {
+            // this preview is left out
+        }
+    }
+    return sizes;
+}
+
+bool PefFileStruct::LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned int size,
+                                  DataStorage::ProgressData* progress)
+{
+    try {
+        if (decodePreview(previewBytes(root, "IFD1"), size, true, Orientation, plane, progress))
+            return true;
+    } catch (...) {
+        // on to the second preview
+    }
+    try {
+        return decodePreview(previewBytes(root, "IFD2"), size, false, Orientation, plane, progress);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool PefFileStruct::GetImageInfo(ImageInfoStruct& info)
+{
+    PContainerNode root;
+    if (!ReadMetaData(root))
+        return false;
+    const bool turned = Orientation >= 5;
+    info.width = int(turned ? ActiveHeight : ActiveWidth);
+    info.height = int(turned ? ActiveWidth : ActiveHeight);
+    info.bitsPerSample = int(BitsPerSample);
+    info.samplesPerPixel = 1;
+    info.colorModel = 2;
+    return ActiveWidth != 0 && ActiveHeight != 0;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

@@ -1,0 +1,127 @@
+#pragma once
+// The reader of one Pentax PEF file for one call of the PEF format: the
+// TIFF tag engine (first base) and the camera sensor record (second base),
+// plus the raw image's strip layout and the Huffman table of the maker note.
+//
+// A PEF file is a TIFF file whose first directory describes the sensor
+// image and whose EXIF directory holds a Pentax maker note, with either the
+// short header "AOC" (offsets from the start of the file) or the long
+// header "PENTAX" (offsets from the maker note), each followed by its own
+// byte order. ReadMetaData reads the whole tag structure into the tree,
+// the maker note into "/TMP/MakerNote" (the Huffman table 0x0220 becomes
+// the two lists of the Pentax Huffman codec instead), and fills the sensor
+// record: sizes, strips, compression, resolution, exposure, CFA pattern,
+// white balance ("WhitePoint"), black levels ("BlackLevel"), the model key
+// ("ModelID", else the CRC-32 of the model name), the lens ("LensType"
+// through the lens table) and the per-model margins.
+//
+// Sensor rows: compression 65535 is the Pentax Huffman scheme, 32773 two
+// 12-bit samples in three bytes (high bits first), anything else 16-bit
+// samples in the file's byte order; every strip restarts the codec.
+// Thumbnails come only from the two embedded JPEG previews (IFD1, IFD2).
+//
+// Bounds: the maker note, its entries and the Huffman table are read within
+// the file and the reader limits; a table whose lengths are not a prefix
+// code is refused when the rows need it; margins that leave no active area,
+// images beyond the pixel limit and a missing CFA pattern refuse the image
+// ("Damaged file!"), as does an image whose strips hold less than a bit per
+// stored sample; a strip is read within its byte count, the file and what
+// its rows can need. Rows that run short end the reader quietly (the rest
+// of the plane stays blank).
+
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/TagsFileStruct.h"
+#include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/raw/codecs/RawCodec.h"
+
+#include <QList>
+
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+class PefFileStruct : public TagsFileStruct, public CameraSensor {
+public:
+    // Throws "Can not create PefFileStruct!" for a null device or a byte
+    // order other than "II" / "MM", "Read error!" for fewer than 2 bytes.
+    explicit PefFileStruct(QIODevice* device);
+    ~PefFileStruct() override;
+
+    bool ReadMetaData(PContainerNode root) override;
+    // The Pentax maker note at the absolute position `offset` into
+    // "/TMP/MakerNote" (the length is not used). Lets nothing out: a damaged
+    // note keeps the entries read before the damage.
+    void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;
+    // The entry's name from its "Id" (the Pentax tag table), else
+    // "Unknown (<id>)".
+    void SetMakerNoteDescription(PDataNode node) override;
+
+    // ---- sensor rows and images
+    // The row codec from the compression (65535 Huffman, 32773 packed
+    // 12-bit, else 16-bit samples).
+    void SetCodec();
+    // The next stored row of n samples; false when it cannot be read whole.
+    bool ReadScanline(unsigned short* row, unsigned int n);
+    // The active area into a new 16-bit RGB plane with alpha, each site's
+    // sample in the channel of its colour; histograms, black levels (when
+    // the file gave none) and the automatic white balance.
+    void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // The sizes of the embedded JPEG previews, IFD2's first.
+    std::list<Detail::SizeT<int>> GetSizesOfImages(PContainerNode root);
+    // IFD1's preview when it reaches `size`, else IFD2's, decoded by libjpeg
+    // at 1/8, 1/4 or 1/2 when that still reaches `size`.
+    bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned int size,
+                       DataStorage::ProgressData* progress);
+    // Active size (exchanged for orientations 5 and above) and depth; false
+    // when the metadata cannot be read or the active area is empty.
+    bool GetImageInfo(ImageInfoStruct& info);
+
+    // The colour matrices of the model key (the generic pair for others).
+    void SetMatrix();
+    // Focal range and apertures of a lens id (byte 0 x 256 + byte 1 of
+    // "LensType"); empty for an unknown id.
+    static QList<float> GetLensType(unsigned int id);
+    // The maker-note name of a tag, or null when the table has none.
+    static const char* MakerNoteTagName(unsigned int tag);
+
+    // Builds the Huffman lists from the value of the maker-note entry
+    // 0x0220 in the byte order given; throws "Read error!" for a table that
+    // does not fit its value or a length outside 1..16.
+    void ParseHuffmanTable(const QByteArray& value, unsigned short order);
+
+    // ---- the layout (valid after a true ReadMetaData)
+    unsigned ActiveWidth = 0;
+    unsigned ActiveHeight = 0;
+    double XResolution = 72.0;
+    double YResolution = 72.0;
+    unsigned ResolutionUnit = 2;
+    unsigned Compression = 0;
+    unsigned StripIndex = 0;
+    unsigned RowsPerStrip = 0;
+    unsigned StripRow = 0;
+    std::vector<unsigned> StripOffsets;
+    std::vector<unsigned char> HuffmanBits;   // codes of length k + 1
+    std::vector<unsigned char> HuffmanValues; // table indices in code order
+    std::vector<unsigned> StripByteCounts;    // when the file gives them
+
+private:
+    // Applies the margins of the model key.
+    void applyModelMargins();
+    // The bytes of strip `index` (to its byte count, the next strip or the
+    // end of the file, within the file and the allocation limit).
+    bool loadStrip(unsigned index);
+    // The file positions [first, second) of strip `index` that are read.
+    std::pair<std::uint64_t, std::uint64_t> stripSpan(unsigned index);
+
+    std::unique_ptr<Codecs::RawCodec> m_codec;
+    std::vector<unsigned char> m_strip;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
