@@ -5,7 +5,7 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/pef/PefFileStruct.h"
-#include "document/fileformat/raw/KeptRawPlane.h"
+#include "document/fileformat/raw/RawPlaneVariant.h"
 
 #include "colorstorage/QImageBridge.h"
 #include "datastorage/ChannelSet.h"

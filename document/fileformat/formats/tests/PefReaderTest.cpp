@@ -11,7 +11,7 @@
 #include "document/fileformat/formats/pef/fuzz/PefFuzzBody.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
-#include "document/fileformat/raw/KeptRawPlane.h"
+#include "document/fileformat/raw/RawPlaneVariant.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
