@@ -15,6 +15,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 
+namespace CameraRawFormatsTests {
+
 using namespace CameraRawTests;
 using CameraRawTesting::Rw2Options;
 using CameraRawTesting::SrwOptions;
@@ -392,3 +394,5 @@ TEST(CameraRawFormats, CancellationAndDamagedFiles)
     EXPECT_FALSE(srwFormat.LoadPlane(&t, plane, profile, metadata, nullptr, nullptr));
     EXPECT_EQ(srwFormat.ErrorText(), QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
+
+} // namespace CameraRawFormatsTests

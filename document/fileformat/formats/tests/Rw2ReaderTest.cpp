@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QRegularExpression>
 
+namespace Rw2ReaderTests {
+
 using namespace CameraRawTests;
 using CameraRawTesting::Rw2Options;
 using CameraRawTesting::WriteRw2;
@@ -435,3 +437,5 @@ TEST(Rw2Reader, CutBlocksKeepTheWholeOnes)
         EXPECT_EQ(format.ErrorText().toStdString(), "Damaged file!");
     }
 }
+
+} // namespace Rw2ReaderTests

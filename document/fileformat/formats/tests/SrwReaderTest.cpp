@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 
+namespace SrwReaderTests {
+
 using namespace CameraRawTests;
 using CameraRawTesting::SrwOptions;
 using CameraRawTesting::WriteSrw;
@@ -386,3 +388,5 @@ TEST(SrwReader, SizeWithoutTheDataIsADamagedFile)
     EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Damaged file!"));
     EXPECT_EQ(plane.width(), 0);
 }
+
+} // namespace SrwReaderTests
