@@ -262,6 +262,10 @@ PluginUI::~PluginUI()
         nav->DisconnectImage(&dataUtils.resultPyramid());
         nav->DisconnectImage(&dataUtils.sourcePyramid());
     }
+    // Hidden while still whole: the children's hide events send signals to
+    // this window's slots, which QWidget's destructor would deliver to a
+    // window already taken apart.
+    hide();
 }
 
 QSettings& PluginUI::settings() const

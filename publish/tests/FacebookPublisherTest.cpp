@@ -383,7 +383,7 @@ TEST_F(FacebookPublisherTest, PermissionRefusalsAndBadRepliesEndTheShare)
         startService(routes, "/dialog/oauth", "/bad/");
         auto dialog = makeDialog(QStringLiteral("tok-stored"), 7);
         ASSERT_TRUE(dialog);
-        dialog->setReplyTimeout(300);
+        dialog->setReplyTimeout(1000); // below the slow replies' 2 s, above a busy machine's normal ones
         dialog->show();
         if (c.atUpload) {
             ASSERT_TRUE(reach(*dialog, FacebookPublisher::eReady)) << dialog->errorText().toStdString();

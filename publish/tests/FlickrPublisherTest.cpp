@@ -355,7 +355,7 @@ TEST_F(FlickrPublisherTest, BadRepliesEndTheShareWithAMessage)
         startService(QJsonArray { c.route }, { { c.atUpload ? "upload" : "rest", "/bad" } });
         auto dialog = makeDialog(QStringLiteral("stored-good"));
         ASSERT_TRUE(dialog);
-        dialog->setReplyTimeout(300);
+        dialog->setReplyTimeout(1000); // below the slow replies' 2 s, above a busy machine's normal ones
         dialog->setMaxReplyBytes(16 * 1024);
         dialog->show();
         if (c.atUpload) {

@@ -12,8 +12,9 @@
 ASAN_OPTIONS="fast_unwind_on_malloc=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export ASAN_OPTIONS
 # The outside libraries of the xcb platform keep a few blocks for the
-# process's life (lsan-xcb.supp says which).
-LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-xcb.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# process's life (lsan-xcb.supp says which). The list of suppressions used
+# is not printed: programs these tests start read each other's output.
+LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 inner='command -v glxinfo >/dev/null 2>&1 && glxinfo -B | sed -n "1,12p"; exec "$@"'
 if command -v xvfb-run >/dev/null 2>&1; then
