@@ -3,6 +3,7 @@
 // applied in linear ProPhoto RGB during the development.
 
 #include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/tests/DngReadBack.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 #include "document/fileformat/raw/Colour.h"
@@ -13,6 +14,7 @@
 
 using namespace FormatTests;
 using DngTesting::DngOptions;
+using DngTesting::DngReadBack;
 using DngTesting::DngWriter;
 
 namespace {
@@ -47,22 +49,6 @@ std::vector<std::uint16_t> flat(const DngOptions& o, std::uint16_t r, std::uint1
     return s;
 }
 
-// Reads the file's tags into a structure kept alive by the caller.
-struct Opened {
-    QByteArray bytes;
-    QBuffer buffer;
-    std::unique_ptr<DngFileStruct> dng;
-    explicit Opened(const std::vector<unsigned char>& file)
-        : bytes(reinterpret_cast<const char*>(file.data()), int(file.size()))
-    {
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        dng = std::make_unique<DngFileStruct>(&buffer);
-        PContainerNode root;
-        EXPECT_TRUE(dng->ReadMetaData(root));
-    }
-};
-
 std::vector<float> cells(int hues, int sats, int vals, float shift, float satScale, float valScale)
 {
     std::vector<float> v;
@@ -91,7 +77,7 @@ TEST(DngHueSatMap, TablesAreReadInBothLayouts)
     o.mainLongs[kHueSatDims] = {6, 2, 1};
     o.mainFloats[kHueSatData1] = full;
     {
-        Opened f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
+        DngReadBack f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
         const auto& t = f.dng->ProfileHueSatMapData1;
         ASSERT_EQ(t.size(), 12u);
         EXPECT_EQ(f.dng->ProfileHueSatMapDims[0], 6u);
@@ -117,7 +103,7 @@ TEST(DngHueSatMap, TablesAreReadInBothLayouts)
     o.mainLongs[kHueSatDims] = {4, 3, 1};
     o.mainFloats[kHueSatData1] = shortTable;
     {
-        Opened f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
+        DngReadBack f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
         const auto& t = f.dng->ProfileHueSatMapData1;
         ASSERT_EQ(t.size(), 12u);
         for (int h = 0; h < 4; ++h) {
@@ -154,7 +140,7 @@ TEST(DngHueSatMap, DamagedTablesAreLeftOut)
             o.mainFloats[kHueSatData1] = std::vector<float>(c.values, 1.0f);
             o.mainFloats[kLookData] = std::vector<float>(c.values, 1.0f);
         }
-        Opened f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
+        DngReadBack f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
         EXPECT_TRUE(f.dng->ProfileHueSatMapData1.empty()) << c.what;
         EXPECT_TRUE(f.dng->ProfileLookTableData.empty()) << c.what;
     }
@@ -183,7 +169,7 @@ TEST(DngHueSatMap, MapsAreBlendedByInverseTemperature)
         o.mainFloats[kHueSatData1] = cells(6, 2, 1, c.swapped ? 30.0f : 10.0f, 1, 1);
         o.mainFloats[kHueSatData2] = cells(6, 2, 1, c.swapped ? 10.0f : 30.0f, 1, 1);
         o.mainFloats[50729] = {float(c.x), float(c.y)}; // AsShotWhiteXY
-        Opened f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
+        DngReadBack f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
         f.dng->PreTransform();
         ASSERT_EQ(f.dng->HueSatMap.size(), 12u);
         const double t = f.dng->ColorTempAsShot; // rounded, enough here
@@ -209,7 +195,7 @@ TEST(DngHueSatMap, MapsAreBlendedByInverseTemperature)
     o.mainLongs[kHueSatDims] = {6, 2, 1};
     o.mainFloats[kHueSatData1] = cells(6, 2, 1, 10.0f, 1, 1);
     o.mainFloats[kHueSatData2] = cells(6, 2, 1, 30.0f, 1, 1);
-    Opened f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
+    DngReadBack f(DngWriter::write(flat(o, 1000, 1000, 1000), o));
     f.dng->PreTransform();
     ASSERT_EQ(f.dng->HueSatMap.size(), 12u);
     EXPECT_FLOAT_EQ(f.dng->HueSatMap[3].HueShift, 10.0f);
@@ -299,7 +285,7 @@ TEST(DngHueSatMap, TheDevelopmentTurnsHuesInProPhotoRgb)
         std::array<double, 3> result[3];
         const DngOptions* options[3] = {&plain, &mapped, &both};
         for (int k = 0; k < 3; ++k) {
-            Opened f(DngWriter::write(flat(*options[k], 1000, 1000, 1000), *options[k]));
+            DngReadBack f(DngWriter::write(flat(*options[k], 1000, 1000, 1000), *options[k]));
             f.dng->PreTransform();
             DataStorage::PixelPlane plane = cameraPlane(70, 66, cam[0], cam[1], cam[2]);
             f.dng->Transform(plane);
@@ -333,7 +319,7 @@ TEST(DngHueSatMap, GreyPicturesStayGrey)
     o.mainLongs[kLookDims] = {6, 3, 2};
     o.mainFloats[kLookData] = cells(6, 2, 2, 50.0f, 0.5f, 0.5f); // short layout
     std::vector<std::uint16_t> samples(64, 1000);
-    Opened f(DngWriter::write(samples, o));
+    DngReadBack f(DngWriter::write(samples, o));
     ASSERT_EQ(f.dng->ProfileLookTableData.size(), 36u);
     f.dng->PreTransform();
     DataStorage::PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csGray, false),

@@ -5,6 +5,7 @@
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
+#include "document/fileformat/formats/tests/DngReadBack.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
@@ -13,6 +14,7 @@
 
 using namespace FormatTests;
 using DngTesting::DngOptions;
+using DngTesting::DngReadBack;
 using DngTesting::DngWriter;
 
 namespace {
@@ -30,27 +32,6 @@ std::vector<std::uint16_t> picture(const DngOptions& o)
         }
     return s;
 }
-
-struct LossyFile {
-    QByteArray bytes;
-    QBuffer buffer;
-    std::unique_ptr<DngFileStruct> dng;
-    explicit LossyFile(const std::vector<unsigned char>& file)
-        : bytes(reinterpret_cast<const char*>(file.data()), int(file.size()))
-    {
-        reopen();
-    }
-    void reopen()
-    {
-        dng.reset();
-        buffer.close();
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        dng = std::make_unique<DngFileStruct>(&buffer);
-        PContainerNode root;
-        EXPECT_TRUE(dng->ReadMetaData(root));
-    }
-};
 
 } // namespace
 
@@ -73,7 +54,7 @@ TEST(DngLossyJpeg, PiecesDecodeAsDjpegDecodesThem)
         o.tileLength = c.tileLength;
         o.rowsPerStrip = c.rowsPerStrip;
         o.whiteLevel = 255;
-        LossyFile f(DngWriter::write(picture(o), o));
+        DngReadBack f(DngWriter::write(picture(o), o));
         const std::vector<unsigned short> ours = f.dng->DecodeSamples(nullptr);
         ASSERT_EQ(ours.size(), std::size_t(80 * 60 * 3)) << c.what;
         const bool tiled = c.tileWidth > 0;
@@ -114,7 +95,7 @@ TEST(DngLossyJpeg, DamagedStreamsAndDeepSamplesAreRefused)
     o.tileWidth = 32;
     o.tileLength = 32;
     o.whiteLevel = 255;
-    LossyFile f(DngWriter::write(picture(o), o));
+    DngReadBack f(DngWriter::write(picture(o), o));
     // The second tile cut after its first quarter (zeros after it).
     const unsigned at = f.dng->DataOffsets[1], count = f.dng->DataByteCounts[1];
     for (unsigned i = count / 4; i < count; ++i)
@@ -156,7 +137,7 @@ TEST(DngLossyJpeg, DevelopsLikeTheSameImageUncompressed)
     o.compression = 34892;
     o.rowsPerStrip = 16;
     o.whiteLevel = 255;
-    LossyFile lossy(DngWriter::write(picture(o), o));
+    DngReadBack lossy(DngWriter::write(picture(o), o));
     const std::vector<unsigned short> decoded = lossy.dng->DecodeSamples(nullptr);
     DngOptions plain = o;
     plain.compression = 1;

@@ -4,6 +4,7 @@
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/tests/DngReadBack.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
@@ -11,6 +12,7 @@
 
 using namespace FormatTests;
 using DngTesting::DngOptions;
+using DngTesting::DngReadBack;
 using DngTesting::DngWriter;
 using Nuvel::DataStorage::PixelPlane;
 
@@ -23,27 +25,6 @@ std::vector<std::uint16_t> ramp(const DngOptions& o, int top)
         s[i] = std::uint16_t((i * 7919 + (i / 13) * 31) % std::size_t(top + 1));
     return s;
 }
-
-struct ReducedFile {
-    QByteArray bytes;
-    QBuffer buffer;
-    std::unique_ptr<DngFileStruct> dng;
-    explicit ReducedFile(const std::vector<unsigned char>& file)
-        : bytes(reinterpret_cast<const char*>(file.data()), int(file.size()))
-    {
-        open();
-    }
-    void open()
-    {
-        dng.reset();
-        buffer.close();
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        dng = std::make_unique<DngFileStruct>(&buffer);
-        PContainerNode root;
-        EXPECT_TRUE(dng->ReadMetaData(root));
-    }
-};
 
 const DataStorage::Channel kRgb[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
                                      DataStorage::chAlpha, DataStorage::chEnd};
@@ -78,7 +59,7 @@ TEST(DngReduced, MosaicPixelsTakeTheirBlocksSitesLessTheDeltas)
         for (int y = 0; y < 26; ++y)
             o.blackDeltaV.push_back(y % 2 ? 5 : 0);
         const std::vector<std::uint16_t> s = ramp(o, 4095);
-        ReducedFile f(DngWriter::write(s, o));
+        DngReadBack f(DngWriter::write(s, o));
         PixelPlane plane;
         f.dng->ReadReducedImage<3, SensorColor, 2>(plane, DataStorage::ChannelSet(kRgb), nullptr);
         ASSERT_EQ(plane.width(), 17);
@@ -124,7 +105,7 @@ TEST(DngReduced, TiledImagesGiveWholeBlocksPerTile)
         o.compression = 7;
         o.whiteLevel = 65535;
         const std::vector<std::uint16_t> s = ramp(o, 65535);
-        ReducedFile f(DngWriter::write(s, o));
+        DngReadBack f(DngWriter::write(s, o));
         PixelPlane plane;
         f.dng->ReadReducedImage<3, SensorColor3, 2>(plane, DataStorage::ChannelSet(kRgb), nullptr);
         ASSERT_EQ(plane.width(), c.outWidth) << c.tileWidth;
@@ -152,7 +133,7 @@ TEST(DngReduced, EightBitSamplesArriveUnscaled)
     o.bits = 8;
     o.whiteLevel = 255;
     std::vector<std::uint16_t> s(8 * 6 * 3, 200);
-    ReducedFile f(DngWriter::write(s, o));
+    DngReadBack f(DngWriter::write(s, o));
     PixelPlane plane;
     f.dng->ReadReducedImage<3, SensorColor3, 2>(plane, DataStorage::ChannelSet(kRgb), nullptr);
     for (unsigned short v : channel(plane, DataStorage::chGreen))
@@ -173,12 +154,12 @@ TEST(DngReduced, DamagedDataEndsStripsAndFailsTiles)
     std::vector<std::uint16_t> s = ramp(o, 16383);
     for (std::uint16_t& v : s)
         v = std::uint16_t(v | 1); // no zero sites
-    ReducedFile f(DngWriter::write(s, o));
+    DngReadBack f(DngWriter::write(s, o));
     ASSERT_EQ(f.dng->DataOffsets.size(), 5u);
     const unsigned at = f.dng->DataOffsets[2], count = f.dng->DataByteCounts[2];
     for (unsigned i = 0; i < count; ++i)
         f.bytes[int(at + i)] = 0;
-    f.open();
+    f.reopen();
     PixelPlane plane;
     f.dng->ReadReducedImage<3, SensorColor, 2>(plane, DataStorage::ChannelSet(kRgb), nullptr);
     ASSERT_EQ(plane.height(), 20);
@@ -193,11 +174,11 @@ TEST(DngReduced, DamagedDataEndsStripsAndFailsTiles)
     o.rowsPerStrip = 0;
     o.tileWidth = 16;
     o.tileLength = 16;
-    ReducedFile t(DngWriter::write(s, o));
+    DngReadBack t(DngWriter::write(s, o));
     const unsigned tileAt = t.dng->DataOffsets[3], tileCount = t.dng->DataByteCounts[3];
     for (unsigned i = 0; i < tileCount; ++i)
         t.bytes[int(tileAt + i)] = 0;
-    t.open();
+    t.reopen();
     try {
         PixelPlane tiles;
         t.dng->ReadReducedImage<3, SensorColor, 2>(tiles, DataStorage::ChannelSet(kRgb), nullptr);
