@@ -146,7 +146,8 @@ void patchMean(const Rgb& p, const Patch& g, int left, int top, double* mean)
 {
     const int m = 4;
     mean[0] = mean[1] = mean[2] = 0;
-    ASSERT_TRUE(g.x - left >= 0 && g.y - top >= 0 && g.x + g.size - left <= p.width && g.y + g.size - top <= p.height);
+    ASSERT_TRUE(g.x - left >= 0 && g.y - top >= 0 && g.x + g.size - left <= p.width &&
+                g.y + g.size - top <= p.height);
     int n = 0;
     for (int y = g.y + m - top; y < g.y + g.size - m - top; ++y)
         for (int x = g.x + m - left; x < g.x + g.size - m - left; ++x, ++n)
@@ -157,24 +158,22 @@ void patchMean(const Rgb& p, const Patch& g, int left, int top, double* mean)
 }
 
 // Ours against dcraw's development of the same file (`extra`: arguments
-// before the file; dcraw's picture covers the whole stored area, ours the
-// active area from left, top): median CIEDE2000 after a gain on green, the
+// before the file; dcraw's picture starts at the stored origin, ours, the
+// active area, at left, top): median CIEDE2000 after a gain on green, the
 // grey patches, and the demosaicing against the scene itself.
-void compareWithDcraw(const char* name, const char* format, const QString& path, const QStringList& extra, int left,
-                      int top)
+void compareWithDcraw(const char* name, const char* format, const QString& path, const QStringList& extra,
+                      int left, int top)
 {
     Developed ours = developOurs(path);
     ASSERT_TRUE(ours.ok) << name;
     EXPECT_EQ(ours.format, QString(format)) << name;
     bool ok = false;
-    const Rgb full = fromPpm(parsePnm(
-        runTool(kDcraw, QStringList{"-w", "-q", "3", "-4", "-o", "1", "-t", "0"} + extra + QStringList{"-c", path},
-                &ok)));
+    const QStringList args =
+        QStringList{"-w", "-q", "3", "-4", "-o", "1", "-t", "0"} + extra + QStringList{"-c", path};
+    const Rgb full = fromPpm(parsePnm(runTool(kDcraw, args, &ok)));
     ASSERT_TRUE(ok) << name;
-    ASSERT_EQ(full.width, kWidth) << name;
-    ASSERT_EQ(full.height, kHeight) << name;
-    ASSERT_LE(left + ours.linear.width, kWidth) << name;
-    ASSERT_LE(top + ours.linear.height, kHeight) << name;
+    ASSERT_LE(left + ours.linear.width, full.width) << name;
+    ASSERT_LE(top + ours.linear.height, full.height) << name;
     Rgb theirs = cropAt(full, left, top, ours.linear.width, ours.linear.height);
     fitGreen(ours.linear, theirs);
     const double median = medianDeltaE(ours.linear, theirs);
@@ -191,7 +190,8 @@ void compareWithDcraw(const char* name, const char* format, const QString& path,
             // full scale below a tenth of it (the samples of a uniform patch
             // round alike: a few dozen levels above black, 12-bit rounding
             // alone moves a colour by up to 1 %).
-            EXPECT_NEAR(a[c], a[1], 0.01 * std::max(a[1], 0.1)) << name << ", grey " << g.grey << ", channel " << c;
+            EXPECT_NEAR(a[c], a[1], 0.01 * std::max(a[1], 0.1))
+                << name << ", grey " << g.grey << ", channel " << c;
             worst = std::max(worst, std::fabs(a[c] - b[c]));
         }
     }
@@ -232,9 +232,13 @@ ModelFacts modelFacts(const std::vector<unsigned char>& file)
 
 } // namespace
 
-// A G1 (its daylight matrix; black 128, 130, 126 stored, the camera's 15
-// added) through R G / G B, 12-bit samples as 16-bit words and in the
-// Panasonic block codec; the white-balance levels are the camera's white.
+// A G1 and a GM1 (their daylight matrices; black 128, 130, 126 stored,
+// the camera's 15 added) through R G / G B, 12-bit samples as 16-bit words
+// and in the Panasonic block codec; the white-balance levels are the
+// camera's white. The G1's active area is cut by our model table (right
+// 42); the GM1 has no model margins, so the file's borders cut it, at odd
+// offsets (dcraw takes no borders: its picture starts at the stored
+// origin, to ImageWidth + LeftBorder, ImageHeight + 12).
 TEST(Rw2Reader, DevelopedLikeDcraw)
 {
     ASSERT_TRUE(toolsPresent({kDcraw}));
@@ -244,16 +248,25 @@ TEST(Rw2Reader, DevelopedLikeDcraw)
     ASSERT_EQ(p.height, kHeight);
     struct {
         const char* name;
-        int compression, compressionParam, bits;
-    } cases[] = {{"16-bit words", 1, -1, 16}, {"blocks split at 0x2008", 34316, 4, 12}};
+        const char* model;
+        int compression, compressionParam, bits; // dcraw takes 16-bit words only as 16 bits
+        int top, left, width, height;            // the borders' entries (-1: the sensor size)
+    } cases[] = {{"16-bit words", "DMC-G1", 1, -1, 16, 0, 0, -1, -1},
+                 {"blocks split at 0x2008", "DMC-G1", 34316, 4, 12, 0, 0, -1, -1},
+                 {"blocks split at 0x2008, borders 3, 1", "DMC-GM1", 34316, 4, 12, 1, 3, 440, 270}};
+    int k = 0;
     for (const auto& c : cases) {
         Rw2Options o;
-        o.model = "DMC-G1"; // right margin 42 in our table, none in dcraw's at this size
+        o.model = c.model;
         o.width = kWidth;
         o.height = kHeight;
         o.compression = c.compression;
         o.compressionParam = c.compressionParam;
-        o.bits = c.bits; // 12-bit samples; dcraw takes 16-bit words only as 16 bits
+        o.bits = c.bits;
+        o.topBorder = c.top;
+        o.leftBorder = c.left;
+        o.imageWidth = c.width;
+        o.imageHeight = c.height;
         o.filters = 1;
         o.black = {128, 130, 126};
         std::vector<unsigned short> flat(std::size_t(kWidth) * kHeight, 1000);
@@ -263,7 +276,7 @@ TEST(Rw2Reader, DevelopedLikeDcraw)
                 unsigned(std::lround(256 * cam.neutral[1] / cam.neutral[2]))};
         const unsigned black[3] = {128 + 15, 130 + 15, 126 + 15};
         std::vector<unsigned short> s = shoot(p, cam, "0112", black, 4095 - 256);
-        const QString path = WriteFile(dir->path(), QString("photo-%1.rw2").arg(c.compression), WriteRw2(s, o));
+        const QString path = WriteFile(dir->path(), QString("photo-%1.rw2").arg(++k), WriteRw2(s, o));
         compareWithDcraw(c.name, "RW2", path, {}, m.left, m.top);
     }
 }
@@ -297,7 +310,8 @@ TEST(SrwReader, DevelopedLikeDcraw)
         o.rowTable = c.rowTable;
         o.zeroTable = c.zeroTable;
         o.cfa = {1, 0, 2, 1};
-        const ModelFacts m = modelFacts<SrwFileStruct>(WriteSrw(std::vector<unsigned short>(std::size_t(kWidth) * kHeight, 1000), o));
+        const std::vector<unsigned short> flat(std::size_t(kWidth) * kHeight, 1000);
+        const ModelFacts m = modelFacts<SrwFileStruct>(WriteSrw(flat, o));
         const Camera cam(m.matrix);
         const unsigned b = 128;
         o.wbLevels = {b + unsigned(std::lround(1024 * cam.neutral[1] / cam.neutral[0])), b + 1024, b + 1024,
