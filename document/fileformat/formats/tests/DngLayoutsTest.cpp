@@ -355,6 +355,7 @@ TEST(DngLayouts, StaggeredMosaicEqualsTheGenerators)
         unsigned rows, cols;
         int spp, compression, bits, tile, rowsPerStrip;
         std::vector<int> activeArea;
+        int gain = 1; // on the stored samples (two samples near white add up past 65535)
     } layouts[] = {
         {"2 x 4 repeat, strips", kGreenEven, 2, 4, 1, 1, 16, 0, 40, {}},
         {"4 x 4 repeat, green odd, margins off the repeat", fourByFour(kGreenOdd), 4, 4, 1, 1, 12, 0, 0,
@@ -363,10 +364,13 @@ TEST(DngLayouts, StaggeredMosaicEqualsTheGenerators)
         {"lossless JPEG tiles", fourByFour(kGreenEven), 4, 4, 1, 7, 14, 64, 0, {}},
         {"PackBits", kGreenOdd, 2, 4, 1, 32773, 16, 0, 0, {}},
         {"two samples per site", kGreenEven, 2, 4, 2, 1, 16, 0, 0, {2, 1, view.height, view.width - 3}},
+        {"two samples per site, their sum held at 65535", kGreenOdd, 2, 4, 2, 1, 16, 0, 0, {}, 8},
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.name);
         MosaicFile f = mosaicFile(view, l.pattern, l.rows, l.cols, l.spp, l.activeArea);
+        for (std::uint16_t& v : f.stored)
+            v = std::uint16_t(std::min(65535, v * l.gain));
         DngOptions& o = f.options;
         o.cfaLayout = 2;
         o.compression = l.compression;
@@ -412,7 +416,7 @@ TEST(DngLayouts, StaggeredMosaicEqualsTheGenerators)
                 for (int s = 0; s < l.spp; ++s)
                     expected += std::max(0, f.stored[(std::size_t(top + y) * o.width + left + x) * l.spp + s] -
                                                 ((x % 5) - 2) - (y % 3));
-                ASSERT_EQ(ours[std::size_t(y) * w + x], expected) << x << "," << y;
+                ASSERT_EQ(ours[std::size_t(y) * w + x], std::min(expected, 65535)) << x << "," << y;
             }
     }
 }
@@ -571,6 +575,14 @@ TEST(DngLayouts, LoadThroughTheRegistryWithTheirDevelopmentRecord)
         for (unsigned i = 0; i < side * side; ++i)
             EXPECT_EQ(int(pattern[int(i)]), c.pattern[((i / side) % c.rows) * c.cols + (i % side) % c.cols]) << i;
         EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Width").toInt(), c.width);
+        // The undeveloped load: the linearized sites of the active area.
+        PixelPlane sites;
+        shared_ptr<MetaData> rawMeta(new MetaData);
+        ASSERT_TRUE(manager.LoadRawData(path, sites, rawMeta, nullptr));
+        EXPECT_EQ(sites.width(), c.file.options.width);
+        EXPECT_EQ(sites.height(), c.file.options.height);
+        EXPECT_EQ(sites.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
+        EXPECT_EQ(rawMeta->GetSection("/TMP/FILTER_Raw")->GetValue("MosaicType").toInt(), c.mosaicType);
 
         // The record as the structure writes it: the repeat as in the file.
         QFile file(path);
@@ -601,8 +613,11 @@ TEST(DngLayouts, ReducedReadsTakeEachSiteInItsOwnColour)
         std::vector<int> pattern;
         unsigned rows, cols;
         int layout, tile, R;
+        int spp = 1; // a second sample of a site reads a third of the first
     } cases[] = {{"staggered strips: four sites of one row", kGreenEven, 2, 4, 2, 0, 4},
                  {"staggered tiles: two-row blocks", kGreenOdd, 2, 4, 2, 32, 4},
+                 {"staggered strips, two samples: the second stays", kGreenEven, 2, 4, 2, 0, 4, 2},
+                 {"staggered tiles, two samples: the first only", kGreenEven, 2, 4, 2, 32, 4, 2},
                  {"six by six strips", kXTrans, 6, 6, 1, 0, 2},
                  {"six by six tiles", kXTrans, 6, 6, 1, 48, 2}};
     for (const Case& c : cases) {
@@ -613,16 +628,18 @@ TEST(DngLayouts, ReducedReadsTakeEachSiteInItsOwnColour)
         o.cfa = c.pattern;
         o.cfaDims = {c.rows, c.cols};
         o.cfaLayout = c.layout;
+        o.samplesPerPixel = c.spp;
         o.tileWidth = o.tileLength = c.tile;
         o.colorMatrix1 = kSrgbFromXyz;
         o.activeArea = {6, 12, 60, 96}; // whole repeats: the pattern's origin stays
         for (int x = 0; x < 84; ++x)
             o.blackDeltaH.push_back(double(x % 3));
-        std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+        std::vector<std::uint16_t> s(std::size_t(o.width) * o.height * c.spp);
         for (int y = 0; y < o.height; ++y)
             for (int x = 0; x < o.width; ++x)
-                s[std::size_t(y) * o.width + x] =
-                    std::uint16_t(level[c.pattern[(unsigned(y) % c.rows) * c.cols + unsigned(x) % c.cols]]);
+                for (int k = 0; k < c.spp; ++k)
+                    s[(std::size_t(y) * o.width + x) * c.spp + k] = std::uint16_t(
+                        level[c.pattern[(unsigned(y) % c.rows) * c.cols + unsigned(x) % c.cols]] / (k ? 3 : 1));
         Opened file(bytesOf(DngWriter::write(s, o)));
         DngFileStruct& dng = *file.dng;
         const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
@@ -643,7 +660,8 @@ TEST(DngLayouts, ReducedReadsTakeEachSiteInItsOwnColour)
                 int expected[3] = {0, 0, 0};
                 auto site = [&](int x, int y) {
                     const int own = c.pattern[(unsigned(y) % c.rows) * c.cols + unsigned(x) % c.cols];
-                    expected[own] = level[own] - x % 3;
+                    const int last = window ? c.spp - 1 : 0;
+                    expected[own] = level[own] / (last ? 3 : 1) - x % 3;
                 };
                 if (window) {
                     for (int d = 0; d < 4; ++d)
