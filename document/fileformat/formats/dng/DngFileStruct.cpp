@@ -36,6 +36,39 @@ FileFormatError unsupported(const QString& what)
     return FileFormatError(ErrorKind::Unsupported, what);
 }
 
+// The colour of a mosaic's site by its layout (MosaicType): 2 staggered
+// (4 x 4), 3 two samples per pixel, 4 six by six, else 2 columns by 8 rows.
+class SiteColour {
+public:
+    SiteColour(int mosaicType, const QByteArray& pattern)
+        : m_type(mosaicType), m_bayer(padded(pattern, 16)), m_staggered(padded(pattern, 16)),
+          m_exr(padded(pattern, 16)), m_six(padded(pattern, 36))
+    {
+    }
+    unsigned char operator()(unsigned x, unsigned y) const
+    {
+        switch (m_type) {
+        case 2: return m_staggered(x, y);
+        case 3: return m_exr(x, y);
+        case 4: return m_six(x, y);
+        default: return m_bayer(x, y);
+        }
+    }
+
+private:
+    static QByteArray padded(QByteArray p, int n)
+    {
+        if (p.size() < n)
+            p.append(QByteArray(n - p.size(), '\0'));
+        return p;
+    }
+    int m_type;
+    SensorColor m_bayer;
+    SensorColor2 m_staggered;
+    SensorColorEXR m_exr;
+    SensorColor6x6 m_six;
+};
+
 // The values of one directory's tags, by name.
 class Tags {
 public:
@@ -499,33 +532,62 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     if (t.has("CFALayout"))
         CFALayout = t.u("CFALayout");
+    // Rectangular or staggered sites; the other layouts of the format
+    // (sites shifted by other fractions) are not read.
+    if (PhotometricInterpretation == 32803 && CFALayout != 1 && CFALayout != 2)
+        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported colour filter layout"));
     const bool mosaic = PhotometricInterpretation == 32803;
     // A colour filter array needs the colour matrix of its colours.
     if (mosaic && NoColorMatrix)
         throw damaged();
     if (mosaic) {
-        // The 2-column, 8-row pattern of every rectangular layout whose
-        // repeat divides it (Bayer and its degenerate forms).
         const QByteArray b = t.bytes("CFAPattern");
         if (b.isEmpty() || repeatRows < 1 || repeatCols < 1 || std::uint64_t(repeatRows) * repeatCols != unsigned(b.size()))
             throw damaged();
-        // Two samples per pixel (EXR): the pattern names the colour of each
-        // pixel, whose two samples share it.
-        if ((SamplesPerPixel != 1 && SamplesPerPixel != 2) || CFALayout != 1 || repeatCols > 2 || 8 % repeatRows != 0 ||
-            (SamplesPerPixel == 2 && FourColor))
-            throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported colour filter layout"));
-        CFAPattern = QByteArray(16, '\0');
-        for (unsigned r = 0; r < 8; ++r)
-            for (unsigned c = 0; c < 2; ++c) {
+        const QString layoutError = QCoreApplication::translate("FileFormat", "Unsupported colour filter layout");
+        // The pattern as the readers take it: 6 x 6 (a repeat of six by
+        // six), 4 x 4 for staggered sites (the repeat must divide it), else
+        // 2 columns by 8 rows (Bayer and its degenerate forms). Two samples
+        // per pixel (EXR, or the pairs of a staggered layout): the pattern
+        // names the colour of each pixel, whose two samples share it.
+        unsigned rows = 8, cols = 2;
+        if (Pattern6x6) {
+            rows = cols = 6;
+            if (SamplesPerPixel != 1 || CFALayout != 1 || FourColor)
+                throw unsupported(layoutError);
+        } else if (CFALayout == 2) {
+            rows = cols = 4;
+            if ((SamplesPerPixel != 1 && SamplesPerPixel != 2) || FourColor || 4 % repeatRows != 0 ||
+                4 % repeatCols != 0)
+                throw unsupported(layoutError);
+        } else if ((SamplesPerPixel != 1 && SamplesPerPixel != 2) || CFALayout != 1 || repeatCols > 2 ||
+                   8 % repeatRows != 0 || (SamplesPerPixel == 2 && FourColor)) {
+            throw unsupported(layoutError);
+        }
+        CFAPattern = QByteArray(int(rows * cols), '\0');
+        for (unsigned r = 0; r < rows; ++r)
+            for (unsigned c = 0; c < cols; ++c) {
                 const int code = static_cast<signed char>(b[int((r % repeatRows) * repeatCols + c % repeatCols)]);
-                CFAPattern[int(r * 2 + c)] = char(FourColor ? CfaGcmy(code) : CfaRgb(code));
+                CFAPattern[int(r * cols + c)] = char(FourColor ? CfaGcmy(code) : CfaRgb(code));
             }
         // Every colour must be there (three, or the four of a GCMY sensor).
         int counts[4] = {};
         for (char v : CFAPattern)
             ++counts[int(v)];
         if (!counts[0] || !counts[1] || !counts[2] || (FourColor && !counts[3]))
-            throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported colour filter layout"));
+            throw unsupported(layoutError);
+        // Staggered sites are demosaiced along the diagonals: green on every
+        // other column, red and blue alternating along the rows between.
+        if (CFALayout == 2) {
+            const char* p = CFAPattern.constData();
+            const bool greenEven = p[0] == 1;
+            for (unsigned r = 0; r < 4; ++r)
+                for (unsigned c = 0; c < 4; ++c) {
+                    const char v = p[r * 4 + c];
+                    if ((v == 1) != (((c & 1) == 0) == greenEven) || (v != 1 && v == p[r * 4 + ((c + 2) & 3)]))
+                        throw unsupported(layoutError);
+                }
+        }
     } else if (PhotometricInterpretation == 34892) {
         if (!NoColorMatrix && SamplesPerPixel != ColorPlanes)
             throw damaged();
@@ -566,14 +628,16 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize || DataByteCounts[i] == 0)
             throw damaged();
 
-    // Two samples per pixel: the row is read as two sites per pixel, side
-    // by side (the black deltas stay one per pixel of the file). With a
-    // black-level repeat of 1 x 1 the two samples of a pixel are stored in
-    // the other order.
+    // Two samples per pixel on rectangular sites: the row is read as two
+    // sites per pixel, side by side (the black deltas stay one per pixel of
+    // the file). With a black-level repeat of 1 x 1 the two samples of a
+    // pixel are stored in the other order. On staggered sites the two
+    // samples of a site stay together (ReadImage adds them up).
     DualSample = false;
     SwapSamplePairs = false;
-    if (SamplesPerPixel == 2) {
+    if (SamplesPerPixel == 2)
         ExposureGain = std::pow(2.0, BaselineExposure);
+    if (SamplesPerPixel == 2 && CFALayout == 1) {
         DualSample = true;
         if (Width > 32767)
             throw damaged();
@@ -584,6 +648,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         SamplesPerPixel = 1;
         SwapSamplePairs = t.count("BlackLevelRepeatDim") >= 2 && t.u("BlackLevelRepeatDim", 0) == 1 &&
                           t.u("BlackLevelRepeatDim", 1) == 1;
+    }
+    // Diagonal sites (staggered, or the pairs of two-sample pixels) turn
+    // onto square pixels of these scales, whatever the file says.
+    if (mosaic && (CFALayout == 2 || DualSample)) {
         DefaultScaleH = 0.70710677f;
         DefaultScaleV = 1.4142135f;
     }
@@ -627,7 +695,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         Shadows = 0.0;
     applyModelMargins();
     BuildToneCurve(ToneCurve);
-    MosaicType = mosaic ? (FourColor ? 1 : (DualSample ? 3 : 5)) : 0;
+    MosaicType = mosaic ? (FourColor ? 1 : (CFALayout == 2 ? 2 : (DualSample ? 3 : (Pattern6x6 ? 4 : 5)))) : 0;
     // Margins that eat the whole image (from the active area or the model
     // table) leave nothing to develop.
     if (std::uint64_t(TopMargin) + BottomMargin >= Height || std::uint64_t(LeftMargin) + RightMargin >= Width)
@@ -853,9 +921,7 @@ void DngFileStruct::ApplyOpcodeList(PixelPlane& plane, const OpcodeList& list, b
     for (std::size_t k = 0; k < ids.size(); ++k)
         DataStorage::getData(*plane.channelReadOnly(ids[k]), plane.rect(), planes[k].data(), unsigned(w * sizeof(float)));
     if (mosaic) {
-        const SensorColor colour2x2(CFAPattern);
-        const SensorColorEXR colourEXR(MosaicType == 3 ? CFAPattern : QByteArray(16, '\0'));
-        auto colour = [&](unsigned x, unsigned y) { return MosaicType == 3 ? colourEXR(x, y) : colour2x2(x, y); };
+        const SiteColour colour(MosaicType, CFAPattern);
         std::vector<float> sites(n);
         for (unsigned y = 0; y < h; ++y)
             for (unsigned x = 0; x < w; ++x)
@@ -902,12 +968,12 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
     std::vector<DataStorage::DataChannel*> channels;
     for (Channel id : ids)
         channels.push_back(result.channelWriteOnly(id));
-    const bool cfa = MosaicType == 5 || MosaicType == 1;
-    const SensorColor colour(cfa ? CFAPattern : QByteArray(16, '\0'));
-    // Two samples per pixel: the colour of the pair of sites, each sample
-    // at x XOR 1 when the pairs are stored the other way round.
+    const bool cfa = MosaicType != 0;
+    const SiteColour colour(MosaicType, CFAPattern);
+    // Two samples per pixel unfolded (EXR): the colour of the pair of
+    // sites, each sample at x XOR 1 when the pairs are stored the other way
+    // round. Two samples of a staggered site add up in its colour.
     const bool exr = MosaicType == 3;
-    const SensorColorEXR colourEXR(exr ? CFAPattern : QByteArray(16, '\0'));
     const unsigned swap = SwapSamplePairs ? 1 : 0;
     if (exr && swap && (RawWidth & 1))
         throw damaged();
@@ -920,9 +986,12 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
             const std::size_t base = std::size_t(y - y0) * RawWidth;
             for (unsigned x = 0; x < RawWidth; ++x) {
                 if (exr) {
-                    rows[colourEXR(x, unsigned(y))][base + (x ^ swap)] = in[x];
+                    rows[colour(x, unsigned(y))][base + (x ^ swap)] = in[x];
                 } else if (cfa) {
-                    rows[colour(x, unsigned(y))][base + x] = in[x];
+                    unsigned v = 0;
+                    for (unsigned s = 0; s < spp; ++s)
+                        v += in[std::size_t(x) * spp + s];
+                    rows[colour(x, unsigned(y))][base + x] = static_cast<unsigned short>(std::min(v, 65535u));
                 } else {
                     for (unsigned s = 0; s < spp; ++s)
                         rows[colours == 4 ? gcmy[s] : s][base + x] = in[std::size_t(x) * spp + s];
@@ -938,7 +1007,7 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
 
 void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
 {
-    findWhiteLevel(plane, MosaicType == 5 || MosaicType == 1 || MosaicType == 3);
+    findWhiteLevel(plane, MosaicType != 0);
 }
 
 void DngFileStruct::FindWhiteLevelPerPixel(const PixelPlane& plane)
@@ -956,9 +1025,7 @@ void DngFileStruct::findWhiteLevel(const PixelPlane& plane, bool cfa)
     const std::size_t n = std::min<std::size_t>(ids.size(), std::size_t(colours));
     Histograms.assign(n, std::vector<unsigned>(65536, 0));
     const float scale = float(WhiteLevel);
-    const bool exr = cfa && MosaicType == 3;
-    const SensorColor colour(cfa && !exr ? CFAPattern : QByteArray(16, '\0'));
-    const SensorColorEXR colourEXR(exr ? CFAPattern : QByteArray(16, '\0'));
+    const SiteColour colour(MosaicType, CFAPattern);
     const int w = plane.width(), h = plane.height();
     std::mutex lock;
     parallelForPieces(h, histogramPieces(std::uint64_t(w) * unsigned(h)), [&](int first, int last) {
@@ -974,9 +1041,7 @@ void DngFileStruct::findWhiteLevel(const PixelPlane& plane, bool cfa)
                     const unsigned bin = b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u);
                     ++local[k][bin];
                 };
-                if (exr)
-                    count(colourEXR(unsigned(x), unsigned(y)));
-                else if (cfa)
+                if (cfa)
                     count(colour(unsigned(x), unsigned(y)));
                 else
                     for (std::size_t k = 0; k < n; ++k)

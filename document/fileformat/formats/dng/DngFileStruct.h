@@ -11,10 +11,13 @@
 //
 // Read: uncompressed samples of 1 to 16 bits, PackBits, lossless JPEG and
 // baseline JPEG (8-bit),
-// strips or tiles, colour filter arrays with a 2 x 2 pattern (Bayer) and
-// linear images of 1, 3 or 4 samples per pixel, big and little endian.
-// Refused with a clear message: other compressions, other CFA layouts,
-// float or more than 16-bit samples, planar storage.
+// strips or tiles, colour filter arrays with a 2 x 2 pattern (Bayer, four
+// colours, two samples per pixel), staggered sites (4 x 4 pattern, one or
+// two samples per site) and 6 x 6 patterns, and linear images of 1, 3 or
+// 4 samples per pixel, big and little endian.
+// Refused with a clear message: other compressions, other CFA layouts and
+// patterns the demosaics do not take, float or more than 16-bit samples,
+// planar storage.
 
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"

@@ -296,6 +296,8 @@ template void DngFileStruct::ReadReducedImage<3, SensorColor, 2>(PixelPlane&, co
                                                                   DataStorage::ProgressData*);
 template void DngFileStruct::ReadReducedImage<3, SensorColor2, 4>(PixelPlane&, const DataStorage::ChannelSet&,
                                                                    DataStorage::ProgressData*);
+template void DngFileStruct::ReadReducedImage<3, SensorColor6x6, 2>(PixelPlane&, const DataStorage::ChannelSet&,
+                                                                     DataStorage::ProgressData*);
 template void DngFileStruct::ReadReducedImage<3, SensorColorEXR, 4>(PixelPlane&, const DataStorage::ChannelSet&,
                                                                      DataStorage::ProgressData*);
 
@@ -321,6 +323,8 @@ void DngFileStruct::DevelopReduced(PixelPlane& plane, DataStorage::ProgressData*
 
     else if (CFALayout == 2)
         ReadReducedImage<3, SensorColor2, 4>(plane, rgb, progress);
+    else if (MosaicType == 4)
+        ReadReducedImage<3, SensorColor6x6, 2>(plane, rgb, progress); // each site in its own colour
     else
         ReadReducedImage<3, SensorColor, 2>(plane, rgb, progress);
     // The opcode lists' areas and planes are in sensor coordinates: they

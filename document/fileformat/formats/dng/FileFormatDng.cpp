@@ -66,7 +66,7 @@ void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressDa
 {
     dng.ReadImage(plane, progress);
     dng.Linearize(plane, progress);
-    dng.ApplyOpcodeList(plane, dng.OpcodeList2, dng.MosaicType == 5 || dng.MosaicType == 1 || dng.MosaicType == 3);
+    dng.ApplyOpcodeList(plane, dng.OpcodeList2, dng.MosaicType != 0);
     dng.FindWhiteLevel(plane);
     dng.PreTransform();
 }
@@ -85,14 +85,18 @@ void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, Progress
             CameraSensor::DeMosaic(work, dng.CFAPattern, progress);
         else if (dng.MosaicType == 1)
             CameraSensor::GCMYDeMosaic(work, dng.CFAPattern, progress);
+        else if (dng.MosaicType == 2)
+            CameraSensor::FujiDeMosaic(work, dng.CFAPattern, progress);
         else if (dng.MosaicType == 3)
             CameraSensor::FujiDeMosaicEXR(work, dng.CFAPattern, progress);
+        else if (dng.MosaicType == 4)
+            CameraSensor::FujiDeMosaic6x6(work, dng.CFAPattern, progress);
     }
     if (dng.MosaicType != 0)
         dng.ApplyOpcodeList(work, dng.OpcodeList3, false);
-    // Two samples per pixel: the diagonal sites turn onto square pixels
-    // (which is the pixel aspect the file states).
-    if (dng.MosaicType == 3)
+    // Staggered sites and two samples per pixel: the diagonal sites turn
+    // onto square pixels (the pixel aspect the reader set).
+    if (dng.MosaicType == 2 || dng.MosaicType == 3)
         CameraSensor::Turn45(work, progress);
     else if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
         CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);
@@ -207,7 +211,8 @@ std::list<Detail::SizeT<int>> FileFormatDng::ReadThumbnailSizes(QIODevice* devic
             return false;
         for (const TagsFileStruct::ImageData_t& image : previews(dng, root))
             sizes.push_back(Detail::SizeT<int>(int(image.width), int(image.height)));
-        const unsigned across = dng.MosaicType == 3 ? 4 : 2; // the reduced development's blocks
+        // the reduced development's blocks (four sites across for diagonal layouts)
+        const unsigned across = dng.MosaicType == 2 || dng.MosaicType == 3 ? 4 : 2;
         sizes.push_back(Detail::SizeT<int>(int(std::max(1u, dng.RawWidth / across)), int(std::max(1u, dng.RawHeight / 2))));
         return true;
     });

@@ -36,6 +36,7 @@ struct DngOptions {
     bool subIfd = false;             // raw in SubIFD0 behind a preview IFD0
     std::vector<int> cfa = {0, 1, 1, 2}; // 2 x 2 codes, row by row (RGGB)
     std::vector<unsigned> cfaDims = {2, 2}; // repeat rows, columns of `cfa`
+    int cfaLayout = 1;               // 1 rectangular, 2 staggered sites
     std::vector<unsigned> blackRepeatDim;   // BlackLevelRepeatDim; empty: none
     std::vector<double> blackDeltaH, blackDeltaV; // empty: none
     std::vector<int> activeArea;     // top, left, bottom, right; empty: whole
@@ -304,7 +305,7 @@ private:
             for (int c : m_o.cfa)
                 cfa.push_back(static_cast<unsigned char>(c));
             bytes(raw, 33422, BYTE, cfa);
-            shorts(raw, 50710 + 1, {1}); // CFALayout
+            shorts(raw, 50710 + 1, {unsigned(m_o.cfaLayout)}); // CFALayout
         }
         if (!m_o.linearization.empty())
             shorts(raw, 50712, std::vector<unsigned>(m_o.linearization.begin(), m_o.linearization.end()));

@@ -7,7 +7,8 @@
 // tiles, PackBits, lossless JPEG (several predictors, two components, tiles,
 // strips), linearization tables, black and white levels, active area,
 // default scale, orientation, opcode lists, a sub-IFD behind a preview,
-// linear RGB, grey, four colours and two samples per pixel (EXR).
+// linear RGB, grey, four colours, two samples per pixel (EXR), staggered
+// sites and a six-by-six pattern.
 #include "document/fileformat/formats/tests/DngWriter.h"
 
 #include <cstdio>
@@ -100,6 +101,12 @@ int main(int argc, char** argv)
              o.cfa = {1, 4, 3, 5};
              o.colorMatrix1 = {0.2, 0.8, 0.1, -0.3, 0.9, 0.6, 0.7, 0.3, 0.5, 0.5, 0.9, -0.2};
              o.asShotNeutral = {0.6, 0.9, 1.0, 0.8}; }},
+        {"seed-staggered", [](DngOptions& o) {
+             o.cfa = {1, 0, 1, 2, 1, 2, 1, 0}; o.cfaDims = {2, 4}; o.cfaLayout = 2; o.rowsPerStrip = 8; }},
+        {"seed-six-by-six", [](DngOptions& o) {
+             o.cfa = {1, 1, 0, 1, 1, 2, 1, 1, 2, 1, 1, 0, 2, 0, 1, 0, 2, 1,
+                      1, 1, 2, 1, 1, 0, 1, 1, 0, 1, 1, 2, 0, 2, 1, 2, 0, 1};
+             o.cfaDims = {6, 6}; o.width = 18; o.height = 18; o.bits = 12; }},
     };
     for (const Seed& s : seeds) {
         DngOptions o;
