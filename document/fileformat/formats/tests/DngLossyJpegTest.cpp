@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace FormatTests;
 using DngTesting::DngOptions;
@@ -61,8 +62,9 @@ TEST(DngLossyJpeg, PiecesDecodeAsDjpegDecodesThem)
         const int pw = tiled ? c.tileWidth : 80;
         const int ph = tiled ? c.tileLength : (c.rowsPerStrip ? c.rowsPerStrip : 60);
         const int across = tiled ? (80 + pw - 1) / pw : 1;
+        std::unique_ptr<QTemporaryDir> dir(workDir());
         for (std::size_t i = 0; i < f.dng->DataOffsets.size(); ++i) {
-            const QString path = workDir()->filePath(QStringLiteral("piece-%1.jpg").arg(i));
+            const QString path = dir->filePath(QStringLiteral("piece-%1.jpg").arg(i));
             QFile piece(path);
             ASSERT_TRUE(piece.open(QIODevice::WriteOnly));
             piece.write(f.bytes.mid(int(f.dng->DataOffsets[i]), int(f.dng->DataByteCounts[i])));
