@@ -849,7 +849,17 @@ void scriptInterrupt(PluginUI& w)
         taken = t;
     });
     answerNextQuestion(QDialogButtonBox::Yes, "interrupt-question");
-    QTimer::singleShot(200, &w, [&w] { w.actions()->stopAction()->trigger(); });
+    // Stop once the run's thread works: the run prepares its options and
+    // shows its progress bar first, which on a slow machine takes longer
+    // than any fixed delay, and a stop before the thread starts is ignored.
+    auto* stopper = new QTimer(&w);
+    QObject::connect(stopper, &QTimer::timeout, &w, [&w, stopper] {
+        if (!w.effectThread().isRunning())
+            return;
+        stopper->stop();
+        w.actions()->stopAction()->trigger();
+    });
+    stopper->start(20);
     click(w.ui.btnRun);
     waitFor([&] { return finished; });
     report("run-taken", taken ? 1 : 0);
