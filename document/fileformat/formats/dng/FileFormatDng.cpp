@@ -5,6 +5,7 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/raw/RawPlaneVariant.h"
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 
 #include "colorstorage/QImageBridge.h"
@@ -116,6 +117,18 @@ bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             return false;
         PixelPlane work;
         DevelopLinear(dng, work, progress);
+        // Asked to keep the linear picture for a later development: a copy
+        // (sharing its tiles until the tone curve changes them) with opaque
+        // float alpha goes into the metadata.
+        bool kept = false;
+        if (LoadingCapabilities().testFlag(lcRawProcessing) && metadata) {
+            PixelPlane linear = work;
+            if (!linear.hasChannel(DataStorage::chAlpha))
+                linear.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
+            const float one = 1.0f;
+            linear.channelWriteOnly(DataStorage::chAlpha)->fillRect(linear.rect(), &one);
+            kept = KeepRawPlane(metadata, linear);
+        }
         // Alpha joins after the tone curve, opaque (a float channel of ones
         // before it would only cost memory).
         if (work.hasChannel(DataStorage::chAlpha))
@@ -136,7 +149,7 @@ bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             put("ResolutionUnit", int(dng.ResolutionUnit));
             put("Width", unsigned(work.width()));
             put("Height", unsigned(work.height()));
-            dng.SetRawMetaData(root, false);
+            dng.SetRawMetaData(root, kept);
             NodeContainerToMetaData(metadata, root);
         }
         ImageInfoStruct info;

@@ -6,11 +6,14 @@
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
+#include "document/fileformat/raw/RawPlaneVariant.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 using namespace FormatTests;
@@ -419,4 +422,82 @@ TEST(DngReader, GreyFilesDevelop)
             EXPECT_GT(at(o.width - 1, 0, 1), 60000);
         }
     }
+}
+
+TEST(DngReader, KeepsTheLinearPictureOnlyWhenAsked)
+{
+    // With the raw-processing capability and a metadata object the
+    // development keeps its linear float picture (opaque) under
+    // "/TMP/FILTER_Raw" "rawData", with the parameters of a later
+    // development; the developed picture is the same either way.
+    DngOptions o;
+    o.orientation = 6;
+    const QByteArray bytes = bytesOf(DngWriter::write(testSamples(o, 7), o));
+    struct Load {
+        PixelPlane plane;
+        shared_ptr<MetaData> metadata;
+        bool ok = false;
+    };
+    auto load = [&](bool capability, bool withMetadata) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatDng format;
+        if (capability)
+            format.SetLoadingCapabilities(LoadCapabilities(lcRawProcessing));
+        Load l;
+        if (withMetadata)
+            l.metadata = shared_ptr<MetaData>(new MetaData);
+        PixelPlane::ProfilePtr profile;
+        l.ok = format.LoadPlane(&buffer, l.plane, profile, l.metadata, nullptr, nullptr);
+        EXPECT_TRUE(l.ok) << format.ErrorText().toStdString();
+        return l;
+    };
+    auto value = [](const shared_ptr<MetaData>& m, const char* name) {
+        const shared_ptr<MetaDataSection>& s = m->GetSection("/TMP/FILTER_Raw");
+        return s ? s->GetValue(name) : QVariant();
+    };
+    const std::vector<DataStorage::Channel> rgba = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+                                                     DataStorage::chAlpha};
+
+    const Load kept = load(true, true);
+    ASSERT_TRUE(kept.ok);
+    ASSERT_TRUE(value(kept.metadata, "rawData").isValid());
+    const PixelPlane linear = value(kept.metadata, "rawData").value<PixelPlane>();
+    // Turned like the developed picture, float, alpha 1.
+    EXPECT_EQ(linear.width(), kept.plane.width());
+    EXPECT_EQ(linear.height(), kept.plane.height());
+    EXPECT_EQ(kept.plane.width(), o.height);
+    EXPECT_EQ(linear.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
+    ASSERT_TRUE(linear.hasChannel(DataStorage::chAlpha));
+    const std::vector<std::uint8_t> a = samples(linear, {DataStorage::chAlpha}, 4);
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        float v;
+        std::memcpy(&v, a.data() + i, 4);
+        ASSERT_EQ(v, 1.0f) << i / 4;
+    }
+    // The tone curve changed the developed picture, not the kept one: the
+    // kept values are linear fractions of white, below the 16-bit codes.
+    const std::vector<std::uint8_t> g = samples(linear, {DataStorage::chGreen}, 4);
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < g.size(); i += 4) {
+        float v;
+        std::memcpy(&v, g.data() + i, 4);
+        largest = std::max(largest, v);
+    }
+    EXPECT_GT(largest, 0.1f);
+    EXPECT_LT(largest, 4.0f);
+    for (const char* name : {"ColorMatrix1", "ToneCurve", "Temperature1"})
+        EXPECT_TRUE(value(kept.metadata, name).isValid()) << name;
+
+    const Load plain = load(false, true);
+    ASSERT_TRUE(plain.ok);
+    EXPECT_FALSE(value(plain.metadata, "rawData").isValid());
+    EXPECT_FALSE(value(plain.metadata, "ColorMatrix1").isValid());
+    EXPECT_EQ(samples(plain.plane, rgba, 2), samples(kept.plane, rgba, 2));
+
+    // The capability without a metadata object develops the same picture.
+    const Load bare = load(true, false);
+    ASSERT_TRUE(bare.ok);
+    EXPECT_EQ(samples(bare.plane, rgba, 2), samples(kept.plane, rgba, 2));
 }
