@@ -29,6 +29,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,15 @@ public:
     // (a plane below the minimum gets the samples in their own channels).
     static void DeMosaic(const float* mosaic, int w, int h, const QByteArray& pattern,
                          DataStorage::DataChannel* const* rgb, DataStorage::ProgressData* progress);
+    // The same from 16-bit samples (w x h, each site's own colour) through
+    // one table of 65536 floats per colour plane (0 to 2): a site's value is
+    // tables[its colour][its sample]. The demosaiced rows go band by band to
+    // `band(y0, y1, rgb)`: red, green and blue arrays of w x (y1 - y0)
+    // floats, row by row, that the callee may overwrite. Bands come from
+    // several threads at once, each band once.
+    using DemosaicBand = std::function<void(int y0, int y1, float* const* rgb)>;
+    static void DeMosaic(const unsigned short* samples, const float* const* tables, int w, int h,
+                         const QByteArray& pattern, const DemosaicBand& band, DataStorage::ProgressData* progress);
 
     // ---- diagonal and six-by-six sensors (FujiDemosaic.cpp, Turn45.cpp)
     // The planes of diagonal sensors interleave two sensor rows per plane
