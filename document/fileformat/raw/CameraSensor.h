@@ -235,6 +235,23 @@ public:
     static void Rotate(DataStorage::PixelPlane& plane, unsigned short orientation);
 };
 
+// Transform of a picture of three colour channels (the plain product, no
+// hue and saturation maps) with SetToneCurve after it, on rows of pixels
+// with the same arithmetic: for readers that finish the rows where the
+// demosaic makes them. Throws FileFormatError as those steps do (an
+// unusable matrix, an empty curve).
+class RgbFinish {
+public:
+    RgbFinish(MatrixDynamic<double> cameraToPCS, const std::vector<float>& curve);
+    // `count` pixels of red, green and blue floats into 16-bit red, green
+    // and blue.
+    void operator()(const float* const* rgb, unsigned short* const* out, std::size_t count) const;
+
+private:
+    double m_c[3][4] = {};
+    std::vector<float> m_curve;
+};
+
 // The CFA lookups: plane index of the sample at column x, row y. Plain
 // inline lookups (readers are templates over them); the pattern is copied
 // and must hold the bytes named (16, or 36 for SensorColor6x6; the readers

@@ -10,6 +10,7 @@
 #include "datastorage/PixelPlane.h"
 #include "document/fileformat/FileFormatError.h"
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -49,6 +50,15 @@ void forBands(int height, DataStorage::ProgressData* progress, Body&& body)
     });
     if (stop.load())
         throw FileFormatError::canceled();
+}
+
+// One float sample through a tone curve of `last` + 1 entries (scale =
+// last) to 16 bits; NaN holds at 0 like a negative sample.
+inline unsigned short toneSample(float v, const float* curve, float scale, std::size_t last)
+{
+    const float c = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+    const float t = curve[std::min<std::size_t>(std::size_t(c * scale), last)] * 65535.0f;
+    return t >= 65535.0f ? 65535 : (t > 0.0f ? static_cast<unsigned short>(t) : 0);
 }
 
 template <class T>

@@ -22,18 +22,24 @@ FileFormatError damaged()
     return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
+// The 3 x n coefficients of m (3 x inputs, row-major), the rest 0.
+void coefficients(const MatrixDynamic<double>& m, int n, double (&c)[3][4])
+{
+    if (m.height < 3 || m.width < n)
+        throw damaged();
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < n; ++k)
+            c[r][k] = m(k, r);
+}
+
 // Converts `source` channels (3 or 4, float) into red, green, blue of
 // `target` (which may be the same plane) by m (3 x inputs, row-major).
 void applyMatrix(PixelPlane& target, const PixelPlane& source, const std::vector<Channel>& inputs,
                  const MatrixDynamic<double>& m, DataStorage::ProgressData* progress)
 {
     const int n = int(inputs.size());
-    if (m.height < 3 || m.width < n)
-        throw damaged();
     double c[3][4] = {};
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < n; ++k)
-            c[r][k] = m(k, r);
+    coefficients(m, n, c);
     std::vector<const DataStorage::DataChannel*> in;
     for (Channel id : inputs) {
         const DataStorage::DataChannel* ch = source.channelReadOnly(id);
@@ -137,6 +143,32 @@ void CameraSensor::Transform(PixelPlane& plane, MatrixDynamic<double> cameraToPC
     if (k != 4 && cameraToPCS.width == 4)
         cameraToPCS = ThreeColourMatrix(cameraToPCS);
     ConvertToRGB(plane, cameraToPCS, nullptr);
+}
+
+RgbFinish::RgbFinish(MatrixDynamic<double> cameraToPCS, const std::vector<float>& curve) : m_curve(curve)
+{
+    // As Transform on three channels: the sRGB-primaries product.
+    if (cameraToPCS.width == 4)
+        cameraToPCS = CameraSensor::ThreeColourMatrix(cameraToPCS);
+    coefficients(ColorSpace_sRGB::Get().matrixFromPCS * cameraToPCS, 3, m_c);
+    if (m_curve.empty())
+        throw damaged();
+}
+
+void RgbFinish::operator()(const float* const* rgb, unsigned short* const* out, std::size_t count) const
+{
+    const float* a = rgb[0];
+    const float* b = rgb[1];
+    const float* g = rgb[2];
+    const float* curve = m_curve.data();
+    const std::size_t last = m_curve.size() - 1;
+    const float scale = float(last);
+    for (int r = 0; r < 3; ++r) {
+        const double c0 = m_c[r][0], c1 = m_c[r][1], c2 = m_c[r][2];
+        unsigned short* o = out[r];
+        for (std::size_t i = 0; i < count; ++i)
+            o[i] = toneSample(float((c0 * a[i] + c1 * b[i]) + c2 * g[i]), curve, scale, last);
+    }
 }
 
 } // namespace FileFormat

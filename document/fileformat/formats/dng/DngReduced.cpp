@@ -60,7 +60,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
     if (OW == 0 || OH == 0)
         return;
 
-    const std::vector<std::vector<unsigned char>> stored = readStoredPieces(progress);
+    const std::vector<StoredBytes> stored = readStoredPieces(progress);
     // The output, planar: channel c of pixel (k, q) at c * OW * OH + q * OW + k.
     const std::size_t area = std::size_t(OW) * OH;
     std::vector<unsigned short> out(area * N, 0);
@@ -127,7 +127,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
                 return;
             // Decode the tile.
             std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
-            const std::vector<unsigned char>& bytes = stored[std::size_t(index)];
+            const StoredBytes& bytes = stored[std::size_t(index)];
             const int rowSamples = int(TW * S);
             std::vector<unsigned short> tile(std::size_t(TW) * TL * S, 0);
             const bool ok0 = codec->Reset(bytes.data(), bytes.size());
@@ -187,7 +187,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
             if (y0 + rows <= Tp || y0 >= Tp + 2 * OH)
                 return; // margin rows only (still read in one pass; here skipped)
             std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
-            const std::vector<unsigned char>& bytes = stored[std::size_t(index)];
+            const StoredBytes& bytes = stored[std::size_t(index)];
             const int rowSamples = int(W * S);
             std::vector<unsigned short> row(std::size_t(rowSamples), 0);
             bool ok = codec->Reset(bytes.data(), bytes.size()) && FrameFits(*codec, unsigned(rowSamples), rows);

@@ -73,8 +73,23 @@ void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressDa
 
 void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, ProgressData* progress)
 {
+    develop(dng, work, false, progress);
+}
+
+bool FileFormatDng::develop(DngFileStruct& dng, PixelPlane& work, bool toneCurve, ProgressData* progress)
+{
     if (dng.MosaicType == 5 && dng.OpcodeList2.empty()) {
-        dng.DevelopMosaic(work, progress);
+        // The colour transform and the tone curve join the demosaic's pass
+        // when only the turn lies between (it moves pixels, whatever their
+        // values); false from that pass leaves DevelopMosaic's plane.
+        if (toneCurve && dng.OpcodeList3.empty() && dng.DefaultScaleH == 1.0f && dng.DefaultScaleV == 1.0f) {
+            if (dng.DevelopMosaicFinished(work, progress)) {
+                CameraSensor::Rotate(work, dng.Orientation);
+                return true;
+            }
+        } else {
+            dng.DevelopMosaic(work, progress);
+        }
     } else {
         // (An opcode list between linearization and white balance leaves
         // the fused path.)
@@ -98,6 +113,7 @@ void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, Progress
         CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);
     CameraSensor::Rotate(work, dng.Orientation);
     dng.Transform(work);
+    return false;
 }
 
 bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
@@ -111,12 +127,13 @@ bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         if (!open(dng, root))
             return false;
         PixelPlane work;
-        DevelopLinear(dng, work, progress);
+        const bool toned = develop(dng, work, true, progress);
         // Alpha joins after the tone curve, opaque (a float channel of ones
         // before it would only cost memory).
         if (work.hasChannel(DataStorage::chAlpha))
             work.dropChannel(DataStorage::chAlpha);
-        CameraSensor::SetToneCurve(work, dng.ToneCurve, progress);
+        if (!toned)
+            CameraSensor::SetToneCurve(work, dng.ToneCurve, progress);
         work.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
         const unsigned short opaque = 65535;
         work.channelWriteOnly(DataStorage::chAlpha)->fillRect(work.rect(), &opaque);
