@@ -1050,6 +1050,37 @@ void DngFileStruct::NeutralFromHistograms()
         AsShotNeutral = AutoNeutral;
 }
 
+void DngFileStruct::tablesFromRawHistograms(const std::vector<std::vector<unsigned>>& raw, std::vector<float> (&lut)[3])
+{
+    if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < 3 || raw.size() < 3)
+        throw damaged();
+    const float* table = LinearizationTable.data();
+    const unsigned last = unsigned(std::min<std::size_t>(LinearizationTable.size() - 1, 65535));
+    float black[3];
+    for (int k = 0; k < 3; ++k)
+        black[k] = float(BlackLevel[std::size_t(k)]) / float(WhiteLevel);
+    auto linear = [&](unsigned v, int k) { return std::max(0.0f, table[std::min(v, last)] - black[k]); };
+    // Each raw value's count into the bin of its linear value.
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    const float scale = float(WhiteLevel);
+    for (int k = 0; k < 3; ++k)
+        for (unsigned v = 0; v < 65536; ++v) {
+            if (!raw[std::size_t(k)][v])
+                continue;
+            const float b = linear(v, k) * scale + 0.5f;
+            const unsigned bin = b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u);
+            Histograms[std::size_t(k)][bin] += raw[std::size_t(k)][v];
+        }
+    NeutralFromHistograms();
+    PreTransform();
+    for (int k = 0; k < 3; ++k) {
+        lut[k].resize(65536);
+        const float factor = WhiteBalance[k];
+        for (unsigned v = 0; v < 65536; ++v)
+            lut[k][v] = std::min(linear(v, k) * factor, 1.0f);
+    }
+}
+
 void DngFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress)
 {
     developMosaic(plane, false, progress);
@@ -1070,16 +1101,10 @@ bool DngFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::P
     Samples samples = decodeSamples(progress);
     const SensorColor colour(CFAPattern);
     const unsigned w = RawWidth, h = RawHeight;
-    const float* table = LinearizationTable.data();
-    const unsigned last = unsigned(std::min<std::size_t>(LinearizationTable.size() - 1, 65535));
     if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < 3)
         throw damaged();
-    float black[3];
-    for (int k = 0; k < 3; ++k)
-        black[k] = float(BlackLevel[std::size_t(k)]) / float(WhiteLevel);
-    auto linear = [&](unsigned v, int k) { return std::max(0.0f, table[std::min(v, last)] - black[k]); };
 
-    // Raw histograms per colour, then each raw value into its bin.
+    // Raw histograms per colour.
     std::vector<std::vector<unsigned>> raw(3, std::vector<unsigned>(65536, 0));
     std::mutex lock;
     parallelForPieces(int(h), histogramPieces(std::uint64_t(w) * h), [&](int first, int lastRow) {
@@ -1094,26 +1119,8 @@ bool DngFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::P
             for (std::size_t i = 0; i < 65536; ++i)
                 raw[std::size_t(k)][i] += local[std::size_t(k)][i];
     });
-    Histograms.assign(3, std::vector<unsigned>(65536, 0));
-    const float scale = float(WhiteLevel);
-    for (int k = 0; k < 3; ++k)
-        for (unsigned v = 0; v < 65536; ++v) {
-            if (!raw[std::size_t(k)][v])
-                continue;
-            const float b = linear(v, k) * scale + 0.5f;
-            const unsigned bin = b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u);
-            Histograms[std::size_t(k)][bin] += raw[std::size_t(k)][v];
-        }
-    NeutralFromHistograms();
-    PreTransform();
-
     std::vector<float> lut[3];
-    for (int k = 0; k < 3; ++k) {
-        lut[k].resize(65536);
-        const float factor = WhiteBalance[k];
-        for (unsigned v = 0; v < 65536; ++v)
-            lut[k][v] = std::min(linear(v, k) * factor, 1.0f);
-    }
+    tablesFromRawHistograms(raw, lut);
     const float* const tables[3] = {lut[0].data(), lut[1].data(), lut[2].data()};
     // Finished here: the colour transform and the tone curve on each band
     // as it leaves the demosaic, where no hue and saturation map or look

@@ -140,6 +140,15 @@ private:
     void decodeInto(unsigned short* samples, DataStorage::ProgressData* progress);
     void findWhiteLevel(const DataStorage::PixelPlane& plane, bool cfa);
     bool developMosaic(DataStorage::PixelPlane& plane, bool finish, DataStorage::ProgressData* progress);
+    // From raw histograms of three colours (65536 bins each): the
+    // histograms FindWhiteLevel counts (each raw value's count in the bin of
+    // its linear value), the neutrals, PreTransform, then one table per
+    // colour of linearization with white balance (what Linearize and
+    // SetWhiteBalance make of each raw value).
+    void tablesFromRawHistograms(const std::vector<std::vector<unsigned>>& raw, std::vector<float> (&lut)[3]);
+    // DevelopReduced's steps from the linearization to the tone curve in
+    // one pass over a red, green and blue plane (no profile map between).
+    void finishReduced(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void blendHueSatMaps(double whiteX, double whiteY);
     void applyModelMargins();
     void applyHueSatMaps(DataStorage::PixelPlane& plane, bool colour);
