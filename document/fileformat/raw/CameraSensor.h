@@ -249,7 +249,7 @@ public:
 
 private:
     double m_c[3][4] = {};
-    std::vector<float> m_curve;
+    std::vector<unsigned short> m_curve; // the curve's 16-bit values
 };
 
 // The CFA lookups: plane index of the sample at column x, row y. Plain

@@ -231,6 +231,52 @@ bool plainBayer(const SensorColor& colour)
     return true;
 }
 
+// Step 4 of one row: g[x] = |f0 (x + d) - f0 (x - d)| + |f1 ...| + |f2 ...|
+// for x in 4 .. W - 5, d = 1 along the row or the row length across.
+void gradientRow(const float* __restrict f0, const float* __restrict f1, const float* __restrict f2,
+                 float* __restrict g, std::ptrdiff_t d, int W)
+{
+    for (int x = 4; x < W - 4; ++x) {
+        float v = 0;
+        v += std::fabs(f0[x + d] - f0[x - d]);
+        v += std::fabs(f1[x + d] - f1[x - d]);
+        v += std::fabs(f2[x + d] - f2[x - d]);
+        g[x] = v;
+    }
+}
+
+// out[x] = g[x - 1] + g[x] + g[x + 1] for x in 5 .. W - 6.
+void sumOfThree(const float* __restrict g, float* __restrict out, int W)
+{
+    for (int x = 5; x < W - 5; ++x) {
+        float v = 0;
+        v += g[x - 1];
+        v += g[x];
+        v += g[x + 1];
+        out[x] = v;
+    }
+}
+
+// The direction from the sums of three rows of row sums (ties vertical).
+void directionRow(const float* __restrict h, const float* __restrict v, std::size_t stride,
+                  unsigned char* __restrict vertical, int W)
+{
+    const float* hu = h - stride;
+    const float* hd = h + stride;
+    const float* vu = v - stride;
+    const float* vd = v + stride;
+    for (int x = 5; x < W - 5; ++x) {
+        float sh = 0, sv = 0;
+        sh += hu[x];
+        sv += vu[x];
+        sh += h[x];
+        sv += v[x];
+        sh += hd[x];
+        sv += vd[x];
+        vertical[x] = sv <= sh;
+    }
+}
+
 // demosaicWindow for a plain Bayer pattern: the same steps with the same
 // arithmetic, each row's two colours looked up once (rc[y][x & 1]) and the
 // pixels of one colour taken every second column.
@@ -297,46 +343,23 @@ void demosaicBayer(Window& b, const std::vector<std::array<unsigned char, 2>>& r
             vo[x] = ((vo[x + s] - vc[x + s]) + (vo[x - s] - vc[x - s])) / 2;
         }
     }
-    // 4. gradients and the direction from their 3 x 3 sums (ties vertical)
+    // 4. gradients and the direction from their 3 x 3 sums (ties vertical),
+    // the sums of three along each row first (into dh[0] and dv[0], which
+    // no later step reads), then of three rows of those: the same additions
+    // in the same order (a sum starting at 0 adds its first term exactly).
     for (int y = 4; y < H - 4; ++y) {
         const std::size_t row = std::size_t(y) * sW;
-        const std::ptrdiff_t s = std::ptrdiff_t(sW);
-        const float *h0 = DH[0] + row, *h1 = DH[1] + row, *h2 = DH[2] + row;
-        const float *v0 = DV[0] + row, *v1 = DV[1] + row, *v2 = DV[2] + row;
-        float* gh = GH + row;
-        float* gv = GV + row;
-        for (int x = 4; x < W - 4; ++x) {
-            float h = 0, v = 0;
-            h += std::fabs(h0[x + 1] - h0[x - 1]);
-            v += std::fabs(v0[x + s] - v0[x - s]);
-            h += std::fabs(h1[x + 1] - h1[x - 1]);
-            v += std::fabs(v1[x + s] - v1[x - s]);
-            h += std::fabs(h2[x + 1] - h2[x - 1]);
-            v += std::fabs(v2[x + s] - v2[x - s]);
-            gh[x] = h;
-            gv[x] = v;
-        }
+        gradientRow(DH[0] + row, DH[1] + row, DH[2] + row, GH + row, 1, W);
+        gradientRow(DV[0] + row, DV[1] + row, DV[2] + row, GV + row, std::ptrdiff_t(sW), W);
+    }
+    for (int y = 4; y < H - 4; ++y) {
+        const std::size_t row = std::size_t(y) * sW;
+        sumOfThree(GH + row, DH[0] + row, W);
+        sumOfThree(GV + row, DV[0] + row, W);
     }
     for (int y = 5; y < H - 5; ++y) {
         const std::size_t row = std::size_t(y) * sW;
-        const float* h[3] = {GH + row - sW, GH + row, GH + row + sW};
-        const float* v[3] = {GV + row - sW, GV + row, GV + row + sW};
-        unsigned char* vertical = V + row;
-        for (int x = 5; x < W - 5; ++x) {
-            float sh = 0, sv = 0;
-            for (int dy = 0; dy < 3; ++dy) {
-                float rh = 0, rv = 0;
-                rh += h[dy][x - 1];
-                rv += v[dy][x - 1];
-                rh += h[dy][x];
-                rv += v[dy][x];
-                rh += h[dy][x + 1];
-                rv += v[dy][x + 1];
-                sh += rh;
-                sv += rv;
-            }
-            vertical[x] = sv <= sh;
-        }
+        directionRow(DH[0] + row, DV[0] + row, sW, V + row, W);
     }
     // 5. green at red and blue sites
     for (int y = 5; y < H - 5; ++y) {

@@ -143,6 +143,7 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const std::vector<float>& cur
     const int w = plane.width();
     const float scale = float(curve.size() - 1);
     const std::size_t last = curve.size() - 1;
+    const std::vector<unsigned short> values = toneValues(curve);
     for (Channel id : colourChannels(plane)) {
         const DataStorage::DataChannel* in = plane.channelReadOnly(id);
         if (!in || in->type() != DataStorage::ChannelType_float)
@@ -154,7 +155,7 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const std::vector<float>& cur
             std::vector<unsigned short> o(n);
             readRows(*in, w, y0, y1, v.data());
             for (std::size_t i = 0; i < n; ++i)
-                o[i] = toneSample(v[i], curve.data(), scale, last);
+                o[i] = toneSample(v[i], values.data(), scale, last);
             writeRows(*out, w, y0, y1, o.data());
         });
         // The float channel is done with: one plane and a channel at most.

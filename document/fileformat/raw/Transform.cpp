@@ -145,7 +145,7 @@ void CameraSensor::Transform(PixelPlane& plane, MatrixDynamic<double> cameraToPC
     ConvertToRGB(plane, cameraToPCS, nullptr);
 }
 
-RgbFinish::RgbFinish(MatrixDynamic<double> cameraToPCS, const std::vector<float>& curve) : m_curve(curve)
+RgbFinish::RgbFinish(MatrixDynamic<double> cameraToPCS, const std::vector<float>& curve) : m_curve(toneValues(curve))
 {
     // As Transform on three channels: the sRGB-primaries product.
     if (cameraToPCS.width == 4)
@@ -160,14 +160,20 @@ void RgbFinish::operator()(const float* const* rgb, unsigned short* const* out, 
     const float* a = rgb[0];
     const float* b = rgb[1];
     const float* g = rgb[2];
-    const float* curve = m_curve.data();
+    const unsigned short* curve = m_curve.data();
     const std::size_t last = m_curve.size() - 1;
     const float scale = float(last);
-    for (int r = 0; r < 3; ++r) {
-        const double c0 = m_c[r][0], c1 = m_c[r][1], c2 = m_c[r][2];
-        unsigned short* o = out[r];
-        for (std::size_t i = 0; i < count; ++i)
-            o[i] = toneSample(float((c0 * a[i] + c1 * b[i]) + c2 * g[i]), curve, scale, last);
+    const double r0 = m_c[0][0], r1 = m_c[0][1], r2 = m_c[0][2];
+    const double g0 = m_c[1][0], g1 = m_c[1][1], g2 = m_c[1][2];
+    const double b0 = m_c[2][0], b1 = m_c[2][1], b2 = m_c[2][2];
+    unsigned short* R = out[0];
+    unsigned short* G = out[1];
+    unsigned short* B = out[2];
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = a[i], y = b[i], z = g[i];
+        R[i] = toneSample(float((r0 * x + r1 * y) + r2 * z), curve, scale, last);
+        G[i] = toneSample(float((g0 * x + g1 * y) + g2 * z), curve, scale, last);
+        B[i] = toneSample(float((b0 * x + b1 * y) + b2 * z), curve, scale, last);
     }
 }
 
