@@ -4,9 +4,12 @@
 // raw_bench.sh can run it beside unprocessed_raw, dcraw_emu and dcraw as
 // whole processes (wall time and peak memory by /usr/bin/time).
 //
-//   bench_dng_tool write OUT.dng WIDTH HEIGHT [ljpeg]
-//   bench_dng_tool decode FILE       (raw read only)
-//   bench_dng_tool develop FILE OUT  (the whole development, written as 16-bit TIFF)
+//   bench_dng_tool write OUT.dng WIDTH HEIGHT [ljpeg|raw [preview]]  (`preview`: a 16 x 16 preview in IFD0)
+//   bench_dng_tool decode FILE [plane]  (raw read only; with `plane` also into the mosaic plane)
+//   bench_dng_tool develop FILE OUT     (the whole development, written as 16-bit TIFF)
+//   bench_dng_tool steps FILE           (the development's steps one by one, then the load's
+//                                        own pass: decode to the tone curve in one go)
+//   bench_dng_tool thumbnail FILE SIZE  (one thumbnail)
 
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/RegisterFormats.h"
@@ -114,6 +117,16 @@ int main(int argc, char** argv)
         lap("colour");
         CameraSensor::SetToneCurve(plane, dng.ToneCurve, nullptr);
         lap("tone curve");
+        // The load's own pass: decode, histograms, demosaic with the colour
+        // transform and the tone curve on each band (16-bit RGB).
+        DngFileStruct fused(&f);
+        PContainerNode tree;
+        if (!fused.ReadMetaData(tree))
+            return 2;
+        t.restart();
+        DataStorage::PixelPlane finished;
+        const bool toned = fused.DevelopMosaicFinished(finished, nullptr);
+        lap(toned ? "load's pass" : "load's pass (float, to be finished)");
         return 0;
     }
     if (a.size() >= 4 && a[1] == "thumbnail") {
@@ -145,6 +158,7 @@ int main(int argc, char** argv)
         std::printf("develop %lld ms, with the TIFF %lld ms\n", developed, t.elapsed());
         return 0;
     }
-    std::fprintf(stderr, "usage: bench_dng_tool write OUT W H [ljpeg] | decode FILE | develop FILE OUT.tif\n");
+    std::fprintf(stderr, "usage: bench_dng_tool write OUT W H [ljpeg|raw [preview]] | decode FILE [plane] | develop FILE "
+                         "OUT.tif | steps FILE | thumbnail FILE SIZE\n");
     return 1;
 }
