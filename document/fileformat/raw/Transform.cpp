@@ -157,9 +157,9 @@ RgbFinish::RgbFinish(MatrixDynamic<double> cameraToPCS, const std::vector<float>
 
 void RgbFinish::operator()(const float* const* rgb, unsigned short* const* out, std::size_t count) const
 {
-    const float* a = rgb[0];
-    const float* b = rgb[1];
-    const float* g = rgb[2];
+    const float* red = rgb[0];
+    const float* green = rgb[1];
+    const float* blue = rgb[2];
     const unsigned short* curve = m_curve.data();
     const std::size_t last = m_curve.size() - 1;
     const float scale = float(last);
@@ -170,7 +170,7 @@ void RgbFinish::operator()(const float* const* rgb, unsigned short* const* out, 
     unsigned short* G = out[1];
     unsigned short* B = out[2];
     for (std::size_t i = 0; i < count; ++i) {
-        const double x = a[i], y = b[i], z = g[i];
+        const double x = red[i], y = green[i], z = blue[i];
         R[i] = toneSample(float((r0 * x + r1 * y) + r2 * z), curve, scale, last);
         G[i] = toneSample(float((g0 * x + g1 * y) + g2 * z), curve, scale, last);
         B[i] = toneSample(float((b0 * x + b1 * y) + b2 * z), curve, scale, last);
