@@ -7,9 +7,12 @@
 // reads its part with eight rows and columns of context on each side, the
 // outside ones continued with the period of the pattern (column -1 is
 // column 1, -2 is 0, w is w-2, w+1 is w-1, and likewise for rows), runs
-// the seven steps over that window and writes back its own rows. Every
-// step needs one more sample of context than the one before, so the
-// window's eight samples cover the seventh.
+// the seven steps over that window and hands its own rows on (to the
+// plane's channels, or to a caller's band callee). Every step needs one
+// more sample of context than the one before, so the window's eight
+// samples cover the seventh. A plain Bayer pattern runs the steps row by
+// row on each colour's columns (demosaicBayer); any other pattern site by
+// site (demosaicWindow), with the same arithmetic.
 
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/raw/RowBands.h"
