@@ -4,7 +4,8 @@
 // raw_bench.sh can run it beside unprocessed_raw, dcraw_emu and dcraw as
 // whole processes (wall time and peak memory by /usr/bin/time).
 //
-//   bench_dng_tool write OUT.dng WIDTH HEIGHT [ljpeg|raw [preview]]  (`preview`: a 16 x 16 preview in IFD0)
+//   bench_dng_tool write OUT.dng WIDTH HEIGHT [ljpeg|raw [preview [SIDE]]]  (`preview`: a grey
+//                                        preview of SIDE x SIDE, 16 unless given, in IFD0)
 //   bench_dng_tool decode FILE [plane]  (raw read only; with `plane` also into the mosaic plane)
 //   bench_dng_tool develop FILE OUT     (the whole development, written as 16-bit TIFF)
 //   bench_dng_tool steps FILE           (the development's steps one by one, then the load's
@@ -49,7 +50,9 @@ int main(int argc, char** argv)
         } else {
             o.bits = 16; // 14-bit values in 16-bit words
         }
-        o.subIfd = a.size() > 6 && a[6] == "preview"; // a 16 x 16 preview in IFD0
+        o.subIfd = a.size() > 6 && a[6] == "preview"; // a grey preview in IFD0, 16 x 16 or as given
+        if (o.subIfd && a.size() > 7)
+            o.previewSide = std::max(1, std::min(4096, a[7].toInt()));
         std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
         std::mt19937 g(1);
         std::normal_distribution<double> noise(0, 20);
@@ -158,7 +161,7 @@ int main(int argc, char** argv)
         std::printf("develop %lld ms, with the TIFF %lld ms\n", developed, t.elapsed());
         return 0;
     }
-    std::fprintf(stderr, "usage: bench_dng_tool write OUT W H [ljpeg|raw [preview]] | decode FILE [plane] | develop FILE "
+    std::fprintf(stderr, "usage: bench_dng_tool write OUT W H [ljpeg|raw [preview [SIDE]]] | decode FILE [plane] | develop FILE "
                          "OUT.tif | steps FILE | thumbnail FILE SIZE\n");
     return 1;
 }
