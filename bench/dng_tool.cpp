@@ -4,9 +4,13 @@
 // raw_bench.sh can run it beside unprocessed_raw, dcraw_emu and dcraw as
 // whole processes (wall time and peak memory by /usr/bin/time).
 //
-//   bench_dng_tool write OUT.dng WIDTH HEIGHT [ljpeg]
-//   bench_dng_tool decode FILE       (raw read only)
-//   bench_dng_tool develop FILE OUT  (the whole development, written as 16-bit TIFF)
+//   bench_dng_tool write OUT.dng WIDTH HEIGHT [ljpeg|raw [preview [SIDE]]]  (`preview`: a grey
+//                                        preview of SIDE x SIDE, 16 unless given, in IFD0)
+//   bench_dng_tool decode FILE [plane]  (raw read only; with `plane` also into the mosaic plane)
+//   bench_dng_tool develop FILE OUT     (the whole development, written as 16-bit TIFF)
+//   bench_dng_tool steps FILE           (the development's steps one by one, then the load's
+//                                        own pass: decode to the tone curve in one go)
+//   bench_dng_tool thumbnail FILE SIZE  (one thumbnail)
 
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/RegisterFormats.h"
@@ -46,7 +50,9 @@ int main(int argc, char** argv)
         } else {
             o.bits = 16; // 14-bit values in 16-bit words
         }
-        o.subIfd = a.size() > 6 && a[6] == "preview"; // a 16 x 16 preview in IFD0
+        o.subIfd = a.size() > 6 && a[6] == "preview"; // a grey preview in IFD0, 16 x 16 or as given
+        if (o.subIfd && a.size() > 7)
+            o.previewSide = std::max(1, std::min(4096, a[7].toInt()));
         std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
         std::mt19937 g(1);
         std::normal_distribution<double> noise(0, 20);
@@ -114,6 +120,16 @@ int main(int argc, char** argv)
         lap("colour");
         CameraSensor::SetToneCurve(plane, dng.ToneCurve, nullptr);
         lap("tone curve");
+        // The load's own pass: decode, histograms, demosaic with the colour
+        // transform and the tone curve on each band (16-bit RGB).
+        DngFileStruct fused(&f);
+        PContainerNode tree;
+        if (!fused.ReadMetaData(tree))
+            return 2;
+        t.restart();
+        DataStorage::PixelPlane finished;
+        const bool toned = fused.DevelopMosaicFinished(finished, nullptr);
+        lap(toned ? "load's pass" : "load's pass (float, to be finished)");
         return 0;
     }
     if (a.size() >= 4 && a[1] == "thumbnail") {
@@ -145,6 +161,7 @@ int main(int argc, char** argv)
         std::printf("develop %lld ms, with the TIFF %lld ms\n", developed, t.elapsed());
         return 0;
     }
-    std::fprintf(stderr, "usage: bench_dng_tool write OUT W H [ljpeg] | decode FILE | develop FILE OUT.tif\n");
+    std::fprintf(stderr, "usage: bench_dng_tool write OUT W H [ljpeg|raw [preview [SIDE]]] | decode FILE [plane] | develop FILE "
+                         "OUT.tif | steps FILE | thumbnail FILE SIZE\n");
     return 1;
 }

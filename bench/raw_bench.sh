@@ -2,7 +2,8 @@
 # Camera RAW figures: a 24-megapixel 14-bit DNG, uncompressed and lossless
 # JPEG. Decode alone against LibRaw's unprocessed_raw; the full development
 # to 16-bit RGB against dcraw_emu -4 -T -q 3 -w and dcraw -4 -T -q 3 -w, each
-# as a whole process: wall time and peak memory (/usr/bin/time).
+# as a whole process: wall time and peak memory (/usr/bin/time); the
+# 160-pixel thumbnail by the reduced development.
 #
 #   bench/raw_bench.sh [BUILD_DIR]   (default build)
 set -eu
@@ -28,6 +29,7 @@ for kind in uncompressed ljpeg; do
   measure "develop: ours (corvanta-host --convert, TIFF)" "$build/bin/corvanta-host" --convert "$f" "$work/host.tif"
   measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$f"
   measure "develop: dcraw -4 -T -q 3 -w" dcraw -4 -T -q 3 -w "$f"
+  "$tool" thumbnail "$f" 160 # the reduced development (no preview of 160)
 done
 # Panasonic RW2 (block codec) and Samsung SRW (packed 12-bit rows, and the
 # block codec with its row table), 24 megapixels each.

@@ -29,6 +29,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,15 @@ public:
     // (a plane below the minimum gets the samples in their own channels).
     static void DeMosaic(const float* mosaic, int w, int h, const QByteArray& pattern,
                          DataStorage::DataChannel* const* rgb, DataStorage::ProgressData* progress);
+    // The same from 16-bit samples (w x h, each site's own colour) through
+    // one table of 65536 floats per colour plane (0 to 2): a site's value is
+    // tables[its colour][its sample]. The demosaiced rows go band by band to
+    // `band(y0, y1, rgb)`: red, green and blue arrays of w x (y1 - y0)
+    // floats, row by row, that the callee may overwrite. Bands come from
+    // several threads at once, each band once.
+    using DemosaicBand = std::function<void(int y0, int y1, float* const* rgb)>;
+    static void DeMosaic(const unsigned short* samples, const float* const* tables, int w, int h,
+                         const QByteArray& pattern, const DemosaicBand& band, DataStorage::ProgressData* progress);
 
     // ---- diagonal and six-by-six sensors (FujiDemosaic.cpp, Turn45.cpp)
     // The planes of diagonal sensors interleave two sensor rows per plane
@@ -223,6 +233,23 @@ public:
 
     // ---- orientation (Rotate.cpp)
     static void Rotate(DataStorage::PixelPlane& plane, unsigned short orientation);
+};
+
+// Transform of a picture of three colour channels (the plain product, no
+// hue and saturation maps) with SetToneCurve after it, on rows of pixels
+// with the same arithmetic: for readers that finish the rows where the
+// demosaic makes them. Throws FileFormatError as those steps do (an
+// unusable matrix, an empty curve).
+class RgbFinish {
+public:
+    RgbFinish(MatrixDynamic<double> cameraToPCS, const std::vector<float>& curve);
+    // `count` pixels of red, green and blue floats into 16-bit red, green
+    // and blue.
+    void operator()(const float* const* rgb, unsigned short* const* out, std::size_t count) const;
+
+private:
+    double m_c[3][4] = {};
+    std::vector<unsigned short> m_curve; // the curve's 16-bit values
 };
 
 // The CFA lookups: plane index of the sample at column x, row y. Plain

@@ -143,6 +143,7 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const std::vector<float>& cur
     const int w = plane.width();
     const float scale = float(curve.size() - 1);
     const std::size_t last = curve.size() - 1;
+    const std::vector<unsigned short> values = toneValues(curve);
     for (Channel id : colourChannels(plane)) {
         const DataStorage::DataChannel* in = plane.channelReadOnly(id);
         if (!in || in->type() != DataStorage::ChannelType_float)
@@ -153,12 +154,8 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const std::vector<float>& cur
             std::vector<float> v(n);
             std::vector<unsigned short> o(n);
             readRows(*in, w, y0, y1, v.data());
-            for (std::size_t i = 0; i < n; ++i) {
-                // NaN holds at 0 like a negative sample.
-                const float c = v[i] > 0.0f ? std::min(v[i], 1.0f) : 0.0f;
-                const float t = curve[std::min<std::size_t>(std::size_t(c * scale), last)] * 65535.0f;
-                o[i] = t >= 65535.0f ? 65535 : (t > 0.0f ? static_cast<unsigned short>(t) : 0);
-            }
+            for (std::size_t i = 0; i < n; ++i)
+                o[i] = toneSample(v[i], values.data(), scale, last);
             writeRows(*out, w, y0, y1, o.data());
         });
         // The float channel is done with: one plane and a channel at most.

@@ -10,6 +10,7 @@
 #include "datastorage/PixelPlane.h"
 #include "document/fileformat/FileFormatError.h"
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -49,6 +50,30 @@ void forBands(int height, DataStorage::ProgressData* progress, Body&& body)
     });
     if (stop.load())
         throw FileFormatError::canceled();
+}
+
+// The 16-bit values of a tone curve's entries: entry x 65535, held within
+// 0 .. 65535 (NaN to 0).
+inline std::vector<unsigned short> toneValues(const std::vector<float>& curve)
+{
+    std::vector<unsigned short> values(curve.size());
+    for (std::size_t j = 0; j < curve.size(); ++j) {
+        const float t = curve[j] * 65535.0f;
+        values[j] = t >= 65535.0f ? 65535 : (t > 0.0f ? static_cast<unsigned short>(t) : 0);
+    }
+    return values;
+}
+
+// One float sample through a tone curve of `last` + 1 entries (scale =
+// last; `values` from toneValues) to 16 bits; NaN holds at 0 like a
+// negative sample. (c x scale lies in 0 .. scale: below 2^31 its
+// truncation through int is the same.)
+inline unsigned short toneSample(float v, const unsigned short* values, float scale, std::size_t last)
+{
+    const float c = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+    const float x = c * scale;
+    const std::size_t at = last < 0x7fffffffu ? std::size_t(int(x)) : std::size_t(x);
+    return values[std::min<std::size_t>(at, last)];
 }
 
 template <class T>

@@ -22,18 +22,24 @@ FileFormatError damaged()
     return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
+// The 3 x n coefficients of m (3 x inputs, row-major), the rest 0.
+void coefficients(const MatrixDynamic<double>& m, int n, double (&c)[3][4])
+{
+    if (m.height < 3 || m.width < n)
+        throw damaged();
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < n; ++k)
+            c[r][k] = m(k, r);
+}
+
 // Converts `source` channels (3 or 4, float) into red, green, blue of
 // `target` (which may be the same plane) by m (3 x inputs, row-major).
 void applyMatrix(PixelPlane& target, const PixelPlane& source, const std::vector<Channel>& inputs,
                  const MatrixDynamic<double>& m, DataStorage::ProgressData* progress)
 {
     const int n = int(inputs.size());
-    if (m.height < 3 || m.width < n)
-        throw damaged();
     double c[3][4] = {};
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < n; ++k)
-            c[r][k] = m(k, r);
+    coefficients(m, n, c);
     std::vector<const DataStorage::DataChannel*> in;
     for (Channel id : inputs) {
         const DataStorage::DataChannel* ch = source.channelReadOnly(id);
@@ -137,6 +143,38 @@ void CameraSensor::Transform(PixelPlane& plane, MatrixDynamic<double> cameraToPC
     if (k != 4 && cameraToPCS.width == 4)
         cameraToPCS = ThreeColourMatrix(cameraToPCS);
     ConvertToRGB(plane, cameraToPCS, nullptr);
+}
+
+RgbFinish::RgbFinish(MatrixDynamic<double> cameraToPCS, const std::vector<float>& curve) : m_curve(toneValues(curve))
+{
+    // As Transform on three channels: the sRGB-primaries product.
+    if (cameraToPCS.width == 4)
+        cameraToPCS = CameraSensor::ThreeColourMatrix(cameraToPCS);
+    coefficients(ColorSpace_sRGB::Get().matrixFromPCS * cameraToPCS, 3, m_c);
+    if (m_curve.empty())
+        throw damaged();
+}
+
+void RgbFinish::operator()(const float* const* rgb, unsigned short* const* out, std::size_t count) const
+{
+    const float* red = rgb[0];
+    const float* green = rgb[1];
+    const float* blue = rgb[2];
+    const unsigned short* curve = m_curve.data();
+    const std::size_t last = m_curve.size() - 1;
+    const float scale = float(last);
+    const double r0 = m_c[0][0], r1 = m_c[0][1], r2 = m_c[0][2];
+    const double g0 = m_c[1][0], g1 = m_c[1][1], g2 = m_c[1][2];
+    const double b0 = m_c[2][0], b1 = m_c[2][1], b2 = m_c[2][2];
+    unsigned short* R = out[0];
+    unsigned short* G = out[1];
+    unsigned short* B = out[2];
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = red[i], y = green[i], z = blue[i];
+        R[i] = toneSample(float((r0 * x + r1 * y) + r2 * z), curve, scale, last);
+        G[i] = toneSample(float((g0 * x + g1 * y) + g2 * z), curve, scale, last);
+        B[i] = toneSample(float((b0 * x + b1 * y) + b2 * z), curve, scale, last);
+    }
 }
 
 } // namespace FileFormat

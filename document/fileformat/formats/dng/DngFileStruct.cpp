@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <mutex>
 
@@ -782,7 +783,25 @@ bool DngFileStruct::FrameFits(const Codecs::RawCodec& codec, unsigned rowSamples
     return frameRow == rowSamples && frameRows >= rows;
 }
 
-std::vector<std::vector<unsigned char>> DngFileStruct::readStoredPieces(DataStorage::ProgressData* progress)
+namespace {
+
+// Clears n elements on all cores, in pieces of 1 MB or more.
+template <class T>
+void clearInParallel(T* data, std::size_t n)
+{
+    const std::size_t piece = std::max<std::size_t>(1, (std::size_t(1) << 20) / sizeof(T));
+    const std::size_t pieces = (n + piece - 1) / piece;
+    if (pieces > std::size_t(INT_MAX))
+        throw FileFormatError::readError();
+    parallelFor(int(pieces), [&](int k) {
+        const std::size_t first = std::size_t(k) * piece;
+        std::fill(data + first, data + std::min(n, first + piece), T(0));
+    });
+}
+
+} // namespace
+
+std::vector<DngFileStruct::StoredBytes> DngFileStruct::readStoredPieces(DataStorage::ProgressData* progress)
 {
     const bool tiled = TileWidth && TileLength;
     const unsigned across = tiled ? (Width + TileWidth - 1) / TileWidth : 1;
@@ -792,9 +811,15 @@ std::vector<std::vector<unsigned char>> DngFileStruct::readStoredPieces(DataStor
     for (unsigned i = 0; i < pieces; ++i)
         bytes += DataByteCounts[i];
     ReaderLimits::current().checkAllocation(bytes, "DNG raw data");
-    std::vector<std::vector<unsigned char>> stored(pieces);
-    for (unsigned i = 0; i < pieces; ++i) {
+    std::vector<StoredBytes> stored(pieces);
+    for (unsigned i = 0; i < pieces; ++i)
         stored[i].resize(DataByteCounts[i]);
+    // (Large pieces cleared on all cores first; small ones, as the pieces
+    // of a tiled file are, as they come.)
+    for (unsigned i = 0; i < pieces; ++i)
+        if (stored[i].size() >= (std::size_t(4) << 20))
+            clearInParallel(stored[i].data(), stored[i].size());
+    for (unsigned i = 0; i < pieces; ++i) {
         unsigned long long pos = DataOffsets[i];
         if (ReadBuffer(stored[i].data(), (long long)stored[i].size(), pos) != (long long)stored[i].size())
             throw FileFormatError::readError();
@@ -806,18 +831,33 @@ std::vector<std::vector<unsigned char>> DngFileStruct::readStoredPieces(DataStor
 
 std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressData* progress)
 {
-    const unsigned spp = SamplesPerPixel;
-    const std::uint64_t total = std::uint64_t(RawWidth) * RawHeight * spp;
+    const std::uint64_t total = std::uint64_t(RawWidth) * RawHeight * SamplesPerPixel;
     ReaderLimits::current().checkAllocation(total * 2, "DNG raw samples");
     std::vector<unsigned short> samples(total, 0);
+    decodeInto(samples.data(), progress);
+    return samples;
+}
 
+DngFileStruct::Samples DngFileStruct::decodeSamples(DataStorage::ProgressData* progress)
+{
+    const std::uint64_t total = std::uint64_t(RawWidth) * RawHeight * SamplesPerPixel;
+    ReaderLimits::current().checkAllocation(total * 2, "DNG raw samples");
+    Samples samples(total);
+    clearInParallel(samples.data(), samples.size());
+    decodeInto(samples.data(), progress);
+    return samples;
+}
+
+void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressData* progress)
+{
+    const unsigned spp = SamplesPerPixel;
     // The stored bytes of every strip or tile, read in file order, then
     // decoded in parallel (each piece restarts its codec).
     const bool tiled = TileWidth && TileLength;
     const unsigned across = tiled ? (Width + TileWidth - 1) / TileWidth : 1;
     const unsigned down = tiled ? (Height + TileLength - 1) / TileLength : (Height + RowsPerStrip - 1) / RowsPerStrip;
     const unsigned pieces = across * down;
-    const std::vector<std::vector<unsigned char>> stored = readStoredPieces(progress);
+    const std::vector<StoredBytes> stored = readStoredPieces(progress);
 
     std::atomic<bool> failed{false};
     std::mutex errorLock;
@@ -851,7 +891,7 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
             return;
         const Piece& piece = work[std::size_t(k)];
         const unsigned x0 = piece.x0, y0 = piece.y0, rows = piece.rows;
-        const std::vector<unsigned char>& bytes = stored[piece.stored];
+        const StoredBytes& bytes = stored[piece.stored];
         const std::size_t offset = std::min(piece.offset, bytes.size());
         std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
         auto fail = [&](const QString& why) {
@@ -890,7 +930,7 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
                     continue;
                 const unsigned ax = x - LeftMargin;
                 const int black = dv + deltaH(DualSample ? ax / 2 : ax);
-                unsigned short* out = samples.data() + (std::size_t(ay) * RawWidth + ax) * spp;
+                unsigned short* out = samples + (std::size_t(ay) * RawWidth + ax) * spp;
                 const unsigned short* in = row.data() + std::size_t(c) * spp;
                 for (unsigned s = 0; s < spp; ++s) {
                     const int d = int(in[s]) - black;
@@ -903,8 +943,7 @@ std::vector<unsigned short> DngFileStruct::DecodeSamples(DataStorage::ProgressDa
         throw FileFormatError::canceled();
     if (failed.load())
         throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Read error!"));
-    ApplyOpcodes(OpcodeList1, samples.data(), RawWidth, RawHeight, spp, WhiteLevel);
-    return samples;
+    ApplyOpcodes(OpcodeList1, samples, RawWidth, RawHeight, spp, WhiteLevel);
 }
 
 void DngFileStruct::ApplyOpcodeList(PixelPlane& plane, const OpcodeList& list, bool mosaic) const
@@ -948,7 +987,7 @@ void DngFileStruct::ApplyOpcodeList(PixelPlane& plane, const OpcodeList& list, b
 void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* progress)
 {
     const unsigned spp = SamplesPerPixel;
-    const std::vector<unsigned short> samples = DecodeSamples(progress);
+    const Samples samples = decodeSamples(progress);
 
     // Into the plane: a mosaic puts each site's sample in the channel of
     // its filter colour; linear pixels fill one channel per sample.
@@ -1076,25 +1115,61 @@ void DngFileStruct::NeutralFromHistograms()
         AsShotNeutral = AutoNeutral;
 }
 
-void DngFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress)
+void DngFileStruct::tablesFromRawHistograms(const std::vector<std::vector<unsigned>>& raw, std::vector<float> (&lut)[3])
 {
-    // The steps of ReadImage, Linearize, FindWhiteLevel, PreTransform,
-    // SetWhiteBalance and DeMosaic with the same arithmetic, fused: the
-    // histograms come from the raw samples through the linearization, and
-    // linearization with white balance is one table per colour.
-    std::vector<unsigned short> samples = DecodeSamples(progress);
-    const SensorColor colour(CFAPattern);
-    const unsigned w = RawWidth, h = RawHeight;
+    if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < 3 || raw.size() < 3)
+        throw damaged();
     const float* table = LinearizationTable.data();
     const unsigned last = unsigned(std::min<std::size_t>(LinearizationTable.size() - 1, 65535));
-    if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < 3)
-        throw damaged();
     float black[3];
     for (int k = 0; k < 3; ++k)
         black[k] = float(BlackLevel[std::size_t(k)]) / float(WhiteLevel);
     auto linear = [&](unsigned v, int k) { return std::max(0.0f, table[std::min(v, last)] - black[k]); };
+    // Each raw value's count into the bin of its linear value.
+    Histograms.assign(3, std::vector<unsigned>(65536, 0));
+    const float scale = float(WhiteLevel);
+    for (int k = 0; k < 3; ++k)
+        for (unsigned v = 0; v < 65536; ++v) {
+            if (!raw[std::size_t(k)][v])
+                continue;
+            const float b = linear(v, k) * scale + 0.5f;
+            const unsigned bin = b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u);
+            Histograms[std::size_t(k)][bin] += raw[std::size_t(k)][v];
+        }
+    NeutralFromHistograms();
+    PreTransform();
+    for (int k = 0; k < 3; ++k) {
+        lut[k].resize(65536);
+        const float factor = WhiteBalance[k];
+        for (unsigned v = 0; v < 65536; ++v)
+            lut[k][v] = std::min(linear(v, k) * factor, 1.0f);
+    }
+}
 
-    // Raw histograms per colour, then each raw value into its bin.
+void DngFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    developMosaic(plane, false, progress);
+}
+
+bool DngFileStruct::DevelopMosaicFinished(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    return developMosaic(plane, true, progress);
+}
+
+bool DngFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::ProgressData* progress)
+{
+    // The steps of ReadImage, Linearize, FindWhiteLevel, PreTransform,
+    // SetWhiteBalance and DeMosaic with the same arithmetic, fused: the
+    // histograms come from the raw samples through the linearization, and
+    // linearization with white balance is one table per colour, which the
+    // demosaic reads the samples through.
+    Samples samples = decodeSamples(progress);
+    const SensorColor colour(CFAPattern);
+    const unsigned w = RawWidth, h = RawHeight;
+    if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < 3)
+        throw damaged();
+
+    // Raw histograms per colour.
     std::vector<std::vector<unsigned>> raw(3, std::vector<unsigned>(65536, 0));
     std::mutex lock;
     parallelForPieces(int(h), histogramPieces(std::uint64_t(w) * h), [&](int first, int lastRow) {
@@ -1109,42 +1184,37 @@ void DngFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* 
             for (std::size_t i = 0; i < 65536; ++i)
                 raw[std::size_t(k)][i] += local[std::size_t(k)][i];
     });
-    Histograms.assign(3, std::vector<unsigned>(65536, 0));
-    const float scale = float(WhiteLevel);
-    for (int k = 0; k < 3; ++k)
-        for (unsigned v = 0; v < 65536; ++v) {
-            if (!raw[std::size_t(k)][v])
-                continue;
-            const float b = linear(v, k) * scale + 0.5f;
-            const unsigned bin = b >= 65535.0f ? 65535u : (b > 0.0f ? unsigned(b) : 0u);
-            Histograms[std::size_t(k)][bin] += raw[std::size_t(k)][v];
-        }
-    NeutralFromHistograms();
-    PreTransform();
-
     std::vector<float> lut[3];
-    for (int k = 0; k < 3; ++k) {
-        lut[k].resize(65536);
-        const float factor = WhiteBalance[k];
-        for (unsigned v = 0; v < 65536; ++v)
-            lut[k][v] = std::min(linear(v, k) * factor, 1.0f);
-    }
-    std::vector<float> mosaic(std::size_t(w) * h);
-    parallelForPieces(int(h), 64, [&](int first, int lastRow) {
-        for (int y = first; y < lastRow; ++y) {
-            const std::size_t base = std::size_t(y) * w;
-            for (unsigned x = 0; x < w; ++x)
-                mosaic[base + x] = lut[colour(x, unsigned(y))][samples[base + x]];
-        }
-    });
-    std::vector<unsigned short>().swap(samples); // no longer needed
+    tablesFromRawHistograms(raw, lut);
+    const float* const tables[3] = {lut[0].data(), lut[1].data(), lut[2].data()};
+    // Finished here: the colour transform and the tone curve on each band
+    // as it leaves the demosaic, where no hue and saturation map or look
+    // table stands between them (three colours: the plain product).
+    finish = finish && HueSatMap.empty() && ProfileLookTableData.empty();
+    std::unique_ptr<RgbFinish> finisher;
+    if (finish)
+        finisher.reset(new RgbFinish(CameraToPCS, ToneCurve));
     PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
-                      DataStorage::ChannelType_float, ISize(int(w), int(h)), PixelPlane::ProfilePtr());
+                      finish ? DataStorage::ChannelType_u16 : DataStorage::ChannelType_float, ISize(int(w), int(h)),
+                      PixelPlane::ProfilePtr());
     DataStorage::DataChannel* rgb[3] = {result.channelWriteOnly(DataStorage::chRed),
                                         result.channelWriteOnly(DataStorage::chGreen),
                                         result.channelWriteOnly(DataStorage::chBlue)};
-    DeMosaic(mosaic.data(), int(w), int(h), CFAPattern, rgb, progress);
+    DeMosaic(samples.data(), tables, int(w), int(h), CFAPattern, [&](int y0, int y1, float* const* rows) {
+        if (!finisher) {
+            for (int k = 0; k < 3; ++k)
+                RawDetail::writeRows(*rgb[k], int(w), y0, y1, rows[k]);
+            return;
+        }
+        const std::size_t n = std::size_t(w) * std::size_t(y1 - y0);
+        std::vector<unsigned short> out(n * 3);
+        unsigned short* const to[3] = {out.data(), out.data() + n, out.data() + 2 * n};
+        (*finisher)(rows, to, n);
+        for (int k = 0; k < 3; ++k)
+            RawDetail::writeRows(*rgb[k], int(w), y0, y1, to[k]);
+    }, progress);
     plane.swap(result);
+    return finish;
 }
 
 void DngFileStruct::PreTransform()

@@ -25,6 +25,8 @@
 #include "document/fileformat/formats/dng/DngOpcodes.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
+#include "base/UninitializedAllocator.h"
+
 #include <memory>
 #include <vector>
 
@@ -56,6 +58,13 @@ public:
     // RGB plane, with the same results as the steps one by one and one
     // float mosaic instead of a plane of three channels.
     void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // The same, then the colour transform (Transform) and the tone curve
+    // (SetToneCurve) on every band as it leaves the demosaic, where no hue
+    // and saturation map or look table lies between them: a 16-bit RGB
+    // plane, with the same results as the steps one by one, and no float
+    // plane at all. Returns false when a map lies between: the plane is
+    // then DevelopMosaic's.
+    bool DevelopMosaicFinished(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     // The active area read straight into a small 16-bit plane of the given
     // channels, without demosaicing: each output pixel takes the sites of
     // one block of two rows and two columns (column step R), every value
@@ -123,8 +132,26 @@ public:
 
 private:
     std::unique_ptr<Codecs::RawCodec> makeCodec() const;
-    std::vector<std::vector<unsigned char>> readStoredPieces(DataStorage::ProgressData* progress);
+    // Buffers cleared on all cores (their pages first touched there), not
+    // by the vector on one thread.
+    using Samples = std::vector<unsigned short, UninitializedAllocator<unsigned short>>;
+    using StoredBytes = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
+    // The bytes of every strip or tile, read in file order.
+    std::vector<StoredBytes> readStoredPieces(DataStorage::ProgressData* progress);
+    // DecodeSamples into a buffer cleared on all cores.
+    Samples decodeSamples(DataStorage::ProgressData* progress);
+    void decodeInto(unsigned short* samples, DataStorage::ProgressData* progress);
     void findWhiteLevel(const DataStorage::PixelPlane& plane, bool cfa);
+    bool developMosaic(DataStorage::PixelPlane& plane, bool finish, DataStorage::ProgressData* progress);
+    // From raw histograms of three colours (65536 bins each): the
+    // histograms FindWhiteLevel counts (each raw value's count in the bin of
+    // its linear value), the neutrals, PreTransform, then one table per
+    // colour of linearization with white balance (what Linearize and
+    // SetWhiteBalance make of each raw value).
+    void tablesFromRawHistograms(const std::vector<std::vector<unsigned>>& raw, std::vector<float> (&lut)[3]);
+    // DevelopReduced's steps from the linearization to the tone curve in
+    // one pass over a red, green and blue plane (no profile map between).
+    void finishReduced(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void blendHueSatMaps(double whiteX, double whiteY);
     void applyModelMargins();
     void applyHueSatMaps(DataStorage::PixelPlane& plane, bool colour);

@@ -60,7 +60,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
     if (OW == 0 || OH == 0)
         return;
 
-    const std::vector<std::vector<unsigned char>> stored = readStoredPieces(progress);
+    const std::vector<StoredBytes> stored = readStoredPieces(progress);
     // The output, planar: channel c of pixel (k, q) at c * OW * OH + q * OW + k.
     const std::size_t area = std::size_t(OW) * OH;
     std::vector<unsigned short> out(area * N, 0);
@@ -127,7 +127,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
                 return;
             // Decode the tile.
             std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
-            const std::vector<unsigned char>& bytes = stored[std::size_t(index)];
+            const StoredBytes& bytes = stored[std::size_t(index)];
             const int rowSamples = int(TW * S);
             std::vector<unsigned short> tile(std::size_t(TW) * TL * S, 0);
             const bool ok0 = codec->Reset(bytes.data(), bytes.size());
@@ -175,22 +175,46 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
         const bool staggered = CFALayout == 2;
         std::vector<std::pair<unsigned, BlockRow>> upperParts, lowerParts; // by output row
         unsigned firstFailure = UINT_MAX; // stored row of the first failure
-        parallelFor(int(pieces), [&](int index) {
+        // Pieces of work: every strip, and an uncompressed strip cut into
+        // runs of 64 rows (its rows start at known bytes), so that a file of
+        // one strip is read on all cores too; a block split between two
+        // runs is put together as one split between strips.
+        struct Piece {
+            unsigned stored;
+            std::size_t offset;
+            unsigned y0, rows;
+        };
+        std::vector<Piece> work;
+        for (unsigned index = 0; index < pieces; ++index) {
+            const unsigned y0 = index * RowsPerStrip;
+            const unsigned rows = std::min(RowsPerStrip, Height - y0);
+            if (Compression == 1 && rows > 64) {
+                const std::size_t rowBytes = (std::size_t(W) * S * BitsPerSample + 7) / 8;
+                for (unsigned r = 0; r < rows; r += 64)
+                    work.push_back({index, std::size_t(r) * rowBytes, y0 + r, std::min(64u, rows - r)});
+            } else {
+                work.push_back({index, 0, y0, rows});
+            }
+        }
+        parallelFor(int(work.size()), [&](int k) {
             if (stop.load(std::memory_order_relaxed))
                 return;
             if (progress && progress->canceled()) {
                 stop.store(true);
                 return;
             }
-            const unsigned y0 = unsigned(index) * RowsPerStrip;
-            const unsigned rows = std::min(RowsPerStrip, Height - y0);
+            const Piece& piece = work[std::size_t(k)];
+            const unsigned y0 = piece.y0;
+            const unsigned rows = piece.rows;
             if (y0 + rows <= Tp || y0 >= Tp + 2 * OH)
                 return; // margin rows only (still read in one pass; here skipped)
             std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
-            const std::vector<unsigned char>& bytes = stored[std::size_t(index)];
+            const StoredBytes& bytes = stored[piece.stored];
+            const std::size_t offset = std::min(piece.offset, bytes.size());
             const int rowSamples = int(W * S);
             std::vector<unsigned short> row(std::size_t(rowSamples), 0);
-            bool ok = codec->Reset(bytes.data(), bytes.size()) && FrameFits(*codec, unsigned(rowSamples), rows);
+            bool ok = codec->Reset(bytes.data() + offset, bytes.size() - offset) &&
+                      FrameFits(*codec, unsigned(rowSamples), rows);
             BlockRow pending; // an upper row whose lower one is in the next strip
             std::vector<std::pair<unsigned, BlockRow>> myUpper, myLower;
             BlockRow current;
@@ -301,6 +325,64 @@ template void DngFileStruct::ReadReducedImage<3, SensorColor6x6, 2>(PixelPlane&,
 template void DngFileStruct::ReadReducedImage<3, SensorColorEXR, 4>(PixelPlane&, const DataStorage::ChannelSet&,
                                                                      DataStorage::ProgressData*);
 
+void DngFileStruct::finishReduced(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    // Linearize, FindWhiteLevelPerPixel, PreTransform, SetWhiteBalance,
+    // Transform and SetToneCurve with the same arithmetic: the histograms
+    // from the 16-bit values through the linearization, each value through
+    // its colour's table, then the finishing product and curve.
+    const std::vector<Channel> ids = RawDetail::colourChannels(plane);
+    const int w = plane.width(), h = plane.height();
+    const DataStorage::DataChannel* in[3];
+    for (int k = 0; k < 3; ++k) {
+        in[k] = plane.channelReadOnly(ids[std::size_t(k)]);
+        if (!in[k] || in[k]->type() != DataStorage::ChannelType_u16)
+            throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    }
+    std::vector<std::vector<unsigned>> raw(3, std::vector<unsigned>(65536, 0));
+    std::mutex lock;
+    RawDetail::forBands(h, progress, [&](int y0, int y1) {
+        const std::size_t n = std::size_t(w) * std::size_t(y1 - y0);
+        std::vector<unsigned short> v(n);
+        std::vector<std::vector<unsigned>> local(3, std::vector<unsigned>(65536, 0));
+        for (int k = 0; k < 3; ++k) {
+            RawDetail::readRows(*in[k], w, y0, y1, v.data());
+            for (std::size_t i = 0; i < n; ++i)
+                ++local[std::size_t(k)][v[i]];
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        for (int k = 0; k < 3; ++k)
+            for (std::size_t i = 0; i < 65536; ++i)
+                raw[std::size_t(k)][i] += local[std::size_t(k)][i];
+    });
+    std::vector<float> lut[3];
+    tablesFromRawHistograms(raw, lut);
+    const RgbFinish finish(CameraToPCS, ToneCurve);
+    PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                      DataStorage::ChannelType_u16, plane.size(), PixelPlane::ProfilePtr());
+    DataStorage::DataChannel* out[3] = {result.channelWriteOnly(DataStorage::chRed),
+                                        result.channelWriteOnly(DataStorage::chGreen),
+                                        result.channelWriteOnly(DataStorage::chBlue)};
+    RawDetail::forBands(h, progress, [&](int y0, int y1) {
+        const std::size_t n = std::size_t(w) * std::size_t(y1 - y0);
+        std::vector<unsigned short> v(n), o(n * 3);
+        std::vector<float> f(n * 3);
+        for (int k = 0; k < 3; ++k) {
+            RawDetail::readRows(*in[k], w, y0, y1, v.data());
+            const float* table = lut[k].data();
+            float* to = f.data() + n * std::size_t(k);
+            for (std::size_t i = 0; i < n; ++i)
+                to[i] = table[v[i]];
+        }
+        const float* const rgb[3] = {f.data(), f.data() + n, f.data() + 2 * n};
+        unsigned short* const to[3] = {o.data(), o.data() + n, o.data() + 2 * n};
+        finish(rgb, to, n);
+        for (int k = 0; k < 3; ++k)
+            RawDetail::writeRows(*out[k], w, y0, y1, to[k]);
+    });
+    plane.swap(result);
+}
+
 void DngFileStruct::DevelopReduced(PixelPlane& plane, DataStorage::ProgressData* progress)
 {
     using DataStorage::ChannelSet;
@@ -352,20 +434,29 @@ void DngFileStruct::DevelopReduced(PixelPlane& plane, DataStorage::ProgressData*
     // (Alpha joins after the tone curve.)
     if (plane.hasChannel(DataStorage::chAlpha))
         plane.dropChannel(DataStorage::chAlpha);
-    Linearize(plane, progress);
-    if (linear)
-        ApplyOpcodeList(plane, OpcodeList2, false);
-    FindWhiteLevelPerPixel(plane);
-    PreTransform();
-    if (!NoColorMatrix)
-        CameraSensor::SetWhiteBalance(plane, WhiteBalance, progress);
-    if (linear)
-        ApplyOpcodeList(plane, OpcodeList3, false);
-    CameraSensor::Rotate(plane, Orientation);
-    Transform(plane);
-    if (plane.hasChannel(DataStorage::chAlpha))
-        plane.dropChannel(DataStorage::chAlpha);
-    CameraSensor::SetToneCurve(plane, ToneCurve, progress);
+    // Red, green and blue with nothing between the white balance and the
+    // tone curve but the turn (no opcode list, no profile map): one pass.
+    if (RawDetail::colourChannels(plane).size() == 3 && !NoColorMatrix && ProfileHueSatMapData1.empty() &&
+        HueSatMap.empty() && ProfileLookTableData.empty() &&
+        (!linear || (OpcodeList2.empty() && OpcodeList3.empty()))) {
+        finishReduced(plane, progress);
+        CameraSensor::Rotate(plane, Orientation);
+    } else {
+        Linearize(plane, progress);
+        if (linear)
+            ApplyOpcodeList(plane, OpcodeList2, false);
+        FindWhiteLevelPerPixel(plane);
+        PreTransform();
+        if (!NoColorMatrix)
+            CameraSensor::SetWhiteBalance(plane, WhiteBalance, progress);
+        if (linear)
+            ApplyOpcodeList(plane, OpcodeList3, false);
+        CameraSensor::Rotate(plane, Orientation);
+        Transform(plane);
+        if (plane.hasChannel(DataStorage::chAlpha))
+            plane.dropChannel(DataStorage::chAlpha);
+        CameraSensor::SetToneCurve(plane, ToneCurve, progress);
+    }
     plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
     const unsigned short opaque = 65535;
     plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);

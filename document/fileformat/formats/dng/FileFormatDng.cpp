@@ -74,8 +74,23 @@ void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressDa
 
 void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, ProgressData* progress)
 {
+    develop(dng, work, false, progress);
+}
+
+bool FileFormatDng::develop(DngFileStruct& dng, PixelPlane& work, bool toneCurve, ProgressData* progress)
+{
     if (dng.MosaicType == 5 && dng.OpcodeList2.empty()) {
-        dng.DevelopMosaic(work, progress);
+        // The colour transform and the tone curve join the demosaic's pass
+        // when only the turn lies between (it moves pixels, whatever their
+        // values); false from that pass leaves DevelopMosaic's plane.
+        if (toneCurve && dng.OpcodeList3.empty() && dng.DefaultScaleH == 1.0f && dng.DefaultScaleV == 1.0f) {
+            if (dng.DevelopMosaicFinished(work, progress)) {
+                CameraSensor::Rotate(work, dng.Orientation);
+                return true;
+            }
+        } else {
+            dng.DevelopMosaic(work, progress);
+        }
     } else {
         // (An opcode list between linearization and white balance leaves
         // the fused path.)
@@ -103,6 +118,7 @@ void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, Progress
         CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);
     CameraSensor::Rotate(work, dng.Orientation);
     dng.Transform(work);
+    return false;
 }
 
 bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
@@ -116,12 +132,15 @@ bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         if (!open(dng, root))
             return false;
         PixelPlane work;
-        DevelopLinear(dng, work, progress);
-        // Asked to keep the linear picture for a later development: a copy
-        // (sharing its tiles until the tone curve changes them) with opaque
-        // float alpha goes into the metadata.
+        // Asked to keep the linear picture for a later development, the
+        // development stops before the tone curve (the fused pass that ends
+        // with it holds no linear picture) and a copy (sharing its tiles
+        // until the tone curve changes them) with opaque float alpha goes
+        // into the metadata.
+        const bool keep = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
+        const bool toned = develop(dng, work, !keep, progress);
         bool kept = false;
-        if (LoadingCapabilities().testFlag(lcRawProcessing) && metadata) {
+        if (keep) {
             PixelPlane linear = work;
             if (!linear.hasChannel(DataStorage::chAlpha))
                 linear.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
@@ -133,7 +152,8 @@ bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         // before it would only cost memory).
         if (work.hasChannel(DataStorage::chAlpha))
             work.dropChannel(DataStorage::chAlpha);
-        CameraSensor::SetToneCurve(work, dng.ToneCurve, progress);
+        if (!toned)
+            CameraSensor::SetToneCurve(work, dng.ToneCurve, progress);
         work.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
         const unsigned short opaque = 65535;
         work.channelWriteOnly(DataStorage::chAlpha)->fillRect(work.rect(), &opaque);

@@ -62,6 +62,11 @@ private:
     // developed) and the linearized raw plane.
     bool open(DngFileStruct& dng, PContainerNode& root) const;
     static void readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress);
+    // DevelopLinear; with `toneCurve` a colour filter array with nothing
+    // between its demosaic and the tone curve (no opcode list, pixel aspect
+    // or profile map) is finished in the demosaic's pass, and true says the
+    // plane is the 16-bit result of the tone curve.
+    static bool develop(DngFileStruct& dng, PixelPlane& plane, bool toneCurve, ProgressData* progress);
 };
 
 } // namespace FileFormat

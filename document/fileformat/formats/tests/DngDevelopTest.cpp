@@ -216,6 +216,136 @@ TEST(DngDevelop, FusedMosaicPathEqualsTheStepsOneByOne)
     }
 }
 
+namespace DngDevelopFinishedTests {
+
+// The 16-bit samples of every channel of a plane, channel after channel.
+std::vector<unsigned short> samplesOf(const PixelPlane& p)
+{
+    std::vector<unsigned short> all;
+    for (int id = 1; id < DataStorage::kChannelCount; ++id) {
+        const DataStorage::DataChannel* c = p.channelReadOnly(DataStorage::Channel(id));
+        if (!c)
+            continue;
+        EXPECT_EQ(c->type(), DataStorage::ChannelType_u16) << "channel " << id;
+        std::vector<unsigned short> v(std::size_t(p.width()) * std::size_t(p.height()));
+        DataStorage::getData(*c, p.rect(), v.data(), unsigned(p.width() * sizeof(unsigned short)));
+        all.push_back(static_cast<unsigned short>(id)); // which channel follows
+        all.insert(all.end(), v.begin(), v.end());
+    }
+    return all;
+}
+
+} // namespace DngDevelopFinishedTests
+
+TEST(DngDevelop, LoadFinishedInTheDemosaicsPassEqualsTheStepsOneByOne)
+{
+    // The load finishes a colour filter array (colour transform and tone
+    // curve) on each band as it leaves the demosaic, and turns the 16-bit
+    // result; it must give exactly what the steps give one after the other
+    // on float planes, alpha opaque. A profile's hue and saturation map
+    // between them keeps the float steps.
+    using DngDevelopFinishedTests::samplesOf;
+    struct Case {
+        const char* name;
+        int w, h, orientation;
+        std::vector<int> cfa;
+        double black;
+        bool ljpeg, hueSatMap;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"RGGB, strips, black 512", 150, 130, 1, {0, 1, 1, 2}, 512, false, false, true},
+        {"BGGR, odd sides, turned (6)", 301, 203, 6, {2, 1, 1, 0}, 0, false, false, true},
+        {"GRBG, lossless JPEG tiles, turned (3)", 256, 130, 3, {1, 0, 2, 1}, 600, true, false, true},
+        {"GBRG, mirrored and turned (8)", 133, 97, 8, {1, 2, 0, 1}, 100, false, false, true},
+        {"RGGB with a hue and saturation map", 120, 90, 1, {0, 1, 1, 2}, 512, false, true, false},
+    };
+    for (const Case& c : cases) {
+        DngOptions o;
+        o.width = c.w;
+        o.height = c.h;
+        o.bits = 16;
+        o.whiteLevel = 16383;
+        o.orientation = c.orientation;
+        o.cfa = c.cfa;
+        if (c.black)
+            o.blackLevel = {c.black};
+        if (c.ljpeg) {
+            o.compression = 7;
+            o.bits = 14;
+            o.tileWidth = 64;
+            o.tileLength = 64;
+        } else {
+            o.rowsPerStrip = 32;
+        }
+        if (c.hueSatMap) {
+            o.mainLongs[50937] = {6, 2, 1}; // ProfileHueSatMapDims
+            std::vector<float> map;
+            for (int i = 0; i < 12; ++i)
+                map.insert(map.end(), {float(i) * 3.0f, 1.0f + 0.05f * float(i), 1.0f - 0.02f * float(i)});
+            o.mainFloats[50938] = map; // ProfileHueSatMapData1
+        }
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+        std::mt19937 g(31);
+        std::uniform_int_distribution<int> v(0, 16383);
+        for (auto& e : s)
+            e = std::uint16_t(v(g) % 12000 + (&e - s.data()) % 4000);
+        const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+        const QByteArray data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+
+        QBuffer b1;
+        b1.setData(data);
+        b1.open(QIODevice::ReadOnly);
+        DngFileStruct steps(&b1);
+        PContainerNode r1;
+        ASSERT_TRUE(steps.ReadMetaData(r1)) << c.name;
+        PixelPlane a;
+        steps.ReadImage(a, nullptr);
+        steps.Linearize(a, nullptr);
+        steps.FindWhiteLevel(a);
+        steps.PreTransform();
+        CameraSensor::SetWhiteBalance(a, steps.WhiteBalance, nullptr);
+        CameraSensor::DeMosaic(a, steps.CFAPattern, nullptr);
+        CameraSensor::Rotate(a, steps.Orientation);
+        steps.Transform(a);
+        if (a.hasChannel(DataStorage::chAlpha))
+            a.dropChannel(DataStorage::chAlpha);
+        CameraSensor::SetToneCurve(a, steps.ToneCurve, nullptr);
+        a.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
+        const unsigned short opaque = 65535;
+        a.channelWriteOnly(DataStorage::chAlpha)->fillRect(a.rect(), &opaque);
+
+        QBuffer b2;
+        b2.setData(data);
+        b2.open(QIODevice::ReadOnly);
+        FileFormatDng format;
+        PixelPlane loaded;
+        PixelPlane::ProfilePtr profile;
+        Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata;
+        ASSERT_TRUE(format.LoadPlane(&b2, loaded, profile, metadata, nullptr, nullptr))
+            << c.name << ": " << format.ErrorText().toStdString();
+        ASSERT_EQ(loaded.size(), a.size()) << c.name;
+        const std::vector<unsigned short> want = samplesOf(a), got = samplesOf(loaded);
+        ASSERT_EQ(got.size(), want.size()) << c.name;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << c.name << ": sample " << i;
+
+        // Which pass ran: the finished one gives 16-bit colours, the other
+        // DevelopMosaic's floats.
+        QBuffer b3;
+        b3.setData(data);
+        b3.open(QIODevice::ReadOnly);
+        DngFileStruct fused(&b3);
+        PContainerNode r3;
+        ASSERT_TRUE(fused.ReadMetaData(r3));
+        PixelPlane f;
+        EXPECT_EQ(fused.DevelopMosaicFinished(f, nullptr), c.finished) << c.name;
+        EXPECT_EQ(f.channelReadOnly(DataStorage::chRed)->type(),
+                  c.finished ? DataStorage::ChannelType_u16 : DataStorage::ChannelType_float)
+            << c.name;
+    }
+}
+
 TEST(DngDevelop, ThumbnailsFromThePreviewOrAHalfSizeDevelopment)
 {
     const Rgb truthFull = photo();

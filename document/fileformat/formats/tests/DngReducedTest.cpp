@@ -80,6 +80,102 @@ TEST(DngReduced, MosaicPixelsTakeTheirBlocksSitesLessTheDeltas)
     }
 }
 
+TEST(DngReduced, OneLargeStripIsReadInRunsWithBlocksSplitBetweenThem)
+{
+    // One uncompressed strip of 153 rows, read in runs of 64 rows on all
+    // cores; the odd top margin puts the runs' first rows (stored rows 64
+    // and 128) on the lower rows of blocks, which the runs put together.
+    // RGGB from the active area's corner: pixel (k, q) holds red from
+    // active site (2k, 2q), green from (2k, 2q + 1) (the lower row over the
+    // upper) and blue from (2k + 1, 2q + 1). Packed 12-bit rows and 16-bit
+    // words.
+    for (int bits : {12, 16}) {
+        DngOptions o;
+        o.width = 60;
+        o.height = 153;
+        o.bits = bits;
+        o.activeArea = {1, 0, 151, 60}; // 150 rows
+        o.whiteLevel = 4095;
+        const std::vector<std::uint16_t> s = ramp(o, 4095);
+        DngReadBack f(DngWriter::write(s, o));
+        ASSERT_EQ(f.dng->DataOffsets.size(), 1u);
+        PixelPlane plane;
+        f.dng->ReadReducedImage<3, SensorColor, 2>(plane, DataStorage::ChannelSet(kRgb), nullptr);
+        ASSERT_EQ(plane.width(), 30);
+        ASSERT_EQ(plane.height(), 75);
+        auto site = [&](int ax, int ay) { return unsigned(s[std::size_t(ay + 1) * o.width + std::size_t(ax)]); };
+        const auto r = channel(plane, DataStorage::chRed), g = channel(plane, DataStorage::chGreen),
+                   b = channel(plane, DataStorage::chBlue);
+        for (int q = 0; q < 75; ++q)
+            for (int k = 0; k < 30; ++k) {
+                const std::size_t i = std::size_t(q) * 30 + std::size_t(k);
+                ASSERT_EQ(r[i], site(2 * k, 2 * q)) << bits << " bits at " << k << "," << q;
+                ASSERT_EQ(g[i], site(2 * k, 2 * q + 1)) << bits << " bits at " << k << "," << q;
+                ASSERT_EQ(b[i], site(2 * k + 1, 2 * q + 1)) << bits << " bits at " << k << "," << q;
+            }
+    }
+}
+
+TEST(DngReduced, DevelopmentInOnePassEqualsTheStepsOneByOne)
+{
+    // The reduced development runs linearization, white level, white
+    // balance, colour transform and tone curve in one pass over red, green
+    // and blue; it must give exactly what the steps give one after the
+    // other, turned, alpha opaque. A hue and saturation map keeps the steps.
+    struct Case {
+        const char* name;
+        int orientation;
+        double black;
+        bool hueSatMap;
+    };
+    const Case cases[] = {{"plain, black 300", 1, 300, false},
+                          {"turned (6)", 6, 0, false},
+                          {"with a hue and saturation map", 1, 300, true}};
+    for (const Case& c : cases) {
+        DngOptions o;
+        o.width = 90;
+        o.height = 70;
+        o.bits = 14;
+        o.whiteLevel = 16383;
+        o.orientation = c.orientation;
+        if (c.black)
+            o.blackLevel = {c.black};
+        if (c.hueSatMap) {
+            o.mainLongs[50937] = {6, 2, 1}; // ProfileHueSatMapDims
+            std::vector<float> map;
+            for (int i = 0; i < 12; ++i)
+                map.insert(map.end(), {float(i) * 3.0f, 1.0f + 0.05f * float(i), 1.0f - 0.02f * float(i)});
+            o.mainFloats[50938] = map; // ProfileHueSatMapData1
+        }
+        const std::vector<std::uint16_t> s = ramp(o, 16383);
+        DngReadBack steps(DngWriter::write(s, o));
+        DngFileStruct& d = *steps.dng;
+        PixelPlane a;
+        d.ReadReducedImage<3, SensorColor, 2>(a, DataStorage::ChannelSet(kRgb), nullptr);
+        a.dropChannel(DataStorage::chAlpha);
+        d.Linearize(a, nullptr);
+        d.FindWhiteLevelPerPixel(a);
+        d.PreTransform();
+        CameraSensor::SetWhiteBalance(a, d.WhiteBalance, nullptr);
+        CameraSensor::Rotate(a, d.Orientation);
+        d.Transform(a);
+        if (a.hasChannel(DataStorage::chAlpha))
+            a.dropChannel(DataStorage::chAlpha);
+        CameraSensor::SetToneCurve(a, d.ToneCurve, nullptr);
+
+        DngReadBack reduced(DngWriter::write(s, o));
+        PixelPlane b;
+        reduced.dng->DevelopReduced(b, nullptr);
+        EXPECT_EQ(reduced.dng->Histograms, d.Histograms) << c.name;
+        EXPECT_EQ(reduced.dng->AutoNeutral, d.AutoNeutral) << c.name;
+        ASSERT_EQ(b.size(), a.size()) << c.name;
+        for (DataStorage::Channel id : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue})
+            ASSERT_EQ(channel(b, id), channel(a, id)) << c.name << ": channel " << int(id);
+        for (unsigned short v : channel(b, DataStorage::chAlpha))
+            ASSERT_EQ(v, 65535) << c.name;
+    }
+}
+
 TEST(DngReduced, TiledImagesGiveWholeBlocksPerTile)
 {
     // Three samples per pixel: every pixel is the lower-right pixel of its
