@@ -5,8 +5,8 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
-#include "document/fileformat/raw/RawPlaneVariant.h"
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
+#include "document/fileformat/raw/RawPlaneVariant.h"
 
 #include "colorstorage/QImageBridge.h"
 #include "datastorage/ChannelSet.h"
