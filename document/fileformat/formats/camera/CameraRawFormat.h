@@ -68,7 +68,6 @@
 #include <QMetaType>
 
 #include <functional>
-#include <vector>
 
 
 namespace Nuvel {
@@ -91,23 +90,6 @@ void FillAlpha(PixelPlane& plane);
 void AddOpaqueAlpha(PixelPlane& plane);
 // The default profile of RGB ("*sRGB").
 ProfilePtr DefaultRgbProfile();
-
-// Whether the fused development takes this sensor plane: 16-bit red, green
-// and blue (alpha aside) of at least the demosaic's minimum size (8 rows, 4
-// columns; below it the steps leave the mosaic as it is).
-bool FusedMosaic(const PixelPlane& plane);
-// CameraSensor::Linearize of a 16-bit mosaic (Red, Green, Blue; each site's
-// sample in the channel of its filter colour) as one table of 65536 floats
-// per colour, with the same checks ("Damaged file!") and arithmetic.
-std::vector<float> LinearTables(const CameraSensor& sensor, const PixelPlane& plane);
-// The rest up to the tone curve, with the arithmetic of SetWhiteBalance
-// (sensor.WhiteBalance folded into the tables), DeMosaic (sensor.CFAPattern),
-// Transform (sensor.CameraToPCS) and SetToneCurve (sensor.ToneCurve): the
-// mosaic's own samples are gathered and the plane freed, then the demosaic
-// reads them through the tables and finishes each band; the plane becomes
-// 16-bit red, green and blue, not yet turned. Throws what those steps throw.
-void DevelopMosaicFinished(const CameraSensor& sensor, std::vector<float>& tables, PixelPlane& plane,
-                           ProgressData* progress);
 
 // Opens a nested progress scope over `progress` (when there is one) and
 // closes it on every path.
@@ -180,19 +162,19 @@ protected:
                 plane.dropChannel(DataStorage::chAlpha);
             // Only the turn (which moves pixels, whatever their values) lies
             // between the plain demosaic and the tone curve: one fused pass.
-            const bool fused = !keepRaw && file.PlainDemosaic() && CameraRaw::FusedMosaic(plane);
+            const bool fused = !keepRaw && file.PlainDemosaic() && CameraSensor::FusedMosaic(plane);
             file.BuildLinearizationTable();
             scope.weigh(0.03);
             std::vector<float> tables;
             if (fused)
-                tables = CameraRaw::LinearTables(file, plane);
+                tables = file.LinearTables(plane);
             else
                 file.Linearize(plane, progress);
             file.SetMatrix();
             file.PreTransform();
             if (fused) {
                 scope.weigh(0.53);
-                CameraRaw::DevelopMosaicFinished(file, tables, plane, progress);
+                file.DevelopMosaicFinished(tables, plane, progress);
                 CameraSensor::Rotate(plane, file.Orientation);
             } else {
                 scope.weigh(0.03);

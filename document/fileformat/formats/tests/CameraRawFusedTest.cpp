@@ -1,4 +1,5 @@
-// The fused development of the Fujifilm, Panasonic and Samsung formats
+// The fused development of the Fujifilm, Panasonic, Samsung, Olympus and
+// Pentax formats
 // (linearization and white balance read through per-colour tables into the
 // demosaic, colour transform and tone curve on each band, the turn on the
 // 16-bit result) against the steps one by one on float planes: the same
@@ -7,6 +8,10 @@
 // shared pass on a hand-made mosaic, with its refusals.
 
 #include "document/fileformat/formats/camera/CameraRawFormat.h"
+#include "document/fileformat/formats/orf/FileFormatOrf.h"
+#include "document/fileformat/formats/orf/OrfFileStruct.h"
+#include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/formats/pef/PefFileStruct.h"
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
 #include "document/fileformat/formats/raf/RafFileStruct.h"
 #include "document/fileformat/formats/rw2/FileFormatRw2.h"
@@ -15,6 +20,8 @@
 #include "document/fileformat/formats/srw/SrwFileStruct.h"
 #include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/CameraRawWriter.h"
+#include "document/fileformat/formats/tests/OrfWriter.h"
+#include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/RafWriter.h"
 #include "document/fileformat/raw/RawPlaneVariant.h"
 
@@ -75,7 +82,7 @@ PixelPlane stepByStep(const QByteArray& data, bool& plain)
     file.ReadSensorPlane(a, nullptr);
     if (a.hasChannel(DataStorage::chAlpha))
         a.dropChannel(DataStorage::chAlpha);
-    plain = file.PlainDemosaic() && CameraRaw::FusedMosaic(a);
+    plain = file.PlainDemosaic() && CameraSensor::FusedMosaic(a);
     file.BuildLinearizationTable();
     file.Linearize(a, nullptr);
     file.SetMatrix();
@@ -251,6 +258,134 @@ TEST(CameraRawFused, LoadEqualsTheStepsOneByOne)
 
 namespace {
 
+// The Olympus and Pentax loads' steps one after the other on planes (the
+// sensor plane's alpha carried along, opaque); `plain` as above.
+template <class Struct>
+PixelPlane stepsWithAlpha(const QByteArray& data, const std::function<void(Struct&, PixelPlane&)>& read, bool& plain)
+{
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    EXPECT_TRUE(buffer.open(QIODevice::ReadOnly));
+    Struct file(&buffer);
+    PContainerNode root;
+    EXPECT_TRUE(file.ReadMetaData(root));
+    file.SetCodec();
+    PixelPlane a;
+    read(file, a);
+    plain = CameraSensor::FusedMosaic(a);
+    file.BuildLinearizationTable();
+    file.Linearize(a, nullptr);
+    file.SetMatrix();
+    file.PreTransform();
+    CameraSensor::SetWhiteBalance(a, file.WhiteBalance, nullptr);
+    CameraSensor::DeMosaic(a, file.CFAPattern, nullptr);
+    CameraSensor::Rotate(a, file.Orientation);
+    CameraSensor::Transform(a, file.CameraToPCS);
+    if (a.hasChannel(DataStorage::chAlpha)) {
+        const float one = 1.0f;
+        a.channelWriteOnly(DataStorage::chAlpha)->fillRect(a.rect(), &one);
+    }
+    CameraSensor::SetToneCurve(a, file.ToneCurve, nullptr);
+    return a;
+}
+
+std::vector<std::uint16_t> mosaic16(int w, int h, int bits, unsigned seed)
+{
+    const std::vector<unsigned short> s = TestMosaic(w, h, bits, seed);
+    return std::vector<std::uint16_t>(s.begin(), s.end());
+}
+
+} // namespace
+
+TEST(CameraRawFused, OrfAndPefLoadsEqualTheStepsOneByOne)
+{
+    // As for the formats above: the same samples with and without the
+    // float picture kept, the fused pass where the plane allows it.
+    using OrfTesting::OrfOptions;
+    using OrfTesting::OrfWriter;
+    using PefTesting::PefOptions;
+    using PefTesting::PefWriter;
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::function<FileFormatBase*()> format;
+        std::function<PixelPlane(const QByteArray&, bool&)> steps;
+        bool plain;
+    };
+    auto orfSteps = [](const QByteArray& d, bool& p) {
+        return stepsWithAlpha<OrfFileStruct>(d, [](OrfFileStruct& f, PixelPlane& a) {
+            if (f.PhotometricInterpretation == 2)
+                f.ReadImage2(a, nullptr);
+            else
+                f.ReadImage(a, nullptr);
+        }, p);
+    };
+    auto pefSteps = [](const QByteArray& d, bool& p) {
+        return stepsWithAlpha<PefFileStruct>(d, [](PefFileStruct& f, PixelPlane& a) { f.ReadImage(a, nullptr); },
+                                             p);
+    };
+    auto orfFormat = [] { return static_cast<FileFormatBase*>(new FileFormatOrf); };
+    auto pefFormat = [] { return static_cast<FileFormatBase*>(new FileFormatPef); };
+    auto orf = [](OrfTesting::Layout layout, int w, int h, std::vector<int> cfa, int orientation, bool twoFields,
+                  unsigned seed) {
+        OrfOptions o;
+        o.layout = layout;
+        o.width = w;
+        o.height = h;
+        o.cfa = cfa;
+        o.orientation = orientation;
+        o.twoFields = twoFields;
+        return Bytes(OrfWriter::write(mosaic16(w, h, 12, seed), o));
+    };
+    auto pef = [](int compression, int w, int h, std::vector<int> cfa, int orientation, unsigned seed) {
+        PefOptions o;
+        o.compression = compression;
+        o.width = w;
+        o.height = h;
+        o.cfa = cfa;
+        o.orientation = orientation;
+        return Bytes(PefWriter::write(mosaic16(w, h, 12, seed), o));
+    };
+    const Case cases[] = {
+        {"ORF RGGB, 12-bit words", orf(OrfTesting::Layout::Words12, 64, 48, {0, 1, 1, 2}, 1, false, 1), orfFormat,
+         orfSteps, true},
+        {"ORF GRBG, packed triples, turned (6)", orf(OrfTesting::Layout::Triples12, 130, 70, {1, 0, 2, 1}, 6, false, 2),
+         orfFormat, orfSteps, true},
+        {"ORF BGGR, two fields, turned (8)", orf(OrfTesting::Layout::Words12, 96, 66, {2, 1, 1, 0}, 8, true, 3),
+         orfFormat, orfSteps, true},
+        {"ORF of 6 rows (no demosaic)", orf(OrfTesting::Layout::Words12, 64, 6, {0, 1, 1, 2}, 1, false, 4), orfFormat,
+         orfSteps, false},
+        {"PEF RGGB, Huffman", pef(65535, 96, 64, {0, 1, 1, 2}, 1, 5), pefFormat, pefSteps, true},
+        {"PEF GBRG, packed 12-bit, turned (3)", pef(32773, 130, 98, {1, 2, 0, 1}, 3, 6), pefFormat, pefSteps, true},
+        {"PEF BGGR, 16-bit samples, turned (5)", pef(1, 71, 45, {2, 1, 1, 0}, 5, 7), pefFormat, pefSteps, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool plain = !c.plain;
+        const PixelPlane want = c.steps(c.file, plain);
+        EXPECT_EQ(plain, c.plain);
+        const std::vector<unsigned short> expected = samplesOf(want);
+        std::unique_ptr<FileFormatBase> format(c.format());
+        for (const bool keepRaw : {false, true}) {
+            SCOPED_TRACE(keepRaw ? "the float picture kept" : "developed only");
+            const PixelPlane got = loaded(*format, c.file, keepRaw);
+            ASSERT_EQ(got.size(), want.size());
+            EXPECT_EQ(got.hasChannel(DataStorage::chAlpha), want.hasChannel(DataStorage::chAlpha));
+            const std::vector<unsigned short> samples = samplesOf(got);
+            ASSERT_EQ(samples.size(), expected.size());
+            std::size_t differ = 0, first = samples.size();
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                if (samples[i] != expected[i]) {
+                    ++differ;
+                    first = std::min(first, i);
+                }
+            EXPECT_EQ(differ, 0u) << "first at " << first;
+        }
+    }
+}
+
+namespace {
+
 // A hand-made sensor: a 16-bit mosaic plane of w x h through `pattern`
 // (2 x 2, plane indices), white 4095 with samples beyond it, blacks above
 // some samples, white-balance factors that clip, a colour matrix and the
@@ -313,7 +448,7 @@ TEST(CameraRawFused, SharedPassEqualsTheStepsOnEveryPattern)
                          std::to_string(size.height));
             Sensor a(size.width, size.height, pattern, 5);
             PixelPlane steps = a.mosaic;
-            ASSERT_TRUE(CameraRaw::FusedMosaic(steps));
+            ASSERT_TRUE(CameraSensor::FusedMosaic(steps));
             a.s.Linearize(steps, nullptr);
             CameraSensor::SetWhiteBalance(steps, a.s.WhiteBalance, nullptr);
             CameraSensor::DeMosaic(steps, a.s.CFAPattern, nullptr);
@@ -321,8 +456,8 @@ TEST(CameraRawFused, SharedPassEqualsTheStepsOnEveryPattern)
             CameraSensor::SetToneCurve(steps, a.s.ToneCurve, nullptr);
 
             PixelPlane fused = a.mosaic;
-            std::vector<float> tables = CameraRaw::LinearTables(a.s, fused);
-            CameraRaw::DevelopMosaicFinished(a.s, tables, fused, nullptr);
+            std::vector<float> tables = a.s.LinearTables(fused);
+            a.s.DevelopMosaicFinished(tables, fused, nullptr);
             EXPECT_FALSE(fused.hasChannel(DataStorage::chAlpha));
             ASSERT_EQ(fused.size(), steps.size());
             EXPECT_EQ(samplesOf(fused), samplesOf(steps));
@@ -361,29 +496,29 @@ TEST(CameraRawFused, RefusesWhatTheStepsRefuse)
         EXPECT_EQ(stepsFailure, damaged);
         PixelPlane fused = a.mosaic;
         EXPECT_EQ(failure([&] {
-                      std::vector<float> tables = CameraRaw::LinearTables(a.s, fused);
-                      CameraRaw::DevelopMosaicFinished(a.s, tables, fused, nullptr);
+                      std::vector<float> tables = a.s.LinearTables(fused);
+                      a.s.DevelopMosaicFinished(tables, fused, nullptr);
                   }),
                   damaged);
     }
     // Planes the fused pass leaves to the steps.
     Sensor small(40, 7, "0112", 4);
-    EXPECT_FALSE(CameraRaw::FusedMosaic(small.mosaic));
+    EXPECT_FALSE(CameraSensor::FusedMosaic(small.mosaic));
     Sensor narrow(3, 24, "0112", 4);
-    EXPECT_FALSE(CameraRaw::FusedMosaic(narrow.mosaic));
+    EXPECT_FALSE(CameraSensor::FusedMosaic(narrow.mosaic));
     Sensor floats(40, 24, "0112", 4);
     small.s.Linearize(floats.mosaic, nullptr);
-    EXPECT_FALSE(CameraRaw::FusedMosaic(floats.mosaic));
+    EXPECT_FALSE(CameraSensor::FusedMosaic(floats.mosaic));
     Sensor grey(40, 24, "0112", 4);
     grey.mosaic.dropChannel(DataStorage::chBlue);
-    EXPECT_FALSE(CameraRaw::FusedMosaic(grey.mosaic));
+    EXPECT_FALSE(CameraSensor::FusedMosaic(grey.mosaic));
     // A cancelled progress ends the pass.
     Sensor big(64, 256, "0112", 6);
     DataStorage::ProgressData progress;
     progress.setCanceled(true);
     EXPECT_EQ(failure([&] {
-                  std::vector<float> tables = CameraRaw::LinearTables(big.s, big.mosaic);
-                  CameraRaw::DevelopMosaicFinished(big.s, tables, big.mosaic, &progress);
+                  std::vector<float> tables = big.s.LinearTables(big.mosaic);
+                  big.s.DevelopMosaicFinished(tables, big.mosaic, &progress);
               }),
               QCoreApplication::translate("FileFormat", "Canceled by user"));
 }
