@@ -188,6 +188,12 @@ public:
     std::vector<float> LinearTables(const DataStorage::PixelPlane& plane) const;
     void DevelopMosaicFinished(std::vector<float>& tables, DataStorage::PixelPlane& plane,
                                DataStorage::ProgressData* progress) const;
+    // Its last part on samples of any source: the demosaic of w x h 16-bit
+    // samples (each site's own colour) through `tables` (one of 65536
+    // floats per colour), each band finished by RgbFinish (CameraToPCS,
+    // ToneCurve), into a new 16-bit red, green and blue plane.
+    DataStorage::PixelPlane FinishMosaic(const unsigned short* samples, const float* const* tables, int w, int h,
+                                         DataStorage::ProgressData* progress) const;
 
     // ---- diagonal and six-by-six sensors (FujiDemosaic.cpp, Turn45.cpp)
     // The planes of diagonal sensors interleave two sensor rows per plane

@@ -81,7 +81,6 @@ void CameraSensor::DevelopMosaicFinished(std::vector<float>& tables, PixelPlane&
     }
     if (CFAPattern.size() < 16)
         throw damaged();
-    const RgbFinish finisher(CameraToPCS, ToneCurve);
     const int w = plane.width(), h = plane.height();
     const DataStorage::DataChannel* in[3];
     for (int k = 0; k < 3; ++k) {
@@ -114,13 +113,21 @@ void CameraSensor::DevelopMosaicFinished(std::vector<float>& tables, PixelPlane&
         PixelPlane none;
         plane.swap(none);
     }
+    const float* const lut[3] = {tables.data(), tables.data() + 65536, tables.data() + 2 * 65536};
+    PixelPlane result = FinishMosaic(samples.data(), lut, w, h, progress);
+    plane.swap(result);
+}
+
+PixelPlane CameraSensor::FinishMosaic(const unsigned short* samples, const float* const* tables, int w, int h,
+                                      DataStorage::ProgressData* progress) const
+{
+    const RgbFinish finisher(CameraToPCS, ToneCurve);
     PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
                       DataStorage::ChannelType_u16, ISize(w, h), PixelPlane::ProfilePtr());
     DataStorage::DataChannel* rgb[3] = {result.channelWriteOnly(DataStorage::chRed),
                                         result.channelWriteOnly(DataStorage::chGreen),
                                         result.channelWriteOnly(DataStorage::chBlue)};
-    const float* const lut[3] = {tables.data(), tables.data() + 65536, tables.data() + 2 * 65536};
-    DeMosaic(samples.data(), lut, w, h, CFAPattern, [&](int y0, int y1, float* const* rows) {
+    DeMosaic(samples, tables, w, h, CFAPattern, [&](int y0, int y1, float* const* rows) {
         const std::size_t n = std::size_t(w) * std::size_t(y1 - y0);
         std::vector<unsigned short> out(n * 3);
         unsigned short* const to[3] = {out.data(), out.data() + n, out.data() + 2 * n};
@@ -128,7 +135,7 @@ void CameraSensor::DevelopMosaicFinished(std::vector<float>& tables, PixelPlane&
         for (int k = 0; k < 3; ++k)
             writeRows(*rgb[k], w, y0, y1, to[k]);
     }, progress);
-    plane.swap(result);
+    return result;
 }
 
 } // namespace FileFormat
