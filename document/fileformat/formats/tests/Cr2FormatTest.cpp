@@ -515,18 +515,34 @@ TEST(Cr2Format, FinishedInTheDemosaicsPassWithoutTheLinearPlaneKept)
     struct Case {
         const char* name;
         std::function<void(Cr2Options&)> change;
+        unsigned short orientation; // the development's
+        int rows;                   // the picture's
     };
     const Case cases[] = {
-        {"one slice, upright", [](Cr2Options&) {}},
-        {"slices, turned (6)", [](Cr2Options& o) { o.slices = {2, 96, 64}; o.orientation = 6; }},
-        {"camera turned (8)", [](Cr2Options& o) { o.cameraOrientation = 3; }},
+        {"one slice, upright", [](Cr2Options&) {}, 1, 157},
+        {"slices, turned by IFD0 (6)",
+         [](Cr2Options& o) {
+             o.slices = {2, 96, 64};
+             o.cameraOrientation = -1;
+             o.orientation = 6;
+         },
+         6, 226},
+        {"camera turned (8)", [](Cr2Options& o) { o.cameraOrientation = 2; }, 8, 226},
         {"four components, odd borders",
          [](Cr2Options& o) {
              o.components = 4;
              o.leftBorder = 41;
              o.topBorder = 13;
-         }},
-        {"seven rows (no demosaic)", [](Cr2Options& o) { o.topBorder = 12; o.bottomBorder = 18; o.maskBottom = 18; }},
+         },
+         1, 156},
+        {"seven rows (no demosaic)",
+         [](Cr2Options& o) {
+             o.rawHeight = 18;
+             o.topBorder = 12;
+             o.bottomBorder = 17;
+             o.maskBottom = 17;
+         },
+         1, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -558,6 +574,8 @@ TEST(Cr2Format, FinishedInTheDemosaicsPassWithoutTheLinearPlaneKept)
             const Cr2Load load = loadCr2(file, keepRaw);
             ASSERT_TRUE(load.ok) << load.error.toStdString();
             ASSERT_EQ(load.plane.size(), plane.size());
+            EXPECT_EQ(cr2.Orientation, c.orientation);
+            EXPECT_EQ(load.plane.height(), c.rows);
             EXPECT_EQ(cr2Value(load.metadata, "/TMP/FILTER_Raw", "rawData").isValid(), keepRaw);
             EXPECT_TRUE(samples(load.plane, rgb, 2) == want);
             ASSERT_TRUE(load.plane.hasChannel(DataStorage::chAlpha));
