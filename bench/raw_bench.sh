@@ -5,9 +5,14 @@
 # as a whole process: wall time and peak memory (/usr/bin/time); the
 # 160-pixel thumbnail by the reduced development.
 #
-#   bench/raw_bench.sh [BUILD_DIR]   (default build)
+# With BASE_DIR, a second build (the one before a change) develops the RW2
+# and SRW files in the same run, three rounds in turn, and its TIFF is
+# compared with ours (tags and samples, by tiffcmp).
+#
+#   bench/raw_bench.sh [BUILD_DIR [BASE_DIR]]   (default build)
 set -eu
 build=${1:-build}
+base=${2:-}
 tool=$build/bin/bench_dng_tool
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,6 +22,9 @@ measure() { # LABEL COMMAND...
   /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "$label: failed"; return; }
   read -r seconds kb <"$work/time"
   printf '%-44s %7.2f s %8d MB\n' "$label" "$seconds" "$((kb / 1024))"
+}
+same() { # A.tif B.tif: the same tags and samples (tiffcmp), the time of writing aside
+  [ -z "$(tiffcmp "$1" "$2" | grep -v -e '^DateTime:' -e '^Directory ')" ]
 }
 for kind in uncompressed ljpeg; do
   f=$work/bench-$kind.dng
@@ -40,8 +48,17 @@ for kind in rw2 srw srw-rows; do
   echo "== 6006 x 4000, 12-bit, $kind ($(($(stat -c %s "$f") / 1048576)) MB)"
   measure "decode: ours (bench_rw2srw_tool decode)" "$rtool" decode "$f"
   measure "decode: LibRaw unprocessed_raw" unprocessed_raw "$f"
-  measure "develop: ours (bench_rw2srw_tool develop, TIFF)" "$rtool" develop "$f" "$work/ours.tif"
-  measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$f"
+  if [ -z "$base" ]; then
+    measure "develop: ours (bench_rw2srw_tool develop, TIFF)" "$rtool" develop "$f" "$work/ours.tif"
+    measure "develop: dcraw_emu -4 -T -q 3 -w" dcraw_emu -4 -T -q 3 -w "$f"
+    continue
+  fi
+  for round in 1 2 3; do
+    measure "develop: ours (bench_rw2srw_tool develop) #$round" "$rtool" develop "$f" "$work/ours.tif"
+    measure "develop: base (bench_rw2srw_tool develop) #$round" "$base/bin/bench_rw2srw_tool" develop "$f" "$work/base.tif"
+    same "$work/ours.tif" "$work/base.tif" && echo "  the same TIFF as the base's" || echo "  TIFF DIFFERS from the base's"
+    measure "develop: dcraw_emu -4 -T -q 3 -w #$round" dcraw_emu -4 -T -q 3 -w "$f"
+  done
 done
 # The CRW reader on the real PowerShot files: the codec alone, the reader
 # into a plane, the whole development and the 160-pixel thumbnail.

@@ -169,6 +169,32 @@ public:
     static void DeMosaic(const unsigned short* samples, const float* const* tables, int w, int h,
                          const QByteArray& pattern, const DemosaicBand& band, DataStorage::ProgressData* progress);
 
+    // ---- the Bayer development in one pass (MosaicFinish.cpp)
+    // Linearize, SetWhiteBalance, DeMosaic, Transform and SetToneCurve with
+    // the same arithmetic, for a loader with nothing but the turn between
+    // the demosaic and the tone curve. FusedMosaic: whether the pass takes
+    // this sensor plane (16-bit red, green and blue, alpha aside, of at
+    // least 8 rows and 4 columns; below that the steps leave the mosaic as
+    // it is). LinearTables: Linearize of each of the 65536 values of each
+    // colour, three tables one after the other, with Linearize's checks
+    // ("Damaged file!"). DevelopMosaicFinished: WhiteBalance folded into
+    // the tables, the sample of each site's own colour gathered and the
+    // plane freed, then the demosaic (CFAPattern) reads the samples through
+    // the tables and each band is finished by RgbFinish (CameraToPCS,
+    // ToneCurve): the plane becomes 16-bit red, green and blue, not yet
+    // turned. Throws what the steps throw ("Damaged file!", "Canceled by
+    // user").
+    static bool FusedMosaic(const DataStorage::PixelPlane& plane);
+    std::vector<float> LinearTables(const DataStorage::PixelPlane& plane) const;
+    void DevelopMosaicFinished(std::vector<float>& tables, DataStorage::PixelPlane& plane,
+                               DataStorage::ProgressData* progress) const;
+    // Its last part on samples of any source: the demosaic of w x h 16-bit
+    // samples (each site's own colour) through `tables` (one of 65536
+    // floats per colour), each band finished by RgbFinish (CameraToPCS,
+    // ToneCurve), into a new 16-bit red, green and blue plane.
+    DataStorage::PixelPlane FinishMosaic(const unsigned short* samples, const float* const* tables, int w, int h,
+                                         DataStorage::ProgressData* progress) const;
+
     // ---- diagonal and six-by-six sensors (FujiDemosaic.cpp, Turn45.cpp)
     // The planes of diagonal sensors interleave two sensor rows per plane
     // row: the odd columns lie half a row below the even ones. The three

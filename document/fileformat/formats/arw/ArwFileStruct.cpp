@@ -481,10 +481,21 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
 
 void ArwFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress)
 {
+    developMosaic(plane, false, progress);
+}
+
+void ArwFileStruct::DevelopMosaicFinished(PixelPlane& plane, DataStorage::ProgressData* progress)
+{
+    developMosaic(plane, true, progress);
+}
+
+void ArwFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::ProgressData* progress)
+{
     // ReadImage, BuildLinearizationTable, Linearize, SetMatrix,
     // PreTransform, SetWhiteBalance and DeMosaic with the same arithmetic,
     // fused: linearization with white balance is one table per colour, the
-    // demosaicing reads one flat mosaic.
+    // demosaicing reads one flat mosaic (or, finished, the samples through
+    // the tables, and Transform and SetToneCurve follow on each band).
     std::vector<unsigned short> samples;
     decodeArea(samples, progress);
     BuildLinearizationTable();
@@ -502,6 +513,25 @@ void ArwFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* 
         lut[k].resize(65536);
         for (unsigned v = 0; v < 65536; ++v)
             lut[k][v] = std::min(std::max(0.0f, table[std::min(v, last)] - black) * factor, 1.0f);
+    }
+    if (finish) {
+        const RgbFinish finisher(CameraToPCS, ToneCurve);
+        const float* const tables[3] = {lut[0].data(), lut[1].data(), lut[2].data()};
+        PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                          DataStorage::ChannelType_u16, ISize(int(w), int(h)), PixelPlane::ProfilePtr());
+        DataStorage::DataChannel* rgb[3] = {result.channelWriteOnly(DataStorage::chRed),
+                                            result.channelWriteOnly(DataStorage::chGreen),
+                                            result.channelWriteOnly(DataStorage::chBlue)};
+        DeMosaic(samples.data(), tables, int(w), int(h), CFAPattern, [&](int y0, int y1, float* const* rows) {
+            const std::size_t n = std::size_t(w) * std::size_t(y1 - y0);
+            std::vector<unsigned short> out(n * 3);
+            unsigned short* const to[3] = {out.data(), out.data() + n, out.data() + 2 * n};
+            finisher(rows, to, n);
+            for (int k = 0; k < 3; ++k)
+                DataStorage::setData(*rgb[k], IRect(0, y0, int(w), y1), to[k], unsigned(w * sizeof(unsigned short)));
+        }, progress);
+        plane.swap(result);
+        return;
     }
     const SensorColor colour(CFAPattern);
     std::vector<float> mosaic(std::size_t(w) * h);

@@ -67,6 +67,12 @@ public:
     // balance and Bayer demosaicing in one go into a float RGB plane (no
     // alpha), with the same results as the steps one by one.
     void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // The same, the demosaic reading the samples through the tables, then
+    // the colour transform (Transform) and the tone curve (SetToneCurve) on
+    // every band as it leaves the demosaic: a 16-bit RGB plane (no alpha,
+    // not turned), with the same results as the steps one by one, and no
+    // float plane at all.
+    void DevelopMosaicFinished(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
     // ---- per-model tables
     void SetMatrix();
@@ -98,6 +104,7 @@ private:
     // The image area's samples row by row, with the histograms, the black
     // levels when the file gave none and the automatic neutral.
     void decodeArea(std::vector<unsigned short>& samples, DataStorage::ProgressData* progress);
+    void developMosaic(DataStorage::PixelPlane& plane, bool finish, DataStorage::ProgressData* progress);
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
     std::vector<unsigned char> m_strip;

@@ -151,15 +151,23 @@ bool FileFormatArw::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             return false;
         arw.SetCodec();
         ArwIsolation scope(progress);
-        // Reading, linearization, white point, white balance and
-        // demosaicing fused (ArwFileStruct::DevelopMosaic), weighted as the
-        // steps: 0.44 + 0.03 + 0.03 + 0.47.
-        scope.weight(0.97);
-        arw.DevelopMosaic(plane, progress);
-        CameraSensor::Rotate(plane, arw.Orientation);
-        CameraSensor::Transform(plane, arw.CameraToPCS);
         bool kept = false;
-        if ((LoadingCapabilities() & lcRawProcessing) && metadata) {
+        const bool keep = (LoadingCapabilities() & lcRawProcessing) && metadata;
+        if (!keep) {
+            // Reading to the tone curve fused
+            // (ArwFileStruct::DevelopMosaicFinished): only the turn, which
+            // moves pixels whatever their values, lies after it.
+            scope.weight(1.0);
+            arw.DevelopMosaicFinished(plane, progress);
+            CameraSensor::Rotate(plane, arw.Orientation);
+        } else {
+            // Reading, linearization, white point, white balance and
+            // demosaicing fused (ArwFileStruct::DevelopMosaic), weighted as
+            // the steps: 0.44 + 0.03 + 0.03 + 0.47.
+            scope.weight(0.97);
+            arw.DevelopMosaic(plane, progress);
+            CameraSensor::Rotate(plane, arw.Orientation);
+            CameraSensor::Transform(plane, arw.CameraToPCS);
             static const int type = qRegisterMetaType<DataStorage::PixelPlane>("Nuvel::DataStorage::PixelPlane");
             (void)type;
             // The developed linear plane with an opaque alpha.
@@ -168,9 +176,9 @@ bool FileFormatArw::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             arwFillAlpha(copy);
             metadata->rwGetSection("/TMP/FILTER_Raw")->SetValue("rawData", QVariant::fromValue(copy));
             kept = true;
+            scope.weight(0.03);
+            CameraSensor::SetToneCurve(plane, arw.ToneCurve, progress);
         }
-        scope.weight(0.03);
-        CameraSensor::SetToneCurve(plane, arw.ToneCurve, progress);
         // Alpha joins after the tone curve, opaque.
         plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
         arwFillAlpha(plane);

@@ -23,6 +23,8 @@
 //                                       every colour at every pixel, upright
 //                                       for diagonal layouts; calls weigh(w)
 //                                       before each of its operations
+//   bool PlainDemosaic() const;         DemosaicPlane is DeMosaic(plane,
+//                                       CFAPattern) and nothing else
 //   void ReportedSize(unsigned& w, unsigned& h) const;
 //                                       the size LoadMetaInfo reports
 //   bool GetImageInfo(ImageInfoStruct&);
@@ -40,6 +42,12 @@
 // "/TMP/FILTER_Raw" "rawData" when the loading capabilities ask for it,
 // tone curve (0.03), "/TMP/FileHints", "/STD" and "/TMP/FILTER_Raw", the
 // default sRGB profile, the preview (160 pixels) and the uniform tiles.
+// Where the structure's demosaic is the plain one and no float image is
+// kept, the steps from linearization to the tone curve run fused with the
+// same arithmetic (DevelopMosaicFinished): the demosaic reads the 16-bit
+// samples through one table per colour (linearization and white balance)
+// and each band it makes is finished (colour transform, tone curve) into a
+// 16-bit RGB plane, which is then turned; no float plane is made.
 //
 // Failures: a device that is not of the format, or a file the structure's
 // ReadMetaData does not take, answers false without a message; every
@@ -152,22 +160,35 @@ protected:
             // only cost memory.
             if (!keepRaw && plane.hasChannel(DataStorage::chAlpha))
                 plane.dropChannel(DataStorage::chAlpha);
+            // Only the turn (which moves pixels, whatever their values) lies
+            // between the plain demosaic and the tone curve: one fused pass.
+            const bool fused = !keepRaw && file.PlainDemosaic() && CameraSensor::FusedMosaic(plane);
             file.BuildLinearizationTable();
             scope.weigh(0.03);
-            file.Linearize(plane, progress);
+            std::vector<float> tables;
+            if (fused)
+                tables = file.LinearTables(plane);
+            else
+                file.Linearize(plane, progress);
             file.SetMatrix();
             file.PreTransform();
-            scope.weigh(0.03);
-            CameraSensor::SetWhiteBalance(plane, file.WhiteBalance, progress);
-            file.DemosaicPlane(plane, progress, [&scope](double share) { scope.weigh(share); });
-            CameraSensor::Rotate(plane, file.Orientation);
-            CameraSensor::Transform(plane, file.CameraToPCS);
-            if (keepRaw) {
-                CameraRaw::FillAlpha(plane);
-                CameraRaw::StoreRawData(metadata, plane);
+            if (fused) {
+                scope.weigh(0.53);
+                file.DevelopMosaicFinished(tables, plane, progress);
+                CameraSensor::Rotate(plane, file.Orientation);
+            } else {
+                scope.weigh(0.03);
+                CameraSensor::SetWhiteBalance(plane, file.WhiteBalance, progress);
+                file.DemosaicPlane(plane, progress, [&scope](double share) { scope.weigh(share); });
+                CameraSensor::Rotate(plane, file.Orientation);
+                CameraSensor::Transform(plane, file.CameraToPCS);
+                if (keepRaw) {
+                    CameraRaw::FillAlpha(plane);
+                    CameraRaw::StoreRawData(metadata, plane);
+                }
+                scope.weigh(0.03);
+                CameraSensor::SetToneCurve(plane, file.ToneCurve, progress);
             }
-            scope.weigh(0.03);
-            CameraSensor::SetToneCurve(plane, file.ToneCurve, progress);
             if (!plane.hasChannel(DataStorage::chAlpha))
                 CameraRaw::AddOpaqueAlpha(plane);
             CameraRaw::PutFileHints(root, FormatTag(), file.XResolution, file.YResolution, file.ResolutionUnit,

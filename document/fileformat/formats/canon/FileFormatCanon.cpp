@@ -83,6 +83,28 @@ std::vector<float> linearMosaic(const CameraSensor& sensor, const std::vector<st
     return out;
 }
 
+// The same values for each of the 65536 samples of each colour: three
+// tables one after the other (the same checks).
+std::vector<float> linearTables(const CameraSensor& sensor, const std::vector<std::uint16_t>& mosaic, int w, int h)
+{
+    if (sensor.WhiteLevel == 0 || sensor.LinearizationTable.empty() || sensor.BlackLevel.size() < 3 || w <= 0 ||
+        h <= 0 || mosaic.size() != std::size_t(w) * std::size_t(h) || sensor.CFAPattern.size() < 16)
+        throw damagedFile();
+    const float* table = sensor.LinearizationTable.data();
+    const unsigned last = unsigned(std::min<std::size_t>(sensor.LinearizationTable.size() - 1, 65535));
+    std::vector<float> tables(3 * 65536);
+    for (int k = 0; k < 3; ++k) {
+        const float black = float(sensor.BlackLevel[std::size_t(k)]) / float(sensor.WhiteLevel);
+        const float factor = sensor.WhiteBalance[k];
+        float* t = tables.data() + std::size_t(k) * 65536;
+        for (unsigned v = 0; v < 65536; ++v) {
+            const float value = std::max(0.0f, table[std::min(v, last)] - black);
+            t[v] = std::min(value * factor, 1.0f);
+        }
+    }
+    return tables;
+}
+
 void addValue(PContainerNode container, const char* name, const QVariant& value)
 {
     PDataNode node{QByteArray(name)};
@@ -148,15 +170,35 @@ bool FileFormatCanon::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
             file->SetMatrix();
             sensor.PreTransform();
             scope.stage(0.03);
+            // Without the linear plane kept, a flat mosaic is finished in
+            // the demosaic's pass (colour transform, tone curve on each
+            // band): only the turn, which moves pixels whatever their
+            // values, lies after it.
+            const bool keep = (LoadingCapabilities() & lcRawProcessing) && metadata;
+            const bool finished = flat && !keep;
             std::vector<float> linear;
-            if (flat)
+            if (finished) {
+                scope.stage(0.5);
+                const std::vector<float> tables =
+                    linearTables(sensor, mosaic, file->PictureWidth(), file->PictureHeight());
+                const float* const lut[3] = {tables.data(), tables.data() + 65536, tables.data() + 2 * 65536};
+                PixelPlane rgb =
+                    sensor.FinishMosaic(mosaic.data(), lut, file->PictureWidth(), file->PictureHeight(), progress);
+                std::vector<std::uint16_t>().swap(mosaic);
+                CameraSensor::Rotate(rgb, sensor.Orientation);
+                rgb.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
+                const unsigned short opaque = 65535;
+                rgb.channelWriteOnly(DataStorage::chAlpha)->fillRect(rgb.rect(), &opaque);
+                plane.swap(rgb);
+            } else if (flat) {
                 linear = linearMosaic(sensor, mosaic, file->PictureWidth(), file->PictureHeight(), progress);
-            else
+            } else {
                 CameraSensor::SetWhiteBalance(plane, sensor.WhiteBalance, progress);
+            }
             if (file->FourColour()) {
                 scope.stage(0.47);
                 CameraSensor::GCMYDeMosaic(plane, sensor.CFAPattern, progress);
-            } else if (flat) {
+            } else if (flat && !finished) {
                 scope.stage(0.47);
                 std::vector<std::uint16_t>().swap(mosaic);
                 const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
@@ -170,22 +212,24 @@ bool FileFormatCanon::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
                                        channels, progress);
                 std::vector<float>().swap(linear);
                 plane.swap(rgb);
-            } else if (!file->FullColour()) {
+            } else if (!flat && !file->FullColour()) {
                 scope.stage(0.47);
                 CameraSensor::DeMosaic(plane, sensor.CFAPattern, progress);
             }
-            CameraSensor::Rotate(plane, sensor.Orientation);
-            CameraSensor::Transform(plane, sensor.CameraToPCS);
-            if (!plane.hasChannel(DataStorage::chAlpha))
-                plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
-            const float opaque = 1.0f;
-            plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
-            if ((LoadingCapabilities() & lcRawProcessing) && metadata) {
-                StoreRawPlane(metadata, plane);
-                rawStored = true;
+            if (!finished) {
+                CameraSensor::Rotate(plane, sensor.Orientation);
+                CameraSensor::Transform(plane, sensor.CameraToPCS);
+                if (!plane.hasChannel(DataStorage::chAlpha))
+                    plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
+                const float opaque = 1.0f;
+                plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
+                if (keep) {
+                    StoreRawPlane(metadata, plane);
+                    rawStored = true;
+                }
+                scope.stage(0.03);
+                CameraSensor::SetToneCurve(plane, sensor.ToneCurve, progress);
             }
-            scope.stage(0.03);
-            CameraSensor::SetToneCurve(plane, sensor.ToneCurve, progress);
         }
         writeStd(root, *file, unsigned(plane.width()), unsigned(plane.height()));
         sensor.SetRawMetaData(root, rawStored);

@@ -107,22 +107,42 @@ bool FileFormatOrf::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         ProgressShares shares(progress);
         shares.next(0.44);
         readSensor(orf, plane, progress);
+        // Without the float picture kept, only the turn (which moves
+        // pixels, whatever their values) lies between the demosaic and the
+        // tone curve: one fused pass (the same arithmetic).
+        const bool keep = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
+        const bool fused = !keep && CameraSensor::FusedMosaic(plane);
         orf.BuildLinearizationTable();
         shares.next(0.03);
-        orf.Linearize(plane, progress);
+        std::vector<float> tables;
+        if (fused)
+            tables = orf.LinearTables(plane);
+        else
+            orf.Linearize(plane, progress);
         orf.SetMatrix();
         orf.PreTransform();
-        shares.next(0.03);
-        CameraSensor::SetWhiteBalance(plane, orf.WhiteBalance, progress);
-        shares.next(0.47);
-        CameraSensor::DeMosaic(plane, orf.CFAPattern, progress);
-        CameraSensor::Rotate(plane, orf.Orientation);
-        CameraSensor::Transform(plane, orf.CameraToPCS);
-        const float one = 1.0f;
-        plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &one);
-        const bool kept = LoadingCapabilities().testFlag(lcRawProcessing) && KeepRawPlane(metadata, plane);
-        shares.next(0.03);
-        CameraSensor::SetToneCurve(plane, orf.ToneCurve, progress);
+        bool kept = false;
+        if (fused) {
+            // (The sensor plane carries alpha: opaque after the tone curve.)
+            shares.next(0.53);
+            orf.DevelopMosaicFinished(tables, plane, progress);
+            CameraSensor::Rotate(plane, orf.Orientation);
+            plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
+            const unsigned short opaque = 65535;
+            plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
+        } else {
+            shares.next(0.03);
+            CameraSensor::SetWhiteBalance(plane, orf.WhiteBalance, progress);
+            shares.next(0.47);
+            CameraSensor::DeMosaic(plane, orf.CFAPattern, progress);
+            CameraSensor::Rotate(plane, orf.Orientation);
+            CameraSensor::Transform(plane, orf.CameraToPCS);
+            const float one = 1.0f;
+            plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &one);
+            kept = keep && KeepRawPlane(metadata, plane);
+            shares.next(0.03);
+            CameraSensor::SetToneCurve(plane, orf.ToneCurve, progress);
+        }
         orf.ActiveWidth = unsigned(plane.width());
         orf.ActiveHeight = unsigned(plane.height());
         addStandardValues(root, orf, orf.ActiveWidth, orf.ActiveHeight);

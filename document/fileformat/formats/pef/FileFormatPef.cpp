@@ -138,28 +138,49 @@ bool FileFormatPef::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         Shares shares(progress);
         shares.next(0.44);
         pef.ReadImage(plane, progress);
+        // Without the float picture kept, only the turn (which moves
+        // pixels, whatever their values) lies between the demosaic and the
+        // tone curve: one fused pass (the same arithmetic).
+        const bool keep = (LoadingCapabilities() & lcRawProcessing) && metadata;
+        const bool fused = !keep && CameraSensor::FusedMosaic(plane);
+        const bool alpha = plane.hasChannel(DataStorage::chAlpha);
         pef.BuildLinearizationTable();
         shares.next(0.03);
-        pef.Linearize(plane, progress);
+        std::vector<float> tables;
+        if (fused)
+            tables = pef.LinearTables(plane);
+        else
+            pef.Linearize(plane, progress);
         pef.SetMatrix();
         pef.PreTransform();
-        shares.next(0.03);
-        CameraSensor::SetWhiteBalance(plane, pef.WhiteBalance, progress);
-        shares.next(0.47);
-        CameraSensor::DeMosaic(plane, pef.CFAPattern, progress);
-        CameraSensor::Rotate(plane, pef.Orientation);
-        CameraSensor::Transform(plane, pef.CameraToPCS);
-        if (plane.hasChannel(DataStorage::chAlpha)) {
-            const float opaque = 1.0f;
-            plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
-        }
         bool kept = false;
-        if ((LoadingCapabilities() & lcRawProcessing) && metadata) {
-            KeepRawPlane(metadata, plane);
-            kept = true;
+        if (fused) {
+            shares.next(0.53);
+            pef.DevelopMosaicFinished(tables, plane, progress);
+            CameraSensor::Rotate(plane, pef.Orientation);
+            if (alpha) {
+                plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
+                const unsigned short opaque = 65535;
+                plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
+            }
+        } else {
+            shares.next(0.03);
+            CameraSensor::SetWhiteBalance(plane, pef.WhiteBalance, progress);
+            shares.next(0.47);
+            CameraSensor::DeMosaic(plane, pef.CFAPattern, progress);
+            CameraSensor::Rotate(plane, pef.Orientation);
+            CameraSensor::Transform(plane, pef.CameraToPCS);
+            if (plane.hasChannel(DataStorage::chAlpha)) {
+                const float opaque = 1.0f;
+                plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
+            }
+            if (keep) {
+                KeepRawPlane(metadata, plane);
+                kept = true;
+            }
+            shares.next(0.03);
+            CameraSensor::SetToneCurve(plane, pef.ToneCurve, progress);
         }
-        shares.next(0.03);
-        CameraSensor::SetToneCurve(plane, pef.ToneCurve, progress);
         pef.ActiveWidth = unsigned(plane.width());
         pef.ActiveHeight = unsigned(plane.height());
         fileHeader(root, pef, pef.ActiveWidth, pef.ActiveHeight);

@@ -113,6 +113,8 @@ public:
     // DeMosaic (0.47). `weigh` gets each weight before its operation.
     void DemosaicPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress,
                        const CameraRaw::Weigh& weigh);
+    // The Bayer layout: DemosaicPlane is DeMosaic alone.
+    bool PlainDemosaic() const { return !Diagonal && !DualSample && !Pattern6x6; }
     // Size of the developed picture (default scales, the turned model,
     // orientation), bits, one sample, RGB. Runs ReadMetaData itself.
     bool GetImageInfo(ImageInfoStruct& info);

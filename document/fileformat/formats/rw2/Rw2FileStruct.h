@@ -74,6 +74,7 @@ public:
     }
     void DemosaicPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress,
                        const CameraRaw::Weigh& weigh);
+    bool PlainDemosaic() const { return true; } // DemosaicPlane is DeMosaic alone
     void ReportedSize(unsigned& w, unsigned& h) const;
 
     // The pattern word of a "Filters" value (1 to 4; others as 2).

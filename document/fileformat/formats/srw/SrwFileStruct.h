@@ -84,6 +84,7 @@ public:
     }
     void DemosaicPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress,
                        const CameraRaw::Weigh& weigh);
+    bool PlainDemosaic() const { return true; } // DemosaicPlane is DeMosaic alone
     void ReportedSize(unsigned& w, unsigned& h) const;
 
     // ---- own fields (Width and Height: the active area; the stored size

@@ -1372,6 +1372,80 @@ TEST(ArwDevelop, FusedDevelopmentEqualsTheSteps)
     }
 }
 
+// The load without the linear plane kept finishes each band as it leaves
+// the demosaic (colour transform, tone curve) and turns the 16-bit result;
+// with it kept, the float steps run. Both give exactly the samples of the
+// steps one by one, alpha opaque.
+TEST(ArwDevelop, LoadFinishedInTheDemosaicsPassEqualsTheSteps)
+{
+    std::vector<std::vector<unsigned char>> files = {ArwWriter::write(photoArw()), withPreviews(1)};
+    {
+        A100 a = makeA100(64, 24, 21);
+        a.o.mrw = true;
+        files.push_back(ArwWriter::write(a.o));
+    }
+    files.push_back(smallArw([](ArwOptions& o) { o.model = "DSC-RX100"; })); // black measured
+    files.push_back(smallArw([](ArwOptions& o) { o.orientation = 6; }));
+    files.push_back(smallArw([](ArwOptions& o) { o.orientation = 8; }));
+    auto samplesOf = [](const PixelPlane& p) {
+        std::vector<unsigned short> all;
+        for (int id = 1; id < DataStorage::kChannelCount; ++id) {
+            const DataStorage::DataChannel* c = p.channelReadOnly(DataStorage::Channel(id));
+            if (!c)
+                continue;
+            EXPECT_EQ(c->type(), DataStorage::ChannelType_u16) << "channel " << id;
+            std::vector<unsigned short> v(std::size_t(p.width()) * std::size_t(p.height()));
+            DataStorage::getData(*c, p.rect(), v.data(), unsigned(p.width() * sizeof(unsigned short)));
+            all.push_back(static_cast<unsigned short>(id)); // which channel follows
+            all.insert(all.end(), v.begin(), v.end());
+        }
+        return all;
+    };
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        Opened f(files[k]);
+        ASSERT_TRUE(f.read) << k;
+        ArwFileStruct& arw = *f.arw;
+        arw.SetCodec();
+        PixelPlane steps;
+        arw.ReadImage(steps, nullptr);
+        arw.BuildLinearizationTable();
+        arw.Linearize(steps, nullptr);
+        arw.SetMatrix();
+        arw.PreTransform();
+        CameraSensor::SetWhiteBalance(steps, arw.WhiteBalance, nullptr);
+        CameraSensor::DeMosaic(steps, arw.CFAPattern, nullptr);
+        CameraSensor::Rotate(steps, arw.Orientation);
+        CameraSensor::Transform(steps, arw.CameraToPCS);
+        if (steps.hasChannel(DataStorage::chAlpha))
+            steps.dropChannel(DataStorage::chAlpha);
+        CameraSensor::SetToneCurve(steps, arw.ToneCurve, nullptr);
+        steps.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
+        const unsigned short opaque = 65535;
+        steps.channelWriteOnly(DataStorage::chAlpha)->fillRect(steps.rect(), &opaque);
+        const std::vector<unsigned short> want = samplesOf(steps);
+        for (const bool keep : {false, true}) {
+            QByteArray bytes(reinterpret_cast<const char*>(files[k].data()), int(files[k].size()));
+            QBuffer buffer(&bytes);
+            FileFormatArw format;
+            format.SetLoadingCapabilities(keep ? LoadCapabilities(lcRawProcessing) : LoadCapabilities());
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata;
+            if (keep)
+                metadata = shared_ptr<MetaData>(new MetaData);
+            ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+                << k << ": " << format.ErrorText().toStdString();
+            ASSERT_EQ(plane.size(), steps.size()) << k;
+            const std::vector<unsigned short> got = samplesOf(plane);
+            ASSERT_EQ(got.size(), want.size()) << k;
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < want.size(); ++i)
+                differ += got[i] != want[i];
+            EXPECT_EQ(differ, 0u) << k << (keep ? ", linear plane kept" : ", finished in the demosaic's pass");
+        }
+    }
+}
+
 // With loading capability 1 the developed linear plane is kept in the
 // metadata; without a metadata object nothing is kept.
 TEST(ArwDevelop, KeepsTheLinearPlaneOnRequest)

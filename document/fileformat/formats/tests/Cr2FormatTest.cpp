@@ -17,7 +17,9 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace FormatTests;
 using Cr2Testing::Cr2Options;
@@ -502,6 +504,86 @@ TEST(Cr2Format, DevelopmentFromTheMosaicEqualsTheStepsOnAPlane)
     ASSERT_EQ(plane.height(), fused.plane.height());
     const std::vector<DataStorage::Channel> rgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
     EXPECT_TRUE(samples(plane, rgb, 2) == samples(fused.plane, rgb, 2));
+}
+
+TEST(Cr2Format, FinishedInTheDemosaicsPassWithoutTheLinearPlaneKept)
+{
+    // Without the linear plane kept, a Bayer mosaic is finished (colour
+    // transform, tone curve) on each band as it leaves the demosaic and the
+    // 16-bit result turned; with it kept, the float steps run. Both give the
+    // samples of the steps one by one, alpha opaque.
+    struct Case {
+        const char* name;
+        std::function<void(Cr2Options&)> change;
+        unsigned short orientation; // the development's
+        int rows;                   // the picture's
+    };
+    const Case cases[] = {
+        {"one slice, upright", [](Cr2Options&) {}, 1, 157},
+        {"slices, turned by IFD0 (6)",
+         [](Cr2Options& o) {
+             o.slices = {2, 96, 64};
+             o.cameraOrientation = -1;
+             o.orientation = 6;
+         },
+         6, 226},
+        {"camera turned (8)", [](Cr2Options& o) { o.cameraOrientation = 2; }, 8, 226},
+        {"four components, odd borders",
+         [](Cr2Options& o) {
+             o.components = 4;
+             o.leftBorder = 41;
+             o.topBorder = 13;
+         },
+         1, 156},
+        {"seven rows (no demosaic)",
+         [](Cr2Options& o) {
+             o.rawHeight = 18;
+             o.topBorder = 12;
+             o.bottomBorder = 17;
+             o.maskBottom = 17;
+         },
+         1, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cr2Options o;
+        c.change(o);
+        const QByteArray file = Cr2Testing::bytes(cr2File(o, 23));
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(cr2.ReadMetaData(root));
+        cr2.SetCodec();
+        PixelPlane plane;
+        cr2.ReadImage(plane, nullptr);
+        cr2.BuildLinearizationTable();
+        cr2.Linearize(plane, nullptr);
+        cr2.SetMatrix();
+        cr2.PreTransform();
+        CameraSensor::SetWhiteBalance(plane, cr2.WhiteBalance, nullptr);
+        CameraSensor::DeMosaic(plane, cr2.CFAPattern, nullptr);
+        CameraSensor::Rotate(plane, cr2.Orientation);
+        CameraSensor::Transform(plane, cr2.CameraToPCS);
+        CameraSensor::SetToneCurve(plane, cr2.ToneCurve, nullptr);
+        const std::vector<DataStorage::Channel> rgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+        const std::vector<std::uint8_t> want = samples(plane, rgb, 2);
+        for (const bool keepRaw : {false, true}) {
+            SCOPED_TRACE(keepRaw ? "linear plane kept" : "finished");
+            const Cr2Load load = loadCr2(file, keepRaw);
+            ASSERT_TRUE(load.ok) << load.error.toStdString();
+            ASSERT_EQ(load.plane.size(), plane.size());
+            EXPECT_EQ(cr2.Orientation, c.orientation);
+            EXPECT_EQ(load.plane.height(), c.rows);
+            EXPECT_EQ(cr2Value(load.metadata, "/TMP/FILTER_Raw", "rawData").isValid(), keepRaw);
+            EXPECT_TRUE(samples(load.plane, rgb, 2) == want);
+            ASSERT_TRUE(load.plane.hasChannel(DataStorage::chAlpha));
+            EXPECT_EQ(load.plane.channelType(DataStorage::chAlpha), DataStorage::ChannelType_u16);
+            const std::vector<std::uint8_t> alpha = samples(load.plane, {DataStorage::chAlpha}, 2);
+            EXPECT_TRUE(std::all_of(alpha.begin(), alpha.end(), [](std::uint8_t b) { return b == 0xFF; }));
+        }
+    }
 }
 
 TEST(Cr2Format, TheManagerWithTheCameraRawSwitchLoadsCr2Files)
