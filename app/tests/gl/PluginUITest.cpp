@@ -81,6 +81,9 @@ bool waitPreview(PluginUI& w)
     while (t.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!w.preview()->isRunning()) {
+            // isRunning() turns false before the thread posts its finished
+            // signal: wait for the thread's end, then deliver that signal.
+            w.preview()->wait();
             QCoreApplication::processEvents();
             return true;
         }
