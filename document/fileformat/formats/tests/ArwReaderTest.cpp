@@ -1387,20 +1387,6 @@ TEST(ArwDevelop, LoadFinishedInTheDemosaicsPassEqualsTheSteps)
     files.push_back(smallArw([](ArwOptions& o) { o.model = "DSC-RX100"; })); // black measured
     files.push_back(smallArw([](ArwOptions& o) { o.orientation = 6; }));
     files.push_back(smallArw([](ArwOptions& o) { o.orientation = 8; }));
-    auto samplesOf = [](const PixelPlane& p) {
-        std::vector<unsigned short> all;
-        for (int id = 1; id < DataStorage::kChannelCount; ++id) {
-            const DataStorage::DataChannel* c = p.channelReadOnly(DataStorage::Channel(id));
-            if (!c)
-                continue;
-            EXPECT_EQ(c->type(), DataStorage::ChannelType_u16) << "channel " << id;
-            std::vector<unsigned short> v(std::size_t(p.width()) * std::size_t(p.height()));
-            DataStorage::getData(*c, p.rect(), v.data(), unsigned(p.width() * sizeof(unsigned short)));
-            all.push_back(static_cast<unsigned short>(id)); // which channel follows
-            all.insert(all.end(), v.begin(), v.end());
-        }
-        return all;
-    };
     for (std::size_t k = 0; k < files.size(); ++k) {
         Opened f(files[k]);
         ASSERT_TRUE(f.read) << k;
@@ -1422,7 +1408,7 @@ TEST(ArwDevelop, LoadFinishedInTheDemosaicsPassEqualsTheSteps)
         steps.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
         const unsigned short opaque = 65535;
         steps.channelWriteOnly(DataStorage::chAlpha)->fillRect(steps.rect(), &opaque);
-        const std::vector<unsigned short> want = samplesOf(steps);
+        const std::vector<unsigned short> want = everyChannel16(steps);
         for (const bool keep : {false, true}) {
             QByteArray bytes(reinterpret_cast<const char*>(files[k].data()), int(files[k].size()));
             QBuffer buffer(&bytes);
@@ -1436,7 +1422,7 @@ TEST(ArwDevelop, LoadFinishedInTheDemosaicsPassEqualsTheSteps)
             ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
                 << k << ": " << format.ErrorText().toStdString();
             ASSERT_EQ(plane.size(), steps.size()) << k;
-            const std::vector<unsigned short> got = samplesOf(plane);
+            const std::vector<unsigned short> got = everyChannel16(plane);
             ASSERT_EQ(got.size(), want.size()) << k;
             std::size_t differ = 0;
             for (std::size_t i = 0; i < want.size(); ++i)

@@ -44,23 +44,6 @@ using RafTesting::RafWriter;
 
 namespace {
 
-// The 16-bit samples of every channel of a plane, channel after channel,
-// each run headed by its channel's id.
-std::vector<unsigned short> samplesOf(const PixelPlane& p)
-{
-    std::vector<unsigned short> all;
-    for (int id = 1; id < DataStorage::kChannelCount; ++id) {
-        const DataStorage::DataChannel* c = p.channelReadOnly(DataStorage::Channel(id));
-        if (!c)
-            continue;
-        EXPECT_EQ(c->type(), DataStorage::ChannelType_u16) << "channel " << id;
-        std::vector<unsigned short> v(std::size_t(p.width()) * std::size_t(p.height()));
-        DataStorage::getData(*c, p.rect(), v.data(), unsigned(p.width() * sizeof(unsigned short)));
-        all.push_back(static_cast<unsigned short>(id));
-        all.insert(all.end(), v.begin(), v.end());
-    }
-    return all;
-}
 
 // The developed load's steps one after the other on planes (the float
 // picture, as a load that keeps it), with the plain demosaic for Bayer
@@ -237,13 +220,13 @@ TEST(CameraRawFused, LoadEqualsTheStepsOneByOne)
         bool plain = !c.plain;
         const PixelPlane want = c.steps(data, plain);
         EXPECT_EQ(plain, c.plain);
-        const std::vector<unsigned short> expected = samplesOf(want);
+        const std::vector<unsigned short> expected = FormatTests::everyChannel16(want);
         std::unique_ptr<FileFormatBase> format(c.format());
         for (const bool keepRaw : {false, true}) {
             SCOPED_TRACE(keepRaw ? "the float picture kept" : "developed only");
             const PixelPlane got = loaded(*format, data, keepRaw);
             ASSERT_EQ(got.size(), want.size());
-            const std::vector<unsigned short> samples = samplesOf(got);
+            const std::vector<unsigned short> samples = FormatTests::everyChannel16(got);
             ASSERT_EQ(samples.size(), expected.size());
             std::size_t differ = 0, first = samples.size();
             for (std::size_t i = 0; i < samples.size(); ++i)
@@ -364,14 +347,14 @@ TEST(CameraRawFused, OrfAndPefLoadsEqualTheStepsOneByOne)
         bool plain = !c.plain;
         const PixelPlane want = c.steps(c.file, plain);
         EXPECT_EQ(plain, c.plain);
-        const std::vector<unsigned short> expected = samplesOf(want);
+        const std::vector<unsigned short> expected = FormatTests::everyChannel16(want);
         std::unique_ptr<FileFormatBase> format(c.format());
         for (const bool keepRaw : {false, true}) {
             SCOPED_TRACE(keepRaw ? "the float picture kept" : "developed only");
             const PixelPlane got = loaded(*format, c.file, keepRaw);
             ASSERT_EQ(got.size(), want.size());
             EXPECT_EQ(got.hasChannel(DataStorage::chAlpha), want.hasChannel(DataStorage::chAlpha));
-            const std::vector<unsigned short> samples = samplesOf(got);
+            const std::vector<unsigned short> samples = FormatTests::everyChannel16(got);
             ASSERT_EQ(samples.size(), expected.size());
             std::size_t differ = 0, first = samples.size();
             for (std::size_t i = 0; i < samples.size(); ++i)
@@ -460,7 +443,7 @@ TEST(CameraRawFused, SharedPassEqualsTheStepsOnEveryPattern)
             a.s.DevelopMosaicFinished(tables, fused, nullptr);
             EXPECT_FALSE(fused.hasChannel(DataStorage::chAlpha));
             ASSERT_EQ(fused.size(), steps.size());
-            EXPECT_EQ(samplesOf(fused), samplesOf(steps));
+            EXPECT_EQ(FormatTests::everyChannel16(fused), FormatTests::everyChannel16(steps));
         }
     }
 }

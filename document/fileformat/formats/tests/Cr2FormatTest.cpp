@@ -66,6 +66,37 @@ std::vector<unsigned char> cr2File(const Cr2Options& o, unsigned seed = 3)
     return Cr2Writer::write(Cr2Testing::testSensor(o, seed), o);
 }
 
+// The development of a CR2 file's Bayer data by the steps one by one on its
+// three-channel plane (an empty plane, and a failure, when it does not read),
+// and the orientation it was turned by.
+PixelPlane developedStepByStep(const QByteArray& file, unsigned short* orientation = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    Cr2FileStruct cr2(&buffer);
+    PContainerNode root;
+    PixelPlane plane;
+    if (!cr2.ReadMetaData(root)) {
+        ADD_FAILURE() << "the file's metadata does not read";
+        return plane;
+    }
+    cr2.SetCodec();
+    cr2.ReadImage(plane, nullptr);
+    cr2.BuildLinearizationTable();
+    cr2.Linearize(plane, nullptr);
+    cr2.SetMatrix();
+    cr2.PreTransform();
+    CameraSensor::SetWhiteBalance(plane, cr2.WhiteBalance, nullptr);
+    CameraSensor::DeMosaic(plane, cr2.CFAPattern, nullptr);
+    CameraSensor::Rotate(plane, cr2.Orientation);
+    CameraSensor::Transform(plane, cr2.CameraToPCS);
+    CameraSensor::SetToneCurve(plane, cr2.ToneCurve, nullptr);
+    if (orientation)
+        *orientation = cr2.Orientation;
+    return plane;
+}
+
 } // namespace
 
 TEST(Cr2Format, RecognisesTheLittleEndianCanonMarkerOnly)
@@ -482,24 +513,7 @@ TEST(Cr2Format, DevelopmentFromTheMosaicEqualsTheStepsOnAPlane)
     const Cr2Load fused = loadCr2(file);
     ASSERT_TRUE(fused.ok) << fused.error.toStdString();
 
-    QBuffer buffer;
-    buffer.setData(file);
-    buffer.open(QIODevice::ReadOnly);
-    Cr2FileStruct cr2(&buffer);
-    PContainerNode root;
-    ASSERT_TRUE(cr2.ReadMetaData(root));
-    cr2.SetCodec();
-    PixelPlane plane;
-    cr2.ReadImage(plane, nullptr);
-    cr2.BuildLinearizationTable();
-    cr2.Linearize(plane, nullptr);
-    cr2.SetMatrix();
-    cr2.PreTransform();
-    CameraSensor::SetWhiteBalance(plane, cr2.WhiteBalance, nullptr);
-    CameraSensor::DeMosaic(plane, cr2.CFAPattern, nullptr);
-    CameraSensor::Rotate(plane, cr2.Orientation);
-    CameraSensor::Transform(plane, cr2.CameraToPCS);
-    CameraSensor::SetToneCurve(plane, cr2.ToneCurve, nullptr);
+    const PixelPlane plane = developedStepByStep(file);
     ASSERT_EQ(plane.width(), fused.plane.width());
     ASSERT_EQ(plane.height(), fused.plane.height());
     const std::vector<DataStorage::Channel> rgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
@@ -549,24 +563,8 @@ TEST(Cr2Format, FinishedInTheDemosaicsPassWithoutTheLinearPlaneKept)
         Cr2Options o;
         c.change(o);
         const QByteArray file = Cr2Testing::bytes(cr2File(o, 23));
-        QBuffer buffer;
-        buffer.setData(file);
-        buffer.open(QIODevice::ReadOnly);
-        Cr2FileStruct cr2(&buffer);
-        PContainerNode root;
-        ASSERT_TRUE(cr2.ReadMetaData(root));
-        cr2.SetCodec();
-        PixelPlane plane;
-        cr2.ReadImage(plane, nullptr);
-        cr2.BuildLinearizationTable();
-        cr2.Linearize(plane, nullptr);
-        cr2.SetMatrix();
-        cr2.PreTransform();
-        CameraSensor::SetWhiteBalance(plane, cr2.WhiteBalance, nullptr);
-        CameraSensor::DeMosaic(plane, cr2.CFAPattern, nullptr);
-        CameraSensor::Rotate(plane, cr2.Orientation);
-        CameraSensor::Transform(plane, cr2.CameraToPCS);
-        CameraSensor::SetToneCurve(plane, cr2.ToneCurve, nullptr);
+        unsigned short orientation = 0;
+        const PixelPlane plane = developedStepByStep(file, &orientation);
         const std::vector<DataStorage::Channel> rgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
         const std::vector<std::uint8_t> want = samples(plane, rgb, 2);
         for (const bool keepRaw : {false, true}) {
@@ -574,7 +572,7 @@ TEST(Cr2Format, FinishedInTheDemosaicsPassWithoutTheLinearPlaneKept)
             const Cr2Load load = loadCr2(file, keepRaw);
             ASSERT_TRUE(load.ok) << load.error.toStdString();
             ASSERT_EQ(load.plane.size(), plane.size());
-            EXPECT_EQ(cr2.Orientation, c.orientation);
+            EXPECT_EQ(orientation, c.orientation);
             EXPECT_EQ(load.plane.height(), c.rows);
             EXPECT_EQ(cr2Value(load.metadata, "/TMP/FILTER_Raw", "rawData").isValid(), keepRaw);
             EXPECT_TRUE(samples(load.plane, rgb, 2) == want);

@@ -216,27 +216,6 @@ TEST(DngDevelop, FusedMosaicPathEqualsTheStepsOneByOne)
     }
 }
 
-namespace DngDevelopFinishedTests {
-
-// The 16-bit samples of every channel of a plane, channel after channel.
-std::vector<unsigned short> samplesOf(const PixelPlane& p)
-{
-    std::vector<unsigned short> all;
-    for (int id = 1; id < DataStorage::kChannelCount; ++id) {
-        const DataStorage::DataChannel* c = p.channelReadOnly(DataStorage::Channel(id));
-        if (!c)
-            continue;
-        EXPECT_EQ(c->type(), DataStorage::ChannelType_u16) << "channel " << id;
-        std::vector<unsigned short> v(std::size_t(p.width()) * std::size_t(p.height()));
-        DataStorage::getData(*c, p.rect(), v.data(), unsigned(p.width() * sizeof(unsigned short)));
-        all.push_back(static_cast<unsigned short>(id)); // which channel follows
-        all.insert(all.end(), v.begin(), v.end());
-    }
-    return all;
-}
-
-} // namespace DngDevelopFinishedTests
-
 TEST(DngDevelop, LoadFinishedInTheDemosaicsPassEqualsTheStepsOneByOne)
 {
     // The load finishes a colour filter array (colour transform and tone
@@ -244,7 +223,6 @@ TEST(DngDevelop, LoadFinishedInTheDemosaicsPassEqualsTheStepsOneByOne)
     // result; it must give exactly what the steps give one after the other
     // on float planes, alpha opaque. A profile's hue and saturation map
     // between them keeps the float steps.
-    using DngDevelopFinishedTests::samplesOf;
     struct Case {
         const char* name;
         int w, h, orientation;
@@ -325,7 +303,7 @@ TEST(DngDevelop, LoadFinishedInTheDemosaicsPassEqualsTheStepsOneByOne)
         ASSERT_TRUE(format.LoadPlane(&b2, loaded, profile, metadata, nullptr, nullptr))
             << c.name << ": " << format.ErrorText().toStdString();
         ASSERT_EQ(loaded.size(), a.size()) << c.name;
-        const std::vector<unsigned short> want = samplesOf(a), got = samplesOf(loaded);
+        const std::vector<unsigned short> want = everyChannel16(a), got = everyChannel16(loaded);
         ASSERT_EQ(got.size(), want.size()) << c.name;
         for (std::size_t i = 0; i < want.size(); ++i)
             ASSERT_EQ(got[i], want[i]) << c.name << ": sample " << i;

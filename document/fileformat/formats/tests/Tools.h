@@ -2,6 +2,7 @@
 // Helpers of the format tests: outside tools run in a work folder of the
 // build tree, PNM parsing and plane samples in file order.
 
+#include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
 #include "document/fileformat/formats/PlaneRows.h"
 
@@ -112,6 +113,25 @@ inline std::vector<std::uint8_t> samples(const DataStorage::PixelPlane& plane,
         out.insert(out.end(), r, r + rowBytes);
     }
     return out;
+}
+
+// The 16-bit samples of every channel of a plane, channel after channel,
+// each run headed by its channel's id (a failure for a channel of another
+// type): two planes are the same, channels and samples, when these are.
+inline std::vector<unsigned short> everyChannel16(const DataStorage::PixelPlane& p)
+{
+    std::vector<unsigned short> all;
+    for (int id = 1; id < DataStorage::kChannelCount; ++id) {
+        const DataStorage::DataChannel* c = p.channelReadOnly(DataStorage::Channel(id));
+        if (!c)
+            continue;
+        EXPECT_EQ(c->type(), DataStorage::ChannelType_u16) << "channel " << id;
+        std::vector<unsigned short> v(std::size_t(p.width()) * std::size_t(p.height()));
+        DataStorage::getData(*c, p.rect(), v.data(), unsigned(p.width() * sizeof(unsigned short)));
+        all.push_back(static_cast<unsigned short>(id));
+        all.insert(all.end(), v.begin(), v.end());
+    }
+    return all;
 }
 
 } // namespace FormatTests
