@@ -102,6 +102,29 @@ PixelPlane loaded(FileFormatBase& format, const QByteArray& data, bool keepRaw)
     return plane;
 }
 
+// Both loads of `data`, with and without the float picture kept, give
+// `want` sample for sample (and its alpha channel or none, when `alpha`).
+void expectLoadsLike(FileFormatBase& format, const QByteArray& data, const PixelPlane& want, bool alpha)
+{
+    const std::vector<unsigned short> expected = FormatTests::everyChannel16(want);
+    for (const bool keepRaw : {false, true}) {
+        SCOPED_TRACE(keepRaw ? "the float picture kept" : "developed only");
+        const PixelPlane got = loaded(format, data, keepRaw);
+        ASSERT_EQ(got.size(), want.size());
+        if (alpha)
+            EXPECT_EQ(got.hasChannel(DataStorage::chAlpha), want.hasChannel(DataStorage::chAlpha));
+        const std::vector<unsigned short> samples = FormatTests::everyChannel16(got);
+        ASSERT_EQ(samples.size(), expected.size());
+        std::size_t differ = 0, first = samples.size();
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            if (samples[i] != expected[i]) {
+                ++differ;
+                first = std::min(first, i);
+            }
+        EXPECT_EQ(differ, 0u) << "first at " << first;
+    }
+}
+
 QByteArray rw2(Rw2Options o, unsigned seed)
 {
     std::vector<unsigned short> s = TestMosaic(o.width, o.height, o.bits, seed);
@@ -220,22 +243,8 @@ TEST(CameraRawFused, LoadEqualsTheStepsOneByOne)
         bool plain = !c.plain;
         const PixelPlane want = c.steps(data, plain);
         EXPECT_EQ(plain, c.plain);
-        const std::vector<unsigned short> expected = FormatTests::everyChannel16(want);
         std::unique_ptr<FileFormatBase> format(c.format());
-        for (const bool keepRaw : {false, true}) {
-            SCOPED_TRACE(keepRaw ? "the float picture kept" : "developed only");
-            const PixelPlane got = loaded(*format, data, keepRaw);
-            ASSERT_EQ(got.size(), want.size());
-            const std::vector<unsigned short> samples = FormatTests::everyChannel16(got);
-            ASSERT_EQ(samples.size(), expected.size());
-            std::size_t differ = 0, first = samples.size();
-            for (std::size_t i = 0; i < samples.size(); ++i)
-                if (samples[i] != expected[i]) {
-                    ++differ;
-                    first = std::min(first, i);
-                }
-            EXPECT_EQ(differ, 0u) << "first at " << first;
-        }
+        expectLoadsLike(*format, data, want, false);
     }
 }
 
@@ -347,23 +356,8 @@ TEST(CameraRawFused, OrfAndPefLoadsEqualTheStepsOneByOne)
         bool plain = !c.plain;
         const PixelPlane want = c.steps(c.file, plain);
         EXPECT_EQ(plain, c.plain);
-        const std::vector<unsigned short> expected = FormatTests::everyChannel16(want);
         std::unique_ptr<FileFormatBase> format(c.format());
-        for (const bool keepRaw : {false, true}) {
-            SCOPED_TRACE(keepRaw ? "the float picture kept" : "developed only");
-            const PixelPlane got = loaded(*format, c.file, keepRaw);
-            ASSERT_EQ(got.size(), want.size());
-            EXPECT_EQ(got.hasChannel(DataStorage::chAlpha), want.hasChannel(DataStorage::chAlpha));
-            const std::vector<unsigned short> samples = FormatTests::everyChannel16(got);
-            ASSERT_EQ(samples.size(), expected.size());
-            std::size_t differ = 0, first = samples.size();
-            for (std::size_t i = 0; i < samples.size(); ++i)
-                if (samples[i] != expected[i]) {
-                    ++differ;
-                    first = std::min(first, i);
-                }
-            EXPECT_EQ(differ, 0u) << "first at " << first;
-        }
+        expectLoadsLike(*format, c.file, want, true);
     }
 }
 
