@@ -112,7 +112,10 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
 {
     const unsigned long long remembered = Position();
     try {
-        Seek(offset);
+        // A maker note that starts past the end is not there: its entry
+        // count is never read from wherever the stream was.
+        if (!Seek(offset))
+            throw FileFormatError::seekError();
         const unsigned n = ReadWord();
         if (n != 0) {
             const unsigned long long pos = Position(), size = Size();
@@ -614,7 +617,13 @@ bool Cr2FileStruct::LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& 
 
 bool Cr2FileStruct::LoadPreview(PContainerNode root, DataStorage::PixelPlane& plane)
 {
-    return LoadThumbnail(root, plane, RawThumbnailSize, nullptr) && plane.width() > 0;
+    // A damaged embedded JPEG costs the preview, not the picture.
+    try {
+        return LoadThumbnail(root, plane, RawThumbnailSize, nullptr) && plane.width() > 0;
+    } catch (const FileFormatError&) {
+        plane = DataStorage::PixelPlane();
+        return false;
+    }
 }
 
 } // namespace FileFormat

@@ -334,6 +334,9 @@ void Cr2FileStruct::ReadImage15(PixelPlane& plane, DataStorage::ProgressData* pr
                 helper.NextStep();
             }
         }
+        // A stream that ends before the last row is a damaged file, not a
+        // picture with blank rows at its foot.
+        complete = y == ActiveHeight;
         band.flush();
         for (unsigned r = 0; r < BottomMargin && complete; ++r)
             complete = ReadScanline(run.data(), SliceWidths[i]);

@@ -82,16 +82,19 @@ void CrwFileStruct::GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_
     node.SetAttribute("Length", size);
     SetDescription(node);
     const std::uint32_t offset = ReadLong();
-    const std::uint32_t pos = start + offset; // wraps as the format's sums do
+    // Every record lies inside its heap, so that the 32-bit sum of the heap's
+    // start and the record's offset cannot wrap back before the heap (into
+    // the header, say).
+    if (std::uint64_t(offset) + size > length)
+        throw FileFormatError::badTiffTag();
+    const std::uint32_t pos = start + offset;
     const int type = node.GetAttribute("Type").toInt();
     if (type == 13 || type == 15) {
         node.SetAttribute("Offset", qulonglong(pos));
         return;
     }
-    // Data that is read must lie inside its heap and within the budget of
-    // metadata bytes, before anything is allocated for it.
-    if (std::uint64_t(offset) + size > length)
-        throw FileFormatError::badTiffTag();
+    // Data that is read must lie within the budget of metadata bytes,
+    // before anything is allocated for it.
     m_valueBytes += size;
     const ReaderLimits& limits = ReaderLimits::current();
     if (m_valueBytes > limits.maxMetadataBytes)

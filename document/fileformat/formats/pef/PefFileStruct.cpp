@@ -361,9 +361,9 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     // single row: the file is damaged, not short.
     if (Compression == 65535 && !m_codec->Reset(nullptr, 0))
         throw damaged();
-    // Rows that run short are no error, but the file must hold at least one
-    // bit for each stored sample (the densest coding there is): a few bytes
-    // that declare a huge image are refused before its planes are made.
+    // The file must hold at least one bit for each stored sample (the
+    // densest coding there is): a few bytes that declare a huge image are
+    // refused before its planes are made.
     std::uint64_t available = 0;
     for (unsigned i = 0; i < StripOffsets.size() && available < Size(); ++i) {
         const std::pair<std::uint64_t, std::uint64_t> span = stripSpan(i);
@@ -403,14 +403,16 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
             std::fill(r.begin(), r.end(), 0);
     };
 
-    bool complete = true;
-    for (unsigned t = 0; t < TopMargin && complete; ++t)
-        complete = ReadScanline(stored.data(), Width);
-    if (complete) {
+    // Sensor data that ends before the last row is a damaged file, not a
+    // picture whose foot is black.
+    for (unsigned t = 0; t < TopMargin; ++t)
+        if (!ReadScanline(stored.data(), Width))
+            throw damaged();
+    {
         std::vector<unsigned>* hist[3] = {&Histograms[0], &Histograms[1], &Histograms[2]};
         for (unsigned y = 0; y < ActiveHeight; ++y) {
             if (!ReadScanline(stored.data(), Width))
-                break;
+                throw damaged();
             const std::size_t base = std::size_t(inBand) * ActiveWidth;
             const unsigned short* in = stored.data() + LeftMargin;
             for (unsigned x = 0; x < ActiveWidth; ++x) {

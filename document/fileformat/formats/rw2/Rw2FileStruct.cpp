@@ -136,10 +136,12 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
         Model = n.GetStringValue(0).trimmed();
         ModelId = ModelKey(Model);
     }
-    if (present(n = node("SensorWidth")))
-        CameraSensor::Width = n.GetUIntValue(0);
-    if (present(n = node("SensorHeight")))
-        CameraSensor::Height = n.GetUIntValue(0);
+    // Without the sensor's size the stored rows cannot be told apart: the
+    // defaults would make a picture of a few samples from the first bytes.
+    if (!present(node("SensorWidth")) || !present(node("SensorHeight")))
+        throw damaged();
+    CameraSensor::Width = node("SensorWidth").GetUIntValue(0);
+    CameraSensor::Height = node("SensorHeight").GetUIntValue(0);
     if (present(n = node("SensorLeftBorder")))
         LeftMargin = std::min(n.GetUIntValue(0), CameraSensor::Width);
     if (present(n = node("SensorTopBorder")))
@@ -375,12 +377,14 @@ void Rw2FileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     Histograms.assign(3, std::vector<unsigned>(65536, 0));
     ProgressHelper helper(progress, int(Height));
     std::vector<unsigned short> row(rawWidth, 0);
+    // Sensor data that ends before the last row is a damaged file, not a
+    // picture whose foot is black.
     for (unsigned y = 0; y < TopMargin; ++y)
         if (!ReadScanline(row.data(), rawWidth))
-            return;
+            throw damaged();
     for (unsigned y = 0; y < Height; ++y) {
         if (!ReadScanline(row.data(), rawWidth))
-            break;
+            throw damaged();
         out.putRow(y, row.data() + LeftMargin, Histograms);
         helper.NextStep();
     }
@@ -413,10 +417,10 @@ void Rw2FileStruct::ReadScaledImage(DataStorage::PixelPlane& plane, DataStorage:
     std::vector<unsigned short> a(rawWidth, 0), b(rawWidth, 0), pixels(std::size_t(w) * 3, 0);
     for (unsigned y = 0; y < TopMargin; ++y)
         if (!ReadScanline(a.data(), rawWidth))
-            return;
+            throw damaged();
     for (unsigned r = 0; r < h; ++r) {
         if (!ReadScanline(a.data(), rawWidth) || !ReadScanline(b.data(), rawWidth))
-            break;
+            throw damaged();
         const unsigned c0 = colour(0, 2 * r);
         const bool greenFirst = c0 == 1;
         const unsigned cA = greenFirst ? colour(1, 2 * r) : colour(0, 2 * r);

@@ -483,7 +483,7 @@ void SrwFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
         const unsigned rawWidth = CameraSensor::Width;
         for (unsigned y = 0; y < Height; ++y) {
             if (!ReadScanline(a.data(), rawWidth))
-                break;
+                throw damaged();
             out.putRow(y, a.data() + LeftMargin, Histograms);
             helper.NextStep();
         }
@@ -498,7 +498,7 @@ void SrwFileStruct::ReadImage2(DataStorage::PixelPlane& plane, DataStorage::Prog
         std::vector<unsigned short> b(rawWidth + 1, 0), upper(Width), lower(Width);
         for (unsigned y = 0; y < Height; y += 2) {
             if (!ReadScanline(a.data(), rawWidth) || !ReadScanline(b.data(), rawWidth))
-                break;
+                throw damaged();
             for (unsigned x = 0; x < Width; ++x) {
                 const unsigned j = LeftMargin + x;
                 upper[x] = (j & 1) ? b[j - 1] : a[j];

@@ -245,6 +245,7 @@ struct Rw2Options {
     std::string make = "Panasonic", model = "DMC-T1"; // a model without table rows
     std::vector<unsigned char> jpeg; // "JpgFromRaw" when not empty
     bool rawDataOffsetOnly = false;  // the strip in "RawDataOffset", "StripOffsets" -1
+    bool sensorWidth = true, sensorHeight = true; // the entries 0x02 and 0x03
 };
 
 // Writes the file; `s` (height rows of width samples) becomes what the
@@ -267,8 +268,10 @@ inline std::vector<unsigned char> WriteRw2(std::vector<unsigned short>& s, const
     const int ifd0 = t.addDirectory();
     const int exif = t.addDirectory();
     t.bytes(ifd0, 0x01, TiffBuilder::UNDEFINED, {'0', '3', '1', '0'});
-    t.shorts(ifd0, 0x02, {unsigned(o.width)});
-    t.shorts(ifd0, 0x03, {unsigned(o.height)});
+    if (o.sensorWidth)
+        t.shorts(ifd0, 0x02, {unsigned(o.width)});
+    if (o.sensorHeight)
+        t.shorts(ifd0, 0x03, {unsigned(o.height)});
     t.shorts(ifd0, 0x04, {unsigned(o.topBorder)});
     t.shorts(ifd0, 0x05, {unsigned(o.leftBorder)});
     t.shorts(ifd0, 0x06, {unsigned(o.imageHeight < 0 ? o.height : o.imageHeight)});

@@ -292,6 +292,48 @@ TEST(Cr2Format, MakerNoteValuesEqualExiftool)
     }
 }
 
+TEST(Cr2Format, AMakerNotePastTheEndIsLeftOut)
+{
+    // The maker-note entry points past the end of the file: nothing is read
+    // from wherever the stream happened to be (here the EXIF directory's
+    // next-directory field, damaged to 2, just after the maker-note entry),
+    // so there is no maker note, not one made of the bytes that follow.
+    auto hasMakerNote = [](const PContainerNode& root) {
+        const PContainerNode tmp = root.FindContainer("/TMP");
+        for (int i = 0; i < tmp.SubContainerCount(); ++i)
+            if (tmp.GetSubContainer(i).GetName() == "MakerNote")
+                return true;
+        return false;
+    };
+    for (const std::uint32_t at : {0xFFFFFF00u, 0x7FFFFFF0u}) {
+        Cr2Options o;
+        o.makerNoteAt = at;
+        o.exifNext = 2;
+        const std::vector<unsigned char> bytes = cr2File(o);
+        QBuffer buffer;
+        buffer.setData(Cr2Testing::bytes(bytes));
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        PContainerNode root;
+        cr2.ReadMetaData(root);
+        EXPECT_FALSE(root.FindContainer("/EXIF").IsEmpty()) << at;
+        EXPECT_FALSE(hasMakerNote(root)) << at;
+        EXPECT_EQ(cr2.ModelId, 0u) << at;
+    }
+    // Pointing at the note itself reads it.
+    Cr2Options o;
+    o.exifNext = 2;
+    const std::vector<unsigned char> bytes = cr2File(o);
+    QBuffer buffer;
+    buffer.setData(Cr2Testing::bytes(bytes));
+    buffer.open(QIODevice::ReadOnly);
+    Cr2FileStruct cr2(&buffer);
+    PContainerNode root;
+    ASSERT_TRUE(cr2.ReadMetaData(root));
+    EXPECT_TRUE(hasMakerNote(root));
+    EXPECT_EQ(cr2.ModelId, o.modelId);
+}
+
 TEST(Cr2Format, ColourMatricesEqualLibRawsForTheModelsBothKnow)
 {
     ASSERT_TRUE(toolsPresent({kRawIdentifyCr2}));
@@ -327,6 +369,67 @@ TEST(Cr2Format, ColourMatricesEqualLibRawsForTheModelsBothKnow)
         cr2.SetMatrix();
         for (int i = 0; i < 9; ++i)
             EXPECT_NEAR(cr2.ColorMatrix2[std::size_t(i)], numbers[i].toDouble(), 0.5e-4) << m.model << " " << i;
+    }
+}
+
+TEST(Cr2Format, EveryMatrixNotFromTheCameraTableEqualsLibRawsDaylightMatrix)
+{
+    // The 41 entries whose numbers the program's own camera table does not
+    // give were taken from LibRaw's daylight (D65) matrices, which serve for
+    // both illuminants: each one, for one camera it serves, equals what
+    // raw-identify prints for that camera, in both colour matrices.
+    ASSERT_TRUE(toolsPresent({kRawIdentifyCr2}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const struct {
+        unsigned id;
+        const char* model;
+    } models[] = {
+        {0x02460000, "Canon PowerShot SX1 IS"},   {0x02490000, "Canon PowerShot G10"},
+        {0x02700000, "Canon PowerShot G11"},      {0x02720000, "Canon PowerShot S90"},
+        {0x02920000, "Canon PowerShot G12"},      {0x02950000, "Canon PowerShot S95"},
+        {0x03080000, "Canon PowerShot G1 X"},     {0x03110000, "Canon PowerShot S100"},
+        {0x03330000, "Canon PowerShot G15"},      {0x03340000, "Canon PowerShot SX50 HS"},
+        {0x03360000, "Canon PowerShot S110"},     {0x03540000, "Canon PowerShot G16"},
+        {0x03740000, "Canon EOS M3"},             {0x03750000, "Canon PowerShot SX60 HS"},
+        {0x03780000, "Canon PowerShot G7 X"},     {0x80000174, "Canon EOS-1D Mark II"},
+        {0x80000175, "Canon EOS 20D"},            {0x80000176, "Canon EOS 450D"},
+        {0x80000188, "Canon EOS-1Ds Mark II"},    {0x80000189, "Canon EOS 350D"},
+        {0x80000190, "Canon EOS 40D"},            {0x80000213, "Canon EOS 5D"},
+        {0x80000215, "Canon EOS-1Ds Mark III"},   {0x80000218, "Canon EOS 5D Mark II"},
+        {0x80000232, "Canon EOS-1D Mark II N"},   {0x80000234, "Canon EOS 30D"},
+        {0x80000236, "Canon EOS 400D"},           {0x80000250, "Canon EOS 7D"},
+        {0x80000252, "Canon EOS 500D"},           {0x80000254, "Canon EOS 1000D"},
+        {0x80000261, "Canon EOS 50D"},            {0x80000269, "Canon EOS-1D X"},
+        {0x80000270, "Canon EOS 550D"},           {0x80000281, "Canon EOS-1D Mark IV"},
+        {0x80000285, "Canon EOS 5D Mark III"},    {0x80000286, "Canon EOS 600D"},
+        {0x80000287, "Canon EOS 60D"},            {0x80000288, "Canon EOS 1100D"},
+        {0x80000289, "Canon EOS 7D Mark II"},     {0x80000302, "Canon EOS 6D"},
+        {0x80000382, "Canon EOS 5DS"}};
+    EXPECT_EQ(std::size(models), 41u);
+    for (const auto& m : models) {
+        Cr2Options o;
+        o.modelId = m.id;
+        o.model = m.model;
+        const std::vector<unsigned char> bytes = cr2File(o);
+        const QString path = Cr2Testing::writeFile(dir->path(), QString("e%1.cr2").arg(m.id, 0, 16), bytes);
+        bool ok = false;
+        const QString out = QString::fromLatin1(runTool(kRawIdentifyCr2, {"-v", path}, &ok));
+        ASSERT_TRUE(ok) << m.model;
+        const int at = out.indexOf("XYZ->CamRGB matrix:");
+        ASSERT_GE(at, 0) << m.model;
+        const QStringList numbers = out.mid(at + 19).simplified().split(' ').mid(0, 9);
+        ASSERT_EQ(numbers.size(), 9) << m.model;
+        QBuffer buffer;
+        buffer.setData(Cr2Testing::bytes(bytes));
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(cr2.ReadMetaData(root)) << m.model;
+        cr2.SetMatrix();
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_NEAR(cr2.ColorMatrix1[std::size_t(i)], numbers[i].toDouble(), 0.5e-4) << m.model << " " << i;
+            EXPECT_NEAR(cr2.ColorMatrix2[std::size_t(i)], numbers[i].toDouble(), 0.5e-4) << m.model << " " << i;
+        }
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <random>
+
 
 using namespace FormatTests;
 using Cr2Testing::Cr2Options;
@@ -211,6 +213,129 @@ TEST(Cr2Reader, SmallRawUnitsBecomeRgbByTheModelsFormula)
         EXPECT_TRUE(format.LoadPlane(&buffer, developed, profile, metadata, nullptr, nullptr))
             << format.ErrorText().toStdString();
         EXPECT_EQ(developed.width(), 64);
+    }
+}
+
+// The file with its raw stream cut short: the first `keep` bytes of the
+// stream copied to the end of the file, where IFD3 then points, so that the
+// stream ends with the file (as when a camera file is cut inside its raw
+// data).
+std::vector<unsigned char> cr2WithRawCut(std::vector<unsigned char> file, double keep)
+{
+    auto u16 = [&](std::size_t at) { return unsigned(file[at]) | unsigned(file[at + 1]) << 8; };
+    auto u32 = [&](std::size_t at) { return std::uint32_t(u16(at)) | std::uint32_t(u16(at + 2)) << 16; };
+    const std::size_t ifd3 = u32(12);
+    std::size_t offsetEntry = 0;
+    std::uint32_t rawAt = 0, rawSize = 0;
+    for (unsigned i = 0, n = u16(ifd3); i < n; ++i) {
+        const std::size_t e = ifd3 + 2 + 12 * std::size_t(i);
+        if (u16(e) == 0x0111) {
+            offsetEntry = e + 8;
+            rawAt = u32(e + 8);
+        } else if (u16(e) == 0x0117) {
+            rawSize = u32(e + 8);
+        }
+    }
+    EXPECT_NE(offsetEntry, 0u);
+    const std::uint32_t newAt = std::uint32_t(file.size());
+    const std::vector<unsigned char> part(file.begin() + rawAt, file.begin() + rawAt + std::size_t(rawSize * keep));
+    file.insert(file.end(), part.begin(), part.end());
+    for (int k = 0; k < 4; ++k)
+        file[offsetEntry + std::size_t(k)] = static_cast<unsigned char>(newAt >> (8 * k));
+    return file;
+}
+
+TEST(Cr2Reader, RawStreamsCutShortAreRefused)
+{
+    // A small raw and a Bayer mosaic whose stream ends before their last
+    // row: the load fails with "Damaged file!" instead of a picture whose
+    // foot is blank. The whole stream, moved the same way, still loads.
+    for (const bool sraw : {true, false}) {
+        Cr2Options o;
+        std::vector<std::uint16_t> data;
+        if (sraw) {
+            o.sraw = true;
+            o.bits = 15;
+            o.modelId = 0x80000218;
+            o.rawWidth = 128;
+            o.rawHeight = 40;
+            o.leftBorder = 0;
+            o.topBorder = 0;
+            o.rightBorder = 127;
+            o.bottomBorder = 39;
+            o.slices = {1, 64, 64};
+            std::mt19937 rng(3);
+            for (int i = 0; i < o.rawWidth * o.rawHeight / 4; ++i)
+                data.insert(data.end(), {std::uint16_t(9000 + rng() % 2000), std::uint16_t(9000 + rng() % 2000),
+                                         std::uint16_t(16000 + rng() % 700), std::uint16_t(16000 + rng() % 700)});
+        } else {
+            std::mt19937 rng(4);
+            for (int i = 0; i < o.rawWidth * o.rawHeight; ++i)
+                data.push_back(std::uint16_t(1024 + rng() % 8000));
+        }
+        const std::vector<unsigned char> whole = Cr2Writer::write(data, o);
+        for (const double keep : {1.0, 0.75, 0.5}) {
+            const std::vector<unsigned char> bytes = cr2WithRawCut(whole, keep);
+            QBuffer buffer;
+            buffer.setData(Cr2Testing::bytes(bytes));
+            buffer.open(QIODevice::ReadOnly);
+            FileFormatCr2 format;
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+            if (keep == 1.0) {
+                EXPECT_TRUE(loaded) << sraw << ": " << format.ErrorText().toStdString();
+            } else {
+                EXPECT_FALSE(loaded) << sraw << " " << keep;
+                EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!")) << sraw << " " << keep;
+            }
+        }
+    }
+}
+
+TEST(Cr2Reader, ADamagedPreviewCostsThePreviewOnly)
+{
+    // The embedded JPEG preview (IFD0; no IFD1 thumbnail, so that it is
+    // the one taken) is damaged: the picture loads, without a preview.
+    Cr2Options o;
+    o.thumbWidth = 0;
+    std::vector<std::uint16_t> data;
+    std::mt19937 rng(6);
+    for (int i = 0; i < o.rawWidth * o.rawHeight; ++i)
+        data.push_back(std::uint16_t(1024 + rng() % 8000));
+    std::vector<unsigned char> bytes = Cr2Writer::write(data, o);
+    auto u16 = [&](std::size_t at) { return unsigned(bytes[at]) | unsigned(bytes[at + 1]) << 8; };
+    auto u32 = [&](std::size_t at) { return std::uint32_t(u16(at)) | std::uint32_t(u16(at + 2)) << 16; };
+    const std::size_t ifd0 = u32(4);
+    std::uint32_t previewAt = 0, previewSize = 0;
+    for (unsigned i = 0, n = u16(ifd0); i < n; ++i) {
+        const std::size_t e = ifd0 + 2 + 12 * std::size_t(i);
+        if (u16(e) == 0x0111)
+            previewAt = u32(e + 8);
+        else if (u16(e) == 0x0117)
+            previewSize = u32(e + 8);
+    }
+    ASSERT_GT(previewSize, 40u);
+    // Its frame header says 0 rows: libjpeg refuses it.
+    std::uint32_t sof = 0;
+    for (std::uint32_t k = 2; k + 1 < previewSize && sof == 0; ++k)
+        if (bytes[previewAt + k] == 0xFF && bytes[previewAt + k + 1] == 0xC0)
+            sof = previewAt + k;
+    ASSERT_NE(sof, 0u);
+    bytes[sof + 5] = bytes[sof + 6] = 0;
+    {
+        QBuffer buffer;
+        buffer.setData(Cr2Testing::bytes(bytes));
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatCr2 format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        QImage preview;
+        EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_GT(plane.width(), 8);
     }
 }
 

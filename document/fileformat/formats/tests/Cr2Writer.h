@@ -60,6 +60,8 @@ struct Cr2Options {
     // 0x22. The file's sensor size is then the picture's.
     bool sraw = false;
     int srawSampling = 0x21;
+    std::uint32_t makerNoteAt = 0; // where the EXIF maker-note entry points; 0: at the note
+    std::uint32_t exifNext = 0;    // the EXIF directory's next-directory field (damage when not 0)
 };
 
 class Cr2Writer {
@@ -352,8 +354,8 @@ private:
         // The maker note entry points at the copy placed above: its values
         // hold absolute offsets, so the entry is rewritten below.
         const std::uint32_t exifAt = std::uint32_t(m_file.size() + (m_file.size() & 1));
-        std::vector<unsigned char> exifBytes = serialize(exif, exifAt, 0);
-        patchEntry(exifBytes, 0x927C, noteAt);
+        std::vector<unsigned char> exifBytes = serialize(exif, exifAt, m_o.exifNext);
+        patchEntry(exifBytes, 0x927C, m_o.makerNoteAt ? m_o.makerNoteAt : noteAt);
         append(exifBytes);
 
         Ifd ifd3;

@@ -220,6 +220,87 @@ TEST(CrwReader, HeaderlessDumpsByTheirExactSize)
     }
 }
 
+// The numbers raw-identify prints as the camera's XYZ to camera matrix
+// (`rows` rows of three).
+std::vector<double> libRawMatrix(const QString& path, int rows, const char* what)
+{
+    bool ok = false;
+    const QString out = QString::fromLatin1(runTool("/usr/bin/raw-identify", {"-v", path}, &ok));
+    EXPECT_TRUE(ok) << what;
+    const int at = out.indexOf("XYZ->CamRGB matrix:");
+    EXPECT_GE(at, 0) << what;
+    std::vector<double> v;
+    if (at < 0)
+        return v;
+    for (const QString& n : out.mid(at + 19).simplified().split(' ').mid(0, 3 * rows))
+        v.push_back(n.toDouble());
+    return v;
+}
+
+TEST(CrwReader, EveryMatrixNotFromTheCameraTableEqualsLibRawsDaylightMatrix)
+{
+    // The 19 entries whose numbers the program's own camera table does not
+    // give were taken from LibRaw's daylight (D65) matrices, which serve for
+    // both illuminants: each one equals what raw-identify prints for its
+    // camera, from a generated heap file (by model id) or a headerless dump
+    // (by its size).
+    ASSERT_TRUE(toolsPresent({"/usr/bin/raw-identify"}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const struct {
+        std::uint32_t id;
+        const char* model;
+    } heaps[] = {
+        {0x01110000, "Canon PowerShot S40"}, {0x01120000, "Canon PowerShot S30"}, {0x01140000, "Canon EOS D30"},
+        {0x01190000, "Canon PowerShot G3"},  {0x01210000, "Canon PowerShot S45"}, {0x01290000, "Canon PowerShot G5"},
+        {0x01310000, "Canon PowerShot S50"}, {0x01370000, "Canon PowerShot Pro1"}, {0x01380000, "Canon PowerShot S70"},
+        {0x01390000, "Canon PowerShot S60"}, {0x01400000, "Canon PowerShot G6"},  {0x01668000, "Canon EOS D60"},
+        {0x80000168, "Canon EOS 10D"},       {0x04040000, "Canon PowerShot G1"},
+    };
+    const struct {
+        std::size_t size;
+        const char* model;
+    } dumps[] = {
+        {6573120, "Canon PowerShot A610"}, {9219600, "Canon PowerShot A620"}, {15636240, "Canon PowerShot A650"},
+        {10341600, "Canon PowerShot A720"}, {7710960, "Canon PowerShot S3 IS"},
+    };
+    // LibRaw lists a four-colour sensor's rows with the second and third
+    // exchanged (as the Pro90 IS's matrix of the camera table shows): ours
+    // follow the sensor's channel order.
+    auto expectEqual = [](const Crw::ColourMatrices& ours, const std::vector<double>& theirs, const char* what) {
+        ASSERT_EQ(theirs.size(), std::size_t(3 * ours.rows)) << what;
+        EXPECT_EQ(ours.second, nullptr) << what << ": one matrix serves both illuminants";
+        const int four[] = {0, 2, 1, 3}, three[] = {0, 1, 2};
+        const int* row = ours.rows == 4 ? four : three;
+        for (int r = 0; r < ours.rows; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(ours.first[3 * r + c], theirs[std::size_t(3 * row[r] + c)], 0.5e-4)
+                    << what << " row " << r << " column " << c;
+    };
+    int k = 0;
+    for (const auto& h : heaps) {
+        Camera c;
+        c.width = 256;
+        c.height = 72;
+        c.leftBorder = 24;
+        c.topBorder = 10;
+        c.rightBorder = 256 - 4 - 21;
+        c.bottomBorder = 70;
+        c.model = h.model;
+        c.modelId = h.id;
+        const Bytes bytes = cameraFile(sensorSamples(std::size_t(c.width) * c.height, 10, unsigned(70 + k)), c);
+        const QString path = writeBytes(dir->path(), QStringLiteral("heap%1.crw").arg(++k), bytes);
+        const Crw::ColourMatrices ours = Crw::MatricesOf(h.id);
+        expectEqual(ours, libRawMatrix(path, ours.rows, h.model), h.model);
+    }
+    for (const auto& d : dumps) {
+        const Bytes bytes(d.size, 0);
+        const QString path = writeBytes(dir->path(), QStringLiteral("dump%1.raw").arg(++k), bytes);
+        const Crw::ColourMatrices ours = Crw::MatricesOf(ModelKey(QString::fromLatin1(d.model)));
+        expectEqual(ours, libRawMatrix(path, ours.rows, d.model), d.model);
+    }
+    EXPECT_EQ(std::size(heaps) + std::size(dumps), 19u);
+}
+
 TEST(CrwReader, PowerShotDumpTable)
 {
     int n = 0;
@@ -336,6 +417,64 @@ TEST(CrwReader, CutAndDamagedFilesFailWithAMessage)
         QBuffer again(&bytes);
         format.LoadThumbnail(&again, thumbnail, 160, nullptr);
     }
+}
+
+TEST(CrwReader, RecordsOutsideTheirHeapAreRefused)
+{
+    // The sensor-data record's offset changed so that the heap's start plus
+    // the offset wraps round 2^32 (back into the header, or to the start of
+    // the heap), or just past the heap: the file is refused, never decoded
+    // from the wrong bytes.
+    Camera c;
+    c.width = 256;
+    c.height = 72;
+    c.leftBorder = 24;
+    c.topBorder = 10;
+    c.rightBorder = 256 - 4 - 21;
+    const Bytes whole = cameraFile(sensorSamples(std::size_t(c.width) * c.height, 10, 9), c);
+    auto u32 = [&](const Bytes& b, std::size_t at) {
+        return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+               std::uint32_t(b[at + 3]) << 24;
+    };
+    const std::uint32_t start = u32(whole, 2);
+    const std::uint32_t length = std::uint32_t(whole.size()) - start;
+    const std::size_t table = start + u32(whole, whole.size() - 4);
+    const unsigned count = unsigned(whole[table] | whole[table + 1] << 8);
+    std::size_t entry = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const std::size_t at = table + 2 + 10 * i;
+        if ((unsigned(whole[at] | whole[at + 1] << 8) & 0x3FFF) == 0x2005)
+            entry = at;
+    }
+    ASSERT_NE(entry, 0u);
+    const std::uint32_t size = u32(whole, entry + 2);
+    const std::uint32_t offsets[] = {
+        std::uint32_t(0u - start),          // wraps to the file's first byte
+        std::uint32_t(0u - start + 14),     // into the header
+        std::uint32_t(0xFFFFFFF0u),         // near 2^32
+        length - size + 1,                  // one byte past the heap's end
+    };
+    for (const std::uint32_t offset : offsets) {
+        Bytes bytes = whole;
+        for (int k = 0; k < 4; ++k)
+            bytes[entry + 6 + std::size_t(k)] = static_cast<unsigned char>(offset >> (8 * k));
+        QByteArray array = asArray(bytes);
+        QBuffer buffer(&array);
+        FileFormatCRW format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << offset;
+        EXPECT_FALSE(format.ErrorText().isEmpty()) << offset;
+    }
+    // The file as written still loads.
+    QByteArray array = asArray(whole);
+    QBuffer buffer(&array);
+    FileFormatCRW format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << format.ErrorText().toStdString();
 }
 
 } // namespace CrwReader

@@ -1087,23 +1087,20 @@ TEST(PefReader, DamagedFilesFailClearly)
     EXPECT_FALSE(tall.ok);
     EXPECT_EQ(tall.error, QStringLiteral("Damaged file!"));
     EXPECT_EQ(tall.plane.width(), 0);
-    // Sensor data cut short: the rows there are read, the rest stays black.
-    const Loaded cut = loadRaw(with([&](PefOptions& o) {
-        o.compression = 1;
-        o.bits = 16;
-        o.firstStripBytes = std::uint32_t(base.width * 2 * 10 + 7);
-    }));
-    ASSERT_TRUE(cut.ok) << cut.error.toStdString();
-    std::vector<float> row(std::size_t(cut.plane.width()));
-    for (int y : {9, 10, 30}) {
-        float sum = 0;
-        for (DataStorage::Channel c : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}) {
-            DataStorage::getData(*cut.plane.channelReadOnly(c), IRect(0, y, cut.plane.width(), y + 1), row.data(),
-                                 unsigned(row.size() * 4));
-            for (float v : row)
-                sum += v;
-        }
-        EXPECT_EQ(sum > 0, y < 10) << y;
+    // Sensor data cut short (16-bit words, Huffman rows): a damaged file,
+    // not a picture whose foot is black.
+    for (const bool huffman : {false, true}) {
+        const Loaded cut = loadRaw(with([&](PefOptions& o) {
+            if (!huffman) {
+                o.compression = 1;
+                o.bits = 16;
+                o.firstStripBytes = std::uint32_t(base.width * 2 * 10 + 7);
+            } else {
+                o.firstStripBytes = 600;
+            }
+        }));
+        EXPECT_FALSE(cut.ok) << huffman;
+        EXPECT_EQ(cut.error, QStringLiteral("Damaged file!")) << huffman;
     }
     // Construction.
     QBuffer empty;

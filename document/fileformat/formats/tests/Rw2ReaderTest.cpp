@@ -405,37 +405,75 @@ TEST(Rw2Reader, FuzzSeedsLoad)
 }
 
 // Blocks of the block codec are taken whole from the file: a file cut
-// inside its second block keeps the rows of the first (32 rows of 448
-// samples fill one block) and leaves the rest blank; one that cannot hold
-// half its rows is a damaged file.
-TEST(Rw2Reader, CutBlocksKeepTheWholeOnes)
+// inside its second block (32 rows of 448 samples fill one block) is a
+// damaged file, refused with "Damaged file!", not a picture whose lower
+// half is black; so is one cut inside its first block. The whole file
+// gives every row.
+TEST(Rw2Reader, CutBlocksAreRefused)
 {
     Rw2Options o; // 448 x 64: two blocks
     std::vector<unsigned short> s = TestMosaic(o.width, o.height, o.bits, 41);
     const std::vector<unsigned char> file = WriteRw2(s, o);
     const std::size_t dataStart = file.size() - 2 * 16384;
     {
-        auto f = openRw2(std::vector<unsigned char>(file.begin(), file.begin() + std::ptrdiff_t(dataStart + 24576)));
+        auto f = openRw2(file);
         ASSERT_TRUE(f->read);
         f->rw2->SetCodec();
         PixelPlane plane;
         f->rw2->ReadImage(plane, nullptr);
         ASSERT_EQ(plane.width(), 448);
         ASSERT_EQ(plane.height(), 64);
-        const std::vector<unsigned short> m = MosaicOf(plane, f->rw2->CFAPattern);
-        EXPECT_TRUE(std::equal(m.begin(), m.begin() + 448 * 32, s.begin()));
-        EXPECT_TRUE(std::all_of(m.begin() + 448 * 32, m.end(), [](unsigned short v) { return v == 0; }));
+        EXPECT_TRUE(MosaicOf(plane, f->rw2->CFAPattern) == s);
     }
     {
-        QByteArray cut = Bytes(std::vector<unsigned char>(file.begin(), file.begin() + std::ptrdiff_t(dataStart + 10000)));
+        auto f = openRw2(std::vector<unsigned char>(file.begin(), file.begin() + std::ptrdiff_t(dataStart + 24576)));
+        ASSERT_TRUE(f->read);
+        try {
+            f->rw2->SetCodec();
+            PixelPlane plane;
+            f->rw2->ReadImage(plane, nullptr);
+            ADD_FAILURE() << "a file cut inside its second block was read";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message().toStdString(), "Damaged file!");
+        }
+    }
+    for (const std::size_t keep : {std::size_t(10000), std::size_t(16384 + 100), std::size_t(2 * 16384 - 1)}) {
+        QByteArray cut = Bytes(std::vector<unsigned char>(file.begin(), file.begin() + std::ptrdiff_t(dataStart + keep)));
         QBuffer buffer(&cut);
         FileFormatRw2 format;
         PixelPlane plane;
         PixelPlane::ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData);
-        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
-        EXPECT_EQ(format.ErrorText().toStdString(), "Damaged file!");
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << keep;
+        EXPECT_EQ(format.ErrorText().toStdString(), "Damaged file!") << keep;
     }
+}
+
+// A file without the sensor's width or height is refused: the reader's
+// defaults would make a picture of a few samples.
+TEST(Rw2Reader, AFileWithoutTheSensorSizeIsRefused)
+{
+    for (const bool width : {false, true})
+        for (const bool height : {false, true}) {
+            Rw2Options o;
+            o.sensorWidth = width;
+            o.sensorHeight = height;
+            std::vector<unsigned short> s = TestMosaic(o.width, o.height, o.bits, 43);
+            QByteArray bytes = Bytes(WriteRw2(s, o));
+            QBuffer buffer(&bytes);
+            FileFormatRw2 format;
+            PixelPlane plane;
+            PixelPlane::ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+            if (width && height) {
+                EXPECT_TRUE(loaded) << format.ErrorText().toStdString();
+                EXPECT_EQ(plane.width(), o.width);
+            } else {
+                EXPECT_FALSE(loaded) << width << height;
+                EXPECT_EQ(format.ErrorText().toStdString(), "Damaged file!") << width << height;
+            }
+        }
 }
 
 } // namespace Rw2ReaderTests

@@ -389,4 +389,33 @@ TEST(SrwReader, SizeWithoutTheDataIsADamagedFile)
     EXPECT_EQ(plane.width(), 0);
 }
 
+TEST(SrwReader, FilesCutInsideTheirSensorDataAreRefused)
+{
+    // The sensor data is the file's last block: a file cut inside it is a
+    // damaged file for every codec, refused with "Damaged file!", not a
+    // picture whose last rows are black. The whole file loads.
+    for (const SrwCase& c : srwCodecCases()) {
+        if (c.o.rowTable)
+            continue; // its row table follows the data
+        const std::vector<unsigned char> file = sampleSrw(c.o, 17);
+        for (const double keep : {1.0, 0.9, 0.75, 0.5}) {
+            QByteArray bytes = Bytes(std::vector<unsigned char>(
+                file.begin(), file.begin() + std::ptrdiff_t(double(file.size()) * keep)));
+            QBuffer buffer(&bytes);
+            FileFormatSRW format;
+            PixelPlane plane;
+            PixelPlane::ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+            if (keep == 1.0) {
+                EXPECT_TRUE(loaded) << c.name << ": " << format.ErrorText().toStdString();
+            } else {
+                EXPECT_FALSE(loaded) << c.name << " " << keep;
+                EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Damaged file!"))
+                    << c.name << " " << keep;
+            }
+        }
+    }
+}
+
 } // namespace SrwReaderTests
