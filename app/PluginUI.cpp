@@ -415,6 +415,8 @@ void PluginUI::buildTools()
         master->ConnectDecoration(&lineDecoration);
         connect(master, &Nuvel::GPU::FastViewport::ImageZoomed, this, &PluginUI::recalcLineShape);
         connect(master, &Nuvel::GPU::FastViewport::ViewportMoved, this, &PluginUI::recalcLineShape);
+        // A resize that keeps the zoom moves the image on the screen too.
+        connect(master, &Nuvel::GPU::FastViewport::ViewportSized, this, &PluginUI::recalcLineShape);
     }
     connect(&lineTool, &Nuvel::LineTool::drawed_on, this, &PluginUI::my_LineTool_on, Qt::DirectConnection);
     connect(&lineTool, &Nuvel::LineTool::drawed_off, this, &PluginUI::my_LineTool_off, Qt::DirectConnection);

@@ -226,6 +226,8 @@ public:
     // May the window close? Asks about an unapplied result.
     bool closeQuest();
     void makeWindowTitle();
+    // The decoration that draws the stroke-direction lines over the view.
+    const Nuvel::GPU::Decoration& strokeLinesDecoration() const { return lineDecoration; }
 
     // The file both outlines dialogs propose: the outlines folder, the
     // document's name without its last extension, ".direction".

@@ -14,7 +14,6 @@
 #include <QSettings>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QUrlQuery>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -92,13 +91,13 @@ QTreeWidgetItem* findItemByPathDropbox(QTreeWidget* tree, const QString& path)
     const QStringList pieces = path.split(QLatin1Char('/'));
     for (int i = 1; i < pieces.size(); ++i) {
         const QString name = UnescapeUtf8(pieces[i]);
+        // A piece of the path names one of the folder's own children: two
+        // folders of one name in different places are never taken for each
+        // other.
         QTreeWidgetItem* match = nullptr;
-        for (QTreeWidgetItemIterator it(current); *it; ++it) {
-            if ((*it)->text(0) == name) {
-                match = *it;
-                break;
-            }
-        }
+        for (int c = 0; c < current->childCount() && !match; ++c)
+            if (current->child(c)->text(0) == name)
+                match = current->child(c);
         if (!match)
             return nullptr;
         current = match;

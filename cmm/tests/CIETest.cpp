@@ -119,6 +119,40 @@ TEST(CIEDifference, MatchesLittleCMS)
     }
 }
 
+// CIE94 with this engine's weights: SC = 1 + 0.048 C12 and SH = 1 + 0.014
+// C12 on the geometric mean chroma C12 = sqrt(C1 C2), as Little CMS has it,
+// not the textbook 0.045 and 0.015 on the first colour's chroma.
+TEST(CIEDifference, CIE94WithTheEnginesWeights)
+{
+    auto textbook = [](const sCIELab& p, const sCIELab& q) {
+        const double C1 = std::hypot(p.a, p.b), C2 = std::hypot(q.a, q.b);
+        const double dE2 = double(p.L - q.L) * (p.L - q.L) + double(p.a - q.a) * (p.a - q.a) +
+                           double(p.b - q.b) * (p.b - q.b);
+        const double dL = std::fabs(p.L - q.L), dC = std::fabs(C1 - C2);
+        const double h2 = dE2 - dL * dL - dC * dC;
+        const double dH2 = h2 < 0 ? 0 : h2;
+        const double SC = 1 + 0.045 * C1, SH = 1 + 0.015 * C1;
+        return std::sqrt(dL * dL + dC * dC / (SC * SC) + dH2 / (SH * SH));
+    };
+    // By hand: equal chromas 10, a pure hue difference of sqrt(200).
+    EXPECT_NEAR(sCIELab(50, 10, 0).CIE94DeltaE(sCIELab(50, 0, 10)), std::sqrt(200.0) / 1.14, 1e-4);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> L(0, 100), ab(-120, 120);
+    int apart = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const sCIELab a(L(rng), ab(rng), ab(rng)), b(L(rng), ab(rng), ab(rng));
+        const double ours = a.CIE94DeltaE(b);
+        cmsCIELab la = {a.L, a.a, a.b}, lb = {b.L, b.a, b.b};
+        const double theirs = cmsCIE94DeltaE(&la, &lb);
+        EXPECT_LT(std::fabs(ours - theirs) / std::max(1.0, theirs), 1e-3) << i;
+        if (std::fabs(ours - textbook(a, b)) > 1e-2 * std::max(1.0, theirs))
+            ++apart;
+    }
+    // The weights make a difference: most random pairs differ from the
+    // textbook form.
+    EXPECT_GT(apart, 1000);
+}
+
 // Published CIEDE2000 test pairs (Sharma, Wu, Dalal).
 TEST(CIEDifference, CIEDE2000Reference)
 {

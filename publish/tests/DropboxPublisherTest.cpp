@@ -271,6 +271,37 @@ TEST_F(DropboxScenario, StoredSignInIsCheckedAndUnchangedFoldersComeFromTheCache
     EXPECT_EQ(childTexts(childNamed(d->folderTree()->topLevelItem(0), QStringLiteral("Photos"))), QStringList{"2024"});
 }
 
+TEST_F(DropboxScenario, FoldersOfOneNameInTwoPlacesKeepTheirOwnChildren)
+{
+    // /Archive/Photos is listed before /Photos: each one's subfolders hang
+    // under it, on the first walk and when the tree is rebuilt from the
+    // cache.
+    QJsonObject config;
+    config.insert(QStringLiteral("folders"),
+                  QJsonArray{"/Archive", "/Archive/Photos", "/Archive/Photos/Old", "/Photos", "/Photos/2024"});
+    config.insert(QStringLiteral("files"), QJsonArray{});
+    start(config);
+    for (int round = 0; round < 2; ++round) {
+        auto d = dialog();
+        signIn(*d);
+        ASSERT_EQ(d->pendingFolders(), 0);
+        QTreeWidgetItem* root = d->folderTree()->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        QStringList top = childTexts(root);
+        top.sort();
+        EXPECT_EQ(top, QStringList({"Archive", "Photos"})) << round;
+        QTreeWidgetItem* photos = childNamed(root, QStringLiteral("Photos"));
+        QTreeWidgetItem* archive = childNamed(root, QStringLiteral("Archive"));
+        ASSERT_NE(photos, nullptr);
+        ASSERT_NE(archive, nullptr);
+        EXPECT_EQ(childTexts(photos), QStringList{"2024"}) << round;
+        QTreeWidgetItem* archived = childNamed(archive, QStringLiteral("Photos"));
+        ASSERT_NE(archived, nullptr);
+        EXPECT_EQ(childTexts(archived), QStringList{"Old"}) << round;
+        EXPECT_EQ(archived->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("/Archive/Photos/Old"));
+    }
+}
+
 TEST_F(DropboxScenario, RefusedStoredSignIn)
 {
     struct Case {

@@ -152,6 +152,44 @@ TEST(PluginUIViews, FirstZoomFitsALargeImageUnlessAskedFor100Percent)
     }
 }
 
+// The stroke-direction lines stay on the image when the view is resized
+// without a change of zoom: their decoration follows the image's place in
+// the master viewport.
+TEST(PluginUIViews, LinesFollowTheImageWhenTheViewIsResized)
+{
+    short code = 0;
+    auto w = freshWindow(&code, {{"InitZoom", true}});
+    w->loadOnFirstShow = false;
+    w->resize(1000, 760);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 120, 90);
+    w->setBefore(true);
+    w->document().lines().push_back(Nuvel::Effect::LineT<float>(10, 10, 60, 50));
+    w->my_LineTool_off(true);
+    QTest::qWait(50);
+    w->zoomScaleToOne();
+    QTest::qWait(50);
+    auto* view = w->ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster);
+    ASSERT_NE(view, nullptr);
+    auto expectOnTheImage = [&](const char* what) {
+        const Nuvel::Detail::PointT<double> o = view->Image2Viewport(Nuvel::Detail::PointT<double>(0, 0));
+        const Nuvel::DAffineTransform& t = w->strokeLinesDecoration().Transform();
+        EXPECT_DOUBLE_EQ(t.m[0], view->ImageZoom()) << what;
+        EXPECT_NEAR(t.m[6], o.x, 1e-9) << what;
+        EXPECT_NEAR(t.m[7], o.y, 1e-9) << what;
+    };
+    expectOnTheImage("before the resize");
+    const double zoom = w->ui.mainView->ImageZoom();
+    const Nuvel::Detail::PointT<double> before = view->Image2Viewport(Nuvel::Detail::PointT<double>(0, 0));
+    w->resize(1300, 900);
+    QTest::qWait(100);
+    ASSERT_DOUBLE_EQ(w->ui.mainView->ImageZoom(), zoom);
+    ASSERT_NE(view->Image2Viewport(Nuvel::Detail::PointT<double>(0, 0)).x, before.x) << "the image did not move";
+    expectOnTheImage("after the resize");
+    w->hide();
+}
+
 TEST(PluginUIViews, TemporaryEyedropperPicksOneColour)
 {
     short code = 0;

@@ -65,10 +65,31 @@ TEST(SurfacePlugin, DisabledStageRecordsOneValue)
     EXPECT_EQ(tree.front().second.get<int>("v"), 0);
     SurfacePlugin back;
     back.loadFrom(tree);
+    // Every value of the set it is read into is replaced by the default's
+    // (equality of two disabled sets would not look at them).
     SurfaceOption o;
     o.canvas = true;
+    o.texture.library = false;
+    o.texture.fileName = QStringLiteral("other.png");
+    o.texture.scale = 3.0f;
+    o.texture.mode = 2;
+    o.lightX = 0.5;
+    o.lightY = 0.25;
+    o.brightness = 0.1f;
+    o.embossment = 0.9f;
+    o.distortion = 30.0f;
     back.unloadTo(o);
-    EXPECT_TRUE(o == SurfaceOption());
+    const SurfaceOption d;
+    EXPECT_FALSE(o.canvas);
+    EXPECT_EQ(o.texture.library, d.texture.library);
+    EXPECT_EQ(o.texture.fileName, d.texture.fileName);
+    EXPECT_FLOAT_EQ(o.texture.scale, d.texture.scale);
+    EXPECT_EQ(o.texture.mode, d.texture.mode);
+    EXPECT_NEAR(o.lightX, d.lightX, 1e-6);
+    EXPECT_NEAR(o.lightY, d.lightY, 1e-6);
+    EXPECT_NEAR(o.brightness, d.brightness, 1e-6);
+    EXPECT_NEAR(o.embossment, d.embossment, 1e-6);
+    EXPECT_NEAR(o.distortion, d.distortion, 1e-6);
 }
 
 struct ClampCase {

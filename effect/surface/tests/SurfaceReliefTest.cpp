@@ -414,6 +414,63 @@ TEST(ReliefRefusals, DisabledOrWithoutImageLeavesThePlane)
     EXPECT_EQ(pixels(p), before);
 }
 
+// Cancels its run once a number of steps has been advanced, in single
+// steps or several at a time.
+class CancelAfterSteps : public DataStorage::ProgressData {
+public:
+    explicit CancelAfterSteps(int steps) : steps_(steps) {}
+    void incStep() override
+    {
+        DataStorage::ProgressData::incStep();
+        count(1);
+    }
+    void addStep(int n) override
+    {
+        DataStorage::ProgressData::addStep(n);
+        count(n);
+    }
+
+private:
+    void count(int n)
+    {
+        if ((steps_ -= n) <= 0)
+            setCanceled(true);
+    }
+    std::atomic<int> steps_;
+};
+
+// The maps of a whole image of 4 x 3 tiles, cancelled before the build, in
+// the height fill and in the relief vectors (the build advances a step a
+// tile and looks after each row of tiles: a cancellation during the last
+// row's step comes too late), and a generated texture cancelled while it
+// is built: each gives false. Cancelled at the very end, the build is done.
+TEST(TextureMapsCancel, EveryCheckStopsTheBuild)
+{
+    const ISize size(200, 150);
+    for (const int mode : {0, 1, 2}) {
+        const SurfaceOption o = optionWith(mode, 0.0f, 1.0f, sampleImage(70, 70, 3));
+        {
+            DataStorage::ProgressData progress;
+            progress.setCanceled(true);
+            DataChannel h;
+            PixelPlane n;
+            EXPECT_FALSE(SurfaceMakeTexture(o, size, h, n, &progress)) << mode;
+        }
+        const std::vector<int> cancelAt = mode == 2 ? std::vector<int>{1} : std::vector<int>{1, 6, 12, 13, 20};
+        for (const int steps : cancelAt) {
+            CancelAfterSteps progress(steps);
+            DataChannel h;
+            PixelPlane n;
+            EXPECT_FALSE(SurfaceMakeTexture(o, size, h, n, &progress)) << mode << " cancelled at step " << steps;
+        }
+        CancelAfterSteps late(mode == 2 ? 1 << 30 : 21);
+        DataChannel h;
+        PixelPlane n;
+        EXPECT_TRUE(SurfaceMakeTexture(o, size, h, n, &late)) << mode;
+        EXPECT_EQ(h.width(), size.width) << mode;
+    }
+}
+
 struct PrepCase {
     int iw, ih;
     float scale;

@@ -11,7 +11,7 @@
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/Software.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
-#include "document/fileformat/formats/jpeg/JpegSaveOptions.h"
+#include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -180,7 +180,8 @@ void PsdFileStruct::readResolutionInfo(unsigned long long)
     // centimetres gives its resolution per centimetre.
     xResolution = xi + xf / 65536.0;
     yResolution = yi + yf / 65536.0;
-    resolutionUnit = xu == 2 ? 3 : 2;
+    // 1 is per inch; any other code is taken as per centimetre.
+    resolutionUnit = xu == 1 ? 2 : 3;
     if (resolutionUnit == 3) {
         xResolution /= 2.54;
         yResolution /= 2.54;
@@ -316,7 +317,8 @@ long long PsdFileStruct::WriteResolutionInfo()
     const unsigned short unit = resolutionUnit == 3 ? 2 : 1;
     const double toInch = unit == 2 ? 2.54 : 1.0;
     for (const double perUnit : {xResolution, yResolution}) {
-        const double fixed = std::round(std::min(std::max(perUnit * toInch, 0.0), 65535.0) * 65536.0);
+        // Integer part and fraction in 1/65536, both truncated.
+        const double fixed = std::floor(std::min(std::max(perUnit * toInch, 0.0), 65535.0) * 65536.0);
         const auto bits = static_cast<unsigned long long>(std::min(fixed, 4294967295.0));
         n += WriteWord(static_cast<unsigned short>(bits >> 16));
         n += WriteWord(static_cast<unsigned short>(bits & 0xFFFF));
@@ -471,33 +473,49 @@ void PsdFileStruct::MakeThumbnail(const PixelPlane& plane)
     DataStorage::ThumbnailToQImage(small, plane, 160);
     small = small.convertToFormat(QImage::Format_ARGB32);
     // Transparency over white, then three 8-bit colour samples.
-    QImage flat(small.size(), QImage::Format_RGB32);
+    QImage flat(small.size(), QImage::Format_RGB888);
     flat.fill(Qt::white);
     {
         QPainter painter(&flat);
         painter.drawImage(0, 0, small);
     }
-    PixelPlane rgb;
-    DataStorage::QImage2DataStorage(rgb, flat.convertToFormat(QImage::Format_RGB32), false, false);
-    FileFormatJpeg jpeg;
-    SaveOptionsPtr options = jpeg.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
-                                                          rgb.size(), BaseCapsFlags(), LostFeaturesFlags());
-    auto* jpegOptions = dynamic_cast<FileSaveOptionsJpeg*>(options.get());
-    if (!jpegOptions)
-        throw FileFormatError::writeError();
-    jpegOptions->quality = 100;
-    jpegOptions->usedFeatures = BaseCapsFlags();
-    jpegOptions->plane = rgb;
+    // Quality 100 without chroma subsampling, optimised Huffman tables, a
+    // JFIF header of 72 x 72 dots per inch and the Adobe marker; no profile
+    // (the document's own travels in its own resource).
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    jpegOptions->device = &buffer;
-    if (!jpeg.Save(options, nullptr))
-        throw FileFormatError(jpeg.ErrorText());
+    {
+        Jpeg::JpegWriter w(&buffer);
+        jpeg_compress_struct& c = w.m_cinfo;
+        Jpeg::guarded(w.m_err, [&] {
+            c.image_width = JDIMENSION(flat.width());
+            c.image_height = JDIMENSION(flat.height());
+            c.input_components = 3;
+            c.in_color_space = JCS_RGB;
+            jpeg_set_defaults(&c);
+            jpeg_set_quality(&c, 100, TRUE);
+            for (int i = 0; i < c.num_components; ++i)
+                c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+            c.optimize_coding = TRUE;
+            c.write_JFIF_header = TRUE;
+            c.density_unit = 1;
+            c.X_density = c.Y_density = 72;
+            c.write_Adobe_marker = TRUE;
+            jpeg_start_compress(&c, TRUE);
+        });
+        for (int y = 0; y < flat.height(); ++y) {
+            JSAMPROW row = const_cast<JSAMPROW>(flat.constScanLine(y));
+            Jpeg::guarded(w.m_err, [&] { jpeg_write_scanlines(&c, &row, 1); });
+        }
+        Jpeg::guarded(w.m_err, [&] { jpeg_finish_compress(&c); });
+        if (w.m_dest.failed)
+            throw FileFormatError::writeError();
+    }
     thumbnailData = data;
     thumbnailFormat = 1;
-    thumbnailWidth = unsigned(rgb.width());
-    thumbnailHeight = unsigned(rgb.height());
+    thumbnailWidth = unsigned(flat.width());
+    thumbnailHeight = unsigned(flat.height());
     thumbnailRowBytes = (thumbnailWidth * 3 + 3) & ~3u;
     thumbnailTotalSize = thumbnailRowBytes * thumbnailHeight;
     thumbnailCompressedSize = unsigned(data.size());

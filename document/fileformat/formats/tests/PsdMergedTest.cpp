@@ -414,6 +414,97 @@ TEST(PsdMerged, ResourceBytes)
     EXPECT_EQ(3001, int(std::uint8_t(out[10])) * 256 + std::uint8_t(out[11]));
 }
 
+TEST(PsdMerged, ResolutionFractionsAreTruncatedAndUnknownUnitsAreCentimetres)
+{
+    // 118.7 per inch: integer 118, fraction floor(0.7 x 65536) = 45875
+    // (0xB333), not the rounded 45876.
+    {
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::ReadWrite);
+        PsdFileStruct psd(&buffer, 1);
+        psd.xResolution = psd.yResolution = 118.7;
+        psd.resolutionUnit = 2;
+        psd.WriteResolutionInfo();
+        EXPECT_EQ(out.mid(12, 4), QByteArray::fromHex("0076b333"));
+    }
+    // Unit codes as read: 1 per inch, 2 and anything else per centimetre.
+    const struct {
+        unsigned short code;
+        unsigned unit;
+    } units[] = {{1, 2}, {2, 3}, {0, 3}, {7, 3}};
+    for (const auto& u : units) {
+        QByteArray section = QByteArray::fromHex("0000001c" "3842494d03ed000000000010");
+        const QByteArray unit = QByteArray::fromHex(u.code == 1 ? "0001" : u.code == 2 ? "0002" : u.code == 0 ? "0000" : "0007");
+        section += QByteArray::fromHex("00fe0000") + unit + QByteArray::fromHex("0003");
+        section += QByteArray::fromHex("00fe0000") + unit + QByteArray::fromHex("0003");
+        QBuffer buffer(&section);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        PContainerNode root;
+        ASSERT_TRUE(psd.ReadImageResources(0, root)) << u.code;
+        EXPECT_EQ(psd.resolutionUnit, u.unit) << u.code;
+    }
+}
+
+TEST(PsdMerged, ThumbnailIsABaselineJfifOf72DotsWithTheAdobeMarkerAndNoProfile)
+{
+    const PixelPlane plane = makePlane<std::uint8_t>(DataStorage::csRGB, DataStorage::ChannelType_u8, 300, 200,
+                                                     [](int x, int y, int c) { return (x * 3 + y * 5 + c * 70) & 255; });
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    PsdFileStruct psd(&buffer, 1);
+    psd.MakeThumbnail(plane);
+    EXPECT_EQ(psd.thumbnailWidth, 160u);
+    EXPECT_EQ(psd.thumbnailHeight, 107u);
+    const QByteArray& j = psd.thumbnailData;
+    ASSERT_GT(j.size(), 4);
+    ASSERT_EQ(j.left(2), QByteArray::fromHex("ffd8"));
+    // The segments before the first scan.
+    bool jfif = false, adobe = false, profile = false, sof = false;
+    for (int at = 2; at + 4 <= j.size();) {
+        ASSERT_EQ(std::uint8_t(j[at]), 0xFF) << at;
+        const int code = std::uint8_t(j[at + 1]);
+        const int length = std::uint8_t(j[at + 2]) << 8 | std::uint8_t(j[at + 3]);
+        const QByteArray body = j.mid(at + 4, length - 2);
+        if (code == 0xE0 && body.startsWith(QByteArray("JFIF\0", 5))) {
+            jfif = true;
+            EXPECT_EQ(std::uint8_t(body[7]), 1);                                       // dots per inch
+            EXPECT_EQ(std::uint8_t(body[8]) << 8 | std::uint8_t(body[9]), 72);          // x density
+            EXPECT_EQ(std::uint8_t(body[10]) << 8 | std::uint8_t(body[11]), 72);        // y density
+        } else if (code == 0xEE && body.startsWith("Adobe")) {
+            adobe = true;
+        } else if (code == 0xE2) {
+            profile = true;
+        } else if (code == 0xC0 || code == 0xC2) {
+            sof = true;
+            ASSERT_EQ(std::uint8_t(body[5]), 3);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(std::uint8_t(body[6 + 3 * k + 1]), 0x11) << "component " << k << ": no subsampling";
+        } else if (code == 0xDA) {
+            break;
+        }
+        at += 2 + length;
+    }
+    EXPECT_TRUE(jfif);
+    EXPECT_TRUE(adobe);
+    EXPECT_FALSE(profile);
+    EXPECT_TRUE(sof);
+    // djpeg reads it at its size.
+    ASSERT_TRUE(toolsPresent({"/usr/bin/djpeg"}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    QFile f(dir->path() + "/t.jpg");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(j);
+    f.close();
+    bool ok = false;
+    const Pnm pnm = parsePnm(runTool("/usr/bin/djpeg", {"-pnm", f.fileName()}, &ok));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(pnm.width, 160);
+    EXPECT_EQ(pnm.height, 107);
+}
+
 TEST(PsdMerged, MetadataResourcesRoundTrip)
 {
     QByteArray out;
