@@ -4,7 +4,6 @@
 
 #include <shared_mutex>
 
-#include <unistd.h>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -18,56 +17,8 @@
 namespace Nuvel {
 namespace DataStorage {
 
-namespace {
-
-// Buffers of deleted chunks kept for the next chunks. Handing memory back to
-// the system and faulting it in again costs far more than the tiles' own
-// work when images come and go (one page fault per 4 KiB), so up to
-// ReserveBuffers buffers wait here instead.
-constexpr std::size_t ReserveBuffers = 64;
-
-struct BufferReserve {
-    std::mutex mutex;
-    std::vector<char*> buffers;
-};
-
-BufferReserve& bufferReserve()
-{
-    static BufferReserve* const r = new BufferReserve; // never destroyed, like the chunks' users
-    return *r;
-}
-
-char* takeBuffer()
-{
-    BufferReserve& r = bufferReserve();
-    {
-        std::lock_guard<std::mutex> guard(r.mutex);
-        if (!r.buffers.empty()) {
-            char* b = r.buffers.back();
-            r.buffers.pop_back();
-            return b;
-        }
-    }
-    return static_cast<char*>(::operator new(TileDataChunk::Bytes));
-}
-
-void giveBuffer(char* b)
-{
-    BufferReserve& r = bufferReserve();
-    {
-        std::lock_guard<std::mutex> guard(r.mutex);
-        if (r.buffers.size() < ReserveBuffers) {
-            r.buffers.push_back(b);
-            return;
-        }
-    }
-    ::operator delete(b);
-}
-
-} // namespace
-
 TileDataChunk::TileDataChunk(unsigned bytesPerSample)
-    : data(takeBuffer())
+    : data(static_cast<char*>(::operator new(Bytes)))
     , bytesPerSample(bytesPerSample)
 {
     init();
@@ -75,19 +26,7 @@ TileDataChunk::TileDataChunk(unsigned bytesPerSample)
 
 TileDataChunk::~TileDataChunk()
 {
-    giveBuffer(data);
-}
-
-void TileDataAllocator::releaseReserve()
-{
-    BufferReserve& r = bufferReserve();
-    std::vector<char*> buffers;
-    {
-        std::lock_guard<std::mutex> guard(r.mutex);
-        buffers.swap(r.buffers);
-    }
-    for (char* b : buffers)
-        ::operator delete(b);
+    ::operator delete(data);
 }
 
 void TileDataChunk::init()
@@ -253,27 +192,49 @@ bool TileDataAllocator::makeChunkFree(State& s, TileDataChunk* c)
 }
 
 // The clock sweep: frees and unlinks a victim and returns it with its mutex
-// locked (through lock). List lock held exclusively.
+// locked (through lock). A chunk whose changed tiles find no room in the
+// swap file is passed over and the sweep goes on; when no victim is found
+// after such a chunk, SwapFileFull is thrown (the disk, not the locks, is
+// what stopped it). List lock held exclusively.
 TileDataChunk* TileDataAllocator::preparePrey(State& s, std::unique_lock<ChunkMutex>& lock)
 {
     if (s.chunkCount == 0)
         return nullptr;
+    // the chunks whose save failed in this sweep: not tried again
+    std::vector<bool> saveFailed;
+    bool full = false;
+    int fullError = 0;
     for (unsigned step = 0; step < 3 * MaxChunks; ++step) {
         if (++s.clockHand >= s.chunkCount)
             s.clockHand = 0;
+        if (!saveFailed.empty() && saveFailed[s.clockHand])
+            continue;
         TileDataChunk* c = s.chunks[s.clockHand];
         std::unique_lock<ChunkMutex> guard(c->mutex);
         if (c->heldLocks > 0)
             continue;
         if (c->recentlyUsed.exchange(0, std::memory_order_relaxed))
             continue; // second chance
-        if (!makeChunkFree(s, c))
+        bool freed = false;
+        try {
+            freed = makeChunkFree(s, c);
+        } catch (const SwapFileFull& e) {
+            full = true;
+            fullError = e.error();
+        }
+        if (!freed) {
+            if (saveFailed.empty())
+                saveFailed.assign(s.chunkCount, false);
+            saveFailed[s.clockHand] = true;
             continue;
+        }
         unlink(c);
         s.chunksEvicted.fetch_add(1, std::memory_order_relaxed);
         lock = std::move(guard);
         return c;
     }
+    if (full)
+        throw SwapFileFull(fullError);
     return nullptr;
 }
 
@@ -346,7 +307,7 @@ TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
         try {
             c = new TileDataChunk(b);
         } catch (const std::bad_alloc&) {
-            releaseReserve();
+            // no memory for another chunk: one is evicted instead
         } catch (...) {
             qCritical("TileDataAllocator::allocateTileData() : exception catched\n");
         }
@@ -587,23 +548,6 @@ bool TileDataAllocator::parseLimit(const char* text, unsigned* chunks)
     return true;
 }
 
-unsigned TileDataAllocator::defaultLimit(uint64_t physicalBytes)
-{
-    if (physicalBytes == 0)
-        return 1536;
-    const uint64_t quarter = (physicalBytes / 4) >> 20;
-    return unsigned(std::min<uint64_t>(std::max<uint64_t>(quarter, DefaultLowest), DefaultHighest));
-}
-
-uint64_t TileDataAllocator::physicalMemory()
-{
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    return uint64_t(pages) * uint64_t(pageSize);
-}
-
 unsigned TileDataAllocator::initialLimit()
 {
     unsigned chunks = 0;
@@ -611,7 +555,7 @@ unsigned TileDataAllocator::initialLimit()
     if (!parseLimit(text, &chunks)) {
         if (text)
             qWarning("CORVANTA_TILE_MEMORY_MB=\"%s\" is not a size in MiB: the default is used", text);
-        chunks = defaultLimit(physicalMemory());
+        chunks = DefaultLimit;
     }
     return std::min(std::max(chunks, MinLimit), MaxChunks);
 }
@@ -634,13 +578,8 @@ TileDataAllocator::Statistics TileDataAllocator::statistics()
 {
     State& s = state();
     std::shared_lock<std::shared_mutex> shared(s.listLock);
-    unsigned reserved;
-    {
-        std::lock_guard<std::mutex> guard(bufferReserve().mutex);
-        reserved = unsigned(bufferReserve().buffers.size());
-    }
     return Statistics { s.chunkCount, s.chunkLimit.load(), s.chunksEvicted.load(), s.tilesSaved.load(),
-        s.tilesRestored.load(), reserved };
+        s.tilesRestored.load() };
 }
 
 SwapFile* TileDataAllocator::swapFile()
