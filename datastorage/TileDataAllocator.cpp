@@ -17,8 +17,56 @@
 namespace Nuvel {
 namespace DataStorage {
 
+namespace {
+
+// Buffers of deleted chunks kept for the next chunks. Handing memory back to
+// the system and faulting it in again costs far more than the tiles' own
+// work when images come and go (one page fault per 4 KiB), so up to
+// ReserveBuffers buffers wait here instead.
+constexpr std::size_t ReserveBuffers = 64;
+
+struct BufferReserve {
+    std::mutex mutex;
+    std::vector<char*> buffers;
+};
+
+BufferReserve& bufferReserve()
+{
+    static BufferReserve* const r = new BufferReserve; // never destroyed, like the chunks' users
+    return *r;
+}
+
+char* takeBuffer()
+{
+    BufferReserve& r = bufferReserve();
+    {
+        std::lock_guard<std::mutex> guard(r.mutex);
+        if (!r.buffers.empty()) {
+            char* b = r.buffers.back();
+            r.buffers.pop_back();
+            return b;
+        }
+    }
+    return static_cast<char*>(::operator new(TileDataChunk::Bytes));
+}
+
+void giveBuffer(char* b)
+{
+    BufferReserve& r = bufferReserve();
+    {
+        std::lock_guard<std::mutex> guard(r.mutex);
+        if (r.buffers.size() < ReserveBuffers) {
+            r.buffers.push_back(b);
+            return;
+        }
+    }
+    ::operator delete(b);
+}
+
+} // namespace
+
 TileDataChunk::TileDataChunk(unsigned bytesPerSample)
-    : data(static_cast<char*>(::operator new(Bytes)))
+    : data(takeBuffer())
     , bytesPerSample(bytesPerSample)
 {
     init();
@@ -26,7 +74,19 @@ TileDataChunk::TileDataChunk(unsigned bytesPerSample)
 
 TileDataChunk::~TileDataChunk()
 {
-    ::operator delete(data);
+    giveBuffer(data);
+}
+
+void TileDataAllocator::releaseReserve()
+{
+    BufferReserve& r = bufferReserve();
+    std::vector<char*> buffers;
+    {
+        std::lock_guard<std::mutex> guard(r.mutex);
+        buffers.swap(r.buffers);
+    }
+    for (char* b : buffers)
+        ::operator delete(b);
 }
 
 void TileDataChunk::init()
@@ -307,7 +367,7 @@ TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
         try {
             c = new TileDataChunk(b);
         } catch (const std::bad_alloc&) {
-            // no memory for another chunk: one is evicted instead
+            releaseReserve();
         } catch (...) {
             qCritical("TileDataAllocator::allocateTileData() : exception catched\n");
         }
@@ -578,8 +638,13 @@ TileDataAllocator::Statistics TileDataAllocator::statistics()
 {
     State& s = state();
     std::shared_lock<std::shared_mutex> shared(s.listLock);
+    unsigned reserved;
+    {
+        std::lock_guard<std::mutex> guard(bufferReserve().mutex);
+        reserved = unsigned(bufferReserve().buffers.size());
+    }
     return Statistics { s.chunkCount, s.chunkLimit.load(), s.chunksEvicted.load(), s.tilesSaved.load(),
-        s.tilesRestored.load() };
+        s.tilesRestored.load(), reserved };
 }
 
 SwapFile* TileDataAllocator::swapFile()

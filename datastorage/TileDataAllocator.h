@@ -9,8 +9,12 @@
 // evicted, chosen by a clock (second-chance) sweep over the chunks that hold
 // no locked tile: its changed tiles are saved to the swap file and it is
 // reused. An evicted tile comes back, bit for bit, the next time it is
-// locked. A chunk is deleted when its last tile goes and its 1 MiB buffer
-// returns to the global allocator.
+// locked. A chunk is deleted when its last tile goes; its 1 MiB buffer is
+// kept in a small reserve (at most 64) for the next chunk rather than
+// returned at once: a process whose heap hands such blocks back to the
+// system (any but the editor, which keeps large blocks in its heap) would
+// fault every page of a new image in again (three times the cost of
+// filling fresh planes).
 //
 // Only TileDescriptor calls this class. Errors: no evictable chunk throws
 // std::logic_error("findPrey() failed") to whoever needed the slot (the
@@ -124,10 +128,15 @@ public:
         uint64_t chunksEvicted;
         uint64_t tilesSaved;
         uint64_t tilesRestored;
+        unsigned reservedBuffers; // buffers of deleted chunks kept for reuse
     };
     static Statistics statistics();
 
     static SwapFile* swapFile();
+
+    // Hands the buffers kept from deleted chunks (at most 64 MiB) back to
+    // the global allocator. Done by itself when a new chunk finds no memory.
+    static void releaseReserve();
 
 private:
     struct State;
