@@ -73,7 +73,8 @@ bool sourceSeek(Source* src, unsigned long long pos)
 {
     if (src->stream)
         return src->stream->Seek(pos + src->offset);
-    return src->device->seek(qint64(pos));
+    // a sequential device (a pipe) is read from where it stands
+    return !src->device->isSequential() && src->device->seek(qint64(pos));
 }
 
 unsigned long long sourcePosition(const Source* src)

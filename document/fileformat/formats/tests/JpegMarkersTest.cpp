@@ -220,6 +220,18 @@ QString writeTemp(QTemporaryDir& dir, const QString& name, const QByteArray& byt
     return path;
 }
 
+TEST(JpegMarkersRead, AFileWithoutMetadataGivesNone)
+{
+    QByteArray bytes = baseJpeg();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Jpeg::JpegReader reader(&buffer);
+    ASSERT_EQ(reader.readHeader(true, true), JPEG_HEADER_OK);
+    PContainerNode tree;
+    EXPECT_FALSE(reader.readMetaData(tree));
+    EXPECT_TRUE(tree.IsEmpty());
+}
+
 TEST(JpegMarkersRead, TwoExifSegmentsTheSecondWins)
 {
     const QByteArray first = segment(0xE1, exifPayload({{0x0112, 3, 3, 0}}));
