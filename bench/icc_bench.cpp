@@ -27,6 +27,14 @@
 //   5  CMYK_16 -> CMYK_16 the same
 //   6  RGB_8 -> CMYK_8    Little CMS's link as version 4 ("mAB ")
 //   7  RGB_16 -> CMYK_16  the same
+//   8  RGB_8 -> RGB_8     Little CMS's link of sRGB -> Adobe RGB compatible
+//                         (cmm/tests/data) as version 4 ("mAB ")
+//   9  RGB_16 -> RGB_16   the same
+//  10  RGB_8 -> RGB_8     the same pair's link as version 2 ("mft2")
+//  11  RGB_16 -> RGB_16   the same
+//  12  RGB_8 -> RGB_8     the same pair's version 4 link written from an
+//                         8-bit transform: "curves, matrix, curves" (no grid)
+//  13  RGB_16 -> RGB_16   the same
 // Random pixels, 1 Mpx a buffer, one thread (CPU time).
 
 #include "cmm/cProcessing.h"
@@ -145,6 +153,22 @@ QByteArray LcmsRgbToPressLink(double version)
     return b;
 }
 
+QByteArray LcmsRgbToAdobeLink(double version, cmsUInt32Number type = TYPE_RGB_16)
+{
+    const QByteArray adobe = ReadAll(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    const QByteArray srgbBytes = ProfileBytes(1);
+    cmsHPROFILE srgb = cmsOpenProfileFromMem(srgbBytes.constData(), cmsUInt32Number(srgbBytes.size()));
+    cmsHPROFILE out = cmsOpenProfileFromMem(adobe.constData(), cmsUInt32Number(adobe.size()));
+    cmsHTRANSFORM t = cmsCreateTransform(srgb, type, out, type, INTENT_PERCEPTUAL, 0);
+    cmsHPROFILE link = cmsTransform2DeviceLink(t, version, 0);
+    QByteArray b = SavedLcms(link);
+    cmsCloseProfile(link);
+    cmsDeleteTransform(t);
+    cmsCloseProfile(out);
+    cmsCloseProfile(srgb);
+    return b;
+}
+
 QByteArray OurRgbToPressLink()
 {
     cProfile::ptr_t srgb = cProfile::Create_sRGB(), press = cProfile::Create_CMYK();
@@ -174,6 +198,12 @@ LinkCase MakeLinkCase(int which)
     case 3: return { OurRgbToPressLink(), rgb, cmyk, lrgb, lcmyk, 3 * s, 4 * s };
     case 4:
     case 5: return { LcmsInkLimit(), cmyk, cmyk, lcmyk, lcmyk, 4 * s, 4 * s };
+    case 8:
+    case 9: return { LcmsRgbToAdobeLink(4.3), rgb, rgb, lrgb, lrgb, 3 * s, 3 * s };
+    case 10:
+    case 11: return { LcmsRgbToAdobeLink(2.1), rgb, rgb, lrgb, lrgb, 3 * s, 3 * s };
+    case 12:
+    case 13: return { LcmsRgbToAdobeLink(4.3, TYPE_RGB_8), rgb, rgb, lrgb, lrgb, 3 * s, 3 * s };
     default: return { LcmsRgbToPressLink(4.3), rgb, cmyk, lrgb, lcmyk, 3 * s, 4 * s };
     }
 }
@@ -261,9 +291,9 @@ BENCHMARK(BM_OpenOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenLittleCMS)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenLittleCMSLazy)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LinkOurs)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinkLittleCMS)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinkBuildOurs)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LinkBuildLittleCMS)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkOurs)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkLittleCMS)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkBuildOurs)->DenseRange(0, 13)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkBuildLittleCMS)->DenseRange(0, 13)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -389,6 +389,19 @@ void cLUT::ApplyStages(uint16_t* v, int I, int O) const
             v[o] = uint16_t(((uint32_t(v[o]) << 8) + 128) / 257);
 }
 
+uint16_t cLUT::EvalCurveStage(eLUT_Flags stage, int channel, uint16_t v) const
+{
+    if (!(uint32_t(m_flags) & uint32_t(stage)) || channel < 0 || channel >= MaxChannels)
+        return v;
+    switch (stage) {
+    case HasInputCurves: return m_inIpol.Eval016(v, m_inCurves[channel].Data());
+    case HasMidCurves: return m_midIpol.Eval016(v, m_midCurves[channel].Data());
+    case HasPostCurves: return m_postIpol.Eval016(v, m_postCurves[channel].Data());
+    case HasOutputCurves: return m_outIpol.Eval016(v, m_outCurves[channel].Data());
+    default: return v;
+    }
+}
+
 template <int I, int O>
 void cLUT::EvalLUT_FullN(const uint16_t* in, uint16_t* out) const
 {

@@ -129,6 +129,10 @@ public:
     const mat33fixed_t& MidMatrix() const { return m_midMatrix; }
     const vec3fixed_t& MidOffset() const { return m_midOffset; }
     const mat33fixed_t& PostMatrix() const { return m_postMatrix; }
+    // One channel's value through one curve stage (HasInputCurves,
+    // HasMidCurves, HasPostCurves or HasOutputCurves), as Eval applies it;
+    // v itself when the LUT has no such stage.
+    uint16_t EvalCurveStage(eLUT_Flags stage, int channel, uint16_t v) const;
     const vec3fixed_t& PostOffset() const { return m_postOffset; }
     icTagTypeSignature TagType() const { return m_tagType; }
     void SetTagType(icTagTypeSignature t) { m_tagType = t; }

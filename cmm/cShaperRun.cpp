@@ -1,7 +1,10 @@
 #include "cmm/cShaperRun.h"
+#include "cmm/cLUT.h"
 #include "cmm/cMatrixShaper.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Nuvel {
 namespace CMM {
@@ -22,6 +25,7 @@ void cShaperRun::Clear()
     m_in16Tables.clear();
     m_out16Tables.clear();
     m_out8Tables.clear();
+    m_offset = I32x4{};
 }
 
 cShaperRun& cShaperRun::operator=(const cShaperRun& o)
@@ -34,6 +38,7 @@ cShaperRun& cShaperRun::operator=(const cShaperRun& o)
     m_outCurves = o.m_outCurves;
     std::memcpy(m_mHi, o.m_mHi, sizeof m_mHi);
     std::memcpy(m_mLo, o.m_mLo, sizeof m_mLo);
+    m_offset = o.m_offset;
     m_inIpol = o.m_inIpol;
     m_outIpol = o.m_outIpol;
     for (int c = 0; c < 3; ++c) {
@@ -119,6 +124,77 @@ bool cShaperRun::Set(const cMatrixShaper& s, bool whiteFix)
         std::vector<uint16_t>().swap(m_outCurve[c]);
     }
     m_whiteFix = whiteFix;
+    m_usable = true;
+    return true;
+}
+
+bool cShaperRun::SetLink(const cLUT& link)
+{
+    Clear();
+    const uint32_t f = uint32_t(link.Flags());
+    const uint32_t known = HasInputCurves | HasMidMatrix | HasMidCurves | HasPostCurves | HasPostMatrix | HasOutputCurves;
+    if (!link.IsUsable() || link.InputChannels() != 3 || link.OutputChannels() != 3 || link.LabOffsetMode() ||
+        (f & ~known) != 0 || ((f & HasMidMatrix) && (f & HasPostMatrix)))
+        return false;
+    // The curve stages on either side of the matrix, in the LUT's order.
+    std::vector<eLUT_Flags> before, after;
+    const bool mid = (f & HasMidMatrix) != 0;
+    for (eLUT_Flags stage : { HasInputCurves, HasMidCurves, HasPostCurves, HasOutputCurves }) {
+        if (!(f & stage))
+            continue;
+        const bool isBefore = stage == HasInputCurves || (!mid && stage != HasOutputCurves);
+        (isBefore ? before : after).push_back(stage);
+    }
+    const mat33fixed_t m = mid ? link.MidMatrix() : (f & HasPostMatrix) ? link.PostMatrix() : mat33fixed_t();
+    const vec3fixed_t off = mid ? link.MidOffset() : (f & HasPostMatrix) ? link.PostOffset() : vec3fixed_t();
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            m_mHi[j][i] = m.m[i][j].v >> 16;
+            m_mLo[j][i] = uint32_t(m.m[i][j].v) & 0xFFFFu;
+        }
+        m_offset[i] = off.v[i].v;
+    }
+    m_offset[3] = 0;
+    // The rows' sums (each product at most the coefficient for inputs of
+    // 0..65536) and the offset stay within 32 bits.
+    for (int i = 0; i < 3; ++i) {
+        int64_t reach = std::abs(int64_t(m_offset[i])) + 4;
+        for (int j = 0; j < 3; ++j)
+            reach += std::abs(int64_t(m.m[i][j].v));
+        if (reach >= (int64_t(1) << 31)) {
+            Clear();
+            return false;
+        }
+    }
+    // Every 16-bit input through the curves before the matrix, as the
+    // matrix stage takes it (65535 as 65536), per channel.
+    m_in16Tables.assign(size_t(3) << 16, 0);
+    m_out16Tables.assign(size_t(3) << 16, 0);
+    m_out8Tables.assign(size_t(3) << 16, 0);
+    for (int c = 0; c < 3; ++c) {
+        int32_t* in = m_in16Tables.data() + (size_t(c) << 16);
+        uint16_t* o16 = m_out16Tables.data() + (size_t(c) << 16);
+        uint8_t* o8 = m_out8Tables.data() + (size_t(c) << 16);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            uint16_t x = uint16_t(v);
+            for (eLUT_Flags stage : before)
+                x = link.EvalCurveStage(stage, c, x);
+            in[v] = int32_t(x) + (int32_t(x) + 0x7FFF) / 0xFFFF;
+            uint16_t y = uint16_t(v);
+            for (eLUT_Flags stage : after)
+                y = link.EvalCurveStage(stage, c, y);
+            o16[v] = y;
+            o8[v] = uint8_t((uint32_t(y) + 127) / 257);
+        }
+        m_in16[c] = in;
+        m_out16[c] = o16;
+        m_out8[c] = o8;
+    }
+    m_inCurves = m_outCurves = true;
+    for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v)
+            m_axis8[c][v] = Axis(c, uint16_t(v * 257));
+    m_whiteFix = false;
     m_usable = true;
     return true;
 }

@@ -31,6 +31,7 @@
 namespace Nuvel {
 namespace CMM {
 
+class cLUT;
 class cMatrixShaper;
 
 class cShaperRun {
@@ -53,6 +54,14 @@ public:
     // Takes the joined shaper's matrix and curves; false (and unusable)
     // when the shaper is not a joined device-to-device one.
     bool Set(const cMatrixShaper& joined, bool whiteFix);
+    // Takes a device link's LUT of three inputs and outputs that holds no
+    // grid: per-channel curves, at most one matrix with its offset, and
+    // per-channel curves after it (a link written from a matrix-shaper
+    // pair, "curves, matrix, curves"). The run then equals cLUT::Eval on
+    // that LUT to the bit (its curve stages tabulated one after the other,
+    // the matrix stage's 16.16 arithmetic). False (and unusable) for any
+    // other LUT.
+    bool SetLink(const cLUT& link);
     void Clear();
     bool IsUsable() const { return m_usable; }
     int Outputs() const { return 3; }
@@ -99,12 +108,13 @@ public:
 
 private:
     // The matrix on the linear values, (sum of products + 0x8000) >> 16,
+    // plus the offset (a link's matrix stage; zero for a matrix-shaper),
     // and cMatrixShaper's clip to 0..65535, in lanes 0..2; lane 3 counts
     // the channels at the top.
-    [[gnu::always_inline]] static inline I32x4 Mix(const sAxis& x, const sAxis& y, const sAxis& z)
+    [[gnu::always_inline]] inline I32x4 Mix(const sAxis& x, const sAxis& y, const sAxis& z) const
     {
         const I32x4 lo = x.lo + y.lo + z.lo + 0x8000;
-        const I32x4 v = x.hi + y.hi + z.hi + (lo >> 16);
+        const I32x4 v = x.hi + y.hi + z.hi + (lo >> 16) + m_offset;
         I32x4 r = v - ((v + 32767) >> 16);
         r = r < 0 ? I32x4{} : r;
         r = r > 65535 ? I32x4{ 65535, 65535, 65535, 65535 } : r;
@@ -121,6 +131,8 @@ private:
     // (lane 3 zero).
     I32x4 m_mHi[3] = {};
     U32x4 m_mLo[3] = {};
+    // Added to the rows' sums, lane i for row i (lane 3 zero).
+    I32x4 m_offset = {};
     cLinearIpol1D m_inIpol;
     cLinearIpol1D m_outIpol;
     std::vector<uint16_t> m_inCurve[3];

@@ -521,6 +521,10 @@ void cXForm::CreateDeviceLinkTransform(const cProfile* link, const cProfile* out
         // The shortcut routines call the grid directly: choose again.
         SetPrecalculatedTransform();
     }
+    // A link of curves, a matrix and curves (no grid) runs through the
+    // matrix-shaper's run, to the bit what the LUT gives.
+    if (!m_run.IsUsable() && !(m_flags & GamutAlarm))
+        m_shaperRun.SetLink(m_link);
 }
 
 // ---- evaluation -----------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 
 #include <shared_mutex>
 
-#include <unistd.h>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -253,27 +252,49 @@ bool TileDataAllocator::makeChunkFree(State& s, TileDataChunk* c)
 }
 
 // The clock sweep: frees and unlinks a victim and returns it with its mutex
-// locked (through lock). List lock held exclusively.
+// locked (through lock). A chunk whose changed tiles find no room in the
+// swap file is passed over and the sweep goes on; when no victim is found
+// after such a chunk, SwapFileFull is thrown (the disk, not the locks, is
+// what stopped it). List lock held exclusively.
 TileDataChunk* TileDataAllocator::preparePrey(State& s, std::unique_lock<ChunkMutex>& lock)
 {
     if (s.chunkCount == 0)
         return nullptr;
+    // the chunks whose save failed in this sweep: not tried again
+    std::vector<bool> saveFailed;
+    bool full = false;
+    int fullError = 0;
     for (unsigned step = 0; step < 3 * MaxChunks; ++step) {
         if (++s.clockHand >= s.chunkCount)
             s.clockHand = 0;
+        if (!saveFailed.empty() && saveFailed[s.clockHand])
+            continue;
         TileDataChunk* c = s.chunks[s.clockHand];
         std::unique_lock<ChunkMutex> guard(c->mutex);
         if (c->heldLocks > 0)
             continue;
         if (c->recentlyUsed.exchange(0, std::memory_order_relaxed))
             continue; // second chance
-        if (!makeChunkFree(s, c))
+        bool freed = false;
+        try {
+            freed = makeChunkFree(s, c);
+        } catch (const SwapFileFull& e) {
+            full = true;
+            fullError = e.error();
+        }
+        if (!freed) {
+            if (saveFailed.empty())
+                saveFailed.assign(s.chunkCount, false);
+            saveFailed[s.clockHand] = true;
             continue;
+        }
         unlink(c);
         s.chunksEvicted.fetch_add(1, std::memory_order_relaxed);
         lock = std::move(guard);
         return c;
     }
+    if (full)
+        throw SwapFileFull(fullError);
     return nullptr;
 }
 
@@ -587,23 +608,6 @@ bool TileDataAllocator::parseLimit(const char* text, unsigned* chunks)
     return true;
 }
 
-unsigned TileDataAllocator::defaultLimit(uint64_t physicalBytes)
-{
-    if (physicalBytes == 0)
-        return 1536;
-    const uint64_t quarter = (physicalBytes / 4) >> 20;
-    return unsigned(std::min<uint64_t>(std::max<uint64_t>(quarter, DefaultLowest), DefaultHighest));
-}
-
-uint64_t TileDataAllocator::physicalMemory()
-{
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    return uint64_t(pages) * uint64_t(pageSize);
-}
-
 unsigned TileDataAllocator::initialLimit()
 {
     unsigned chunks = 0;
@@ -611,7 +615,7 @@ unsigned TileDataAllocator::initialLimit()
     if (!parseLimit(text, &chunks)) {
         if (text)
             qWarning("CORVANTA_TILE_MEMORY_MB=\"%s\" is not a size in MiB: the default is used", text);
-        chunks = defaultLimit(physicalMemory());
+        chunks = DefaultLimit;
     }
     return std::min(std::max(chunks, MinLimit), MaxChunks);
 }

@@ -4,20 +4,24 @@
 // Samples live in slots of 1 MiB chunks, one bin of chunks per sample size
 // (1 to 127 bytes; a chunk holds 1 MiB / (size * 4096) tiles: 256 for 8-bit,
 // 128 for 16-bit, 64 for float, 32 for double samples). The number of chunks
-// is capped (see initialLimit: by default a quarter of the machine's memory,
-// within 256 MiB..16 GiB; tests and programs change it with setLimit); at the
-// cap a whole chunk is evicted,
-// chosen by a clock (second-chance) sweep over the chunks that hold no locked
-// tile: its changed tiles are saved to the swap file and it is reused. An
-// evicted tile comes back, bit for bit, the next time it is locked. A chunk
-// is deleted when its last tile goes; its 1 MiB buffer is kept in a small
-// reserve (at most 64) for the next chunk rather than returned at once.
+// is capped (1536, 1.5 GiB of samples, unless CORVANTA_TILE_MEMORY_MB or
+// setLimit gives another cap within 32..1536); at the cap a whole chunk is
+// evicted, chosen by a clock (second-chance) sweep over the chunks that hold
+// no locked tile: its changed tiles are saved to the swap file and it is
+// reused. An evicted tile comes back, bit for bit, the next time it is
+// locked. A chunk is deleted when its last tile goes; its 1 MiB buffer is
+// kept in a small reserve (at most 64) for the next chunk rather than
+// returned at once: a process whose heap hands such blocks back to the
+// system (any but the editor, which keeps large blocks in its heap) would
+// fault every page of a new image in again (three times the cost of
+// filling fresh planes).
 //
 // Only TileDescriptor calls this class. Errors: no evictable chunk throws
 // std::logic_error("findPrey() failed") to whoever needed the slot (the
-// descriptor's construction or a lock); so does SwapFileFull when the swap
-// file has no room for an evicted tile (the chunk then stays as it was); any
-// other failed swap transfer ends the process (SwapFile).
+// descriptor's construction or a lock). A chunk whose changed tiles find no
+// room in the swap file stays as it was and the sweep goes on to the next;
+// when that leaves no victim, SwapFileFull is thrown instead (the disk is
+// what failed). Any other failed swap transfer ends the process (SwapFile).
 //
 // Lock order: the list lock (shared for taking a slot and for reaching a
 // tile's chunk, exclusive for every change of the chunk table, the clock
@@ -83,23 +87,17 @@ public:
 
 class TileDataAllocator {
 public:
-    // Bounds of the cap in chunks (MiB): the highest any cap may be, the
-    // lowest setLimit goes to, and the bounds of the default.
-    static constexpr unsigned MaxChunks = 16384;
+    // Bounds of the cap in chunks (MiB): the highest any cap may be (also
+    // the cap a process starts with), the lowest setLimit goes to.
+    static constexpr unsigned MaxChunks = 1536;
+    static constexpr unsigned DefaultLimit = MaxChunks;
     static constexpr unsigned MinLimit = 32;
-    static constexpr unsigned DefaultLowest = 256;
-    static constexpr unsigned DefaultHighest = MaxChunks;
     static constexpr unsigned Bins = 128;
 
     // The cap a process starts with: the environment variable
     // CORVANTA_TILE_MEMORY_MB when it holds a cap (see parseLimit), else
-    // defaultLimit(physicalMemory()); within MinLimit..MaxChunks.
+    // DefaultLimit; within MinLimit..MaxChunks.
     static unsigned initialLimit();
-    // A quarter of physicalBytes in MiB within DefaultLowest..DefaultHighest;
-    // 1536 when the size is unknown (0).
-    static unsigned defaultLimit(uint64_t physicalBytes);
-    // The machine's physical memory in bytes (0 when unknown).
-    static uint64_t physicalMemory();
     // A cap in MiB written as a decimal whole number from 1 (surrounding
     // blanks allowed); values past MaxChunks give MaxChunks. False for
     // anything else (empty, signs, fractions, trailing text, 0).
@@ -115,8 +113,9 @@ public:
     static bool dumpToSwap(const TileDescriptor* tile);
 
     // New chunk limit, clamped into the bounds (MinLimit..MaxChunks unless a
-    // test changed them); evicts and deletes chunks above it. A full swap file
-    // stops the eviction early (SwapFileFull is not thrown from here).
+    // test changed them); evicts and deletes chunks above it while the sweep
+    // finds victims (never below MinLimit chunks; a swap file too full for
+    // any victim stops it: SwapFileFull is not thrown from here).
     static void setLimit(unsigned chunks);
     static unsigned limit();
 

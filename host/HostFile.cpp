@@ -448,6 +448,39 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
 
 }  // namespace
 
+namespace {
+
+bool isCmyk(const HostDocument& document) {
+  return document.imageMode() == plugInModeCMYKColor || document.imageMode() == plugInModeCMYK64;
+}
+
+bool isTiffName(const QString& extension) {
+  return extension.compare(QLatin1String("tif"), Qt::CaseInsensitive) == 0 ||
+         extension.compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0;
+}
+
+QString cmykOnlyTiff(const QString& path) {
+  return tr("A CMYK image is written as TIFF (--to-srgb writes it as RGB in any format): %1").arg(path);
+}
+
+}  // namespace
+
+bool outputAccepted(const QString& path, const FileOptions& options, const HostDocument& document, QString* error) {
+  if (!isCmyk(document)) return true;
+  const QString extension = QFileInfo(path).suffix();
+  const QuietFramework quiet;
+  EditorFormats manager;
+  manager.SetSilentMode(true);
+  if (!manager.IsSupportedExtension(extension, FF::FileFormatManager::actionSave)) {
+    // what HostDocument::save says of a format the manager does not write
+    *error = QCoreApplication::translate("corvanta-host", "A CMYK image is written as TIFF: %1").arg(path);
+    return false;
+  }
+  if (isTiffName(extension) || options.toSrgb) return true;
+  *error = cmykOnlyTiff(path);
+  return false;
+}
+
 PhotoWrite writePainting(const QString& path, const FileOptions& options, const HostDocument& document,
                          QString* error) {
   const QuietFramework quiet;
@@ -459,11 +492,9 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
   const int width = document.width(), height = document.height();
   // CMYK documents hold their ink inverted (0 is full ink); their painting
   // is CMYK TIFF, or RGB in the default profile with --to-srgb.
-  const bool cmyk = document.imageMode() == plugInModeCMYKColor || document.imageMode() == plugInModeCMYK64;
-  const bool tiff = extension.compare(QLatin1String("tif"), Qt::CaseInsensitive) == 0 ||
-                    extension.compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0;
-  if (cmyk && !tiff && !options.toSrgb) {
-    *error = tr("A CMYK image is written as TIFF (--to-srgb writes it as RGB in any format): %1").arg(path);
+  const bool cmyk = isCmyk(document);
+  if (cmyk && !isTiffName(extension) && !options.toSrgb) {
+    *error = cmykOnlyTiff(path);
     return PhotoWrite::Failed;
   }
   const bool alpha = !cmyk && document.hasTransparency();

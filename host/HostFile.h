@@ -78,6 +78,13 @@ enum class PhotoWrite { Written, Failed, NotOurs };
 PhotoWrite writePainting(const QString& path, const FileOptions& options, const HostDocument& document,
                          QString* error);
 
+// Whether a painting of `document` (its size and mode known: loaded, its
+// samples perhaps still decoding) can be written to `path` at all, before
+// anything is painted: false with the message the write would give when it
+// would be refused for the document's kind (a CMYK document into anything
+// but TIFF without options.toSrgb).
+bool outputAccepted(const QString& path, const FileOptions& options, const HostDocument& document, QString* error);
+
 enum class ConvertResult { Converted, Unreadable, NoWriter, NotWritten };
 // `corvanta-host --convert IN OUT`: opens IN through the format manager
 // (every format the library reads, camera RAW files developed) and saves it

@@ -344,6 +344,10 @@ int main(int argc, char** argv) {
     QString why;
     return document.awaitPixels(&why) ? fail(status, message) : fail(BadInput, why);
   };
+  // A painting the output's format cannot take is refused before anything
+  // is painted.
+  if (!about && !CorvantaHost::outputAccepted(files[1], fileOptions, document, &error))
+    return failAfterPhoto(BadOutput, error);
 
   std::string action;
   if (!descriptorPath.isEmpty() && !readDescriptorFile(descriptorPath, &action, &error))

@@ -274,7 +274,8 @@ TEST(TileMemorySetting, EnvironmentThenSettingThenDefault)
     };
     Case const cases[] = {
         {nullptr, "96", 96},
-        {nullptr, " 2048 ", 2048},
+        {nullptr, " 1024 ", 1024},
+        {nullptr, "2048", 1536}, // the highest cap
         {nullptr, nullptr, 0},
         {nullptr, "lots", 0},
         {nullptr, "-1", 0},

@@ -530,3 +530,110 @@ TEST(DeviceLinkProfile, IdentityCurvesAreDropped)
         }
     }
 }
+
+// ---- device links of curves, a matrix and curves ---------------------------------------------
+
+namespace {
+
+// A version 4 RGB link as Little CMS writes it from the pipeline of an
+// 8-bit transform between two matrix/TRC profiles ("curves, matrix,
+// curves"), or from a pipeline of our own with a matrix offset.
+QByteArray MatrixLink(bool withOffset)
+{
+    if (!withOffset) {
+        const QByteArray a = Fixture("compatibleWithAdobeRGB1998.icc"), s = Fixture("sRGB.icc");
+        RefProfile in(cmsOpenProfileFromMem(s.constData(), cmsUInt32Number(s.size())));
+        RefProfile out(cmsOpenProfileFromMem(a.constData(), cmsUInt32Number(a.size())));
+        RefTransform t(cmsCreateTransform(in.get(), TYPE_RGB_8, out.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
+        RefProfile link(cmsTransform2DeviceLink(t.get(), 4.3, 0));
+        return SaveRef(link.get());
+    }
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* inverse = cmsReverseToneCurve(gamma);
+    cmsToneCurve* in3[3] = { gamma, gamma, gamma };
+    cmsToneCurve* out3[3] = { inverse, inverse, inverse };
+    const cmsFloat64Number m[9] = { 0.80, 0.15, 0.05, 0.10, 0.85, 0.05, 0.02, 0.08, 0.90 };
+    const cmsFloat64Number offset[3] = { 0.02, -0.03, 0.05 };
+    cmsPipeline* pl = cmsPipelineAlloc(nullptr, 3, 3);
+    cmsPipelineInsertStage(pl, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, in3));
+    cmsPipelineInsertStage(pl, cmsAT_END, cmsStageAllocMatrix(nullptr, 3, 3, m, offset));
+    cmsPipelineInsertStage(pl, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, out3));
+    RefProfile link(cmsCreateProfilePlaceholder(nullptr));
+    cmsSetProfileVersion(link.get(), 4.3);
+    cmsSetDeviceClass(link.get(), cmsSigLinkClass);
+    cmsSetColorSpace(link.get(), cmsSigRgbData);
+    cmsSetPCS(link.get(), cmsSigRgbData);
+    cmsWriteTag(link.get(), cmsSigAToB0Tag, pl);
+    cmsPipelineFree(pl);
+    cmsFreeToneCurve(inverse);
+    cmsFreeToneCurve(gamma);
+    return SaveRef(link.get());
+}
+
+} // namespace
+
+// Such a link runs through the matrix-shaper's run: to the bit what the
+// link's LUT gives, for 8-bit and 16-bit pixels, and close to what Little
+// CMS computes of the same link in floating point without its
+// optimisations (its own 8-bit matrix-shaper shortcut leaves the matrix
+// offset out: 0, 0, 0 gives 0, 0, 0 instead of 43, 0, 65).
+TEST(CurvesMatrixLink, RunsAsTheLutEvaluatesIt)
+{
+    for (const bool withOffset : { false, true }) {
+        SCOPED_TRACE(withOffset ? "own pipeline with an offset" : "sRGB to Adobe RGB");
+        const QByteArray bytes = MatrixLink(withOffset);
+        cProfile::ptr_t link = LoadOurs(bytes);
+        ASSERT_TRUE(link);
+        RefProfile ref(cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size())));
+        for (const bool wide : { false, true }) {
+            SCOPED_TRACE(wide ? "16-bit" : "8-bit");
+            const CMM_PF code = wide ? RGB_16 : RGB_8;
+            cXForm x(link.get(), code, nullptr, code, icPerceptual, XFormFlags());
+            ASSERT_TRUE(x.IsValid());
+            ASSERT_FALSE(x.DeviceLink().Flags() & HasGrid);
+            EXPECT_TRUE(x.ShaperRun()) << "the link is not run through the shaper's run";
+            RefTransform lt(cmsCreateTransform(ref.get(), TYPE_RGB_DBL, nullptr, TYPE_RGB_DBL, INTENT_PERCEPTUAL,
+                cmsFLAGS_NOOPTIMIZE));
+            ASSERT_TRUE(lt);
+            // every 8-bit value on each channel with the others in steps;
+            // random 16-bit values
+            const int n = 1 << 16;
+            std::vector<uint16_t> in16(size_t(3 * n));
+            std::mt19937 rng(7);
+            for (int p = 0; p < n; ++p)
+                for (int c = 0; c < 3; ++c)
+                    in16[size_t(3 * p + c)] = wide ? uint16_t(rng()) : uint16_t(((p >> (5 * c)) * 37 + c * 11) & 0xFF);
+            in16[0] = in16[1] = in16[2] = wide ? 0xFFFF : 0xFF;
+            in16[3] = in16[4] = in16[5] = 0;
+            std::vector<uint8_t> in8(in16.begin(), in16.end());
+            std::vector<uint16_t> out16(size_t(3 * n));
+            std::vector<uint8_t> out8(size_t(3 * n));
+            std::vector<double> inD(size_t(3 * n)), refD(size_t(3 * n));
+            for (size_t i = 0; i < inD.size(); ++i)
+                inD[i] = wide ? in16[i] / 65535. : in8[i] / 255.;
+            cmsDoTransform(lt.get(), inD.data(), refD.data(), cmsUInt32Number(n));
+            cInternalProcessing run(&x);
+            if (wide)
+                run.Do(in16.data(), out16.data(), n);
+            else
+                run.Do(in8.data(), out8.data(), n);
+            int mismatches = 0, worstRef = 0;
+            for (int p = 0; p < n; ++p) {
+                uint16_t v[3], e[3];
+                for (int c = 0; c < 3; ++c)
+                    v[c] = wide ? in16[size_t(3 * p + c)] : uint16_t(in8[size_t(3 * p + c)] * 257);
+                x.DeviceLink().Eval(v, e);
+                for (int c = 0; c < 3; ++c) {
+                    const size_t i = size_t(3 * p + c);
+                    const int got = wide ? out16[i] : out8[i];
+                    const int want = wide ? e[c] : int((uint32_t(e[c]) + 127) / 257);
+                    mismatches += got != want;
+                    const int other = int(std::lround(std::min(1., std::max(0., refD[i])) * (wide ? 65535. : 255.)));
+                    worstRef = std::max(worstRef, std::abs(got - other));
+                }
+            }
+            EXPECT_EQ(mismatches, 0);
+            EXPECT_LE(worstRef, wide ? 100 : 1) << "against Little CMS (measured 6 and 94 in 16 bits)";
+        }
+    }
+}

@@ -157,9 +157,20 @@ TEST(XFormCache, SharesAndRebuilds)
     cXForm::ptr_t c2 = cache->Get(other, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags);
     EXPECT_TRUE(c2);
     EXPECT_NE(c2, c);
+    // A grey profile cannot take the RGB one's place: every entry that used
+    // it leaves the cache at once, although its transform is still held here.
+    const int withOther = cache->Count();
+    QSignalSpy dropped(cache, &Nuvel::DataStorage::cManagerCMM_XForm::XFormChanged);
     reg->Register("*CacheTest", reg->Get(QStringLiteral("*Gray22")));
-    c2.reset();
-    EXPECT_FALSE(cache->Get(other, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags) == c2 && c2);
+    EXPECT_LT(cache->Count(), withOther);
+    bool droppedC2 = false;
+    for (const QList<QVariant>& args : dropped)
+        droppedC2 |= !args.at(0).value<cXForm::ptr_t>() && args.at(1).value<cXForm::ptr_t>() == c2;
+    EXPECT_TRUE(droppedC2) << "no XFormChanged(null, transform) for the dropped entry";
+    cXForm::ptr_t c3 = cache->Get(other, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags);
+    ASSERT_TRUE(c3);
+    EXPECT_NE(c3, c2) << "the dropped entry was found again";
+    c3.reset();
     reg->Unregister("*CacheTest");
     EXPECT_EQ(cache->Count(), 0);
 }

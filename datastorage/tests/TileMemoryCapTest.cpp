@@ -1,5 +1,5 @@
 // The tile-memory cap a process starts with: the environment variable, the
-// share of the machine's memory and their bounds.
+// default of 1536 MiB and the bounds.
 
 #include "datastorage/TileDataAllocator.h"
 
@@ -25,7 +25,8 @@ TEST(TileMemoryCap, ParsesWholeMebibytes)
         { "64", true, 64 },
         { " 512 ", true, 512 },
         { "1", true, 1 },
-        { "16384", true, 16384 },
+        { "1536", true, 1536 },
+        { "16384", true, TileDataAllocator::MaxChunks },
         { "99999999999999999999", true, TileDataAllocator::MaxChunks },
         { "0", false, 0 },
         { "", false, 0 },
@@ -45,31 +46,17 @@ TEST(TileMemoryCap, ParsesWholeMebibytes)
     EXPECT_FALSE(TileDataAllocator::parseLimit(nullptr, &chunks));
 }
 
-TEST(TileMemoryCap, DefaultIsAQuarterOfTheMachineWithinBounds)
+TEST(TileMemoryCap, TheHighestCapIs1536MiB)
 {
-    constexpr uint64_t GiB = uint64_t(1) << 30;
-    const struct {
-        uint64_t memory;
-        unsigned chunks;
-    } cases[] = {
-        { 0, 1536 },                   // unknown
-        { 512 << 20, 256 },            // small machines get the lowest default
-        { 1 * GiB, 256 },
-        { 6 * GiB, 1536 },
-        { 16 * GiB, 4096 },
-        { 16 * GiB + (3 << 20), 4096 }, // whole MiB, rounded down
-        { 256 * GiB, 16384 },          // big machines stop at the highest
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TileDataAllocator::defaultLimit(c.memory), c.chunks) << c.memory;
-    EXPECT_GT(TileDataAllocator::physicalMemory(), 0u);
+    EXPECT_EQ(TileDataAllocator::MaxChunks, 1536u);
+    EXPECT_EQ(TileDataAllocator::DefaultLimit, 1536u);
 }
 
 TEST(TileMemoryCap, TheEnvironmentVariableWinsWhenItHoldsASize)
 {
     const char* saved = std::getenv("CORVANTA_TILE_MEMORY_MB");
     const std::string keep = saved ? saved : "";
-    const unsigned machine = TileDataAllocator::defaultLimit(TileDataAllocator::physicalMemory());
+    const unsigned machine = TileDataAllocator::DefaultLimit;
     const struct {
         const char* value; // null: unset
         unsigned chunks;

@@ -211,6 +211,74 @@ TEST_F(TileMemoryTest, LoweringTheCapOnAFullDiskKeepsTheChunks)
         ASSERT_TRUE(hasPattern(*tiles[i], unsigned(i))) << "tile " << i;
 }
 
+// Second chance: a chunk used since the sweep last looked at it is passed
+// over once (its flag cleared) and taken on the next sweep that finds it
+// unused. The hand stands on the last victim, so each sweep looks at the
+// other chunk first.
+TEST_F(TileMemoryTest, ARecentlyUsedChunkGetsASecondChance)
+{
+    TileDataAllocator::setLimitBounds(1, TileDataAllocator::MaxChunks);
+    TileDataAllocator::setLimit(2);
+    std::vector<TilePtr> a = makeTiles(256, 1, 0);   // one chunk, used
+    std::vector<TilePtr> b = makeTiles(256, 1, 500); // the other, used
+    // Both used: the sweep clears both flags, then takes one of them.
+    TilePtr fresh(new TileDescriptor(1)); // bound, never locked: its chunk stays unused
+    ASSERT_NE(a[0]->isResident(), b[0]->isResident());
+    std::vector<TilePtr>& kept = a[0]->isResident() ? a : b;
+    // The chunk left over is used again: the sweep, which looks at it first,
+    // passes it over and takes the unused one (fresh's).
+    ASSERT_TRUE(hasPattern(*kept[3], kept == a ? 3 : 503));
+    const auto before = TileDataAllocator::statistics();
+    TilePtr wide(new TileDescriptor(2)); // another bin: a chunk must go
+    EXPECT_EQ(TileDataAllocator::statistics().chunksEvicted, before.chunksEvicted + 1);
+    EXPECT_FALSE(fresh->isResident()) << "the unused chunk was not the victim";
+    for (const TilePtr& t : kept)
+        ASSERT_TRUE(t->isResident()) << "the recently used chunk lost its second chance";
+    // Nothing of it was used since that sweep cleared its flag: the next
+    // sweep takes it.
+    TilePtr wider(new TileDescriptor(4));
+    for (const TilePtr& t : kept)
+        ASSERT_FALSE(t->isResident());
+    EXPECT_TRUE(wide->isResident());
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_TRUE(hasPattern(*a[i], unsigned(i))) << "tile " << i;
+    for (size_t i = 0; i < b.size(); ++i)
+        ASSERT_TRUE(hasPattern(*b[i], 500 + unsigned(i))) << "tile " << i;
+}
+
+// A chunk whose changed tiles find no room in the swap file is passed over:
+// the sweep goes on and takes a chunk that needs no room (its tiles are
+// clean), and nothing is lost.
+TEST_F(TileMemoryTest, AFullSwapFilePassesOverTheChunkAndTheSweepGoesOn)
+{
+    TileDataAllocator::setLimitBounds(1, TileDataAllocator::MaxChunks);
+    TileDataAllocator::setLimit(2);
+    SwapFile* swap = SwapFile::instance();
+    ASSERT_TRUE(swap->releaseSpaceWhenUnused());
+    // a chunk of clean tiles: saved once, so evicting it writes nothing;
+    // then the changed ones, in the chunk the sweep looks at first
+    std::vector<TilePtr> clean = makeTiles(256, 1, 700);
+    for (const TilePtr& t : clean)
+        ASSERT_TRUE(TileDataAllocator::dumpToSwap(t.get()));
+    std::vector<TilePtr> dirty = makeTiles(256, 1, 0);
+    const auto before = TileDataAllocator::statistics();
+    {
+        // room for what is already in the swap file and a few blocks more
+        Testing::FileSizeLimit limit((swap->usedBlocks() + 4) * 4096);
+        TilePtr extra(new TileDescriptor(2));
+        EXPECT_TRUE(extra->isResident());
+        EXPECT_EQ(TileDataAllocator::statistics().chunksEvicted, before.chunksEvicted + 1);
+        for (const TilePtr& t : dirty)
+            ASSERT_TRUE(t->isResident()) << "the chunk that could not be saved was taken";
+        for (const TilePtr& t : clean)
+            ASSERT_FALSE(t->isResident());
+    }
+    for (size_t i = 0; i < dirty.size(); ++i)
+        ASSERT_TRUE(hasPattern(*dirty[i], unsigned(i))) << "tile " << i;
+    for (size_t i = 0; i < clean.size(); ++i)
+        ASSERT_TRUE(hasPattern(*clean[i], 700 + unsigned(i))) << "tile " << i;
+}
+
 TEST_F(TileMemoryTest, WiderSamplesUseChainsOfBlocks)
 {
     TileDataAllocator::setLimitBounds(1, TileDataAllocator::MaxChunks);
@@ -277,9 +345,9 @@ TEST_F(TileMemoryTest, SetLimitClampsAndShrinks)
     TileDataAllocator::setLimit(10);
     EXPECT_EQ(TileDataAllocator::limit(), 32u);
     TileDataAllocator::setLimit(5000);
-    EXPECT_EQ(TileDataAllocator::limit(), 5000u);
+    EXPECT_EQ(TileDataAllocator::limit(), 1536u);
     TileDataAllocator::setLimit(TileDataAllocator::MaxChunks + 1);
-    EXPECT_EQ(TileDataAllocator::limit(), TileDataAllocator::MaxChunks);
+    EXPECT_EQ(TileDataAllocator::limit(), 1536u);
     std::vector<TilePtr> tiles = makeTiles(40 * 256, 1);
     EXPECT_EQ(TileDataAllocator::statistics().chunks, 40u);
     TileDataAllocator::setLimit(32);

@@ -643,10 +643,16 @@ TEST_F(HostRun, CmykTiffKeepsItsProfileAndWithToSrgbPaintsRgb) {
   }
   // Without --to-srgb a CMYK painting is TIFF: another format is refused,
   // naming the way out, and nothing is written.
-  r = run({path("inks.tif"), path("cmyk.png")}, environment());
+  // It is refused before the filter runs: the filter keeps its parameters
+  // in the state folder when it has run, as the TIFF painting's run shows.
+  r = run({"--state", path("state-refused"), path("inks.tif"), path("cmyk.png")}, environment());
   EXPECT_EQ(r.status, 7);
   EXPECT_TRUE(r.err.contains("--to-srgb")) << r.err.toStdString();
   EXPECT_FALSE(QFile::exists(path("cmyk.png")));
+  EXPECT_FALSE(QFile::exists(path("state-refused/parameters.bin"))) << "the filter ran before the refusal";
+  r = run({"--state", path("state-painted"), path("inks.tif"), path("cmyk.tif")}, environment());
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_TRUE(QFile::exists(path("state-painted/parameters.bin")));
 }
 
 TEST_F(HostRun, UnsupportedCmykTiffIsRefusedClearly) {

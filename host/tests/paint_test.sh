@@ -433,6 +433,12 @@ PY
   run "$real" --quiet cmyk.tif cmyk-painting.jpg
   expect "the real chain: CMYK into JPEG" 1 "--to-srgb"
   [ ! -e "$work/cmyk-painting.jpg" ] || bad "the real chain: CMYK into JPEG wrote a painting"
+  # Refused before anything is painted: the filter never starts, so no
+  # progress is printed.
+  run "$real" cmyk.tif cmyk-refused.png
+  expect "the real chain: CMYK into PNG" 1 "--to-srgb"
+  [ ! -e "$work/cmyk-refused.png" ] || bad "the real chain: CMYK into PNG wrote a painting"
+  ! grep -q "painting [0-9]" "$tmp/out" || bad "the real chain: CMYK into PNG was painted before it was refused: $out"
 
   # Full or planted folders, each in a mount namespace of its own (a small
   # filled tmpfs; a tmpfs mounted over the runtime fallback with mode 0777).

@@ -68,12 +68,69 @@ extern "C" void emitMessage(j_common_ptr cinfo, int level)
     reinterpret_cast<ErrorManager*>(cinfo->err)->defaultEmitMessage(cinfo, level);
 }
 
-extern "C" void initSource(j_decompress_ptr) {}
+// The source's own steps, on its device or on its stream behind the offset.
+bool sourceSeek(Source* src, unsigned long long pos)
+{
+    if (src->stream)
+        return src->stream->Seek(pos + src->offset);
+    // a sequential device (a pipe) is read from where it stands
+    return !src->device->isSequential() && src->device->seek(qint64(pos));
+}
+
+unsigned long long sourcePosition(const Source* src)
+{
+    if (src->stream) {
+        const unsigned long long p = src->stream->Position();
+        return p > src->offset ? p - src->offset : 0;
+    }
+    const qint64 p = src->device->pos();
+    return p > 0 ? (unsigned long long)p : 0;
+}
+
+qint64 sourceRead(Source* src, JOCTET* buffer, qint64 n)
+{
+    if (src->stream)
+        return src->stream->ReadBuffer(buffer, n);
+    return src->device->read(reinterpret_cast<char*>(buffer), n);
+}
+
+// Bytes of data from the start of the JPEG, or -1 when not known.
+qint64 sourceSize(const Source* src)
+{
+    if (src->stream) {
+        const unsigned long long size = src->stream->Size();
+        return size > src->offset ? qint64(size - src->offset) : 0;
+    }
+    if (src->device->isSequential())
+        return -1;
+    return src->device->size();
+}
+
+void resetSource(Source* src)
+{
+    src->pub.bytes_in_buffer = 0;
+    src->pub.next_input_byte = src->buffer;
+    src->inserted = false;
+    src->ended = false;
+    src->endedInScan = 0;
+    src->endedAtRow = 0;
+    src->endedFinally = false;
+    src->endedAtScanline = 0;
+}
+
+// Each header read starts at the first byte of the JPEG, so a finished
+// object can read and decode the same image again.
+extern "C" void initSource(j_decompress_ptr cinfo)
+{
+    Source* src = reinterpret_cast<Source*>(cinfo->src);
+    sourceSeek(src, 0);
+    resetSource(src);
+}
 
 extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo)
 {
     Source* src = reinterpret_cast<Source*>(cinfo->src);
-    const qint64 n = src->ended ? 0 : src->device->read(reinterpret_cast<char*>(src->buffer), sizeof src->buffer);
+    const qint64 n = src->ended ? 0 : sourceRead(src, src->buffer, qint64(sizeof src->buffer));
     if (n <= 0) {
         if (!src->ended)
             src->endedAtScanline = cinfo->output_scanline;
@@ -88,10 +145,12 @@ extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo)
         src->buffer[1] = JPEG_EOI;
         src->pub.next_input_byte = src->buffer;
         src->pub.bytes_in_buffer = 2;
+        src->inserted = true;
         return TRUE;
     }
     src->pub.next_input_byte = src->buffer;
     src->pub.bytes_in_buffer = std::size_t(n);
+    src->inserted = false;
     return TRUE;
 }
 
@@ -108,7 +167,17 @@ extern "C" void skipInputData(j_decompress_ptr cinfo, long count)
     }
 }
 
-extern "C" void termSource(j_decompress_ptr) {}
+// The device or stream just behind the last byte libjpeg took.
+extern "C" void termSource(j_decompress_ptr cinfo)
+{
+    Source* src = reinterpret_cast<Source*>(cinfo->src);
+    if (src->inserted)
+        return; // the data ended: the device stands at its end
+    const unsigned long long pos = sourcePosition(src);
+    const unsigned long long unread = src->pub.bytes_in_buffer;
+    if (unread > 0 && unread <= pos && sourceSeek(src, pos - unread))
+        src->pub.bytes_in_buffer = 0;
+}
 
 
 extern "C" void initDestination(j_compress_ptr cinfo)
@@ -192,6 +261,27 @@ extern "C" boolean keepMarker(j_decompress_ptr cinfo)
 } // namespace
 
 JpegReader::JpegReader(QIODevice* device)
+    : BaseReadWrite(device, 0x4D4D)
+{
+    if (!device)
+        throw FileFormatError(tr("Can not create JpegFileStruct!"));
+    m_source.device = device;
+    setUp();
+    sourceSeek(&m_source, 0);
+}
+
+JpegReader::JpegReader(BaseReadWrite* stream, unsigned offset)
+    : BaseReadWrite(nullptr, 0x4D4D)
+{
+    if (!stream)
+        throw FileFormatError(tr("Can not create JpegFileStruct!"));
+    m_source.stream = stream;
+    m_source.offset = offset;
+    setUp();
+    sourceSeek(&m_source, 0);
+}
+
+void JpegReader::setUp()
 {
     std::memset(&m_cinfo, 0, sizeof m_cinfo);
     m_cinfo.err = jpeg_std_error(&m_err.pub);
@@ -201,8 +291,6 @@ JpegReader::JpegReader(QIODevice* device)
     m_err.pub.emit_message = emitMessage;
     m_err.scanCut = false;
     m_err.message[0] = 0;
-    m_start = device->pos();
-    m_source.device = device;
     guarded(m_err, [&] { jpeg_create_decompress(&m_cinfo); });
     m_created = true;
     m_source.pub.init_source = initSource;
@@ -210,15 +298,27 @@ JpegReader::JpegReader(QIODevice* device)
     m_source.pub.skip_input_data = skipInputData;
     m_source.pub.resync_to_restart = jpeg_resync_to_restart;
     m_source.pub.term_source = termSource;
-    m_source.pub.bytes_in_buffer = 0;
-    m_source.pub.next_input_byte = nullptr;
-    m_source.ended = false;
-    m_source.endedInScan = 0;
-    m_source.endedAtRow = 0;
-    m_source.endedFinally = false;
-    m_source.endedAtScanline = 0;
+    resetSource(&m_source);
     m_cinfo.src = &m_source.pub;
     m_cinfo.client_data = &m_markers;
+}
+
+unsigned char JpegReader::GetChar()
+{
+    JOCTET c = 0;
+    if (sourceRead(&m_source, &c, 1) != 1)
+        throw FileFormatError::readError();
+    return c;
+}
+
+bool JpegReader::Seek(unsigned long long pos)
+{
+    return sourceSeek(&m_source, pos);
+}
+
+unsigned long long JpegReader::Position()
+{
+    return sourcePosition(&m_source);
 }
 
 JpegReader::~JpegReader()
@@ -297,7 +397,8 @@ void JpegReader::parseApp13(const JOCTET* d, unsigned n)
         ++pos;
     if (pos >= n || std::memcmp(d, "Photoshop", 9) != 0)
         return;
-    ++pos;
+    if (pos < 16)
+        ++pos; // the terminating zero; a signature of 16 bytes has none
     if (n - pos < 7 || std::memcmp(d + pos, "8BIM", 4) != 0)
         return;
     pos += 4;
@@ -406,7 +507,9 @@ bool JpegReader::loadThumbnail(PContainerNode root, PixelPlane& plane, unsigned 
         thumb.readScaledImage(decoded, 1, false, orientation, progress);
         plane = decoded;
         return true;
-    } catch (const FileFormatError&) {
+    } catch (...) {
+        // whatever stops the thumbnail's decode (damage, memory, the
+        // limits), the caller decodes the main image instead
         return false;
     }
 }
@@ -426,7 +529,8 @@ std::list<Detail::SizeT<int>> JpegReader::getSizesOfImages(PContainerNode root)
         const unsigned w = thumb.m_cinfo.image_width, h = thumb.m_cinfo.image_height;
         if (sameOrientation(w, h))
             sizes.emplace_back(int(w), int(h));
-    } catch (const FileFormatError&) {
+    } catch (...) {
+        // a thumbnail that cannot be read is not listed
     }
     return sizes;
 }
@@ -621,11 +725,11 @@ void JpegReader::checkCoefficientBuffer()
     // least one bit (a Huffman code): a file of less than half that
     // (the buffer counts blocks padded to whole MCUs) cannot fill its
     // declared size, and would cost the whole buffer anyway.
-    QIODevice* device = m_source.device;
-    if (device->isSequential())
+    const qint64 size = sourceSize(&m_source);
+    if (size < 0)
         return;
     const std::uint64_t blocks = bytes / (64 * sizeof(JCOEF));
-    const std::uint64_t fileBytes = std::uint64_t(std::max<qint64>(0, device->size() - m_start));
+    const std::uint64_t fileBytes = std::uint64_t(size);
     if (fileBytes < blocks / 16)
         throw FileFormatError(ErrorKind::ReadError,
                               tr("Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels")
@@ -647,12 +751,8 @@ bool JpegReader::uniformRow(const JSAMPLE* row, int width, std::size_t pixelByte
 void JpegReader::rewind()
 {
     guarded(m_err, [&] { jpeg_abort_decompress(&m_cinfo); });
-    m_source.device->seek(m_start);
-    m_source.pub.bytes_in_buffer = 0;
-    m_source.ended = false;
-    m_source.endedInScan = 0;
-    m_source.endedAtRow = 0;
-    m_source.endedFinally = false;
+    sourceSeek(&m_source, 0);
+    resetSource(&m_source);
 }
 
 JpegWriter::JpegWriter(QIODevice* device)

@@ -13,6 +13,7 @@
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
 #include "base/Size.h"
+#include "document/fileformat/BaseReadWrite.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/MetaDataNode.h"
 
@@ -47,11 +48,20 @@ struct ErrorManager {
     void (*defaultEmitMessage)(j_common_ptr, int) = nullptr; // libjpeg's own, when replaced
 };
 
-// The source: a QIODevice, read in blocks; at the end an EOI is inserted.
+// The source, read in blocks: a whole QIODevice (the JPEG begins at its
+// offset 0), or a JPEG that begins `offset` bytes into a typed stream. Its
+// positions count from the start of the JPEG. Every header read starts again
+// at that start; at the end of the data an EOI is inserted; when the decode
+// finishes, the device or stream is left just behind the last byte libjpeg
+// took (the end-of-image marker).
 struct Source {
     jpeg_source_mgr pub;
-    QIODevice* device;
+    QIODevice* device = nullptr;
+    BaseReadWrite* stream = nullptr;
+    unsigned long long offset = 0;
     JOCTET buffer[65536];
+    // The buffer holds the inserted EOI, not bytes of the data.
+    bool inserted;
     bool ended;
     // Where the entropy data first ended: the scan being read and the iMCU
     // rows of it completed when the source ran dry or the entropy decoder
@@ -97,11 +107,29 @@ template <typename F> void guarded(ErrorManager& err, F&& f)
 // The identifier of an XMP packet in an APP1 segment.
 extern const char kXmpId[29];
 
-// One decompression of one device.
-class JpegReader {
+// One decompression of one device, or of a JPEG inside another file. It is
+// also a byte stream over the same data (GetChar, Seek and Position count
+// from the start of the JPEG and go straight to the source, past libjpeg's
+// buffer); the typed reads it inherits work on the device of a device
+// reader only.
+class JpegReader : public BaseReadWrite {
 public:
+    // A JPEG that fills `device` from offset 0 (the device is seeked there,
+    // whatever its position). A null device throws "Can not create
+    // JpegFileStruct!".
     explicit JpegReader(QIODevice* device);
-    ~JpegReader();
+    // A JPEG that begins `offset` bytes into `stream` (seeked there); the
+    // stream is not owned.
+    JpegReader(BaseReadWrite* stream, unsigned offset);
+    ~JpegReader() override;
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+
+    // The next byte of the data; "Read error!" at its end.
+    unsigned char GetChar() override;
+    bool Seek(unsigned long long pos) override;
+    unsigned long long Position() override;
+    using BaseReadWrite::GetChar;
 
     // Reads the header; with `markers` the metadata segments are kept.
     // Returns libjpeg's result (1 an image, 2 tables only).
@@ -165,7 +193,6 @@ public:
     Source m_source;
     MarkerStore m_markers;
     bool m_multipleScans = false; // set before each decode
-    qint64 m_start = 0;
     bool m_created = false;
 
     QStringList comments;
@@ -177,6 +204,9 @@ public:
     unsigned truncatedAtRow = 0, decodedRows = 0;
     double xResolution = 72, yResolution = 72;
     unsigned resolutionUnit = 2;
+
+private:
+    void setUp();
 };
 
 // One compression into one device.

@@ -98,7 +98,7 @@ bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatJpeg::ReadPlane()", true, [&] {
+    return RunEntry("LoadPlane", true, [&] {
         JpegReader reader(device);
         PContainerNode tree;
         readHeaderAndMetaData(reader, tree);
@@ -169,7 +169,7 @@ bool FileFormatJpeg::ReadPlaneHeader(QIODevice* device, ImageInfoStruct& info, P
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatJpeg::ReadPlaneHeader()", false, [&] {
+    return RunEntry("LoadPlaneHeader", false, [&] {
         // The steps of ReadPlane before and after its decode.
         JpegReader reader(device);
         PContainerNode tree;
@@ -188,7 +188,7 @@ bool FileFormatJpeg::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metad
 {
     if (!CanLoadFile(device) || !metadata)
         return false;
-    return RunEntry("FileFormatJpeg::ReadMetaInfo()", false, [&] {
+    return RunEntry("LoadMetaInfo", false, [&] {
         JpegReader reader(device);
         if (reader.readHeader(true, true) != JPEG_HEADER_OK)
             return false;
@@ -205,7 +205,7 @@ bool FileFormatJpeg::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) con
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatJpeg::ReadImageInfo()", false, [&] {
+    return RunEntry("GetImageInfo", false, [&] {
         JpegReader reader(device);
         if (reader.readHeader(false, true) != JPEG_HEADER_OK)
             throw FileFormatError::badFileFormat();
@@ -221,7 +221,7 @@ std::list<Detail::SizeT<int>> FileFormatJpeg::ReadThumbnailSizes(QIODevice* devi
     std::list<Detail::SizeT<int>> sizes;
     if (!CanLoadFile(device))
         return sizes;
-    const bool ok = RunEntry("FileFormatJpeg::ReadThumbnailSizes()", false, [&] {
+    const bool ok = RunEntry("GetThumbnailSizes", false, [&] {
         JpegReader reader(device);
         if (reader.readHeader(true, true) != JPEG_HEADER_OK)
             throw FileFormatError::badFileFormat();
@@ -244,7 +244,7 @@ bool FileFormatJpeg::ReadThumbnail(QIODevice* device, QImage& image, unsigned in
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("FileFormatJpeg::ReadThumbnail()", false, [&] {
+    return RunEntry("LoadThumbnail", false, [&] {
         JpegReader reader(device);
         if (reader.readHeader(true, true) != JPEG_HEADER_OK)
             throw FileFormatError::badFileFormat();

@@ -9,6 +9,7 @@
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/SaveOptionsSettings.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 #include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
 
@@ -17,6 +18,8 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace Nuvel {
@@ -25,41 +28,60 @@ namespace FileFormat {
 
 using namespace Jpeg;
 
+namespace {
+
+// A resolution as a JFIF density: truncated towards zero and kept within
+// the 16-bit field (a value from a file may be anything).
+UINT16 JfifDensity(double resolution)
+{
+    if (!(resolution > 0))
+        return 0;
+    return UINT16(std::min(65535.0, std::trunc(resolution)));
+}
+
+} // namespace
+
 bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress) const
 {
-    return RunEntry("FileFormatJpeg::Save()", true, [&] {
-        const FileSaveOptionsJpeg* jo = dynamic_cast<const FileSaveOptionsJpeg*>(options.get());
+    const FileSaveOptionsJpeg* jo = dynamic_cast<const FileSaveOptionsJpeg*>(options.get());
+    // The three colour spaces of the file; any other code is refused before
+    // anything reaches the device.
+    std::vector<DataStorage::Channel> order;
+    J_COLOR_SPACE in = JCS_UNKNOWN;
+    ColorSpace cs = DataStorage::csRGB;
+    if (jo && jo->jpegColorSpace == 1) {
+        order = {DataStorage::chGray};
+        in = JCS_GRAYSCALE;
+        cs = DataStorage::csGray;
+    } else if (jo && jo->jpegColorSpace == 2) {
+        order = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+        in = JCS_RGB;
+        cs = DataStorage::csRGB;
+    } else if (jo && jo->jpegColorSpace == 4) {
+        order = {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow, DataStorage::chBlack};
+        in = JCS_CMYK;
+        cs = DataStorage::csCMYK;
+    } else if (jo) {
+        qCritical("FileFormatJpeg::Save() : Unsupported color space\n");
+        SetError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+        return false;
+    }
+    return RunEntry("Save", true, [&] {
         if (!jo || !options->device)
             throw FileFormatError::writeError();
         const PixelPlane& plane = options->plane;
         if (plane.width() <= 0 || plane.height() <= 0 || plane.width() > 65500 || plane.height() > 65500)
             throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
-        std::vector<DataStorage::Channel> order;
-        J_COLOR_SPACE in;
-        ColorSpace cs;
-        if (jo->jpegColorSpace == 1) {
-            order = {DataStorage::chGray};
-            in = JCS_GRAYSCALE;
-            cs = DataStorage::csGray;
-        } else if (jo->jpegColorSpace == 4) {
-            order = {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow, DataStorage::chBlack};
-            in = JCS_CMYK;
-            cs = DataStorage::csCMYK;
-        } else {
-            order = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
-            in = JCS_RGB;
-            cs = DataStorage::csRGB;
-        }
         for (DataStorage::Channel c : order)
             if (!plane.hasChannel(c) || plane.channelType(c) != DataStorage::ChannelType_u8)
                 throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
 
+        // The screen resolution in dots per inch unless the document has all
+        // three of its resolution values.
         double xRes = 72, yRes = 72;
         unsigned unit = 2;
-        {
-            QSettings settings;
-            xRes = yRes = settings.value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
-        }
+        if (const std::unique_ptr<QSettings> settings = SaveOptionsSettings())
+            xRes = yRes = settings->value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
         QString author, copyright;
         QDateTime creationDate;
         if (options->metadata) {
@@ -67,10 +89,10 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
             if (std) {
                 const QVariant x = std->GetValue("XResolution"), y = std->GetValue("YResolution"),
                                u = std->GetValue("ResolutionUnit");
-                if (x.isValid() && y.isValid() && x.toDouble() > 0 && y.toDouble() > 0) {
+                if (x.isValid() && y.isValid() && u.isValid()) {
                     xRes = x.toDouble();
                     yRes = y.toDouble();
-                    unit = u.isValid() && u.toUInt() == 3 ? 3 : 2;
+                    unit = u.toUInt();
                 }
                 creationDate = std->GetValue("CreationDate").toDateTime();
                 author = std->GetValue("Author").toString();
@@ -90,11 +112,10 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
             for (int i = 0; i < c.num_components; ++i)
                 c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
             c.optimize_coding = TRUE;
-            c.density_unit = UINT8(unit == 3 ? 2 : 1);
-            c.X_density = UINT16(std::min(65535.0, xRes + 0.5));
-            c.Y_density = UINT16(std::min(65535.0, yRes + 0.5));
-            if (in == JCS_CMYK)
-                c.write_Adobe_marker = TRUE;
+            c.density_unit = UINT8(unit == 2 ? 1 : 2);
+            c.X_density = JfifDensity(xRes);
+            c.Y_density = JfifDensity(yRes);
+            c.write_Adobe_marker = TRUE;
             jpeg_start_compress(&c, TRUE);
         });
         if (options->metadata) {

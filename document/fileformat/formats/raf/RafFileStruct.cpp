@@ -45,7 +45,11 @@ struct OrderScope {
 
 // A JPEG decoder on the caller's device from `offset` on.
 struct EmbeddedJpeg {
-    EmbeddedJpeg(QIODevice* device, unsigned offset) : seeked(device->seek(qint64(offset))), reader(device) {}
+    EmbeddedJpeg(QIODevice* device, unsigned offset)
+        : stream(device, 0x4D4D), seeked(stream.Seek(offset)), reader(&stream, offset)
+    {
+    }
+    BaseReadWrite stream;
     bool seeked;
     Jpeg::JpegReader reader;
 };
