@@ -15,8 +15,8 @@
 //   brush      Run, then oil-brush strokes by mouse and by tablet, undo and
 //              redo, then close with Don't apply
 //   blocked    Run, a folder takes the painting's name (CORVANTA_SESSION_OUTPUT),
-//              Apply (refused: the window stays, says why), the folder
-//              goes, Apply
+//              Apply (refused: the window stays, says why), the same by
+//              closing and its question's Apply, the folder goes, Apply
 //   lost       Run, Apply, and a folder takes the painting's name once the
 //              window has closed (the host's write fails after the check)
 //   brushes    as "brush", then every tool of the tool column that paints
@@ -849,6 +849,12 @@ void scriptBlocked(PluginUI& w)
     QTest::qWait(100);
     report("open-after-refusal", w.isVisible() ? 1 : 0);
     report("result-kept", w.isResultReady() ? 1 : 0);
+    // The closing question's Apply is refused the same way.
+    answerNextQuestion(QDialogButtonBox::Save, "close-question");
+    answerNextQuestion(QDialogButtonBox::Ok, "close-write-problem");
+    w.close();
+    QTest::qWait(100);
+    report("open-after-closing", w.isVisible() ? 1 : 0);
     QDir().rmdir(outputPath());
     click(w.ui.btnOK);
 }

@@ -309,6 +309,9 @@ TEST_F(Session, AnApplyThatCannotBeWrittenKeepsTheWindowOpenAndSaysWhy)
         << seen.value(QStringLiteral("write-problem-text")).toStdString();
     EXPECT_EQ(seen.value(QStringLiteral("open-after-refusal")), QStringLiteral("1"));
     EXPECT_EQ(seen.value(QStringLiteral("result-kept")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("close-question")), QStringLiteral("asked"));
+    EXPECT_TRUE(seen.value(QStringLiteral("close-write-problem-text")).contains(output + QStringLiteral(" is a folder")));
+    EXPECT_EQ(seen.value(QStringLiteral("open-after-closing")), QStringLiteral("1"));
     QImage const painted = pixels(output);
     EXPECT_EQ(painted.size(), pixels(examplePhoto()).size());
     EXPECT_NE(painted, pixels(examplePhoto()));
