@@ -54,10 +54,7 @@ int decideChannelMode(const FilterRecord* r) {
 }
 
 void do_entrypoint(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result) {
-  // About and Parameters begin a new pair of logs; a call that comes first
-  // with another selector (a replayed action begins with Prepare) makes one,
-  // so that what it writes reaches a log.
-  if (static_cast<std::uint16_t>(selector) < 2 || !GetThunkLogPath()) SetupLogFiles();
+  if (static_cast<std::uint16_t>(selector) < 2) SetupLogFiles();
   appSym = 'M';
   automationMode = false;
   writeDebugLog("* Thunk do_entrypoint( %d, pFR, %d, %d )\n", selector, data ? static_cast<int>(*data) : 0,
