@@ -69,13 +69,15 @@ bool g_haveSlaveLog = false;
 std::atomic<int> g_debug{-1};
 std::atomic<ShowStringHandler> g_show{nullptr};
 
-const char kNoLogNote[] = "!!! Log file for thunk is not set !!!\n";
-
 // Appends `text` unchanged to the thunk log (one open, write, close).
+// Without a log the line is lost quietly, unless debug lines are asked for
+// (NUVEL_RPC_LOG): then it goes to the standard error.
 void appendToThunkLog(const char* text, size_t len) {
   if (!g_haveThunkLog) {
-    ssize_t ignored = ::fwrite(kNoLogNote, 1, sizeof(kNoLogNote) - 1, stderr);
-    (void)ignored;
+    if (debugLogEnabled()) {
+      size_t ignored = std::fwrite(text, 1, len, stderr);
+      (void)ignored;
+    }
     return;
   }
   const int fd = openLogForAppend(g_thunkLog.c_str());
@@ -240,8 +242,10 @@ int SetupLogFilesIn(const std::string& folder) {
   g_thunkLog = thunk;
   g_slaveLog = app;
   g_haveThunkLog = g_haveSlaveLog = true;
-  std::fprintf(stderr, "\n* * *\nThunk log: %s\nAppLog: %s\n* * *\n", g_thunkLog.c_str(),
-               g_slaveLog.c_str());
+  // Where the logs are is a developer's business: the terminal is the user's.
+  if (debugLogEnabled())
+    std::fprintf(stderr, "\n* * *\nThunk log: %s\nAppLog: %s\n* * *\n", g_thunkLog.c_str(),
+                 g_slaveLog.c_str());
   return static_cast<int>(run);
 }
 

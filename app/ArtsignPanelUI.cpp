@@ -135,6 +135,20 @@ ArtsignPanelUI::ArtsignPanelUI(QWidget* parent)
     ui->signBoxText->setChecked(true);
     ui->signBoxImage->setChecked(false);
 
+    // A picture is taken only when the signature stage can draw it (a
+    // damaged file, a JPEG cut short, would be drawn as a grey fill): else
+    // the well keeps the picture it had and the panel says why.
+    ui->signImage->setAcceptance([](QString const& path, QString* why) {
+        Nuvel::Signature::ArtsignOption probe;
+        probe.image.fileName = path;
+        return Nuvel::Signature::ArtSign::signLoadImage(probe, why);
+    });
+    connect(ui->signImage, &Nuvel::GUI::NuvelImage::refused, this, [this](QString const&, QString const& why) {
+        ui->signImageNote->setText(why);
+        ui->signImageNote->show();
+    });
+    connect(ui->signImage, &Nuvel::GUI::NuvelImage::imageChanged, ui->signImageNote, &QLabel::hide);
+
     // The picture of the last session, when the well has none of its own.
     if (ui->signImage->fileName().isEmpty()) {
         QSettings* settings = appSettings();

@@ -366,7 +366,12 @@ void start(FilterRecord* fr, std::int16_t* result)
         block = fr->parameters ? reinterpret_cast<OptionsBlock*>(Host::myLockPIHandle(fr->parameters, false)) : nullptr;
         if (!block)
             throw "no parameter block";
-        ReadScriptParameters(block);
+        // A recorded action with a value out of range is refused with the
+        // range, as the command line refuses one, before anything is shown.
+        QString refused;
+        ReadScriptParameters(block, &refused);
+        if (!refused.isEmpty())
+            throw RunRefused{refused};
         if (block->wantDialog) {
             // The editor window puts the user's skin in place before it
             // builds its form.

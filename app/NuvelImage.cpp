@@ -145,6 +145,13 @@ bool NuvelImage::myClicked(QString path)
         if (!loadThroughFormats(path, image, false, this, loadedPath))
             return false;
     }
+    if (m_acceptance && !path.startsWith(QLatin1String(":/"))) {
+        QString why;
+        if (!m_acceptance(path, &why)) {
+            emit refused(path, why);
+            return false;
+        }
+    }
     takeLoaded(image, path);
     return true;
 }

@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace Nuvel {
 namespace GUI {
 
@@ -31,8 +33,13 @@ public:
     // URL, else at fileName(); false when the user cancels. A path of the
     // form ":/...png" is read from the program's resources; any other path
     // through the file formats. On failure nothing changes and nothing is
-    // emitted.
+    // emitted; a file the acceptance test refuses changes nothing either and
+    // is announced with refused().
     bool myClicked(QString path);
+    // A test each file the well loads must pass before it is taken (not the
+    // program's resources): true to take it, else false with the reason.
+    using Acceptance = std::function<bool(QString const& path, QString* why)>;
+    void setAcceptance(Acceptance acceptance) { m_acceptance = std::move(acceptance); }
     // The folder of the photo being painted (empty: unknown). The open
     // dialog of an image well that shows a built-in picture, or a file that
     // is gone, starts there; else in the folder of the file it shows.
@@ -65,6 +72,9 @@ signals:
     void mouseDblClickEvent();
     // The current image changed (load, setImage or reset).
     void imageChanged();
+    // The file `path` was loaded but refused by the acceptance test, for
+    // `why`; the current image stays.
+    void refused(QString const& path, QString const& why);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,6 +93,7 @@ private:
     QString m_fileName;
     QString m_defaultPath;
     bool m_external = false;
+    Acceptance m_acceptance;
 };
 
 // `url` split at "://" (empty parts kept): true with the two parts when

@@ -71,16 +71,22 @@ void writeRecord(QtMsgType type, QString const& text)
         std::lock_guard<std::mutex> lock(g_pathLock);
         path = g_path;
     }
+    bool logged = false;
     if (!path.empty()) {
         int const fd = Nuvel::RPC::openLogForAppend(path.c_str());
         if (fd >= 0) {
             QByteArray const bytes = record.toUtf8();
             Nuvel::RPC::writeWhole(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
             ::close(fd);
+            logged = true;
         }
     }
-    QByteArray const local = record.toLocal8Bit();
-    std::fwrite(local.constData(), 1, static_cast<std::size_t>(local.size()), stderr);
+    // The standard error is the user's terminal (the host's): a record
+    // goes there only when no log took it, or when it ends the process.
+    if (!logged || effective == QtFatalMsg) {
+        QByteArray const local = record.toLocal8Bit();
+        std::fwrite(local.constData(), 1, static_cast<std::size_t>(local.size()), stderr);
+    }
     if (effective == QtFatalMsg)
         std::abort();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The application log. Every Qt message of the process reaches
 // nuvelMessageOutput; critical and fatal ones are written as records to the
-// log file that the plug-in named on the command line and mirrored on
-// standard error. The first record of a process is preceded by a header
+// log file that the plug-in named on the command line; a record goes to the
+// standard error (the user's terminal) only when no log file takes it, or
+// when it is fatal. The first record of a process is preceded by a header
 // naming the application, its build revision and the date. A fatal message,
 // or one about a failed signal-slot connection ("Object::connect..."), ends
 // the process once written.

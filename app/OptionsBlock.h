@@ -10,6 +10,10 @@
 #include "effect/signature/ArtsignPlugin.h"
 #include "effect/surface/SurfacePlugin.h"
 
+#include <QString>
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -59,7 +63,14 @@ static_assert(offsetof(OptionsBlock, wantDialog) == 2648, "parameter block layou
 
 // Replaces the block's parts and flags with the host's scripting parameters
 // when the host has any; leaves it alone otherwise. True when replaced.
-bool ReadScriptParameters(OptionsBlock* block);
+// A recorded action with a whole-number value outside its option's range is
+// refused as the command line's options are: the block is left alone, false
+// is returned and `refused` (when given) says which value and the range.
+bool ReadScriptParameters(OptionsBlock* block, QString* refused = nullptr);
+// The first whole-number record of `tree` (a recorded action) whose value
+// lies outside its option's range, as a message naming the option, the
+// value and the range; empty when every value is within range.
+QString outOfRangeRecord(boost::property_tree::ptree const& tree);
 // Sends the block's parts to the host as scripting parameters.
 void WriteScriptParameters(OptionsBlock const* block);
 

@@ -487,40 +487,64 @@ void PluginUI::openTextureLibrary()
             &Nuvel::SurfacePanelUI::frameSelected);
 }
 
-void PluginUI::readDocumentName()
+namespace {
+
+// A text property (signature '8BIM') of the host: true with its UTF-8 text
+// when the host knows the property.
+bool hostTextProperty(FilterRecord const* record, PIType key, QString* text)
 {
-    docName.clear();
-    if (!filterRecord || !filterRecord->propertyProcs || !filterRecord->propertyProcs->getPropertyProc)
-        return;
+    text->clear();
+    if (!record || !record->propertyProcs || !record->propertyProcs->getPropertyProc)
+        return false;
     auto code = [](char const* c) {
         return PIType((std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16) |
                       (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3])));
     };
     Handle handle = nullptr;
     std::intptr_t simple = 0;
-    OSErr const err = filterRecord->propertyProcs->getPropertyProc(code("8BIM"), code("titl"), 0, &simple, &handle);
-    HandleProcs* procs = filterRecord->handleProcs;
+    OSErr const err = record->propertyProcs->getPropertyProc(code("8BIM"), key, 0, &simple, &handle);
+    HandleProcs* procs = record->handleProcs;
     if (!handle || !procs)
-        return;
+        return false;
+    bool known = false;
     if (err == 0 && procs->getSizeProc && procs->lockProc) {
+        known = true;
         std::int32_t const size = procs->getSizeProc(handle);
         if (size > 0) {
             if (Ptr bytes = procs->lockProc(handle, false)) {
-                QString const title = QString::fromUtf8(bytes, size);
+                *text = QString::fromUtf8(bytes, size);
                 if (procs->unlockProc)
                     procs->unlockProc(handle);
-                int const cut = std::max(title.lastIndexOf(QLatin1Char('/')), title.lastIndexOf(QLatin1Char('\\')));
-                docName = title.mid(cut + 1);
-                // A host that names the document by its path tells where
-                // the photo is: the file dialogs for pictures start there.
-                QFileInfo const folder(title.left(std::max(cut, 1)));
-                if (cut >= 0 && QDir::isAbsolutePath(title) && folder.isDir())
-                    Nuvel::GUI::NuvelImage::setDocumentFolder(folder.absoluteFilePath());
             }
         }
     }
     if (procs->disposeProc)
         procs->disposeProc(handle);
+    return known;
+}
+
+} // namespace
+
+void PluginUI::readDocumentName()
+{
+    docName.clear();
+    QString title;
+    if (!hostTextProperty(filterRecord, PIType(0x7469746Cu) /* 'titl' */, &title) || title.isEmpty())
+        return;
+    int const cut = std::max(title.lastIndexOf(QLatin1Char('/')), title.lastIndexOf(QLatin1Char('\\')));
+    docName = title.mid(cut + 1);
+    // A host that names the document by its path tells where the photo is:
+    // the file dialogs for pictures start there.
+    QFileInfo const folder(title.left(std::max(cut, 1)));
+    if (cut >= 0 && QDir::isAbsolutePath(title) && folder.isDir())
+        Nuvel::GUI::NuvelImage::setDocumentFolder(folder.absoluteFilePath());
+}
+
+QString PluginUI::hostSaveProblem() const
+{
+    QString why;
+    hostTextProperty(filterRecord, propResultCannotBeSaved, &why);
+    return why;
 }
 
 // ---------------------------------------------------------------------------

@@ -186,6 +186,10 @@ public slots:
     // Writes the painting back to the host and closes the window; false
     // (the window stays open, the user is told) when nothing was written.
     bool saveChanges();
+    // Why the host cannot write the painting where it goes once the window
+    // is gone (a host that writes it to a file knows, others do not say):
+    // empty when it can or does not say.
+    QString hostSaveProblem() const;
     // Outlines (PluginUIOutlines.cpp): export and import of the
     // stroke-direction lines.
     void my_btnLoadOutlines_clicked();

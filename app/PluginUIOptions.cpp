@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
 
@@ -65,19 +66,34 @@ void PluginUI::setOptions(Nuvel::sPluginOption const& o)
     if (shown.oilstr == o.oilstr && shown.surface == o.surface && shown.artsign == o.artsign)
         return;
 
+    // The preset the values are: chosen. Else the preset they came from,
+    // the one whose strokes they have (and, among those, whose canvas and
+    // signature they share most): shown as changed from it, as after a
+    // slider was moved. Else none. What the box said before (remembered
+    // from another session) is not kept.
     currentPreset = -1;
+    int from = -1;
+    int fromShares = -1;
     for (int i = 0; i < presets.size(); ++i) {
         Nuvel::Effect::BasePreset const& preset = presets[i];
         if (preset.name().isEmpty())
             continue;
         Nuvel::sPluginOption fromPreset;
         FilterParamsFromPreset(preset, fromPreset.oilstr, fromPreset.surface, fromPreset.artsign, false);
-        if (fromPreset.oilstr == o.oilstr && fromPreset.surface == o.surface && fromPreset.artsign == o.artsign) {
+        if (!(fromPreset.oilstr == o.oilstr))
+            continue;
+        int const shares = int(fromPreset.surface == o.surface) + int(fromPreset.artsign == o.artsign);
+        if (shares == 2) {
             currentPreset = i;
             break;
         }
+        if (shares > fromShares) {
+            from = i;
+            fromShares = shares;
+        }
     }
     presetChanged = currentPreset < 0;
+    showPresetState();
     ui.comboPresets->setCurrentIndex(currentPreset);
     if (currentPreset >= 0) {
         setCurrentPreset(currentPreset, false);
@@ -91,7 +107,17 @@ void PluginUI::setOptions(Nuvel::sPluginOption const& o)
     if (o.artsign.enabled)
         ui.artsignPanel->signRemakeImage();
     updating = false;
+    // The changed state from the preset the values came from (its index
+    // shown for the moment), or from none.
+    {
+        QSignalBlocker const quiet(ui.comboPresets);
+        ui.comboPresets->setCurrentIndex(from);
+        if (from >= builtInPresetCount)
+            currentPreset = from;
+    }
     my_optionValueChanged();
+    if (from < 0)
+        ui.comboPresets->setEditText(QString());
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QTimer>
 
 using Nuvel::Effect::BasePreset;
@@ -311,24 +312,25 @@ void PluginUI::my_deletePreset_clicked()
     // Only an explicit Yes deletes: Escape or closing the box keeps it.
     if (WarningDlg::MsgBox(this, tr("Delete this preset?"), tr("Warning")) != QDialogButtonBox::Yes)
         return;
+    // Deleting changes no setting: the panels keep the values they show,
+    // which now come from no preset of the list. The box offers the
+    // deleted name for saving them again.
+    QString const name = i < presets.size() ? presets[i].name() : combo->itemText(i);
     if (i < presets.size())
         presets.removeAt(i);
-    combo->removeItem(i);
-    int c = combo->currentIndex();
-    if (c < 0) {
-        ui.savePreset->setEnabled(true);
-        ui.deletePreset->setEnabled(false);
-        ui.resetParam->setEnabled(true);
+    {
+        QSignalBlocker const quiet(combo);
+        combo->setCurrentIndex(-1);
+        combo->removeItem(i);
+        combo->setCurrentIndex(-1);
         combo->setEditable(true);
-    } else {
-        if (c == builtInPresetCount - 1) {
-            c -= 1;
-            combo->setCurrentIndex(c);
-        }
-        setCurrentPreset(c, true);
+        combo->setEditText(name);
     }
-    currentPreset = c;
-    presetChanged = false;
+    ui.savePreset->setEnabled(true);
+    ui.deletePreset->setEnabled(false);
+    ui.resetParam->setEnabled(true);
+    currentPreset = -1;
+    presetChanged = true;
 }
 
 void PluginUI::my_btnSavePresets_clicked()

@@ -66,8 +66,30 @@ void nameFallbackFont(sPluginOption& options)
 
 } // namespace
 
+namespace {
+
+void tellWhyNothingWasWritten(QWidget* window, QString const& text)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qWarning("%s", qPrintable(text));
+    else
+        QMessageBox::warning(window, Nuvel::AppVars::applicationName(), text, QMessageBox::Ok);
+}
+
+} // namespace
+
 bool PluginUI::saveChanges()
 {
+    // A host that writes the painting to a file once the window is gone
+    // says first when it cannot: nothing is lost, the window stays open
+    // and says why, and Apply can be pressed again once it is mended.
+    QString const problem = hostSaveProblem();
+    if (!problem.isEmpty()) {
+        tellWhyNothingWasWritten(this, tr("The painting cannot be written where it goes: %1. The window stays open "
+                                          "with the painting: press Apply again once it can be written.")
+                                           .arg(problem));
+        return false;
+    }
     if (!resultReady) {
         runFilter(false);
         if (!resultReady)
@@ -140,12 +162,8 @@ bool PluginUI::saveChanges()
     }
     // The painting stays in the window: the user may try again or keep it
     // on screen, and is told why nothing was written.
-    QString const text = tr("The painting could not be written back to the image. The window stays open "
-                            "with the painting.");
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        qWarning("%s", qPrintable(text));
-    else
-        QMessageBox::warning(this, Nuvel::AppVars::applicationName(), text, QMessageBox::Ok);
+    tellWhyNothingWasWritten(this, tr("The painting could not be written back to the image. The window stays open "
+                                      "with the painting."));
     return false;
 }
 

@@ -130,6 +130,14 @@ OSErr pGet(PIType signature, PIType key, std::int32_t index, std::intptr_t* simp
     }
     return noErr;
   }
+  if (key == propResultCannotBeSaved && !doc()->outputPath().isEmpty()) {
+    // Why the painting cannot be written where it goes, empty when it can.
+    if (complex) {
+      const QByteArray why = outputProblem(doc()->outputPath()).toUtf8();
+      *complex = doc()->newHandle(std::string(why.constData(), size_t(why.size())));
+    }
+    return noErr;
+  }
   if (key == code("nuid") || key == code("Ttle")) {  // a simple property: the document id
     if (simple) *simple = 1;
     return noErr;

@@ -83,6 +83,12 @@ public:
   // The absolute path of the photo load() was given (empty before); the
   // filter reads it as the document's title.
   const QString& sourcePath() const { return sourcePath_; }
+  // Where the painting will be written once the filter's calls end; the
+  // filter may ask whether that can be done (the property
+  // propResultCannotBeSaved, answered by outputProblem) before its window
+  // closes. Empty: not asked for, the property is unknown.
+  void setOutputPath(const QString& path) { outputPath_ = path; }
+  const QString& outputPath() const { return outputPath_; }
   // Waits for the decode that load started, if any, and takes its samples.
   // False with the message the read gave (load's messages) when it failed;
   // the document then holds blank samples of the header's size, its abort
@@ -220,6 +226,7 @@ private:
   QString decodeError_;
   QString decodePath_;
   QString sourcePath_;
+  QString outputPath_;
 
   int width_ = 0, height_ = 0, planes_ = 0, bits_ = 8;
   bool transparency_ = false;

@@ -18,12 +18,16 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -630,6 +634,36 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     return ConvertResult::NotWritten;
   }
   return ConvertResult::Converted;
+}
+
+QString outputProblem(const QString& path) {
+  auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
+  const QFileInfo target(path);
+  if (target.isDir() && !target.isSymLink()) return tr("%1 is a folder").arg(path);
+  const QString folder = target.absolutePath();
+  if (!QFileInfo(folder).isDir()) return tr("the folder %1 does not exist").arg(folder);
+  // The writer makes a new file beside the target and renames it: try that.
+  QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".corvanta-host.XXXXXX")));
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    const int error = errno;
+    return tr("cannot write into the folder %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(error)));
+  }
+  ::close(fd);
+  ::unlink(name.constData());
+  return QString();
+}
+
+QString recoveryPath(const QString& folder, const QString& path) {
+  QDir().mkpath(folder);
+  const QFileInfo target(path);
+  const QString stem = QDir(folder).filePath(target.completeBaseName() + QLatin1Char('-') +
+                                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+  const QString suffix = target.suffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
+  QString candidate = stem + suffix;
+  for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+    candidate = stem + QLatin1Char('-') + QString::number(n) + suffix;
+  return candidate;
 }
 
 }  // namespace CorvantaHost

@@ -85,6 +85,18 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
 // but TIFF without options.toSrgb).
 bool outputAccepted(const QString& path, const FileOptions& options, const HostDocument& document, QString* error);
 
+// Why the painting cannot be written to `path` now, empty when it can: a
+// folder has taken its name, its folder is missing, or no new file can be
+// made in that folder (the reason the system gives, "Permission denied").
+// A file is made there and removed again, as the writer's temporary file
+// would be.
+QString outputProblem(const QString& path);
+
+// A file name for a painting that could not be written to `path`: in
+// `folder` (made when missing), `path`'s base name with the date and time
+// and its suffix ("t-20261229-071502.png", "-2" and on when taken).
+QString recoveryPath(const QString& folder, const QString& path);
+
 enum class ConvertResult { Converted, Unreadable, NoWriter, NotWritten };
 // `corvanta-host --convert IN OUT`: opens IN through the format manager
 // (every format the library reads, camera RAW files developed) and saves it

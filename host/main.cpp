@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
     // The headline records go after the action's: the last record of a code wins.
     if (repeat) return failAfterPhoto(Usage, tr("The headline options need an action to replay, not --repeat"));
     if (replay && !readFile(descriptorFile, &action))
-      return failAfterPhoto(Usage, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
+      return failAfterPhoto(NoAction, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
     if (!headline.applyTo(&action))
       return failAfterPhoto(NoAction, tr("The recorded action %1 is damaged").arg(descriptorFile));
   }
@@ -393,6 +393,9 @@ int main(int argc, char** argv) {
   }
 
   document.prepareRecord(ports ? HostDocument::Mode::ChannelPorts : HostDocument::Mode::Advance);
+  // With the window the filter asks, before it closes, whether the
+  // painting can be written where it goes.
+  if (dialog) document.setOutputPath(files[1]);
   document.setCancel(cancel);
   CorvantaHost::ProgressPrinter progress(stdout, ::isatty(STDOUT_FILENO) == 1);
   if (!quiet) document.setProgressListener([&](std::int32_t done, std::int32_t total) { progress.report(done, total); });
@@ -410,7 +413,7 @@ int main(int argc, char** argv) {
       if (readFile(descriptorFile, &bytes)) document.setDescriptor(bytes, playInfo);
     } else {
       if (!readFile(descriptorFile, &bytes))
-        return failAfterPhoto(Usage, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
+        return failAfterPhoto(NoAction, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
       document.setDescriptor(bytes, playInfo);
     }
   }
@@ -477,9 +480,30 @@ int main(int argc, char** argv) {
   document.setTemporaryFileListener([&partialOutput](const QString& name) {
     partialOutput.reset(name.isEmpty() ? -1 : Nuvel::RPC::addCleanupFile(QFile::encodeName(name).constData()));
   });
-  const bool saved = document.save(files[1], &error);
+  bool saved = document.save(files[1], &error);
+  QString recovered;
+  if (!saved && dialog) {
+    // The window's work (brush strokes, lines) cannot be had again by a
+    // replay: a painting that cannot go where it should goes to a file of
+    // its own, which the message names.
+    const QStringList folders = {
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/corvanta-host/recovered",
+        QDir::tempPath()};
+    for (const QString& folder : folders) {
+      if (folder.startsWith('/')) {
+        const QString path = CorvantaHost::recoveryPath(folder, files[1]);
+        QString why;
+        if (document.save(path, &why)) {
+          recovered = path;
+          break;
+        }
+      }
+    }
+  }
   document.setTemporaryFileListener(nullptr);
   partialOutput.reset();
+  if (!saved && !recovered.isEmpty())
+    return fail(BadOutput, tr("%1; the painting was saved to %2 instead").arg(error, recovered));
   if (!saved) return fail(BadOutput, error);
   return Done;
 }

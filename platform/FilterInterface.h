@@ -236,6 +236,14 @@ struct PropertyProcs {
   SetPropertyProc setPropertyProc;
 };
 
+// A property (signature '8BIM') of hosts that write the filter's result to
+// a file once the filter's call ends, as corvanta-host does: a text telling
+// why that file cannot be written now (the folder may not be written, a
+// folder has taken its name), empty when it can. A filter whose window is
+// about to close with a result asks first, and stays open when told why;
+// other hosts do not know the property.
+constexpr std::uint32_t propResultCannotBeSaved = 0x73764E6Fu;  // 'svNo'
+
 // Channel ports (pixels read and written by rectangle, depth in bits).
 struct PSScaling {
   VRect sourceRect;

@@ -71,9 +71,12 @@
 #
 # On first use installs what is missing and builds a Release build in
 # build-release/ (BUILD_DIR overrides), saying what it does; later calls only
-# let ninja bring the build up to date. A failed run prints why in one line
-# and leaves no output file. Exit status: 0 painted, 1 failed, 2 usage,
-# 3 the window was closed without Apply.
+# let ninja bring the build up to date (a build tree you may not write is
+# used as it stands). A failed run prints why in one line and leaves no
+# output file; a painting from the window that cannot be written where it
+# should is saved elsewhere, and named. Exit status: 0 painted, 1 failed,
+# 2 usage (an unknown preset and a painting's suffix too), 3 the window was
+# closed without Apply.
 set -euo pipefail
 # Bash builtins where a command would do: on a busy machine every process
 # started costs, and a built tree should paint at once.
@@ -84,6 +87,7 @@ baseOf() { local b=${1%/}; printf '%s' "${b##*/}"; }
 absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s' "$PWD/${1#./}" ;; esac; }
 
 usage() { echo "paint.sh: $* (--help lists the options)" >&2; exit 2; }
+refuse() { echo "paint.sh: $*" >&2; exit 2; }
 fail() { echo "paint.sh: $*" >&2; exit 1; }
 say() { [ "$quiet" = 1 ] || echo "$*"; }
 
@@ -162,7 +166,7 @@ painting=${args[1]:-painting.png}
 [ -f "$photo" ] && [ -r "$photo" ] || fail "cannot read the photo $photo"
 case "$painting" in
   *.[Pp][Nn][Gg]|*.[Jj][Pp][Gg]|*.[Jj][Pp][Ee][Gg]|*.[Tt][Ii][Ff]|*.[Tt][Ii][Ff][Ff]) ;;
-  *) fail "the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: $painting" ;;
+  *) refuse "the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: $painting" ;;
 esac
 outdir=$(dirOf "$painting")
 [ -d "$outdir" ] && [ -w "$outdir" ] && [ -x "$outdir" ] || fail "cannot write into the folder $outdir"
@@ -200,6 +204,14 @@ case "$build" in /*) ;; *) build=$PWD/$build ;; esac
 bin=$build/bin
 targets=(Corvanta corvanta-host CorvantaPlugin texture_library)
 buildLog=$build/paint-build.log
+# A build tree the user may only read (a shared one) takes no log: the log
+# then goes to the temporary folder, and only a build that has work to do
+# needs the tree to be writable.
+logWhere() {
+  if [ -d "$build" ] && ! { : >>"$buildLog"; } 2>/dev/null; then
+    buildLog=$(mktemp "${TMPDIR:-/tmp}/paint-build.XXXXXX.log" 2>/dev/null) || buildLog=/dev/null
+  fi
+}
 
 # Runs ninja (or cmake --build with JOBS) for the targets. Its status lines
 # become one updating "building N%" line on a terminal and a line every five
@@ -236,15 +248,25 @@ runBuild() { # HEADLINE
     /^FAILED:/ { failed = 1 }
     failed { if (open) { printf "\n"; open = 0 } print }
     END { if (open) printf "\n" }'
+  # The build's own status: a log that could not be kept fails nothing.
+  return "${PIPESTATUS[0]}"
 }
 
 if [ -f "$build/build.ninja" ] && [ -x "$bin/Corvanta" ] && [ -x "$bin/corvanta-host" ] &&
    [ -f "$bin/CorvantaPlugin.so" ]; then
   # Built before: ninja alone decides, quickly, whether anything changed.
-  runBuild "paint.sh: bringing the build in $build up to date" || fail "the build failed (see $buildLog)"
+  # A build tree the user may not write (a shared one) cannot be brought up
+  # to date by them (ninja keeps its own log there): it paints as it stands.
+  if [ ! -w "$build" ] || { [ -e "$build/.ninja_log" ] && [ ! -w "$build/.ninja_log" ]; }; then
+    say "paint.sh: the build in $build is not writable by you: painting with it as it stands"
+  else
+    logWhere
+    runBuild "paint.sh: bringing the build in $build up to date" || fail "the build failed (see $buildLog)"
+  fi
 else
   say "paint.sh: first run: checking the Debian packages the build needs"
-  mkdir -p "$build"
+  mkdir -p "$build" || fail "cannot make the build folder $build (BUILD_DIR chooses another)"
+  logWhere
   if [ "$quiet" = 1 ]; then
     "$here/scripts/install-deps.sh" >"$buildLog" 2>&1 || fail "installing the dependencies failed (see $buildLog)"
   else
@@ -264,7 +286,13 @@ if [ "$preset" = list ]; then "$bin/Corvanta" --presets; exit 0; fi
 tmpRoot=${TMPDIR:-/tmp}
 work=""
 partial=""
-trap '[ -z "$work" ] || rm -rf "$work"; [ -z "$partial" ] || rm -f "$partial"' EXIT
+# An unfinished painting that can no longer be removed (its folder turned
+# read-only) is named rather than left behind unsaid.
+leftBehind() {
+  rm -f -- "$partial" 2>/dev/null || true
+  [ ! -e "$partial" ] || echo "paint.sh: cannot remove the unfinished file $partial (its folder is no longer writable)" >&2
+}
+trap '[ -z "$work" ] || rm -rf "$work"; [ -z "$partial" ] || leftBehind' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
@@ -296,7 +324,7 @@ if [ -n "$descriptor" ]; then
 else
   action=$work/action.txt
   presetText=$("$bin/Corvanta" --preset-descriptor "$preset" 2>/dev/null) ||
-    fail "unknown preset \"$preset\" (--preset list shows them)"
+    refuse "unknown preset \"$preset\" (--preset list shows them)"
   what="\"$preset\""
   presetSigns=0
   presetLines=()
@@ -359,10 +387,20 @@ fi
 # moved there only when complete. mktemp makes it exclusively (O_EXCL), so
 # nothing found at its name (a planted link, FIFO or device) is ever opened;
 # it then gets the mode the umask gives a new file.
+# The window may stay open for hours: there the host writes the painting
+# itself once Apply is pressed (into a new file beside it, renamed over it
+# when complete), after the window has made sure that it can; a file made
+# now could not be removed again should the folder turn read-only meanwhile.
 name=$(baseOf "$painting")
-why=$(mktemp --suffix=".$ext" -- "$outdir/.${name%.*}.partial.XXXXXX" 2>&1) && partial=$why ||
-  cannotWrite "folder $outdir" "the painting" "$why"
-chmod "$(printf '%o' $((0666 & ~0$(umask))))" -- "$partial"
+if [ $window = 1 ]; then
+  target=$painting
+else
+  why=$(mktemp --suffix=".$ext" -- "$outdir/.${name%.*}.partial.XXXXXX" 2>&1) && partial=$why ||
+    cannotWrite "folder $outdir" "the painting" "$why"
+  chmod "$(printf '%o' $((0666 & ~0$(umask))))" -- "$partial"
+  target=$partial
+fi
+case "$target" in -*) target=./$target ;; esac
 case "$photo" in -*) photo=./$photo ;; esac
 
 # The host's progress goes to the terminal (its standard output); its
@@ -374,7 +412,7 @@ hostLog=""
 runHost() {
   local s=0
   { hostLog=$("$@" 2>&1 1>&3 3>&-) || s=$?; } 3>&1
-  hostLog=${hostLog//"$partial"/"$painting"}
+  [ -z "$partial" ] || hostLog=${hostLog//"$partial"/"$painting"}
   return $s
 }
 [ -z "$maxMegaPixels" ] || export CORVANTA_MAX_MEGAPIXELS=$maxMegaPixels
@@ -386,7 +424,7 @@ if [ $window = 1 ]; then
   say "paint.sh: opening the editor window on $photo (Apply writes $painting)"
   runHost env CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" \
     "$bin/corvanta-host" --plugin "$bin/CorvantaPlugin.so" --dialog ${windowAction[@]+"${windowAction[@]}"} \
-    ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" || status=$?
+    ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$target" || status=$?
   if [ $status = 6 ]; then
     echo "paint.sh: the window was closed without Apply: nothing written" >&2
     exit 3
@@ -394,7 +432,7 @@ if [ $window = 1 ]; then
 else
   runHost env CORVANTA_CHILD_EXECUTABLE="$bin/Corvanta" QT_QPA_PLATFORM=offscreen \
     "$bin/corvanta-host" --plugin "$bin/CorvantaPlugin.so" --state "$work/state" --descriptor "$action" \
-    ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$partial" || status=$?
+    ${hostOptions[@]+"${hostOptions[@]}"} "$photo" "$target" || status=$?
 fi
 # The host's own lines ("corvanta-host: ..."), without the prefix; those
 # about the state it keeps in the working folder are the script's business.
@@ -407,9 +445,18 @@ while IFS= read -r line; do
 done < <(printf '%s\n' "$hostLog")
 last() { [ ${#hostLines[@]} = 0 ] || printf '%s' "${hostLines[${#hostLines[@]}-1]}"; }
 case $status in
-  0) [ -s "$partial" ] || fail "the painting was not written"
-     mv -f -- "$partial" "$painting"
-     partial=""
+  0) [ -s "$target" ] || fail "the painting was not written"
+     if [ -n "$partial" ]; then
+       # -T: a folder that took the painting's name meanwhile is not
+       # moved into. A painting that cannot be moved stays where it was
+       # written, and is named.
+       why=$(mv -fT -- "$partial" "$painting" 2>&1) || {
+         kept=$partial
+         partial=""
+         fail "cannot put the painting in place as $painting (${why##*: }); it is kept in $kept"
+       }
+       partial=""
+     fi
      # What the host warned of (a painting flattened onto white, a damaged
      # photo painted as far as it goes) is the user's to know.
      for line in ${hostLines[@]+"${hostLines[@]}"}; do echo "paint.sh: $line" >&2; done

@@ -154,13 +154,19 @@ TEST_F(LogFixture, LongLinesAreCut) {
   EXPECT_EQ(4095u, readFile(log).size());
 }
 
-TEST_F(LogFixture, WithoutPathOnlyTheNoteGoesToStderr) {
+// The standard error is the user's: a line with no log to go to is lost
+// quietly, and reaches the standard error only when debug lines are asked for.
+TEST_F(LogFixture, WithoutPathALineIsLostQuietlyUnlessDebugLinesAreAsked) {
   SetupLogFiles(nullptr, nullptr);
   ::testing::internal::CaptureStderr();
   writeError("lost line\n");
+  EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+  setDebugLogEnabled(true);
+  ::testing::internal::CaptureStderr();
+  writeError("shown line\n");
   std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ("!!! Log file for thunk is not set !!!\n", err);
-  EXPECT_EQ(38u, err.size());
+  setDebugLogEnabled(false);
+  EXPECT_EQ("[S]: shown line\n", err);
 }
 
 TEST_F(LogFixture, ShowErrorToUserLogsVersionAndHandsTextToPresenter) {
@@ -183,6 +189,8 @@ TEST_F(LogFixture, RotationKeepsFortyNineAndNumbersTheNextRun) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(31, SetupLogFilesIn(dir_));
   std::string err = ::testing::internal::GetCapturedStderr();
+  // Where the logs are is not the user's business.
+  EXPECT_EQ("", err);
   auto left = listDir(dir_);
   // 49 old files and the new run's pair, made at once.
   EXPECT_EQ(51u, left.size());
@@ -196,7 +204,15 @@ TEST_F(LogFixture, RotationKeepsFortyNineAndNumbersTheNextRun) {
   EXPECT_EQ(1u, left.count("Nuvel_6.log"));
   EXPECT_EQ(dir_ + "/NuvelRPC_31.log", GetThunkLogPath());
   EXPECT_EQ(dir_ + "/Nuvel_31.log", GetSlaveLogPath());
-  EXPECT_NE(std::string::npos, err.find("Thunk log: " + dir_ + "/NuvelRPC_31.log"));
+}
+
+TEST_F(LogFixture, WithDebugLinesAskedTheNewLogsAreNamedOnStderr) {
+  setDebugLogEnabled(true);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(1, SetupLogFilesIn(dir_));
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, err.find("Thunk log: " + dir_ + "/NuvelRPC_1.log"));
+  EXPECT_NE(std::string::npos, err.find("AppLog: " + dir_ + "/Nuvel_1.log"));
 }
 
 struct RotationCase {

@@ -178,6 +178,34 @@ TEST_F(Log, FailedConnectionEndsTheProcessAfterTheRecord)
     EXPECT_TRUE(contents().contains(QLatin1String(" F: Object::connect: No such signal\n")));
 }
 
+// The standard error is the user's terminal (the host's): a record the log
+// took stays off it; one no log can take (no name, a folder that is gone)
+// goes there so that it is not lost.
+TEST_F(Log, RecordsReachTheStandardErrorOnlyWhenNoLogTookThem)
+{
+    struct Case {
+        char const* what;
+        QByteArray logName;
+        bool onStderr;
+    };
+    Case const cases[] = {
+        {"a log file", path, false},
+        {"no log named", QByteArray(), true},
+        {"a log in a missing folder", dir.filePath(QStringLiteral("gone/app.log")).toLocal8Bit(), true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        NuvelLogger::SetLogFileName(c.logName.constData());
+        NuvelLogger::resetHeader();
+        ::testing::internal::CaptureStderr();
+        NuvelLogger::nuvelMessageOutput(QtCriticalMsg, "PUI: a record\n");
+        std::string const err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("PUI: a record") != std::string::npos, c.onStderr) << err;
+        EXPECT_EQ(err.find("APPLICATION:") != std::string::npos, c.onStderr) << err;
+    }
+    EXPECT_TRUE(contents().contains(QLatin1String(" C: PUI: a record\n")));
+}
+
 TEST(Program, StartedByHandTellsTheUserAndLogsNothing)
 {
     QTemporaryDir home;

@@ -695,6 +695,53 @@ TEST_F(HostFile, RealChildPaintsInThePhotosProfile) {
   EXPECT_GT(meanDifference(untagged, narrow), 20.0);
 }
 
+// The terminal is the user's: through the real chain a painting prints
+// nothing on the standard error (no log paths, no log notes, no records of
+// the child's log), and a refused run prints what the user is told and no
+// log record. A recorded action's value outside its option's range is
+// refused with the range, as the headline options are, whatever its form;
+// the ends of a range are taken.
+TEST_F(HostFile, RealChainTellsTheUserAndKeepsItsLogsInTheLogs) {
+  HostResult r = host({"--preset", "Classic"}, data("tiny-photo.png"), path("out.png"), -1);
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(r.err, QString());
+
+  struct Case {
+    const char* action;
+    int status;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"kOLn long 500\n", 5, "The recorded action's Max Stroke Length (kOLn) is 500: it must be within 1..100"},
+      {"kOLn long 0\n", 5, "Max Stroke Length (kOLn) is 0: it must be within 1..100"},
+      {"kVIh long -181\n", 5, "(kVIh) is -181: it must be within -180..180"},
+      {"kFap bool 1\nkFsc long 401\n", 5, "Canvas Texture scale (kFsc) is 401: it must be within 10..400"},
+      {"kSap bool 1\nkSOp long 101\n", 5, "Text Opacity (kSOp) is 101: it must be within 1..100"},
+      {"kSap bool 1\nkSIs long 9\n", 5, "Sign Image Scale (kSIs) is 9: it must be within 10..200"},
+      {"kOLn long 100\nkOTh long 1\nkVIh long -180\n", 0, ""},
+      {"kSap bool 1\nkSTB TEXT A\nkSpS long 0\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    QFile action(path("action.txt"));
+    ASSERT_TRUE(action.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    action.write(c.action);
+    action.close();
+    QFile::remove(path("ranged.png"));
+    r = host({"--descriptor", path("action.txt")}, data("tiny-photo.png"), path("ranged.png"), -1);
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    EXPECT_EQ(QFile::exists(path("ranged.png")), c.status == 0);
+    if (c.status != 0) {
+      EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.told))) << r.err.toStdString();
+    } else {
+      EXPECT_EQ(r.err, QString());
+    }
+    for (const char* noise : {"Log file for thunk", "Thunk log", "AppLog", "APPLICATION:", "PUI:", " C: "}) {
+      EXPECT_FALSE(r.err.contains(QLatin1String(noise))) << noise << ": " << r.err.toStdString();
+    }
+  }
+}
+
 // Through the real Corvanta the transparency of the photo is kept.
 TEST_F(HostFile, RealChildKeepsTransparency) {
   const HostResult r = host({"--preset", "Intense Oil+Canvas"}, data("alpha.png"), path("out.png"), -1);

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -118,9 +119,10 @@ TEST_F(HostState, StateFilesReplaceLinksNeverWriteThroughThem) {
 TEST_F(HostState, PipesAtTheStateFilesAreNotWaitedOn) {
   fifo("state/parameters.bin");
   fifo("state/descriptor.bin");
-  for (const char* mode : {"--replay", "--repeat"}) {
+  // No recorded action to replay is status 8, no kept parameters a usage error.
+  for (const auto& [mode, status] : {std::make_pair("--replay", 8), std::make_pair("--repeat", 2)}) {
     const StateRun r = host({mode, photo(), path("out.png")}, true, 30000);
-    EXPECT_EQ(r.status, 2) << mode << r.err.toStdString();
+    EXPECT_EQ(r.status, status) << mode << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("There is no")) << r.err.toStdString();
   }
 }

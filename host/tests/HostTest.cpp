@@ -326,8 +326,7 @@ TEST_P(FailureTest, EndsWithAClearMessageAndStatus) {
   EXPECT_EQ(r.status, c.status) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
   if (c.status == 3) {
-    // The photo's refusal is the host's one line (the plug-in announces its
-    // log files when it has started its child).
+    // The photo's refusal is the host's one line.
     EXPECT_EQ(r.err.count("corvanta-host: "), 1) << r.err.toStdString();
     if (name != "damaged_inside") {
       EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
@@ -349,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"noplugin", 4, "Cannot load the plug-in"},
                       FailureCase{"nochild", 5, "Main module '"},
                       FailureCase{"cancel", 6, "cancelled"},
-                      FailureCase{"noreplay", 2, "no recorded action"}),
+                      FailureCase{"noreplay", 8, "no recorded action"}),
     [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
 
 TEST_F(HostRun, AboutRunsAChildAndEndsIt) {

@@ -82,6 +82,8 @@ quiet=0; for a in "\$@"; do [ "\$a" = --quiet ] && quiet=1; done
 [ \$quiet = 1 ] || echo "painting 50%"
 # FAKE_WARN: the host's warnings, naming the file it writes as the host does.
 [ -z "\${FAKE_WARN:-}" ] || echo "corvanta-host: \$out stores no transparency: the painting is flattened onto white" >&2
+# FAKE_MKDIR: a folder takes this name while the painting is made.
+[ -z "\${FAKE_MKDIR:-}" ] || mkdir -p "\$FAKE_MKDIR"
 [ -z "\${FAKE_WARN:-}" ] || echo "corvanta-host: cannot keep the parameters in \$(dirname "\$action")/state/parameters.bin" >&2
 cp "\$in" "\$out"
 INNER
@@ -152,8 +154,8 @@ done <<'EOF'
 2|--max-megapixels needs a value|--max-megapixels
 1|cannot read the photo missing.png|missing.png\no.png
 1|cannot read the photo .|.\no.png
-1|the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: o.bmp|photo.png\no.bmp
-1|the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: noext|photo.png\nnoext
+2|the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: o.bmp|photo.png\no.bmp
+2|the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: noext|photo.png\nnoext
 1|cannot write into the folder nowhere|photo.png\nnowhere/o.png
 1|cannot read the recorded action none.txt|--descriptor\nnone.txt\nphoto.png\no.png
 1|cannot read the signature picture none.png|--signature-image\nnone.png\nphoto.png\no.png
@@ -232,8 +234,15 @@ hostArgs | tr '\n' '\v' | grep -qF -- "$(printf '%s' "$want" | tr '\n' '\v')" ||
 DISPLAY= run "$nobuild" --window photo.png o.png
 expect "--window without a display" 1 "--window needs an X display, and DISPLAY is not set"
 [ ! -e "$nobuild" ] || { bad "--window without a display: the build folder was made"; rm -rf "$nobuild"; }
+rm -f "$work/o.png" "$FAKE_LOG.outkind"
 DISPLAY=:77 run "$fake" --window photo.png o.png
 expect "--window" 0 ""
+# The window may stay open for hours: the host writes the painting itself
+# (it checks, before the window closes, that it can), and no file is made
+# beside it that a folder turned read-only meanwhile would keep.
+[ "$(cat "$FAKE_LOG.out")" = o.png ] || bad "--window: the host wrote $(cat "$FAKE_LOG.out"), not the painting"
+[ ! -e "$FAKE_LOG.outkind" ] || bad "--window: a file was made at the painting's name before the host ran"
+ls -a "$work" | grep -q partial && bad "--window: a partial file was made"
 hostArgs | grep -qx -- --dialog || bad "--window: no --dialog for the host: $(hostArgs | tr '\n' ' ')"
 hostArgs | grep -qx -- --descriptor && bad "--window: an action although none was named: $(hostArgs | tr '\n' ' ')"
 hostArgs | grep -qx -- --state && bad "--window: the applied action is not kept in the host's own state"
@@ -291,8 +300,27 @@ expect "action text" 0 ""
 grep -qxF 'kSTB TEXT Ann\\Lee\nParis' "$FAKE_LOG.action" || bad "action text: $(grep kSTB "$FAKE_LOG.action")"
 
 run "$fake" --preset "No Such Preset" photo.png o2.png
-expect "unknown preset" 1 'unknown preset "No Such Preset"'
+expect "unknown preset" 2 'unknown preset "No Such Preset"'
 [ ! -e "$work/o2.png" ] || bad "unknown preset: an output was written"
+
+# A folder that takes the painting's name while it is made is not moved
+# into: the painting stays where it was written, and is named.
+rm -rf "$work/taken.png"
+FAKE_MKDIR=taken.png run "$fake" photo.png taken.png
+expect "a folder took the name" 1 "cannot put the painting in place as taken.png"
+grep -q "it is kept in \./\.taken\.partial\.[A-Za-z0-9]\{6\}\.png" "$tmp/err" || bad "a folder took the name: the kept file is not named: $err"
+[ -z "$(ls -A "$work/taken.png")" ] || bad "a folder took the name: the painting was moved into it"
+kept=$(ls -a "$work" | grep '^\.taken\.partial\.' || true)
+[ -n "$kept" ] && cmp -s "$work/photo.png" "$work/$kept" || bad "a folder took the name: the painting was not kept"
+rm -rf "$work/taken.png" "$work/.taken.partial."*
+
+# A build log that cannot be written fails no build: it goes elsewhere.
+rm -f "$fake/paint-build.log"
+mkdir "$fake/paint-build.log"
+run "$fake" photo.png o.png
+expect "unwritable build log" 0 ""
+grep -q "build failed" "$tmp/err" && bad "unwritable build log: $err"
+rmdir "$fake/paint-build.log"
 
 # A failing host: one line saying why, no output and no partial file left.
 for s in 2 3 5 7; do

@@ -20,6 +20,10 @@
         <translation>Das Gemälde konnte nicht in das Bild zurückgeschrieben werden. Das Fenster bleibt mit dem Gemälde geöffnet.</translation>
     </message>
     <message>
+        <source>The painting cannot be written where it goes: %1. The window stays open with the painting: press Apply again once it can be written.</source>
+        <translation>Das Gemälde kann nicht dorthin geschrieben werden, wohin es gehört: %1. Das Fenster bleibt mit dem Gemälde geöffnet: Drücken Sie erneut auf Anwenden, sobald es geschrieben werden kann.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
@@ -1103,6 +1107,13 @@
     <message>
         <source>it holds no picture</source>
         <translation>sie enthält kein Bild</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsBlock</name>
+    <message>
+        <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
+        <translation>Der Wert %1 (%2) der aufgezeichneten Aktion ist %3: er muss im Bereich %4..%5 liegen</translation>
     </message>
 </context>
 </TS>

@@ -20,6 +20,10 @@
         <translation>The painting could not be written back to the image. The window stays open with the painting.</translation>
     </message>
     <message>
+        <source>The painting cannot be written where it goes: %1. The window stays open with the painting: press Apply again once it can be written.</source>
+        <translation>The painting cannot be written where it goes: %1. The window stays open with the painting: press Apply again once it can be written.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
@@ -1103,6 +1107,13 @@
     <message>
         <source>it holds no picture</source>
         <translation>it holds no picture</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsBlock</name>
+    <message>
+        <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
+        <translation>The recorded action's %1 (%2) is %3: it must be within %4..%5</translation>
     </message>
 </context>
 </TS>

@@ -20,6 +20,10 @@
         <translation>No se pudo escribir la pintura de vuelta en la imagen. La ventana sigue abierta con la pintura.</translation>
     </message>
     <message>
+        <source>The painting cannot be written where it goes: %1. The window stays open with the painting: press Apply again once it can be written.</source>
+        <translation>La pintura no se puede escribir en su destino: %1. La ventana sigue abierta con la pintura: pulse Aplicar de nuevo cuando se pueda escribir.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Advertencia</translation>
     </message>
@@ -1103,6 +1107,13 @@
     <message>
         <source>it holds no picture</source>
         <translation>no contiene ninguna imagen</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsBlock</name>
+    <message>
+        <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
+        <translation>El valor %1 (%2) de la acción grabada es %3: debe estar dentro de %4..%5</translation>
     </message>
 </context>
 </TS>

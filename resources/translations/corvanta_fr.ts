@@ -20,6 +20,10 @@
         <translation>La peinture n&apos;a pas pu être réécrite dans l&apos;image. La fenêtre reste ouverte avec la peinture.</translation>
     </message>
     <message>
+        <source>The painting cannot be written where it goes: %1. The window stays open with the painting: press Apply again once it can be written.</source>
+        <translation>La peinture ne peut pas être écrite à son emplacement : %1. La fenêtre reste ouverte avec la peinture : appuyez de nouveau sur Appliquer dès qu'elle peut être écrite.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
@@ -1103,6 +1107,13 @@
     <message>
         <source>it holds no picture</source>
         <translation>elle ne contient aucune image</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsBlock</name>
+    <message>
+        <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
+        <translation>La valeur %1 (%2) de l'action enregistrée vaut %3 : elle doit être comprise dans %4..%5</translation>
     </message>
 </context>
 </TS>

@@ -20,6 +20,10 @@
         <translation>Non è stato possibile riscrivere il dipinto nell&apos;immagine. La finestra resta aperta con il dipinto.</translation>
     </message>
     <message>
+        <source>The painting cannot be written where it goes: %1. The window stays open with the painting: press Apply again once it can be written.</source>
+        <translation>Il dipinto non può essere scritto nella sua destinazione: %1. La finestra resta aperta con il dipinto: premi di nuovo Applica quando potrà essere scritto.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Avviso</translation>
     </message>
@@ -1103,6 +1107,13 @@
     <message>
         <source>it holds no picture</source>
         <translation>non contiene alcuna immagine</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsBlock</name>
+    <message>
+        <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
+        <translation>Il valore %1 (%2) dell'azione registrata è %3: deve essere compreso in %4..%5</translation>
     </message>
 </context>
 </TS>

@@ -20,6 +20,10 @@
         <translation>絵画を画像に書き戻せませんでした。ウィンドウは絵画を表示したまま開いています。</translation>
     </message>
     <message>
+        <source>The painting cannot be written where it goes: %1. The window stays open with the painting: press Apply again once it can be written.</source>
+        <translation>絵画を保存先に書き込めません: %1。ウィンドウは絵画を表示したまま開いています。書き込めるようになったら、もう一度「適用」を押してください。</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
@@ -1103,6 +1107,13 @@
     <message>
         <source>it holds no picture</source>
         <translation>画像が含まれていません</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsBlock</name>
+    <message>
+        <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
+        <translation>記録されたアクションの %1 (%2) が %3 です: %4..%5 の範囲内でなければなりません</translation>
     </message>
 </context>
 </TS>

@@ -20,6 +20,10 @@
         <translation>Não foi possível gravar a pintura de volta na imagem. A janela continua aberta com a pintura.</translation>
     </message>
     <message>
+        <source>The painting cannot be written where it goes: %1. The window stays open with the painting: press Apply again once it can be written.</source>
+        <translation>A pintura não pode ser gravada no seu destino: %1. A janela continua aberta com a pintura: carregue novamente em Aplicar quando ela puder ser gravada.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Aviso</translation>
     </message>
@@ -1103,6 +1107,13 @@
     <message>
         <source>it holds no picture</source>
         <translation>não contém nenhuma imagem</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsBlock</name>
+    <message>
+        <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
+        <translation>O valor %1 (%2) da ação gravada é %3: tem de estar dentro de %4..%5</translation>
     </message>
 </context>
 </TS>

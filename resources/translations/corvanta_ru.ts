@@ -20,6 +20,10 @@
         <translation>Не удалось записать картину обратно в изображение. Окно остаётся открытым вместе с картиной.</translation>
     </message>
     <message>
+        <source>The painting cannot be written where it goes: %1. The window stays open with the painting: press Apply again once it can be written.</source>
+        <translation>Картину нельзя записать туда, куда она должна попасть: %1. Окно остаётся открытым с картиной: нажмите «Применить» ещё раз, когда запись станет возможной.</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Предупреждение</translation>
     </message>
@@ -1103,6 +1107,13 @@
     <message>
         <source>it holds no picture</source>
         <translation>в нём нет изображения</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsBlock</name>
+    <message>
+        <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
+        <translation>Значение %1 (%2) в записанном действии равно %3: оно должно быть в пределах %4..%5</translation>
     </message>
 </context>
 </TS>

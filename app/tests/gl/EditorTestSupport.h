@@ -3,6 +3,7 @@
 // picture put into its document as a finished host load does, and an
 // answerer that handles the modal dialogs a test expects, in order.
 #include "app/NuvelApplication.h"
+#include "app/OptionsBlock.h"
 #include "app/PluginUI.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelExchange.h"
@@ -253,5 +254,18 @@ private:
     QElapsedTimer m_clock;
     bool m_lastHandled = false;
 };
+
+// The options of entry `index` of the window's preset list.
+inline Nuvel::sPluginOption presetOptions(PluginUI const& w, int index)
+{
+    Nuvel::sPluginOption o;
+    w.FilterParamsFromPreset(w.presetList()[index], o.oilstr, o.surface, o.artsign, false);
+    return o;
+}
+
+inline bool sameOptions(Nuvel::sPluginOption const& a, Nuvel::sPluginOption const& b)
+{
+    return a.oilstr == b.oilstr && a.surface == b.surface && a.artsign == b.artsign;
+}
 
 } // namespace editortest

@@ -5,6 +5,7 @@
 
 #include "app/OptionsUI.h"
 #include "app/OptionsUIForm.h"
+#include "app/PresetsUI.h"
 #include "app/SkinSetting.h"
 #include "gui/NuvelParam.h"
 #include "publish/PublishDialog.h"
@@ -58,18 +59,6 @@ DialogAnswerer::Step closingAnswer(char const* name)
         QTimer::singleShot(0, b, &QPushButton::click);
         return true;
     };
-}
-
-Nuvel::sPluginOption presetOptions(PluginUI const& w, int index)
-{
-    Nuvel::sPluginOption o;
-    w.FilterParamsFromPreset(w.presetList()[index], o.oilstr, o.surface, o.artsign, false);
-    return o;
-}
-
-bool sameOptions(Nuvel::sPluginOption const& a, Nuvel::sPluginOption const& b)
-{
-    return a.oilstr == b.oilstr && a.surface == b.surface && a.artsign == b.artsign;
 }
 
 // A sign-in browser that shows and loads nothing.
@@ -139,6 +128,89 @@ TEST(PluginUIOptions, SetOptionsChoosesTheMatchingPresetOrShowsTheValues)
     EXPECT_EQ(w->ui.comboPresets->currentText(), QStringLiteral("typed"));
     QTest::qWait(30);
     EXPECT_EQ(w->previewStarts(), starts);
+}
+
+// The Presets box names the preset the shown values came from, or none,
+// whatever it said before (a label remembered from another session, the
+// empty box of a fresh window): a preset's values choose it; its strokes
+// with another signature (paint.sh adds one to a preset that has none) are
+// that preset changed, as after a slider was moved; strokes of no preset
+// name none.
+TEST(PluginUIOptions, ThePresetsBoxNamesThePresetTheValuesCameFromOrNone)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    int const B = PluginUI::builtInPresetCount;
+    int chosen = -1;
+    for (int i = 1; i < B - 1 && chosen < 0; ++i) {
+        bool unique = true;
+        for (int j = 0; j < B - 1; ++j)
+            unique = unique && (j == i || !(presetOptions(*w, i).oilstr == presetOptions(*w, j).oilstr));
+        if (unique)
+            chosen = i;
+    }
+    ASSERT_GT(chosen, 0);
+    QString const name = w->presetList()[chosen].name();
+    Nuvel::sPluginOption signedPreset = presetOptions(*w, chosen);
+    signedPreset.artsign.enabled = true;
+    signedPreset.artsign.useImage = false;
+    signedPreset.artsign.text.text = signedPreset.artsign.text.text + QStringLiteral(" Corvanta");
+    Nuvel::sPluginOption ownStrokes = signedPreset;
+    ownStrokes.oilstr.strokeLength = ownStrokes.oilstr.strokeLength == 93 ? 94 : 93;
+    ownStrokes.oilstr.curvature = 41;
+
+    struct Case
+    {
+        char const* what;
+        Nuvel::sPluginOption options;
+        bool editable;
+        int shown;
+        QString text;
+        int lastBuiltIn;
+    };
+    Case const cases[] = {
+        {"the preset's values", presetOptions(*w, chosen), false, chosen, name, -1},
+        {"the preset's strokes, another signature", signedPreset, true, -1, makeUniquePresetName(w->presetList(), name),
+         chosen},
+        {"strokes of no preset", ownStrokes, true, -1, QString(), -1},
+    };
+    // What the box said before: a fresh window's first entry, or a changed
+    // last shipped entry ("NUVEL Wild Strokes (1)").
+    for (bool remembered : {false, true}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (remembered ? ", after a changed last shipped entry" : ""));
+            w = freshWindow(&code);
+            if (remembered) {
+                w->ui.comboPresets->setCurrentIndex(B - 2);
+                w->my_comboPresets_changed(B - 2);
+                Nuvel::sPluginOption changed = presetOptions(*w, B - 2);
+                changed.oilstr.saturation = changed.oilstr.saturation == 51 ? 52 : 51;
+                w->ui.oilstrPanel->toScreenFrom(changed.oilstr);
+                emit w->ui.oilstrPanel->valueChanged();
+                ASSERT_EQ(w->ui.comboPresets->currentText(),
+                          makeUniquePresetName(w->presetList(), w->presetList()[B - 2].name()));
+            }
+            w->setOptions(c.options);
+            EXPECT_EQ(w->ui.comboPresets->isEditable(), c.editable);
+            EXPECT_EQ(w->ui.comboPresets->currentIndex(), c.shown);
+            EXPECT_EQ(w->ui.comboPresets->currentText(), c.text);
+            EXPECT_EQ(w->isPresetChanged(), c.editable);
+            EXPECT_EQ(w->ui.savePreset->isEnabled(), c.editable);
+            if (c.lastBuiltIn >= 0) {
+                EXPECT_EQ(w->lastBuiltInPreset(), c.lastBuiltIn);
+            }
+            // The values are shown as given (the signature's font is the
+            // one the text is drawn in, which may differ).
+            Nuvel::sPluginOption shown;
+            w->getOptions(shown);
+            EXPECT_TRUE(shown.oilstr == c.options.oilstr);
+            EXPECT_TRUE(shown.surface == c.options.surface);
+            EXPECT_EQ(shown.artsign.enabled, c.options.artsign.enabled);
+            if (c.options.artsign.enabled) {
+                EXPECT_EQ(shown.artsign.text.text, c.options.artsign.text.text.simplified());
+            }
+        }
+    }
 }
 
 TEST(PluginUIOptions, OptionsDialogConsequences)

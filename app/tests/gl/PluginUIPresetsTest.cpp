@@ -236,15 +236,27 @@ TEST(PluginUIPresets, OverwritingAUserPresetAsksFirst)
     }
 }
 
-TEST(PluginUIPresets, DeletingTheOnlyUserPresetSelectsTheLastShippedEntry)
+// Deleting a user preset changes no setting: the panels keep its values,
+// which now come from no preset of the list (the box offers the deleted
+// name for saving them again); only an explicit Yes deletes.
+TEST(PluginUIPresets, DeletingAUserPresetKeepsEverySettingAndNamesNoPreset)
 {
     short code = 0;
     auto w = freshWindow(&code);
     int const B = PluginUI::builtInPresetCount;
-    changeThicknessPresets(*w, 7);
+    // Values far from the last shipped entry's, which the box used to apply.
+    Nuvel::sPluginOption mine;
+    w->getOptions(mine);
+    mine.oilstr.saturation = 51;
+    mine.oilstr.strokeLength = 80;
+    mine.oilstr.curvature = 0;
+    mine.oilstr.thickness = 7;
+    w->setOptions(mine);
     w->ui.comboPresets->setEditText(QStringLiteral("Mine"));
     w->ui.savePreset->click();
     ASSERT_EQ(w->chosenPreset(), B);
+    Nuvel::sPluginOption saved;
+    w->getOptions(saved);
 
     // Every answer but an explicit Yes keeps the preset.
     struct Keep
@@ -278,7 +290,26 @@ TEST(PluginUIPresets, DeletingTheOnlyUserPresetSelectsTheLastShippedEntry)
     ASSERT_TRUE(yes.done());
     EXPECT_EQ(w->presetList().size(), B);
     EXPECT_EQ(w->ui.comboPresets->count(), B);
-    expectStatePresets(*w, {false, B - 2, false, false, false, B - 2, false});
+    // Changed from no preset: Save offers the deleted name, Reset goes back
+    // to the last shipped entry chosen.
+    expectStatePresets(*w, {true, -1, true, false, true, -1, true});
+    EXPECT_EQ(w->ui.comboPresets->currentText(), QStringLiteral("Mine"));
+    Nuvel::sPluginOption after;
+    w->getOptions(after);
+    EXPECT_TRUE(sameOptions(after, saved));
+    EXPECT_EQ(after.oilstr.saturation, 51);
+    EXPECT_EQ(after.oilstr.strokeLength, 80);
+    EXPECT_EQ(after.oilstr.curvature, 0);
+    EXPECT_EQ(thicknessOnScreenPresets(*w), 7);
+    // Saved again under the name it offers: a user preset once more.
+    w->ui.savePreset->click();
+    EXPECT_EQ(w->presetList().size(), B + 1);
+    EXPECT_EQ(w->presetList().last().name(), QStringLiteral("Mine"));
+    expectStatePresets(*w, {false, B, false, true, false, B, false});
+    // Deleted once more.
+    DialogAnswerer again({DialogAnswerer::button(QDialogButtonBox::Yes)});
+    w->ui.deletePreset->click();
+    ASSERT_TRUE(again.done());
 
     // Shipped entries cannot be deleted.
     DialogAnswerer none({});

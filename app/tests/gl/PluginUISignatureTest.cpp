@@ -13,6 +13,7 @@
 #include "effect/signature/ArtSign.h"
 #include "effect/signature/ReadableSign.h"
 #include "effect/signature/SignFont.h"
+#include "filedialog/NuvelFileDialog.h"
 #include "gpu/FastViewport.h"
 #include "gpu/ViewportHooks.h"
 #include "gui/NuvelParam.h"
@@ -22,6 +23,8 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -30,6 +33,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -154,6 +158,101 @@ void saveShot(QImage const& image, char const* name)
     QByteArray const folder = qgetenv("CORVANTA_WINDOW_SHOTS");
     if (!folder.isEmpty())
         image.save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+}
+
+// A picture the signature stage cannot draw as it is (a JPEG cut short: a
+// grey fill where its data ends) is refused in the panel as a run without
+// the window refuses it: the Image box keeps the picture it had, the panel
+// says why below it, the After view keeps its signature, and the picture
+// the next session remembers is the one kept.
+TEST(PluginUISignature, ADamagedPictureIsRefusedInThePanelWhichKeepsThePreviousOne)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QString const good = files.filePath(QStringLiteral("sign.png"));
+    QString const cut = files.filePath(QStringLiteral("cut.jpg"));
+    {
+        QImage picture(120, 60, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(200, 30 + x, 40 + y));
+        ASSERT_TRUE(picture.save(good));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(picture.scaled(400, 300).save(&buffer, "JPG", 90));
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(jpeg.left(jpeg.size() / 2));
+    }
+
+    short code = 0;
+    auto w = freshWindow(&code);
+    w->loadOnFirstShow = false;
+    w->resize(1200, 820);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 420, 300);
+    w->ui.artsignPanel->updateDataSize();
+    w->setAfter();
+    openSignaturePage(*w);
+    Ui_ArtsignPanelUIClass* form = w->ui.artsignPanel->form();
+    if (!form->signBoxImage->isChecked())
+        clickGroupCheck(form->signBoxImage);
+    ASSERT_TRUE(form->signBoxImage->isChecked());
+
+    // The user chooses the good picture in the open dialog, then the cut one.
+    auto choose = [&](QString const& path) {
+        // The program's own open dialog: the file typed in, then Open.
+        DialogAnswerer user({[path](QWidget* shown) {
+            auto* d = qobject_cast<Nuvel::Document::FileFormat::NuvelFileDialog*>(shown);
+            if (!d)
+                return false;
+            d->selectFile(path);
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+            return true;
+        }});
+        QTest::mouseDClick(form->signImage, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(user.done()) << "no open dialog for " << path.toStdString();
+    };
+    choose(good);
+    ASSERT_EQ(form->signImage->fileName(), good);
+    EXPECT_FALSE(form->signImageNote->isVisible());
+    QImage const kept = form->signImage->image();
+    QImage const signedFrame = frameOf(*w);
+
+    choose(cut);
+    EXPECT_EQ(form->signImage->fileName(), good);
+    EXPECT_EQ(form->signImage->image(), kept);
+    ASSERT_TRUE(form->signImageNote->isVisible());
+    EXPECT_TRUE(form->signImageNote->text().contains(QStringLiteral("The signature picture %1 is damaged").arg(cut)))
+        << form->signImageNote->text().toStdString();
+    // What a run without the window says of the same file.
+    ArtsignOption probe;
+    probe.image.fileName = cut;
+    QString why;
+    EXPECT_FALSE(Nuvel::Signature::ArtSign::signLoadImage(probe, &why));
+    EXPECT_EQ(form->signImageNote->text(), why);
+    Nuvel::sPluginOption options;
+    w->getOptions(options);
+    EXPECT_TRUE(options.artsign.enabled && options.artsign.useImage);
+    EXPECT_EQ(options.artsign.image.fileName, good);
+    EXPECT_EQ(frameOf(*w), signedFrame);
+    saveShot(w->grab().toImage(), "window-signature-refused.png");
+
+    // A good picture again: the note goes.
+    choose(good);
+    EXPECT_FALSE(form->signImageNote->isVisible());
+
+    // The next session remembers the picture kept, and refuses the cut one
+    // as it is remembered.
+    choose(cut);
+    w.reset();
+    EXPECT_EQ(appSettings().value(QStringLiteral("signImageFile")).toString(), good);
+    appSettings().setValue(QStringLiteral("signImageFile"), cut);
+    auto again = freshWindow(&code, {}, false);
+    EXPECT_NE(again->ui.artsignPanel->form()->signImage->fileName(), cut);
 }
 
 TEST(PluginUISignature, TheAfterViewShowsWhatApplyWritesAndFollowsThePanel)

@@ -14,6 +14,11 @@
 //              release to the new preview, memory, brush move to paint
 //   brush      Run, then oil-brush strokes by mouse and by tablet, undo and
 //              redo, then close with Don't apply
+//   blocked    Run, a folder takes the painting's name (CORVANTA_SESSION_OUTPUT),
+//              Apply (refused: the window stays, says why), the same by
+//              closing and its question's Apply, the folder goes, Apply
+//   lost       Run, Apply, and a folder takes the painting's name once the
+//              window has closed (the host's write fails after the check)
 //   brushes    as "brush", then every tool of the tool column that paints
 //              or picks (see brushCase, lineCase, eyeDropCase): reports are
 //              "TOOL.NAME VALUE"; with CORVANTA_SESSION_SHOTS set, a picture
@@ -45,6 +50,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QSlider>
 #include <QStyleOptionSlider>
@@ -123,6 +129,8 @@ void answerNextQuestion(QDialogButtonBox::StandardButton which, char const* name
         timer->stop();
         timer->deleteLater();
         report(name, QStringLiteral("asked"));
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            report(QByteArray(name) + "-text", box->text());
         QTest::mouseClick(button, Qt::LeftButton);
     });
     timer->start(20);
@@ -829,6 +837,37 @@ void scriptRetouch(PluginUI& w)
     click(w.ui.btnOK);
 }
 
+// Where the host writes the painting (the test names it).
+QString outputPath() { return QString::fromLocal8Bit(qgetenv("CORVANTA_SESSION_OUTPUT")); }
+
+void scriptBlocked(PluginUI& w)
+{
+    report("run", runWhole(w) ? 1 : 0);
+    QDir().mkpath(outputPath());
+    answerNextQuestion(QDialogButtonBox::Ok, "write-problem");
+    click(w.ui.btnOK);
+    QTest::qWait(100);
+    report("open-after-refusal", w.isVisible() ? 1 : 0);
+    report("result-kept", w.isResultReady() ? 1 : 0);
+    // The closing question's Apply is refused the same way.
+    answerNextQuestion(QDialogButtonBox::Save, "close-question");
+    answerNextQuestion(QDialogButtonBox::Ok, "close-write-problem");
+    w.close();
+    QTest::qWait(100);
+    report("open-after-closing", w.isVisible() ? 1 : 0);
+    QDir().rmdir(outputPath());
+    click(w.ui.btnOK);
+}
+
+void scriptLost(PluginUI& w)
+{
+    report("run", runWhole(w) ? 1 : 0);
+    click(w.ui.btnOK);
+    // The window has closed; the host writes once this returns.
+    report("closed", w.isVisible() ? 0 : 1);
+    QDir().mkpath(outputPath());
+}
+
 void scriptDiscard(PluginUI& w)
 {
     report("run", runWhole(w) ? 1 : 0);
@@ -975,6 +1014,10 @@ void runScript()
         scriptRetouch(*w);
     else if (g_script == QLatin1String("discard"))
         scriptDiscard(*w);
+    else if (g_script == QLatin1String("blocked"))
+        scriptBlocked(*w);
+    else if (g_script == QLatin1String("lost"))
+        scriptLost(*w);
     else if (g_script == QLatin1String("interrupt"))
         scriptInterrupt(*w);
     else if (g_script == QLatin1String("bench"))

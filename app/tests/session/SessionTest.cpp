@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
@@ -54,6 +55,7 @@ protected:
             env.insert(QStringLiteral("CORVANTA_CHILD_EXECUTABLE"), bin("corvanta-session-child"));
             env.insert(QStringLiteral("CORVANTA_SESSION"), script);
             env.insert(QStringLiteral("CORVANTA_SESSION_REPORT"), path(QStringLiteral("report.txt")));
+            env.insert(QStringLiteral("CORVANTA_SESSION_OUTPUT"), sessionOutput);
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         } else {
             env.insert(QStringLiteral("CORVANTA_CHILD_EXECUTABLE"), bin("Corvanta"));
@@ -65,6 +67,7 @@ protected:
     void start(QProcess& p, QString const& script, bool window, QStringList const& options, QString const& photo,
                QString const& output) const
     {
+        sessionOutput = output;
         p.setProcessEnvironment(environment(script, window));
         p.start(bin("corvanta-host"), QStringList{QStringLiteral("--plugin"), bin("CorvantaPlugin.so"),
                                                   QStringLiteral("--state"), path(QStringLiteral("state")),
@@ -146,6 +149,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    // The painting's path, for the scripts that work on it.
+    mutable QString sessionOutput;
 };
 
 // The pixels of a painting as 8-bit RGBA.
@@ -285,6 +290,54 @@ INSTANTIATE_TEST_SUITE_P(
                  {QStringLiteral("before-shown"), QStringLiteral("1")},
                  {QStringLiteral("enabled"), QStringLiteral("1")}}}),
     [](::testing::TestParamInfo<EndCase> const& info) { return std::string(info.param.script); });
+
+// Nothing painted in the window is lost. Before the window closes the host
+// is asked whether the painting can go where it should: a folder that took
+// its name keeps the window open with its result, saying why, and Apply
+// writes once the way is free. A write that fails after the window has
+// gone saves the painting to a file of its own, which the host names.
+TEST_F(Session, AnApplyThatCannotBeWrittenKeepsTheWindowOpenAndSaysWhy)
+{
+    QString const output = path(QStringLiteral("out.png"));
+    HostRun const r = window(QStringLiteral("blocked"), examplePhoto(), output);
+    QMap<QString, QString> const seen = report();
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("write-problem")), QStringLiteral("asked"));
+    EXPECT_TRUE(seen.value(QStringLiteral("write-problem-text")).contains(output + QStringLiteral(" is a folder")))
+        << seen.value(QStringLiteral("write-problem-text")).toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("open-after-refusal")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("result-kept")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("close-question")), QStringLiteral("asked"));
+    EXPECT_TRUE(seen.value(QStringLiteral("close-write-problem-text")).contains(output + QStringLiteral(" is a folder")));
+    EXPECT_EQ(seen.value(QStringLiteral("open-after-closing")), QStringLiteral("1"));
+    QImage const painted = pixels(output);
+    EXPECT_EQ(painted.size(), pixels(examplePhoto()).size());
+    EXPECT_NE(painted, pixels(examplePhoto()));
+    EXPECT_TRUE(QFile::exists(descriptor()));
+}
+
+TEST_F(Session, AWriteThatFailsOnceTheWindowIsGoneSavesThePaintingElsewhereAndNamesIt)
+{
+    QString const output = path(QStringLiteral("out.png"));
+    HostRun const r = window(QStringLiteral("lost"), examplePhoto(), output);
+    EXPECT_EQ(report().value(QStringLiteral("closed")), QStringLiteral("1"));
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(r.exitCode, 7) << r.errors.toStdString();
+    EXPECT_TRUE(QFileInfo(output).isDir());
+    EXPECT_TRUE(QDir(output).isEmpty());
+    // "...; the painting was saved to PATH instead"
+    QString const said = QStringLiteral("the painting was saved to ");
+    int const at = r.errors.indexOf(said);
+    ASSERT_GE(at, 0) << r.errors.toStdString();
+    QString const saved = r.errors.mid(at + said.size()).section(QStringLiteral(" instead"), 0, 0);
+    EXPECT_TRUE(saved.startsWith(path(QStringLiteral("data/corvanta-host/recovered/out-")))) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith(QStringLiteral(".png"))) << saved.toStdString();
+    QImage const painted = pixels(saved);
+    EXPECT_EQ(painted.size(), pixels(examplePhoto()).size());
+    EXPECT_NE(painted, pixels(examplePhoto()));
+}
 
 TEST_F(Session, ARecordedActionAskedWithItsDialogOpensTheWindowShowingIt)
 {

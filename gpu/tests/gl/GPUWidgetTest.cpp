@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QTest>
 
 #include <GL/gl.h>
 
+#include <cstdlib>
 #include <thread>
 
 using namespace Nuvel::GPU;
@@ -238,7 +240,8 @@ TEST_F(GPUWidgetErrorPage, RefusedCapsShowTheReportWhiteOnBlueWrapped)
     EXPECT_EQ(widget.Context(), nullptr);
     const QImage page = widget.grabFramebuffer();
     ASSERT_EQ(page.size(), QSize(180, 220));
-    page.save(QStringLiteral("gpu_error_page.png"));
+    if (const char* folder = std::getenv("CORVANTA_GPU_SHOTS"))
+        page.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("gpu_error_page.png")));
     EXPECT_TRUE(widget.inits.empty());
     EXPECT_EQ(widget.paints, 0);
     // Blue everywhere but the text, which is white (antialiased edges in

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QTest>
@@ -132,7 +135,8 @@ TEST_F(NativeWindowHost, HostedWidgetDrawsOverTheOpenGLViewport)
     placeholder_->show();
     QCoreApplication::processEvents();
     const QImage shot = window_.grab().toImage();
-    shot.save(QStringLiteral("gpu_native_host.png"));
+    if (const char* folder = std::getenv("CORVANTA_GPU_SHOTS"))
+        shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("gpu_native_host.png")));
     ASSERT_EQ(shot.size(), QSize(400, 300));
     EXPECT_EQ(shot.pixel(130, 52) & 0xFFFFFF, 0x00FF00u) << "the hosted widget";
     EXPECT_EQ(shot.pixel(10, 10) & 0xFFFFFF, 0xFF0000u) << "the viewport's frame";
