@@ -8,6 +8,7 @@
 #include "base/ThreadPool.h"
 #include "datastorage/ChannelSet.h"
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/raw/RowBands.h"
 
 #include <QCoreApplication>
@@ -61,14 +62,25 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
         return;
 
     const std::vector<StoredBytes> stored = readStoredPieces(progress);
+    // One step per tile (dropped ones too), or per output row.
+    const ProgressHelper steps(
+        progress, tiled ? int(std::min<std::uint64_t>(std::uint64_t(Height / TL + 1) * (W / TW + 1), INT_MAX)) : int(OH));
+    auto countStep = [progress] {
+        if (progress)
+            progress->incStep();
+    };
     // The output, planar: channel c of pixel (k, q) at c * OW * OH + q * OW + k.
     const std::size_t area = std::size_t(OW) * OH;
     std::vector<unsigned short> out(area * N, 0);
 
     // A site's sample less its black deltas (0 below them; deltas of
     // coordinates outside the vectors or the active area count 0).
+    // Two samples per pixel: the two unfolded sites of a pixel of the file
+    // share that pixel's horizontal delta.
+    const bool dual = DualSample;
     auto value = [&](unsigned short sample, long long ax, long long ay) {
-        const int dh = ax >= 0 && ax <= INT_MAX ? int(deltaH(unsigned(ax))) : 0;
+        const long long hx = dual && ax >= 0 ? ax / 2 : ax;
+        const int dh = hx >= 0 && hx <= INT_MAX ? int(deltaH(unsigned(hx))) : 0;
         const int dv = ay >= 0 && ay <= INT_MAX ? int(deltaV(unsigned(ay))) : 0;
         const int d = int(sample) - (dh + dv);
         return static_cast<unsigned short>(d < 0 ? 0 : (d > 65535 ? 65535 : d));
@@ -115,6 +127,10 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
             }
             const unsigned i = unsigned(index) % across, j = unsigned(index) / across;
             const long long x0 = (long long)i * TW, y0 = (long long)j * TL;
+            struct Step {
+                decltype(countStep)& s;
+                ~Step() { s(); }
+            } counted{countStep};
             if (y0 + TL <= Tp || x0 + TW <= L)
                 return; // wholly in the top or left margin
             const long long B = (long long)j * TL2 + ((long long)TL - (long long)Tp) / 2 - TL2;
@@ -129,6 +145,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
             std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
             const StoredBytes& bytes = stored[std::size_t(index)];
             const int rowSamples = int(TW * S);
+            expectFrame(*codec, unsigned(rowSamples), TL);
             std::vector<unsigned short> tile(std::size_t(TW) * TL * S, 0);
             const bool ok0 = codec->Reset(bytes.data(), bytes.size());
             bool ok = ok0 && FrameFits(*codec, unsigned(rowSamples), TL);
@@ -212,6 +229,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
             const StoredBytes& bytes = stored[piece.stored];
             const std::size_t offset = std::min(piece.offset, bytes.size());
             const int rowSamples = int(W * S);
+            expectFrame(*codec, unsigned(rowSamples), rows);
             std::vector<unsigned short> row(std::size_t(rowSamples), 0);
             bool ok = codec->Reset(bytes.data() + offset, bytes.size() - offset) &&
                       FrameFits(*codec, unsigned(rowSamples), rows);
@@ -229,6 +247,8 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
                     continue;
                 const unsigned ay = y - Tp, q = ay / 2;
                 const bool upper = ay % 2 == 0;
+                if (upper)
+                    countStep();
                 if (staggered && !upper)
                     continue;
                 BlockRow part;
