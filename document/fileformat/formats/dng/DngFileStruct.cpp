@@ -840,27 +840,29 @@ void clearInParallel(T* data, std::size_t n)
 
 } // namespace
 
-std::vector<DngFileStruct::StoredBytes> DngFileStruct::readStoredPieces(DataStorage::ProgressData* progress)
+DngFileStruct::StoredPieces DngFileStruct::readStoredPieces(DataStorage::ProgressData* progress)
 {
     const bool tiled = TileWidth && TileLength;
     const unsigned across = tiled ? (Width + TileWidth - 1) / TileWidth : 1;
     const unsigned down = tiled ? (Height + TileLength - 1) / TileLength : (Height + RowsPerStrip - 1) / RowsPerStrip;
     const unsigned pieces = across * down;
+    StoredPieces stored;
+    stored.start.assign(std::size_t(pieces) + 1, 0);
     std::uint64_t bytes = 0;
-    for (unsigned i = 0; i < pieces; ++i)
+    for (unsigned i = 0; i < pieces; ++i) {
         bytes += DataByteCounts[i];
+        stored.start[i + 1] = std::size_t(bytes);
+    }
     ReaderLimits::current().checkAllocation(bytes, "DNG raw data");
-    std::vector<StoredBytes> stored(pieces);
-    for (unsigned i = 0; i < pieces; ++i)
-        stored[i].resize(DataByteCounts[i]);
-    // (Large pieces cleared on all cores first; small ones, as the pieces
-    // of a tiled file are, as they come.)
-    for (unsigned i = 0; i < pieces; ++i)
-        if (stored[i].size() >= (std::size_t(4) << 20))
-            clearInParallel(stored[i].data(), stored[i].size());
+    stored.bytes.resize(std::size_t(bytes));
+    // (Cleared on all cores first when large, so that its pages are not
+    // all first touched by the one thread that reads.)
+    if (stored.bytes.size() >= (std::size_t(4) << 20))
+        clearInParallel(stored.bytes.data(), stored.bytes.size());
     for (unsigned i = 0; i < pieces; ++i) {
         unsigned long long pos = DataOffsets[i];
-        if (ReadBuffer(stored[i].data(), (long long)stored[i].size(), pos) != (long long)stored[i].size())
+        const long long n = (long long)stored.size(i);
+        if (ReadBuffer(stored.bytes.data() + stored.start[i], n, pos) != n)
             throw FileFormatError::readError();
         if (progress && progress->canceled())
             throw FileFormatError::canceled();
@@ -896,7 +898,7 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
     const unsigned across = tiled ? (Width + TileWidth - 1) / TileWidth : 1;
     const unsigned down = tiled ? (Height + TileLength - 1) / TileLength : (Height + RowsPerStrip - 1) / RowsPerStrip;
     const unsigned pieces = across * down;
-    const std::vector<StoredBytes> stored = readStoredPieces(progress);
+    const StoredPieces stored = readStoredPieces(progress);
     // One step per tile, or per row of the active area.
     const ProgressHelper steps(progress, tiled ? int(std::min<std::uint64_t>(
                                                      std::uint64_t(Width / TileWidth + 1) * (Height / TileLength + 1),
@@ -942,8 +944,9 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
             return;
         const Piece& piece = work[std::size_t(k)];
         const unsigned x0 = piece.x0, y0 = piece.y0, rows = piece.rows;
-        const StoredBytes& bytes = stored[piece.stored];
-        const std::size_t offset = std::min(piece.offset, bytes.size());
+        const unsigned char* bytes = stored.data(piece.stored);
+        const std::size_t size = stored.size(piece.stored);
+        const std::size_t offset = std::min(piece.offset, size);
         std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
         expectFrame(*codec, pieceWidth * spp, rows);
         auto fail = [&](const QString& why) {
@@ -952,7 +955,7 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
             if (error.isEmpty())
                 error = why;
         };
-        if (!codec->Reset(bytes.data() + offset, bytes.size() - offset)) {
+        if (!codec->Reset(bytes + offset, size - offset)) {
             fail(codec->error());
             return;
         }

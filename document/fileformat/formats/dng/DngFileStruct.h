@@ -142,8 +142,17 @@ private:
     // by the vector on one thread.
     using Samples = std::vector<unsigned short, UninitializedAllocator<unsigned short>>;
     using StoredBytes = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
-    // The bytes of every strip or tile, read in file order.
-    std::vector<StoredBytes> readStoredPieces(DataStorage::ProgressData* progress);
+    // The bytes of every strip or tile, read in file order into one buffer
+    // (one allocation, which goes back to the system whole when freed, so
+    // that the picture's planes made next find its memory whatever the
+    // layout).
+    struct StoredPieces {
+        StoredBytes bytes;
+        std::vector<std::size_t> start; // piece i at [start[i], start[i + 1])
+        const unsigned char* data(std::size_t i) const { return bytes.data() + start[i]; }
+        std::size_t size(std::size_t i) const { return start[i + 1] - start[i]; }
+    };
+    StoredPieces readStoredPieces(DataStorage::ProgressData* progress);
     // DecodeSamples into a buffer cleared on all cores.
     Samples decodeSamples(DataStorage::ProgressData* progress);
     void decodeInto(unsigned short* samples, DataStorage::ProgressData* progress);

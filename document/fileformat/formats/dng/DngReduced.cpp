@@ -61,7 +61,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
     if (OW == 0 || OH == 0)
         return;
 
-    const std::vector<StoredBytes> stored = readStoredPieces(progress);
+    const StoredPieces stored = readStoredPieces(progress);
     // One step per tile (dropped ones too), or per output row.
     const ProgressHelper steps(
         progress, tiled ? int(std::min<std::uint64_t>(std::uint64_t(Height / TL + 1) * (W / TW + 1), INT_MAX)) : int(OH));
@@ -143,11 +143,12 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
                 return;
             // Decode the tile.
             std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
-            const StoredBytes& bytes = stored[std::size_t(index)];
+            const unsigned char* bytes = stored.data(std::size_t(index));
+            const std::size_t size = stored.size(std::size_t(index));
             const int rowSamples = int(TW * S);
             expectFrame(*codec, unsigned(rowSamples), TL);
             std::vector<unsigned short> tile(std::size_t(TW) * TL * S, 0);
-            const bool ok0 = codec->Reset(bytes.data(), bytes.size());
+            const bool ok0 = codec->Reset(bytes, size);
             bool ok = ok0 && FrameFits(*codec, unsigned(rowSamples), TL);
             for (unsigned r = 0; ok && r < TL; ++r)
                 ok = codec->DecodeRow(tile.data() + std::size_t(r) * rowSamples, rowSamples) == rowSamples;
@@ -226,12 +227,13 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
             if (y0 + rows <= Tp || y0 >= Tp + 2 * OH)
                 return; // margin rows only (still read in one pass; here skipped)
             std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
-            const StoredBytes& bytes = stored[piece.stored];
-            const std::size_t offset = std::min(piece.offset, bytes.size());
+            const unsigned char* bytes = stored.data(piece.stored);
+            const std::size_t size = stored.size(piece.stored);
+            const std::size_t offset = std::min(piece.offset, size);
             const int rowSamples = int(W * S);
             expectFrame(*codec, unsigned(rowSamples), rows);
             std::vector<unsigned short> row(std::size_t(rowSamples), 0);
-            bool ok = codec->Reset(bytes.data() + offset, bytes.size() - offset) &&
+            bool ok = codec->Reset(bytes + offset, size - offset) &&
                       FrameFits(*codec, unsigned(rowSamples), rows);
             BlockRow pending; // an upper row whose lower one is in the next strip
             std::vector<std::pair<unsigned, BlockRow>> myUpper, myLower;
