@@ -192,8 +192,7 @@ bool FileFormatDng::develop(DngFileStruct& dng, PixelPlane& work, bool toneCurve
         if (shares)
             share(progress, 0.23);
         CameraSensor::Turn45(work, progress);
-    }
-    else if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
+    } else if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
         CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);
     CameraSensor::Rotate(work, dng.Orientation);
     dng.Transform(work);
