@@ -439,16 +439,22 @@ void DngFileStruct::DevelopReduced(PixelPlane& plane, DataStorage::ProgressData*
         const int w = plane.width(), h = plane.height();
         std::vector<unsigned short> v(std::size_t(w) * h * ids.size());
         std::vector<unsigned short> one(std::size_t(w) * h);
+        // The opcodes' planes are the file's (planes 1 and 2 of a
+        // four-colour camera are the third and second channels).
+        static const std::size_t gcmy[4] = {0, 2, 1, 3};
+        const bool exchange = FourColor && ids.size() == 4;
         for (std::size_t c = 0; c < ids.size(); ++c) {
             DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, 0, w, h), one.data(),
                                  unsigned(w * sizeof(unsigned short)));
+            const std::size_t p = exchange ? gcmy[c] : c;
             for (std::size_t i = 0; i < one.size(); ++i)
-                v[i * ids.size() + c] = one[i];
+                v[i * ids.size() + p] = one[i];
         }
         ApplyOpcodes(OpcodeList1, v.data(), unsigned(w), unsigned(h), unsigned(ids.size()), WhiteLevel);
         for (std::size_t c = 0; c < ids.size(); ++c) {
+            const std::size_t p = exchange ? gcmy[c] : c;
             for (std::size_t i = 0; i < one.size(); ++i)
-                one[i] = v[i * ids.size() + c];
+                one[i] = v[i * ids.size() + p];
             DataStorage::setData(*plane.channelWriteOnly(ids[c]), IRect(0, 0, w, h), one.data(),
                                  unsigned(w * sizeof(unsigned short)));
         }

@@ -423,4 +423,54 @@ TEST(DngEntries, OpcodePlanesAreTheFilesOnAFourColourCamera)
     }
 }
 
+TEST(DngEntries, OpcodeListsActAsTheSamplesTheyMake)
+{
+    // On a four-sample linear image, list 1 or 2 setting file plane p to a
+    // constant develops (full size and reduced) as the same file whose
+    // stored plane p holds that value: the lists name the file's planes
+    // at every stage, planes 1 and 2 being the plane's third and second.
+    // (List 3 follows the demosaic, which a linear image has not.)
+    DngOptions o = small();
+    o.samplesPerPixel = 4;
+    o.colorMatrix1 = {0.2, 0.8, 0.1, -0.3, 0.9, 0.6, 0.7, 0.3, 0.5, 0.5, 0.9, -0.2};
+    o.asShotNeutral = {0.6, 0.9, 1.0, 0.8};
+    o.whiteLevel = 65535;
+    const std::vector<std::uint16_t> s = ramp(o);
+    auto developed = [](const DngOptions& f, const std::vector<std::uint16_t>& samples) {
+        const QByteArray bytes = bytesOf(DngWriter::write(samples, f));
+        FileFormatDng format;
+        Device full(bytes);
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        EXPECT_TRUE(format.LoadPlane(&full.buffer, plane, profile, metadata, nullptr, nullptr));
+        std::vector<unsigned short> v(std::size_t(plane.width()) * std::size_t(plane.height()) * 3);
+        for (int k = 0; k < 3; ++k)
+            DataStorage::getData(*plane.channelReadOnly(DataStorage::Channel(DataStorage::chRed + k)), plane.rect(),
+                                 v.data() + std::size_t(k) * v.size() / 3,
+                                 unsigned(plane.width() * int(sizeof(unsigned short))));
+        Device reduced(bytes);
+        QImage thumbnail;
+        EXPECT_TRUE(format.LoadThumbnail(&reduced.buffer, thumbnail, 160, nullptr));
+        return std::make_pair(v, thumbnail);
+    };
+    for (int list = 1; list <= 2; ++list)
+        for (std::uint32_t p = 0; p < 4; ++p) {
+            SCOPED_TRACE(testing::Message() << "list " << list << ", plane " << p);
+            DngOptions f = o;
+            // (List 1 maps to trunc(0.25 x 65535) = 16383, list 2 to the
+            // linear value of 16383.)
+            if (list == 1)
+                f.opcodeList1 = constantOpcode(p, 1, 0.25);
+            else
+                f.opcodeList2 = constantOpcode(p, 1, 16383.0 / 65535.0);
+            std::vector<std::uint16_t> made = s;
+            for (std::size_t i = p; i < made.size(); i += 4)
+                made[i] = 16383; // trunc(0.25 x 65535)
+            const auto a = developed(f, s), b = developed(o, made);
+            EXPECT_EQ(a.first, b.first);
+            EXPECT_EQ(a.second, b.second);
+        }
+}
+
 } // namespace DngEntriesTests
