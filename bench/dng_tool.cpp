@@ -4,8 +4,10 @@
 // raw_bench.sh can run it beside unprocessed_raw, dcraw_emu and dcraw as
 // whole processes (wall time and peak memory by /usr/bin/time).
 //
-//   bench_dng_tool write OUT.dng WIDTH HEIGHT [ljpeg|raw [preview [SIDE]]]  (`preview`: a grey
-//                                        preview of SIDE x SIDE, 16 unless given, in IFD0)
+//   bench_dng_tool write OUT.dng WIDTH HEIGHT [ljpeg|raw|strips:N|tiles:N [preview [SIDE]]]
+//                                       (uncompressed: one strip, strips of N rows or tiles of
+//                                        N x N; `preview`: a grey preview of SIDE x SIDE, 16
+//                                        unless given, in IFD0)
 //   bench_dng_tool decode FILE [plane]  (raw read only; with `plane` also into the mosaic plane)
 //   bench_dng_tool develop FILE OUT     (the whole development, written as 16-bit TIFF)
 //   bench_dng_tool steps FILE           (the development's steps one by one, then the load's
@@ -49,6 +51,12 @@ int main(int argc, char** argv)
             o.tileLength = 256;
         } else {
             o.bits = 16; // 14-bit values in 16-bit words
+            // Uncompressed layouts: one strip (also `raw`), strips of N
+            // rows, tiles of N x N.
+            if (a.size() > 5 && a[5].startsWith("strips:"))
+                o.rowsPerStrip = a[5].mid(7).toInt();
+            else if (a.size() > 5 && a[5].startsWith("tiles:"))
+                o.tileWidth = o.tileLength = a[5].mid(6).toInt();
         }
         o.subIfd = a.size() > 6 && a[6] == "preview"; // a grey preview in IFD0, 16 x 16 or as given
         if (o.subIfd && a.size() > 7)
@@ -161,7 +169,7 @@ int main(int argc, char** argv)
         std::printf("develop %lld ms, with the TIFF %lld ms\n", developed, t.elapsed());
         return 0;
     }
-    std::fprintf(stderr, "usage: bench_dng_tool write OUT W H [ljpeg|raw [preview [SIDE]]] | decode FILE [plane] | develop FILE "
+    std::fprintf(stderr, "usage: bench_dng_tool write OUT W H [ljpeg|raw|strips:N|tiles:N [preview [SIDE]]] | decode FILE [plane] | develop FILE "
                          "OUT.tif | steps FILE | thumbnail FILE SIZE\n");
     return 1;
 }

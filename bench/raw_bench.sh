@@ -26,9 +26,11 @@ measure() { # LABEL COMMAND...
 same() { # A.tif B.tif: the same tags and samples (tiffcmp), the time of writing aside
   [ -z "$(tiffcmp "$1" "$2" | grep -v -e '^DateTime:' -e '^Directory ')" ]
 }
-for kind in uncompressed ljpeg; do
-  f=$work/bench-$kind.dng
-  "$tool" write "$f" 6000 4000 $([ $kind = ljpeg ] && echo ljpeg)
+# Uncompressed in three layouts (one strip, 16 strips of 256 rows, tiles
+# of 256 x 256), then lossless JPEG tiles.
+for kind in uncompressed strips:256 tiles:256 ljpeg; do
+  f=$work/bench-${kind%%:*}.dng
+  "$tool" write "$f" 6000 4000 $([ $kind != uncompressed ] && echo $kind)
   echo "== 6000 x 4000, 14-bit, $kind ($(($(stat -c %s "$f") / 1048576)) MB)"
   measure "decode: ours (samples, bench_dng_tool decode)" "$tool" decode "$f"
   measure "decode: ours (into a plane)" "$tool" decode "$f" plane

@@ -25,6 +25,17 @@ FileFormatError damaged()
     return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
+// The cell of a grid coordinate: its integer part within 0..last (0 for
+// NaN and below, `last` for everything beyond, infinity included).
+int cellIndex(float v, int last)
+{
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= float(last))
+        return std::max(last, 0);
+    return int(v);
+}
+
 } // namespace
 
 ProcessingHueSatMap::ProcessingHueSatMap(PixelPlane& plane, std::uint32_t hueDivisions, std::uint32_t satDivisions,
@@ -56,7 +67,11 @@ bool ProcessingHueSatMap::validGrid(std::uint32_t hueDivisions, std::uint32_t sa
 {
     if (hueDivisions < 1 || satDivisions < 2 || valDivisions < 1)
         return false;
-    const std::uint64_t n = std::uint64_t(hueDivisions) * satDivisions * valDivisions;
+    // (Divisions whose product passes 64 bits fit no grid.)
+    std::uint64_t n = 0;
+    if (__builtin_mul_overflow(std::uint64_t(hueDivisions), std::uint64_t(satDivisions), &n) ||
+        __builtin_mul_overflow(n, std::uint64_t(valDivisions), &n))
+        return false;
     return n == entries;
 }
 
@@ -84,11 +99,11 @@ void ProcessingHueSatMap::mapColour(float& r, float& g, float& b) const
     const float hs = HueFactor * h;
     const float ss = SatFactor * s;
     // Cells are kept inside the grid: colours below zero (no settled
-    // meaning) take the nearest cell.
-    int s0 = std::min(int(ss), MaxSatIndex);
-    s0 = std::max(s0, 0);
+    // meaning) take the nearest cell, and so do values past every cell
+    // (held before they become integers).
+    const int s0 = cellIndex(ss, MaxSatIndex);
     const float sf = ss - float(s0);
-    int h0 = std::max(int(hs), 0);
+    int h0 = cellIndex(hs, std::max(MaxHueIndex, 0));
     int h1;
     if (h0 >= MaxHueIndex) {
         h0 = MaxHueIndex;
@@ -113,8 +128,7 @@ void ProcessingHueSatMap::mapColour(float& r, float& g, float& b) const
         valScale = blend(&HSBModify::ValScale);
     } else {
         const float vs = ValFactor * v;
-        int vi = std::min(int(vs), MaxValIndex);
-        vi = std::max(vi, 0);
+        const int vi = cellIndex(vs, MaxValIndex);
         const float vf = vs - float(vi);
         const HSBModify* a00 = e00 + vi * ValStep; // value vi, saturation s0
         const HSBModify* a10 = e10 + vi * ValStep;

@@ -38,6 +38,9 @@ void applyMatrix(PixelPlane& target, const PixelPlane& source, const std::vector
                  const MatrixDynamic<double>& m, DataStorage::ProgressData* progress)
 {
     const int n = int(inputs.size());
+    // (The band buffer holds the inputs there are: three or four.)
+    if (n != 3 && n != 4)
+        throw damaged();
     double c[3][4] = {};
     coefficients(m, n, c);
     std::vector<const DataStorage::DataChannel*> in;
@@ -88,7 +91,9 @@ void convert(PixelPlane& plane, const RawColorSpace& space, const MatrixDynamic<
              DataStorage::ProgressData* progress)
 {
     const std::vector<Channel> ids = colourChannels(plane);
-    if (ids.size() > 4)
+    // Fewer than three camera colours, or more than four, have no product
+    // here: the plane is left as it is.
+    if (ids.size() < 3 || ids.size() > 4)
         return;
     const MatrixDynamic<double> m = space.matrixFromPCS * cameraToPCS;
     if (ids.size() == 4) {

@@ -5,6 +5,7 @@
 #include "datastorage/ChannelSet.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/raw/Colour.h"
 #include "document/fileformat/raw/RowBands.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace Nuvel {
@@ -126,15 +128,27 @@ void readHueSatTable(const Tags& t, const char* name, const std::uint32_t dims[3
                      std::vector<DngFileStruct::HSBModify>& table)
 {
     const std::vector<double> v = t.all(name);
-    if (v.empty() || !ProcessingHueSatMap::validGrid(dims[0], dims[1], dims[2],
-                                                     std::size_t(dims[0]) * dims[1] * dims[2]))
+    if (v.empty() || dims[0] < 1 || dims[1] < 2 || dims[2] < 1)
+        return;
+    // Cells counted against the values there are (so that no product of
+    // the divisions can wrap): the full layout's, then the short one's.
+    const std::uint64_t values = v.size();
+    auto fits = [values](std::uint64_t a, std::uint64_t b, std::uint64_t c) {
+        return a <= values && b <= values && c <= values && a * b <= values && a * b * c <= values / 3;
+    };
+    const bool fullFits = fits(dims[0], dims[1], dims[2]) && 3 * std::uint64_t(dims[0]) * dims[1] * dims[2] == values;
+    const bool shortFits =
+        fits(dims[0], dims[1] - 1, dims[2]) && 3 * std::uint64_t(dims[0]) * (dims[1] - 1) * dims[2] == values;
+    if (!fullFits && !shortFits)
         return;
     const std::uint64_t cells = std::uint64_t(dims[0]) * dims[1] * dims[2];
-    const std::uint64_t full = 3 * cells;
-    const std::uint64_t shortCount = 3 * std::uint64_t(dims[1] - 1) * dims[0] * dims[2];
-    if (v.size() != full && v.size() != shortCount)
+    if (!ProcessingHueSatMap::validGrid(dims[0], dims[1], dims[2], std::size_t(cells)))
         return;
-    const bool isShort = v.size() == shortCount;
+    // Values a float holds (a shift or scale beyond it is no profile's).
+    for (double e : v)
+        if (!std::isfinite(e) || std::fabs(e) > double(std::numeric_limits<float>::max()))
+            return;
+    const bool isShort = !fullFits;
     table.reserve(table.size() + std::size_t(cells));
     std::size_t i = 0;
     for (std::uint32_t vi = 0; vi < dims[2]; ++vi)
@@ -202,6 +216,10 @@ void normaliseForwardMatrix(MatrixDynamic<double>& f)
     if (f.height != 3)
         return;
     const std::vector<double> s = f * std::vector<double>(std::size_t(f.width), 1.0);
+    // Each row is scaled to its white: rows that sum to nothing (a product
+    // the inversion below refuses) have none.
+    if (!(std::fabs(s[0] * s[1] * s[2]) >= 1e-16))
+        throw damaged();
     MatrixDynamic<double> d1(3, 3), d2(3, 3);
     const std::vector<double> pcs = PCStoXYZ();
     for (int i = 0; i < 3; ++i) {
@@ -450,10 +468,14 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (Width < 1 || Height < 1 || Width > 65535 || Height > 65535)
         throw damaged();
     if (t.count("DefaultScale") >= 2) {
-        const float h = float(t.d("DefaultScale", 0)), v = float(t.d("DefaultScale", 1));
+        const double h = t.d("DefaultScale", 0), v = t.d("DefaultScale", 1);
+        // (0 is taken as no scale; a negative or unbounded one, or one that
+        // would make a side of more than 65535 pixels, is no pixel aspect.)
         if (h != 0 && v != 0) {
-            DefaultScaleH = h;
-            DefaultScaleV = v;
+            if (!(h > 0 && v > 0 && h <= 65535 && v <= 65535))
+                throw damaged();
+            DefaultScaleH = float(h);
+            DefaultScaleV = float(v);
         }
     }
     if (t.count("ActiveArea") >= 4) {
@@ -706,6 +728,17 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (RawWidth < 1 || RawHeight < 1)
         return false;
     ReaderLimits::current().checkPixels(RawWidth, RawHeight, "DNG image size");
+    // Every strip or tile of the stored image is decoded, margins and
+    // all: the stored raster passes the same gate, and so does the picture
+    // at its pixel aspect.
+    ReaderLimits::current().checkPixels(Width, Height, "DNG stored image size");
+    const double scaledW = std::floor(double(float(RawWidth) * DefaultScaleH + 0.5f));
+    const double scaledH = std::floor(double(float(RawHeight) * DefaultScaleV + 0.5f));
+    if (scaledW > 65535 || scaledH > 65535)
+        throw damaged();
+    if (scaledW < 1 || scaledH < 1)
+        return false;
+    ReaderLimits::current().checkPixels(std::uint64_t(scaledW), std::uint64_t(scaledH), "DNG image size");
     return true;
 }
 
@@ -768,6 +801,12 @@ void DngFileStruct::applyModelMargins()
     }
 }
 
+void DngFileStruct::expectFrame(Codecs::RawCodec& codec, unsigned rowSamples, unsigned rows) const
+{
+    if (auto* lossy = dynamic_cast<Codecs::LossyJpegCodec*>(&codec))
+        lossy->Expect(rowSamples, rows, TileWidth && TileLength ? TileLength : RowsPerStrip);
+}
+
 bool DngFileStruct::FrameFits(const Codecs::RawCodec& codec, unsigned rowSamples, unsigned rows)
 {
     std::uint64_t frameRow = 0, frameRows = 0;
@@ -801,27 +840,29 @@ void clearInParallel(T* data, std::size_t n)
 
 } // namespace
 
-std::vector<DngFileStruct::StoredBytes> DngFileStruct::readStoredPieces(DataStorage::ProgressData* progress)
+DngFileStruct::StoredPieces DngFileStruct::readStoredPieces(DataStorage::ProgressData* progress)
 {
     const bool tiled = TileWidth && TileLength;
     const unsigned across = tiled ? (Width + TileWidth - 1) / TileWidth : 1;
     const unsigned down = tiled ? (Height + TileLength - 1) / TileLength : (Height + RowsPerStrip - 1) / RowsPerStrip;
     const unsigned pieces = across * down;
+    StoredPieces stored;
+    stored.start.assign(std::size_t(pieces) + 1, 0);
     std::uint64_t bytes = 0;
-    for (unsigned i = 0; i < pieces; ++i)
+    for (unsigned i = 0; i < pieces; ++i) {
         bytes += DataByteCounts[i];
+        stored.start[i + 1] = std::size_t(bytes);
+    }
     ReaderLimits::current().checkAllocation(bytes, "DNG raw data");
-    std::vector<StoredBytes> stored(pieces);
-    for (unsigned i = 0; i < pieces; ++i)
-        stored[i].resize(DataByteCounts[i]);
-    // (Large pieces cleared on all cores first; small ones, as the pieces
-    // of a tiled file are, as they come.)
-    for (unsigned i = 0; i < pieces; ++i)
-        if (stored[i].size() >= (std::size_t(4) << 20))
-            clearInParallel(stored[i].data(), stored[i].size());
+    stored.bytes.resize(std::size_t(bytes));
+    // (Cleared on all cores first when large, so that its pages are not
+    // all first touched by the one thread that reads.)
+    if (stored.bytes.size() >= (std::size_t(4) << 20))
+        clearInParallel(stored.bytes.data(), stored.bytes.size());
     for (unsigned i = 0; i < pieces; ++i) {
         unsigned long long pos = DataOffsets[i];
-        if (ReadBuffer(stored[i].data(), (long long)stored[i].size(), pos) != (long long)stored[i].size())
+        const long long n = (long long)stored.size(i);
+        if (ReadBuffer(stored.bytes.data() + stored.start[i], n, pos) != n)
             throw FileFormatError::readError();
         if (progress && progress->canceled())
             throw FileFormatError::canceled();
@@ -857,7 +898,13 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
     const unsigned across = tiled ? (Width + TileWidth - 1) / TileWidth : 1;
     const unsigned down = tiled ? (Height + TileLength - 1) / TileLength : (Height + RowsPerStrip - 1) / RowsPerStrip;
     const unsigned pieces = across * down;
-    const std::vector<StoredBytes> stored = readStoredPieces(progress);
+    const StoredPieces stored = readStoredPieces(progress);
+    // One step per tile, or per row of the active area.
+    const ProgressHelper steps(progress, tiled ? int(std::min<std::uint64_t>(
+                                                     std::uint64_t(Width / TileWidth + 1) * (Height / TileLength + 1),
+                                                     INT_MAX))
+                                               : int(RawHeight));
+    std::atomic<bool> stop{false};
 
     std::atomic<bool> failed{false};
     std::mutex errorLock;
@@ -886,21 +933,29 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
             work.push_back({index, 0, x0, y0, rows});
         }
     }
+    // True when the work is to stop: cancelled (asked once per step).
+    auto cancelled = [&] {
+        if (progress && progress->canceled())
+            stop.store(true);
+        return stop.load(std::memory_order_relaxed);
+    };
     parallelFor(int(work.size()), [&](int k) {
-        if (failed.load(std::memory_order_relaxed))
+        if (failed.load(std::memory_order_relaxed) || cancelled())
             return;
         const Piece& piece = work[std::size_t(k)];
         const unsigned x0 = piece.x0, y0 = piece.y0, rows = piece.rows;
-        const StoredBytes& bytes = stored[piece.stored];
-        const std::size_t offset = std::min(piece.offset, bytes.size());
+        const unsigned char* bytes = stored.data(piece.stored);
+        const std::size_t size = stored.size(piece.stored);
+        const std::size_t offset = std::min(piece.offset, size);
         std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
+        expectFrame(*codec, pieceWidth * spp, rows);
         auto fail = [&](const QString& why) {
             failed.store(true);
             std::lock_guard<std::mutex> lock(errorLock);
             if (error.isEmpty())
                 error = why;
         };
-        if (!codec->Reset(bytes.data() + offset, bytes.size() - offset)) {
+        if (!codec->Reset(bytes + offset, size - offset)) {
             fail(codec->error());
             return;
         }
@@ -922,6 +977,12 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
             }
             if (y < TopMargin || y >= TopMargin + RawHeight)
                 continue;
+            if (!tiled) {
+                if (cancelled())
+                    return;
+                if (progress)
+                    progress->incStep();
+            }
             const unsigned ay = y - TopMargin;
             const int dv = deltaV(ay);
             for (unsigned c = 0; c < pieceWidth; ++c) {
@@ -938,8 +999,10 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
                 }
             }
         }
+        if (tiled && progress)
+            progress->incStep();
     });
-    if (progress && progress->canceled())
+    if (stop.load() || (progress && progress->canceled()))
         throw FileFormatError::canceled();
     if (failed.load())
         throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Read error!"));
@@ -970,15 +1033,19 @@ void DngFileStruct::ApplyOpcodeList(PixelPlane& plane, const OpcodeList& list, b
             for (unsigned x = 0; x < w; ++x)
                 planes[colour(x, y)][std::size_t(y) * w + x] = sites[std::size_t(y) * w + x];
     } else {
+        // The opcodes' planes are the file's: on a four-colour camera its
+        // planes 1 and 2 are the plane's third and second colour channels.
         const std::size_t c = ids.size();
+        static const std::size_t gcmy[4] = {0, 2, 1, 3};
+        const bool exchange = FourColor && c == 4;
         std::vector<float> pixels(n * c);
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t k = 0; k < c; ++k)
-                pixels[i * c + k] = planes[k][i];
+                pixels[i * c + k] = planes[exchange ? gcmy[k] : k][i];
         ApplyOpcodes(list, pixels.data(), w, h, unsigned(c));
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t k = 0; k < c; ++k)
-                planes[k][i] = pixels[i * c + k];
+                planes[exchange ? gcmy[k] : k][i] = pixels[i * c + k];
     }
     for (std::size_t k = 0; k < ids.size(); ++k)
         DataStorage::setData(*plane.channelReadWrite(ids[k]), plane.rect(), planes[k].data(), unsigned(w * sizeof(float)));
@@ -1146,23 +1213,25 @@ void DngFileStruct::tablesFromRawHistograms(const std::vector<std::vector<unsign
     }
 }
 
-void DngFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress)
+void DngFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress, bool shares)
 {
-    developMosaic(plane, false, progress);
+    developMosaic(plane, false, progress, shares);
 }
 
-bool DngFileStruct::DevelopMosaicFinished(PixelPlane& plane, DataStorage::ProgressData* progress)
+bool DngFileStruct::DevelopMosaicFinished(PixelPlane& plane, DataStorage::ProgressData* progress, bool shares)
 {
-    return developMosaic(plane, true, progress);
+    return developMosaic(plane, true, progress, shares);
 }
 
-bool DngFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::ProgressData* progress)
+bool DngFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::ProgressData* progress, bool shares)
 {
     // The steps of ReadImage, Linearize, FindWhiteLevel, PreTransform,
     // SetWhiteBalance and DeMosaic with the same arithmetic, fused: the
     // histograms come from the raw samples through the linearization, and
     // linearization with white balance is one table per colour, which the
     // demosaic reads the samples through.
+    if (shares && progress)
+        progress->setComplexity(0.41);
     Samples samples = decodeSamples(progress);
     const SensorColor colour(CFAPattern);
     const unsigned w = RawWidth, h = RawHeight;
@@ -1194,6 +1263,10 @@ bool DngFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::P
     std::unique_ptr<RgbFinish> finisher;
     if (finish)
         finisher.reset(new RgbFinish(CameraToPCS, ToneCurve));
+    // The pass holds the linearization, the white balance and the demosaic
+    // (and the tone curve when it finishes the picture).
+    if (shares && progress)
+        progress->setComplexity(finish ? 0.56 : 0.53);
     PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
                       finish ? DataStorage::ChannelType_u16 : DataStorage::ChannelType_float, ISize(int(w), int(h)),
                       PixelPlane::ProfilePtr());

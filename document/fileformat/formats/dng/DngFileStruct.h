@@ -57,14 +57,17 @@ public:
     // white point, white balance and demosaicing in one go into a float
     // RGB plane, with the same results as the steps one by one and one
     // float mosaic instead of a plane of three channels.
-    void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // With `shares` the read and the demosaic's pass first set their
+    // shares of the caller's progress scope.
+    void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, bool shares = false);
     // The same, then the colour transform (Transform) and the tone curve
     // (SetToneCurve) on every band as it leaves the demosaic, where no hue
     // and saturation map or look table lies between them: a 16-bit RGB
     // plane, with the same results as the steps one by one, and no float
     // plane at all. Returns false when a map lies between: the plane is
     // then DevelopMosaic's.
-    bool DevelopMosaicFinished(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    bool DevelopMosaicFinished(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress,
+                               bool shares = false);
     // The active area read straight into a small 16-bit plane of the given
     // channels, without demosaicing: each output pixel takes the sites of
     // one block of two rows and two columns (column step R), every value
@@ -132,17 +135,29 @@ public:
 
 private:
     std::unique_ptr<Codecs::RawCodec> makeCodec() const;
+    // Tells a lossy JPEG codec the frame of the piece it is about to start
+    // (rowSamples to a row, rows rows read from it).
+    void expectFrame(Codecs::RawCodec& codec, unsigned rowSamples, unsigned rows) const;
     // Buffers cleared on all cores (their pages first touched there), not
     // by the vector on one thread.
     using Samples = std::vector<unsigned short, UninitializedAllocator<unsigned short>>;
     using StoredBytes = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
-    // The bytes of every strip or tile, read in file order.
-    std::vector<StoredBytes> readStoredPieces(DataStorage::ProgressData* progress);
+    // The bytes of every strip or tile, read in file order into one buffer
+    // (one allocation, which goes back to the system whole when freed, so
+    // that the picture's planes made next find its memory whatever the
+    // layout).
+    struct StoredPieces {
+        StoredBytes bytes;
+        std::vector<std::size_t> start; // piece i at [start[i], start[i + 1])
+        const unsigned char* data(std::size_t i) const { return bytes.data() + start[i]; }
+        std::size_t size(std::size_t i) const { return start[i + 1] - start[i]; }
+    };
+    StoredPieces readStoredPieces(DataStorage::ProgressData* progress);
     // DecodeSamples into a buffer cleared on all cores.
     Samples decodeSamples(DataStorage::ProgressData* progress);
     void decodeInto(unsigned short* samples, DataStorage::ProgressData* progress);
     void findWhiteLevel(const DataStorage::PixelPlane& plane, bool cfa);
-    bool developMosaic(DataStorage::PixelPlane& plane, bool finish, DataStorage::ProgressData* progress);
+    bool developMosaic(DataStorage::PixelPlane& plane, bool finish, DataStorage::ProgressData* progress, bool shares);
     // From raw histograms of three colours (65536 bins each): the
     // histograms FindWhiteLevel counts (each raw value's count in the bin of
     // its linear value), the neutrals, PreTransform, then one table per

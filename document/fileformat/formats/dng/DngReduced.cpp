@@ -8,6 +8,7 @@
 #include "base/ThreadPool.h"
 #include "datastorage/ChannelSet.h"
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/raw/RowBands.h"
 
 #include <QCoreApplication>
@@ -60,15 +61,26 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
     if (OW == 0 || OH == 0)
         return;
 
-    const std::vector<StoredBytes> stored = readStoredPieces(progress);
+    const StoredPieces stored = readStoredPieces(progress);
+    // One step per tile (dropped ones too), or per output row.
+    const ProgressHelper steps(
+        progress, tiled ? int(std::min<std::uint64_t>(std::uint64_t(Height / TL + 1) * (W / TW + 1), INT_MAX)) : int(OH));
+    auto countStep = [progress] {
+        if (progress)
+            progress->incStep();
+    };
     // The output, planar: channel c of pixel (k, q) at c * OW * OH + q * OW + k.
     const std::size_t area = std::size_t(OW) * OH;
     std::vector<unsigned short> out(area * N, 0);
 
     // A site's sample less its black deltas (0 below them; deltas of
     // coordinates outside the vectors or the active area count 0).
+    // Two samples per pixel: the two unfolded sites of a pixel of the file
+    // share that pixel's horizontal delta.
+    const bool dual = DualSample;
     auto value = [&](unsigned short sample, long long ax, long long ay) {
-        const int dh = ax >= 0 && ax <= INT_MAX ? int(deltaH(unsigned(ax))) : 0;
+        const long long hx = dual && ax >= 0 ? ax / 2 : ax;
+        const int dh = hx >= 0 && hx <= INT_MAX ? int(deltaH(unsigned(hx))) : 0;
         const int dv = ay >= 0 && ay <= INT_MAX ? int(deltaV(unsigned(ay))) : 0;
         const int d = int(sample) - (dh + dv);
         return static_cast<unsigned short>(d < 0 ? 0 : (d > 65535 ? 65535 : d));
@@ -115,6 +127,10 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
             }
             const unsigned i = unsigned(index) % across, j = unsigned(index) / across;
             const long long x0 = (long long)i * TW, y0 = (long long)j * TL;
+            struct Step {
+                decltype(countStep)& s;
+                ~Step() { s(); }
+            } counted{countStep};
             if (y0 + TL <= Tp || x0 + TW <= L)
                 return; // wholly in the top or left margin
             const long long B = (long long)j * TL2 + ((long long)TL - (long long)Tp) / 2 - TL2;
@@ -127,10 +143,12 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
                 return;
             // Decode the tile.
             std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
-            const StoredBytes& bytes = stored[std::size_t(index)];
+            const unsigned char* bytes = stored.data(std::size_t(index));
+            const std::size_t size = stored.size(std::size_t(index));
             const int rowSamples = int(TW * S);
+            expectFrame(*codec, unsigned(rowSamples), TL);
             std::vector<unsigned short> tile(std::size_t(TW) * TL * S, 0);
-            const bool ok0 = codec->Reset(bytes.data(), bytes.size());
+            const bool ok0 = codec->Reset(bytes, size);
             bool ok = ok0 && FrameFits(*codec, unsigned(rowSamples), TL);
             for (unsigned r = 0; ok && r < TL; ++r)
                 ok = codec->DecodeRow(tile.data() + std::size_t(r) * rowSamples, rowSamples) == rowSamples;
@@ -209,11 +227,13 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
             if (y0 + rows <= Tp || y0 >= Tp + 2 * OH)
                 return; // margin rows only (still read in one pass; here skipped)
             std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
-            const StoredBytes& bytes = stored[piece.stored];
-            const std::size_t offset = std::min(piece.offset, bytes.size());
+            const unsigned char* bytes = stored.data(piece.stored);
+            const std::size_t size = stored.size(piece.stored);
+            const std::size_t offset = std::min(piece.offset, size);
             const int rowSamples = int(W * S);
+            expectFrame(*codec, unsigned(rowSamples), rows);
             std::vector<unsigned short> row(std::size_t(rowSamples), 0);
-            bool ok = codec->Reset(bytes.data() + offset, bytes.size() - offset) &&
+            bool ok = codec->Reset(bytes + offset, size - offset) &&
                       FrameFits(*codec, unsigned(rowSamples), rows);
             BlockRow pending; // an upper row whose lower one is in the next strip
             std::vector<std::pair<unsigned, BlockRow>> myUpper, myLower;
@@ -229,6 +249,8 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
                     continue;
                 const unsigned ay = y - Tp, q = ay / 2;
                 const bool upper = ay % 2 == 0;
+                if (upper)
+                    countStep();
                 if (staggered && !upper)
                     continue;
                 BlockRow part;
@@ -417,16 +439,22 @@ void DngFileStruct::DevelopReduced(PixelPlane& plane, DataStorage::ProgressData*
         const int w = plane.width(), h = plane.height();
         std::vector<unsigned short> v(std::size_t(w) * h * ids.size());
         std::vector<unsigned short> one(std::size_t(w) * h);
+        // The opcodes' planes are the file's (planes 1 and 2 of a
+        // four-colour camera are the third and second channels).
+        static const std::size_t gcmy[4] = {0, 2, 1, 3};
+        const bool exchange = FourColor && ids.size() == 4;
         for (std::size_t c = 0; c < ids.size(); ++c) {
             DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, 0, w, h), one.data(),
                                  unsigned(w * sizeof(unsigned short)));
+            const std::size_t p = exchange ? gcmy[c] : c;
             for (std::size_t i = 0; i < one.size(); ++i)
-                v[i * ids.size() + c] = one[i];
+                v[i * ids.size() + p] = one[i];
         }
         ApplyOpcodes(OpcodeList1, v.data(), unsigned(w), unsigned(h), unsigned(ids.size()), WhiteLevel);
         for (std::size_t c = 0; c < ids.size(); ++c) {
+            const std::size_t p = exchange ? gcmy[c] : c;
             for (std::size_t i = 0; i < one.size(); ++i)
-                one[i] = v[i * ids.size() + c];
+                one[i] = v[i * ids.size() + p];
             DataStorage::setData(*plane.channelWriteOnly(ids[c]), IRect(0, 0, w, h), one.data(),
                                  unsigned(w * sizeof(unsigned short)));
         }

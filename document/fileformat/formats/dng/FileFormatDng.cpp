@@ -63,9 +63,80 @@ bool FileFormatDng::open(DngFileStruct& dng, PContainerNode& root) const
     return true;
 }
 
-void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress)
+namespace {
+
+// The finished picture's size before it is developed: the active area at
+// the pixel aspect (rounded as the scaling rounds it), width and height
+// exchanged for the orientations that turn by 90 degrees.
+Detail::SizeT<int> developedSize(const DngFileStruct& dng)
 {
+    int w = int(float(dng.RawWidth) * dng.DefaultScaleH + 0.5f);
+    int h = int(float(dng.RawHeight) * dng.DefaultScaleV + 0.5f);
+    if (dng.Orientation >= 5)
+        std::swap(w, h);
+    return Detail::SizeT<int>(w, h);
+}
+
+// The named child container of `parent`, attached when it was not there.
+PContainerNode attached(PContainerNode parent, const QByteArray& name)
+{
+    PContainerNode c = parent.GetSubContainer(name);
+    if (c.IsEmpty()) {
+        c.SetName(name);
+        parent.AddNode(c);
+    }
+    return c;
+}
+
+// "/TMP/FileHints" "FileFormat" and the "/STD" resolution and size.
+void writeEntries(PContainerNode& root, const DngFileStruct& dng, unsigned width, unsigned height)
+{
+    attached(attached(root, "TMP"), "FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("DNG")));
+    PContainerNode std = attached(root, "STD");
+    std.AddNode(PDataNode("XResolution", dng.XResolution));
+    std.AddNode(PDataNode("YResolution", dng.YResolution));
+    std.AddNode(PDataNode("ResolutionUnit", int(dng.ResolutionUnit)));
+    std.AddNode(PDataNode("Width", width));
+    std.AddNode(PDataNode("Height", height));
+}
+
+void share(ProgressData* progress, double weight)
+{
+    if (progress)
+        progress->setComplexity(weight);
+}
+
+// Closes the development's progress scope on every way out.
+class ProgressScope {
+public:
+    explicit ProgressScope(ProgressData* progress) : m_progress(progress)
+    {
+        if (m_progress)
+            m_progress->startIsolation();
+    }
+    ~ProgressScope()
+    {
+        if (m_progress)
+            m_progress->endIsolation();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    ProgressData* m_progress;
+};
+
+} // namespace
+
+void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress, bool shares)
+{
+    // The read's share of the development: most of it for linear and grey
+    // images, which have no demosaic.
+    if (shares)
+        share(progress, dng.MosaicType == 0 ? 0.91 : 0.41);
     dng.ReadImage(plane, progress);
+    if (shares)
+        share(progress, 0.03);
     dng.Linearize(plane, progress);
     dng.ApplyOpcodeList(plane, dng.OpcodeList2, dng.MosaicType != 0);
     dng.FindWhiteLevel(plane);
@@ -74,29 +145,34 @@ void FileFormatDng::readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressDa
 
 void FileFormatDng::DevelopLinear(DngFileStruct& dng, PixelPlane& work, ProgressData* progress)
 {
-    develop(dng, work, false, progress);
+    develop(dng, work, false, progress, false);
 }
 
-bool FileFormatDng::develop(DngFileStruct& dng, PixelPlane& work, bool toneCurve, ProgressData* progress)
+bool FileFormatDng::develop(DngFileStruct& dng, PixelPlane& work, bool toneCurve, ProgressData* progress, bool shares)
 {
     if (dng.MosaicType == 5 && dng.OpcodeList2.empty()) {
         // The colour transform and the tone curve join the demosaic's pass
         // when only the turn lies between (it moves pixels, whatever their
         // values); false from that pass leaves DevelopMosaic's plane.
         if (toneCurve && dng.OpcodeList3.empty() && dng.DefaultScaleH == 1.0f && dng.DefaultScaleV == 1.0f) {
-            if (dng.DevelopMosaicFinished(work, progress)) {
+            if (dng.DevelopMosaicFinished(work, progress, shares)) {
                 CameraSensor::Rotate(work, dng.Orientation);
                 return true;
             }
         } else {
-            dng.DevelopMosaic(work, progress);
+            dng.DevelopMosaic(work, progress, shares);
         }
     } else {
         // (An opcode list between linearization and white balance leaves
         // the fused path.)
-        readLinear(dng, work, progress);
-        if (!dng.NoColorMatrix)
+        readLinear(dng, work, progress, shares);
+        if (!dng.NoColorMatrix) {
+            if (shares)
+                share(progress, 0.03);
             CameraSensor::SetWhiteBalance(work, dng.WhiteBalance, progress);
+        }
+        if (shares && dng.MosaicType != 0)
+            share(progress, dng.MosaicType == 2 || dng.MosaicType == 3 ? 0.24 : 0.47);
         if (dng.MosaicType == 5)
             CameraSensor::DeMosaic(work, dng.CFAPattern, progress);
         else if (dng.MosaicType == 1)
@@ -112,9 +188,11 @@ bool FileFormatDng::develop(DngFileStruct& dng, PixelPlane& work, bool toneCurve
         dng.ApplyOpcodeList(work, dng.OpcodeList3, false);
     // Staggered sites and two samples per pixel: the diagonal sites turn
     // onto square pixels (the pixel aspect the reader set).
-    if (dng.MosaicType == 2 || dng.MosaicType == 3)
+    if (dng.MosaicType == 2 || dng.MosaicType == 3) {
+        if (shares)
+            share(progress, 0.23);
         CameraSensor::Turn45(work, progress);
-    else if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
+    } else if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f)
         CameraSensor::AdjustToScale(work, dng.DefaultScaleH, dng.DefaultScaleV);
     CameraSensor::Rotate(work, dng.Orientation);
     dng.Transform(work);
@@ -122,67 +200,100 @@ bool FileFormatDng::develop(DngFileStruct& dng, PixelPlane& work, bool toneCurve
 }
 
 bool FileFormatDng::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
-                              QImage*, ProgressData* progress) const
+                              QImage* preview, ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
     return RunEntry("LoadPlane", true, [&] {
-        DngFileStruct dng(device);
-        PContainerNode root;
-        if (!open(dng, root))
-            return false;
-        PixelPlane work;
-        // Asked to keep the linear picture for a later development, the
-        // development stops before the tone curve (the fused pass that ends
-        // with it holds no linear picture) and a copy (sharing its tiles
-        // until the tone curve changes them) with opaque float alpha goes
-        // into the metadata.
-        const bool keep = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
-        const bool toned = develop(dng, work, !keep, progress);
-        bool kept = false;
-        if (keep) {
-            PixelPlane linear = work;
-            if (!linear.hasChannel(DataStorage::chAlpha))
-                linear.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
-            const float one = 1.0f;
-            linear.channelWriteOnly(DataStorage::chAlpha)->fillRect(linear.rect(), &one);
-            kept = KeepRawPlane(metadata, linear);
+        try {
+            return developPlane(device, plane, profile, metadata, preview, progress);
+        } catch (const FileFormatError&) {
+            throw;
+        } catch (const std::exception&) {
+            // An allocation that failed, a matrix that cannot be inverted:
+            // the file's values cannot be developed.
+            throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
         }
-        // Alpha joins after the tone curve, opaque (a float channel of ones
-        // before it would only cost memory).
-        if (work.hasChannel(DataStorage::chAlpha))
-            work.dropChannel(DataStorage::chAlpha);
-        if (!toned)
-            CameraSensor::SetToneCurve(work, dng.ToneCurve, progress);
-        work.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
-        const unsigned short opaque = 65535;
-        work.channelWriteOnly(DataStorage::chAlpha)->fillRect(work.rect(), &opaque);
-        if (metadata) {
-            PContainerNode std = root.TakeContainer("STD");
-            auto put = [&std](const char* name, const QVariant& value) {
-                PDataNode node{QByteArray(name)};
-                node.AddValue(value);
-                std.AddNode(node);
-            };
-            put("XResolution", dng.XResolution);
-            put("YResolution", dng.YResolution);
-            put("ResolutionUnit", int(dng.ResolutionUnit));
-            put("Width", unsigned(work.width()));
-            put("Height", unsigned(work.height()));
-            dng.SetRawMetaData(root, kept);
-            NodeContainerToMetaData(metadata, root);
-        }
-        ImageInfoStruct info;
-        info.colorModel = 2;
-        profile = ImageProfile(info);
-        CheckMonotone(work);
-        plane.swap(work);
-        return true;
     });
 }
 
-bool FileFormatDng::ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
-                                shared_ptr<MetaData>& metadata, ProgressData* progress) const
+bool FileFormatDng::developPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
+                                 shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
+{
+    DngFileStruct dng(device);
+    PContainerNode root;
+    if (!open(dng, root))
+        return false;
+    const ProgressScope scope(progress);
+    PixelPlane work;
+    // Asked to keep the linear picture for a later development, the
+    // development stops before the tone curve (the fused pass that ends
+    // with it holds no linear picture) and a copy (sharing its tiles
+    // until the tone curve changes them) with opaque float alpha goes
+    // into the metadata.
+    const bool keep = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
+    const bool toned = develop(dng, work, !keep, progress, true);
+    bool kept = false;
+    if (keep) {
+        PixelPlane linear = work;
+        if (!linear.hasChannel(DataStorage::chAlpha))
+            linear.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
+        const float one = 1.0f;
+        linear.channelWriteOnly(DataStorage::chAlpha)->fillRect(linear.rect(), &one);
+        kept = KeepRawPlane(metadata, linear);
+    }
+    // Alpha joins after the tone curve, opaque (a float channel of ones
+    // before it would only cost memory).
+    if (work.hasChannel(DataStorage::chAlpha))
+        work.dropChannel(DataStorage::chAlpha);
+    if (!toned) {
+        share(progress, 0.03);
+        CameraSensor::SetToneCurve(work, dng.ToneCurve, progress);
+    }
+    work.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_u16);
+    const unsigned short opaque = 65535;
+    work.channelWriteOnly(DataStorage::chAlpha)->fillRect(work.rect(), &opaque);
+    dng.RawWidth = unsigned(work.width());
+    dng.RawHeight = unsigned(work.height());
+    writeEntries(root, dng, dng.RawWidth, dng.RawHeight);
+    dng.SetRawMetaData(root, kept);
+    ImageInfoStruct info;
+    info.colorModel = 2;
+    profile = ImageProfile(info);
+    if (preview)
+        loadPreview(device, *preview);
+    if (metadata)
+        NodeContainerToMetaData(metadata, root);
+    CheckMonotone(work);
+    plane.swap(work);
+    return true;
+}
+
+void FileFormatDng::loadPreview(QIODevice* device, QImage& preview)
+{
+    // Only a preview stored in the file; one that cannot be read leaves the
+    // image as it was, and the development stands.
+    try {
+        device->seek(0);
+        TiffFileStruct tiff(device);
+        PContainerNode tree;
+        PixelPlane small;
+        if (!tiff.ReadMetaData(tree) || !tiff.LoadThumbnail(tree, small, 1, RawThumbnailSize, nullptr))
+            return;
+        if (!small.profile()) {
+            ImageInfoStruct info;
+            info.colorModel = 2;
+            small.setProfile(ImageProfile(info));
+        }
+        QImage image;
+        if (DataStorage::ThumbnailToQImage(image, small, int(RawThumbnailSize)))
+            preview = image;
+    } catch (const FileFormatError&) {
+    }
+}
+
+bool FileFormatDng::ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& metadata,
+                                ProgressData* progress) const
 {
     if (!CanLoadFile(device))
         return false;
@@ -192,12 +303,11 @@ bool FileFormatDng::ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
         if (!open(dng, root))
             return false;
         PixelPlane work;
-        readLinear(dng, work, progress);
-        if (metadata) {
-            dng.SetRawMetaData(root, true);
+        readLinear(dng, work, progress, false);
+        writeEntries(root, dng, dng.RawWidth, dng.RawHeight);
+        dng.SetRawMetaData(root, true);
+        if (metadata)
             NodeContainerToMetaData(metadata, root);
-        }
-        profile = ProfilePtr();
         plane.swap(work);
         return true;
     });
@@ -205,13 +315,16 @@ bool FileFormatDng::ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
 
 bool FileFormatDng::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
-    if (!metadata || !CanLoadFile(device))
+    if (!CanLoadFile(device) || !metadata)
         return false;
     return RunEntry("LoadMetaInfo", false, [&] {
         DngFileStruct dng(device);
         PContainerNode root;
         if (!open(dng, root))
             return false;
+        const Detail::SizeT<int> size = developedSize(dng);
+        writeEntries(root, dng, unsigned(size.width), unsigned(size.height));
+        dng.SetRawMetaData(root, false);
         NodeContainerToMetaData(metadata, root);
         return true;
     });
@@ -242,11 +355,19 @@ std::list<Detail::SizeT<int>> FileFormatDng::ReadThumbnailSizes(QIODevice* devic
         PContainerNode root;
         if (!open(dng, root))
             return false;
-        for (const TagsFileStruct::ImageData_t& image : previews(dng, root))
-            sizes.push_back(Detail::SizeT<int>(int(image.width), int(image.height)));
-        // the reduced development's blocks (four sites across for diagonal layouts)
-        const unsigned across = dng.MosaicType == 2 || dng.MosaicType == 3 ? 4 : 2;
-        sizes.push_back(Detail::SizeT<int>(int(std::max(1u, dng.RawWidth / across)), int(std::max(1u, dng.RawHeight / 2))));
+        const bool turned = dng.Orientation >= 5;
+        // The half-size development first, at the file's pixel aspect, then
+        // the embedded previews. Staggered and two-sample sites (whose
+        // scale is the full development's turn, which the reduced one does
+        // not make) give four sites across to a pixel, unscaled.
+        const bool diagonal = dng.MosaicType == 2 || dng.MosaicType == 3;
+        const int w = diagonal ? int(dng.RawWidth / 4) : int(float(dng.RawWidth) * dng.DefaultScaleH + 0.5f) / 2;
+        const int h = diagonal ? int(dng.RawHeight / 2) : int(float(dng.RawHeight) * dng.DefaultScaleV + 0.5f) / 2;
+        sizes.push_back(turned ? Detail::SizeT<int>(h, w) : Detail::SizeT<int>(w, h));
+        for (const TagsFileStruct::ImageData_t& image : previews(dng, root)) {
+            const int pw = int(image.width), ph = int(image.height);
+            sizes.push_back(turned ? Detail::SizeT<int>(ph, pw) : Detail::SizeT<int>(pw, ph));
+        }
         return true;
     });
     return sizes;
@@ -295,20 +416,13 @@ bool FileFormatDng::ReadImageInfo(QIODevice* device, ImageInfoStruct& info) cons
         PContainerNode root;
         if (!open(dng, root))
             return false;
-        int w = int(dng.RawWidth), h = int(dng.RawHeight);
-        if (dng.DefaultScaleH != 1.0f || dng.DefaultScaleV != 1.0f) {
-            w = int(float(w) * dng.DefaultScaleH + 0.5f);
-            h = int(float(h) * dng.DefaultScaleV + 0.5f);
-        }
-        if (dng.Orientation >= 5 && dng.Orientation <= 8)
-            std::swap(w, h);
-        info.width = w;
-        info.height = h;
-        info.bitsPerSample = 16;
-        info.samplesPerPixel = 4;
+        const Detail::SizeT<int> size = developedSize(dng);
+        info.width = size.width;
+        info.height = size.height;
+        info.bitsPerSample = int(dng.BitsPerSample);
+        info.samplesPerPixel = 1;
         info.colorModel = 2;
-        info.channelType = DataStorage::ChannelType_u16;
-        return true;
+        return size.width > 0 && size.height > 0;
     });
 }
 

@@ -57,16 +57,27 @@ protected:
     // a half-size development of the raw image (2 x 2 sites to a pixel).
     bool ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
 
+    // The bound of the preview a development hands back (longer side).
+    static constexpr unsigned RawThumbnailSize = 160;
+
 private:
     // Reads the tags (false with the error set when the file cannot be
     // developed) and the linearized raw plane.
     bool open(DngFileStruct& dng, PContainerNode& root) const;
-    static void readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress);
+    // The raw read to the white point; with `shares` each stage first sets
+    // its share of the development's progress scope.
+    static void readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress, bool shares);
     // DevelopLinear; with `toneCurve` a colour filter array with nothing
     // between its demosaic and the tone curve (no opcode list, pixel aspect
     // or profile map) is finished in the demosaic's pass, and true says the
     // plane is the 16-bit result of the tone curve.
-    static bool develop(DngFileStruct& dng, PixelPlane& plane, bool toneCurve, ProgressData* progress);
+    static bool develop(DngFileStruct& dng, PixelPlane& plane, bool toneCurve, ProgressData* progress, bool shares);
+    // LoadPlane's work, within its progress scope.
+    bool developPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
+                      QImage* preview, ProgressData* progress) const;
+    // The file's embedded preview into `preview` (at most RawThumbnailSize
+    // on its longer side); nothing when there is none or it cannot be read.
+    static void loadPreview(QIODevice* device, QImage& preview);
 };
 
 } // namespace FileFormat

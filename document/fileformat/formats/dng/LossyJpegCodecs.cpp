@@ -36,6 +36,17 @@ bool LossyJpegCodec::Reset(const unsigned char* data, std::size_t size)
         }
         // libjpeg's own colour conversion (YCbCr streams to RGB), no scaling.
         c.dct_method = JDCT_ISLOW;
+        if (m_expectRow) {
+            // The declared frame is the piece's before anything is sized by it.
+            Jpeg::guarded(m_reader->m_err, [&] { jpeg_calc_output_dimensions(&c); });
+            const std::uint64_t row = std::uint64_t(c.output_width) * unsigned(c.output_components);
+            if (row != m_expectRow || c.output_height < m_minRows || c.output_height > m_maxRows) {
+                m_error = QStringLiteral("JPEG frame does not fit its strip or tile");
+                m_reader.reset();
+                return false;
+            }
+            m_reader->checkCoefficientBuffer();
+        }
         Jpeg::guarded(m_reader->m_err, [&] { jpeg_start_decompress(&c); });
         m_width = int(c.output_width);
         m_height = int(c.output_height);

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,17 @@ public:
     bool Reset(const unsigned char* data, std::size_t size) override;
     int DecodeRow(unsigned short* out, int n) override;
 
+    // The frame a piece must declare: rowSamples samples to a row (width
+    // times components) and from minRows to maxRows rows. Reset refuses
+    // another one, and a stream whose coefficients would pass the reader
+    // limits, before decompression starts. Without it any frame is taken.
+    void Expect(std::uint64_t rowSamples, unsigned minRows, unsigned maxRows)
+    {
+        m_expectRow = rowSamples;
+        m_minRows = minRows;
+        m_maxRows = maxRows;
+    }
+
     // Of the stream started by Reset.
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -45,6 +57,8 @@ private:
     std::vector<unsigned char> m_row;
     std::size_t m_rowPos = 0, m_rowFill = 0;
     int m_width = 0, m_height = 0, m_components = 0, m_rowsRead = 0;
+    std::uint64_t m_expectRow = 0;
+    unsigned m_minRows = 0, m_maxRows = 0;
     bool m_failed = false, m_finished = false;
 };
 

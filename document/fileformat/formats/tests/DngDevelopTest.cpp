@@ -337,9 +337,9 @@ TEST(DngDevelop, ThumbnailsFromThePreviewOrAHalfSizeDevelopment)
     FileFormatDng format;
     const std::list<Detail::SizeT<int>> sizes = format.GetThumbnailSizes(&buffer);
     ASSERT_EQ(sizes.size(), 2u);
-    EXPECT_EQ(sizes.front().width, 16);
-    EXPECT_EQ(sizes.back().width, o.width / 2);
-    EXPECT_EQ(sizes.back().height, o.height / 2);
+    EXPECT_EQ(sizes.front().width, o.width / 2); // the half-size development first
+    EXPECT_EQ(sizes.front().height, o.height / 2);
+    EXPECT_EQ(sizes.back().width, 16);
 
     // Small enough: the embedded preview (grey 128).
     QImage small;

@@ -129,6 +129,9 @@ TEST(DngHueSatMap, DamagedTablesAreLeftOut)
         {"value count fits neither layout", {6, 2, 1}, 33},
         {"huge divisions, few values", {100000, 100000, 1000}, 36},
         {"zero hue divisions", {0, 2, 1}, 0},
+        // Divisions whose cell count wraps in 64 bits to the two cells of
+        // six values (3 x 7623851 x 2459346 x 3935371 = 6 + 12 x 2^64).
+        {"divisions whose product wraps", {7623851, 2459346, 3935371}, 6},
     };
     for (const Case& c : cases) {
         DngOptions o = linearOptions();

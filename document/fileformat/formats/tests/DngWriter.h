@@ -35,6 +35,7 @@ struct DngOptions {
     int rowsPerStrip = 0;            // 0: one strip
     bool subIfd = false;             // raw in SubIFD0 behind a preview IFD0
     int previewSide = 16;            // the grey preview's width and height
+    int previewHeight = 0;           // its height when not previewSide
     std::vector<int> cfa = {0, 1, 1, 2}; // 2 x 2 codes, row by row (RGGB)
     std::vector<unsigned> cfaDims = {2, 2}; // repeat rows, columns of `cfa`
     int cfaLayout = 1;               // 1 rectangular, 2 staggered sites
@@ -366,19 +367,20 @@ private:
             const std::uint32_t rawAt = writeIfd(file, raw);
             // A grey preview in IFD0 (8-bit, one strip).
             const std::uint32_t side = std::uint32_t(m_o.previewSide);
-            std::vector<unsigned char> preview(std::size_t(side) * side, 128);
+            const std::uint32_t rows = std::uint32_t(m_o.previewHeight ? m_o.previewHeight : m_o.previewSide);
+            std::vector<unsigned char> preview(std::size_t(side) * rows, 128);
             const std::uint32_t at = std::uint32_t(file.size());
             file.insert(file.end(), preview.begin(), preview.end());
             longs(main, 254, {1});
             longs(main, 256, {side});
-            longs(main, 257, {side});
+            longs(main, 257, {rows});
             shorts(main, 258, {8});
             shorts(main, 259, {1});
             shorts(main, 262, {1});
             longs(main, 273, {at});
             shorts(main, 277, {1});
-            longs(main, 278, {side});
-            longs(main, 279, {side * side});
+            longs(main, 278, {rows});
+            longs(main, 279, {side * rows});
             longs(main, 330, {rawAt});
             ifd0 = writeIfd(file, main);
         }

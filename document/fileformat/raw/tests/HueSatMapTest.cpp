@@ -114,7 +114,10 @@ TEST(HueSatMap, OutOfRangeColoursStayInsideTheGrid)
         for (int h = 0; h < 4; ++h)
             for (int s = 0; s < 3; ++s)
                 grid.push_back({10, 1.1f, 0.9f});
-    const Colour odd[] = {{-1, -2, -0.5f}, {40, 3, 1}, {NAN, 0.1f, 0.2f}, {0, 0, 0}, {-0.1f, 0.5f, 0.2f}};
+    // (Beyond the range of an int: the grid coordinates too, which take
+    // the last cell.)
+    const Colour odd[] = {{-1, -2, -0.5f}, {40, 3, 1},           {NAN, 0.1f, 0.2f}, {0, 0, 0}, {-0.1f, 0.5f, 0.2f},
+                          {3e9f, 1.5e9f, 0}, {1e30f, 2e29f, 1e29f}, {-3e9f, -1e30f, -2e30f}};
     for (Colour c : odd) {
         const bool finiteIn = std::isfinite(c.r);
         const Colour got = mapped(4, 3, 3, grid, c);
@@ -126,6 +129,8 @@ TEST(HueSatMap, OutOfRangeColoursStayInsideTheGrid)
     EXPECT_FALSE(ProcessingHueSatMap::validGrid(0, 2, 1, 0));
     EXPECT_FALSE(ProcessingHueSatMap::validGrid(6, 2, 1, 11));
     EXPECT_TRUE(ProcessingHueSatMap::validGrid(6, 2, 1, 12));
+    // Divisions whose product wraps in 64 bits to 2 fit no grid of 2.
+    EXPECT_FALSE(ProcessingHueSatMap::validGrid(7623851, 2459346, 3935371, 2));
 }
 
 TEST(HueSatMap, WholePlaneEqualsColourByColour)

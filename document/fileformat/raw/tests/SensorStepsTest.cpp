@@ -362,3 +362,47 @@ TEST(RawDemosaic, FourColours)
         ASSERT_NEAR(b[i], (1.75f + 1.772461f) * g, 1e-5f) << i;
     }
 }
+
+TEST(RawColourTransform, PlanesOfFewerThanThreeColoursAreLeftAsTheyAre)
+{
+    // One or two camera colours have no 3 x n product: the conversions
+    // leave the plane as it is (and read nothing past its colours; the
+    // sanitizer build would see it), while three colours are converted.
+    MatrixDynamic<double> identity;
+    identity.MakeUnit(3, 3);
+    const struct {
+        const char* name;
+        std::vector<DataStorage::Channel> colours;
+    } cases[] = {
+        {"grey", {DataStorage::chGray}},
+        {"two colours", {DataStorage::chRed, DataStorage::chGreen}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DataStorage::Channel> ids = c.colours;
+        ids.push_back(DataStorage::chAlpha);
+        ids.push_back(DataStorage::chEnd);
+        PixelPlane plane(DataStorage::ChannelSet(ids.data()), DataStorage::ChannelType_float, ISize(70, 70),
+                         PixelPlane::ProfilePtr());
+        std::vector<float> v(70 * 70);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = float(i % 97) / 97.0f;
+        for (DataStorage::Channel id : c.colours)
+            setChannel(plane, id, v);
+        CameraSensor::ConvertToProPhotoRGB(plane, identity, nullptr);
+        CameraSensor::ConvertToRGB(plane, identity, nullptr);
+        CameraSensor::Transform(plane, identity);
+        EXPECT_EQ(plane.width(), 70);
+        for (DataStorage::Channel id : c.colours)
+            EXPECT_EQ(channel<float>(plane, id), v);
+        EXPECT_FALSE(plane.hasChannel(DataStorage::chBlue));
+    }
+    // Three colours: converted (the ProPhoto primaries are not sRGB's).
+    PixelPlane rgb = rgbPlane(8, 8, DataStorage::ChannelType_float);
+    const std::vector<float> red(64, 0.5f), zero(64, 0.0f);
+    setChannel(rgb, DataStorage::chRed, red);
+    setChannel(rgb, DataStorage::chGreen, zero);
+    setChannel(rgb, DataStorage::chBlue, zero);
+    CameraSensor::ConvertFromProPhotoRGB(rgb, nullptr);
+    EXPECT_NE(channel<float>(rgb, DataStorage::chRed), red);
+}
