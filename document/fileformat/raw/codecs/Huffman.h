@@ -3,7 +3,7 @@
 // decoded through a 65536-entry table indexed by the next 16 bits (one
 // look-up per symbol). Built from JPEG-style code-length counts with their
 // symbols (canonical codes, ITU-T T.81 Annex C) or from explicit
-// (length, code) pairs.
+// (length, code) pairs of 16-bit or 8-bit codes.
 
 #include "document/fileformat/raw/codecs/BitReader.h"
 
