@@ -22,12 +22,10 @@
 // -1 (w) are those of column 1 (w - 2), and after each of steps 5 and 6
 // the two outside columns of the picture are those two columns further in,
 // so a later step sees the estimated values of the mirror sites (after
-// step 7 nothing reads them). Above the
-// plane, rows -1 and -2 of the picture are copies of rows 1 and 0 after
-// steps 5 and 6; below it the continued rows pass steps 1 to 6 like plane
-// rows (a streaming pass that reads seven rows ahead of its output knows
-// nothing further down). bordersAfter applies the copies to a window that
-// reaches an edge.
+// step 7 nothing reads them). Above the plane, rows -1 and -2 of the
+// picture are copies of rows 1 and 0 after steps 5 and 6; below it the
+// continued rows pass steps 1 to 6 like plane rows. bordersAfter applies
+// the copies to a window that reaches an edge.
 
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/raw/RowBands.h"
@@ -102,7 +100,7 @@ struct Edges {
 };
 
 // The copies of the border rule (see the top of the file) after step
-// `step` (1 to 7; 4 is the gradients, before their sums).
+// `step` (1 to 6; 4 is the gradients, before their sums).
 void bordersAfter(Window& b, const Edges& e, int step)
 {
     const int W = b.W, H = b.H;
@@ -284,8 +282,6 @@ void demosaicWindow(Window& b, const Edges& e)
 // value the same step writes, the order of the pixels within a step does
 // not matter, and demosaicBayer below gives the same floats as
 // demosaicWindow.
-
-
 bool plainBayer(const SensorColor& colour)
 {
     for (unsigned y = 0; y < 8; ++y) {
