@@ -6,9 +6,10 @@
 // frame with its own prediction.
 //
 // Checked before any row is decoded: SOI, precision 2..16 with the point
-// transform below it, width and height >= 1, 1 to 4 frame components (6
-// with the luma samples), a scan over all of them with predictor 1..7, a
-// Huffman table for every component, a restart interval >= 1 when given.
+// transform below it, width and height >= 1, a scan over all frame
+// components with predictor 1..7, a Huffman table for every component, at
+// most 6 components with the luma samples; in the T.81 form also 1 to 4
+// frame components and a restart interval >= 1 when given.
 //
 // Two forms, which differ from each other where the streams written for
 // them do:
@@ -21,19 +22,20 @@
 // alone and its first pixel from 2^(P-1). DNG stores its lossless JPEG as
 // T.81 gives it, so a standard encoder's stream decodes as written.
 //
-// LeafJpegCodec (Leaf and Mamiya MOS files) follows the rules of those
-// cameras' streams, in which T.81 is not kept: each DHT segment carries one
-// table, component c decodes with the table of the c-th segment (the
-// table identifiers and the scan's selectors are not read); the restart
-// interval (in pixels, 1 when the stream has no DRI segment, 0 meaning no
-// restarts) is looked at only where a row starts, when (width x row) is a
-// multiple of it; there the first column is predicted from 2^(P-1) again
-// and, from the second row on, the data continues after the next marker
-// 0xFFD0..0xFFDF found from two bytes before where the reader stopped
-// (the marker's number is not checked), but the other columns keep the
-// scan's predictor with the row above. dcraw and LibRaw decode lossless
-// JPEG so too, and the tests check the form against both. Exactly one
-// row per DecodeRow: the answer is the smaller of n and the row length.
+// LeafJpegCodec (Leaf and Mamiya MOS files) follows the MOS reader's
+// rules, which are not T.81's: each DHT segment carries one table,
+// component c decodes with the table of the c-th segment (the table
+// identifiers and the scan's selectors are not read); the restart interval
+// (in pixels, 1 when the stream has no DRI segment, 0 meaning no restarts)
+// is looked at only where a row starts, when (width x row) is a multiple
+// of it; there the first column is predicted from 2^(P-1) again and, from
+// the second row on, the data continues after the next marker
+// 0xFFD0..0xFFDF found from two bytes before where the reader stopped (the
+// marker's number is not checked), but the other columns keep the scan's
+// predictor with the row above. dcraw and LibRaw, the references for these
+// files, decode lossless JPEG so too (the tests check the form against
+// both), so a stream they read reads the same here. Exactly one row per
+// DecodeRow: the answer is the smaller of n and the row length.
 
 #include "document/fileformat/raw/codecs/Huffman.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
