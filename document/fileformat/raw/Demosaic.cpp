@@ -3,16 +3,29 @@
 // 3 x 3 sums of the colour-difference gradients).
 //
 // The plane is processed in bands of 64 rows on all cores (pieces of whole
-// tile rows, one per worker), each band in runs of 256 columns. Each run
-// reads its part with eight rows and columns of context on each side, the
-// outside ones continued with the period of the pattern (column -1 is
-// column 1, -2 is 0, w is w-2, w+1 is w-1, and likewise for rows), runs
-// the seven steps over that window and hands its own rows on (to the
+// tile rows, one per worker), each band in runs of about 256 columns. Each
+// run reads its part with eight rows and columns of context on each side,
+// runs the seven steps over that window and hands its own rows on (to the
 // plane's channels, or to a caller's band callee). Every step needs one
 // more sample of context than the one before, so the window's eight
 // samples cover the seventh. A plain Bayer pattern runs the steps row by
 // row on each colour's columns (demosaicBayer); any other pattern site by
 // site (demosaicWindow), with the same arithmetic.
+//
+// Borders. Outside the plane a neighbour is the site two columns or rows
+// further in, which has the same filter colour (column -1 is column 1, -2
+// is 0, w is w - 2, w + 1 is w - 1, and likewise for rows, repeatedly).
+// The raw samples are continued so before the first step, and the steps
+// run over the continued rows above and below the plane. Across the
+// columns the outside sites are not computed but copied: after each of
+// steps 1 to 4 the colour-difference fields and the gradients of column
+// -1 (w) are those of column 1 (w - 2), and after each of steps 5 and 6
+// the two outside columns of the picture are those two columns further in,
+// so a later step sees the estimated values of the mirror sites (after
+// step 7 nothing reads them). Above the plane, rows -1 and -2 of the
+// picture are copies of rows 1 and 0 after steps 5 and 6; below it the
+// continued rows pass steps 1 to 6 like plane rows. bordersAfter applies
+// the copies to a window that reaches an edge.
 
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/raw/RowBands.h"
@@ -79,7 +92,50 @@ struct Window {
     std::size_t at(int x, int y) const { return std::size_t(y) * std::size_t(W) + std::size_t(x); }
 };
 
-void demosaicWindow(Window& b)
+// Where a window meets the plane's edges: the window index of plane column
+// 0, of plane column w - 1 and of plane row 0, or -1 when that edge lies
+// outside the window.
+struct Edges {
+    int left = -1, right = -1, top = -1;
+};
+
+// The copies of the border rule (see the top of the file) after step
+// `step` (1 to 6; 4 is the gradients, before their sums).
+void bordersAfter(Window& b, const Edges& e, int step)
+{
+    const int W = b.W, H = b.H;
+    auto columns = [&](std::vector<float>& f, int reach) {
+        for (int y = 0; y < H; ++y) {
+            float* row = f.data() + b.at(0, y);
+            for (int d = 1; d <= reach; ++d) {
+                if (e.left >= 0)
+                    row[e.left - d] = row[e.left + 2 - d];
+                if (e.right >= 0)
+                    row[e.right + d] = row[e.right + d - 2];
+            }
+        }
+    };
+    if (step <= 3) {
+        for (int k = 0; k < 3; ++k) {
+            columns(b.dh[k], 1);
+            columns(b.dv[k], 1);
+        }
+        return;
+    }
+    if (step == 4) {
+        columns(b.gh, 1);
+        columns(b.gv, 1);
+        return;
+    }
+    for (int k = 0; k < 3; ++k)
+        columns(b.p[k], 2);
+    if (e.top >= 0 && step <= 6)
+        for (int k = 0; k < 3; ++k)
+            for (int d = 1; d <= 2; ++d)
+                std::copy_n(b.p[k].data() + b.at(0, e.top + 2 - d), W, b.p[k].data() + b.at(0, e.top - d));
+}
+
+void demosaicWindow(Window& b, const Edges& e)
 {
     const int W = b.W, H = b.H;
     auto C = [&](int x, int y) { const std::size_t i = b.at(x, y); return b.p[b.code[i]][i]; };
@@ -93,6 +149,7 @@ void demosaicWindow(Window& b)
             b.dh[1][i] = c - (C(x - 1, y) + C(x + 1, y)) / 2;
             b.dv[1][i] = c - (C(x, y - 1) + C(x, y + 1)) / 2;
         }
+    bordersAfter(b, e, 1);
     // 2. differences at green sites from the neighbours' green differences
     for (int y = 2; y < H - 2; ++y)
         for (int x = 2; x < W - 2; ++x) {
@@ -105,6 +162,7 @@ void demosaicWindow(Window& b)
                 f[cv][i] = -(f[1][b.at(x, y - 1)] + f[1][b.at(x, y + 1)]) / 2;
             }
         }
+    bordersAfter(b, e, 2);
     // 3. the opposite colour at red and blue sites along each field's direction
     for (int y = 3; y < H - 3; ++y)
         for (int x = 3; x < W - 3; ++x) {
@@ -119,6 +177,7 @@ void demosaicWindow(Window& b)
             b.dh[o][i] = ((b.dh[o][r] - b.dh[c][r]) + (b.dh[o][l] - b.dh[c][l])) / 2;
             b.dv[o][i] = ((b.dv[o][d] - b.dv[c][d]) + (b.dv[o][u] - b.dv[c][u])) / 2;
         }
+    bordersAfter(b, e, 3);
     // 4. gradients and the direction from their 3 x 3 sums (ties vertical)
     for (int y = 4; y < H - 4; ++y)
         for (int x = 4; x < W - 4; ++x) {
@@ -131,6 +190,7 @@ void demosaicWindow(Window& b)
             b.gh[i] = h;
             b.gv[i] = v;
         }
+    bordersAfter(b, e, 4);
     for (int y = 5; y < H - 5; ++y)
         for (int x = 5; x < W - 5; ++x) {
             float sh = 0, sv = 0;
@@ -165,6 +225,7 @@ void demosaicWindow(Window& b)
             }
             b.p[1][i] = std::max(g, 0.0f);
         }
+    bordersAfter(b, e, 5);
     // 6. the opposite colour at red and blue sites from the diagonals
     for (int y = 6; y < H - 6; ++y)
         for (int x = 6; x < W - 6; ++x) {
@@ -184,6 +245,7 @@ void demosaicWindow(Window& b)
                                             (wSW + wNE + wNW + wSE);
             b.p[o][i] = std::max(v, 0.0f);
         }
+    bordersAfter(b, e, 6);
     // 7. red and blue at green sites along the chosen direction
     for (int y = 7; y < H - 7; ++y)
         for (int x = 7; x < W - 7; ++x) {
@@ -283,7 +345,7 @@ void directionRow(const float* __restrict h, const float* __restrict v, std::siz
 // demosaicWindow for a plain Bayer pattern: the same steps with the same
 // arithmetic, each row's two colours looked up once (rc[y][x & 1]) and the
 // pixels of one colour taken every second column.
-void demosaicBayer(Window& b, const std::vector<std::array<unsigned char, 2>>& rc)
+void demosaicBayer(Window& b, const std::vector<std::array<unsigned char, 2>>& rc, const Edges& e)
 {
     const int W = b.W, H = b.H;
     float* P[3] = {b.p[0].data(), b.p[1].data(), b.p[2].data()};
@@ -314,6 +376,7 @@ void demosaicBayer(Window& b, const std::vector<std::array<unsigned char, 2>>& r
             dv[x] = v - (up[x] + down[x]) / 2;
         }
     }
+    bordersAfter(b, e, 1);
     // 2. differences at green sites from the neighbours' green differences
     for (int y = 2; y < H - 2; ++y) {
         const int q = other(y);
@@ -329,6 +392,7 @@ void demosaicBayer(Window& b, const std::vector<std::array<unsigned char, 2>>& r
             }
         }
     }
+    bordersAfter(b, e, 2);
     // 3. the opposite colour at red and blue sites along each field's direction
     for (int y = 3; y < H - 3; ++y) {
         const int q = other(y);
@@ -346,6 +410,7 @@ void demosaicBayer(Window& b, const std::vector<std::array<unsigned char, 2>>& r
             vo[x] = ((vo[x + s] - vc[x + s]) + (vo[x - s] - vc[x - s])) / 2;
         }
     }
+    bordersAfter(b, e, 3);
     // 4. gradients and the direction from their 3 x 3 sums (ties vertical),
     // the sums of three along each row first (into dh[0] and dv[0], which
     // no later step reads), then of three rows of those: the same additions
@@ -355,6 +420,7 @@ void demosaicBayer(Window& b, const std::vector<std::array<unsigned char, 2>>& r
         gradientRow(DH[0] + row, DH[1] + row, DH[2] + row, GH + row, 1, W);
         gradientRow(DV[0] + row, DV[1] + row, DV[2] + row, GV + row, std::ptrdiff_t(sW), W);
     }
+    bordersAfter(b, e, 4);
     for (int y = 4; y < H - 4; ++y) {
         const std::size_t row = std::size_t(y) * sW;
         sumOfThree(GH + row, DH[0] + row, W);
@@ -391,6 +457,7 @@ void demosaicBayer(Window& b, const std::vector<std::array<unsigned char, 2>>& r
             g1[x] = std::max(g, 0.0f);
         }
     }
+    bordersAfter(b, e, 5);
     // 6. the opposite colour at red and blue sites from the diagonals
     for (int y = 6; y < H - 6; ++y) {
         const int q = other(y);
@@ -416,6 +483,7 @@ void demosaicBayer(Window& b, const std::vector<std::array<unsigned char, 2>>& r
             out[x] = std::max(v, 0.0f);
         }
     }
+    bordersAfter(b, e, 6);
     // 7. red and blue at green sites along the chosen direction
     for (int y = 7; y < H - 7; ++y) {
         const int q = other(y);
@@ -492,7 +560,7 @@ void demosaicBands(const Sites& sites, int w, int h, const QByteArray& pattern,
     const bool bayer = plainBayer(colour);
     // Pieces of whole tile rows, one per worker, each with its own window
     // reused for its bands of 64 rows and, within a band, for runs of 256
-    // columns (a window that stays in the core's cache); the windows go
+    // columns (the last up to 263) (a window that stays in the core's cache); the windows go
     // with the call. Every pixel needs seven samples of context, so a run's
     // pixels come out as from one window over the whole band.
     constexpr int kRun = 256;
@@ -512,9 +580,19 @@ void demosaicBands(const Sites& sites, int w, int h, const QByteArray& pattern,
             const std::size_t bandSize = std::size_t(w) * std::size_t(y1 - y0);
             for (int k = 0; k < 3; ++k)
                 out[k].resize(bandSize);
-            for (int x0 = 0; x0 < w; x0 += kRun) {
-                const int x1 = std::min(w, x0 + kRun);
+            for (int x0 = 0; x0 < w;) {
+                // A run that stops short of the right edge stops a whole
+                // context before it (its window holds no outside column);
+                // the last run takes the rest.
+                const int x1 = w - x0 < kRun + E ? w : x0 + kRun;
                 b.resize((x1 - x0) + 2 * E, (y1 - y0) + 2 * E);
+                Edges edges;
+                if (x0 == 0)
+                    edges.left = E;
+                if (x1 == w)
+                    edges.right = w - 1 - x0 + E;
+                if (y0 == 0)
+                    edges.top = E;
                 rc.resize(std::size_t(b.H));
                 for (int y = 0; y < b.H; ++y) {
                     const int sy = mirror(y0 - E + y, h);
@@ -538,13 +616,14 @@ void demosaicBands(const Sites& sites, int w, int h, const QByteArray& pattern,
                     }
                 }
                 if (bayer)
-                    demosaicBayer(b, rc);
+                    demosaicBayer(b, rc, edges);
                 else
-                    demosaicWindow(b);
+                    demosaicWindow(b, edges);
                 for (int k = 0; k < 3; ++k)
                     for (int y = y0; y < y1; ++y)
                         std::copy_n(b.p[k].data() + b.at(E, y - y0 + E), x1 - x0,
                                     out[k].data() + std::size_t(y - y0) * std::size_t(w) + std::size_t(x0));
+                x0 = x1;
             }
             float* const rgb[3] = {out[0].data(), out[1].data(), out[2].data()};
             band(y0, y1, rgb);

@@ -108,6 +108,27 @@ public:
         return true;
     }
 
+    // The restart search of the Leaf lossless JPEG form: from two bytes
+    // before where the reader stopped loading (the marker it met, or the
+    // next byte not loaded yet), the first byte pair 0xFF 0xD0..0xDF;
+    // drops the bits left and continues after it (false when there is
+    // none).
+    bool resumeAfterRestartMarker()
+    {
+        const std::size_t stop = m_marker != std::size_t(-1) ? m_marker : m_pos;
+        for (std::size_t i = stop >= 2 ? stop - 2 : 0; i + 1 < m_realSize; ++i)
+            if (m_data[i] == 0xFF && (m_data[i + 1] & 0xF0) == 0xD0) {
+                m_pos = i + 2;
+                m_size = m_realSize;
+                m_marker = std::size_t(-1);
+                m_buffer = 0;
+                m_count = 0;
+                m_padding = 0;
+                return true;
+            }
+        return false;
+    }
+
     bool overrun() const { return m_overrun; }
     bool atEnd() const { return m_pos >= m_size && m_count <= m_padding; }
 

@@ -60,6 +60,18 @@ std::shared_ptr<HuffmanTable> HuffmanTable::FromPairs(const std::vector<unsigned
     return table;
 }
 
+std::shared_ptr<HuffmanTable> HuffmanTable::FromBytePairs(const std::vector<unsigned char>& pairs)
+{
+    std::vector<unsigned short> wide(pairs.size() & ~std::size_t(1));
+    for (std::size_t k = 0; k + 1 < pairs.size(); k += 2) {
+        if (pairs[k] < 1 || pairs[k] > 8)
+            return nullptr;
+        wide[k] = pairs[k];
+        wide[k + 1] = static_cast<unsigned short>(pairs[k + 1] << 8);
+    }
+    return FromPairs(wide);
+}
+
 } // namespace Codecs
 } // namespace FileFormat
 } // namespace Document

@@ -3,7 +3,7 @@
 // decoded through a 65536-entry table indexed by the next 16 bits (one
 // look-up per symbol). Built from JPEG-style code-length counts with their
 // symbols (canonical codes, ITU-T T.81 Annex C) or from explicit
-// (length, code) pairs.
+// (length, code) pairs of 16-bit or 8-bit codes.
 
 #include "document/fileformat/raw/codecs/BitReader.h"
 
@@ -28,6 +28,9 @@ public:
     // k (a later pair with the same code wins). Null for a bad length or a
     // code that clashes with a shorter one.
     static std::shared_ptr<HuffmanTable> FromPairs(const std::vector<unsigned short>& pairs);
+    // The same with byte pairs: length 1..8, code left-aligned in 8 bits
+    // (its first bit is bit 7).
+    static std::shared_ptr<HuffmanTable> FromBytePairs(const std::vector<unsigned char>& pairs);
 
     // The next symbol. A bit sequence that is no code gives 0, consumes 16
     // bits and sets `invalid`.

@@ -231,6 +231,195 @@ int LosslessJpegCodec::DecodeRow(unsigned short* out, int n)
     return done;
 }
 
+// ---------------------------------------------------------------- Leaf form
+
+bool LeafJpegCodec::header(const unsigned char* data, std::size_t size)
+{
+    m_tables.clear();
+    m_width = m_height = m_components = m_precision = m_predictor = m_sraw = 0;
+    m_restart = 1; // every row, until a DRI segment says otherwise
+    if (size < 4 || word(data) != 0xFFD8) {
+        m_error = QStringLiteral("no JPEG start of image");
+        return false;
+    }
+    std::size_t pos = 2;
+    int frameComponents = 0;
+    bool frame = false;
+    while (true) {
+        if (pos + 4 > size) {
+            m_error = QStringLiteral("JPEG data ends before the scan");
+            return false;
+        }
+        const unsigned marker = word(data + pos);
+        if ((marker & 0xFF00) != 0xFF00) {
+            m_error = QStringLiteral("JPEG stream without a scan");
+            return false;
+        }
+        const std::size_t length = word(data + pos + 2);
+        if (length < 2 || pos + 2 + length > size) {
+            m_error = QStringLiteral("damaged JPEG segment");
+            return false;
+        }
+        const unsigned char* p = data + pos + 4;
+        const std::size_t payload = length - 2;
+        pos += 2 + length;
+        if (marker == 0xFFC3) {
+            // precision, height, width, component count, then the first
+            // component's identifier and sampling factors
+            if (payload < 8) {
+                m_error = QStringLiteral("damaged JPEG frame");
+                return false;
+            }
+            m_precision = p[0];
+            m_height = int(word(p + 1));
+            m_width = int(word(p + 3));
+            frameComponents = p[5];
+            const unsigned t = p[7];
+            m_sraw = int((((t >> 4) * t) + 3) & 3);
+            frame = true;
+        } else if (marker == 0xFFC4) {
+            // One table per segment: class and identifier (not read), 16
+            // counts and length - 19 symbols.
+            if (length < 20 || length > 83) {
+                m_error = QStringLiteral("damaged Huffman table");
+                return false;
+            }
+            m_tables.push_back(HuffmanTable::FromCounts(p + 1, p + 17, length - 19));
+        } else if (marker == 0xFFDD) {
+            if (payload < 2) {
+                m_error = QStringLiteral("damaged restart interval");
+                return false;
+            }
+            m_restart = int(word(p));
+        } else if (marker == 0xFFDA) {
+            if (payload < 1 || payload < std::size_t(2 * p[0] + 4)) {
+                m_error = QStringLiteral("damaged JPEG scan");
+                return false;
+            }
+            const int ns = p[0];
+            if (!frame || ns != frameComponents) {
+                m_error = QStringLiteral("JPEG scan components");
+                return false;
+            }
+            m_predictor = p[1 + 2 * ns];
+            m_precision -= p[3 + 2 * ns] & 15;
+            m_bits.reset(data + pos, size - pos, true);
+            break;
+        }
+    }
+    if (m_precision < 2 || m_precision > 16 || m_width < 1 || m_height < 1 || m_predictor < 1 || m_predictor > 7) {
+        m_error = QStringLiteral("JPEG frame values");
+        return false;
+    }
+    m_components = frameComponents + m_sraw;
+    if (frameComponents < 1 || m_components > 6) {
+        m_error = QStringLiteral("JPEG component count");
+        return false;
+    }
+    // Six tables: the last one repeated; with luma samples the first
+    // table serves them and the second the chroma.
+    if (!m_tables.empty())
+        while (m_tables.size() < 6)
+            m_tables.push_back(m_tables.back());
+    if (m_sraw && m_tables.size() >= 2) {
+        for (int c = 2; c < 6; ++c)
+            m_tables[std::size_t(c)] = m_tables[1];
+        for (int c = 1; c <= m_sraw; ++c)
+            m_tables[std::size_t(c)] = m_tables[0];
+    }
+    for (int c = 0; c < m_components; ++c)
+        if (std::size_t(c) >= m_tables.size() || !m_tables[std::size_t(c)]) {
+            m_error = QStringLiteral("JPEG component without Huffman table");
+            return false;
+        }
+    m_rows.assign(2 * std::size_t(m_width) * std::size_t(m_components), 0);
+    return true;
+}
+
+bool LeafJpegCodec::Reset(const unsigned char* data, std::size_t size)
+{
+    m_error.clear();
+    m_row = 0;
+    m_failed = !header(data, size);
+    return !m_failed;
+}
+
+bool LeafJpegCodec::decodeJpegRow()
+{
+    if (m_row >= m_height)
+        return false;
+    const int row = m_row;
+    const std::size_t rowLength = std::size_t(m_width) * std::size_t(m_components);
+    unsigned short* current = m_rows.data() + std::size_t(row & 1) * rowLength;
+    const unsigned short* previous = m_rows.data() + std::size_t((row + 1) & 1) * rowLength;
+    if (row == 0 || (m_restart > 0 && (std::int64_t(m_width) * row) % m_restart == 0)) {
+        for (int& p : m_firstColumn)
+            p = 1 << (m_precision - 1);
+        if (row > 0 && !m_bits.resumeAfterRestartMarker())
+            return false;
+    }
+    bool invalid = false;
+    int luma = 0;
+    for (int x = 0; x < m_width; ++x) {
+        for (int c = 0; c < m_components; ++c) {
+            const std::size_t i = std::size_t(x) * std::size_t(m_components) + std::size_t(c);
+            const int t = int(m_tables[std::size_t(c)]->Decode(m_bits, invalid));
+            int d;
+            if (t == 16)
+                d = -32768;
+            else if (t > 16) {
+                invalid = true;
+                d = 0;
+            } else
+                d = ExtendDifference(m_bits.bits(t), t);
+            int p;
+            if (m_sraw > 0 && c <= m_sraw && (c > 0 || x > 0))
+                p = luma;
+            else if (x > 0)
+                p = current[i - std::size_t(m_components)];
+            else {
+                // The first column follows its own running value (kept
+                // modulo 2^16, which is all the samples see of it).
+                p = m_firstColumn[c];
+                m_firstColumn[c] = (p + d) & 0xFFFF;
+            }
+            if (row > 0 && x > 0) {
+                const int rb = previous[i];
+                const int rc = previous[i - std::size_t(m_components)];
+                switch (m_predictor) {
+                case 1: break;
+                case 2: p = rb; break;
+                case 3: p = rc; break;
+                case 4: p = p + rb - rc; break;
+                case 5: p = p + ((rb - rc) >> 1); break;
+                case 6: p = rb + ((p - rc) >> 1); break;
+                default: p = (p + rb) >> 1; break; // 7
+                }
+            }
+            const unsigned short v = static_cast<unsigned short>((p + d) & 0xFFFF);
+            current[i] = v;
+            if (c <= m_sraw)
+                luma = v;
+        }
+    }
+    ++m_row;
+    return !invalid && !m_bits.overrun();
+}
+
+int LeafJpegCodec::DecodeRow(unsigned short* out, int n)
+{
+    if (m_failed || n <= 0)
+        return 0;
+    if (!decodeJpegRow()) {
+        m_failed = true;
+        return 0;
+    }
+    const int rowLength = m_width * m_components;
+    const int count = std::min(n, rowLength);
+    std::copy_n(m_rows.data() + std::size_t((m_row - 1) & 1) * std::size_t(rowLength), count, out);
+    return count;
+}
+
 } // namespace Codecs
 } // namespace FileFormat
 } // namespace Document

@@ -1,7 +1,8 @@
 // What the row-codec fuzz target runs on one input, shared with the replay
 // test of its corpus. The first byte chooses the codec: bits 3-7 a vendor
 // codec (1 to 31), or with them 0 bits 0-1 one of the packed and lossless
-// JPEG codecs and bit 2 the packed ones' byte order; the second byte the
+// JPEG codecs and bit 2 the packed ones' byte order (with the lossless
+// JPEG codec of kind 2: its Leaf form); the second byte the
 // sample size, the next two the row length; the rest is the strip or tile
 // (a vendor codec takes its variant from the first byte's bit 0 too, as
 // `variant`). Every row asked
@@ -38,7 +39,13 @@ inline bool runOnce(const std::uint8_t* data, std::size_t size)
     switch (kind) {
     case 0: codec.reset(new PackedCodec(bits, bigEndian)); break;
     case 1: codec.reset(new PackBitsRawCodec(bits, bigEndian, std::size_t(n) * 4)); break;
-    case 2: codec.reset(new LosslessJpegCodec(false)); break;
+    case 2:
+        // With the byte-order bit: the Leaf form.
+        if (bigEndian)
+            codec.reset(new LeafJpegCodec);
+        else
+            codec.reset(new LosslessJpegCodec(false));
+        break;
     case 3: codec.reset(new LosslessJpegCodec(true)); break;
     case 4: {
         // CR2: two tables of 17 categories, then the frame values.

@@ -5,7 +5,8 @@
 // packed rows of 8 to 16 bits in both byte orders, PackBits runs and
 // literals, and lossless JPEG frames from the tests' encoder (predictors 1
 // to 7, one to four components, one or two tables, restart intervals,
-// precisions 8 to 16, both readings of category 16).
+// precisions 8 to 16, both readings of category 16; and the Leaf form's
+// streams).
 #include "document/fileformat/raw/tests/Lj92Encoder.h"
 
 #include <cstdio>
@@ -116,6 +117,32 @@ int main(int argc, char** argv)
         add(l.name, header(Ljpeg, false, 16, o.width * o.components), frame);
         if (l.precision == 16)
             add(std::string(l.name) + "-raw16", header(LjpegRaw16, false, 16, o.width * o.components), frame);
+    }
+    // The Leaf form: restarts at every row (with and without DRI), at
+    // every second row, with luma samples.
+    struct Leaf {
+        const char* name;
+        int predictor, components, precision, restart, extraLuma;
+        bool dri;
+    };
+    const Leaf leaves[] = {
+        {"leaf-p4-c1-every-row", 4, 1, 14, 8, 0, true},   {"leaf-p6-c2-no-dri", 6, 2, 16, 8, 0, false},
+        {"leaf-p7-c2-second-row", 7, 2, 12, 16, 0, true}, {"leaf-p5-c4-luma", 5, 4, 15, 16, 1, true},
+    };
+    for (const Leaf& l : leaves) {
+        RawTesting::Lj92Options o;
+        o.width = 8;
+        o.height = 6;
+        o.components = l.components;
+        o.precision = l.precision;
+        o.predictor = l.predictor;
+        o.restartInterval = l.restart;
+        o.restartSegment = l.dri;
+        o.extraLuma = l.extraLuma;
+        o.leaf = true;
+        const std::vector<unsigned char> frame =
+            RawTesting::Lj92Encoder::encode(samples(std::size_t(o.width) * o.height * o.components, l.precision), o);
+        add(l.name, header(Ljpeg, true, 16, o.width * o.components), frame);
     }
     for (const auto& s : seeds) {
         const std::string path = std::string(argv[1]) + "/seed-" + s.first;

@@ -2,10 +2,13 @@
 // (reference/bayer_reference.py, run with /usr/bin/python3): the same
 // floats for the four Bayer patterns, planes wider than a window and taller
 // than a band, odd sizes, from a float plane and from 16-bit samples
-// through per-colour tables with the rows handed out band by band.
+// through per-colour tables with the rows handed out band by band; and a
+// photograph seen through each pattern against the photograph, its borders
+// included.
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/raw/tests/PhotoSupport.h"
 
 #include "datastorage/ChannelSet.h"
 
@@ -72,6 +75,8 @@ std::vector<Case> cases()
         {"GRBG 300 x 128 (two whole bands)", pattern2x2(1, 0, 2, 1), 300, 128},
         {"GBRG 9 x 8 (the smallest demosaiced)", pattern2x2(1, 2, 0, 1), 9, 8},
         {"GBRG 513 x 65 (one row in the last band)", pattern2x2(1, 2, 0, 1), 513, 65},
+        {"RGGB 520 x 9 (a last run of eight columns, the one before ending at the edge of its context)", pattern2x2(0, 1, 1, 2), 520, 9},
+        {"BGGR 519 x 12 (a last run of 263 columns)", pattern2x2(2, 1, 1, 0), 519, 12},
     };
 }
 
@@ -170,6 +175,59 @@ TEST(RawBayerDemosaic, SamplesThroughTablesRefuseAShortPattern)
                                         [&](int, int, float* const*) { called = true; }, nullptr),
                  FileFormatError);
     EXPECT_FALSE(called);
+}
+
+TEST(RawBayerDemosaic, PhotographThroughEachPatternHoldsItsQuality)
+{
+    // Each site keeps only its colour's sample of the photograph; the
+    // developed picture against the photograph, over the whole picture and
+    // over the outer four rows and columns alone (where the border rule
+    // stands in for the missing neighbours).
+    using namespace RawPhotoSupport;
+    const Picture truth = photo();
+    ASSERT_GT(truth.w, 100);
+    struct Pattern {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Pattern patterns[] = {{"RGGB", pattern2x2(0, 1, 1, 2)},
+                                {"BGGR", pattern2x2(2, 1, 1, 0)},
+                                {"GRBG", pattern2x2(1, 0, 2, 1)},
+                                {"GBRG", pattern2x2(1, 2, 0, 1)}};
+    for (const Pattern& pattern : patterns) {
+        const SensorColor colour(pattern.bytes);
+        PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                         DataStorage::ChannelType_float, ISize(truth.w, truth.h), PixelPlane::ProfilePtr());
+        for (int k = 0; k < 3; ++k) {
+            std::vector<float> v(std::size_t(truth.w) * std::size_t(truth.h), 0.0f);
+            for (int y = 0; y < truth.h; ++y)
+                for (int x = 0; x < truth.w; ++x)
+                    if (colour(unsigned(x), unsigned(y)) == k)
+                        v[std::size_t(y) * std::size_t(truth.w) + std::size_t(x)] = truth.at(x, y, k);
+            DataStorage::setData(*plane.channelReadWrite(kRGB[k]), plane.rect(), v.data(),
+                                 unsigned(truth.w * sizeof(float)));
+        }
+        CameraSensor::DeMosaic(plane, pattern.bytes, nullptr);
+        Picture ours = truth;
+        std::vector<float> v(std::size_t(truth.w) * std::size_t(truth.h));
+        for (int k = 0; k < 3; ++k) {
+            DataStorage::getData(*plane.channelReadOnly(kRGB[k]), plane.rect(), v.data(),
+                                 unsigned(truth.w * sizeof(float)));
+            for (std::size_t i = 0; i < v.size(); ++i)
+                ours.v[i * 3 + std::size_t(k)] = v[i];
+        }
+        const double whole = psnr(ours, truth, [](int, int) { return true; });
+        const double border = psnr(ours, truth, [&](int x, int y) {
+            return x < 4 || y < 4 || x >= truth.w - 4 || y >= truth.h - 4;
+        });
+        std::printf("%s: PSNR %.2f dB against the photograph, %.2f dB on the outer four rows and columns\n",
+                    pattern.name, whole, border);
+        // Measured: 36.51 to 36.69 dB whole, 40.42 to 41.18 dB at the
+        // borders (continuing the raw samples through every step instead
+        // gave 0.03 to 0.25 dB less there).
+        EXPECT_GT(whole, 36.4) << pattern.name;
+        EXPECT_GT(border, 40.2) << pattern.name;
+    }
 }
 
 } // namespace BayerDemosaicTests

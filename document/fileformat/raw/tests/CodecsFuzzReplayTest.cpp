@@ -48,6 +48,8 @@ TEST(CodecsFuzzReplay, SeedsDecodeInFull)
             codec.reset(new PackedCodec(bits, (data[0] & 4) != 0));
         else if (kind == 1)
             codec.reset(new PackBitsRawCodec(bits, (data[0] & 4) != 0, std::size_t(n) * 4));
+        else if (kind == 2 && (data[0] & 4) != 0)
+            codec.reset(new LeafJpegCodec); // the Leaf form: one row per call, rows of n samples
         else
             codec.reset(new LosslessJpegCodec(kind == 3));
         ASSERT_TRUE(codec->Reset(data + 4, std::size_t(bytes.size()) - 4)) << f.fileName().toStdString();

@@ -1,5 +1,6 @@
 // The bit reader, the Huffman decoder and the row codecs, against known
-// bytes and against a test-only lossless JPEG encoder.
+// bytes and against a test-only lossless JPEG encoder (both forms: T.81 and
+// the Leaf streams).
 
 #include "document/fileformat/raw/codecs/Huffman.h"
 #include "document/fileformat/raw/codecs/LosslessJpeg.h"
@@ -88,6 +89,39 @@ TEST(RawHuffman, CanonicalCodesAndBadTables)
     EXPECT_EQ(ExtendDifference(0, 0), 0);
     EXPECT_EQ(ExtendDifference(0b011, 3), -4);
     EXPECT_EQ(ExtendDifference(0b100, 3), 4);
+}
+
+TEST(RawHuffman, BytePairs)
+{
+    // (length, code left-aligned in 8 bits): the same codes as the 16-bit
+    // pairs; symbol k for pair k, a later pair with the same code winning.
+    const std::vector<unsigned char> bytes = {2, 0x00, 2, 0x40, 3, 0x80, 3, 0xA0, 4, 0xC0, 2, 0x40};
+    const std::vector<unsigned short> words = {2, 0x0000, 2, 0x4000, 3, 0x8000, 3, 0xA000, 4, 0xC000, 2, 0x4000};
+    const auto narrow = HuffmanTable::FromBytePairs(bytes);
+    const auto wide = HuffmanTable::FromPairs(words);
+    ASSERT_TRUE(narrow);
+    ASSERT_TRUE(wide);
+    // A stream of the codes 00 01 100 101 1100 (symbols 0, 5, 2, 3, 4), then
+    // 1101, which is no code.
+    const unsigned char stream[] = {0b00011001, 0b01110011, 0b01000000, 0, 0};
+    const unsigned expected[] = {0, 5, 2, 3, 4};
+    BitReader a(stream, sizeof stream, false), b(stream, sizeof stream, false);
+    for (unsigned symbol : expected) {
+        bool invalid = false;
+        EXPECT_EQ(narrow->Decode(a, invalid), symbol);
+        EXPECT_EQ(wide->Decode(b, invalid), symbol);
+        EXPECT_FALSE(invalid);
+    }
+    bool invalid = false;
+    EXPECT_EQ(narrow->Decode(a, invalid), 0u);
+    EXPECT_TRUE(invalid);
+    // Refused: lengths 0 and 9 (beyond the byte), a code that another one
+    // is a prefix of.
+    EXPECT_FALSE(HuffmanTable::FromBytePairs({0, 0x00}));
+    EXPECT_FALSE(HuffmanTable::FromBytePairs({9, 0x00}));
+    EXPECT_FALSE(HuffmanTable::FromBytePairs({1, 0x00, 2, 0x40})); // 0 is a prefix of 01
+    // An odd last byte is no pair.
+    EXPECT_TRUE(HuffmanTable::FromBytePairs({1, 0x00, 1, 0x80, 7}));
 }
 
 TEST(RawPacked, KnownBytes)
@@ -291,6 +325,258 @@ TEST(RawLosslessJpeg, CategorySixteen)
     EXPECT_EQ(std::vector<std::uint16_t>(out.begin(), out.end()), s);
 }
 
+namespace {
+// Decodes every row of a Leaf stream, one call per row; false at the first
+// short row (the rows before it are in `out`).
+bool leafRows(LeafJpegCodec& codec, int rows, int rowLength, std::vector<unsigned short>& out)
+{
+    out.assign(std::size_t(rows) * std::size_t(rowLength) + 8, 0xEEEE);
+    for (int y = 0; y < rows; ++y) {
+        // Asking for more than a row gives one row.
+        if (codec.DecodeRow(out.data() + std::size_t(y) * std::size_t(rowLength), rowLength + 8) != rowLength)
+            return false;
+    }
+    return true;
+}
+
+Lj92Options leafOptions(int w, int h, int comps, int precision, int predictor, int restart)
+{
+    Lj92Options o;
+    o.width = w;
+    o.height = h;
+    o.components = comps;
+    o.precision = precision;
+    o.predictor = predictor;
+    o.restartInterval = restart;
+    o.leaf = true;
+    return o;
+}
+} // namespace
+
+TEST(RawLeafJpeg, RoundTripsEveryPredictorAndRestartRule)
+{
+    const struct {
+        const char* name;
+        int w, h, comps, precision, predictor, restart;
+        bool dri;
+        int extraLuma;
+    } cases[] = {
+        {"predictor 1, no restarts (DRI 0)", 17, 6, 1, 16, 1, 0, true, 0},
+        {"predictor 2, every row", 17, 6, 1, 12, 2, 17, true, 0},
+        {"predictor 3, two components, every second row", 9, 8, 2, 14, 3, 18, true, 0},
+        {"predictor 4, every row without DRI (interval 1)", 9, 8, 2, 16, 4, 9, false, 0},
+        {"predictor 5, three components, every row", 8, 6, 3, 10, 5, 8, true, 0},
+        {"predictor 6, four components, interval 2 on rows of 4", 4, 7, 4, 16, 6, 2, true, 0},
+        {"predictor 7, every third row", 33, 9, 2, 15, 7, 99, true, 0},
+        {"predictor 4, one luma sample more (2 x 1)", 12, 5, 4, 15, 4, 0, true, 1},
+        {"predictor 6, three luma samples more (2 x 2), every row", 6, 5, 6, 14, 6, 6, true, 3},
+        {"predictor 7, one column", 1, 7, 1, 8, 7, 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint16_t> s = picture(c.w, c.h, c.comps, c.precision, unsigned(c.w * 5 + c.predictor));
+        Lj92Options o = leafOptions(c.w, c.h, c.comps, c.precision, c.predictor, c.restart);
+        o.restartSegment = c.dri;
+        o.extraLuma = c.extraLuma;
+        if (c.restart == 0) {
+            // DRI with an interval of 0: no restarts.
+            o.restartInterval = 0;
+        }
+        std::vector<unsigned char> bytes = Lj92Encoder::encode(s, o);
+        if (c.restart == 0) {
+            // Insert DRI 0 after SOI.
+            const unsigned char dri[] = {0xFF, 0xDD, 0x00, 0x04, 0x00, 0x00};
+            bytes.insert(bytes.begin() + 2, dri, dri + 6);
+        }
+        LeafJpegCodec codec;
+        ASSERT_TRUE(codec.Reset(bytes.data(), bytes.size())) << c.name << ": " << codec.error().toStdString();
+        EXPECT_EQ(codec.predictor(), c.predictor) << c.name;
+        EXPECT_EQ(codec.components(), c.comps) << c.name;
+        EXPECT_EQ(codec.restartInterval(), c.dri ? c.restart : 1) << c.name;
+        const int rowLength = c.w * c.comps;
+        std::vector<unsigned short> out;
+        ASSERT_TRUE(leafRows(codec, c.h, rowLength, out)) << c.name;
+        for (std::size_t i = 0; i < s.size(); ++i)
+            ASSERT_EQ(out[i], s[i]) << c.name << " sample " << i;
+        EXPECT_EQ(out[s.size()], 0xEEEE) << c.name << ": written past the row";
+        // Past the frame: nothing.
+        EXPECT_EQ(codec.DecodeRow(out.data(), rowLength), 0) << c.name;
+    }
+}
+
+TEST(RawLeafJpeg, TablesByOrderAndRestartsDifferFromT81)
+{
+    // Tables: two DHT segments with different codes, the scan's selectors
+    // swapped. The Leaf form takes the tables in their order; a T.81
+    // decoder follows the selectors and so reads the other codes.
+    const std::vector<std::uint16_t> s = picture(16, 6, 2, 14, 3);
+    Lj92Options o = leafOptions(16, 6, 2, 14, 1, 16); // predictor 1: restarts alike in both
+    o.secondCodeSet = true;
+    o.selectorsSwapped = true;
+    std::vector<unsigned char> bytes = Lj92Encoder::encode(s, o);
+    {
+        LeafJpegCodec leaf;
+        ASSERT_TRUE(leaf.Reset(bytes.data(), bytes.size()));
+        std::vector<unsigned short> out;
+        ASSERT_TRUE(leafRows(leaf, 6, 32, out));
+        EXPECT_TRUE(std::equal(s.begin(), s.end(), out.begin()));
+        LosslessJpegCodec t81(false);
+        ASSERT_TRUE(t81.Reset(bytes.data(), bytes.size()));
+        std::vector<unsigned short> other(s.size(), 0);
+        t81.DecodeRow(other.data(), int(s.size()));
+        EXPECT_FALSE(std::equal(s.begin(), s.end(), other.begin())) << "the selectors were not followed";
+    }
+    // The identifiers swapped as well: still the order for the Leaf form.
+    o.identifiersSwapped = true;
+    bytes = Lj92Encoder::encode(s, o);
+    {
+        LeafJpegCodec leaf;
+        ASSERT_TRUE(leaf.Reset(bytes.data(), bytes.size()));
+        std::vector<unsigned short> out;
+        ASSERT_TRUE(leafRows(leaf, 6, 32, out));
+        EXPECT_TRUE(std::equal(s.begin(), s.end(), out.begin()));
+    }
+    // Restarts: a row after a restart keeps the predictor with the row
+    // above in the Leaf form and starts over in T.81; each codec decodes its
+    // own form's stream and not the other's.
+    for (bool leafForm : {true, false}) {
+        Lj92Options r = leafOptions(16, 6, 2, 14, 4, 16);
+        r.leaf = leafForm;
+        bytes = Lj92Encoder::encode(s, r);
+        LeafJpegCodec leaf;
+        ASSERT_TRUE(leaf.Reset(bytes.data(), bytes.size()));
+        std::vector<unsigned short> a;
+        ASSERT_TRUE(leafRows(leaf, 6, 32, a));
+        LosslessJpegCodec t81(false);
+        ASSERT_TRUE(t81.Reset(bytes.data(), bytes.size()));
+        std::vector<unsigned short> b(s.size(), 0);
+        ASSERT_EQ(t81.DecodeRow(b.data(), int(s.size())), int(s.size()));
+        EXPECT_EQ(std::equal(s.begin(), s.end(), a.begin()), leafForm) << leafForm;
+        EXPECT_EQ(std::equal(s.begin(), s.end(), b.begin()), !leafForm) << leafForm;
+        // The first row is the same in both.
+        EXPECT_TRUE(std::equal(s.begin(), s.begin() + 32, a.begin()));
+        EXPECT_TRUE(std::equal(s.begin(), s.begin() + 32, b.begin()));
+    }
+}
+
+TEST(RawLeafJpeg, DamageEndsTheRowsOrRefuses)
+{
+    const std::vector<std::uint16_t> s = picture(20, 10, 2, 14, 9);
+    const Lj92Options o = leafOptions(20, 10, 2, 14, 6, 20);
+    const std::vector<unsigned char> bytes = Lj92Encoder::encode(s, o);
+    // Cut in the scan: the whole rows before the cut, then 0 for good.
+    for (std::size_t cut : {bytes.size() / 2, bytes.size() - 30, std::size_t(130)}) {
+        LeafJpegCodec codec;
+        ASSERT_TRUE(codec.Reset(bytes.data(), cut));
+        std::vector<unsigned short> out;
+        EXPECT_FALSE(leafRows(codec, 10, 40, out)) << cut;
+        for (std::size_t i = 0; i < s.size() && out[i] != 0xEEEE; ++i)
+            ASSERT_EQ(out[i], s[i]) << cut << " sample " << i;
+        EXPECT_EQ(codec.DecodeRow(out.data(), 40), 0);
+    }
+    // No DRI segment and no markers: every row is a restart, the search for
+    // the second row's marker finds only the end of the image, and the
+    // rows stop there instead of decoding garbage.
+    {
+        Lj92Options plain = leafOptions(20, 10, 2, 14, 6, 0);
+        const std::vector<unsigned char> b = Lj92Encoder::encode(s, plain);
+        LeafJpegCodec codec;
+        ASSERT_TRUE(codec.Reset(b.data(), b.size()));
+        std::vector<unsigned short> row(40);
+        ASSERT_EQ(codec.DecodeRow(row.data(), 40), 40);
+        EXPECT_TRUE(std::equal(row.begin(), row.end(), s.begin()));
+        EXPECT_EQ(codec.DecodeRow(row.data(), 40), 0);
+    }
+    // A restart marker lost: the row after it is searched for in vain.
+    {
+        std::vector<unsigned char> b = bytes;
+        std::size_t first = 0;
+        for (std::size_t i = 0; i + 1 < b.size(); ++i)
+            if (b[i] == 0xFF && b[i + 1] == 0xD0) {
+                first = i;
+                break;
+            }
+        ASSERT_GT(first, 0u);
+        std::vector<unsigned char> lost(b.begin(), b.begin() + std::ptrdiff_t(first));
+        LeafJpegCodec codec;
+        ASSERT_TRUE(codec.Reset(lost.data(), lost.size()));
+        std::vector<unsigned short> row(40);
+        EXPECT_EQ(codec.DecodeRow(row.data(), 40), 40);
+        EXPECT_EQ(codec.DecodeRow(row.data(), 40), 0);
+    }
+    // Header damage: each refused with an error text.
+    std::size_t sof = 0, sos = 0, dht = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC3 && !sof)
+            sof = i;
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA && !sos)
+            sos = i;
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC4 && !dht)
+            dht = i;
+    }
+    auto patched = [&](std::size_t at, unsigned char v) {
+        std::vector<unsigned char> b = bytes;
+        b[at] = v;
+        return b;
+    };
+    auto withoutTables = [&]() {
+        // Both DHT segments (38 bytes each) left out.
+        std::vector<unsigned char> b(bytes.begin(), bytes.begin() + std::ptrdiff_t(dht));
+        b.insert(b.end(), bytes.begin() + std::ptrdiff_t(dht + 76), bytes.end());
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<unsigned char> b;
+    } bad[] = {
+        {"no SOI", patched(0, 0x00)},
+        {"precision 1", patched(sof + 4, 1)},
+        {"height 0", patched(sof + 6, 0)},
+        {"width 0", patched(sof + 8, 0)},
+        {"zero components", patched(sof + 9, 0)},
+        {"seven components with the luma samples (4 + 3)", [&] {
+             // four frame components, the first sampled 2 x 2
+             std::vector<unsigned char> b = Lj92Encoder::encode(picture(5, 3, 4, 14, 2), leafOptions(5, 3, 4, 14, 1, 5));
+             for (std::size_t i = 0; i + 1 < b.size(); ++i)
+                 if (b[i] == 0xFF && b[i + 1] == 0xC3) {
+                     b[i + 11] = 0x22;
+                     break;
+                 }
+             return b;
+         }()},
+        {"the scan over one of two components", patched(sos + 4, 1)},
+        {"predictor 0", patched(sos + 4 + 5, 0)},
+        {"predictor 8", patched(sos + 4 + 5, 8)},
+        {"DHT of 19 bytes", patched(dht + 3, 19)},
+        {"DHT of 84 bytes", patched(dht + 3, 84)},
+        {"more codes than symbols", patched(dht + 3 + 1 + 1 + 2, 100)},
+        {"no tables", withoutTables()},
+        {"no scan", std::vector<unsigned char>(bytes.begin(), bytes.begin() + std::ptrdiff_t(sos))},
+    };
+    for (const auto& c : bad) {
+        LeafJpegCodec codec;
+        EXPECT_FALSE(codec.Reset(c.b.data(), c.b.size())) << c.what;
+        EXPECT_FALSE(codec.error().isEmpty()) << c.what;
+        unsigned short v = 0xEEEE;
+        EXPECT_EQ(codec.DecodeRow(&v, 1), 0) << c.what;
+        EXPECT_EQ(v, 0xEEEE) << c.what;
+    }
+}
+
+TEST(RawLeafJpeg, CategorySixteenReadsNoBits)
+{
+    // A jump of 32768 between neighbours is category 16: -32768, no bits
+    // follow (the Leaf form has no 16-bit differences).
+    const std::vector<std::uint16_t> s = {0, 32768, 0, 32768, 5, 32773, 7, 32775};
+    Lj92Options o = leafOptions(4, 2, 1, 16, 1, 0);
+    const std::vector<unsigned char> bytes = Lj92Encoder::encode(s, o);
+    // (one row only: without DRI every row is a restart)
+    LeafJpegCodec codec;
+    ASSERT_TRUE(codec.Reset(bytes.data(), bytes.size()));
+    std::vector<unsigned short> out(4);
+    ASSERT_EQ(codec.DecodeRow(out.data(), 4), 4);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), s.begin()));
+}
+
 TEST(RawCodecs, RandomBytesNeverOverrunTheRow)
 {
     // What the fuzz target checks, on a fixed sample of inputs: any bytes,
@@ -320,6 +606,7 @@ TEST(RawCodecs, RandomBytesNeverOverrunTheRow)
             std::unique_ptr<RawCodec>(new PackedCodec(1 + round % 16, round & 1)),
             std::unique_ptr<RawCodec>(new PackBitsRawCodec(1 + round % 16, true, std::size_t(n) * 4)),
             std::unique_ptr<RawCodec>(new LosslessJpegCodec(round & 1)),
+            std::unique_ptr<RawCodec>(new LeafJpegCodec),
         };
         for (auto& codec : codecs) {
             if (!codec->Reset(data.data(), data.size()))
