@@ -222,6 +222,8 @@ public:
     static void UniteWithWhite(PixelPlane& plane);
     // Replaces an embedded profile that names a built-in one, or that is for
     // another colour space (1 to 4), by the system's default for the space.
+    // An RGB profile named "sRGB..." goes only when its colorants and curves
+    // are the default's (a linear-light "sRGB" profile stays).
     static void VerificationProfile(ProfilePtr& profile, ColorSpace colorSpace);
 
     // ---- loading
