@@ -196,6 +196,9 @@ public:
     void ReadBlocks(DataStorage::PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
         QImage* thumbnail, DataStorage::ProgressData* progress);
     bool LoadThumbnail(QImage* image, int size);
+    // True for a document body holding a composite and no snapshot (what
+    // an earlier writer made of a plane alone).
+    bool HoldsCompositeOnly();
     bool GetImageInfo(ImageInfoStruct& info);
     // On a window that starts after the document's u16 header.
     std::vector<ISize> GetSizesOfImages();

@@ -547,13 +547,16 @@ void BlockFileStruct::readRasterLayer(TilesDump& dump, DocumentData& document, A
     LayerProgressScope scope(progress);
     const double w = table.size() > 1 ? 0.2 : 0.0;
 
+    // A layer without pixels (an empty layer, or one that stands for
+    // something kept elsewhere) is written without a plane block: it reads
+    // back as such. The directory's checksum guards the block's tag.
     const TableElement* planeEntry = firstOfTag(table, TAG_RASTER_PLANE);
-    if (!planeEntry)
-        throw NuvelDamagedFile();
-    PlanePtr plane(new PixelPlane());
     weighLayerStep(progress, 1.0 - w);
-    OpenChild(*planeEntry, base)->ReadPixelPlane(dump, *plane.data(), progress);
-    layer->SetPlane(plane);
+    if (planeEntry) {
+        PlanePtr plane(new PixelPlane());
+        OpenChild(*planeEntry, base)->ReadPixelPlane(dump, *plane.data(), progress);
+        layer->SetPlane(plane);
+    }
 
     if (layer->Plane()) {
         // The layer's pixels at their place in a document-sized plane.

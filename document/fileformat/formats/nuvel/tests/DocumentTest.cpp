@@ -263,6 +263,9 @@ void ExpectSameLayerOfDoc(const Layer& a, const Layer& b)
     for (size_t i = 0; i < a.Effects().size(); ++i)
         EXPECT_TRUE(a.Effects()[i]->IsEqualParameters(b.Effects()[i].get()));
     if (a.LayerType() == ltRaster) {
+        ASSERT_EQ(bool(static_cast<const RasterLayer&>(a).Plane()), bool(static_cast<const RasterLayer&>(b).Plane()));
+        if (!static_cast<const RasterLayer&>(a).Plane())
+            return; // a layer without pixels
         const PixelPlane& pa = *static_cast<const RasterLayer&>(a).Plane();
         const PixelPlane& pb = *static_cast<const RasterLayer&>(b).Plane();
         ASSERT_EQ(pa.size(), pb.size());
@@ -786,4 +789,172 @@ TEST(NuvelDocument, NoDamagedByteLoadsAsChangedPixels)
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(same + refused, 300);
+}
+
+namespace {
+
+// One state of 30 x 20 with the layers `add` puts in.
+snapshots_t DocWith(const std::function<void(DocumentData&)>& add)
+{
+    shared_ptr<DocumentData> doc(new DocumentData());
+    doc->SetChannelSet(ChannelSet::standardChannels(csRGB, true));
+    doc->SetChannelType(ChannelType_u8);
+    doc->SetSize(ISize(30, 20));
+    doc->SetProfile(ManagerCMM_Profile()->GetDefault(csRGB));
+    doc->SetMetaData(shared_ptr<MetaData>(new MetaData()));
+    add(*doc);
+    snapshots_t list;
+    list.snapshots.push_back(SnapshotInfo{doc, QStringLiteral("state")});
+    list.current = 0;
+    list.metadata = shared_ptr<MetaData>(new MetaData());
+    return list;
+}
+
+unsigned AddTo(DocumentData& doc, shared_ptr<Layer> layer, unsigned parent = 0)
+{
+    const unsigned id = doc.internalAddLayer(layer, parent, 0, imBefore);
+    EXPECT_NE(id, 0u);
+    return id;
+}
+
+// A raster layer without pixels, as the PSD reader makes of adjustment,
+// fill, shape and empty layers.
+shared_ptr<Layer> Pixelless(const char* name, bool mask = false)
+{
+    shared_ptr<RasterLayer> layer(new RasterLayer());
+    layer->SetName(QString::fromLatin1(name));
+    layer->SetOffset(IPoint(3, 4));
+    if (mask) {
+        ChannelPtr channel(new DataChannel(ISize(8, 6), ChannelType_u8));
+        const uint8_t v = 77;
+        channel.data()->fillRect(IRect(1, 1, 4, 3), &v);
+        layer->SetMask(channel);
+    }
+    return layer;
+}
+
+shared_ptr<Layer> Pixels(const char* name)
+{
+    shared_ptr<RasterLayer> layer(new RasterLayer());
+    layer->SetName(QString::fromLatin1(name));
+    layer->SetPlane(PlaneOfDoc(ISize(12, 9), 50));
+    return layer;
+}
+
+} // namespace
+
+// Every document the writer accepts reads back as it was written: layers
+// without pixels (before, the writer left their plane block out and the
+// reader refused the file as damaged), alone, beside others, in a group,
+// with a mask; an empty group; an adjustment layer without adjustment.
+TEST(NuvelDocument, EveryDocumentTheWriterAcceptsReadsBack)
+{
+    const struct {
+        const char* name;
+        std::function<void(DocumentData&)> add;
+    } cases[] = {
+        {"a layer without pixels alone", [](DocumentData& d) { AddTo(d, Pixelless("Empty")); }},
+        {"without pixels beside pixels",
+         [](DocumentData& d) {
+             AddTo(d, Pixels("Back"));
+             AddTo(d, Pixelless("Fill"));
+             AddTo(d, Pixels("Top"));
+         }},
+        {"without pixels, with a mask", [](DocumentData& d) { AddTo(d, Pixelless("Shape", true)); }},
+        {"without pixels in a group",
+         [](DocumentData& d) {
+             const unsigned group = AddTo(d, shared_ptr<Layer>(new LayerGroup()));
+             AddTo(d, Pixelless("Curves"), group);
+             AddTo(d, Pixels("Inside"), group);
+         }},
+        {"an empty group", [](DocumentData& d) { AddTo(d, shared_ptr<Layer>(new LayerGroup())); }},
+        {"an adjustment layer without adjustment",
+         [](DocumentData& d) {
+             AddTo(d, Pixels("Back"));
+             AddTo(d, shared_ptr<Layer>(new AdjustLayer()));
+         }},
+        {"no layer at all", [](DocumentData&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const snapshots_t saved = DocWith(c.add);
+        const QByteArray bytes = SaveDoc(saved);
+        snapshots_t loaded;
+        QString error;
+        ASSERT_TRUE(LoadDoc(bytes, loaded, &error)) << error.toStdString();
+        ASSERT_EQ(loaded.snapshots.size(), 1u);
+        ExpectSameLayerOfDoc(*saved.snapshots[0].document->Root(), *loaded.snapshots[0].document->Root());
+        // and through the flat load
+        FileFormatNuvel format;
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+    }
+}
+
+// A plane saved alone through the format manager (a tool's save) is
+// written as a document of one layer holding the plane and its profile,
+// and reads back both ways; a file an earlier writer made of a plane alone
+// (a composite and no snapshot) reads back too.
+TEST(NuvelDocument, PlaneAloneReadsBackAsOneLayer)
+{
+    RegisterImageFormats();
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray icc = f.readAll();
+    ProfilePtr adobe(new CMM::cProfile);
+    ASSERT_TRUE(adobe->Load(reinterpret_cast<const unsigned char*>(icc.constData()), (unsigned long)icc.size()));
+    PixelPlane plane = *PlaneOfDoc(ISize(40, 30), 120);
+    plane.setProfile(adobe);
+
+    FileFormatManager manager(true, false, false, false, false);
+    manager.SetSilentMode(true);
+    QByteArray bytes;
+    {
+        QBuffer out(&bytes);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        SaveOptionsPtr options =
+            manager.GetNativeSaveOptions(&out, QStringLiteral("nuvel"), plane, shared_ptr<MetaData>(new MetaData));
+        ASSERT_TRUE(options);
+        options->SetUsedProfile(true);
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+    }
+    // An earlier writer's file of a plane alone: the composite block only.
+    const QByteArray compositeOnly =
+        WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_COMPOSITE, w.WritePixelPlane(plane)}}; });
+
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "composite only" : "written now");
+        const QByteArray& file = earlier ? compositeOnly : bytes;
+        snapshots_t loaded;
+        QString error;
+        ASSERT_TRUE(LoadThroughManager(file, loaded, &error)) << error.toStdString();
+        ASSERT_EQ(loaded.snapshots.size(), 1u);
+        const DocumentData& doc = *loaded.snapshots[0].document;
+        EXPECT_EQ(doc.Size(), plane.size());
+        ASSERT_EQ(doc.Root()->Children().size(), 1u);
+        const RasterLayer* layer = dynamic_cast<const RasterLayer*>(doc.Root()->Children()[0].get());
+        ASSERT_TRUE(layer && layer->Plane());
+        for (Channel c : plane.channelSet(cfAll))
+            EXPECT_EQ(SamplesOfDoc(*layer->Plane()->channelReadOnly(c)), SamplesOfDoc(*plane.channelReadOnly(c)));
+        ASSERT_TRUE(doc.Profile());
+        const QString* description = doc.Profile()->Tag<QString>(CMM::icSigProfileDescriptionTag);
+        ASSERT_TRUE(description);
+        if (!earlier) // the earlier writer kept no profile
+            EXPECT_EQ(*description, *adobe->Tag<QString>(CMM::icSigProfileDescriptionTag));
+
+        FileFormatNuvel format;
+        QByteArray copy = file;
+        QBuffer buffer(&copy);
+        PixelPlane flat;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        ASSERT_TRUE(format.LoadPlane(&buffer, flat, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(SamplesOfDoc(*flat.channelReadOnly(chRed)), SamplesOfDoc(*plane.channelReadOnly(chRed)));
+    }
 }
