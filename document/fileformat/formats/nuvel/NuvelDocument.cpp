@@ -390,7 +390,8 @@ std::vector<ISize> BlockFileStruct::GetSizesOfImages()
     std::vector<ISize> sizes;
     const Table table = ReadTable();
     if (const TableElement* e = firstOf<TAG_COMPOSITE>(table)) {
-        std::unique_ptr<BlockFileStruct> w = OpenChild(*e, 0);
+        // The children start behind the u16 header.
+        std::unique_ptr<BlockFileStruct> w = OpenChild(*e, DataEnd() - ChildBytes());
         w->Seek(0);
         w->ReadLong();
         const unsigned width = w->ReadLong();
