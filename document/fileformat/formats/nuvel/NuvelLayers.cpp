@@ -523,6 +523,10 @@ void BlockFileStruct::readLayerGroup(TilesDump& dump, DocumentData& document, Ac
     Seek(0);
     PNuvelLayerStruct header = ReadLayerHeader();
     header->tag = TAG_LAYER_GROUP;
+    // The root group is stored with id 0 and only it: a damaged id would
+    // make a group of the root or spill a group's layers into its parent.
+    if ((depth == 0) != (header->id == 0))
+        throw NuvelDamagedFile();
     const unsigned long long base = Position();
     size_t n = table.size();
     unsigned groupId = 0;
@@ -577,6 +581,11 @@ void BlockFileStruct::readRasterLayer(TilesDump& dump, DocumentData& document, A
     if (planeEntry) {
         PlanePtr plane(new PixelPlane());
         OpenChild(*planeEntry, base)->ReadPixelPlane(dump, *plane.data(), progress);
+        // A layer's pixels are of the document's channels and sample type.
+        const ChannelSet channels = plane->channelSet(cfAll);
+        for (Channel c : channels)
+            if (!document.ChannelSet().has(c) || plane->channelType(c) != document.ChannelType())
+                throw NuvelDamagedFile();
         layer->SetPlane(plane);
     }
 
