@@ -981,3 +981,42 @@ TEST(PsdToolSave, LayersKeptAsPixelsAreReportedOnLoadAndOnSave)
     ASSERT_TRUE(options);
     EXPECT_FALSE(options->lostFeatures.testFlag(lfLayerContent));
 }
+
+// A PSD whose adjustment, fill and empty layers load as layers without
+// pixels is saved as a layered document and reads back layer for layer
+// (the save succeeded and the file could not be read again).
+TEST(PsdToolSave, LayersWithoutPixelsSurviveTheLayeredDocument)
+{
+    std::vector<RecordSpec> records;
+    records.push_back(recordSpec(0, "Plain", IRect(0, 0, 8, 6)));
+    records.push_back(recordSpec(1, "Curves", IRect(0, 0, 0, 0)));
+    records.back().blocks = taggedBlock("curv", QByteArray(4, '\0'));
+    records.push_back(recordSpec(2, "Empty", IRect(0, 0, 0, 0), IRect(2, 1, 6, 4)));
+    const Loaded loaded = loadThroughManager(psdFile(records, int(records.size())));
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.layers.size(), 3u);
+    ASSERT_FALSE(static_cast<const RasterLayer*>(loaded.layers[1])->Plane());
+
+    snapshots_t snapshots;
+    snapshots.snapshots.push_back(SnapshotInfo{loaded.doc, QString()});
+    FileFormatManager manager(true, true, false, true, true);
+    manager.SetSilentMode(true);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/from-psd.nuvel";
+    SaveOptionsPtr options = manager.GetNativeSaveOptions(path, snapshots, *planeOf(ISize(kWidth, kHeight), 40));
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+    snapshots_t back;
+    ASSERT_TRUE(manager.LoadData(path, back, nullptr)) << manager.LastErrorText().toStdString();
+    std::vector<const Layer*> layers;
+    collect(*back.snapshots.front().document->Root(), layers);
+    ASSERT_EQ(layers.size(), 3u);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(layers[i]->Name(), loaded.layers[i]->Name());
+        EXPECT_EQ(layers[i]->Offset(), loaded.layers[i]->Offset());
+        EXPECT_EQ(bool(layers[i]->Mask()), bool(loaded.layers[i]->Mask()));
+        EXPECT_EQ(bool(static_cast<const RasterLayer*>(layers[i])->Plane()),
+                  bool(static_cast<const RasterLayer*>(loaded.layers[i])->Plane()));
+    }
+}
