@@ -762,8 +762,9 @@ TEST_P(RefusedTexture, FailsTheRunWithItsReason)
 {
     RefusedTextureCase const& c = GetParam();
     QString const texture = c.library ? QString::fromUtf8(c.file) : path(c.file);
-    if (c.bytes)
+    if (c.bytes) {
         ASSERT_TRUE(signfixtures::writeFile(texture, c.bytes()));
+    }
     sPluginOption o;
     ASSERT_TRUE(builtInPresetOptions(QStringLiteral("Classic"), &o));
     o.surface.canvas = true;

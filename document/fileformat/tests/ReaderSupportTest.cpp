@@ -94,8 +94,9 @@ TEST(VerificationProfile, SrgbNamedProfilesAreReplacedOnlyWhenTheyAreSrgb)
         ProfilePtr p = c.profile;
         FileFormatBase::VerificationProfile(p, DataStorage::csRGB);
         EXPECT_EQ(p.get() == rgbDefault.get(), c.replaced);
-        if (!c.replaced)
+        if (!c.replaced) {
             EXPECT_EQ(p.get(), c.profile.get());
+        }
     }
 }
 

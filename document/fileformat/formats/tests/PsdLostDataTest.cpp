@@ -895,10 +895,12 @@ TEST(PsdToolSave, LocksOfALayerWithoutPixelsRoundTrip)
         ASSERT_EQ(read.size(), layers.size());
         for (const Layer* layer : read) {
             SCOPED_TRACE(layer->Name().toStdString());
-            if (layer->Name() == QLatin1String("Empty"))
+            if (layer->Name() == QLatin1String("Empty")) {
                 EXPECT_EQ(int(layer->Locks()), 0);
-            if (layer->Name() == QLatin1String("Locked"))
+            }
+            if (layer->Name() == QLatin1String("Locked")) {
                 EXPECT_EQ(int(layer->Locks()), int(llPosition));
+            }
         }
     }
 }

@@ -950,8 +950,9 @@ TEST(NuvelDocument, PlaneAloneReadsBackAsOneLayer)
         ASSERT_TRUE(doc.Profile());
         const QString* description = doc.Profile()->Tag<QString>(CMM::icSigProfileDescriptionTag);
         ASSERT_TRUE(description);
-        if (!earlier) // the earlier writer kept no profile
+        if (!earlier) { // the earlier writer kept no profile
             EXPECT_EQ(*description, *adobe->Tag<QString>(CMM::icSigProfileDescriptionTag));
+        }
 
         FileFormatNuvel format;
         QByteArray copy = file;
