@@ -452,7 +452,6 @@ INSTANTIATE_TEST_SUITE_P(
         StageCase{"DeepGreyText", "chelsea-grey-16.png", "Classic", "", "text:  Ann  Lee ", false, true},
         StageCase{"FileCanvasAndImage", "chelsea-120x80.png", "Classic", "file:texture.png", "image:sign.png", true,
                   true},
-        StageCase{"MissingTextureIsLeftOut", "chelsea-120x80.png", "Classic", "lib:099.jpg", "", false, false},
         StageCase{"BlankSignatureIsNotDrawn", "chelsea-120x80.png", "Classic", "", "text: \t  ", false, false}),
     [](::testing::TestParamInfo<StageCase> const& info) { return std::string(info.param.name); });
 
@@ -789,6 +788,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedTextureCase{"LibraryMemberMissing", true, "3-Surface/099.jpg", nullptr,
                            "the texture library holds no such texture", "].loadImage('3-Surface/099.jpg') failed"},
+        RefusedTextureCase{"BareLibraryNameMissing", true, "099.jpg", nullptr,
+                           "the texture library holds no such texture", "].loadImage('099.jpg') failed"},
         RefusedTextureCase{"FileMissing", false, "none.png", nullptr, "none.png", "mgr.LoadPlane('"},
         RefusedTextureCase{"NotAnImage", false, "texture.png", [] { return QByteArray("no picture here"); },
                            "texture.png", "mgr.LoadPlane('"},
