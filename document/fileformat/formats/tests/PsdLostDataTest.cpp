@@ -616,9 +616,8 @@ TEST(PsdLostData, SaveWritesEveryLayerAndListsWhatItCannotKeep)
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->lostFeatures.testFlag(lfLayerContent));
     EXPECT_FALSE(options->lostFeatures.testFlag(lfLayers));
-    // Without the program's settings nothing is chosen: every feature.
-    options->usedFeatures = options->presentFeatures;
-    options->codec->FinalizeSaveOptions(options, snapshots, *merged);
+    // Without the program's settings every feature present is written.
+    EXPECT_EQ(options->usedFeatures & options->presentFeatures, options->presentFeatures);
     ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
 
     snapshots_t back;
