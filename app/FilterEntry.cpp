@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <future>
 #include <memory>
 
@@ -270,11 +271,18 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
                 bool read = false;
                 try {
                     read = loadCanvasTexture(options.surface, library, &why);
+                } catch (std::exception const& e) {
+                    // Out of memory: the promise is kept all the same.
+                    read = false;
+                    why = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2")
+                              .arg(options.surface.texture.fileName, QString::fromLocal8Bit(e.what()));
                 } catch (...) {
-                    read = false; // out of memory: the promise is kept all the same
+                    read = false;
+                    why = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2")
+                              .arg(options.surface.texture.fileName, QStringLiteral("?"));
                 }
                 if (!read) {
-                    textureRead.set_value(why.isEmpty() ? QStringLiteral("?") : why);
+                    textureRead.set_value(why);
                     return CanvasHeights::NoTexture;
                 }
                 textureRead.set_value(QString());
