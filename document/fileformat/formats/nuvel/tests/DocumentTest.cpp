@@ -39,6 +39,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -1153,6 +1154,29 @@ TEST(NuvelDamage, CutsAndFlipsFailOrChangeOnlyUncheckedFields)
     }
     const std::set<std::string> unchecked = {"name",    "offset",  "maskOffset", "state", "locks", "blendChannels",
                                              "mode",    "opacity", "blendIf",    "active", "size",  "channels"};
+    // The compressed tile streams of the dump (after its codec byte, each
+    // tile a u16 length and its bytes; a length of 1, an 8-bit tile's
+    // sample size, holds a uniform value): their checksum guards them.
+    std::vector<std::pair<int, int>> streams;
+    {
+        Body body(good);
+        for (const auto& e : body.table)
+            if (e.tag == TAG_TILES) {
+                int at = int(8 + body.base + e.offset) + 1;
+                const int end = int(8 + body.base + e.offset + e.length);
+                while (at + 2 <= end) {
+                    const int length = int(uchar(good[at])) | int(uchar(good[at + 1])) << 8;
+                    if (length > 8)
+                        streams.emplace_back(at + 2, at + 2 + length);
+                    at += 2 + length;
+                }
+            }
+    }
+    ASSERT_FALSE(streams.empty());
+    const auto inStream = [&](int at) {
+        return std::any_of(streams.begin(), streams.end(),
+                           [at](const std::pair<int, int>& r) { return at >= r.first && at < r.second; });
+    };
     std::map<std::string, int> through;
     int refused = 0, same = 0;
     for (int at = 8; at < good.size(); ++at) {
@@ -1173,8 +1197,9 @@ TEST(NuvelDamage, CutsAndFlipsFailOrChangeOnlyUncheckedFields)
                 changed = true;
                 const std::string kind = FieldOf(field.first);
                 // Mask and pixel samples change only through a tile index
-                // (another stored tile), never through the tile data.
-                const bool tileIndex = kind == "mask" || kind == "pixels";
+                // (another stored tile) or a uniform tile's value, never
+                // through a compressed tile.
+                const bool tileIndex = (kind == "mask" || kind == "pixels") && !inStream(at);
                 EXPECT_TRUE(unchecked.count(kind) || tileIndex)
                     << "byte " << at << " bit " << bit << " changed " << field.first << " from " << field.second
                     << " to " << (it == got.end() ? "(none)" : it->second);
@@ -1188,7 +1213,11 @@ TEST(NuvelDamage, CutsAndFlipsFailOrChangeOnlyUncheckedFields)
     for (const auto& t : through)
         summary += t.first + " " + std::to_string(t.second) + "; ";
     RecordProperty("unchecked", summary);
-    std::printf("flips of %d bytes: %d refused, %d loaded unchanged, through unchecked fields: %s\n",
-                int(good.size()) - 8, refused, same, summary.c_str());
+    int streamBytes = 0;
+    for (const auto& r : streams)
+        streamBytes += r.second - r.first;
+    std::printf("flips of %d bytes (%d in compressed tiles): %d refused, %d loaded unchanged, through unchecked "
+                "fields: %s\n",
+                int(good.size()) - 8, streamBytes, refused, same, summary.c_str());
     EXPECT_GT(refused, same);
 }
