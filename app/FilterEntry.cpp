@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <future>
 #include <memory>
 
@@ -126,48 +127,84 @@ QString libraryMember(cArchive const& archive, QString const& name)
 
 } // namespace
 
-bool Nuvel::loadCanvasTexture(SurfaceOption& option)
+bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString* error)
 {
-    return loadCanvasTexture(option, option.texture.library ? defaultLibraryPath() : QString());
+    return loadCanvasTexture(option, option.texture.library ? defaultLibraryPath() : QString(), error);
 }
 
-bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath)
+bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath, QString* error)
 {
     QImage& image = option.texture.image;
     image = QImage();
-    QByteArray const name = option.texture.fileName.toUtf8();
+    QString const& fileName = option.texture.fileName;
+    QByteArray const name = fileName.toUtf8();
+    auto fail = [error, &fileName](QString const& why) {
+        if (error)
+            *error = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2")
+                         .arg(fileName, why);
+        return false;
+    };
     if (option.texture.library) {
         QByteArray const archivePath = QFile::encodeName(libraryPath);
         cArchive archive;
         if (!archive.open(QFile::decodeName(archivePath))) {
             qCritical("zlib_.open('%s') failed\n", archivePath.constData());
-            return false;
+            return fail(QCoreApplication::translate("QObject", "the texture library %1 cannot be opened")
+                            .arg(libraryPath));
         }
         if (!archive.readDir()) {
             qCritical("zlib_['%s'].readDir() failed\n", archivePath.constData());
-            return false;
+            return fail(QCoreApplication::translate("QObject", "the texture library %1 cannot be opened")
+                            .arg(libraryPath));
         }
-        if (!archive.loadImage(libraryMember(archive, option.texture.fileName), image)) {
+        QString const member = libraryMember(archive, fileName);
+        if (!archive.loadImage(member, image)) {
             qCritical("zlib_['%s'].loadImage('%s') failed\n", archivePath.constData(), name.constData());
-            return false;
+            image = QImage();
+            const int folder = archive.getTreeIndexByName(member);
+            const bool present = folder >= 0 && archive.memberNames(folder).contains(member);
+            return fail(!present
+                            ? QCoreApplication::translate("QObject", "the texture library holds no such texture")
+                            : QCoreApplication::translate(
+                                  "QObject", "it holds no picture, or one beyond the size limit of the readers"));
         }
         archive.close();
     } else {
         Document::FileFormat::FileFormatManager manager;
+        // The reason goes to the caller: no message box of the manager's own.
+        manager.SetSilentMode(true);
         DataStorage::PixelPlane plane;
-        Document::shared_ptr<Document::MetaData> metadata;
+        Document::shared_ptr<Document::MetaData> metadata(new Document::MetaData);
         bool loaded = false;
         try {
-            loaded = manager.LoadPlane(option.texture.fileName, plane, metadata, nullptr, nullptr);
+            loaded = manager.LoadPlane(fileName, plane, metadata, nullptr, nullptr);
         } catch (...) {
             loaded = false;
         }
-        if (!loaded || !DataStorage::DataStorage2QImage(image, plane, false)) {
+        if (!loaded) {
             qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
-            return false;
+            return fail(manager.LastErrorText());
+        }
+        // A damaged file (a JPEG cut short) holds part of a picture and a
+        // fill for the rest: refused, as a damaged signature picture is.
+        if (metadata && metadata->IsExistSection("/TMP/FileHints")) {
+            QString const damage = metadata->GetSection("/TMP/FileHints")->GetValue("Damaged").toString();
+            if (!damage.isEmpty()) {
+                qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
+                return fail(damage);
+            }
+        }
+        if (!DataStorage::DataStorage2QImage(image, plane, false)) {
+            qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
+            image = QImage();
+            return fail(QCoreApplication::translate("QObject", "it holds no picture"));
         }
     }
-    return !image.isNull() && image.width() > 0 && image.height() > 0;
+    if (image.isNull() || image.width() < 1 || image.height() < 1) {
+        image = QImage();
+        return fail(QCoreApplication::translate("QObject", "it holds no picture"));
+    }
+    return true;
 }
 
 namespace {
@@ -214,20 +251,41 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
     // tell: they are made on a thread of their own while the photo comes
     // from the host and is painted, as background work of the pool, so that
     // they take the cores the transfer and the painting leave idle rather
-    // than hold them up. Without its texture the canvas stage is left out;
-    // the run goes on. A run that ends early cancels them and waits for them.
+    // than hold them up. A texture that cannot be had fails the run with its
+    // reason, as a signature picture does, once the photo is here and
+    // before it is painted. A run that ends early cancels them and waits
+    // for them.
     IRect const bounds = Host::documentBounds();
     ISize const paintSize = processingSize(bounds.width(), bounds.height(), maxMegaPixels());
     DataStorage::ProgressData heightsProgress;
     std::vector<std::uint8_t> heights;
     std::future<CanvasHeights> heightsMade;
+    std::promise<QString> textureRead; // empty: read; else why not
+    std::future<QString> textureReadResult = textureRead.get_future();
     if (options.surface.canvas) {
         // Found here: the application's folder is read on this thread.
         QString const library = options.surface.texture.library ? Surface::defaultLibraryPath() : QString();
-        heightsMade =
-            std::async(std::launch::async, [&options, &heights, &heightsProgress, paintSize, library] {
-                if (!loadCanvasTexture(options.surface, library))
+        heightsMade = std::async(
+            std::launch::async, [&options, &heights, &heightsProgress, &textureRead, paintSize, library] {
+                QString why;
+                bool read = false;
+                try {
+                    read = loadCanvasTexture(options.surface, library, &why);
+                } catch (std::exception const& e) {
+                    // Out of memory: the promise is kept all the same.
+                    read = false;
+                    why = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2")
+                              .arg(options.surface.texture.fileName, QString::fromLocal8Bit(e.what()));
+                } catch (...) {
+                    read = false;
+                    why = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2")
+                              .arg(options.surface.texture.fileName, QStringLiteral("?"));
+                }
+                if (!read) {
+                    textureRead.set_value(why);
                     return CanvasHeights::NoTexture;
+                }
+                textureRead.set_value(QString());
                 ThreadPool::Background const background;
                 return SurfaceHeights(options.surface, IRect(0, 0, paintSize.width, paintSize.height), paintSize,
                                       heights, &heightsProgress)
@@ -258,6 +316,14 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
         throw "getFromHost";
     }
     document.resultPyramid() = document.sourcePyramid();
+
+    if (options.surface.canvas) {
+        QString const why = textureReadResult.get();
+        if (!why.isEmpty()) {
+            qCritical("PUI: %s\n", why.toLocal8Bit().constData());
+            throw RunRefused{why};
+        }
+    }
 
     if (thread.progress().canceled())
         return kCancelled;

@@ -16,9 +16,11 @@ constexpr std::int32_t kOptionsBlockSize = 2656;
 
 // Loads the canvas texture the option names (a member of the texture
 // library, a bare name standing for one of its canvas textures, or an image
-// file) into the option's image. False, with one critical log line, when
-// the texture cannot be had or is empty.
-bool loadCanvasTexture(Surface::SurfaceOption& option);
+// file) into the option's image. False, with one critical log line and, in
+// `error`, the text a user reads ("The canvas texture NAME cannot be read:
+// why"), when the texture cannot be had (missing, not a picture, beyond the
+// readers' limits, damaged) or is empty.
+bool loadCanvasTexture(Surface::SurfaceOption& option, QString* error = nullptr);
 // The same with the texture library's file given (read from any thread).
-bool loadCanvasTexture(Surface::SurfaceOption& option, QString const& libraryPath);
+bool loadCanvasTexture(Surface::SurfaceOption& option, QString const& libraryPath, QString* error = nullptr);
 }  // namespace Nuvel

@@ -171,8 +171,9 @@ int scriptHelper(int argc, char** argv, bool* handled)
         SurfaceOption option;
         option.texture.library = std::strcmp(argv[2], "0") != 0;
         option.texture.fileName = QString::fromLocal8Bit(argv[3]);
-        if (!loadCanvasTexture(option)) {
-            std::fprintf(stderr, "Corvanta: the canvas texture \"%s\" cannot be loaded\n", argv[3]);
+        QString why;
+        if (!loadCanvasTexture(option, &why)) {
+            std::fprintf(stderr, "Corvanta: %s\n", why.toLocal8Bit().constData());
             return 3;
         }
         return 0;

@@ -452,7 +452,6 @@ INSTANTIATE_TEST_SUITE_P(
         StageCase{"DeepGreyText", "chelsea-grey-16.png", "Classic", "", "text:  Ann  Lee ", false, true},
         StageCase{"FileCanvasAndImage", "chelsea-120x80.png", "Classic", "file:texture.png", "image:sign.png", true,
                   true},
-        StageCase{"MissingTextureIsLeftOut", "chelsea-120x80.png", "Classic", "lib:099.jpg", "", false, false},
         StageCase{"BlankSignatureIsNotDrawn", "chelsea-120x80.png", "Classic", "", "text: \t  ", false, false}),
     [](::testing::TestParamInfo<StageCase> const& info) { return std::string(info.param.name); });
 
@@ -605,28 +604,6 @@ TEST_F(Chain, HeadlineOptionsOfTheHostPaintAsTheirRecords)
     EXPECT_GT(differingBytes(got, paintInProcess(photo, replayedOptions(records))), got.width() * got.height() / 4);
 }
 
-TEST_F(Chain, MissingTextureIsLoggedAndTheRunGoesOn)
-{
-    sPluginOption o;
-    ASSERT_TRUE(builtInPresetOptions(QStringLiteral("Classic"), &o));
-    o.surface.canvas = true;
-    o.surface.texture.fileName = QStringLiteral("3-Surface/099.jpg");
-    OptionsBlock block;
-    block.initNew();
-    block.setOptions(o);
-    HostRun const r = host({QStringLiteral("--descriptor"), actionFile(blockRecords(block))},
-                           fixture("chelsea-120x80.png"), path("out.png"));
-    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
-    EXPECT_TRUE(appLog().contains(QStringLiteral("].loadImage('3-Surface/099.jpg') failed")));
-    // The painting is the one without the canvas.
-    auto app = guiApplication();
-    sPluginOption noCanvas = o;
-    noCanvas.surface.canvas = false;
-    EXPECT_EQ(differingBytes(normalised(QImage(path("out.png")), false),
-                             paintInProcess(QImage(fixture("chelsea-120x80.png")), noCanvas)),
-              0);
-}
-
 TEST_F(Chain, PresetByNameAndUnknownPreset)
 {
     HostRun const r = host({QStringLiteral("--preset"), QStringLiteral("Intense Oil+Canvas")},
@@ -763,6 +740,62 @@ INSTANTIATE_TEST_SUITE_P(
                        "PNG image size is 400000000, the limit is 268435456"},
         RefusedPicture{"NotAnImage", "sign.png", [] { return QByteArray("no picture here"); }, "cannot be read"}),
     [](::testing::TestParamInfo<RefusedPicture> const& info) { return std::string(info.param.name); });
+
+// A canvas texture that cannot be had fails the run with its reason, as a
+// signature picture does, and nothing is written: a library member the
+// library lacks, a file that is missing, one that holds no picture and a
+// decompression bomb (before, each was left out of a painting reported as
+// done).
+struct RefusedTextureCase {
+    char const* name;
+    bool library;
+    char const* file;                 // library member, or a file in the test folder
+    std::function<QByteArray()> bytes; // the file's bytes; null: no file
+    char const* reason;
+    char const* logLine; // the critical line of the log
+};
+
+class RefusedTexture : public Chain, public ::testing::WithParamInterface<RefusedTextureCase> {};
+
+TEST_P(RefusedTexture, FailsTheRunWithItsReason)
+{
+    RefusedTextureCase const& c = GetParam();
+    QString const texture = c.library ? QString::fromUtf8(c.file) : path(c.file);
+    if (c.bytes) {
+        ASSERT_TRUE(signfixtures::writeFile(texture, c.bytes()));
+    }
+    sPluginOption o;
+    ASSERT_TRUE(builtInPresetOptions(QStringLiteral("Classic"), &o));
+    o.surface.canvas = true;
+    o.surface.texture.library = c.library;
+    o.surface.texture.fileName = texture;
+    OptionsBlock block;
+    block.initNew();
+    block.setOptions(o);
+    HostRun const r = host({QStringLiteral("--descriptor"), actionFile(blockRecords(block))},
+                           fixture("chelsea-120x80.png"), path("out.png"));
+    EXPECT_EQ(r.exitCode, 5) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("The filter failed: The canvas texture ") + texture +
+                                  QStringLiteral(" cannot be read: ")))
+        << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QLatin1String(c.reason))) << r.errors.toStdString();
+    EXPECT_TRUE(appLog().contains(QLatin1String(c.logLine))) << appLog().toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textures, RefusedTexture,
+    ::testing::Values(
+        RefusedTextureCase{"LibraryMemberMissing", true, "3-Surface/099.jpg", nullptr,
+                           "the texture library holds no such texture", "].loadImage('3-Surface/099.jpg') failed"},
+        RefusedTextureCase{"BareLibraryNameMissing", true, "099.jpg", nullptr,
+                           "the texture library holds no such texture", "].loadImage('099.jpg') failed"},
+        RefusedTextureCase{"FileMissing", false, "none.png", nullptr, "none.png", "mgr.LoadPlane('"},
+        RefusedTextureCase{"NotAnImage", false, "texture.png", [] { return QByteArray("no picture here"); },
+                           "texture.png", "mgr.LoadPlane('"},
+        RefusedTextureCase{"DecompressionBomb", false, "bomb.png", [] { return signfixtures::bombPng(20000); },
+                           "PNG image size is 400000000, the limit is 268435456", "mgr.LoadPlane('"}),
+    [](::testing::TestParamInfo<RefusedTextureCase> const& info) { return std::string(info.param.name); });
 
 // The pid of the Corvanta child of `parent`, or 0.
 pid_t childOf(qint64 parent)

@@ -4,6 +4,8 @@
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "colorstorage/ColorTransfer.h"
+#include "cmm/cGammaTable.h"
+#include "cmm/cProfile.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -11,6 +13,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -225,6 +229,44 @@ bool FileFormatBase::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePt
 
 // ---------------------------------------------------------------- reader support
 
+namespace {
+
+// Whether two RGB matrix-shaper profiles give the same colours: colorants
+// (the PCS white they add up to included) within 0.003 and every tone
+// curve within 0.2 % of full scale on 257 inputs. Gamma 2.2 differs from
+// the sRGB curve by 0.85 %, gamma 1.0 by 29 %; tables of the sRGB curve
+// written by other programs by less than 0.01 %.
+bool sameMatrixShaper(const CMM::cProfile& a, const CMM::cProfile& b)
+{
+    if (!a.IsMatrixShaper() || !b.IsMatrixShaper())
+        return false;
+    CMM::sCIEXYZTriple ca, cb;
+    if (!a.TakeColorants(ca) || !b.TakeColorants(cb))
+        return false;
+    const CMM::sCIEXYZ* pa[3] = { &ca.Red, &ca.Green, &ca.Blue };
+    const CMM::sCIEXYZ* pb[3] = { &cb.Red, &cb.Green, &cb.Blue };
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(pa[i]->X - pb[i]->X) > 0.003f || std::fabs(pa[i]->Y - pb[i]->Y) > 0.003f ||
+            std::fabs(pa[i]->Z - pb[i]->Z) > 0.003f)
+            return false;
+    }
+    const CMM::icTagSignature curves[3] = { CMM::icSigRedTRCTag, CMM::icSigGreenTRCTag, CMM::icSigBlueTRCTag };
+    for (CMM::icTagSignature sig : curves) {
+        const CMM::cGammaTable* ta = a.Tag<CMM::cGammaTable>(sig);
+        const CMM::cGammaTable* tb = b.Tag<CMM::cGammaTable>(sig);
+        if (!ta || !tb)
+            return false;
+        for (int i = 0; i <= 256; ++i) {
+            const uint16_t v = uint16_t(std::min(i * 256, 65535));
+            if (std::abs(int(ta->Eval(v)) - int(tb->Eval(v))) > 131)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void FileFormatBase::VerificationProfile(ProfilePtr& profile, ColorSpace colorSpace)
 {
     if (!profile)
@@ -239,7 +281,17 @@ void FileFormatBase::VerificationProfile(ProfilePtr& profile, ColorSpace colorSp
                   profile->ColorSpace() != CMM::icSigGrayData;
         break;
     case DataStorage::csRGB:
-        replace = description->startsWith(QLatin1String("sRGB")) || profile->ColorSpace() != CMM::icSigRgbData;
+        // A description beginning with "sRGB" is not enough: Photoshop's
+        // linear-light profile is named "sRGB IEC61966-2.1 (Linear RGB
+        // Profile)". Only a profile that is the default's colours goes.
+        if (profile->ColorSpace() != CMM::icSigRgbData) {
+            replace = true;
+        } else if (description->startsWith(QLatin1String("sRGB"))) {
+            const ProfilePtr standard = DefaultProfile(colorSpace);
+            replace = standard && sameMatrixShaper(*profile, *standard);
+        } else {
+            replace = false;
+        }
         break;
     case DataStorage::csCMYK:
         replace = *description == QLatin1String("CMYK virtual profile") ||

@@ -145,12 +145,28 @@ public:
         ++layers;
         ++artisticLayers;
     }
-    void VisitTextLayer(const TextLayer*) override { ++layers; }
-    void UnhandledVisit(const Layer*) override { ++layers; }
+    // Text, raster, adjustment and vector layers.
+    void UnhandledVisit(const Layer* layer) override
+    {
+        ++layers;
+        last = layer;
+    }
 
     int layers = 0;
     int artisticLayers = 0;
+    const Layer* last = nullptr; // the last of the layers UnhandledVisit counted
 };
+
+// The "/TMP/FileHints" value in which a layered reader counts the layers it
+// kept only as their pixels (PSD adjustment, fill, shape, smart-object and
+// type layers): a save of the document lists them as lfLayerContent.
+constexpr char kLayersKeptAsPixels[] = "LayersKeptAsPixels";
+
+// Whether a document of one layer says more than its flat image: a kind
+// other than pixels, a mask, a name of its own (not "Background" or
+// "Layer 1", the names a flat load gives), another place or size than the
+// document's, a blend mode, opacity, Blend If or effects, hidden.
+bool SingleLayerHoldsMore(const Layer& layer, const ISize& documentSize);
 
 // Save options: what the data carries, what the user chose to write, what is
 // lost, the plane and metadata to write and the target. Each format derives
@@ -222,6 +238,8 @@ public:
     static void UniteWithWhite(PixelPlane& plane);
     // Replaces an embedded profile that names a built-in one, or that is for
     // another colour space (1 to 4), by the system's default for the space.
+    // An RGB profile named "sRGB..." goes only when its colorants and curves
+    // are the default's (a linear-light "sRGB" profile stays).
     static void VerificationProfile(ProfilePtr& profile, ColorSpace colorSpace);
 
     // ---- loading

@@ -105,6 +105,22 @@ bool FileFormatBase::ReadData(QIODevice* device, snapshots_t& snapshots, Progres
     return true;
 }
 
+bool SingleLayerHoldsMore(const Layer& layer, const ISize& documentSize)
+{
+    if (layer.LayerType() != ltRaster)
+        return true;
+    const PlanePtr& plane = static_cast<const RasterLayer&>(layer).Plane();
+    if (!plane || plane->size() != documentSize || layer.Offset() != IPoint(0, 0))
+        return true;
+    if (layer.Mask() || !layer.Effects().empty() || layer.CombinerFilter() || !layer.IsCommonVisible())
+        return true;
+    if (const shared_ptr<LayerCombiner>& combiner = layer.Combiner())
+        if (combiner->Mode() != LayerCombiner::Normal || combiner->OpacityCoeff() < 1.0f)
+            return true;
+    return layer.Name() != QCoreApplication::translate("Document", "Background") &&
+           layer.Name() != QCoreApplication::translate("Document", "Layer %1").arg(1);
+}
+
 void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
                                      LostFeaturesFlags& lost) const
 {
@@ -117,11 +133,19 @@ void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPl
         if (!caps.testFlag(bcSnapshots))
             lost |= lfSnapshots;
     }
-    if (LoadingCapabilities().testFlag(lcNoLayerCount) || !state)
+    if (!state)
+        return;
+    if (const shared_ptr<MetaData>& meta = state->GetMetaData())
+        if (const auto hints = meta->GetSection("/TMP/FileHints"); hints && hints->IsExistValue(kLayersKeptAsPixels))
+            lost |= lfLayerContent;
+    if (LoadingCapabilities().testFlag(lcNoLayerCount))
         return;
     LayersCountVisitor counter;
     state->Root()->Accept(&counter);
-    if (counter.layers >= 2) {
+    // One layer is layers too when a flat image would lose its name, mask
+    // or kind.
+    if (counter.layers >= 2 || (counter.layers == 1 && (counter.artisticLayers == 1 ||
+                                                        SingleLayerHoldsMore(*counter.last, state->Size())))) {
         features |= bcLayers;
         if (!caps.testFlag(bcLayers))
             lost |= lfLayers;

@@ -6,6 +6,12 @@
 #include "host/HostDocument.h"
 #include "host/HostFile.h"
 
+#include "cmm/cGammaTable.h"
+#include "cmm/cProfile.h"
+#include "datastorage/PixelPlane.h"
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/formats/RegisterFormats.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -191,6 +197,61 @@ TEST_F(HostFile, ToSrgbConvertsThePainting) {
   EXPECT_LT(meanDifference(painting, reference), 1.5);
   // The conversion did something: wide values are not sRGB values.
   EXPECT_GT(meanDifference(photo, reference), 5.0);
+}
+
+// A photo whose profile is the linear-light one of Photoshop's 32-bit
+// documents, named "sRGB IEC61966-2.1 (Linear RGB Profile)", keeps it:
+// --convert writes it with the file, and --to-srgb shows stored 64/128/192
+// as the sRGB encoding of those linear values, 137/188/225, as ImageMagick
+// (Little CMS) converts the photo. (The name took it for the built-in sRGB,
+// and the photo came out as 64/128/192.)
+TEST_F(HostFile, LinearProfileNamedSrgbKeepsItsColours) {
+  using namespace Nuvel;
+  CMM::sCIExyY white;
+  white.SetWhitePointFromTemp(6504);
+  const CMM::sCIExyYTriple primaries = {CMM::sCIExyY(0.64f, 0.33f, 1.f), CMM::sCIExyY(0.30f, 0.60f, 1.f),
+                                        CMM::sCIExyY(0.15f, 0.06f, 1.f)};
+  const float one = 1.0f;
+  CMM::cGammaTable curves[3];
+  curves[0].Build(1024, 1, &one);
+  curves[1] = curves[2] = curves[0];
+  const CMM::cProfile::ptr_t linear = CMM::cProfile::CreateRGB(&white, &primaries, curves);
+  const QString name = QStringLiteral("sRGB IEC61966-2.1 (Linear RGB Profile)");
+  linear->SetTag(CMM::icSigProfileDescriptionTag, name);
+  DataStorage::PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                                DataStorage::ChannelType_u8, ISize(8, 6), linear);
+  const unsigned char values[3] = {64, 128, 192};
+  const DataStorage::Channel channels[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+  for (int c = 0; c < 3; ++c) plane.channelWriteOnly(channels[c])->fillRect(plane.rect(), &values[c]);
+  Document::FileFormat::RegisterImageFormats();
+  Document::FileFormat::FileFormatManager manager;
+  manager.SetSilentMode(true);
+  Document::FileFormat::SaveOptionsPtr options = manager.GetNativeSaveOptions(
+      path("linear.png"), plane, Document::shared_ptr<Document::MetaData>(new Document::MetaData));
+  ASSERT_TRUE(options);
+  options->SetUsedProfile(true);
+  ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+  ASSERT_EQ(exif(path("linear.png"), "ProfileDescription"), name);
+
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("XDG_RUNTIME_DIR", path("run"));
+  p.setProcessEnvironment(env);
+  p.start(kFileBin + "/corvanta-host", {"--convert", path("linear.png"), path("converted.png")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+  EXPECT_EQ(exif(path("converted.png"), "ProfileDescription"), name);
+
+  const HostResult r = host({"--to-srgb"}, path("linear.png"), path("shown.png"));
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  tool("convert", {path("linear.png"), "-profile", "/usr/share/color/icc/colord/sRGB.icc", path("reference.png")});
+  const QImage shown(path("shown.png")), reference(path("reference.png"));
+  EXPECT_LT(meanDifference(shown, reference), 1.0);
+  const QColor pixel = shown.pixelColor(3, 3);
+  EXPECT_NEAR(pixel.red(), 137, 1);
+  EXPECT_NEAR(pixel.green(), 188, 1);
+  EXPECT_NEAR(pixel.blue(), 225, 1);
 }
 
 // The zlib level class of a PNG's image data (FLEVEL of the first IDAT's

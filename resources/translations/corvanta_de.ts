@@ -323,6 +323,26 @@
         <translation>Das Editorfenster kann den X-Bildschirm %1 nicht öffnen: dort einen X-Server starten oder DISPLAY auf einen laufenden Bildschirm setzen</translation>
     </message>
     <message>
+        <source>The canvas texture %1 cannot be read: %2</source>
+        <translation>Die Leinwandtextur %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>the texture library %1 cannot be opened</source>
+        <translation>die Texturbibliothek %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the texture library holds no such texture</source>
+        <translation>die Texturbibliothek enthält keine solche Textur</translation>
+    </message>
+    <message>
+        <source>it holds no picture, or one beyond the size limit of the readers</source>
+        <translation>sie enthält kein Bild oder eines jenseits der Größengrenze der Leser</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>sie enthält kein Bild</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Bild wird verarbeitet</translation>
     </message>

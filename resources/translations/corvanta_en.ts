@@ -323,6 +323,26 @@
         <translation>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</translation>
     </message>
     <message>
+        <source>The canvas texture %1 cannot be read: %2</source>
+        <translation>The canvas texture %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>the texture library %1 cannot be opened</source>
+        <translation>the texture library %1 cannot be opened</translation>
+    </message>
+    <message>
+        <source>the texture library holds no such texture</source>
+        <translation>the texture library holds no such texture</translation>
+    </message>
+    <message>
+        <source>it holds no picture, or one beyond the size limit of the readers</source>
+        <translation>it holds no picture, or one beyond the size limit of the readers</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>it holds no picture</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Processing image</translation>
     </message>

@@ -323,6 +323,26 @@
         <translation>La ventana del editor no puede abrir la pantalla X %1: inicie allí un servidor X o defina DISPLAY con una pantalla en funcionamiento</translation>
     </message>
     <message>
+        <source>The canvas texture %1 cannot be read: %2</source>
+        <translation>No se puede leer la textura de lienzo %1: %2</translation>
+    </message>
+    <message>
+        <source>the texture library %1 cannot be opened</source>
+        <translation>no se puede abrir la biblioteca de texturas %1</translation>
+    </message>
+    <message>
+        <source>the texture library holds no such texture</source>
+        <translation>la biblioteca de texturas no contiene esa textura</translation>
+    </message>
+    <message>
+        <source>it holds no picture, or one beyond the size limit of the readers</source>
+        <translation>no contiene ninguna imagen, o una que supera el límite de tamaño de los lectores</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>no contiene ninguna imagen</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Procesando la imagen</translation>
     </message>

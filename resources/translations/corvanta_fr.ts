@@ -323,6 +323,26 @@
         <translation>La fenêtre de l'éditeur ne peut pas ouvrir l'écran X %1 : démarrez-y un serveur X ou donnez à DISPLAY un écran qui fonctionne</translation>
     </message>
     <message>
+        <source>The canvas texture %1 cannot be read: %2</source>
+        <translation>La texture de toile %1 ne peut pas être lue : %2</translation>
+    </message>
+    <message>
+        <source>the texture library %1 cannot be opened</source>
+        <translation>la bibliothèque de textures %1 ne peut pas être ouverte</translation>
+    </message>
+    <message>
+        <source>the texture library holds no such texture</source>
+        <translation>la bibliothèque de textures ne contient pas cette texture</translation>
+    </message>
+    <message>
+        <source>it holds no picture, or one beyond the size limit of the readers</source>
+        <translation>elle ne contient aucune image, ou une image au-delà de la taille limite des lecteurs</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>elle ne contient aucune image</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Traitement de l'image</translation>
     </message>

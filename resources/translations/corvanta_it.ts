@@ -323,6 +323,26 @@
         <translation>La finestra dell'editor non può aprire il display X %1: avviare lì un server X o impostare DISPLAY su un display attivo</translation>
     </message>
     <message>
+        <source>The canvas texture %1 cannot be read: %2</source>
+        <translation>Impossibile leggere la texture della tela %1: %2</translation>
+    </message>
+    <message>
+        <source>the texture library %1 cannot be opened</source>
+        <translation>impossibile aprire la libreria di texture %1</translation>
+    </message>
+    <message>
+        <source>the texture library holds no such texture</source>
+        <translation>la libreria di texture non contiene questa texture</translation>
+    </message>
+    <message>
+        <source>it holds no picture, or one beyond the size limit of the readers</source>
+        <translation>non contiene alcuna immagine, o una oltre il limite di dimensione dei lettori</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>non contiene alcuna immagine</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Elaborazione dell'immagine</translation>
     </message>

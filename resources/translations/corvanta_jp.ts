@@ -323,6 +323,26 @@
         <translation>エディタウィンドウは X ディスプレイ %1 を開けません: そこで X サーバーを起動するか、動作中のディスプレイを DISPLAY に設定してください</translation>
     </message>
     <message>
+        <source>The canvas texture %1 cannot be read: %2</source>
+        <translation>キャンバステクスチャ %1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>the texture library %1 cannot be opened</source>
+        <translation>テクスチャライブラリ %1 を開けません</translation>
+    </message>
+    <message>
+        <source>the texture library holds no such texture</source>
+        <translation>テクスチャライブラリにそのテクスチャはありません</translation>
+    </message>
+    <message>
+        <source>it holds no picture, or one beyond the size limit of the readers</source>
+        <translation>画像が含まれていないか、読み込みのサイズ上限を超えています</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>画像が含まれていません</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>画像を処理しています</translation>
     </message>

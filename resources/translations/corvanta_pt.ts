@@ -323,6 +323,26 @@
         <translation>A janela do editor não consegue abrir o ecrã X %1: inicie aí um servidor X ou defina DISPLAY para um ecrã em funcionamento</translation>
     </message>
     <message>
+        <source>The canvas texture %1 cannot be read: %2</source>
+        <translation>Não é possível ler a textura de tela %1: %2</translation>
+    </message>
+    <message>
+        <source>the texture library %1 cannot be opened</source>
+        <translation>não é possível abrir a biblioteca de texturas %1</translation>
+    </message>
+    <message>
+        <source>the texture library holds no such texture</source>
+        <translation>a biblioteca de texturas não contém essa textura</translation>
+    </message>
+    <message>
+        <source>it holds no picture, or one beyond the size limit of the readers</source>
+        <translation>não contém nenhuma imagem, ou uma além do limite de tamanho dos leitores</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>não contém nenhuma imagem</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Processando a imagem</translation>
     </message>

@@ -323,6 +323,26 @@
         <translation>Окно редактора не может открыть X-дисплей %1: запустите там X-сервер или укажите в DISPLAY работающий дисплей</translation>
     </message>
     <message>
+        <source>The canvas texture %1 cannot be read: %2</source>
+        <translation>Не удаётся прочитать текстуру холста %1: %2</translation>
+    </message>
+    <message>
+        <source>the texture library %1 cannot be opened</source>
+        <translation>не удаётся открыть библиотеку текстур %1</translation>
+    </message>
+    <message>
+        <source>the texture library holds no such texture</source>
+        <translation>в библиотеке текстур нет такой текстуры</translation>
+    </message>
+    <message>
+        <source>it holds no picture, or one beyond the size limit of the readers</source>
+        <translation>в ней нет изображения или оно превышает предел размера для чтения</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>в ней нет изображения</translation>
+    </message>
+    <message>
         <source>Processing image</source>
         <translation>Обработка изображения</translation>
     </message>

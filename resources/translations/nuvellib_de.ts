@@ -382,6 +382,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Einige Ebenendaten sind beschädigt und wurden ausgelassen.</translation>
     </message>
     <message>
+        <source>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</source>
+        <translation>Nur als ihre Pixel behaltene Ebenen (Einstellungs-, Füll-, Form-, Smartobjekt- oder Textebenen): %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
     </message>

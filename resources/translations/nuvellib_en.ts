@@ -382,6 +382,10 @@ Please verify the correct file name was given.</translation>
         <translation>Some layer records are damaged and were left out.</translation>
     </message>
     <message>
+        <source>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</source>
+        <translation>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
     </message>

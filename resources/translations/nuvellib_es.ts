@@ -382,6 +382,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Algunos registros de capas están dañados y se omitieron.</translation>
     </message>
     <message>
+        <source>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</source>
+        <translation>Capas conservadas solo como sus píxeles (capas de ajuste, relleno, forma, objeto inteligente o texto): %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Capa &quot;%1&quot;: se omitió un canal dañado.</translation>
     </message>

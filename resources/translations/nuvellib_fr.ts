@@ -382,6 +382,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Certains enregistrements de calques sont endommagés et ont été ignorés.</translation>
     </message>
     <message>
+        <source>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</source>
+        <translation>Calques conservés uniquement sous forme de pixels (calques de réglage, de remplissage, de forme, objets dynamiques ou calques de texte) : %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Calque &quot;%1&quot; : un canal endommagé a été ignoré.</translation>
     </message>

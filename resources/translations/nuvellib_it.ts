@@ -382,6 +382,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Alcuni record dei livelli sono danneggiati e sono stati omessi.</translation>
     </message>
     <message>
+        <source>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</source>
+        <translation>Livelli conservati solo come pixel (livelli di regolazione, riempimento, forma, oggetto avanzato o testo): %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Livello &quot;%1&quot;: un canale danneggiato è stato omesso.</translation>
     </message>

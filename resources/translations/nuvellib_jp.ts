@@ -382,6 +382,10 @@ Please verify the correct file name was given.</source>
         <translation>一部のレイヤーレコードが破損しているため省略しました。</translation>
     </message>
     <message>
+        <source>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</source>
+        <translation>ピクセルとしてのみ保持されたレイヤー（調整、塗りつぶし、シェイプ、スマートオブジェクト、テキストレイヤー）: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>レイヤー &quot;%1&quot;: 破損したチャンネルを省略しました。</translation>
     </message>

@@ -382,6 +382,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Alguns registos de camadas estão danificados e foram omitidos.</translation>
     </message>
     <message>
+        <source>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</source>
+        <translation>Camadas mantidas apenas como seus pixels (camadas de ajuste, preenchimento, forma, objeto inteligente ou texto): %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Camada &quot;%1&quot;: um canal danificado foi omitido.</translation>
     </message>

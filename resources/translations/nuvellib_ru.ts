@@ -382,6 +382,10 @@ Please verify the correct file name was given.</source>
         <translation>Некоторые записи слоёв повреждены и пропущены.</translation>
     </message>
     <message>
+        <source>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</source>
+        <translation>Слои, сохранённые только как пиксели (корректирующие, заливки, фигуры, смарт-объекты или текстовые слои): %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "document/RasterLayer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -220,17 +221,28 @@ TEST(DocumentFeatures, SnapshotsLayersAndArtisticLayers)
     BaseCapsFlags features;
     LostFeaturesFlags lost;
 
-    jpeg.CollectFeatures(documentWith({raster()}, false, -1), plane, features, lost);
+    // One layer as a flat load makes it: nothing beyond the image.
+    shared_ptr<RasterLayer> flat(new RasterLayer);
+    flat->SetName(QCoreApplication::translate("Document", "Background"));
+    flat->SetPlane(PlanePtr(new PixelPlane(plane)));
+    snapshots_t flatDocument = documentWith({flat}, false, -1);
+    flatDocument.snapshots[0].document->SetSize(plane.size());
+    jpeg.CollectFeatures(flatDocument, plane, features, lost);
     EXPECT_EQ(int(features), 0);
+    // One layer without pixels (and without a name of a flat load) is more.
+    jpeg.CollectFeatures(documentWith({raster()}, false, -1), plane, features, lost);
+    EXPECT_EQ(int(features), int(bcLayers));
+    EXPECT_EQ(int(lost), int(lfLayers));
 
     jpeg.CollectFeatures(documentWith({raster(), raster()}, true, -1),
                          plane, features, lost);
     EXPECT_EQ(int(features), int(bcLayers)); // the group does not count
     EXPECT_EQ(int(lost), int(lfLayers));
 
+    // A painting layer alone: its kind is more than the image.
     jpeg.CollectFeatures(documentWith({painted()}, false, 0), plane, features, lost);
-    EXPECT_EQ(int(features), int(bcSnapshots | bcNuvelSpecific));
-    EXPECT_EQ(int(lost), int(lfSnapshots | lfNuvelSpecific));
+    EXPECT_EQ(int(features), int(bcSnapshots | bcNuvelSpecific | bcLayers));
+    EXPECT_EQ(int(lost), int(lfSnapshots | lfNuvelSpecific | lfLayers));
 
     jpeg.SetLoadingCapabilities(LoadCapabilities(lcNoLayerCount));
     jpeg.CollectFeatures(documentWith({raster(), raster()}, false, -1),

@@ -1,7 +1,13 @@
 #include "FakeFormat.h"
 
 #include "colorstorage/ProfileRegistry.h"
+#include "cmm/cGammaTable.h"
+#include "cmm/cXForm.h"
 #include "document/fileformat/CheckMonotone.h"
+
+#include <QFile>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -18,16 +24,115 @@ ProfilePtr profileOf(CMM::icColorSpaceSignature space, const char* description)
     return p;
 }
 
+ProfilePtr profileFile(const char* name)
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    const QByteArray bytes = f.readAll();
+    ProfilePtr p(new CMM::cProfile);
+    EXPECT_TRUE(p->Load(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size())) << name;
+    return p;
+}
+
+CMM::cGammaTable gammaCurve(float gamma)
+{
+    CMM::cGammaTable curve;
+    curve.Build(1024, 1, &gamma);
+    return curve;
+}
+
+// The sRGB curve as a parametric of type 4, sampled at 4096 points.
+CMM::cGammaTable srgbCurve()
+{
+    const float params[5] = {2.4f, 0.9478673f, 0.0521327f, 0.0773994f, 0.04045f};
+    CMM::cGammaTable curve;
+    curve.Build(4096, 4, params);
+    return curve;
+}
+
+// An RGB matrix-shaper with sRGB's primaries and D65 white and the curve.
+ProfilePtr srgbPrimaries(const CMM::cGammaTable& curve, const char* description)
+{
+    CMM::sCIExyY white;
+    white.SetWhitePointFromTemp(6504);
+    const CMM::sCIExyYTriple prim = {CMM::sCIExyY(0.64f, 0.33f, 1.f), CMM::sCIExyY(0.30f, 0.60f, 1.f),
+                                     CMM::sCIExyY(0.15f, 0.06f, 1.f)};
+    const CMM::cGammaTable curves[3] = {curve, curve, curve};
+    ProfilePtr p = CMM::cProfile::CreateRGB(&white, &prim, curves);
+    p->SetTag(CMM::icSigProfileDescriptionTag, QString::fromLatin1(description));
+    return p;
+}
+
+// The name of the profile of Photoshop's 32-bit documents.
+const char kLinearName[] = "sRGB IEC61966-2.1 (Linear RGB Profile)";
+
 } // namespace
+
+// Only a profile holding the default's colours is replaced, whatever its name.
+TEST(VerificationProfile, SrgbNamedProfilesAreReplacedOnlyWhenTheyAreSrgb)
+{
+    const ProfilePtr rgbDefault = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csRGB);
+    ASSERT_TRUE(rgbDefault);
+    ProfilePtr adobeNamedSrgb = profileFile("compatibleWithAdobeRGB1998.icc");
+    adobeNamedSrgb->SetTag(CMM::icSigProfileDescriptionTag, QStringLiteral("sRGB (wide)"));
+    const struct {
+        const char* what;
+        ProfilePtr profile;
+        bool replaced;
+    } cases[] = {
+        // icc-profiles-free's sRGB profile (a 1024-entry curve table, v2, D65 media white)
+        {"sRGB.icc of icc-profiles-free", profileFile("sRGB.icc"), true},
+        {"sRGB primaries and curve", srgbPrimaries(srgbCurve(), "sRGB made elsewhere"), true},
+        {"linear light", srgbPrimaries(gammaCurve(1.0f), kLinearName), false},
+        {"gamma 2.2", srgbPrimaries(gammaCurve(2.2f), "sRGB gamma 2.2"), false},
+        {"Adobe RGB colorants", adobeNamedSrgb, false},
+        {"not named sRGB", srgbPrimaries(srgbCurve(), "My sRGB copy"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.profile);
+        ProfilePtr p = c.profile;
+        FileFormatBase::VerificationProfile(p, DataStorage::csRGB);
+        EXPECT_EQ(p.get() == rgbDefault.get(), c.replaced);
+        if (!c.replaced) {
+            EXPECT_EQ(p.get(), c.profile.get());
+        }
+    }
+}
+
+// The linear profile kept: stored 64/128/192 are linear light, shown on an
+// sRGB screen as the sRGB encoding of 64/255, 128/255, 192/255.
+TEST(VerificationProfile, LinearSrgbKeepsItsColours)
+{
+    ProfilePtr linear = srgbPrimaries(gammaCurve(1.0f), kLinearName);
+    FileFormatBase::VerificationProfile(linear, DataStorage::csRGB);
+    const ProfilePtr rgbDefault = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csRGB);
+    const CMM::cXForm x(linear.get(), CMM::RGB_16, rgbDefault.get(), CMM::RGB_16, CMM::icPerceptual,
+                        CMM::XFormFlags());
+    ASSERT_TRUE(x.IsValid());
+    const uint16_t in[3] = {64 * 257, 128 * 257, 192 * 257};
+    uint16_t out[3];
+    x.Eval(in, out);
+    for (int c = 0; c < 3; ++c) {
+        const double v = in[c] / 65535.0;
+        const double encoded = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+        EXPECT_NEAR(out[c] / 257.0, encoded * 255.0, 0.6) << c;
+    }
+    EXPECT_NEAR(out[0] / 257.0, 137, 0.6);
+    EXPECT_NEAR(out[1] / 257.0, 188, 0.6);
+    EXPECT_NEAR(out[2] / 257.0, 225, 0.6);
+}
 
 TEST(VerificationProfile, BuiltInLookalikesAndWrongSpacesAreReplaced)
 {
     const ProfilePtr rgbDefault = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csRGB);
     ASSERT_TRUE(rgbDefault);
 
+    // a name alone, without colorants and curves, is not the default's colours
     ProfilePtr srgb = profileOf(CMM::icSigRgbData, "sRGB IEC61966-2.1");
+    const CMM::cProfile* named = srgb.get();
     FileFormatBase::VerificationProfile(srgb, DataStorage::csRGB);
-    EXPECT_EQ(srgb.get(), rgbDefault.get());
+    EXPECT_EQ(srgb.get(), named);
 
     ProfilePtr own = profileOf(CMM::icSigRgbData, "Camera RGB");
     const CMM::cProfile* before = own.get();

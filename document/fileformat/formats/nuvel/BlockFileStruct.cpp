@@ -286,12 +286,18 @@ BlockFileStruct::Table BlockFileStruct::ReadTable()
     m_dataEnd = s - 4 - d;
     if (overflow || offset > m_dataEnd)
         throw NuvelDamagedFile();
+    m_childBytes = offset;
     return entries;
 }
 
 std::unique_ptr<BlockFileStruct> BlockFileStruct::OpenChild(const TableElement& entry, unsigned long long base)
 {
     if (base > m_dataEnd || entry.offset > m_dataEnd - base || entry.length > m_dataEnd - base - entry.offset)
+        throw NuvelDamagedFile();
+    // Writers put the children right behind the header: a header read to
+    // another length than the children leave (a damaged text, a count) is
+    // damage.
+    if (base + m_childBytes != m_dataEnd)
         throw NuvelDamagedFile();
     if (entry.length == 0)
         throw NuvelInvalidBlockSize();
@@ -317,7 +323,12 @@ void BlockFileStruct::ReadTiles(std::vector<long long>& offsets, bool hasCodecBy
             break;
         offsets.push_back(static_cast<long long>(pos));
         const unsigned long long length = ReadWord();
-        if (pos + 2 + length >= size || !Skip(static_cast<long long>(length)))
+        // The tiles fill the dump to its end: a length that runs past it
+        // (or a damaged one that made the tiles after it run past) is
+        // damage.
+        if (pos + 2 + length > size)
+            throw NuvelDamagedFile();
+        if (pos + 2 + length == size || !Skip(static_cast<long long>(length)))
             break;
     }
 }
@@ -459,6 +470,10 @@ void BlockFileStruct::readChannelBody(TilesDump& dump, DataChannel& out, Progres
         // The dump moved the device: back to the end of the indexes.
         m_parent->Seek(m_start + pos);
     }
+    // A channel block holds its header and its indexes (or its value) and
+    // nothing more: a damaged size or sample type reads to another end.
+    if (!old && Position() != Size())
+        throw NuvelDamagedFile();
     out.swap(channel);
 }
 
@@ -510,7 +525,10 @@ void BlockFileStruct::ReadPixelPlane(TilesDump& dump, PixelPlane& out, ProgressD
 {
     const Table table = ReadTable();
     Seek(0);
-    const unsigned mask = ReadLong() & ((1u << kChannelCount) - 1);
+    const unsigned stored = ReadLong();
+    if (stored >> kChannelCount) // channels that exist nowhere
+        throw NuvelDamagedFile();
+    const unsigned mask = stored;
     const int count = bitCount(mask);
     if (count == 0 || count > 24)
         throw NuvelDamagedFile();
@@ -547,6 +565,10 @@ void BlockFileStruct::ReadPixelPlane(TilesDump& dump, PixelPlane& out, ProgressD
         }
         plane.addChannel(Channel(i), channel);
     }
+    // Every channel block of the plane is one of its channels.
+    for (; next < table.size(); ++next)
+        if (table[next].tag == TAG_CHANNEL || table[next].tag == TAG_CHANNEL_OLD)
+            throw NuvelDamagedFile();
     out.swap(plane);
 }
 

@@ -92,6 +92,8 @@ public:
     unsigned long long Start() const { return m_start; }
     // The end of the children found by the last ReadTable.
     unsigned long long DataEnd() const { return m_dataEnd; }
+    // The lengths of those children added.
+    unsigned long long ChildBytes() const { return m_childBytes; }
 
     unsigned long long Size() override;
     unsigned long long Position() override;
@@ -129,7 +131,8 @@ public:
     // The directory of this window; entries in directory order.
     Table ReadTable();
     // A window on a child: base + offset + length must lie in the data area
-    // that the last ReadTable found ("Damaged file!" otherwise).
+    // that the last ReadTable found, and the children fill it from base on
+    // (the header before them was read whole): "Damaged file!" otherwise.
     std::unique_ptr<BlockFileStruct> OpenChild(const TableElement& entry, unsigned long long base);
 
     // Tile store and channel blocks.
@@ -196,6 +199,9 @@ public:
     void ReadBlocks(DataStorage::PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
         QImage* thumbnail, DataStorage::ProgressData* progress);
     bool LoadThumbnail(QImage* image, int size);
+    // True for a document body holding a composite and no snapshot (what
+    // an earlier writer made of a plane alone).
+    bool HoldsCompositeOnly();
     bool GetImageInfo(ImageInfoStruct& info);
     // On a window that starts after the document's u16 header.
     std::vector<ISize> GetSizesOfImages();
@@ -242,6 +248,7 @@ private:
     unsigned long long m_start = 0;
     unsigned long long m_length = 0;
     unsigned long long m_dataEnd = 0; // end of the children, from the last ReadTable
+    unsigned long long m_childBytes = 0; // the children's lengths added, from the last ReadTable
 };
 
 // Access to the tile dump of one load. Each tile is decoded at most once;

@@ -10,7 +10,9 @@
 #include "colorstorage/ProfileRegistry.h"
 #include "datastorage/PixelPlane.h"
 #include "document/DocumentData.h"
+#include "document/LayerCombiner.h"
 #include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
 #include "document/MetaData.h"
 
 #include <QCoreApplication>
@@ -124,8 +126,13 @@ bool FileFormatNuvel::ReadData(QIODevice* device, snapshots_t& snapshots, Progre
 {
     if (!CanLoadFile(device))
         return false;
-    return RunEntry("LoadData", true, [&] {
+    bool compositeOnly = false;
+    const bool read = RunEntry("LoadData", true, [&] {
         OpenedDocument doc(device);
+        if (doc.window->HoldsCompositeOnly()) {
+            compositeOnly = true;
+            return true;
+        }
         snapshots_t loaded;
         doc.window->ReadBlocks(loaded, progress);
         shared_ptr<DocumentData>& current = loaded.snapshots[size_t(loaded.CurrentIndex())].document;
@@ -145,6 +152,10 @@ bool FileFormatNuvel::ReadData(QIODevice* device, snapshots_t& snapshots, Progre
             snapshots.metadata = loaded.metadata;
         return true;
     });
+    // A plane alone becomes a one-layer document, as every flat format's.
+    if (read && compositeOnly)
+        return FileFormatBase::ReadData(device, snapshots, progress);
+    return read;
 }
 
 bool FileFormatNuvel::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
@@ -240,6 +251,33 @@ bool FileFormatNuvel::ReadThumbnail(QIODevice* device, QImage& image, unsigned i
         OpenedDocument doc(device);
         return doc.window->LoadThumbnail(&image, int(std::min(size, 0x7FFFFFFFu)));
     });
+}
+
+void FileFormatNuvel::FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane,
+                                          const ProfilePtr& profile, const shared_ptr<MetaData>& metadata) const
+{
+    // A plane alone is written as a document of one layer holding it, so
+    // that the file reads back as a document (with its profile) too.
+    PlanePtr pixels(new PixelPlane(plane));
+    shared_ptr<DocumentData> document(new DocumentData);
+    document->SetChannelSet(plane.channelSet(cfAll));
+    document->SetChannelType(plane.colorChannelType());
+    document->SetSize(plane.size());
+    document->SetProfile(profile ? profile : plane.profile());
+    document->SetMetaData(metadata ? metadata : shared_ptr<MetaData>(new MetaData));
+    shared_ptr<RasterLayer> layer(new RasterLayer);
+    layer->SetName(QCoreApplication::translate("Document", "Layer %1").arg(1));
+    layer->SetPlane(pixels);
+    layer->SetBlendChannels(document->ChannelSet());
+    layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
+    shared_ptr<Layer> added = layer;
+    layer.reset();
+    const unsigned id = document->internalAddLayer(added, 0, 0, imBefore);
+    document->rwActiveLayers().SetSingleActiveLayer(id);
+    snapshots_t snapshots;
+    snapshots.snapshots.push_back(SnapshotInfo{document, QString()});
+    snapshots.current = -1;
+    FinalizeSaveOptions(options, snapshots, plane);
 }
 
 void FileFormatNuvel::FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,

@@ -44,9 +44,11 @@ public:
     BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(0x7fffffff); }
     eFileType FileFormatType() const override { return ftNuvel; }
 
+    // A plane alone is written as a one-layer document.
+    void FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr& profile,
+                             const shared_ptr<MetaData>& metadata) const override;
     void FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,
                              const PixelPlane& plane) const override;
-    using FileFormatBase::FinalizeSaveOptions;
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const override;
 
     bool ReadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const override;

@@ -266,16 +266,15 @@ void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& pro
 {
     const Table table = ReadTable();
     const size_t count = countOf<TAG_SNAPSHOT>(table);
-    if (count == 0)
+    const TableElement* composite = firstOf<TAG_COMPOSITE>(table);
+    // A file of a plane alone holds the composite without any snapshot.
+    if (!composite)
         throw NuvelDamagedFile();
     Seek(0);
     const unsigned idx = ReadWord();
     const size_t current = idx < count ? idx : 0;
     const unsigned long long base = Position();
     std::unique_ptr<TilesDump> dump = OpenTilesDump(table, base);
-    const TableElement* composite = firstOf<TAG_COMPOSITE>(table);
-    if (!composite)
-        throw NuvelDamagedFile();
     PixelPlane read;
     OpenChild(*composite, base)->ReadPixelPlane(*dump, read, progress);
     QImage image;
@@ -284,7 +283,8 @@ void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& pro
             OpenChild(*e, base)->ReadThumbnail(&image, 160);
     SmartPtr<CMM::cProfile> readProfile;
     shared_ptr<MetaData> readMeta;
-    OpenChild(*nthOf<TAG_SNAPSHOT>(table, current), base)->ReadSnapshot(*dump, readProfile, readMeta);
+    if (count > 0)
+        OpenChild(*nthOf<TAG_SNAPSHOT>(table, current), base)->ReadSnapshot(*dump, readProfile, readMeta);
 
     plane = read;
     if (readProfile)
@@ -293,6 +293,12 @@ void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& pro
         metadata = readMeta;
     if (thumbnail && !image.isNull())
         *thumbnail = image;
+}
+
+bool BlockFileStruct::HoldsCompositeOnly()
+{
+    const Table table = ReadTable();
+    return countOf<TAG_SNAPSHOT>(table) == 0 && firstOf<TAG_COMPOSITE>(table) != nullptr;
 }
 
 bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
@@ -337,9 +343,27 @@ bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
         for (const auto& t : table)
             if (t.tag == TAG_SNAPSHOT)
                 e = &t;
-    if (!e)
+    if (e)
+        return OpenChild(*e, base)->ReadSnapshotInfo(info);
+    // A plane alone: the composite's channel set and its first channel's
+    // size and sample type.
+    const TableElement* composite = firstOf<TAG_COMPOSITE>(table);
+    if (!composite)
         return false;
-    return OpenChild(*e, base)->ReadSnapshotInfo(info);
+    std::unique_ptr<BlockFileStruct> plane = OpenChild(*composite, base);
+    plane->Seek(0);
+    ChannelSet set;
+    plane->ReadChannelSet(set);
+    info.width = int(std::min(plane->ReadLong(), 0x7FFFFFFFu));
+    info.height = int(std::min(plane->ReadLong(), 0x7FFFFFFFu));
+    info.samplesPerPixel = set.count();
+    info.colorModel = int(set.colorSpace());
+    const int code = static_cast<signed char>(plane->GetChar());
+    if (code < -4)
+        return false;
+    info.channelType = code;
+    info.bitsPerSample = code > 32 ? 0 : bitsOfType(code);
+    return true;
 }
 
 bool BlockFileStruct::ReadSnapshotInfo(ImageInfoStruct& info)
@@ -366,7 +390,8 @@ std::vector<ISize> BlockFileStruct::GetSizesOfImages()
     std::vector<ISize> sizes;
     const Table table = ReadTable();
     if (const TableElement* e = firstOf<TAG_COMPOSITE>(table)) {
-        std::unique_ptr<BlockFileStruct> w = OpenChild(*e, 0);
+        // The children start behind the u16 header.
+        std::unique_ptr<BlockFileStruct> w = OpenChild(*e, DataEnd() - ChildBytes());
         w->Seek(0);
         w->ReadLong();
         const unsigned width = w->ReadLong();

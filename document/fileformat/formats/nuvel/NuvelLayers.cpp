@@ -334,6 +334,10 @@ const BlockFileStruct::TableElement* firstOfTag(const BlockFileStruct::Table& ta
     return nullptr;
 }
 
+// The blend modes' ids lie in 1 to 43, in decades by family; ids up to 99
+// are passed on as they are.
+constexpr unsigned kMaxBlendMode = 99;
+
 int readOffset(unsigned stored)
 {
     const int v = static_cast<int>(stored);
@@ -377,18 +381,36 @@ PNuvelLayerStruct BlockFileStruct::ReadLayerHeader()
     header->name = ReadText();
     header->state = ReadLong();
     header->locks = ReadLong();
+    // Each field within what a writer stores: state and lock bits that
+    // exist, blend modes of the modes' number range (unknown ones within it
+    // are passed on), an opacity not below 0, a flag byte 0 or 1, channels
+    // that exist.
+    if ((header->state & ~0x7Fu) != 0 || (header->locks & ~unsigned(llPosition | llPixels | llTransparency | llAll)))
+        throw NuvelDamagedFile();
     header->offset.x = readOffset(ReadLong());
     header->offset.y = readOffset(ReadLong());
     header->maskOffset.x = readOffset(ReadLong());
     header->maskOffset.y = readOffset(ReadLong());
-    ReadChannelSet(header->blendChannels);
+    const unsigned channels = ReadLong();
+    if (channels >> kChannelCount)
+        throw NuvelDamagedFile();
+    header->blendChannels.clear();
+    for (int i = 0; i < kChannelCount; ++i)
+        if (channels & (1u << i))
+            header->blendChannels.add(Channel(i));
     header->blendMode = ReadLong();
+    if (header->blendMode > kMaxBlendMode)
+        throw NuvelDamagedFile();
     header->opacity = ReadFloat();
-    if (!std::isfinite(header->opacity))
+    // Above 1 is clamped (and reads as the 1 a writer stores at most).
+    if (!std::isfinite(header->opacity) || header->opacity < 0.0f)
         throw NuvelDamagedFile();
     for (unsigned char& b : header->blendIf)
         b = GetChar();
-    header->active = GetChar() != 0;
+    const unsigned char active = GetChar();
+    if (active > 1)
+        throw NuvelDamagedFile();
+    header->active = active != 0;
     return header;
 }
 
@@ -501,6 +523,10 @@ void BlockFileStruct::readLayerGroup(TilesDump& dump, DocumentData& document, Ac
     Seek(0);
     PNuvelLayerStruct header = ReadLayerHeader();
     header->tag = TAG_LAYER_GROUP;
+    // The root group is stored with id 0 and only it: a damaged id would
+    // make a group of the root or spill a group's layers into its parent.
+    if ((depth == 0) != (header->id == 0))
+        throw NuvelDamagedFile();
     const unsigned long long base = Position();
     size_t n = table.size();
     unsigned groupId = 0;
@@ -547,13 +573,21 @@ void BlockFileStruct::readRasterLayer(TilesDump& dump, DocumentData& document, A
     LayerProgressScope scope(progress);
     const double w = table.size() > 1 ? 0.2 : 0.0;
 
+    // A layer without pixels (an empty layer, or one that stands for
+    // something kept elsewhere) is written without a plane block: it reads
+    // back as such. The directory's checksum guards the block's tag.
     const TableElement* planeEntry = firstOfTag(table, TAG_RASTER_PLANE);
-    if (!planeEntry)
-        throw NuvelDamagedFile();
-    PlanePtr plane(new PixelPlane());
     weighLayerStep(progress, 1.0 - w);
-    OpenChild(*planeEntry, base)->ReadPixelPlane(dump, *plane.data(), progress);
-    layer->SetPlane(plane);
+    if (planeEntry) {
+        PlanePtr plane(new PixelPlane());
+        OpenChild(*planeEntry, base)->ReadPixelPlane(dump, *plane.data(), progress);
+        // A layer's pixels are of the document's channels and sample type.
+        const ChannelSet channels = plane->channelSet(cfAll);
+        for (Channel c : channels)
+            if (!document.ChannelSet().has(c) || plane->channelType(c) != document.ChannelType())
+                throw NuvelDamagedFile();
+        layer->SetPlane(plane);
+    }
 
     if (layer->Plane()) {
         // The layer's pixels at their place in a document-sized plane.

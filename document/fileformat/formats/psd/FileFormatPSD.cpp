@@ -283,6 +283,14 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
             psd.GetLayers(*document, index, active, 0);
             if (!preview.isNull())
                 document->UpdateThumbnail(ttLayer, 0, preview, QString());
+            if (psd.layersKeptAsPixels > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat",
+                                                           "Layers kept only as their pixels (adjustment, fill, "
+                                                           "shape, smart object or type layers): %1")
+                                   .arg(psd.layersKeptAsPixels));
+                // A save of the document lists them among what it loses.
+                metadata->rwGetSection("/TMP/FileHints")->SetValue(kLayersKeptAsPixels, psd.layersKeptAsPixels);
+            }
         }
         psd.EndProgress();
         document->rwActiveLayers() = active;

@@ -263,6 +263,9 @@ public:
     // What the layer reading left out (translated lines for the load's
     // warnings), and whether records were dropped for damage.
     QStringList warnings;
+    // Adjustment, fill, shape, smart-object and type records that became
+    // raster layers of their pixels alone (GetLayers).
+    unsigned layersKeptAsPixels = 0;
 
 private:
     // Length-field width of the layer and mask information: 4 or 8.

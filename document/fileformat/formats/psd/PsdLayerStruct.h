@@ -85,6 +85,10 @@ struct PSDLayerStruct {
     std::uint32_t nameSource = 0;   // four-character key
     std::uint32_t sectionType = 0;  // 0 layer, 1 open folder, 2 closed folder, 3 bounding divider
     std::uint32_t adjustmentKey = 0;
+    // Smart-object ("SoLd", "SoLE", "PlLd") and type-tool ("TySh") blocks:
+    // content that a raster layer keeps only as its pixels.
+    bool smartObject = false;
+    bool typeTool = false;
     PContainerNode descriptor;      // type-tool data of a text layer; shared by copies
 };
 

@@ -309,6 +309,11 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
             // an editable text layer
         } else if (!GetAdjustmentLayer(doc, record, active, parentId)) {
             GetRasterLayer(doc, record, active, parentId);
+            // Fill and shape layers carry a fill key, adjustment layers
+            // their adjustment's: what they stand for is not kept.
+            if ((record.adjustmentKey != 0 && record.adjustmentKey != fourCC("nvrt")) || record.smartObject ||
+                record.typeTool)
+                ++layersKeptAsPixels;
         }
         ++index;
     }

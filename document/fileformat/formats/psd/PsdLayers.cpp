@@ -396,9 +396,17 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
         } else if (key == fourCC("lspf")) {
             if (size >= 4) {
                 const unsigned int v = ReadLong();
+                // The block holds the record's locks, none included: a
+                // record whose flags say "transparency protected" and whose
+                // block says 0 is unlocked. Only a background (a record of
+                // channels without transparency) keeps its locks then.
+                const bool background =
+                    !record.channels.empty() &&
+                    std::none_of(record.channels.begin(), record.channels.end(),
+                                 [](const ChannelStruct& e) { return e.channel == DataStorage::chAlpha; });
                 if (v & 0x80000000u)
                     record.locks = llAll;
-                else if (v != 0)
+                else if (v != 0 || !background)
                     record.locks = ((v & 1) ? llTransparency : 0) | ((v & 2) ? llPixels : 0) |
                                    ((v & 4) ? llPosition : 0);
             }
@@ -408,7 +416,10 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
         } else if (key == fourCC("brst")) {
             for (unsigned i = 0; i < size / 4; ++i)
                 record.blendRestrictions.insert(ReadLong());
+        } else if (key == fourCC("SoLd") || key == fourCC("SoLE") || key == fourCC("PlLd")) {
+            record.smartObject = true;
         } else if (key == fourCC("TySh")) {
+            record.typeTool = true;
             // Type-tool data that does not read costs the record its text,
             // not the file: the layer loads from its pixels and the blocks
             // after this one still read.

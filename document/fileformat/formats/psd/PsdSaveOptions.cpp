@@ -45,8 +45,15 @@ FileSaveOptionsPSD::~FileSaveOptionsPSD()
 void FileSaveOptionsPSD::LoadOptions()
 {
     const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
-    if (!settings)
+    if (!settings) {
+        // Without the program's settings (a tool on the library) every
+        // feature the document holds is written.
+        SetUsedAlpha(true);
+        SetUsedProfile(true);
+        SetUsedExif(true);
+        SetUsedLayers(true);
         return;
+    }
     SetUsedAlpha(settings->value(QLatin1String(kUsedAlpha), true).toBool());
     SetUsedProfile(settings->value(QLatin1String(kUsedProfile), true).toBool());
     SetUsedExif(settings->value(QLatin1String(kUsedExif), true).toBool());

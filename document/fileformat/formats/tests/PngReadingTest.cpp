@@ -359,6 +359,42 @@ TEST(PngColourDescription, PrimariesAndGamma)
     EXPECT_NEAR(srgbCurve->Eval(32768), mid, 65535 * 0.002);
 }
 
+// A linear-light profile named like sRGB (Photoshop's 32-bit documents
+// embed one) stays the image's profile; the sRGB profile of
+// icc-profiles-free, named the same, is the default.
+TEST(PngColourDescription, LinearProfileNamedSrgbIsKept)
+{
+    CMM::sCIExyY white;
+    white.SetWhitePointFromTemp(6504);
+    const CMM::sCIExyYTriple prim = {CMM::sCIExyY(0.64f, 0.33f, 1.f), CMM::sCIExyY(0.30f, 0.60f, 1.f),
+                                     CMM::sCIExyY(0.15f, 0.06f, 1.f)};
+    const float one = 1.0f;
+    CMM::cGammaTable curves[3];
+    curves[0].Build(1024, 1, &one);
+    curves[1] = curves[2] = curves[0];
+    ProfilePtr linear = CMM::cProfile::CreateRGB(&white, &prim, curves);
+    linear->SetTag(CMM::icSigProfileDescriptionTag, QStringLiteral("sRGB IEC61966-2.1 (Linear RGB Profile)"));
+    QBuffer saved;
+    ASSERT_TRUE(linear->Save(saved));
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/sRGB.icc"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const ProfilePtr standard = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csRGB);
+    for (const bool isLinear : {true, false}) {
+        SCOPED_TRACE(isLinear);
+        const QByteArray icc = isLinear ? saved.data() : f.readAll();
+        const QByteArray iccp = chunk("iCCP", QByteArray("sRGB\0\0", 6) + zlibOf(icc));
+        const Loaded r = loadBytes(pngFile(1, 1, 8, 2, iccp, QByteArray("\0\100\200\300", 4)));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_TRUE(bool(r.profile));
+        EXPECT_EQ(r.profile.get() == standard.get(), !isLinear);
+        if (isLinear) {
+            const CMM::cGammaTable* curve = r.profile->Tag<CMM::cGammaTable>(CMM::icSigGreenTRCTag);
+            ASSERT_TRUE(curve);
+            EXPECT_NEAR(curve->Eval(32768), 32768, 2);
+        }
+    }
+}
+
 TEST(PngColourDescription, IccProfileComesFirst)
 {
     QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));

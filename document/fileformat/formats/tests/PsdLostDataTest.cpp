@@ -18,7 +18,10 @@
 #include "PsdToolsInterop.h"
 #include "Tools.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <cstring>
@@ -49,7 +52,19 @@ struct RecordSpec {
     IRect real;           // non-empty: the real user mask's rectangle
     bool badSignature = false;
     int bottomStored = 0; // non-zero: stored instead of rect.bottom
+    QByteArray blocks;    // tagged blocks after the name
 };
+
+// A tagged block of a layer record: "8BIM", the key, the length, the data
+// (padded to an even length).
+QByteArray taggedBlock(const char* key, QByteArray data)
+{
+    if (data.size() % 2)
+        data.append('\0');
+    Writer w;
+    w.key("8BIM").key(key).u32(std::uint32_t(data.size())).bytes(data);
+    return w.data;
+}
 
 unsigned sampleOf(int layer, int channel, int x, int y)
 {
@@ -135,6 +150,7 @@ QByteArray recordBytes(const RecordSpec& r)
     extra.u8(unsigned(name.size())).bytes(name);
     for (int n = name.size() + 1; n % 4 != 0; ++n)
         extra.u8(0);
+    extra.bytes(r.blocks);
     w.bytes(section(extra.data));
     return w.data;
 }
@@ -600,9 +616,8 @@ TEST(PsdLostData, SaveWritesEveryLayerAndListsWhatItCannotKeep)
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->lostFeatures.testFlag(lfLayerContent));
     EXPECT_FALSE(options->lostFeatures.testFlag(lfLayers));
-    // Without the program's settings nothing is chosen: every feature.
-    options->usedFeatures = options->presentFeatures;
-    options->codec->FinalizeSaveOptions(options, snapshots, *merged);
+    // Without the program's settings every feature present is written.
+    EXPECT_EQ(options->usedFeatures & options->presentFeatures, options->presentFeatures);
     ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
 
     snapshots_t back;
@@ -663,4 +678,346 @@ TEST(PsdLostData, SaveWritesEveryLayerAndListsWhatItCannotKeep)
     SaveOptionsPtr plainOptions = manager.GetNativeSaveOptions(path, plainSnapshots, *merged);
     ASSERT_TRUE(plainOptions);
     EXPECT_FALSE(plainOptions->lostFeatures.testFlag(lfLayerContent));
+}
+
+namespace {
+
+// A document of the given layers (added bottom-most first) and profile.
+shared_ptr<DocumentData> documentOf(const std::vector<shared_ptr<Layer>>& layers, const ProfilePtr& profile)
+{
+    shared_ptr<DocumentData> doc(new DocumentData);
+    doc->SetChannelSet(ChannelSet::standardChannels(DataStorage::csRGB, true));
+    doc->SetChannelType(DataStorage::ChannelType_u8);
+    doc->SetSize(ISize(kWidth, kHeight));
+    doc->SetProfile(profile);
+    doc->SetMetaData(shared_ptr<MetaData>(new MetaData));
+    for (shared_ptr<Layer> layer : layers) {
+        if (!layer->Combiner())
+            layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
+        layer->SetBlendChannels(doc->ChannelSet());
+        EXPECT_NE(doc->internalAddLayer(layer, 0, 0, imBefore), 0u);
+    }
+    return doc;
+}
+
+shared_ptr<Layer> pixelLayer(const char* name, bool masked = false)
+{
+    shared_ptr<RasterLayer> layer(new RasterLayer);
+    layer->SetName(QString::fromLatin1(name));
+    layer->SetPlane(planeOf(ISize(kWidth, kHeight), 10));
+    if (masked)
+        layer->SetMask(maskOf(3));
+    return layer;
+}
+
+ProfilePtr adobeProfile(QByteArray* bytes = nullptr)
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray icc = f.readAll();
+    if (bytes)
+        *bytes = icc;
+    ProfilePtr p(new CMM::cProfile);
+    EXPECT_TRUE(p->Load(reinterpret_cast<const unsigned char*>(icc.constData()), (unsigned long)icc.size()));
+    return p;
+}
+
+// Saved through the format manager alone, as a tool on the library saves:
+// no settings store, no dialog, the options as the manager makes them.
+QString saveAsTool(const QString& path, const shared_ptr<DocumentData>& doc, LostFeaturesFlags* lost = nullptr)
+{
+    snapshots_t snapshots;
+    snapshots.snapshots.push_back(SnapshotInfo{doc, QString()});
+    PlanePtr merged = planeOf(ISize(kWidth, kHeight), 40);
+    merged.data()->setProfile(doc->Profile());
+    FileFormatManager manager(false, true, false, true, true);
+    manager.SetSilentMode(true);
+    SaveOptionsPtr options = manager.GetNativeSaveOptions(path, snapshots, *merged);
+    if (!options)
+        return QStringLiteral("no options");
+    if (lost)
+        *lost = options->lostFeatures;
+    return manager.Save(options, nullptr) ? QString() : manager.LastErrorText();
+}
+
+// psd-tools' layer names (bottom-most first) and the md5 of the file's ICC
+// profile resource, one per line.
+QStringList psdToolsSays(const QString& path)
+{
+    QProcess p;
+    p.start(QString::fromLatin1(kPythonInterop),
+            {"-c",
+             "import sys, hashlib\n"
+             "from psd_tools import PSDImage\n"
+             "from psd_tools.constants import Resource\n"
+             "psd = PSDImage.open(sys.argv[1])\n"
+             "icc = psd.image_resources.get_data(Resource.ICC_PROFILE)\n"
+             "print('icc ' + (hashlib.md5(icc).hexdigest() if icc else 'none'))\n"
+             "for layer in psd.descendants():\n"
+             "    print('layer ' + layer.name)\n",
+             path});
+    p.waitForFinished(120000);
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (p.exitCode() != 0)
+        lines << QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+    return lines;
+}
+
+QString md5Of(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+// A tool's save (no settings store) writes the layers and the profile: it
+// came out flat, with the default profile, reporting nothing lost.
+TEST(PsdToolSave, LayersAndProfileAreWrittenWithoutTheSettingsStore)
+{
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    QByteArray icc;
+    const ProfilePtr adobe = adobeProfile(&icc);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/tool.psd";
+    LostFeaturesFlags lost;
+    ASSERT_EQ(saveAsTool(path, documentOf({pixelLayer("Under"), pixelLayer("Over", true)}, adobe), &lost),
+              QString());
+    EXPECT_EQ(int(lost), 0);
+    EXPECT_EQ(psdToolsSays(path),
+              (QStringList{QStringLiteral("icc ") + md5Of(icc), QStringLiteral("layer Under"),
+                           QStringLiteral("layer Over")}));
+
+    FileFormatManager manager(false, true, false, true, true);
+    snapshots_t back;
+    ASSERT_TRUE(manager.LoadData(path, back, nullptr)) << manager.LastErrorText().toStdString();
+    const DocumentData& doc = *back.snapshots.front().document;
+    ASSERT_EQ(doc.Root()->Children().size(), 2u);
+    ASSERT_TRUE(doc.Profile());
+    EXPECT_EQ(*doc.Profile()->Tag<QString>(CMM::icSigProfileDescriptionTag),
+              *adobe->Tag<QString>(CMM::icSigProfileDescriptionTag));
+}
+
+// A document of one layer keeps its name, mask and kind in a PSD (it was
+// written flat without a word), and a flat format says it loses them; a
+// one-layer document that says nothing more than its image stays flat and
+// loses nothing.
+TEST(PsdToolSave, OneLayerKeepsItsNameAndMask)
+{
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/one.psd";
+    const shared_ptr<DocumentData> named = documentOf({pixelLayer("Portrait", true)}, adobeProfile());
+    LostFeaturesFlags lost;
+    ASSERT_EQ(saveAsTool(path, named, &lost), QString());
+    EXPECT_FALSE(lost.testFlag(lfLayers));
+    const QStringList theirs = psdToolsSays(path);
+    EXPECT_TRUE(theirs.contains(QStringLiteral("layer Portrait"))) << theirs.join(" | ").toStdString();
+    EXPECT_EQ(theirs.size(), 2) << theirs.join(" | ").toStdString();
+
+    FileFormatManager manager(false, true, false, true, true);
+    snapshots_t back;
+    ASSERT_TRUE(manager.LoadData(path, back, nullptr)) << manager.LastErrorText().toStdString();
+    const DocumentData& doc = *back.snapshots.front().document;
+    ASSERT_EQ(doc.Root()->Children().size(), 1u);
+    const Layer& layer = *doc.Root()->Children().front();
+    EXPECT_EQ(layer.Name(), QStringLiteral("Portrait"));
+    ASSERT_TRUE(layer.Mask());
+    const ChannelPtr mask = maskOf(3);
+    int bad = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            bad += sampleAt(*layer.Mask(), x - layer.MaskOffset().x, y - layer.MaskOffset().y) != sampleAt(*mask, x, y);
+    EXPECT_EQ(bad, 0);
+
+    // To PNG the name and mask are lost, and the save says so.
+    snapshots_t snapshots;
+    snapshots.snapshots.push_back(SnapshotInfo{named, QString()});
+    const PlanePtr merged = planeOf(ISize(kWidth, kHeight), 40);
+    SaveOptionsPtr png = manager.GetNativeSaveOptions(dir->path() + "/one.png", snapshots, *merged);
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(png->lostFeatures.testFlag(lfLayers));
+    // A layer as a flat load makes it: nothing more to lose.
+    const struct {
+        const char* what;
+        std::function<void(Layer&)> change;
+        bool more;
+    } singles[] = {
+        {"as loaded", [](Layer&) {}, false},
+        {"renamed", [](Layer& l) { l.SetName(QStringLiteral("Sky")); }, true},
+        {"moved", [](Layer& l) { l.SetOffset(IPoint(1, 0)); }, true},
+        {"hidden", [](Layer& l) { l.SetCommonVisible(false); }, true},
+        {"half opaque", [](Layer& l) { l.Combiner()->SetOpacityCoeff(0.5f); }, true},
+    };
+    for (const auto& c : singles) {
+        SCOPED_TRACE(c.what);
+        shared_ptr<Layer> layer = pixelLayer("Background");
+        layer->SetName(QCoreApplication::translate("Document", "Background"));
+        layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
+        c.change(*layer);
+        const shared_ptr<DocumentData> doc = documentOf({layer}, adobeProfile());
+        snapshots_t one;
+        one.snapshots.push_back(SnapshotInfo{doc, QString()});
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(dir->path() + "/single.png", one, *merged);
+        ASSERT_TRUE(options);
+        EXPECT_EQ(options->lostFeatures.testFlag(lfLayers), c.more);
+    }
+}
+
+// A layer without pixels written without locks comes back without locks
+// (it came back with the transparency lock), and one with locks keeps them.
+TEST(PsdToolSave, LocksOfALayerWithoutPixelsRoundTrip)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/locks.psd";
+    for (int order = 0; order < 3; ++order) {
+        SCOPED_TRACE(order);
+        shared_ptr<Layer> empty(new RasterLayer);
+        empty->SetName(QStringLiteral("Empty"));
+        shared_ptr<Layer> locked(new RasterLayer);
+        locked->SetName(QStringLiteral("Locked"));
+        locked->SetLayerLocks(llPosition);
+        std::vector<shared_ptr<Layer>> layers;
+        if (order == 0)
+            layers = {pixelLayer("Bg"), empty, locked};
+        else if (order == 1)
+            layers = {empty, locked};
+        else
+            layers = {empty};
+        ASSERT_EQ(saveAsTool(path, documentOf(layers, adobeProfile())), QString());
+        FileFormatManager manager(false, true, false, true, true);
+        snapshots_t back;
+        ASSERT_TRUE(manager.LoadData(path, back, nullptr)) << manager.LastErrorText().toStdString();
+        std::vector<const Layer*> read;
+        collect(*back.snapshots.front().document->Root(), read);
+        ASSERT_EQ(read.size(), layers.size());
+        for (const Layer* layer : read) {
+            SCOPED_TRACE(layer->Name().toStdString());
+            if (layer->Name() == QLatin1String("Empty")) {
+                EXPECT_EQ(int(layer->Locks()), 0);
+            }
+            if (layer->Name() == QLatin1String("Locked")) {
+                EXPECT_EQ(int(layer->Locks()), int(llPosition));
+            }
+        }
+    }
+}
+
+// The "lspf" block holds a record's locks, none included: a record whose
+// flags byte says "transparency protected" and whose block says 0 is
+// unlocked (it came back with the transparency lock); without the block the
+// flags byte counts; a background keeps its locks.
+TEST(PsdToolSave, TheProtectionBlockDecidesTheLocks)
+{
+    const auto lspf = [](std::uint32_t v) {
+        Writer w;
+        w.u32(v);
+        return taggedBlock("lspf", w.data);
+    };
+    std::vector<RecordSpec> records;
+    records.push_back(recordSpec(0, "Background", IRect(0, 0, kWidth, kHeight)));
+    records.back().channels.erase(records.back().channels.begin()); // no transparency channel
+    records.back().blocks = lspf(0);
+    records.push_back(recordSpec(1, "Protected", IRect(0, 0, 0, 0)));
+    records.back().flags = 0x01;
+    records.back().blocks = lspf(0);
+    records.push_back(recordSpec(2, "Flagged", IRect(0, 0, 0, 0)));
+    records.back().flags = 0x01;
+    records.push_back(recordSpec(3, "Position", IRect(1, 1, 3, 3)));
+    records.back().blocks = lspf(4);
+    const Loaded loaded = loadThroughManager(psdFile(records, int(records.size())));
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.layers.size(), 4u);
+    EXPECT_EQ(int(loaded.layers[0]->Locks()), int(llPosition | llTransparency));
+    EXPECT_EQ(int(loaded.layers[1]->Locks()), 0);
+    EXPECT_EQ(int(loaded.layers[2]->Locks()), int(llTransparency));
+    EXPECT_EQ(int(loaded.layers[3]->Locks()), int(llPosition));
+}
+
+// Adjustment, fill, shape, smart-object and type layers load as pixel
+// layers of what they store: the load says so, and a save of the document
+// lists them among what it loses; a file of plain layers says nothing.
+TEST(PsdToolSave, LayersKeptAsPixelsAreReportedOnLoadAndOnSave)
+{
+    std::vector<RecordSpec> records;
+    records.push_back(recordSpec(0, "Plain", IRect(0, 0, 8, 6)));
+    records.push_back(recordSpec(1, "Curves", IRect(0, 0, 0, 0)));
+    records.back().blocks = taggedBlock("curv", QByteArray(4, '\0'));
+    records.push_back(recordSpec(2, "Colour fill", IRect(0, 0, 0, 0)));
+    records.back().blocks = taggedBlock("SoCo", QByteArray(4, '\0'));
+    records.push_back(recordSpec(3, "Shape", IRect(1, 1, 5, 4)));
+    records.back().blocks = taggedBlock("SoCo", QByteArray(4, '\0')) + taggedBlock("vmsk", QByteArray(8, '\0'));
+    records.push_back(recordSpec(4, "Smart", IRect(2, 1, 6, 5)));
+    records.back().blocks = taggedBlock("SoLd", QByteArray(8, '\0'));
+    records.push_back(recordSpec(5, "Type", IRect(0, 2, 7, 5)));
+    records.back().blocks = taggedBlock("TySh", QByteArray(6, '\0'));
+    const Loaded loaded = loadThroughManager(psdFile(records, int(records.size())));
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.layers.size(), records.size());
+    for (const Layer* layer : loaded.layers)
+        EXPECT_NE(dynamic_cast<const RasterLayer*>(layer), nullptr) << layer->Name().toStdString();
+    EXPECT_EQ(loaded.warnings,
+              QStringList{QStringLiteral("Layers kept only as their pixels (adjustment, fill, shape, smart object or "
+                                         "type layers): 5")});
+
+    snapshots_t snapshots;
+    snapshots.snapshots.push_back(SnapshotInfo{loaded.doc, QString()});
+    FileFormatManager manager(true, true, false, true, true);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const PlanePtr merged = planeOf(ISize(kWidth, kHeight), 40);
+    for (const char* name : {"again.psd", "again.nuvel", "again.png"}) {
+        SCOPED_TRACE(name);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(dir->path() + "/" + name, snapshots, *merged);
+        ASSERT_TRUE(options);
+        EXPECT_TRUE(options->lostFeatures.testFlag(lfLayerContent));
+    }
+
+    const Loaded plain = loadThroughManager(psdFile({records[0]}, 1));
+    ASSERT_TRUE(plain.ok) << plain.error.toStdString();
+    EXPECT_TRUE(plain.warnings.isEmpty()) << plain.warnings.join(" | ").toStdString();
+    snapshots_t plainSnapshots;
+    plainSnapshots.snapshots.push_back(SnapshotInfo{plain.doc, QString()});
+    SaveOptionsPtr options = manager.GetNativeSaveOptions(dir->path() + "/plain.psd", plainSnapshots, *merged);
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->lostFeatures.testFlag(lfLayerContent));
+}
+
+// A PSD whose adjustment, fill and empty layers load as layers without
+// pixels is saved as a layered document and reads back layer for layer
+// (the save succeeded and the file could not be read again).
+TEST(PsdToolSave, LayersWithoutPixelsSurviveTheLayeredDocument)
+{
+    std::vector<RecordSpec> records;
+    records.push_back(recordSpec(0, "Plain", IRect(0, 0, 8, 6)));
+    records.push_back(recordSpec(1, "Curves", IRect(0, 0, 0, 0)));
+    records.back().blocks = taggedBlock("curv", QByteArray(4, '\0'));
+    records.push_back(recordSpec(2, "Empty", IRect(0, 0, 0, 0), IRect(2, 1, 6, 4)));
+    const Loaded loaded = loadThroughManager(psdFile(records, int(records.size())));
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.layers.size(), 3u);
+    ASSERT_FALSE(static_cast<const RasterLayer*>(loaded.layers[1])->Plane());
+
+    snapshots_t snapshots;
+    snapshots.snapshots.push_back(SnapshotInfo{loaded.doc, QString()});
+    FileFormatManager manager(true, true, false, true, true);
+    manager.SetSilentMode(true);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/from-psd.nuvel";
+    SaveOptionsPtr options = manager.GetNativeSaveOptions(path, snapshots, *planeOf(ISize(kWidth, kHeight), 40));
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+    snapshots_t back;
+    ASSERT_TRUE(manager.LoadData(path, back, nullptr)) << manager.LastErrorText().toStdString();
+    std::vector<const Layer*> layers;
+    collect(*back.snapshots.front().document->Root(), layers);
+    ASSERT_EQ(layers.size(), 3u);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(layers[i]->Name(), loaded.layers[i]->Name());
+        EXPECT_EQ(layers[i]->Offset(), loaded.layers[i]->Offset());
+        EXPECT_EQ(bool(layers[i]->Mask()), bool(loaded.layers[i]->Mask()));
+        EXPECT_EQ(bool(static_cast<const RasterLayer*>(layers[i])->Plane()),
+                  bool(static_cast<const RasterLayer*>(loaded.layers[i])->Plane()));
+    }
 }

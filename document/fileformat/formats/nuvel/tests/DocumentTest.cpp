@@ -39,6 +39,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
 using namespace NuvelTest;
 using namespace Nuvel;
 using namespace Nuvel::Document;
@@ -263,6 +270,9 @@ void ExpectSameLayerOfDoc(const Layer& a, const Layer& b)
     for (size_t i = 0; i < a.Effects().size(); ++i)
         EXPECT_TRUE(a.Effects()[i]->IsEqualParameters(b.Effects()[i].get()));
     if (a.LayerType() == ltRaster) {
+        ASSERT_EQ(bool(static_cast<const RasterLayer&>(a).Plane()), bool(static_cast<const RasterLayer&>(b).Plane()));
+        if (!static_cast<const RasterLayer&>(a).Plane())
+            return; // a layer without pixels
         const PixelPlane& pa = *static_cast<const RasterLayer&>(a).Plane();
         const PixelPlane& pb = *static_cast<const RasterLayer&>(b).Plane();
         ASSERT_EQ(pa.size(), pb.size());
@@ -786,4 +796,428 @@ TEST(NuvelDocument, NoDamagedByteLoadsAsChangedPixels)
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(same + refused, 300);
+}
+
+namespace {
+
+// One state of 30 x 20 with the layers `add` puts in.
+snapshots_t DocWith(const std::function<void(DocumentData&)>& add)
+{
+    shared_ptr<DocumentData> doc(new DocumentData());
+    doc->SetChannelSet(ChannelSet::standardChannels(csRGB, true));
+    doc->SetChannelType(ChannelType_u8);
+    doc->SetSize(ISize(30, 20));
+    doc->SetProfile(ManagerCMM_Profile()->GetDefault(csRGB));
+    doc->SetMetaData(shared_ptr<MetaData>(new MetaData()));
+    add(*doc);
+    snapshots_t list;
+    list.snapshots.push_back(SnapshotInfo{doc, QStringLiteral("state")});
+    list.current = 0;
+    list.metadata = shared_ptr<MetaData>(new MetaData());
+    return list;
+}
+
+unsigned AddTo(DocumentData& doc, shared_ptr<Layer> layer, unsigned parent = 0)
+{
+    const unsigned id = doc.internalAddLayer(layer, parent, 0, imBefore);
+    EXPECT_NE(id, 0u);
+    return id;
+}
+
+// A raster layer without pixels, as the PSD reader makes of adjustment,
+// fill, shape and empty layers.
+shared_ptr<Layer> Pixelless(const char* name, bool mask = false)
+{
+    shared_ptr<RasterLayer> layer(new RasterLayer());
+    layer->SetName(QString::fromLatin1(name));
+    layer->SetOffset(IPoint(3, 4));
+    if (mask) {
+        ChannelPtr channel(new DataChannel(ISize(8, 6), ChannelType_u8));
+        const uint8_t v = 77;
+        channel.data()->fillRect(IRect(1, 1, 4, 3), &v);
+        layer->SetMask(channel);
+    }
+    return layer;
+}
+
+shared_ptr<Layer> Pixels(const char* name)
+{
+    shared_ptr<RasterLayer> layer(new RasterLayer());
+    layer->SetName(QString::fromLatin1(name));
+    layer->SetPlane(PlaneOfDoc(ISize(12, 9), 50));
+    return layer;
+}
+
+} // namespace
+
+// Every document the writer accepts reads back as it was written: layers
+// without pixels (before, the writer left their plane block out and the
+// reader refused the file as damaged), alone, beside others, in a group,
+// with a mask; an empty group; an adjustment layer without adjustment.
+TEST(NuvelDocument, EveryDocumentTheWriterAcceptsReadsBack)
+{
+    const struct {
+        const char* name;
+        std::function<void(DocumentData&)> add;
+    } cases[] = {
+        {"a layer without pixels alone", [](DocumentData& d) { AddTo(d, Pixelless("Empty")); }},
+        {"without pixels beside pixels",
+         [](DocumentData& d) {
+             AddTo(d, Pixels("Back"));
+             AddTo(d, Pixelless("Fill"));
+             AddTo(d, Pixels("Top"));
+         }},
+        {"without pixels, with a mask", [](DocumentData& d) { AddTo(d, Pixelless("Shape", true)); }},
+        {"without pixels in a group",
+         [](DocumentData& d) {
+             const unsigned group = AddTo(d, shared_ptr<Layer>(new LayerGroup()));
+             AddTo(d, Pixelless("Curves"), group);
+             AddTo(d, Pixels("Inside"), group);
+         }},
+        {"an empty group", [](DocumentData& d) { AddTo(d, shared_ptr<Layer>(new LayerGroup())); }},
+        {"an adjustment layer without adjustment",
+         [](DocumentData& d) {
+             AddTo(d, Pixels("Back"));
+             AddTo(d, shared_ptr<Layer>(new AdjustLayer()));
+         }},
+        {"no layer at all", [](DocumentData&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const snapshots_t saved = DocWith(c.add);
+        const QByteArray bytes = SaveDoc(saved);
+        snapshots_t loaded;
+        QString error;
+        ASSERT_TRUE(LoadDoc(bytes, loaded, &error)) << error.toStdString();
+        ASSERT_EQ(loaded.snapshots.size(), 1u);
+        ExpectSameLayerOfDoc(*saved.snapshots[0].document->Root(), *loaded.snapshots[0].document->Root());
+        // and through the flat load
+        FileFormatNuvel format;
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+    }
+}
+
+// A plane saved alone through the format manager (a tool's save) is
+// written as a document of one layer holding the plane and its profile,
+// and reads back both ways; a file an earlier writer made of a plane alone
+// (a composite and no snapshot) reads back too.
+TEST(NuvelDocument, PlaneAloneReadsBackAsOneLayer)
+{
+    RegisterImageFormats();
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray icc = f.readAll();
+    ProfilePtr adobe(new CMM::cProfile);
+    ASSERT_TRUE(adobe->Load(reinterpret_cast<const unsigned char*>(icc.constData()), (unsigned long)icc.size()));
+    PixelPlane plane = *PlaneOfDoc(ISize(40, 30), 120);
+    plane.setProfile(adobe);
+
+    FileFormatManager manager(true, false, false, false, false);
+    manager.SetSilentMode(true);
+    QByteArray bytes;
+    {
+        QBuffer out(&bytes);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        SaveOptionsPtr options =
+            manager.GetNativeSaveOptions(&out, QStringLiteral("nuvel"), plane, shared_ptr<MetaData>(new MetaData));
+        ASSERT_TRUE(options);
+        options->SetUsedProfile(true);
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+    }
+    // An earlier writer's file of a plane alone: the composite block only.
+    const QByteArray compositeOnly =
+        WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_COMPOSITE, w.WritePixelPlane(plane)}}; });
+
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "composite only" : "written now");
+        const QByteArray& file = earlier ? compositeOnly : bytes;
+        snapshots_t loaded;
+        QString error;
+        ASSERT_TRUE(LoadThroughManager(file, loaded, &error)) << error.toStdString();
+        ASSERT_EQ(loaded.snapshots.size(), 1u);
+        const DocumentData& doc = *loaded.snapshots[0].document;
+        EXPECT_EQ(doc.Size(), plane.size());
+        ASSERT_EQ(doc.Root()->Children().size(), 1u);
+        const RasterLayer* layer = dynamic_cast<const RasterLayer*>(doc.Root()->Children()[0].get());
+        ASSERT_TRUE(layer && layer->Plane());
+        for (Channel c : plane.channelSet(cfAll))
+            EXPECT_EQ(SamplesOfDoc(*layer->Plane()->channelReadOnly(c)), SamplesOfDoc(*plane.channelReadOnly(c)));
+        ASSERT_TRUE(doc.Profile());
+        const QString* description = doc.Profile()->Tag<QString>(CMM::icSigProfileDescriptionTag);
+        ASSERT_TRUE(description);
+        if (!earlier) { // the earlier writer kept no profile
+            EXPECT_EQ(*description, *adobe->Tag<QString>(CMM::icSigProfileDescriptionTag));
+        }
+
+        FileFormatNuvel format;
+        QByteArray copy = file;
+        QBuffer buffer(&copy);
+        PixelPlane flat;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        ASSERT_TRUE(format.LoadPlane(&buffer, flat, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(SamplesOfDoc(*flat.channelReadOnly(chRed)), SamplesOfDoc(*plane.channelReadOnly(chRed)));
+    }
+}
+
+namespace {
+
+// The small document of the damage tests: a layer of pixels and, above it,
+// a layer without pixels at (5, 15) with a mask, in a group.
+snapshots_t DamageDoc()
+{
+    return DocWith([](DocumentData& d) {
+        AddTo(d, Pixels("Back"));
+        const unsigned group = AddTo(d, shared_ptr<Layer>(new LayerGroup()));
+        shared_ptr<Layer> top = Pixelless("Top", true);
+        top->SetOffset(IPoint(5, 15));
+        shared_ptr<LayerCombiner> combiner(new LayerCombiner());
+        combiner->SetMode(LayerCombiner::Screen);
+        combiner->SetOpacityCoeff(0.5f);
+        top->SetCombiner(combiner);
+        AddTo(d, top, group);
+    });
+}
+
+QByteArray DamageDocBytes() { return SaveDoc(DamageDoc(), false, false, false); }
+
+// Every field of the loaded document a reader takes from the file, keyed
+// by layer path and field.
+std::map<std::string, std::string> Fields(const snapshots_t& s)
+{
+    std::map<std::string, std::string> out;
+    const DocumentData& d = *s.snapshots.at(0).document;
+    out["doc.name"] = s.snapshots[0].name.toStdString();
+    out["doc.size"] = std::to_string(d.Size().width) + "x" + std::to_string(d.Size().height);
+    out["doc.channels"] = std::to_string(d.ChannelSet().count()) + "/" + std::to_string(d.ChannelType());
+    std::function<void(const Layer&, const std::string&)> walk = [&](const Layer& l, const std::string& at) {
+        const auto hex = [](const std::vector<unsigned char>& v) {
+            return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size())).toHex().toStdString();
+        };
+        out[at + ".kind"] = std::to_string(int(l.LayerType()));
+        out[at + ".name"] = l.Name().toStdString();
+        out[at + ".offset"] = std::to_string(l.Offset().x) + "," + std::to_string(l.Offset().y);
+        out[at + ".maskOffset"] = std::to_string(l.MaskOffset().x) + "," + std::to_string(l.MaskOffset().y);
+        out[at + ".state"] = std::to_string(unsigned(l.State()) & (lsVisible | lsMaskLinked | lsEffectsDisabled));
+        out[at + ".locks"] = std::to_string(unsigned(l.Locks()));
+        out[at + ".blendChannels"] = std::to_string(l.BlendChannels().count());
+        if (l.Combiner()) {
+            out[at + ".mode"] = std::to_string(int(l.Combiner()->Mode()));
+            out[at + ".opacity"] = std::to_string(l.Combiner()->OpacityCoeff());
+        }
+        out[at + ".blendIf"] = l.CombinerFilter() ? "filter" : "none";
+        out[at + ".active"] = d.GetActiveLayers().ExistLayer(l.Id()) ? "1" : "0";
+        if (l.Mask())
+            out[at + ".mask"] = std::to_string(l.Mask()->width()) + "x" + std::to_string(l.Mask()->height()) + ":" +
+                                hex(SamplesOfDoc(*l.Mask()));
+        if (l.LayerType() == ltRaster && static_cast<const RasterLayer&>(l).Plane()) {
+            const PixelPlane& p = *static_cast<const RasterLayer&>(l).Plane();
+            std::string pixels = std::to_string(p.width()) + "x" + std::to_string(p.height());
+            for (Channel c : p.channelSet(cfAll))
+                pixels += ":" + hex(SamplesOfDoc(*p.channelReadOnly(c)));
+            out[at + ".pixels"] = pixels;
+        }
+        if (l.LayerType() == ltGroup) {
+            int i = 0;
+            for (const auto& child : static_cast<const LayerGroup&>(l).Children())
+                walk(*child, at + "/" + std::to_string(i++));
+            out[at + ".children"] = std::to_string(i);
+        }
+    };
+    walk(*d.Root(), "root");
+    return out;
+}
+
+// The field part of a key ("root/1/0.offset" -> "offset").
+std::string FieldOf(const std::string& key) { return key.substr(key.rfind('.') + 1); }
+
+} // namespace
+
+// Single damaged fields of a layer record, a channel block and the tile
+// dump are refused: a blend mode that exists nowhere (2 -> 65,302), state
+// and lock bits and channels that exist nowhere, an active flag other than
+// 0 or 1, a negative opacity, a name whose end was damaged (the header then
+// reads to another length than the children leave), a mask whose size or
+// sample type was damaged, a tile length that runs past the dump. Before,
+// each loaded as a changed document without a word.
+TEST(NuvelDamage, SingleDamagedFieldsAreRefused)
+{
+    const QByteArray good = DamageDocBytes();
+    snapshots_t intact;
+    ASSERT_TRUE(LoadDoc(good, intact));
+    // The header of "Top": id, the name in UTF-16 with its terminator, then
+    // state, locks, offset, mask offset, blend channels, mode, opacity,
+    // Blend If, active.
+    const int name = good.indexOf(QByteArray("T\0o\0p\0\0\0", 8));
+    ASSERT_GT(name, 4);
+    const int state = name + 8, locks = name + 12, offsetY = name + 20, channels = name + 32, mode = name + 36,
+              opacity = name + 40, active = name + 52;
+    ASSERT_EQ(uchar(good[offsetY]), 15u);
+    ASSERT_EQ(uchar(good[mode]), unsigned(LayerCombiner::Screen));
+    // The mask channel block: 8 x 6, 8-bit (-1), tile indexes.
+    const int mask = good.indexOf(QByteArray("\x08\0\0\0\x06\0\0\0\xff", 9), name);
+    ASSERT_GT(mask, name);
+    const struct {
+        const char* what;
+        int at;
+        QByteArray bytes;
+    } cases[] = {
+        {"blend mode 65,302", mode, QByteArray("\x16\xff", 2)},
+        {"blend mode beyond the modes", mode, QByteArray("\x80", 1)},
+        {"a state bit that exists nowhere", state + 1, QByteArray("\x01", 1)},
+        {"a lock bit that exists nowhere", locks, QByteArray("\x08", 1)},
+        {"a blend channel that exists nowhere", channels + 3, QByteArray("\x80", 1)},
+        {"opacity below 0", opacity + 3, QByteArray("\xbf", 1)},
+        {"opacity not a number", opacity, QByteArray("\xff\xff\xff\x7f", 4)},
+        {"active flag 254", active, QByteArray("\xfe", 1)},
+        {"the name's end", name + 6, QByteArray("x", 1)},
+        {"mask width 8 -> 264", mask + 1, QByteArray("\x01", 1)},
+        {"mask height 6 -> 70", mask + 4, QByteArray("\x46", 1)},
+        {"mask sample type", mask + 8, QByteArray("\xfe", 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bad = good;
+        bad.replace(c.at, c.bytes.size(), c.bytes);
+        snapshots_t out;
+        QString error;
+        EXPECT_FALSE(LoadDoc(bad, out, &error));
+        EXPECT_TRUE(error == QStringLiteral("Damaged file!") || error == QStringLiteral("Read error!")) << error.toStdString();
+        EXPECT_TRUE(out.snapshots.empty());
+    }
+
+    // The tile dump: one tile whose length runs one byte past the dump, or
+    // stops one byte short of it.
+    DataChannel noise(ISize(64, 64), ChannelType_u8);
+    std::vector<uint8_t> samples(4096);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = uint8_t((i * 7919u) >> 3);
+    setData(noise, noise.rect(), samples.data(), 64);
+    const QByteArray dump =
+        WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_CHANNEL, w.WriteDataChannel(noise)}}; });
+    unsigned long long tilesAt = 0, tilesLength = 0;
+    {
+        Body body(dump);
+        for (const auto& e : body.table)
+            if (e.tag == TAG_TILES) {
+                tilesAt = 8 + body.base + e.offset;
+                tilesLength = e.length;
+            }
+    }
+    ASSERT_GT(tilesLength, 3u);
+    const auto readBack = [](const QByteArray& bytes) {
+        return ErrorOf([&] {
+            Body body(bytes);
+            DataChannel out;
+            body.child(TAG_CHANNEL)->ReadDataChannel(*body.dump, out, nullptr);
+        });
+    };
+    EXPECT_EQ(readBack(dump), QString());
+    const unsigned length = unsigned(uchar(dump[int(tilesAt) + 1])) | unsigned(uchar(dump[int(tilesAt) + 2])) << 8;
+    ASSERT_EQ(length + 3, tilesLength); // codec byte, length word, the stream
+    for (const int change : {+1, -1}) {
+        SCOPED_TRACE(change);
+        QByteArray bad = dump;
+        const unsigned damaged = length + unsigned(change);
+        bad[int(tilesAt) + 1] = char(damaged & 0xFF);
+        bad[int(tilesAt) + 2] = char(damaged >> 8);
+        const QString error = readBack(bad);
+        EXPECT_TRUE(error == QStringLiteral("Damaged file!") || error == QStringLiteral("Read beyond of file!"))
+            << error.toStdString();
+    }
+}
+
+// Every cut of the small document is refused, and every single flipped bit
+// either makes the load fail or leaves the document as written, except in
+// the fields that no check can tell from a value written so: a layer's
+// name, offsets, state and lock bits, blend channels, blend mode (within
+// the modes' range), opacity, Blend If and active flag, a state's size and
+// the channels beyond its colours, a tile index that names another stored
+// tile of the same sample size and a uniform tile's value. These fields
+// have no checksum in the format; the test counts what each let through.
+TEST(NuvelDamage, CutsAndFlipsFailOrChangeOnlyUncheckedFields)
+{
+    const QByteArray good = DamageDocBytes();
+    snapshots_t original;
+    ASSERT_TRUE(LoadDoc(good, original));
+    const std::map<std::string, std::string> expected = Fields(original);
+    for (int size = 0; size < good.size(); ++size) {
+        snapshots_t out;
+        EXPECT_FALSE(LoadDoc(good.left(size), out)) << "cut at " << size << " of " << good.size();
+    }
+    const std::set<std::string> unchecked = {"name",    "offset",  "maskOffset", "state", "locks", "blendChannels",
+                                             "mode",    "opacity", "blendIf",    "active", "size",  "channels"};
+    // The compressed tile streams of the dump (after its codec byte, each
+    // tile a u16 length and its bytes; a length of 1, an 8-bit tile's
+    // sample size, holds a uniform value): their checksum guards them.
+    std::vector<std::pair<int, int>> streams;
+    {
+        Body body(good);
+        for (const auto& e : body.table)
+            if (e.tag == TAG_TILES) {
+                int at = int(8 + body.base + e.offset) + 1;
+                const int end = int(8 + body.base + e.offset + e.length);
+                while (at + 2 <= end) {
+                    const int length = int(uchar(good[at])) | int(uchar(good[at + 1])) << 8;
+                    if (length > 8)
+                        streams.emplace_back(at + 2, at + 2 + length);
+                    at += 2 + length;
+                }
+            }
+    }
+    ASSERT_FALSE(streams.empty());
+    const auto inStream = [&](int at) {
+        return std::any_of(streams.begin(), streams.end(),
+                           [at](const std::pair<int, int>& r) { return at >= r.first && at < r.second; });
+    };
+    std::map<std::string, int> through;
+    int refused = 0, same = 0;
+    for (int at = 8; at < good.size(); ++at) {
+        for (const int bit : {0, 7}) {
+            QByteArray bad = good;
+            bad[at] = char(bad[at] ^ (1 << bit));
+            snapshots_t out;
+            if (!LoadDoc(bad, out)) {
+                ++refused;
+                continue;
+            }
+            const std::map<std::string, std::string> got = Fields(out);
+            bool changed = false;
+            for (const auto& field : expected) {
+                const auto it = got.find(field.first);
+                if (it != got.end() && it->second == field.second)
+                    continue;
+                changed = true;
+                const std::string kind = FieldOf(field.first);
+                // Mask and pixel samples change only through a tile index
+                // (another stored tile) or a uniform tile's value, never
+                // through a compressed tile.
+                const bool tileIndex = (kind == "mask" || kind == "pixels") && !inStream(at);
+                EXPECT_TRUE(unchecked.count(kind) || tileIndex)
+                    << "byte " << at << " bit " << bit << " changed " << field.first << " from " << field.second
+                    << " to " << (it == got.end() ? "(none)" : it->second);
+                ++through[kind];
+            }
+            EXPECT_EQ(got.size(), expected.size()) << "byte " << at << " bit " << bit;
+            same += changed ? 0 : 1;
+        }
+    }
+    std::string summary;
+    for (const auto& t : through)
+        summary += t.first + " " + std::to_string(t.second) + "; ";
+    RecordProperty("unchecked", summary);
+    int streamBytes = 0;
+    for (const auto& r : streams)
+        streamBytes += r.second - r.first;
+    std::printf("flips of %d bytes (%d in compressed tiles): %d refused, %d loaded unchanged, through unchecked "
+                "fields: %s\n",
+                int(good.size()) - 8, streamBytes, refused, same, summary.c_str());
+    EXPECT_GT(refused, same);
 }

@@ -479,10 +479,11 @@ TEST(NuvelLayers, HostileLayerBlocksAreRefused)
         return SaveRecordTree(root);
     };
 
-    // A raster layer without its pixels.
+    // A raster layer without its pixels is what the writer makes of a layer
+    // without pixels: it loads.
     PNuvelLayerStruct noPlane = RecordForLayers(TAG_RASTER_LAYER, 1);
     noPlane->plane = PlanePtr();
-    EXPECT_EQ(load(rootWith(noPlane)), damaged);
+    EXPECT_EQ(load(rootWith(noPlane)), QString());
 
     // Offsets far outside any document.
     for (IPoint bad : { IPoint(0x7FFFFFFF, 0), IPoint(0, -(1 << 30) - 1) }) {
