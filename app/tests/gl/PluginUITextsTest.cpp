@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -150,10 +151,20 @@ TEST_P(EditorMenus, OpenAndSaveEntriesShowAPictureAndATranslatedTip)
     // name (the longer German names too); in English as the golden does.
     for (QString const& lang : { QStringLiteral("de"), QStringLiteral("en") }) {
         app->switchLanguage(lang);
+        QTest::qWait(200); // the switch's deferred work done, as before a user's click
         for (QToolButton* top : { w->ui.btnMenuLoad, w->ui.btnMenuSave }) {
             SCOPED_TRACE(top->objectName().toStdString() + " " + lang.toStdString());
             QMenu* menu = top->menu();
-            QTimer::singleShot(300, menu, [menu, top, c, lang] {
+            // The click runs the menu's own loop: looked at once it shows
+            // (a loaded machine may take a while).
+            QElapsedTimer clock;
+            clock.start();
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, menu, [&poll, &clock, menu, top, c, lang] {
+                // Shown for 300 ms at least: laid out and painted.
+                if ((!menu->isVisible() || clock.elapsed() < 300) && clock.elapsed() < 10000)
+                    return;
+                poll.stop();
                 ASSERT_TRUE(menu->isVisible());
                 for (QToolButton* entry : menuEntries(top)) {
                     EXPECT_TRUE(entry->isVisible());
@@ -171,6 +182,7 @@ TEST_P(EditorMenus, OpenAndSaveEntriesShowAPictureAndATranslatedTip)
                             .arg(QLatin1String(opening ? "open" : "save"), QLatin1String(c.suffix)));
                 menu->close();
             });
+            poll.start(20);
             QTest::mouseClick(top, Qt::LeftButton);
             QTest::qWait(50);
             EXPECT_FALSE(menu->isVisible());
