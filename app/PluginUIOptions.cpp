@@ -298,7 +298,8 @@ void PluginUI::OnStyleChanged()
         p.setColor(QPalette::All, QPalette::WindowText, lines);
         f->setPalette(p);
     }
-    QColor const hintBase = getColor(Nuvel::Style::Skin::HintBackground, QColor(136, 136, 136));
+    // A skin without hint colours gets a ground white text reads on (5.7:1).
+    QColor const hintBase = getColor(Nuvel::Style::Skin::HintBackground, QColor(102, 102, 102));
     QColor const hintText = getColor(Nuvel::Style::Skin::HintText, QColor(Qt::white));
     for (QWidget* hint : {static_cast<QWidget*>(ui.PLtextInfo), static_cast<QWidget*>(ui.PLtextInfo2)}) {
         QPalette p = hint->palette();

@@ -199,11 +199,12 @@ TEST(PluginUIHints, EveryControlUnderThePointerShowsItsOwnHint)
     app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
 }
 
-// The hint pane reads in both skins: its text against its ground has at
-// least the contrast of 4.5:1 that body text needs.
-TEST(PluginUIHints, TheHintPaneCanBeReadInBothSkins)
+// The hint pane reads in both skins, and in a style without hint colours
+// of its own (the old style): its text against its ground has at least the
+// contrast of 4.5:1 that body text needs.
+TEST(PluginUIHints, TheHintPaneCanBeReadInEverySkin)
 {
-    for (char const* skin : {"DarkStyle", "NuvelStyle"}) {
+    for (char const* skin : {"DarkStyle", "NuvelOldStyle", "NuvelStyle"}) {
         SCOPED_TRACE(skin);
         short code = 0;
         auto w = freshWindow(&code, {{QStringLiteral("Style"), QString::fromLatin1(skin)}});

@@ -221,7 +221,7 @@ TEST(PluginUIOptions, SkinSwitchRecoloursTheWindow)
     short code = 0;
     auto w = freshWindow(&code, {{"Style", QStringLiteral("NuvelStyle")}});
     auto hintBase = [&] { return w->ui.PLtextInfo->palette().color(QPalette::Base); };
-    EXPECT_EQ(hintBase(), Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::HintBackground, QColor(136, 136, 136)));
+    EXPECT_EQ(hintBase(), Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::HintBackground, QColor(102, 102, 102)));
     DialogAnswerer answerer({optionsDialogStep([](Ui_OptionsUIClass& f) {
         f.themeCombo->setCurrentIndex(f.themeCombo->findData(QStringLiteral("DarkStyle")));
     })});
@@ -229,7 +229,7 @@ TEST(PluginUIOptions, SkinSwitchRecoloursTheWindow)
     ASSERT_TRUE(answerer.done());
     EXPECT_EQ(appSettings().value(QStringLiteral("Style")).toString(), QStringLiteral("DarkStyle"));
     EXPECT_EQ(QApplication::style()->objectName(), QStringLiteral("DarkStyle"));
-    EXPECT_EQ(hintBase(), Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::HintBackground, QColor(136, 136, 136)));
+    EXPECT_EQ(hintBase(), Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::HintBackground, QColor(102, 102, 102)));
     EXPECT_EQ(w->ui.line->palette().color(QPalette::WindowText),
               Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::SepartingLines, QColor(112, 112, 112)));
     // Back to the light skin for the tests that follow.
@@ -448,6 +448,9 @@ TEST(PluginUIOptions, HelpAndTheHomePageSayWhenNoBrowserCanShowThem)
                     return false;
                 said = box->text() + QLatin1Char('\n') + box->informativeText();
                 EXPECT_TRUE(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+                QByteArray const shots = qgetenv("CORVANTA_WINDOW_SHOTS");
+                if (!shots.isEmpty())
+                    box->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/no-browser.png"));
                 box->done(QMessageBox::Ok);
                 return true;
             }});

@@ -217,6 +217,17 @@ TEST(EditorTexts, Screenshots)
         QTest::qWait(200);
         QString const base = QString::fromLocal8Bit(folder) + QStringLiteral("/texts-") + QLatin1String(lang);
         EXPECT_TRUE(w->grab().save(base + QStringLiteral("-window.png")));
+        // The hint of a painting slider under the pointer.
+        w->ui.tabWidget->setCurrentIndex(0);
+        QTest::qWait(100);
+        QList<QWidget*> const sliders = w->ui.oilstrPanel->findChildren<QWidget*>();
+        for (QWidget* slider : sliders)
+            if (slider->statusTip().contains(QStringLiteral("#18115A"), Qt::CaseInsensitive) && slider->isVisible()) {
+                QTest::mouseMove(slider);
+                break;
+            }
+        QTest::qWait(300);
+        EXPECT_TRUE(w->grab().save(base + QStringLiteral("-hint.png")));
         PresetsUI presets(true, w.get());
         presets.show();
         QTest::qWait(100);
