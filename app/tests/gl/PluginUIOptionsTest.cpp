@@ -491,4 +491,27 @@ TEST(PluginUIOptions, ASignInThatCannotWorkIsSaidBeforeAnythingIsPainted)
     EXPECT_TRUE(shown.contains(QStringLiteral("needs the client id"))) << shown.toStdString();
     EXPECT_FALSE(w->isResultReady());
     EXPECT_FALSE(w->preview()->isRunning());
+
+    // As root, with a client id, the sign-in browser would refuse to run:
+    // said first too.
+    if (Nuvel::Publish::SignInBrowserRefusesRoot()) {
+        clients.setValue(QStringLiteral("Flickr/clientId"), QStringLiteral("abcdefghij12345"));
+        clients.sync();
+        shown.clear();
+        DialogAnswerer asRoot({[&shown](QWidget* d) {
+            auto* dialog = qobject_cast<Nuvel::Publish::PublishDialog*>(d);
+            if (!dialog || !dialog->isVisible())
+                return false;
+            QTest::qWait(100);
+            shown = dialog->form()->textLabel->text();
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+            return true;
+        }});
+        w->OnPublishClicked(QStringLiteral("Flickr"));
+        ASSERT_TRUE(runUntilOptions(asRoot));
+        EXPECT_TRUE(shown.contains(QStringLiteral("needs an ordinary user account"))) << shown.toStdString();
+        EXPECT_FALSE(w->isResultReady());
+        clients.remove(QStringLiteral("Flickr"));
+        clients.sync();
+    }
 }
