@@ -1,8 +1,12 @@
 #include "app/AppVars.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QVariant>
 
@@ -92,4 +96,71 @@ QString Locations::getRealUserName()
 
 bool openUrl(QUrl const& url) { return QDesktopServices::openUrl(url); }
 
+void sayNoBrowser(QUrl const& url)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::translate("Nuvel::AppVars", "No Web Browser"),
+                                QCoreApplication::translate("Nuvel::AppVars",
+                                                            "No web browser could be started to show the page."),
+                                QMessageBox::Ok, QApplication::activeWindow());
+    box->setInformativeText(QCoreApplication::translate("Nuvel::AppVars", "Open it yourself at this address:\n%1")
+                                .arg(url.toDisplayString()));
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+namespace {
+
+// The handler of web and file addresses: xdg-open in a process of its own,
+// its output discarded; a failure is told with sayNoBrowser.
+class BrowserOpener : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+public slots:
+    void open(QUrl const& url)
+    {
+        QString const opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty()) {
+            sayNoBrowser(url);
+            return;
+        }
+        auto* process = new QProcess(this);
+        process->setProgram(opener);
+        process->setArguments({url.toString(QUrl::FullyEncoded)});
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            sayNoBrowser(url);
+            process->deleteLater();
+        });
+        connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+                [process, url](int code, QProcess::ExitStatus status) {
+                    // xdg-open ends with 0 once a browser took the address;
+                    // 3 and 4 say none could (2: a file that is not there).
+                    if (status != QProcess::NormalExit || code != 0)
+                        sayNoBrowser(url);
+                    process->deleteLater();
+                });
+        process->start();
+    }
+};
+
+} // namespace
+
+void installBrowserOpener()
+{
+    static QPointer<BrowserOpener> opener;
+    if (!opener)
+        opener = new BrowserOpener(qApp);
+    for (char const* scheme : {"http", "https", "file"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), opener, "open");
+}
+
 } // namespace Nuvel
+
+#include "AppVars.moc"

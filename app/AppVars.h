@@ -46,7 +46,22 @@ public:
     static QString getRealUserName();
 };
 
-// Opens `url` with the desktop's default handler.
+// Opens `url` with the desktop's default handler (QDesktopServices, so a
+// handler registered for its scheme takes it). Once
+// installBrowserOpener() ran, web and file addresses go to the desktop's
+// opener, xdg-open, run as a process of its own; when there is none, it
+// cannot be started or it ends in failure (no browser could be started),
+// a message box over the active window says so and shows the address,
+// which can be selected and copied. Returns at once; GUI thread.
 bool openUrl(QUrl const& url);
+
+// Makes openUrl's opener the handler of "http", "https" and "file"
+// addresses (the application object does it once; later handlers of the
+// same schemes, a test's say, take over).
+void installBrowserOpener();
+
+// The message box that tells that no browser could show `url` (shown, not
+// waited for; it deletes itself when closed).
+void sayNoBrowser(QUrl const& url);
 
 } // namespace Nuvel

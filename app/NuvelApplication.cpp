@@ -86,6 +86,7 @@ void NuvelApplication::init(int argc, char** argv)
     initResources();
     Nuvel::installViewportSkinColour();
     installFileDialogs();
+    Nuvel::installBrowserOpener();
     installTranslator(&qtTranslator);
     installTranslator(&libraryTranslator);
     installTranslator(&productTranslator);

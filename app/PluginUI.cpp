@@ -68,7 +68,11 @@ void makeButtonMenu(QToolButton* button, std::vector<s_menuItem> const& items)
     for (s_menuItem const& item : items) {
         QToolButton* entry = new QToolButton(column);
         *item.target = entry;
-        entry->setFixedSize(40, 40);
+        // A picture with the entry's text beside it (the text is set with
+        // the window's language); all entries as wide as the widest.
+        entry->setFixedHeight(40);
+        entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         Nuvel::Style::setStyleIcon(entry, item.icon, "ToolType");
         // The entries' pictures are drawn at 32 x 32 (make_window_images.py).
         entry->setIconSize(QSize(32, 32));
@@ -891,11 +895,19 @@ void PluginUI::setBefore(bool before)
     ui.btnOilBrush->setEnabled(!before);
     bool const loaded = hostImageLoaded();
     bool const running = actionSet->runAction()->isChecked();
-    // A run switches every tool off: back in the Before view, the tool the
-    // user had there comes back (the preview frame unless they chose
-    // another or none), in the view and in the navigator.
-    if (before && loaded && !running && getToolMode() == 0 && tools.contains(beforeViewTool))
-        setToolMode(beforeViewTool, true);
+    // Each view keeps the tool the user chose in it. A run switches every
+    // tool off: back in the Before view, the tool the user had there comes
+    // back (the preview frame unless they chose another or none), in the
+    // view and in the navigator. A tool of the other view (a brush picked
+    // in After) gives way to the view's own tool, and comes back in its view.
+    if (loaded && !running && !comparingSwitch) {
+        int const viewBit = before ? 1 : 2;
+        int const mode = getToolMode();
+        int const own = before ? beforeViewTool : afterViewTool;
+        bool const otherViews = tools.contains(mode) && !(tools[mode].views & viewBit);
+        if ((otherViews || (before && mode == 0)) && tools.contains(own) && (tools[own].views & viewBit))
+            setToolMode(own, true);
+    }
     if (loaded && !running) {
         int const mode = getToolMode();
         if (tools.contains(mode) && tools[mode].views != 3)
@@ -955,6 +967,8 @@ void PluginUI::setToolMode(int mode, bool checked)
     bool const on = checked && tools.contains(mode);
     if (on && ui.btnBefore->isChecked() && (tools[mode].views & 1))
         beforeViewTool = mode;
+    if (on && ui.btnAfter->isChecked() && (tools[mode].views & 2))
+        afterViewTool = mode;
     for (auto it = tools.cbegin(); it != tools.cend(); ++it)
         it->button->setChecked(on && it.key() == mode);
     if (!on) {
@@ -978,6 +992,8 @@ void PluginUI::toolBtnClick(bool checked)
             // The user switched the Before view's tool off: it stays off.
             if (!checked && ui.btnBefore->isChecked() && it.key() == beforeViewTool)
                 beforeViewTool = 0;
+            if (!checked && ui.btnAfter->isChecked() && it.key() == afterViewTool)
+                afterViewTool = 0;
             setToolMode(it.key(), checked);
             return;
         }

@@ -320,8 +320,13 @@ private:
     int liveFramesThisRun = 0;
     // The fitting zoom the window chose itself (0: the user's or none).
     double autoZoom = 0;
-    // The tool the user last chose in the Before view (0: none).
+    // The tool the user last chose in the Before view and in the After
+    // view (0: none).
     int beforeViewTool = 1;
+    int afterViewTool = 0;
+    // True while a press on the image compares the views: the views'
+    // own tools are not switched for it.
+    bool comparingSwitch = false;
     bool updating = false;
     TCorvantaActionSet* actionSet;
     QCursor eyeDropCursor;

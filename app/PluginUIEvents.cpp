@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStatusTipEvent>
 #include <QTimer>
 
@@ -64,6 +65,7 @@ bool PluginUI::event(QEvent* e)
             bool const onImage = under && (under == ui.mainView || ui.mainView->isAncestorOf(under));
             if (onImage && ui.mainView->BaseImageExist() && resultReady &&
                 (!tool || tool == &previewRectTool)) {
+                QScopedValueRollback<bool> const compareSwitch(comparingSwitch, true);
                 if (press && !comparing) {
                     comparing = true;
                     setBefore(!ui.btnBefore->isChecked());

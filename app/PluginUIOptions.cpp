@@ -19,13 +19,19 @@
 #include "publish/PublisherFactory.h"
 #include "style/Skin.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <algorithm>
 
 using Nuvel::Effect::DataUtils;
 using Nuvel::Effect::OilstrOption;
@@ -44,6 +50,14 @@ QString whiteHint(QString text)
     // The catalogues spell the tag in either case.
     return text.replace(QStringLiteral("<FONT COLOR=\"#18115A\">"), QStringLiteral("<FONT COLOR=\"white\">"),
                         Qt::CaseInsensitive);
+}
+
+// The width an entry of the Open and Save menus needs for its picture and
+// its name beside it.
+int menuEntryWidth(QToolButton const* entry)
+{
+    // The picture's square (as high as the entry), the text, a margin.
+    return std::max(entry->height(), entry->iconSize().width()) + entry->fontMetrics().horizontalAdvance(entry->text()) + 12;
 }
 
 } // namespace
@@ -188,6 +202,13 @@ void PluginUI::setLang(QString const& language)
                             Common{ui.btnInfo, CB_About}, Common{ui.btnHelp, CB_Help},
                             Common{ui.btnOption, CB_Preferences}})
         setCommonText(c.button, c.id);
+    // The home page button has no common hint; the view switches have none
+    // in the form: each gets its own, so that the hint panels never keep
+    // another control's hint while the pointer is on them.
+    ui.btnLink->setStatusTip(
+        QCoreApplication::translate("PluginUIClass", "HINT_HomePage").arg(QCoreApplication::applicationName()));
+    ui.btnBefore->setStatusTip(QCoreApplication::translate("PluginUIClass", "HINT_BeforeView"));
+    ui.btnAfter->setStatusTip(QCoreApplication::translate("PluginUIClass", "HINT_AfterView"));
 
     // Tool tip and status tip of a button that may be missing.
     auto tip = [](QAbstractButton* b, QString const& toolTip, QString const& statusTip) {
@@ -196,6 +217,7 @@ void PluginUI::setLang(QString const& language)
         b->setToolTip(toolTip);
         b->setStatusTip(statusTip);
     };
+
     tip(loadPresetBtn, QCoreApplication::translate("PluginUIClass", "Import presets", "TOOLTIP"),
         QCoreApplication::translate("PluginUIClass", "BTN_LOAD_PRESET_HINT"));
     tip(savePresetBtn, QCoreApplication::translate("PluginUIClass", "Export presets", "TOOLTIP"),
@@ -204,6 +226,26 @@ void PluginUI::setLang(QString const& language)
         QCoreApplication::translate("PluginUIClass", "BTN_LOAD_OUTLINES_HINT"));
     tip(saveStrokeBtn, QCoreApplication::translate("PluginUIClass", "Export outlines", "TOOLTIP"),
         QCoreApplication::translate("PluginUIClass", "BTN_SAVE_OUTLINES_HINT"));
+    for (QToolButton* menuButton : {ui.btnMenuLoad, ui.btnMenuSave}) {
+        QMenu* menu = menuButton->menu();
+        if (!menu)
+            continue;
+        // Each entry shows its name beside its picture; the skin sizes its
+        // tool buttons by the picture alone, so the room for the name is
+        // asked for here.
+        for (QToolButton* entry : menu->findChildren<QToolButton*>()) {
+            entry->setText(entry->toolTip());
+            entry->setMinimumWidth(menuEntryWidth(entry));
+        }
+        // The menu measures its entries again for the new texts.
+        for (QAction* a : menu->actions()) {
+            if (auto* holder = qobject_cast<QWidgetAction*>(a)) {
+                holder->defaultWidget()->adjustSize();
+                holder->setVisible(false);
+                holder->setVisible(true);
+            }
+        }
+    }
 
     ui.boxNavigator->setText(QCoreApplication::translate("Nuvel::DataView::Navigator", "Navigator"));
     ui.boxNavigator->setStatusTip(QCoreApplication::translate("Nuvel::DataView::Navigator", "NAVIGATOR_HINT"));
@@ -220,6 +262,18 @@ void PluginUI::setLang(QString const& language)
         QCoreApplication::translate("PluginUIClass", "HINT_3DBrush"));
 
     makeWindowTitle();
+    // A button with a default action shows the action's tips and takes
+    // them again whenever the action changes (its text on a language
+    // switch, its key in the tool tip): the actions carry the buttons' tips.
+    for (QToolButton* b : {ui.btnLink, ui.btnOK, ui.btnRun, ui.btnInfo, ui.btnHelp, ui.btnOption}) {
+        QAction* action = b->defaultAction();
+        if (!action)
+            continue;
+        QString const toolTip = b->toolTip();
+        QString const statusTip = b->statusTip();
+        action->setStatusTip(statusTip);
+        action->setToolTip(toolTip);
+    }
     initTooltipHotkeys();
 
     QString const start = whiteHint(tr("startTEXT"));
@@ -270,7 +324,8 @@ void PluginUI::OnStyleChanged()
         p.setColor(QPalette::All, QPalette::WindowText, lines);
         f->setPalette(p);
     }
-    QColor const hintBase = getColor(Nuvel::Style::Skin::HintBackground, QColor(136, 136, 136));
+    // A skin without hint colours gets a ground white text reads on (5.7:1).
+    QColor const hintBase = getColor(Nuvel::Style::Skin::HintBackground, QColor(102, 102, 102));
     QColor const hintText = getColor(Nuvel::Style::Skin::HintText, QColor(Qt::white));
     for (QWidget* hint : {static_cast<QWidget*>(ui.PLtextInfo), static_cast<QWidget*>(ui.PLtextInfo2)}) {
         QPalette p = hint->palette();
@@ -331,13 +386,23 @@ bool PluginUI::PublishPrepareDP(Nuvel::DataStorage::DataPyramid& pyramid)
 
 void PluginUI::OnPublishClicked(QString const& service)
 {
-    Nuvel::DataStorage::DataPyramid pyramid;
-    if (!PublishPrepareDP(pyramid))
+    if (!hostImageLoaded())
         return;
     Nuvel::Publish::PublishDialog* dialog = Nuvel::Publish::MakePublishDialog(service, this);
     if (!dialog)
         return;
-    dialog->SetDataSource(Nuvel::Document::shared_ptr<Nuvel::Document::MetaData>(), pyramid);
+    // A sign-in that cannot work (no client id, a browser that cannot run
+    // here) is said before anything is painted: the dialog shows why and
+    // offers Close only. The dialog keeps a pointer to the picture, which
+    // lives until the dialog is closed.
+    Nuvel::DataStorage::DataPyramid pyramid;
+    if (dialog->SignInProblem().isEmpty()) {
+        if (!PublishPrepareDP(pyramid)) {
+            dialog->deleteLater();
+            return;
+        }
+        dialog->SetDataSource(Nuvel::Document::shared_ptr<Nuvel::Document::MetaData>(), pyramid);
+    }
     dialog->exec();
     dialog->deleteLater();
 }

@@ -37,6 +37,7 @@
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "effect/signature/ArtSign.h"
 #include "gpu/GLCaps.h"
+#include "gui/MouseReleaseHook.h"
 #include "RPC/CrashReporter.h"
 
 #include <QCoreApplication>
@@ -198,6 +199,9 @@ int scriptHelper(int argc, char** argv, bool* handled)
 
 int main(int argc, char** argv)
 {
+    // First of all: the catcher of the next left mouse release goes onto
+    // every application object this process makes.
+    GUI::install_mouse_grabber();
     StartUp::keepLargeBlocksInTheHeap();
     // Canvas texture files are read through the format manager.
     Document::FileFormat::RegisterImageFormats();

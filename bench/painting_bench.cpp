@@ -17,6 +17,8 @@
 // whole bristle row, 0.6 pixel of the outermost path each) and deposits/s
 // (one bristle's 5 x 5 footprint). The size limit 300 is raised to 400 for
 // the radius-200 case.
+// The lighting of one long diagonal stroke over that image (the Apply of
+// one batch): time and how far the resident memory rises meanwhile.
 #include "painting/BrushUndoRedo.h"
 #include "painting/MaskBuild.h"
 #include "painting/OilBrushTool.h"
@@ -28,7 +30,11 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #ifdef CORVANTA_BENCH_OPENCV
@@ -172,6 +178,28 @@ public:
         Apply();
         strokeRegion_.clear();
     }
+    // The two halves of draw: the bristles' deposits, then the lighting and
+    // composition of what they painted.
+    void drawOnly(const std::vector<Nuvel::DPoint>& path)
+    {
+        NodeInfo prev, cur;
+        prev.kind = NodeInfo::Press;
+        prev.pos = path[0];
+        DrawOne(prev);
+        for (size_t i = 1; i < path.size(); ++i) {
+            cur.kind = NodeInfo::Move;
+            cur.pos = path[i];
+            DrawPair(prev, cur);
+            prev = cur;
+        }
+        cur.kind = NodeInfo::Release;
+        DrawOne(cur);
+    }
+    void applyOnly()
+    {
+        Apply();
+        strokeRegion_.clear();
+    }
 };
 
 void BM_OilBrushDabs(benchmark::State& state)
@@ -207,6 +235,64 @@ void BM_OilBrushDabs(benchmark::State& state)
     state.counters["deposits/s"] = benchmark::Counter(steps * brush.bristleCount(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OilBrushDabs)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Resident memory of the process (VmRSS) and its peak since the last reset
+// (VmHWM; Linux: clear_refs 5), in MiB.
+double statusMiB(char const* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
+    return 0.0;
+}
+
+// The lighting of one long stroke: a diagonal across the 12-megapixel image
+// (4000 x 3000) in steps of 20 pixels, brush size 40, drawn outside the
+// timing; timed is the one Apply that lights and composes what it painted.
+// Counter peak_MiB: how far the resident memory rose above its level before
+// the Apply (the lighting's buffers; the planes are all made by then).
+void BM_OilBrushLongStrokeLighting(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "bench_painting";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    PixelPlane image(Nuvel::DataStorage::ChannelSet::standardChannels(Nuvel::DataStorage::csRGB, true),
+        Nuvel::DataStorage::ChannelType_u8, ISize(4000, 3000), PixelPlane::ProfilePtr());
+    std::vector<uint8_t> row(size_t(4000) * 4);
+    for (int y = 0; y < 3000; ++y) {
+        for (int x = 0; x < 4000; ++x) {
+            row[size_t(x) * 4] = uint8_t(x * 7 + y);
+            row[size_t(x) * 4 + 1] = uint8_t(y * 3);
+            row[size_t(x) * 4 + 2] = uint8_t(x ^ y);
+            row[size_t(x) * 4 + 3] = 255;
+        }
+        Nuvel::DataStorage::setData(image, IRect(0, y, 4000, y + 1), row.data(), 16000, PixelFormat::qrgbaFormat());
+    }
+    BenchOilBrush brush(40);
+    brush.begin(image);
+    std::vector<Nuvel::DPoint> path;
+    for (int i = 0; i <= 190; ++i)
+        path.push_back(Nuvel::DPoint(50 + i * 20, 50 + i * 15));
+    double peak = 0;
+    brush.draw(path); // every plane made and touched once
+    for (auto _ : state) {
+        state.PauseTiming();
+        brush.drawOnly(path);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        double const before = statusMiB("VmRSS:");
+        state.ResumeTiming();
+        brush.applyOnly();
+        state.PauseTiming();
+        peak = std::max(peak, statusMiB("VmHWM:") - before);
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_OilBrushLongStrokeLighting)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -227,7 +227,7 @@ QByteArray SaveFileDialogState(const FileDialogStateHost& host)
     FileDialogState state;
     state.splitterState = host.stateSplitter()->saveState();
     for (const QUrl& url : host.statePlaces()) {
-        if (url.isValid() && !IsVolumePlace(url.toLocalFile()))
+        if (url.isValid() && !IsVolumePlace(url.toLocalFile()) && !IsComputerPlace(url))
             state.places << url;
     }
     state.history = host.stateHistory();
@@ -260,7 +260,11 @@ bool RestoreFileDialogState(const QByteArray& bytes, FileDialogStateHost& host)
         splitter->setSizes(sizes);
     }
 
-    host.setStatePlaces(GetVolumeUrls() + state.places);
+    QList<QUrl> places = QList<QUrl>{GetComputerPlaceUrl()} + GetVolumeUrls();
+    for (const QUrl& url : state.places)
+        if (!places.contains(url))
+            places << url;
+    host.setStatePlaces(places);
 
     QStringList history = state.history;
     while (history.size() > kRestoredHistoryLength)

@@ -32,7 +32,10 @@ void FileDialogComboBox::setHistory(const QStringList& paths)
     NuvelFileSystemModel* model = dialog->fileSystemModel();
     QList<QUrl> list;
     const QModelIndex root = model->index(model->rootPath());
-    const QUrl url = QUrl::fromLocalFile(root.data(NuvelFileSystemModel::FilePathRole).toString());
+    // The root folder "/" is the model's invisible root: no index of its own.
+    const QString path = root.isValid() ? root.data(NuvelFileSystemModel::FilePathRole).toString()
+                                        : (model->rootPath() == QLatin1String("/") ? model->rootPath() : QString());
+    const QUrl url = QUrl::fromLocalFile(path);
     if (url.isValid())
         list.append(url);
     urlModel_->setUrls(list);
@@ -53,7 +56,7 @@ void FileDialogComboBox::showPopup()
             list.append(url);
         idx = idx.parent();
     }
-    list.append(QUrl::fromLocalFile(QString()));
+    list.append(QUrl::fromLocalFile(QStringLiteral("/")));
     urlModel_->addUrls(list, 0, true);
 
     if (!history_.isEmpty()) {

@@ -231,6 +231,25 @@ QList<QUrl> GetVolumeUrls()
     return urls;
 }
 
+QUrl GetComputerPlaceUrl()
+{
+    return QUrl::fromLocalFile(QStringLiteral("/"));
+}
+
+bool IsComputerPlace(const QUrl& url)
+{
+    return url.isLocalFile() && CleanLocalPath(url.toLocalFile()) == QLatin1String("/");
+}
+
+QList<QUrl> GetStartPlaceUrls()
+{
+    QList<QUrl> urls{GetComputerPlaceUrl()};
+    for (const QUrl& url : GetVolumeUrls() + GetUserPlaceUrls())
+        if (!urls.contains(url))
+            urls << url;
+    return urls;
+}
+
 QList<QUrl> GetUserPlaceUrls()
 {
     QList<QUrl> urls;
@@ -282,7 +301,8 @@ QList<QUrl> InsertVolumePlace(const QList<QUrl>& places, const QString& mountPat
 {
     const QStringList roots = CurrentVolumeSource().roots;
     int at = 0;
-    while (at < places.size() && IsInsideVolumeOf(places.at(at).toLocalFile(), roots))
+    while (at < places.size() &&
+           (IsComputerPlace(places.at(at)) || IsInsideVolumeOf(places.at(at).toLocalFile(), roots)))
         ++at;
     QList<QUrl> out = places;
     out.insert(at, QUrl::fromLocalFile(mountPath));

@@ -54,6 +54,13 @@ QStringList VolumePaths(const VolumeSource& source);
 // The local-file URLs of the current volumes (VolumePaths of the current
 // source). Empty when the table cannot be read.
 QList<QUrl> GetVolumeUrls();
+// The place of the computer's own disk, the root folder "/": the first
+// place, before the volumes, always there (never stored with the places).
+QUrl GetComputerPlaceUrl();
+bool IsComputerPlace(const QUrl& url);
+// Every place the dialog starts with: the computer's disk, the volumes,
+// then the user's own places.
+QList<QUrl> GetStartPlaceUrls();
 // The user's own places: the home, Documents, Pictures and Desktop folders,
 // in this order, as local-file URLs; a folder that does not exist (a fresh
 // account has no Pictures) is left out, and a folder is listed once.
@@ -74,7 +81,7 @@ bool IsVolumePlace(const QString& localPath);
 bool IsInsideVolume(const QString& localPath);
 
 // The places after `mountPath` was mounted: its URL inserted after the
-// leading run of places that lie inside volumes. A URL already listed is not
+// computer's disk and the leading run of places that lie inside volumes. A URL already listed is not
 // looked for (the place model keeps one row per URL).
 QList<QUrl> InsertVolumePlace(const QList<QUrl>& places, const QString& mountPath);
 // The places after an unmount: every place that is no volume place, and the

@@ -150,7 +150,7 @@ void NuvelFileDialog::createWidgets()
             [this](const QModelIndex& parent, int, int) { _q_rowsInserted(parent); });
     model->setReadOnly(false);
 
-    ui->sidebar->init(model, GetVolumeUrls() + GetUserPlaceUrls());
+    ui->sidebar->init(model, GetStartPlaceUrls());
     connect(ui->sidebar, &FileSideBar::goToUrl, this, &NuvelFileDialog::_q_goToUrl);
 
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &NuvelFileDialog::accept);

@@ -144,8 +144,9 @@ void NuvelFileDialog::_q_navigateToParent()
 
 void NuvelFileDialog::_q_enterDirectory(const QModelIndex& index)
 {
-    const QString path = index.data(NuvelFileSystemModel::FilePathRole).toString();
-    if (path.isEmpty() || model->isDir(index)) {
+    // The root folder "/" is the model's root: it has no index of its own.
+    const QString path = index.isValid() ? index.data(NuvelFileSystemModel::FilePathRole).toString() : QStringLiteral("/");
+    if (!index.isValid() || model->isDir(index)) {
         setDirectory(path);
         emit directoryEntered(path);
         if (IsFolderModeNav(fileMode_))

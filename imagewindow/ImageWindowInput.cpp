@@ -10,6 +10,7 @@
 
 #include "gpu/FastViewport.h"
 #include "gpu/ImageScale.h"
+#include "gui/MouseReleaseHook.h"
 #include "gui/NVLProgressBarStyle.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabletEvent>
 #include <QWheelEvent>
@@ -55,7 +57,20 @@ Qt::KeyboardModifier modifierOfKey(int key)
     }
 }
 
+// The viewport on which the last press-to-compare began, and its window.
+QPointer<QWidget> g_compareViewport;
+QPointer<ImageWindowWidget> g_compareWindow;
+
 } // namespace
+
+void ImageWindowWidget::mouse_release(void* window)
+{
+    if (!window || g_compareWindow.data() != static_cast<ImageWindowWidget*>(window) || !g_compareViewport)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    g_compareWindow->eventFilter(g_compareViewport.data(), &release);
+}
 
 void ForceRepaintCursor(QWidget* widget)
 {
@@ -314,6 +329,10 @@ bool ImageWindowWidget::viewportEvent(eSplitIndex index, QObject* object, QEvent
             m_tabSwitchState = 1;
             m_tabSwitchTime = now;
             pressToCompare();
+            // Told of the release even where Qt would not deliver it.
+            g_compareViewport = m_multi->ActiveViewport();
+            g_compareWindow = this;
+            GUI::catch_mouse_release(&ImageWindowWidget::mouse_release, this);
             return true;
         }
         return false;

@@ -193,6 +193,13 @@ public:
     Tablet2MouseCache& TabletCache() { return *m_tablet; }
 
     bool eventFilter(QObject* object, QEvent* event) override;
+    // The callback of the mouse-release catcher armed by a press-to-compare
+    // (gui/MouseReleaseHook.h): a left release at (0, 0) handed to
+    // eventFilter with the viewport the compare began on, so that the view
+    // switches back also when Qt would not deliver the release. `window`
+    // is the image window that armed it; nothing happens when it or that
+    // viewport is gone.
+    static void mouse_release(void* window);
 
 signals:
     void DefferedUpdate();

@@ -202,9 +202,11 @@ void BristleBrush::DrawPair(const NodeInfo& previous, const NodeInfo& current)
 
 void BristleBrush::Apply()
 {
-    if (strokeRegion_.isEmpty())
-        return;
-    UpdateRasterPlane(strokeRegion_.BoundsBox(), work_);
+    // Each rectangle the batch painted (tiles of 64 pixels, not
+    // overlapping), not their bounding box: a long diagonal stroke lights
+    // the tiles along it only. The target takes these rectangles alone.
+    for (const IRect& r : strokeRegion_.rects())
+        UpdateRasterPlane(r, work_);
 }
 
 void BristleBrush::markPress(const NodeInfo& node)

@@ -13,7 +13,8 @@
 // premultiplied float buffer covering the segment plus h + 3 pixels, the
 // bristles step along it 0.6 (oil) or 0.8 (relief) pixels of the outermost
 // path at a time, each touching at most 5 x 5 pixels, and the buffer is
-// written back. Apply lights the paint by the heights (ReliefShading.h) and
+// written back. Apply lights the paint by the heights (ReliefShading.h), tile
+// by tile of what the batch painted, and
 // composes it into the working image over the changed tiles.
 //
 // The two brushes differ as follows:

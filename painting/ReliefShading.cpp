@@ -79,42 +79,52 @@ bool makeVisualData(const IRect& shadeRect, const float* light, const DataStorag
     const IRect area = shadeRect.intersected(out.rect());
     if (area.isEmpty())
         return true;
-    // Heights of the area grown by one pixel, clipped to the plane.
-    const IRect grown = IRect(area.left - 1, area.top - 1, area.right + 1, area.bottom + 1).intersected(out.rect());
-    const int gw = grown.width();
-    std::vector<float> h(size_t(gw) * size_t(grown.height()));
-    DataStorage::getData(heights, grown, h.data(), unsigned(gw * sizeof(float)));
+    // Band by band, so that the buffers hold a few rows whatever the
+    // rectangle's height: each pixel reads only its own paint and output
+    // and the heights around it, so the bands give the same pixels as one
+    // pass over the whole rectangle.
     const int w = area.width();
     const PixelFormat format = PixelFormat::qrgbaFormat(); // B, G, R, A
-    std::vector<uint8_t> src(size_t(w) * size_t(area.height()) * 4), dst(src.size());
-    DataStorage::getData(paint, area, src.data(), unsigned(w * 4), format);
-    DataStorage::getData(out, area, dst.data(), unsigned(w * 4), format);
-    auto H = [&](int x, int y) { return h[size_t(y - grown.top) * size_t(gw) + size_t(x - grown.left)]; };
     const IRect plane = out.rect();
-    for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) {
-            const size_t i = (size_t(y - area.top) * size_t(w) + size_t(x - area.left)) * 4;
-            const uint8_t as = src[i + 3];
-            if (as == 0)
-                continue;
-            const float hc = H(x, y);
-            const float hl = x > plane.left ? H(x - 1, y) : hc;
-            const float hr = x + 1 < plane.right ? H(x + 1, y) : hc;
-            const float ht = y > plane.top ? H(x, y - 1) : hc;
-            const float hb = y + 1 < plane.bottom ? H(x, y + 1) : hc;
-            uint8_t R = src[i + 2], G = src[i + 1], B = src[i];
-            shadePaint(light, hl - hr, ht - hb, R, G, B);
-            const uint8_t c[3] = {R, G, B};
-            uint8_t cd[3] = {dst[i + 2], dst[i + 1], dst[i]};
-            uint8_t ad = dst[i + 3];
-            composePaint(as, c, ad, cd);
-            dst[i + 2] = cd[0];
-            dst[i + 1] = cd[1];
-            dst[i] = cd[2];
-            dst[i + 3] = ad;
+    std::vector<float> h;
+    std::vector<uint8_t> src, dst;
+    for (int top = area.top; top < area.bottom; top += kShadeBandRows) {
+        const IRect band(area.left, top, area.right, std::min(area.bottom, top + kShadeBandRows));
+        // Heights of the band grown by one pixel, clipped to the plane.
+        const IRect grown = IRect(band.left - 1, band.top - 1, band.right + 1, band.bottom + 1).intersected(plane);
+        const int gw = grown.width();
+        h.resize(size_t(gw) * size_t(grown.height()));
+        DataStorage::getData(heights, grown, h.data(), unsigned(gw * sizeof(float)));
+        src.resize(size_t(w) * size_t(band.height()) * 4);
+        dst.resize(src.size());
+        DataStorage::getData(paint, band, src.data(), unsigned(w * 4), format);
+        DataStorage::getData(out, band, dst.data(), unsigned(w * 4), format);
+        auto H = [&](int x, int y) { return h[size_t(y - grown.top) * size_t(gw) + size_t(x - grown.left)]; };
+        for (int y = band.top; y < band.bottom; ++y) {
+            for (int x = band.left; x < band.right; ++x) {
+                const size_t i = (size_t(y - band.top) * size_t(w) + size_t(x - band.left)) * 4;
+                const uint8_t as = src[i + 3];
+                if (as == 0)
+                    continue;
+                const float hc = H(x, y);
+                const float hl = x > plane.left ? H(x - 1, y) : hc;
+                const float hr = x + 1 < plane.right ? H(x + 1, y) : hc;
+                const float ht = y > plane.top ? H(x, y - 1) : hc;
+                const float hb = y + 1 < plane.bottom ? H(x, y + 1) : hc;
+                uint8_t R = src[i + 2], G = src[i + 1], B = src[i];
+                shadePaint(light, hl - hr, ht - hb, R, G, B);
+                const uint8_t c[3] = {R, G, B};
+                uint8_t cd[3] = {dst[i + 2], dst[i + 1], dst[i]};
+                uint8_t ad = dst[i + 3];
+                composePaint(as, c, ad, cd);
+                dst[i + 2] = cd[0];
+                dst[i + 1] = cd[1];
+                dst[i] = cd[2];
+                dst[i + 3] = ad;
+            }
         }
+        DataStorage::setData(out, band, dst.data(), unsigned(w * 4), format);
     }
-    DataStorage::setData(out, area, dst.data(), unsigned(w * 4), format);
     return true;
 }
 

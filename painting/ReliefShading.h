@@ -29,7 +29,10 @@ void composePaint(uint8_t as, const uint8_t* c, uint8_t& ad, uint8_t* cd);
 // Lights paint over out within shadeRect (clipped to the planes). paint and
 // out are 8-bit planes with alpha, red, green and blue; heights is a float
 // channel; all of one size. Returns false (and changes nothing) when the
-// formats or sizes do not fit.
+// formats or sizes do not fit. Works in bands of kShadeBandRows rows: its
+// buffers take about 12 bytes a pixel of one band (width x 64 rows), not
+// of the whole rectangle.
+constexpr int kShadeBandRows = 64;
 bool makeVisualData(const IRect& shadeRect, const float* light, const DataStorage::DataChannel& heights,
     const DataStorage::PixelPlane& paint, DataStorage::PixelPlane& out);
 

@@ -84,7 +84,7 @@ Rgba const kLightColors[Skin::kLastColorId] = {
     {0, 160, 255, 100},    // OverlayTransparent
     {85, 85, 85, 255},     // SwatchesLine
     {255, 255, 255, 255},  // HintText
-    {136, 136, 136, 255},  // HintBackground
+    {102, 102, 102, 255},  // HintBackground: white text reads at 5.7:1
     {112, 112, 112, 255},  // SepartingLines
     {85, 85, 85, 255},     // TabLineHighlight
     {224, 224, 224, 255},  // TabLineShadow

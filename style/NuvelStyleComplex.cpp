@@ -291,12 +291,21 @@ void NuvelStyle::drawToolButton(QStyleOptionComplex const* option, QPainter* pai
     else if (widget && widget->autoFillBackground())
         painter->fillRect(r, widget->palette().window());
 
+    // Text beside the picture: the picture in a square at the start, the
+    // text after it (otherwise both are centred on the whole button).
+    bool const beside = tb->toolButtonStyle == Qt::ToolButtonTextBesideIcon && !tb->text.isEmpty() &&
+                        !tb->icon.isNull();
+    int const iconSide = std::min(r.width(), std::max(tb->iconSize.width(), r.height()));
+    QRect const iconRect = beside ? visualRect(tb->direction, r, QRect(r.left(), r.top(), iconSide, r.height())) : r;
+    QRect const textRect =
+        beside ? visualRect(tb->direction, r, QRect(r.left() + iconSide, r.top(), r.width() - iconSide, r.height())) : r;
     auto drawText = [&]() {
         if (tb->text.isEmpty())
             return;
         painter->setFont(tb->font);
-        drawItemText(painter, r, tb->toolButtonStyle == Qt::ToolButtonTextUnderIcon ? Qt::AlignBottom : Qt::AlignCenter,
-                     tb->palette, enabled, tb->text, QPalette::ButtonText);
+        int const align = beside ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                 : (tb->toolButtonStyle == Qt::ToolButtonTextUnderIcon ? Qt::AlignBottom : Qt::AlignCenter);
+        drawItemText(painter, textRect, align, tb->palette, enabled, tb->text, QPalette::ButtonText);
     };
     if (tb->toolButtonStyle == Qt::ToolButtonTextOnly) {
         if (enabled && hovered && !tb->text.isEmpty() && r.width() > 0 && r.height() > 0) {
@@ -349,7 +358,7 @@ void NuvelStyle::drawToolButton(QStyleOptionComplex const* option, QPainter* pai
             if ((tb->state & State_Sunken) && button && button->isCheckable())
                 mode = QIcon::Selected;
         }
-        tb->icon.paint(painter, r, Qt::AlignCenter, mode, (tb->state & State_On) ? QIcon::On : QIcon::Off);
+        tb->icon.paint(painter, iconRect, Qt::AlignCenter, mode, (tb->state & State_On) ? QIcon::On : QIcon::Off);
         if (tb->toolButtonStyle != Qt::ToolButtonIconOnly)
             drawText();
     } else if (tb->toolButtonStyle != Qt::ToolButtonIconOnly) {

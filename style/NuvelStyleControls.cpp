@@ -263,6 +263,10 @@ void drawRoundedTab(QStyleOptionTab const* tab, QPainter* painter, int overlap)
 void NuvelStyle::drawControl(ControlElement element, QStyleOption const* option, QPainter* painter,
                              QWidget const* widget) const
 {
+    // Without an option nothing is painted: every element here, and the base
+    // style's too, reads the option's rectangle.
+    if (!option || !painter)
+        return;
     QRect const rect = option->rect;
     QPalette const& pal = option->palette;
     switch (element) {

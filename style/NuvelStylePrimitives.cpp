@@ -258,7 +258,10 @@ void NuvelStyle::drawPrimitive(PrimitiveElement element, QStyleOption const* opt
                 return;
             }
         }
-        NuvelOldStyle::drawPrimitive(element, option, painter, widget);
+        // A tab-widget frame of another shape goes to the base style; an
+        // option of another class paints nothing.
+        if (qstyleoption_cast<QStyleOptionTabWidgetFrame const*>(option))
+            NuvelOldStyle::drawPrimitive(element, option, painter, widget);
         return;
     case PE_FrameTabBarBase:
         if (auto const* base = qstyleoption_cast<QStyleOptionTabBarBase const*>(option)) {

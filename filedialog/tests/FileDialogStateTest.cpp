@@ -170,9 +170,11 @@ TEST_F(StateFixture, TheStateRoundTripsThroughItsBytes)
     EXPECT_EQ(b.tree->header()->saveState(), header);
     EXPECT_TRUE(b.tree->header()->isSectionHidden(3));
     EXPECT_EQ(b.tree->header()->sectionSize(0), 210);
-    // Volumes first, then the stored places: no stale volume, no invalid URL.
+    // The computer's disk and the volumes first, then the stored places: no
+    // stale volume, no invalid URL.
     EXPECT_EQ(b.placeUrls,
-              (QList<QUrl>{VolumeUrl(QStringLiteral("STICK")), QUrl::fromLocalFile(QStringLiteral("/home/anna/Documents")),
+              (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/")), VolumeUrl(QStringLiteral("STICK")),
+                           QUrl::fromLocalFile(QStringLiteral("/home/anna/Documents")),
                            QUrl::fromLocalFile(QStringLiteral("/home/anna/Pictures"))}));
     EXPECT_EQ(b.history, a.history);
     EXPECT_EQ(b.folder, QStringLiteral("/c"));
@@ -288,7 +290,7 @@ TEST_F(StateFixture, ARefusedSplitterOrHeaderStopsTheRestoreThere)
     badHeader.headerState = QByteArray("not a header");
     StateDialog d;
     EXPECT_FALSE(RestoreFileDialogState(EncodeFileDialogState(badHeader), d));
-    EXPECT_EQ(d.placeUrls.size(), 2);
+    EXPECT_EQ(d.placeUrls.size(), 3); // the computer's disk and the two stored places
     EXPECT_EQ(d.history, a.history);
     EXPECT_EQ(d.folder, QStringLiteral("/c"));
     EXPECT_EQ(d.viewMode, 2);
@@ -397,6 +399,8 @@ TEST_F(StateFixture, SavedPlacesLeaveOutVolumesAndInvalidUrls)
 {
     StateDialog a;
     Arrange(a);
+    // The computer's disk is always there: it is not stored either.
+    a.placeUrls.prepend(QUrl::fromLocalFile(QStringLiteral("/")));
     a.placeUrls << VolumeUrl(QStringLiteral("CARD"))
                 << QUrl::fromLocalFile(VolumePath(QStringLiteral("CARD")) + QStringLiteral("/dcim"));
     FileDialogState s;

@@ -13,11 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -847,4 +850,82 @@ TEST_F(WindowFixture, LookInPopupListsParentsRootAndRecentPlaces)
     EXPECT_FALSE(combo->model()->flags(combo->model()->index(recent, 0)) & Qt::ItemIsEnabled);
     EXPECT_EQ(paths.mid(recent + 1), QStringList({Path("a"), Path("x")}));
     combo->hidePopup();
+}
+
+namespace {
+
+// The places list and its names, in order.
+QStringList PlaceNames(NuvelFileDialog& d)
+{
+    QStringList names;
+    auto* places = d.findChild<QListView*>(QStringLiteral("sidebar"));
+    for (int row = 0; places && row < places->model()->rowCount(); ++row)
+        names << places->model()->index(row, 0).data().toString();
+    return names;
+}
+
+} // namespace
+
+// The places begin with the computer's disk "/" and the mounted volumes,
+// then the user's own folders; a click on the disk shows "/", and the
+// look-in box names it.
+TEST_F(WindowFixture, PlacesShowTheComputersDiskAndTheMountedVolumes)
+{
+    using namespace Nuvel::Document::FileFormat;
+    const VolumeSource saved = CurrentVolumeSource();
+    VolumeSource fake = saved;
+    fake.mountTable = home.path() + QStringLiteral("/mountinfo");
+    fake.roots = QStringList{root};
+    fake.labelFolder.clear();
+    MakeDir("STICK");
+    {
+        QFile table(fake.mountTable);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write("21 1 8:1 / / rw - ext4 /dev/sda1 rw\n30 21 8:17 / " + QFile::encodeName(Path("STICK")) +
+                    " rw - vfat /dev/sdb1 rw\n");
+    }
+    SetVolumeSource(fake);
+    NuvelFileDialog& d = Dialog();
+    Show(root, 1);
+    d.show();
+    Settle(50);
+    const QList<QUrl> places = d.sidebarUrls();
+    ASSERT_GE(places.size(), 3) << PlaceNames(d).join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(places.at(0), QUrl::fromLocalFile(QStringLiteral("/")));
+    EXPECT_EQ(places.at(1), QUrl::fromLocalFile(Path("STICK")));
+    EXPECT_EQ(places.at(2), QUrl::fromLocalFile(QDir::homePath()));
+    const QStringList names = PlaceNames(d);
+    ASSERT_GE(names.size(), 2);
+    EXPECT_EQ(names.at(0), QStringLiteral("/"));
+    EXPECT_EQ(names.at(1), QStringLiteral("STICK"));
+
+    // A click on the computer's disk, as a user goes there.
+    auto* list = d.findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_TRUE(list);
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    ASSERT_TRUE(WaitUntil([&] { return Model().rootPath() == QLatin1String("/"); })) << Model().rootPath().toStdString();
+    Settle(50);
+    auto* lookIn = d.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    ASSERT_TRUE(lookIn);
+    EXPECT_EQ(lookIn->currentText().toStdString(), "/");
+    // Its list names the disk too.
+    lookIn->showPopup();
+    QStringList entries;
+    for (int i = 0; i < lookIn->count(); ++i)
+        entries << lookIn->itemText(i);
+    lookIn->hidePopup();
+    EXPECT_TRUE(entries.contains(QStringLiteral("/"))) << entries.join(QStringLiteral(", ")).toStdString();
+    // A picture to look at: FILEDIALOG_PLACES_SHOT=FILE.png.
+    const QByteArray shot = qgetenv("FILEDIALOG_PLACES_SHOT");
+    if (!shot.isEmpty())
+        d.grab().save(QFile::decodeName(shot));
+    // Saved without the disk and the volume, which come back by themselves.
+    d.reject();
+    dialog.reset();
+    NuvelFileDialog& again = Dialog();
+    EXPECT_EQ(again.sidebarUrls().count(QUrl::fromLocalFile(QStringLiteral("/"))), 1);
+    EXPECT_EQ(again.sidebarUrls().value(0), QUrl::fromLocalFile(QStringLiteral("/")));
+    SetVolumeSource(saved);
 }

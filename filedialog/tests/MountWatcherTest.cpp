@@ -158,6 +158,11 @@ TEST_F(FakeMountsFixture, AMountedVolumeGoesAfterTheLeadingVolumePlaces)
     EXPECT_EQ(InsertVolumePlace({Url("/mnt/a/photos"), pictures}, card),
               (QList<QUrl>{Url("/mnt/a/photos"), QUrl::fromLocalFile(card), pictures}));
     EXPECT_EQ(InsertVolumePlace({}, card), (QList<QUrl>{QUrl::fromLocalFile(card)}));
+    // The computer's disk stays the first place.
+    EXPECT_EQ(InsertVolumePlace({GetComputerPlaceUrl(), Url("/mnt/a"), documents}, card),
+              (QList<QUrl>{GetComputerPlaceUrl(), Url("/mnt/a"), QUrl::fromLocalFile(card), documents}));
+    EXPECT_EQ(InsertVolumePlace({GetComputerPlaceUrl(), documents}, card),
+              (QList<QUrl>{GetComputerPlaceUrl(), QUrl::fromLocalFile(card), documents}));
 }
 
 TEST_F(FakeMountsFixture, AnUnmountRemovesOnlyTheVolumePlacesThatAreGone)

@@ -404,3 +404,45 @@ TEST(OilBrush, CleaningReloadsTheBrushColourAtEveryPress)
 
 } // namespace
 } // namespace Nuvel
+
+namespace Nuvel {
+namespace {
+
+// A long diagonal across a larger picture: the painted tiles lie along the
+// diagonal, their bounding box covers the whole picture.
+std::vector<IPoint> diagonalPath()
+{
+    return brushtest::line(IPoint(12, 14), IPoint(244, 228), 6);
+}
+
+} // namespace
+
+// The paint is lit only in the tiles a batch painted, in bands of rows:
+// the strokes match the pictures painted when the whole bounding box was
+// lit at once (goldens made then).
+TEST(OilBrush, LightingByPaintedTilesKeepsThePixels)
+{
+    brushtest::Rig rig(256, 240);
+    OilBrushTool oil;
+    oil.setBrushSize(20);
+    oil.setBrushColor(0x2040C0);
+    oil.setRelief(60);
+    rig.attach(oil);
+    rig.stroke(diagonalPath());
+    EXPECT_TRUE(brushtest::matchesGolden(brushtest::toImage(rig.target), "oil-diagonal"));
+    EXPECT_TRUE(equalOutside(rig.target, rig.original, bounds(diagonalPath(), 20)));
+}
+
+TEST(ReliefBrush, LightingByPaintedTilesKeepsThePixels)
+{
+    brushtest::Rig rig(256, 240);
+    RefBrushTool relief;
+    relief.setBrushSize(20);
+    relief.setRelief(60);
+    rig.attach(relief);
+    rig.stroke(diagonalPath());
+    EXPECT_TRUE(brushtest::matchesGolden(brushtest::toImage(rig.target), "relief-diagonal"));
+    EXPECT_TRUE(equalOutside(rig.target, rig.original, bounds(diagonalPath(), 20)));
+}
+
+} // namespace Nuvel

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace Nuvel {
@@ -156,6 +158,66 @@ TEST(ReliefShading, OnlyPaintedPixelsInsideTheRectangleChange)
     EXPECT_FALSE(makeVisualData(IRect(0, 0, 4, 4), brushLight(), heights, paint, small));
     DataChannel bytes(ISize(8, 8), DataStorage::ChannelType_u8);
     EXPECT_FALSE(makeVisualData(IRect(0, 0, 4, 4), brushLight(), bytes, paint, out));
+}
+
+// A rectangle taller than a band, starting off the band grid, with seeded
+// paint, partly transparent, and bumpy heights: every pixel as a plain
+// per-pixel reference lights and composes it (the rows on either side of a
+// band's edge read their neighbours across it), and nothing outside.
+TEST(ReliefShading, BandsGiveThePixelsOfOnePass)
+{
+    const int w = 90, h = 3 * kShadeBandRows + 11;
+    const IRect rect(3, 5, w - 2, h - 1);
+    std::mt19937 random(11);
+    std::vector<uint8_t> paintPx(size_t(w) * h * 4), outPx(paintPx.size());
+    for (size_t i = 0; i < paintPx.size(); ++i) {
+        paintPx[i] = uint8_t(random());
+        outPx[i] = uint8_t(random());
+    }
+    for (size_t i = 3; i < paintPx.size(); i += 4)
+        if (random() % 4 == 0)
+            paintPx[i] = 0; // unpainted
+    std::vector<float> hv(size_t(w) * h);
+    for (float& v : hv)
+        v = float(random() % 1000) / 100.0f;
+    PixelPlane paint(PixelFormat::qrgbaFormat(), ISize(w, h), PixelPlane::ProfilePtr());
+    PixelPlane out(PixelFormat::qrgbaFormat(), ISize(w, h), PixelPlane::ProfilePtr());
+    DataStorage::setData(paint, paint.rect(), paintPx.data(), unsigned(w * 4), PixelFormat::qrgbaFormat());
+    DataStorage::setData(out, out.rect(), outPx.data(), unsigned(w * 4), PixelFormat::qrgbaFormat());
+    DataChannel heights(ISize(w, h), DataStorage::ChannelType_float);
+    DataStorage::setData(heights, IRect(0, 0, w, h), hv.data(), unsigned(w * sizeof(float)));
+    ASSERT_TRUE(makeVisualData(rect, brushLight(), heights, paint, out));
+    const auto px = shadeRead(out);
+
+    auto H = [&](int x, int y) {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return hv[size_t(y) * w + size_t(x)];
+    };
+    int lit = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = (size_t(y) * w + size_t(x)) * 4;
+            uint8_t expected[4] = {outPx[i], outPx[i + 1], outPx[i + 2], outPx[i + 3]};
+            if (rect.contains(IPoint(x, y)) && paintPx[i + 3] != 0) {
+                // Outside the plane a neighbour reads the pixel's own height.
+                const float hc = H(x, y);
+                const float hl = x > 0 ? H(x - 1, y) : hc, hr = x + 1 < w ? H(x + 1, y) : hc;
+                const float ht = y > 0 ? H(x, y - 1) : hc, hb = y + 1 < h ? H(x, y + 1) : hc;
+                uint8_t r = paintPx[i + 2], g = paintPx[i + 1], b = paintPx[i];
+                shadePaint(brushLight(), hl - hr, ht - hb, r, g, b);
+                const uint8_t c[3] = {r, g, b};
+                uint8_t cd[3] = {expected[2], expected[1], expected[0]};
+                composePaint(paintPx[i + 3], c, expected[3], cd);
+                expected[2] = cd[0];
+                expected[1] = cd[1];
+                expected[0] = cd[2];
+                ++lit;
+            }
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(px[i + size_t(c)], expected[c]) << x << "," << y << " channel " << c;
+        }
+    EXPECT_GT(lit, (rect.width() * rect.height()) / 2);
 }
 
 } // namespace

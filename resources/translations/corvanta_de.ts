@@ -81,6 +81,18 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>HINT_AfterView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Nachher&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Zeigt das Gemälde. Hier überarbeiten Sie es mit den Pinseln.</translation>
+    </message>
+    <message>
+        <source>HINT_BeforeView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vorher&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Zeigt das Foto, wie es ist. Hier wählen Sie den Vorschaurahmen und zeichnen die Strichrichtungen.</translation>
+    </message>
+    <message>
+        <source>HINT_HomePage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Homepage von %1&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Öffnet die Website von %1 in Ihrem Browser.</translation>
+    </message>
+    <message>
         <source>Import presets</source>
         <comment>TOOLTIP</comment>
         <translation>Vorgaben importieren</translation>
@@ -122,7 +134,7 @@
     </message>
     <message>
         <source>HINT_3DBrush</source>
-        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D-Pinsel&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Verschiebt die Farbe auf dem Ergebnis und formt ihr Relief.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D-Pinsel&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Mit dem Pinsel geben Sie Ihrem Gemälde Volumen und Relief. Er zieht plastische Striche, ohne die Farben zu ändern.</translation>
     </message>
     <message>
         <source>Painting</source>
@@ -559,35 +571,35 @@
     </message>
     <message>
         <source>oilSimplicity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vereinfachung&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the simplification of the image. The higher the value of the parameter, the rougher the brush strokes are, and the more details disappear. Higher values make the result look like a painting, lower values keep it closer to the original photo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vereinfachung&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter steuert, wie stark das Bild vereinfacht wird. Je höher der Wert, desto gröber sind die Pinselstriche und desto mehr Details verschwinden. Hohe Werte lassen das Ergebnis wie ein Gemälde aussehen, niedrige halten es näher am Originalfoto.</translation>
     </message>
     <message>
         <source>oilSaturation TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Sättigung&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets toning the image with brighter colors. At the value = 0 the original colors are used.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Sättigung&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter tönt das Bild mit kräftigeren Farben. Beim Wert 0 werden die Originalfarben verwendet.</translation>
     </message>
     <message>
         <source>oilStrokeLengthMax TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Max. Strichlänge&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the maximum length that a stroke can have.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Max. Strichlänge&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter legt die größte Länge fest, die ein Pinselstrich haben kann.</translation>
     </message>
     <message>
         <source>oilStrokeThickness TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Strichstärke&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the width of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Strichstärke&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter stellt die Breite der Pinselstriche ein.</translation>
     </message>
     <message>
         <source>oilStrokeIntensity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Strichintensität&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adds volume and relief to the brush strokes making them more distinct and perceptible, accentuated and expressive.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Strichintensität&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter gibt den Pinselstrichen Volumen und Relief, so dass sie deutlicher, spürbarer, betonter und ausdrucksvoller werden.</translation>
     </message>
     <message>
         <source>oilStrokeCurvature TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Strichkrümmung&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter changes the stroke form - straight or curved. The complexity and curvature of the strokes depend on the parameter value. The shorter the strokes are, the more they can bend.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Strichkrümmung&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter ändert die Form der Striche: gerade oder gebogen. Vielschichtigkeit und Krümmung der Striche hängen vom Wert ab. Je kürzer die Striche sind, desto stärker können sie sich biegen.</translation>
     </message>
     <message>
         <source>oilStrokeWidthMult TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Breite Hintergrundstriche&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets you increase the width of the brush strokes in uniform areas, that helps to get more realistic results on backgrounds and close-up portraits.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Breite Hintergrundstriche&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter verbreitert die Pinselstriche in einheitlichen Flächen; das ergibt natürlichere Hintergründe und Nahaufnahmen von Porträts.</translation>
     </message>
     <message>
         <source>oilLimitingRandom TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Zufällige Striche&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Zufällige Striche&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter ordnet die Pinselstriche zufällig an.</translation>
     </message>
     <message>
         <source>OilstrUI</source>
@@ -715,67 +727,67 @@
     </message>
     <message>
         <source>HINT_signColorBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Text&lt;/b&gt; check-box and type into the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Schalten Sie das Feld &lt;b&gt;Text&lt;/b&gt; ein und tippen Sie den Text in das Eingabefeld.</translation>
     </message>
     <message>
         <source>HINT_signTextBody</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Type the words of the signature here; they appear on the painting as soon as you leave the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Tippen Sie hier die Worte der Signatur; sie erscheinen auf dem Gemälde, sobald Sie das Feld verlassen.</translation>
     </message>
     <message>
         <source>HINT_signColorText</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;To change the color of the text, click on the plate and select a new color from the dialog.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Textfarbe&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Um die Farbe des Textes zu ändern, klicken Sie auf das Farbfeld und wählen Sie im Dialog eine neue Farbe.</translation>
     </message>
     <message>
         <source>HINT_signColorOutline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Outline Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;You can change the color of the outer glow in the dialog that opens with a click on the plate. &lt;br&gt;Right-click to clear the color plate.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Konturfarbe&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Farbe des äußeren Leuchtens ändern Sie im Dialog, der sich mit einem Klick auf das Farbfeld öffnet. &lt;br&gt;Ein Rechtsklick leert das Farbfeld.</translation>
     </message>
     <message>
         <source>HINT_signFontBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Schrift&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Liste enthält die Schriften des Systems, mit denen der Text geschrieben werden kann.</translation>
     </message>
     <message>
         <source>HINT_signFontName</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Schrift&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Liste enthält die Schriften des Systems, mit denen der Text geschrieben werden kann.</translation>
     </message>
     <message>
         <source>HINT_signFontItalic</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Italic Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the italic formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Kursiv&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Setzt den Text kursiv.</translation>
     </message>
     <message>
         <source>HINT_signFontBold</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Bold Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the bold formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Fett&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Setzt den Text fett.</translation>
     </message>
     <message>
         <source>HINT_signFontUnderline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Underline&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Unterstrichen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>HINT_signFontSize</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Size&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the size of the characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Größe&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter legt die Größe der Zeichen fest.</translation>
     </message>
     <message>
         <source>HINT_signFontStretch</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stretch&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows tightening or stretching the text by changing the interval between characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dehnung&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter zieht den Text zusammen oder dehnt ihn, indem er den Abstand zwischen den Zeichen ändert.</translation>
     </message>
     <message>
         <source>HINT_signImageBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Image&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Image&lt;/b&gt; check-box.  Double-click on the square box with a sample and load your picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Bild&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Schalten Sie das Feld &lt;b&gt;Bild&lt;/b&gt; ein. Doppelklicken Sie auf das quadratische Feld mit dem Muster und laden Sie Ihr Bild.</translation>
     </message>
     <message>
         <source>HINT_signImgScale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Scale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows you resize the inserted image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Skalierung&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter ändert die Größe des eingefügten Bildes.</translation>
     </message>
     <message>
         <source>HINT_signImgGrayscale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grayscale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Activate the check box to turn the inserted image in black and white.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Graustufen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Schalten Sie das Feld ein, um das eingefügte Bild schwarzweiß zu machen.</translation>
     </message>
     <message>
         <source>HINT_signOpacity</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacity&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter defines the transparency of the text/image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Deckkraft&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Der Parameter legt fest, wie durchscheinend Text oder Bild sind.</translation>
     </message>
     <message>
         <source>HINT_signLocationBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Position&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Mit den Pfeilen legen Sie die Lage der Signatur fest. Sie können Text oder Bild an jede Seite rücken, mit den schrägen Pfeilen in eine Ecke setzen oder in die Mitte des Bildes stellen.</translation>
     </message>
     <message>
         <source>Artsign</source>
@@ -1134,6 +1146,23 @@
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
         <translation>Der Wert %1 (%2) der aufgezeichneten Aktion ist %3: er muss im Bereich %4..%5 liegen</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::AppVars</name>
+    <message>
+        <source>No Web Browser</source>
+        <translation>Kein Webbrowser</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the page.</source>
+        <translation>Es ließ sich kein Webbrowser starten, der die Seite zeigt.</translation>
+    </message>
+    <message>
+        <source>Open it yourself at this address:
+%1</source>
+        <translation>Öffnen Sie sie selbst unter dieser Adresse:
+%1</translation>
     </message>
 </context>
 </TS>

@@ -81,6 +81,18 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>HINT_AfterView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;After&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Shows the painting. Here you touch it up with the brushes.</translation>
+    </message>
+    <message>
+        <source>HINT_BeforeView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Before&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Shows the photo as it is. Here you choose the preview frame and draw the stroke directions.</translation>
+    </message>
+    <message>
+        <source>HINT_HomePage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;%1 Home Page&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Opens the %1 web site in your browser.</translation>
+    </message>
+    <message>
         <source>Import presets</source>
         <comment>TOOLTIP</comment>
         <translation>Import presets</translation>
@@ -122,7 +134,7 @@
     </message>
     <message>
         <source>HINT_3DBrush</source>
-        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D Brush&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Moves the paint of the result and shapes its relief.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D Brush&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The brush lets you bring volume and relief to your painting. It draws prominent strokes without changing colors.</translation>
     </message>
     <message>
         <source>Painting</source>
@@ -1134,6 +1146,23 @@
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
         <translation>The recorded action's %1 (%2) is %3: it must be within %4..%5</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::AppVars</name>
+    <message>
+        <source>No Web Browser</source>
+        <translation>No Web Browser</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the page.</source>
+        <translation>No web browser could be started to show the page.</translation>
+    </message>
+    <message>
+        <source>Open it yourself at this address:
+%1</source>
+        <translation>Open it yourself at this address:
+%1</translation>
     </message>
 </context>
 </TS>

@@ -81,6 +81,18 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>HINT_AfterView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Después&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Muestra el cuadro. Aquí lo retoca con los pinceles.</translation>
+    </message>
+    <message>
+        <source>HINT_BeforeView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Antes&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Muestra la foto tal cual. Aquí elige el marco de vista previa y dibuja las direcciones de las pinceladas.</translation>
+    </message>
+    <message>
+        <source>HINT_HomePage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Página web de %1&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Abre el sitio web de %1 en su navegador.</translation>
+    </message>
+    <message>
         <source>Import presets</source>
         <comment>TOOLTIP</comment>
         <translation>Importar ajustes preestablecidos</translation>
@@ -122,7 +134,7 @@
     </message>
     <message>
         <source>HINT_3DBrush</source>
-        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pincel 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desplaza la pintura del resultado y modela su relieve.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pincel 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El pincel da volumen y relieve a su cuadro. Traza pinceladas marcadas sin cambiar los colores.</translation>
     </message>
     <message>
         <source>Painting</source>
@@ -559,35 +571,35 @@
     </message>
     <message>
         <source>oilSimplicity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Simplicidad&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the simplification of the image. The higher the value of the parameter, the rougher the brush strokes are, and the more details disappear. Higher values make the result look like a painting, lower values keep it closer to the original photo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Simplicidad&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro ajusta la simplificación de la imagen. Cuanto mayor es su valor, más toscas son las pinceladas y más detalles desaparecen. Los valores altos dan al resultado el aspecto de un cuadro; los bajos lo mantienen cerca de la foto original.</translation>
     </message>
     <message>
         <source>oilSaturation TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturación&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets toning the image with brighter colors. At the value = 0 the original colors are used.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturación&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro tiñe la imagen con colores más vivos. Con el valor 0 se usan los colores originales.</translation>
     </message>
     <message>
         <source>oilStrokeLengthMax TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Longitud máx. del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the maximum length that a stroke can have.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Longitud máx. del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro fija la longitud máxima que puede tener una pincelada.</translation>
     </message>
     <message>
         <source>oilStrokeThickness TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grosor del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the width of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grosor del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro ajusta la anchura de las pinceladas.</translation>
     </message>
     <message>
         <source>oilStrokeIntensity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidad del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adds volume and relief to the brush strokes making them more distinct and perceptible, accentuated and expressive.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidad del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro da volumen y relieve a las pinceladas, que se vuelven más nítidas, perceptibles, acentuadas y expresivas.</translation>
     </message>
     <message>
         <source>oilStrokeCurvature TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Curvatura del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter changes the stroke form - straight or curved. The complexity and curvature of the strokes depend on the parameter value. The shorter the strokes are, the more they can bend.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Curvatura del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro cambia la forma de las pinceladas: rectas o curvas. La complejidad y la curvatura de las pinceladas dependen de su valor. Cuanto más cortas son, más pueden curvarse.</translation>
     </message>
     <message>
         <source>oilStrokeWidthMult TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Trazos anchos de fondo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets you increase the width of the brush strokes in uniform areas, that helps to get more realistic results on backgrounds and close-up portraits.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Trazos anchos de fondo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro ensancha las pinceladas en las zonas uniformes, lo que da resultados más realistas en fondos y retratos en primer plano.</translation>
     </message>
     <message>
         <source>oilLimitingRandom TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Trazos aleatorios&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Trazos aleatorios&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro distribuye las pinceladas al azar.</translation>
     </message>
     <message>
         <source>OilstrUI</source>
@@ -715,67 +727,67 @@
     </message>
     <message>
         <source>HINT_signColorBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Text&lt;/b&gt; check-box and type into the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Texto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Active la casilla &lt;b&gt;Texto&lt;/b&gt; y escriba en el campo.</translation>
     </message>
     <message>
         <source>HINT_signTextBody</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Type the words of the signature here; they appear on the painting as soon as you leave the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Texto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Escriba aquí las palabras de la firma; aparecen en el cuadro en cuanto sale del campo.</translation>
     </message>
     <message>
         <source>HINT_signColorText</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;To change the color of the text, click on the plate and select a new color from the dialog.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Color del texto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Para cambiar el color del texto, haga clic en la muestra y elija un color nuevo en el cuadro de diálogo.</translation>
     </message>
     <message>
         <source>HINT_signColorOutline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Outline Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;You can change the color of the outer glow in the dialog that opens with a click on the plate. &lt;br&gt;Right-click to clear the color plate.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Color del contorno&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El color del resplandor exterior se cambia en el cuadro de diálogo que se abre con un clic en la muestra. &lt;br&gt;Un clic derecho vacía la muestra.</translation>
     </message>
     <message>
         <source>HINT_signFontBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Fuente&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La lista desplegable contiene las fuentes del sistema con las que se puede escribir el texto.</translation>
     </message>
     <message>
         <source>HINT_signFontName</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Fuente&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La lista desplegable contiene las fuentes del sistema con las que se puede escribir el texto.</translation>
     </message>
     <message>
         <source>HINT_signFontItalic</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Italic Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the italic formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Cursiva&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Aplica el formato cursiva.</translation>
     </message>
     <message>
         <source>HINT_signFontBold</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Bold Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the bold formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Negrita&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Aplica el formato negrita.</translation>
     </message>
     <message>
         <source>HINT_signFontUnderline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Underline&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Subrayado&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>HINT_signFontSize</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Size&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the size of the characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tamaño&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro fija el tamaño de los caracteres.</translation>
     </message>
     <message>
         <source>HINT_signFontStretch</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stretch&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows tightening or stretching the text by changing the interval between characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Estiramiento&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro estrecha o estira el texto cambiando el espacio entre los caracteres.</translation>
     </message>
     <message>
         <source>HINT_signImageBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Image&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Image&lt;/b&gt; check-box.  Double-click on the square box with a sample and load your picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Imagen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Active la casilla &lt;b&gt;Imagen&lt;/b&gt;. Haga doble clic en el cuadro con la muestra y cargue su imagen.</translation>
     </message>
     <message>
         <source>HINT_signImgScale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Scale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows you resize the inserted image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Escala&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro cambia el tamaño de la imagen insertada.</translation>
     </message>
     <message>
         <source>HINT_signImgGrayscale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grayscale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Activate the check box to turn the inserted image in black and white.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Escala de grises&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Active la casilla para pasar la imagen insertada a blanco y negro.</translation>
     </message>
     <message>
         <source>HINT_signOpacity</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacity&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter defines the transparency of the text/image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacidad&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El parámetro define la transparencia del texto o de la imagen.</translation>
     </message>
     <message>
         <source>HINT_signLocationBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Posición&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Las flechas fijan la posición de la inscripción. Puede llevar el texto o la imagen a cualquier lado, a una esquina con las flechas diagonales o al centro de la imagen.</translation>
     </message>
     <message>
         <source>Artsign</source>
@@ -1134,6 +1146,23 @@
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
         <translation>El valor %1 (%2) de la acción grabada es %3: debe estar dentro de %4..%5</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::AppVars</name>
+    <message>
+        <source>No Web Browser</source>
+        <translation>Ningún navegador web</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the page.</source>
+        <translation>No se pudo iniciar ningún navegador web para mostrar la página.</translation>
+    </message>
+    <message>
+        <source>Open it yourself at this address:
+%1</source>
+        <translation>Ábrala usted mismo en esta dirección:
+%1</translation>
     </message>
 </context>
 </TS>

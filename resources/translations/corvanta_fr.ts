@@ -81,6 +81,18 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>HINT_AfterView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Après&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Montre le tableau. Ici vous le retouchez avec les pinceaux.</translation>
+    </message>
+    <message>
+        <source>HINT_BeforeView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Avant&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Montre la photo telle quelle. Ici vous choisissez le cadre d'aperçu et dessinez les directions des traits.</translation>
+    </message>
+    <message>
+        <source>HINT_HomePage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Site web de %1&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ouvre le site web de %1 dans votre navigateur.</translation>
+    </message>
+    <message>
         <source>Import presets</source>
         <comment>TOOLTIP</comment>
         <translation>Importer des préréglages</translation>
@@ -122,7 +134,7 @@
     </message>
     <message>
         <source>HINT_3DBrush</source>
-        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pinceau 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Déplace la peinture du résultat et modèle son relief.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pinceau 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le pinceau donne du volume et du relief à votre tableau. Il trace des traits saillants sans changer les couleurs.</translation>
     </message>
     <message>
         <source>Painting</source>
@@ -559,35 +571,35 @@
     </message>
     <message>
         <source>oilSimplicity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Simplicité&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the simplification of the image. The higher the value of the parameter, the rougher the brush strokes are, and the more details disappear. Higher values make the result look like a painting, lower values keep it closer to the original photo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Simplicité&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre règle la simplification de l'image. Plus sa valeur est élevée, plus les traits de pinceau sont grossiers et plus les détails disparaissent. Les valeurs élevées donnent au résultat l'aspect d'un tableau, les faibles le gardent proche de la photo d'origine.</translation>
     </message>
     <message>
         <source>oilSaturation TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturation&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets toning the image with brighter colors. At the value = 0 the original colors are used.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturation&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre teinte l'image de couleurs plus vives. À la valeur 0, les couleurs d'origine sont utilisées.</translation>
     </message>
     <message>
         <source>oilStrokeLengthMax TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Longueur max. du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the maximum length that a stroke can have.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Longueur max. du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre fixe la longueur maximale que peut avoir un trait.</translation>
     </message>
     <message>
         <source>oilStrokeThickness TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Épaisseur du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the width of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Épaisseur du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre règle la largeur des traits de pinceau.</translation>
     </message>
     <message>
         <source>oilStrokeIntensity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensité du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adds volume and relief to the brush strokes making them more distinct and perceptible, accentuated and expressive.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensité du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre donne du volume et du relief aux traits de pinceau, qui deviennent plus nets, plus perceptibles, plus accentués et plus expressifs.</translation>
     </message>
     <message>
         <source>oilStrokeCurvature TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Courbure du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter changes the stroke form - straight or curved. The complexity and curvature of the strokes depend on the parameter value. The shorter the strokes are, the more they can bend.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Courbure du trait&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre change la forme des traits : droits ou courbes. La complexité et la courbure des traits dépendent de sa valeur. Plus les traits sont courts, plus ils peuvent se courber.</translation>
     </message>
     <message>
         <source>oilStrokeWidthMult TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traits larges en fond&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets you increase the width of the brush strokes in uniform areas, that helps to get more realistic results on backgrounds and close-up portraits.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traits larges en fond&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre élargit les traits de pinceau dans les zones uniformes, ce qui donne des résultats plus réalistes sur les fonds et les portraits en gros plan.</translation>
     </message>
     <message>
         <source>oilLimitingRandom TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traits aléatoires&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traits aléatoires&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre dispose les traits de pinceau au hasard.</translation>
     </message>
     <message>
         <source>OilstrUI</source>
@@ -715,67 +727,67 @@
     </message>
     <message>
         <source>HINT_signColorBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Text&lt;/b&gt; check-box and type into the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Texte&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cochez la case &lt;b&gt;Texte&lt;/b&gt; et tapez le texte dans le champ.</translation>
     </message>
     <message>
         <source>HINT_signTextBody</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Type the words of the signature here; they appear on the painting as soon as you leave the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Texte&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Tapez ici les mots de la signature ; ils apparaissent sur le tableau dès que vous quittez le champ.</translation>
     </message>
     <message>
         <source>HINT_signColorText</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;To change the color of the text, click on the plate and select a new color from the dialog.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Couleur du texte&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Pour changer la couleur du texte, cliquez sur la pastille et choisissez une nouvelle couleur dans la boîte de dialogue.</translation>
     </message>
     <message>
         <source>HINT_signColorOutline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Outline Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;You can change the color of the outer glow in the dialog that opens with a click on the plate. &lt;br&gt;Right-click to clear the color plate.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Couleur du contour&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Vous changez la couleur du halo extérieur dans la boîte de dialogue qui s'ouvre d'un clic sur la pastille. &lt;br&gt;Un clic droit vide la pastille.</translation>
     </message>
     <message>
         <source>HINT_signFontBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Police&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La liste déroulante contient les polices du système utilisables pour le texte.</translation>
     </message>
     <message>
         <source>HINT_signFontName</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Police&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La liste déroulante contient les polices du système utilisables pour le texte.</translation>
     </message>
     <message>
         <source>HINT_signFontItalic</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Italic Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the italic formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Italique&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Met le texte en italique.</translation>
     </message>
     <message>
         <source>HINT_signFontBold</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Bold Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the bold formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Gras&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Met le texte en gras.</translation>
     </message>
     <message>
         <source>HINT_signFontUnderline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Underline&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Souligné&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>HINT_signFontSize</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Size&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the size of the characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Taille&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre fixe la taille des caractères.</translation>
     </message>
     <message>
         <source>HINT_signFontStretch</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stretch&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows tightening or stretching the text by changing the interval between characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Étirement&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre resserre ou étire le texte en changeant l'espace entre les caractères.</translation>
     </message>
     <message>
         <source>HINT_signImageBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Image&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Image&lt;/b&gt; check-box.  Double-click on the square box with a sample and load your picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Image&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cochez la case &lt;b&gt;Image&lt;/b&gt;. Double-cliquez sur le carré qui montre un exemple et chargez votre image.</translation>
     </message>
     <message>
         <source>HINT_signImgScale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Scale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows you resize the inserted image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Échelle&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre change la taille de l'image insérée.</translation>
     </message>
     <message>
         <source>HINT_signImgGrayscale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grayscale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Activate the check box to turn the inserted image in black and white.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Niveaux de gris&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cochez la case pour passer l'image insérée en noir et blanc.</translation>
     </message>
     <message>
         <source>HINT_signOpacity</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacity&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter defines the transparency of the text/image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacité&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le paramètre définit la transparence du texte ou de l'image.</translation>
     </message>
     <message>
         <source>HINT_signLocationBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Position&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Les flèches fixent la position de l'inscription. Vous pouvez placer le texte ou l'image contre n'importe quel bord, dans un coin avec les flèches diagonales, ou au milieu de l'image.</translation>
     </message>
     <message>
         <source>Artsign</source>
@@ -1134,6 +1146,23 @@
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
         <translation>La valeur %1 (%2) de l'action enregistrée vaut %3 : elle doit être comprise dans %4..%5</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::AppVars</name>
+    <message>
+        <source>No Web Browser</source>
+        <translation>Aucun navigateur web</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the page.</source>
+        <translation>Aucun navigateur web n'a pu être lancé pour afficher la page.</translation>
+    </message>
+    <message>
+        <source>Open it yourself at this address:
+%1</source>
+        <translation>Ouvrez-la vous-même à cette adresse :
+%1</translation>
     </message>
 </context>
 </TS>

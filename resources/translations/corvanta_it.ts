@@ -81,6 +81,18 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>HINT_AfterView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dopo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Mostra il dipinto. Qui lo ritoccate con i pennelli.</translation>
+    </message>
+    <message>
+        <source>HINT_BeforeView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Prima&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Mostra la foto così com'è. Qui scegliete la cornice di anteprima e disegnate le direzioni delle pennellate.</translation>
+    </message>
+    <message>
+        <source>HINT_HomePage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Sito web di %1&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apre il sito web di %1 nel vostro browser.</translation>
+    </message>
+    <message>
         <source>Import presets</source>
         <comment>TOOLTIP</comment>
         <translation>Importa preset</translation>
@@ -122,7 +134,7 @@
     </message>
     <message>
         <source>HINT_3DBrush</source>
-        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pennello 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Sposta il colore del risultato e ne modella il rilievo.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pennello 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il pennello dà volume e rilievo al vostro dipinto. Traccia pennellate in risalto senza cambiare i colori.</translation>
     </message>
     <message>
         <source>Painting</source>
@@ -559,35 +571,35 @@
     </message>
     <message>
         <source>oilSimplicity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Semplicità&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the simplification of the image. The higher the value of the parameter, the rougher the brush strokes are, and the more details disappear. Higher values make the result look like a painting, lower values keep it closer to the original photo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Semplicità&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro regola la semplificazione dell'immagine. Più alto è il valore, più grossolane sono le pennellate e più dettagli scompaiono. I valori alti danno al risultato l'aspetto di un dipinto, quelli bassi lo tengono vicino alla foto originale.</translation>
     </message>
     <message>
         <source>oilSaturation TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturazione&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets toning the image with brighter colors. At the value = 0 the original colors are used.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturazione&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro tonalizza l'immagine con colori più vivaci. Con il valore 0 si usano i colori originali.</translation>
     </message>
     <message>
         <source>oilStrokeLengthMax TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Lunghezza max del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the maximum length that a stroke can have.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Lunghezza max del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro fissa la lunghezza massima che può avere una pennellata.</translation>
     </message>
     <message>
         <source>oilStrokeThickness TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Spessore del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the width of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Spessore del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro regola la larghezza delle pennellate.</translation>
     </message>
     <message>
         <source>oilStrokeIntensity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensità del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adds volume and relief to the brush strokes making them more distinct and perceptible, accentuated and expressive.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensità del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro dà volume e rilievo alle pennellate, rendendole più nitide, percepibili, accentuate ed espressive.</translation>
     </message>
     <message>
         <source>oilStrokeCurvature TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Curvatura del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter changes the stroke form - straight or curved. The complexity and curvature of the strokes depend on the parameter value. The shorter the strokes are, the more they can bend.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Curvatura del tratto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro cambia la forma delle pennellate: diritte o curve. La complessità e la curvatura delle pennellate dipendono dal suo valore. Più sono corte, più possono piegarsi.</translation>
     </message>
     <message>
         <source>oilStrokeWidthMult TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tratti larghi di sfondo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets you increase the width of the brush strokes in uniform areas, that helps to get more realistic results on backgrounds and close-up portraits.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tratti larghi di sfondo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro allarga le pennellate nelle zone uniformi, il che dà risultati più realistici sugli sfondi e nei ritratti in primo piano.</translation>
     </message>
     <message>
         <source>oilLimitingRandom TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tratti casuali&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tratti casuali&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro dispone le pennellate in modo casuale.</translation>
     </message>
     <message>
         <source>OilstrUI</source>
@@ -715,67 +727,67 @@
     </message>
     <message>
         <source>HINT_signColorBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Text&lt;/b&gt; check-box and type into the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Testo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Attivate la casella &lt;b&gt;Testo&lt;/b&gt; e scrivete nel campo.</translation>
     </message>
     <message>
         <source>HINT_signTextBody</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Type the words of the signature here; they appear on the painting as soon as you leave the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Testo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Scrivete qui le parole della firma; compaiono sul dipinto non appena lasciate il campo.</translation>
     </message>
     <message>
         <source>HINT_signColorText</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;To change the color of the text, click on the plate and select a new color from the dialog.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Colore del testo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Per cambiare il colore del testo, fate clic sul riquadro e scegliete un nuovo colore nella finestra di dialogo.</translation>
     </message>
     <message>
         <source>HINT_signColorOutline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Outline Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;You can change the color of the outer glow in the dialog that opens with a click on the plate. &lt;br&gt;Right-click to clear the color plate.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Colore del contorno&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il colore del bagliore esterno si cambia nella finestra di dialogo che si apre con un clic sul riquadro. &lt;br&gt;Un clic destro svuota il riquadro.</translation>
     </message>
     <message>
         <source>HINT_signFontBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Carattere&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;L'elenco a discesa contiene i caratteri del sistema utilizzabili per il testo.</translation>
     </message>
     <message>
         <source>HINT_signFontName</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Carattere&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;L'elenco a discesa contiene i caratteri del sistema utilizzabili per il testo.</translation>
     </message>
     <message>
         <source>HINT_signFontItalic</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Italic Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the italic formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Corsivo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Applica il formato corsivo.</translation>
     </message>
     <message>
         <source>HINT_signFontBold</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Bold Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the bold formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grassetto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Applica il formato grassetto.</translation>
     </message>
     <message>
         <source>HINT_signFontUnderline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Underline&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Sottolineato&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>HINT_signFontSize</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Size&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the size of the characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dimensione&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro fissa la dimensione dei caratteri.</translation>
     </message>
     <message>
         <source>HINT_signFontStretch</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stretch&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows tightening or stretching the text by changing the interval between characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Allungamento&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro stringe o allunga il testo cambiando lo spazio tra i caratteri.</translation>
     </message>
     <message>
         <source>HINT_signImageBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Image&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Image&lt;/b&gt; check-box.  Double-click on the square box with a sample and load your picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Immagine&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Attivate la casella &lt;b&gt;Immagine&lt;/b&gt;. Fate doppio clic sul riquadro con l'esempio e caricate la vostra immagine.</translation>
     </message>
     <message>
         <source>HINT_signImgScale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Scale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows you resize the inserted image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Scala&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro cambia la dimensione dell'immagine inserita.</translation>
     </message>
     <message>
         <source>HINT_signImgGrayscale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grayscale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Activate the check box to turn the inserted image in black and white.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Scala di grigi&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Attivate la casella per rendere in bianco e nero l'immagine inserita.</translation>
     </message>
     <message>
         <source>HINT_signOpacity</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacity&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter defines the transparency of the text/image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacità&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Il parametro definisce la trasparenza del testo o dell'immagine.</translation>
     </message>
     <message>
         <source>HINT_signLocationBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Posizione&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Le frecce fissano la posizione dell'iscrizione. Potete portare il testo o l'immagine su qualsiasi lato, in un angolo con le frecce diagonali o al centro dell'immagine.</translation>
     </message>
     <message>
         <source>Artsign</source>
@@ -1134,6 +1146,23 @@
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
         <translation>Il valore %1 (%2) dell'azione registrata è %3: deve essere compreso in %4..%5</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::AppVars</name>
+    <message>
+        <source>No Web Browser</source>
+        <translation>Nessun browser web</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the page.</source>
+        <translation>Non è stato possibile avviare un browser web per mostrare la pagina.</translation>
+    </message>
+    <message>
+        <source>Open it yourself at this address:
+%1</source>
+        <translation>Apritela voi stessi a questo indirizzo:
+%1</translation>
     </message>
 </context>
 </TS>

@@ -81,6 +81,18 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>HINT_AfterView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;処理後&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;絵を表示します。ここでブラシを使って手直しします。</translation>
+    </message>
+    <message>
+        <source>HINT_BeforeView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;処理前&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;写真をそのまま表示します。ここでプレビュー枠を選び、筆致の方向を描きます。</translation>
+    </message>
+    <message>
+        <source>HINT_HomePage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;%1 ホームページ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;%1 のウェブサイトをブラウザで開きます。</translation>
+    </message>
+    <message>
         <source>Import presets</source>
         <comment>TOOLTIP</comment>
         <translation>プリセットを読み込む</translation>
@@ -122,7 +134,7 @@
     </message>
     <message>
         <source>HINT_3DBrush</source>
-        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D ブラシ&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;結果の絵の具を動かし、その凹凸を形作ります。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D ブラシ&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;絵に量感と凹凸を与えるブラシです。色を変えずに盛り上がった筆致を描きます。</translation>
     </message>
     <message>
         <source>Painting</source>
@@ -559,35 +571,35 @@
     </message>
     <message>
         <source>oilSimplicity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;シンプルさ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the simplification of the image. The higher the value of the parameter, the rougher the brush strokes are, and the more details disappear. Higher values make the result look like a painting, lower values keep it closer to the original photo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;シンプルさ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;画像をどれだけ単純化するかを調整します。値が大きいほど筆致は粗くなり、細部が消えていきます。大きな値では絵画らしい仕上がりに、小さな値では元の写真に近い仕上がりになります。</translation>
     </message>
     <message>
         <source>oilSaturation TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;彩度&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets toning the image with brighter colors. At the value = 0 the original colors are used.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;彩度&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;画像をより鮮やかな色で色付けします。値が 0 のときは元の色が使われます。</translation>
     </message>
     <message>
         <source>oilStrokeLengthMax TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;最大ストローク長&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the maximum length that a stroke can have.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;最大ストローク長&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;一つの筆致が取りうる最大の長さを設定します。</translation>
     </message>
     <message>
         <source>oilStrokeThickness TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ストロークの太さ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the width of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ストロークの太さ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;筆致の幅を調整します。</translation>
     </message>
     <message>
         <source>oilStrokeIntensity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ストロークの強さ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adds volume and relief to the brush strokes making them more distinct and perceptible, accentuated and expressive.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ストロークの強さ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;筆致に量感と凹凸を加え、よりくっきりと、はっきり感じられる、メリハリのある表情豊かな筆致にします。</translation>
     </message>
     <message>
         <source>oilStrokeCurvature TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ストロークの曲がり&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter changes the stroke form - straight or curved. The complexity and curvature of the strokes depend on the parameter value. The shorter the strokes are, the more they can bend.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ストロークの曲がり&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;筆致の形を、まっすぐにするか曲げるかを変えます。筆致の複雑さと曲がり具合は値によって決まります。筆致が短いほど大きく曲がることができます。</translation>
     </message>
     <message>
         <source>oilStrokeWidthMult TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;背景の太いストローク&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets you increase the width of the brush strokes in uniform areas, that helps to get more realistic results on backgrounds and close-up portraits.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;背景の太いストローク&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;均一な部分で筆致の幅を広げます。背景や顔のアップの肖像画で、より自然な仕上がりになります。</translation>
     </message>
     <message>
         <source>oilLimitingRandom TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ランダムなストローク&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ランダムなストローク&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;筆致の並びをランダムにします。</translation>
     </message>
     <message>
         <source>OilstrUI</source>
@@ -715,67 +727,67 @@
     </message>
     <message>
         <source>HINT_signColorBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Text&lt;/b&gt; check-box and type into the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;テキスト&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;テキスト&lt;/b&gt; のチェックボックスをオンにして、欄に文字を入力します。</translation>
     </message>
     <message>
         <source>HINT_signTextBody</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Type the words of the signature here; they appear on the painting as soon as you leave the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;テキスト&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ここにサインの文字を入力します。欄を離れるとすぐに絵の上に現れます。</translation>
     </message>
     <message>
         <source>HINT_signColorText</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;To change the color of the text, click on the plate and select a new color from the dialog.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;文字の色&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;文字の色を変えるには、色見本をクリックし、ダイアログで新しい色を選びます。</translation>
     </message>
     <message>
         <source>HINT_signColorOutline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Outline Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;You can change the color of the outer glow in the dialog that opens with a click on the plate. &lt;br&gt;Right-click to clear the color plate.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;輪郭の色&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;外側の光彩の色は、色見本をクリックすると開くダイアログで変えられます。&lt;br&gt;右クリックで色見本を空にします。</translation>
     </message>
     <message>
         <source>HINT_signFontBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;フォント&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ドロップダウンリストには、文字に使えるシステムのフォントが並びます。</translation>
     </message>
     <message>
         <source>HINT_signFontName</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;フォント&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ドロップダウンリストには、文字に使えるシステムのフォントが並びます。</translation>
     </message>
     <message>
         <source>HINT_signFontItalic</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Italic Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the italic formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;斜体&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;文字を斜体にします。</translation>
     </message>
     <message>
         <source>HINT_signFontBold</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Bold Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the bold formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;太字&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;文字を太字にします。</translation>
     </message>
     <message>
         <source>HINT_signFontUnderline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Underline&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;下線&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>HINT_signFontSize</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Size&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the size of the characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;サイズ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;文字の大きさを設定します。</translation>
     </message>
     <message>
         <source>HINT_signFontStretch</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stretch&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows tightening or stretching the text by changing the interval between characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;字間&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;文字の間隔を変えて、文字列を詰めたり広げたりします。</translation>
     </message>
     <message>
         <source>HINT_signImageBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Image&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Image&lt;/b&gt; check-box.  Double-click on the square box with a sample and load your picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;画像&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;画像&lt;/b&gt; のチェックボックスをオンにします。見本の入った四角い枠をダブルクリックして、自分の画像を読み込みます。</translation>
     </message>
     <message>
         <source>HINT_signImgScale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Scale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows you resize the inserted image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;拡大率&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;挿入した画像の大きさを変えます。</translation>
     </message>
     <message>
         <source>HINT_signImgGrayscale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grayscale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Activate the check box to turn the inserted image in black and white.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;グレースケール&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;チェックボックスをオンにすると、挿入した画像が白黒になります。</translation>
     </message>
     <message>
         <source>HINT_signOpacity</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacity&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter defines the transparency of the text/image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;不透明度&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;文字や画像の透明度を決めます。</translation>
     </message>
     <message>
         <source>HINT_signLocationBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;位置&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;矢印でサインの位置を決めます。文字や画像をどの辺にも寄せられ、斜めの矢印で角に合わせたり、画像の中央に置いたりできます。</translation>
     </message>
     <message>
         <source>Artsign</source>
@@ -1134,6 +1146,23 @@
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
         <translation>記録されたアクションの %1 (%2) が %3 です: %4..%5 の範囲内でなければなりません</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::AppVars</name>
+    <message>
+        <source>No Web Browser</source>
+        <translation>ウェブブラウザがありません</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the page.</source>
+        <translation>ページを表示するウェブブラウザを起動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Open it yourself at this address:
+%1</source>
+        <translation>次のアドレスをご自分で開いてください:
+%1</translation>
     </message>
 </context>
 </TS>

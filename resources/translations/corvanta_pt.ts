@@ -81,6 +81,18 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>HINT_AfterView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Depois&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Mostra a pintura. Aqui retoca-a com os pincéis.</translation>
+    </message>
+    <message>
+        <source>HINT_BeforeView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Antes&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Mostra a foto tal como é. Aqui escolhe a moldura de pré-visualização e desenha as direções das pinceladas.</translation>
+    </message>
+    <message>
+        <source>HINT_HomePage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Página web de %1&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Abre o sítio web de %1 no seu navegador.</translation>
+    </message>
+    <message>
         <source>Import presets</source>
         <comment>TOOLTIP</comment>
         <translation>Importar predefinições</translation>
@@ -122,7 +134,7 @@
     </message>
     <message>
         <source>HINT_3DBrush</source>
-        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pincel 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Desloca a tinta do resultado e molda o seu relevo.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Pincel 3D&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O pincel dá volume e relevo à sua pintura. Traça pinceladas salientes sem mudar as cores.</translation>
     </message>
     <message>
         <source>Painting</source>
@@ -559,35 +571,35 @@
     </message>
     <message>
         <source>oilSimplicity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Simplicidade&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the simplification of the image. The higher the value of the parameter, the rougher the brush strokes are, and the more details disappear. Higher values make the result look like a painting, lower values keep it closer to the original photo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Simplicidade&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro ajusta a simplificação da imagem. Quanto maior o valor, mais grosseiras são as pinceladas e mais detalhes desaparecem. Valores altos dão ao resultado o aspeto de uma pintura; valores baixos mantêm-no próximo da foto original.</translation>
     </message>
     <message>
         <source>oilSaturation TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturação&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets toning the image with brighter colors. At the value = 0 the original colors are used.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Saturação&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro tonaliza a imagem com cores mais vivas. Com o valor 0 são usadas as cores originais.</translation>
     </message>
     <message>
         <source>oilStrokeLengthMax TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Comprimento máx. do traço&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the maximum length that a stroke can have.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Comprimento máx. do traço&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro define o comprimento máximo que uma pincelada pode ter.</translation>
     </message>
     <message>
         <source>oilStrokeThickness TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Espessura do traço&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the width of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Espessura do traço&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro ajusta a largura das pinceladas.</translation>
     </message>
     <message>
         <source>oilStrokeIntensity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidade do traço&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adds volume and relief to the brush strokes making them more distinct and perceptible, accentuated and expressive.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidade do traço&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro dá volume e relevo às pinceladas, tornando-as mais nítidas, percetíveis, acentuadas e expressivas.</translation>
     </message>
     <message>
         <source>oilStrokeCurvature TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Curvatura do traço&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter changes the stroke form - straight or curved. The complexity and curvature of the strokes depend on the parameter value. The shorter the strokes are, the more they can bend.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Curvatura do traço&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro muda a forma das pinceladas: retas ou curvas. A complexidade e a curvatura das pinceladas dependem do seu valor. Quanto mais curtas forem, mais se podem curvar.</translation>
     </message>
     <message>
         <source>oilStrokeWidthMult TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traços largos de fundo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets you increase the width of the brush strokes in uniform areas, that helps to get more realistic results on backgrounds and close-up portraits.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traços largos de fundo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro alarga as pinceladas nas zonas uniformes, o que dá resultados mais realistas em fundos e retratos em grande plano.</translation>
     </message>
     <message>
         <source>oilLimitingRandom TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traços aleatórios&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Traços aleatórios&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro dispõe as pinceladas ao acaso.</translation>
     </message>
     <message>
         <source>OilstrUI</source>
@@ -715,67 +727,67 @@
     </message>
     <message>
         <source>HINT_signColorBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Text&lt;/b&gt; check-box and type into the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Texto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ative a caixa &lt;b&gt;Texto&lt;/b&gt; e escreva no campo.</translation>
     </message>
     <message>
         <source>HINT_signTextBody</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Type the words of the signature here; they appear on the painting as soon as you leave the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Texto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Escreva aqui as palavras da assinatura; aparecem na pintura assim que sair do campo.</translation>
     </message>
     <message>
         <source>HINT_signColorText</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;To change the color of the text, click on the plate and select a new color from the dialog.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Cor do texto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Para mudar a cor do texto, clique na amostra e escolha uma nova cor na caixa de diálogo.</translation>
     </message>
     <message>
         <source>HINT_signColorOutline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Outline Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;You can change the color of the outer glow in the dialog that opens with a click on the plate. &lt;br&gt;Right-click to clear the color plate.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Cor do contorno&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A cor do brilho exterior muda-se na caixa de diálogo que se abre com um clique na amostra. &lt;br&gt;Um clique direito esvazia a amostra.</translation>
     </message>
     <message>
         <source>HINT_signFontBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Fonte&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A lista pendente contém as fontes do sistema que podem ser usadas no texto.</translation>
     </message>
     <message>
         <source>HINT_signFontName</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Fonte&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A lista pendente contém as fontes do sistema que podem ser usadas no texto.</translation>
     </message>
     <message>
         <source>HINT_signFontItalic</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Italic Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the italic formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Itálico&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Aplica o formato itálico.</translation>
     </message>
     <message>
         <source>HINT_signFontBold</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Bold Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the bold formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Negrito&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Aplica o formato negrito.</translation>
     </message>
     <message>
         <source>HINT_signFontUnderline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Underline&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Sublinhado&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>HINT_signFontSize</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Size&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the size of the characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tamanho&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro define o tamanho dos caracteres.</translation>
     </message>
     <message>
         <source>HINT_signFontStretch</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stretch&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows tightening or stretching the text by changing the interval between characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Estiramento&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro aperta ou estica o texto, mudando o espaço entre os caracteres.</translation>
     </message>
     <message>
         <source>HINT_signImageBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Image&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Image&lt;/b&gt; check-box.  Double-click on the square box with a sample and load your picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Imagem&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ative a caixa &lt;b&gt;Imagem&lt;/b&gt;. Faça duplo clique no quadrado com o exemplo e carregue a sua imagem.</translation>
     </message>
     <message>
         <source>HINT_signImgScale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Scale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows you resize the inserted image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Escala&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro muda o tamanho da imagem inserida.</translation>
     </message>
     <message>
         <source>HINT_signImgGrayscale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grayscale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Activate the check box to turn the inserted image in black and white.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tons de cinza&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ative a caixa para passar a imagem inserida a preto e branco.</translation>
     </message>
     <message>
         <source>HINT_signOpacity</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacity&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter defines the transparency of the text/image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacidade&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;O parâmetro define a transparência do texto ou da imagem.</translation>
     </message>
     <message>
         <source>HINT_signLocationBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Posição&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;As setas definem a posição da inscrição. Pode levar o texto ou a imagem para qualquer lado, para um canto com as setas diagonais ou para o centro da imagem.</translation>
     </message>
     <message>
         <source>Artsign</source>
@@ -1134,6 +1146,23 @@
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
         <translation>O valor %1 (%2) da ação gravada é %3: tem de estar dentro de %4..%5</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::AppVars</name>
+    <message>
+        <source>No Web Browser</source>
+        <translation>Nenhum navegador web</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the page.</source>
+        <translation>Não foi possível iniciar nenhum navegador web para mostrar a página.</translation>
+    </message>
+    <message>
+        <source>Open it yourself at this address:
+%1</source>
+        <translation>Abra-a você mesmo neste endereço:
+%1</translation>
     </message>
 </context>
 </TS>

@@ -81,6 +81,18 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>HINT_AfterView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;После&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Показывает картину. Здесь её можно доработать кистями.</translation>
+    </message>
+    <message>
+        <source>HINT_BeforeView</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;До&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Показывает фотографию как есть. Здесь выбирается рамка предпросмотра и рисуются направления мазков.</translation>
+    </message>
+    <message>
+        <source>HINT_HomePage</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сайт %1&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Открывает сайт %1 в вашем браузере.</translation>
+    </message>
+    <message>
         <source>Import presets</source>
         <comment>TOOLTIP</comment>
         <translation>Импорт наборов</translation>
@@ -122,7 +134,7 @@
     </message>
     <message>
         <source>HINT_3DBrush</source>
-        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D-кисть&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Сдвигает краску на результате и лепит её рельеф.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;3D-кисть&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Кисть придаёт вашей картине объём и рельеф. Она рисует выпуклые мазки, не меняя цветов.</translation>
     </message>
     <message>
         <source>Painting</source>
@@ -559,35 +571,35 @@
     </message>
     <message>
         <source>oilSimplicity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Упрощение&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the simplification of the image. The higher the value of the parameter, the rougher the brush strokes are, and the more details disappear. Higher values make the result look like a painting, lower values keep it closer to the original photo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Упрощение&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр задаёт степень упрощения изображения. Чем больше значение, тем грубее мазки и тем больше деталей исчезает. Большие значения делают результат похожим на картину, малые оставляют его ближе к исходной фотографии.</translation>
     </message>
     <message>
         <source>oilSaturation TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Насыщенность&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets toning the image with brighter colors. At the value = 0 the original colors are used.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Насыщенность&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр тонирует изображение более яркими цветами. При значении 0 используются исходные цвета.</translation>
     </message>
     <message>
         <source>oilStrokeLengthMax TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Макс. длина мазка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the maximum length that a stroke can have.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Макс. длина мазка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр задаёт наибольшую длину, которую может иметь мазок.</translation>
     </message>
     <message>
         <source>oilStrokeThickness TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Толщина мазка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adjusts the width of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Толщина мазка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр регулирует ширину мазков.</translation>
     </message>
     <message>
         <source>oilStrokeIntensity TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Интенсивность мазка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter adds volume and relief to the brush strokes making them more distinct and perceptible, accentuated and expressive.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Интенсивность мазка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр придаёт мазкам объём и рельеф, делая их более чёткими, ощутимыми, выразительными и акцентированными.</translation>
     </message>
     <message>
         <source>oilStrokeCurvature TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Кривизна мазка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter changes the stroke form - straight or curved. The complexity and curvature of the strokes depend on the parameter value. The shorter the strokes are, the more they can bend.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Кривизна мазка&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр меняет форму мазков: прямые или изогнутые. Сложность и кривизна мазков зависят от значения. Чем короче мазки, тем сильнее они могут изгибаться.</translation>
     </message>
     <message>
         <source>oilStrokeWidthMult TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Широкие мазки фона&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter lets you increase the width of the brush strokes in uniform areas, that helps to get more realistic results on backgrounds and close-up portraits.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Широкие мазки фона&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр увеличивает ширину мазков на однородных участках, что даёт более реалистичный результат на фоне и на крупных портретах.</translation>
     </message>
     <message>
         <source>oilLimitingRandom TEXT</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Случайные мазки&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter randomizes the arrangement of the brush strokes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Случайные мазки&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр располагает мазки случайным образом.</translation>
     </message>
     <message>
         <source>OilstrUI</source>
@@ -715,67 +727,67 @@
     </message>
     <message>
         <source>HINT_signColorBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Text&lt;/b&gt; check-box and type into the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Текст&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Включите флажок &lt;b&gt;Текст&lt;/b&gt; и введите текст в поле.</translation>
     </message>
     <message>
         <source>HINT_signTextBody</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Type the words of the signature here; they appear on the painting as soon as you leave the field.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Текст&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Введите здесь слова подписи; они появятся на картине, как только вы покинете поле.</translation>
     </message>
     <message>
         <source>HINT_signColorText</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;To change the color of the text, click on the plate and select a new color from the dialog.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Цвет текста&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Чтобы изменить цвет текста, щёлкните по образцу и выберите новый цвет в диалоге.</translation>
     </message>
     <message>
         <source>HINT_signColorOutline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Outline Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;You can change the color of the outer glow in the dialog that opens with a click on the plate. &lt;br&gt;Right-click to clear the color plate.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Цвет контура&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Цвет внешнего свечения меняется в диалоге, который открывается щелчком по образцу. &lt;br&gt;Щелчок правой кнопкой очищает образец.</translation>
     </message>
     <message>
         <source>HINT_signFontBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Шрифт&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Раскрывающийся список содержит системные шрифты, которыми можно набрать текст.</translation>
     </message>
     <message>
         <source>HINT_signFontName</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Font&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The drop-down list contains a set of system fonts that can be used when typing the text.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Шрифт&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Раскрывающийся список содержит системные шрифты, которыми можно набрать текст.</translation>
     </message>
     <message>
         <source>HINT_signFontItalic</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Italic Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the italic formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Курсив&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Применяет курсивное начертание.</translation>
     </message>
     <message>
         <source>HINT_signFontBold</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Bold Style&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apply the bold formatting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Полужирный&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Применяет полужирное начертание.</translation>
     </message>
     <message>
         <source>HINT_signFontUnderline</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Underline&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Подчёркнутый&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>HINT_signFontSize</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Size&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter sets the size of the characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Размер&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр задаёт размер символов.</translation>
     </message>
     <message>
         <source>HINT_signFontStretch</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stretch&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows tightening or stretching the text by changing the interval between characters.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Растяжение&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр сжимает или растягивает текст, меняя расстояние между символами.</translation>
     </message>
     <message>
         <source>HINT_signImageBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Image&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enable the &lt;b&gt;Image&lt;/b&gt; check-box.  Double-click on the square box with a sample and load your picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Изображение&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Включите флажок &lt;b&gt;Изображение&lt;/b&gt;. Дважды щёлкните по квадрату с образцом и загрузите своё изображение.</translation>
     </message>
     <message>
         <source>HINT_signImgScale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Scale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter allows you resize the inserted image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Масштаб&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр меняет размер вставленного изображения.</translation>
     </message>
     <message>
         <source>HINT_signImgGrayscale</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Grayscale&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Activate the check box to turn the inserted image in black and white.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Оттенки серого&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Включите флажок, чтобы сделать вставленное изображение чёрно-белым.</translation>
     </message>
     <message>
         <source>HINT_signOpacity</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Opacity&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The parameter defines the transparency of the text/image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Непрозрачность&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Параметр задаёт прозрачность текста или изображения.</translation>
     </message>
     <message>
         <source>HINT_signLocationBox</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Location&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Use the arrows to define the position of the inscription. You can move the text/image to any side and align it with the diagonal arrows or place it in the middle of the picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Расположение&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Стрелками задаётся положение надписи. Текст или изображение можно сдвинуть к любой стороне, выровнять по углу диагональными стрелками или поместить в центр картины.</translation>
     </message>
     <message>
         <source>Artsign</source>
@@ -1134,6 +1146,23 @@
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>
         <translation>Значение %1 (%2) в записанном действии равно %3: оно должно быть в пределах %4..%5</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::AppVars</name>
+    <message>
+        <source>No Web Browser</source>
+        <translation>Нет веб-браузера</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the page.</source>
+        <translation>Не удалось запустить веб-браузер, чтобы показать страницу.</translation>
+    </message>
+    <message>
+        <source>Open it yourself at this address:
+%1</source>
+        <translation>Откройте её сами по этому адресу:
+%1</translation>
     </message>
 </context>
 </TS>

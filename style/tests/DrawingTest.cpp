@@ -22,8 +22,13 @@
 #include <QStyleOption>
 #include <QTimerEvent>
 #include <QToolBar>
+#include <QWidget>
+#include <QToolButton>
+#include <QTabWidget>
+#include <QTabBar>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -886,6 +891,516 @@ TEST_F(Drawing, MenuSeparatorsLeaveRoomForTheirText)
     EXPECT_EQ(texted.pixelColor(5 + w, 4), colors.cornerBlend);
     EXPECT_NE(texted.pixelColor(4 + w, 4), colors.cornerBlend);
     EXPECT_EQ(texted.pixelColor(194, 4), colors.cornerBlend);
+}
+
+// ---- edge cases of the control and primitive painting ----
+
+QImage emptyImage(QSize size)
+{
+    return paintWith(size, [](QPainter*) {});
+}
+
+// A call without an option paints nothing, for every control element (the
+// base style would read the missing option's rectangle).
+TEST_F(Drawing, NoOptionPaintsNothing)
+{
+    QImage const empty = emptyImage(QSize(16, 16));
+    std::vector<QStyle::ControlElement> elements;
+    for (int e = int(QStyle::CE_PushButton); e <= int(QStyle::CE_ShapedFrame); ++e)
+        elements.push_back(QStyle::ControlElement(e));
+    elements.push_back(QStyle::ControlElement(QStyle::CE_CustomBase + 1));
+    for (QStyle::ControlElement e : elements)
+        EXPECT_EQ(paintWith(QSize(16, 16), [&](QPainter* p) { style->drawControl(e, nullptr, p); }), empty)
+            << "element " << int(e);
+}
+
+// A tab-widget frame asked with an option of another class paints nothing;
+// with its own option it paints its frame.
+TEST_F(Drawing, TabWidgetFrameNeedsItsOption)
+{
+    QSize const size(40, 30);
+    QImage const empty = emptyImage(size);
+    QStyleOption plain;
+    plain.rect = QRect(QPoint(0, 0), size);
+    plain.state = QStyle::State_Enabled;
+    QStyleOptionFrame frame;
+    frame.rect = plain.rect;
+    frame.state = QStyle::State_Enabled;
+    frame.lineWidth = 1;
+    for (QStyleOption const* o : {static_cast<QStyleOption const*>(&plain), static_cast<QStyleOption const*>(&frame)})
+        EXPECT_EQ(paintWith(size, [&](QPainter* p) { style->drawPrimitive(QStyle::PE_FrameTabWidget, o, p); }), empty);
+    QStyleOptionTabWidgetFrame own;
+    own.rect = plain.rect;
+    own.state = QStyle::State_Enabled;
+    own.shape = QTabBar::RoundedNorth;
+    EXPECT_NE(paintWith(size, [&](QPainter* p) { style->drawPrimitive(QStyle::PE_FrameTabWidget, &own, p); }), empty);
+}
+
+// Triangular north tabs of 60 x 24 and their skin colours.
+class TriangularTabs : public Drawing
+{
+protected:
+    QColor const lineHighlight{85, 85, 85};
+    QColor const tabShadow{153, 153, 153};
+    QColor const tabBorder{255, 255, 255};
+
+    QImage paint(QStyle::State state, QStyleOptionTab::TabPosition position,
+                 QStyleOptionTab::SelectedPosition selected = QStyleOptionTab::NotAdjacent,
+                 QWidget const* widget = nullptr, QTabBar::Shape shape = QTabBar::TriangularNorth)
+    {
+        bool const vertical = shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
+        QSize const size = vertical ? QSize(24, 60) : QSize(60, 24);
+        QStyleOptionTab tab;
+        tab.state = QStyle::State_Enabled | state;
+        tab.shape = shape;
+        tab.rect = QRect(QPoint(0, 0), size);
+        tab.position = position;
+        tab.selectedPosition = selected;
+        return paintWith(size, [&](QPainter* p) { style->drawControl(QStyle::CE_TabBarTabShape, &tab, p, widget); });
+    }
+};
+
+// The first tab of a tab widget starts at the widget's left contents
+// margin; a later tab keeps its place across, both move down by the top
+// margin.
+TEST_F(TriangularTabs, TheFirstTabStartsAtTheTabWidgetsLeftMargin)
+{
+    QTabWidget tabs;
+    tabs.setContentsMargins(6, 2, 0, 0);
+    QImage const first = paint(QStyle::State_Selected, QStyleOptionTab::Beginning, QStyleOptionTab::NotAdjacent, &tabs);
+    EXPECT_EQ(first.pixelColor(6, 12), lineHighlight); // its start edge
+    for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(qAlpha(first.pixel(x, 12)), 0) << x;
+    EXPECT_EQ(qAlpha(first.pixel(30, 1)), 0);           // above the top margin
+    EXPECT_EQ(first.pixelColor(30, 2), lineHighlight); // the outer edge below it
+    QImage const later = paint(QStyle::State_Selected, QStyleOptionTab::Middle, QStyleOptionTab::NotAdjacent, &tabs);
+    EXPECT_EQ(later.pixelColor(0, 12), lineHighlight);
+    EXPECT_EQ(later.pixelColor(30, 2), lineHighlight);
+}
+
+// "BorderOver" on the tab bar's parent moves the first tab's start edge one
+// pixel to the left (out of its clip: the border line takes column 0);
+// other tabs keep it.
+TEST_F(TriangularTabs, BorderOverMovesOnlyTheFirstTabsStartEdge)
+{
+    QWidget plain;
+    QTabBar plainBar(&plain);
+    QWidget over;
+    over.setProperty(nuvelShapeProperty, QLatin1String(nuvelShapeBorderOver));
+    QTabBar overBar(&over);
+    struct Case {
+        QWidget const* bar;
+        QStyleOptionTab::TabPosition position;
+        QColor column0, column1;
+    } const cases[] = {
+        {&plainBar, QStyleOptionTab::Beginning, lineHighlight, tabBorder},
+        {&overBar, QStyleOptionTab::Beginning, tabBorder, QColor()},
+        {&overBar, QStyleOptionTab::Middle, lineHighlight, tabBorder},
+        {nullptr, QStyleOptionTab::Beginning, lineHighlight, tabBorder},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(int(c.position));
+        QImage const tab = paint(QStyle::State_Selected, c.position, QStyleOptionTab::NotAdjacent, c.bar);
+        EXPECT_EQ(tab.pixelColor(0, 12), c.column0);
+        if (c.column1.isValid())
+            EXPECT_EQ(tab.pixelColor(1, 12), c.column1);
+        else
+            EXPECT_NE(tab.pixelColor(1, 12), tabBorder);
+    }
+}
+
+// Around the selected tab: the one before runs its outer lines to the far
+// edge; the one after gets the cut corner in tab-shadow mixes; the last tab
+// leaves the corner's two extreme pixels alone.
+TEST_F(TriangularTabs, NeighboursOfTheSelectedTab)
+{
+    int const m90 = int(0.9f * 153 + 0.1f * 255 + 0.5f), m50 = int(0.5f * 153 + 0.5f * 255 + 0.5f);
+    ASSERT_EQ(m90, 163);
+    ASSERT_EQ(m50, 204);
+    // Before it (the bar's first tab resets the pass).
+    QImage const before = paint(QStyle::State_None, QStyleOptionTab::Beginning, QStyleOptionTab::NextIsSelected);
+    for (int x : {40, 56, 57, 58, 59})
+        EXPECT_EQ(before.pixelColor(x, 0), tabShadow) << x;
+    EXPECT_EQ(before.pixelColor(59, 1), tabBorder); // the far edge in border colour
+    // After it.
+    QImage const after = paint(QStyle::State_None, QStyleOptionTab::Middle, QStyleOptionTab::PreviousIsSelected);
+    EXPECT_EQ(after.pixelColor(55, 0), tabShadow);          // the outer edge stops 4 before the end
+    EXPECT_EQ(after.pixelColor(56, 0), QColor(m90, m90, m90));
+    EXPECT_EQ(after.pixelColor(57, 0), QColor(m50, m50, m50));
+    EXPECT_EQ(after.pixelColor(58, 0), tabBorder);
+    EXPECT_EQ(after.pixelColor(59, 0), tabShadow);
+    EXPECT_EQ(after.pixelColor(59, 3), QColor(m90, m90, m90));
+    EXPECT_EQ(after.pixelColor(59, 2), QColor(m50, m50, m50));
+    // The last tab after it.
+    QImage const last = paint(QStyle::State_None, QStyleOptionTab::End, QStyleOptionTab::PreviousIsSelected);
+    EXPECT_EQ(last.pixelColor(56, 0), QColor(m90, m90, m90));
+    EXPECT_EQ(qAlpha(last.pixel(58, 0)), 0);
+    EXPECT_EQ(qAlpha(last.pixel(59, 0)), 0);
+    EXPECT_EQ(qAlpha(last.pixel(59, 1)), 0);
+}
+
+// The selected tab paints no pane-edge line in any of the four shapes: it
+// opens into the pane; an unselected one draws it.
+TEST_F(TriangularTabs, TheSelectedTabOpensIntoThePaneInEveryShape)
+{
+    struct Case {
+        QTabBar::Shape shape;
+        QPoint paneEdge;
+    } const cases[] = {
+        {QTabBar::TriangularNorth, {30, 22}},
+        {QTabBar::TriangularSouth, {30, 0}},
+        {QTabBar::TriangularWest, {23, 30}},
+        {QTabBar::TriangularEast, {0, 30}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(int(c.shape));
+        QImage const lower =
+            paint(QStyle::State_None, QStyleOptionTab::Beginning, QStyleOptionTab::NotAdjacent, nullptr, c.shape);
+        EXPECT_EQ(lower.pixelColor(c.paneEdge), lineHighlight);
+        QImage const selected =
+            paint(QStyle::State_Selected, QStyleOptionTab::Middle, QStyleOptionTab::NotAdjacent, nullptr, c.shape);
+        EXPECT_NE(selected.pixelColor(c.paneEdge), lineHighlight);
+        EXPECT_EQ(qAlpha(selected.pixel(c.paneEdge)), 255); // filled, open
+    }
+}
+
+// A tool bar marked "TopBar" never shows frame lines, whatever its area and
+// place in it.
+TEST_F(Drawing, TopBarToolBarsShowNoLinesInAnyArea)
+{
+    QToolBar topBar;
+    topBar.setProperty(nuvelShapeProperty, QLatin1String(nuvelShapeTopBar));
+    QImage const empty = emptyImage(QSize(40, 20));
+    for (Qt::ToolBarArea area : {Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea,
+                                 Qt::BottomToolBarArea, Qt::NoToolBarArea})
+        for (QStyleOptionToolBar::ToolBarPosition position :
+             {QStyleOptionToolBar::Beginning, QStyleOptionToolBar::Middle, QStyleOptionToolBar::End,
+              QStyleOptionToolBar::OnlyOne}) {
+            QStyleOptionToolBar o;
+            o.rect = QRect(0, 0, 40, 20);
+            o.lineWidth = 1;
+            o.toolBarArea = area;
+            o.positionOfLine = position;
+            EXPECT_EQ(paintWith(o.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_ToolBar, &o, p, &topBar); }),
+                      empty)
+                << int(area) << " " << int(position);
+        }
+}
+
+// A top tool bar that is the last line of its area (or the only one): a
+// light bottom row over a blended row, and a light top row; another line
+// has a blended bottom row only.
+TEST_F(Drawing, TopToolBarLinesByPlaceInTheArea)
+{
+    QStyleOptionToolBar o;
+    o.rect = QRect(0, 0, 40, 20);
+    o.lineWidth = 1;
+    o.toolBarArea = Qt::TopToolBarArea;
+    DerivedColors const colors(&o, nullptr);
+    QRgb const light = o.palette.color(QPalette::Window).lighter(104).rgb();
+    for (QStyleOptionToolBar::ToolBarPosition position : {QStyleOptionToolBar::End, QStyleOptionToolBar::OnlyOne}) {
+        o.positionOfLine = position;
+        QImage const lines = paintWith(o.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_ToolBar, &o, p); });
+        EXPECT_EQ(lines.pixelColor(20, 19).rgb(), light) << int(position);
+        EXPECT_EQ(lines.pixelColor(20, 18).rgb(), colors.cornerBlend.rgb()) << int(position);
+        EXPECT_EQ(lines.pixelColor(20, 0).rgb(), light) << int(position);
+    }
+    o.positionOfLine = QStyleOptionToolBar::Beginning;
+    QImage const first = paintWith(o.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_ToolBar, &o, p); });
+    EXPECT_EQ(first.pixelColor(20, 19).rgb(), colors.cornerBlend.rgb());
+    EXPECT_EQ(qAlpha(first.pixel(20, 18)), 0);
+    EXPECT_EQ(first.pixelColor(20, 0).rgb(), light);
+}
+
+// The dock title as the style shortens it: around the middle with "...",
+// the way the title is drawn; a reference of the shortening rule.
+QString shortenedTitle(QString const& title, QFontMetrics const& metrics, int width)
+{
+    if (metrics.horizontalAdvance(title) <= width)
+        return title;
+    QString left = title.left(title.size() / 2), right = title.mid(title.size() / 2 + 1);
+    while (!left.isEmpty() && !right.isEmpty()) {
+        left.chop(1);
+        QString candidate = left + QStringLiteral("...") + right;
+        if (metrics.horizontalAdvance(candidate) < width)
+            return candidate;
+        right.remove(0, 1);
+        candidate = left + QStringLiteral("...") + right;
+        if (metrics.horizontalAdvance(candidate) < width)
+            return candidate;
+    }
+    return title;
+}
+
+// A dock title longer than its rectangle is shortened around its middle;
+// its grip rows (measured with the full title) draw nothing; a vertical
+// title bar shows the same picture turned to read from bottom to top.
+TEST_F(Drawing, DockTitlesShortenAroundTheMiddleAndTurnWhenVertical)
+{
+    QStyleOptionDockWidget o;
+    o.rect = QRect(0, 0, 120, 18);
+    o.title = QStringLiteral("A rather long title of a dock widget");
+    o.state = QStyle::State_Enabled;
+    QImage const drawn = paintWith(o.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_DockWidgetTitle, &o, p); });
+    QRect const titleRect = style->subElementRect(QStyle::SE_DockWidgetTitleBarText, &o, nullptr);
+    ASSERT_GT(o.fontMetrics.horizontalAdvance(o.title), titleRect.width());
+    QString const shortened = shortenedTitle(o.title, o.fontMetrics, titleRect.width());
+    ASSERT_TRUE(shortened.contains(QStringLiteral("..."))) << shortened.toStdString();
+    // Around the middle: a start and an end of the title on either side.
+    QString const head = shortened.section(QStringLiteral("..."), 0, 0), tail = shortened.section(QStringLiteral("..."), 1);
+    EXPECT_FALSE(head.isEmpty());
+    EXPECT_FALSE(tail.isEmpty());
+    EXPECT_TRUE(o.title.startsWith(head)) << shortened.toStdString();
+    EXPECT_TRUE(o.title.endsWith(tail)) << shortened.toStdString();
+    // Only the shortened text: no grip dots beside it.
+    QImage const expected = paintWith(o.rect.size(), [&](QPainter* p) {
+        QFont font = p->font();
+        font.setPointSize(font.pointSize() - 1);
+        p->setFont(font);
+        p->setPen(o.palette.color(QPalette::WindowText));
+        p->drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, shortened);
+    });
+    EXPECT_EQ(drawn, expected);
+
+    // Vertical: the same content, turned a quarter to the left.
+    QStyleOptionDockWidget v = o;
+    v.title = QStringLiteral("Dock");
+    o.title = v.title;
+    v.verticalTitleBar = true;
+    v.rect = QRect(0, 0, 18, 120);
+    QImage const horizontal =
+        paintWith(o.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_DockWidgetTitle, &o, p); });
+    QImage const vertical =
+        paintWith(v.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_DockWidgetTitle, &v, p); });
+    EXPECT_NE(horizontal, emptyImage(o.rect.size()));
+    // The title reads from bottom to top: the text's columns of the
+    // horizontal bar are the rows of the vertical one, bottom first (the
+    // grip rows beside it may fall a pixel apart by their rounding).
+    QImage const turned = horizontal.transformed(QTransform().rotate(-90)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(vertical.size(), turned.size());
+    int const textWidth = o.fontMetrics.horizontalAdvance(o.title);
+    int const centre = o.rect.width() / 2;
+    // Glyphs drawn turned are smoothed differently from a turned picture of
+    // them, and the text may sit a pixel apart (the title rectangle is
+    // turned with integer edges): the inked pixels (alpha of half or more)
+    // match for the best shift up to two pixels far better than they match
+    // the text turned the other way (reading from top to bottom).
+    auto ink = [](QImage const& image, QPoint p) { return qAlpha(image.pixel(p)) >= 128; };
+    int best = std::numeric_limits<int>::max(), inked = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) {
+            int differing = 0;
+            for (int x = centre - textWidth / 2 - 2; x <= centre + textWidth / 2 + 2; ++x)
+                for (int y = 1; y < o.rect.height() - 1; ++y) {
+                    QPoint const at(y, o.rect.width() - 1 - x);
+                    differing += ink(vertical, at + QPoint(dx, dy)) != ink(turned, at);
+                }
+            best = std::min(best, differing);
+        }
+    for (int x = 0; x < o.rect.width(); ++x)
+        for (int y = 0; y < o.rect.height(); ++y)
+            inked += ink(horizontal, QPoint(x, y));
+    EXPECT_GT(inked, 20);
+    // Read the other way round (top to bottom) it would not match.
+    QImage const wrongWay = horizontal.transformed(QTransform().rotate(90)).convertToFormat(QImage::Format_ARGB32);
+    int wrong = 0;
+    for (int x = centre - textWidth / 2 - 2; x <= centre + textWidth / 2 + 2; ++x)
+        for (int y = 1; y < o.rect.height() - 1; ++y) {
+            QPoint const at(y, o.rect.width() - 1 - x);
+            wrong += ink(vertical, at) != ink(wrongWay, at);
+        }
+    EXPECT_LT(best * 2, wrong) << inked << " inked";
+    // Grip dots on both sides in both bars.
+    EXPECT_GT(qAlpha(horizontal.pixel(centre - textWidth / 2 - 12, o.rect.height() / 2)) +
+                  qAlpha(horizontal.pixel(centre - textWidth / 2 - 13, o.rect.height() / 2)) +
+                  qAlpha(horizontal.pixel(centre - textWidth / 2 - 12, o.rect.height() / 2 - 1)) +
+                  qAlpha(horizontal.pixel(centre - textWidth / 2 - 13, o.rect.height() / 2 - 1)),
+              0);
+}
+
+// A focus rectangle and a default-button frame paint nothing in any state.
+TEST_F(Drawing, FocusAndDefaultButtonFramesPaintNothing)
+{
+    QImage const empty = emptyImage(QSize(30, 20));
+    for (QStyle::PrimitiveElement e : {QStyle::PE_FrameFocusRect, QStyle::PE_FrameDefaultButton})
+        for (QStyle::State state : {QStyle::State(QStyle::State_None), QStyle::State(QStyle::State_Enabled),
+                                    QStyle::State_Enabled | QStyle::State_HasFocus,
+                                    QStyle::State_Enabled | QStyle::State_Sunken | QStyle::State_On,
+                                    QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_HasFocus |
+                                        QStyle::State_KeyboardFocusChange}) {
+            QStyleOptionFocusRect focus;
+            focus.rect = QRect(0, 0, 30, 20);
+            focus.state = state;
+            QStyleOptionButton button;
+            button.rect = focus.rect;
+            button.state = state;
+            button.features = QStyleOptionButton::DefaultButton;
+            QStyleOption const* o = e == QStyle::PE_FrameFocusRect ? static_cast<QStyleOption const*>(&focus)
+                                                                  : static_cast<QStyleOption const*>(&button);
+            EXPECT_EQ(paintWith(focus.rect.size(), [&](QPainter* p) { style->drawPrimitive(e, o, p); }), empty)
+                << int(e) << " state " << int(state);
+        }
+}
+
+// A line-edit frame 2 px taller than its middle image draws the images
+// 1 px below the top at their own height; 1 px taller, stretched to the
+// whole height.
+TEST_F(Drawing, LineEditFrameCentresItsImagesOnlyWhenTwoPixelsTaller)
+{
+    QImage const middle = skinImage(QStringLiteral(":/style/"), "skin/palette-input-htint.png");
+    QImage const leftCap = skinImage(QStringLiteral(":/style/"), "skin/palette-input-left.png");
+    ASSERT_FALSE(middle.isNull());
+    int const h = middle.height();
+    int const W = leftCap.width() + 40;
+    auto frame = [&](int H) {
+        QStyleOptionFrame o;
+        o.rect = QRect(0, 0, W + 10, H);
+        o.state = QStyle::State_Enabled;
+        o.lineWidth = 1;
+        return paintWith(o.rect.size(), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_FrameLineEdit, &o, p); });
+    };
+    QImage const taller = frame(h + 2);
+    EXPECT_TRUE(contains(taller, leftCap, QPoint(0, 1)));
+    EXPECT_EQ(qAlpha(taller.pixel(leftCap.width() + 5, 0)), 0);
+    EXPECT_EQ(qAlpha(taller.pixel(leftCap.width() + 5, h + 1)), 0);
+    QImage const oneMore = frame(h + 1);
+    QImage const stretched = leftCap.scaled(leftCap.width(), h + 1);
+    EXPECT_FALSE(contains(oneMore, leftCap, QPoint(0, 0)) && contains(oneMore, leftCap, QPoint(0, 1)));
+    // The middle reaches both edges.
+    int const x = leftCap.width() + 5;
+    EXPECT_EQ(qAlpha(oneMore.pixel(x, 0)), qAlpha(middle.pixel(0, 0)));
+    EXPECT_EQ(qAlpha(oneMore.pixel(x, h)), qAlpha(middle.pixel(0, h - 1)));
+    EXPECT_FALSE(stretched.isNull());
+}
+
+// A push button as high as its tint image shows the tint unscaled; one
+// pixel lower it is scaled smoothly (the same picture whether the painter
+// asked for smooth scaling or not).
+TEST_F(Drawing, PushButtonsScaleSmoothlyOnlyWhenLowerThanTheirTint)
+{
+    QImage const tint = skinImage(QStringLiteral(":/style/"), "skin/palette-button-tint.png");
+    QImage const leftCap = skinImage(QStringLiteral(":/style/"), "skin/palette-button-left.png");
+    ASSERT_FALSE(tint.isNull());
+    auto button = [&](int H, bool smooth) {
+        QStyleOptionButton o;
+        o.rect = QRect(0, 0, 60, H);
+        o.state = QStyle::State_Enabled;
+        return paintWith(o.rect.size(), [&](QPainter* p) {
+            p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+            style->drawPrimitive(QStyle::PE_PanelButtonCommand, &o, p);
+        });
+    };
+    int const h = tint.height();
+    QImage const exact = button(h, false);
+    EXPECT_TRUE(contains(exact, leftCap, QPoint(0, 0)));
+    EXPECT_EQ(button(h - 1, false), button(h - 1, true));
+    EXPECT_FALSE(contains(button(h - 1, false), leftCap, QPoint(0, 0)));
+}
+
+// A "PushLeft" button has no right cap: its last column is the separator.
+TEST_F(Drawing, LeftHalfButtonsEndInTheSeparator)
+{
+    QImage const rightCap = skinImage(QStringLiteral(":/style/"), "skin/palette-button-right.png");
+    QImage const tint = skinImage(QStringLiteral(":/style/"), "skin/palette-button-tint.png");
+    QPushButton half;
+    half.setProperty(nuvelShapeProperty, QLatin1String(nuvelShapeLeft));
+    QPushButton whole;
+    QStyleOptionButton o;
+    o.rect = QRect(0, 0, 60, tint.height());
+    o.state = QStyle::State_Enabled;
+    QColor const separator = style->extendedPalette().getColor(Skin::Button1, QColor(0x83838d));
+    QImage const left = paintWith(o.rect.size(), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &o, p, &half); });
+    QImage const plain = paintWith(o.rect.size(), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &o, p, &whole); });
+    QPoint const capAt(60 - rightCap.width(), 0);
+    EXPECT_TRUE(contains(plain, rightCap, capAt));
+    EXPECT_FALSE(contains(left, rightCap, capAt));
+    for (int y = 0; y < tint.height(); ++y)
+        EXPECT_EQ(left.pixelColor(59, y), separator) << y;
+}
+
+// A tool button without a shape of its own inside a tool bar of shape
+// "ToolBar" is painted as a tool-bar button: the hovered background.
+TEST_F(Drawing, ToolButtonsTakeTheirToolBarsShape)
+{
+    QImage const hovered = skinImage(QStringLiteral(":/style/"), "skin/tools-hovered-background.png");
+    ASSERT_FALSE(hovered.isNull());
+    QToolBar bar;
+    bar.setProperty(nuvelShapeProperty, QLatin1String(nuvelShapeToolBar));
+    QToolButton inBar(&bar);
+    QToolBar plainBar;
+    QToolButton elsewhere(&plainBar);
+    QStyleOptionToolButton o;
+    o.rect = QRect(QPoint(0, 0), hovered.size());
+    o.state = QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_AutoRaise;
+    QImage const shaped = paintWith(o.rect.size(), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_PanelButtonTool, &o, p, &inBar); });
+    QImage const other = paintWith(o.rect.size(), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_PanelButtonTool, &o, p, &elsewhere); });
+    // The background is translucent: compared with it drawn alone.
+    QImage const alone = paintWith(o.rect.size(), [&](QPainter* p) { p->drawImage(0, 0, hovered); });
+    EXPECT_EQ(shaped, alone);
+    EXPECT_NE(other, alone);
+}
+
+// A rounded north tab-widget frame leaves its strip for the tab bar open at
+// the bar's end: the left end left to right, the right end right to left.
+TEST_F(Drawing, RoundedTabFramesOpenWhereTheTabBarIs)
+{
+    QStyleOptionTabWidgetFrame o;
+    o.rect = QRect(0, 0, 80, 60);
+    o.state = QStyle::State_Enabled;
+    o.shape = QTabBar::RoundedNorth;
+    o.tabBarSize = QSize(30, 20);
+    o.palette.setColor(QPalette::Shadow, Qt::black);
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(int(direction));
+        o.direction = direction;
+        QImage const frame = paintWith(o.rect.size(), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_FrameTabWidget, &o, p); });
+        bool const rtl = direction == Qt::RightToLeft;
+        EXPECT_EQ(qAlpha(frame.pixel(rtl ? 65 : 15, 0)), 0);   // open over the tab bar
+        EXPECT_GT(qAlpha(frame.pixel(rtl ? 15 : 65, 0)), 0);   // the edge elsewhere
+        EXPECT_GT(qAlpha(frame.pixel(40, 59)), 0);              // the bottom edge whole
+    }
+}
+
+// The triangular tab frame of a "BorderOver" widget is offset for the north
+// shape only.
+TEST_F(Drawing, BorderOverOffsetsOnlyTheNorthTabFrame)
+{
+    QWidget over;
+    over.setProperty(nuvelShapeProperty, QLatin1String(nuvelShapeBorderOver));
+    over.setContentsMargins(0, 0, 0, 0);
+    QWidget plain;
+    plain.setContentsMargins(0, 0, 0, 0);
+    for (QTabBar::Shape shape : {QTabBar::TriangularNorth, QTabBar::TriangularSouth, QTabBar::TriangularWest,
+                                 QTabBar::TriangularEast}) {
+        QStyleOptionTabWidgetFrame o;
+        o.rect = QRect(0, 0, 50, 40);
+        o.state = QStyle::State_Enabled;
+        o.shape = shape;
+        QImage const a = paintWith(o.rect.size(), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_FrameTabWidget, &o, p, &over); });
+        QImage const b = paintWith(o.rect.size(), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_FrameTabWidget, &o, p, &plain); });
+        if (shape == QTabBar::TriangularNorth)
+            EXPECT_NE(a, b);
+        else
+            EXPECT_EQ(a, b) << int(shape);
+    }
+}
+
+// A status bar of a maximized window is one plate without end caps.
+TEST_F(Drawing, StatusBarsOfMaximizedWindowsHaveNoEndCaps)
+{
+    QImage const leftCap = skinImage(QStringLiteral(":/style/"), "skin/statusbar-plate-left.png");
+    ASSERT_FALSE(leftCap.isNull());
+    QWidget maximized;
+    maximized.setWindowState(Qt::WindowMaximized);
+    QWidget normal;
+    QStyleOption o;
+    o.rect = QRect(0, 0, 80, leftCap.height());
+    o.state = QStyle::State_Enabled;
+    QImage const plate = paintWith(o.rect.size(), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_PanelStatusBar, &o, p, &maximized); });
+    QImage const capped = paintWith(o.rect.size(), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_PanelStatusBar, &o, p, &normal); });
+    EXPECT_TRUE(contains(capped, leftCap, QPoint(0, 0)));
+    EXPECT_FALSE(contains(plate, leftCap, QPoint(0, 0)));
+    EXPECT_NE(plate, emptyImage(o.rect.size()));
 }
 
 } // namespace

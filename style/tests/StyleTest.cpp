@@ -68,10 +68,11 @@ ColorRow const kColors[] = {
     {35, qRgba(0, 160, 255, 255), qRgba(255, 160, 0, 255)},
     {36, qRgba(0, 160, 255, 100), qRgba(255, 160, 0, 100)},
     {37, qRgba(85, 85, 85, 255), qRgba(85, 85, 85, 255)},
-    // The dark skin's hint pane: light text on a dark ground (its grey on
-    // grey could hardly be read).
+    // The hint panes: light text on a ground dark enough to read it (at
+    // least 4.5:1; the dark skin's grey on grey and white on the light
+    // skin's #888888 could hardly be read).
     {38, qRgba(255, 255, 255, 255), qRgba(224, 226, 230, 255)},
-    {39, qRgba(136, 136, 136, 255), qRgba(39, 42, 46, 255)},
+    {39, qRgba(102, 102, 102, 255), qRgba(39, 42, 46, 255)},
     {40, qRgba(112, 112, 112, 255), qRgba(112, 112, 112, 255)},
     {41, qRgba(85, 85, 85, 255), qRgba(166, 171, 179, 255)},
     {42, qRgba(224, 224, 224, 255), qRgba(22, 24, 26, 255)},

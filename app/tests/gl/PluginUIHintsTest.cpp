@@ -1,18 +1,23 @@
 // The editor window's hints: the panel the setting "HintsMode" chooses, the
 // translated start text, status tips shown in the panel with the dark
-// panel's colour, and the top bar tall enough for its buttons.
-#include "app/NuvelApplication.h"
-#include "app/PluginUI.h"
+// panel's colour, every control's own hint under the pointer, a hint pane
+// that can be read in both skins, and the top bar tall enough for its
+// buttons.
+#include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <memory>
+
+using namespace editortest;
 
 namespace {
 
@@ -103,5 +108,109 @@ TEST(PluginUIHints, TopBarHoldsItsButtonsWhole)
         ASSERT_NE(button, nullptr);
         EXPECT_GE(b->height(), button->iconSize().height()) << b->objectName().toStdString();
         EXPECT_GE(button->iconSize().height(), 24) << b->objectName().toStdString();
+    }
+}
+
+namespace {
+
+QString plain(QString const& html)
+{
+    return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
+
+// Moves the pointer onto `widget` and waits until the hint pane shows
+// `expected` (the X server reports the move a little later); returns what
+// the pane shows then.
+QString hoverAndRead(PluginUI& w, QWidget* widget, QString const& expected)
+{
+    QTest::mouseMove(widget);
+    QElapsedTimer t;
+    t.start();
+    while (plain(w.ui.PLtextInfo->toHtml()) != expected && t.elapsed() < 3000)
+        QTest::qWait(10);
+    return plain(w.ui.PLtextInfo->toHtml());
+}
+
+// WCAG contrast ratio of two opaque colours.
+double hintContrast(QColor a, QColor b)
+{
+    auto luminance = [](QColor c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    double const la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The pointer on a control shows that control's hint, whatever was shown
+// before: the top bar's buttons (those that carry an action too, also
+// after a language switch), the view switches and the tool buttons.
+TEST(PluginUIHints, EveryControlUnderThePointerShowsItsOwnHint)
+{
+    auto* app = static_cast<NuvelApplication*>(qApp);
+    QString const startLanguage = app->language();
+    short code = 0;
+    auto w = hintsWindow(&code, 0);
+    w->resize(1200, 800);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 64, 48);
+    auto const& ui = w->ui;
+    for (QString const& lang : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("en")}) {
+        SCOPED_TRACE(lang.toStdString());
+        app->switchLanguage(lang);
+        QCoreApplication::processEvents();
+        for (QWidget* control :
+             {static_cast<QWidget*>(ui.btnRun), static_cast<QWidget*>(ui.btnOK), static_cast<QWidget*>(ui.btnInfo),
+              static_cast<QWidget*>(ui.btnHelp), static_cast<QWidget*>(ui.btnOption), static_cast<QWidget*>(ui.btnLink),
+              static_cast<QWidget*>(ui.btnShare), static_cast<QWidget*>(ui.btnMenuLoad),
+              static_cast<QWidget*>(ui.btnMenuSave), static_cast<QWidget*>(ui.btnShowStroke),
+              static_cast<QWidget*>(ui.btnBefore), static_cast<QWidget*>(ui.btnAfter),
+              static_cast<QWidget*>(ui.btnMoveTool), static_cast<QWidget*>(ui.btnLinePen),
+              static_cast<QWidget*>(ui.btnHandTool), static_cast<QWidget*>(ui.btnZoomTool)}) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            ASSERT_TRUE(control->isVisible());
+            // First the hint that used to stay.
+            QString const undo = plain(ui.btnUndo->statusTip());
+            ASSERT_EQ(hoverAndRead(*w, ui.btnUndo, undo).toStdString(), undo.toStdString());
+            QString const own = plain(control->statusTip());
+            EXPECT_FALSE(own.isEmpty());
+            EXPECT_FALSE(own.contains(QStringLiteral("HINT")));
+            EXPECT_EQ(hoverAndRead(*w, control, own).toStdString(), own.toStdString());
+        }
+    }
+
+    // In After a brush's hint; back in Before by a click, the pane no
+    // longer shows it.
+    w->setToolMode(1, true);
+    ASSERT_TRUE(waitForPreview(*w));
+    w->runFilter(false);
+    ASSERT_TRUE(w->isResultReady());
+    QTest::mouseClick(ui.btnAfter, Qt::LeftButton);
+    QString const brush = plain(ui.btnOilBrush->statusTip());
+    ASSERT_EQ(hoverAndRead(*w, ui.btnOilBrush, brush).toStdString(), brush.toStdString());
+    QString const before = plain(ui.btnBefore->statusTip());
+    EXPECT_EQ(hoverAndRead(*w, ui.btnBefore, before).toStdString(), before.toStdString());
+    QTest::mouseClick(ui.btnBefore, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(plain(ui.PLtextInfo->toHtml()).toStdString(), before.toStdString());
+    app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
+}
+
+// The hint pane reads in both skins, and in a style without hint colours
+// of its own (the old style): its text against its ground has at least the
+// contrast of 4.5:1 that body text needs.
+TEST(PluginUIHints, TheHintPaneCanBeReadInEverySkin)
+{
+    for (char const* skin : {"DarkStyle", "NuvelOldStyle", "NuvelStyle"}) {
+        SCOPED_TRACE(skin);
+        short code = 0;
+        auto w = freshWindow(&code, {{QStringLiteral("Style"), QString::fromLatin1(skin)}});
+        ASSERT_EQ(QApplication::style()->objectName(), QLatin1String(skin));
+        QPalette const p = w->ui.PLtextInfo->palette();
+        EXPECT_GE(hintContrast(p.color(QPalette::Text), p.color(QPalette::Base)), 4.5)
+            << p.color(QPalette::Text).name().toStdString() << " on " << p.color(QPalette::Base).name().toStdString();
     }
 }

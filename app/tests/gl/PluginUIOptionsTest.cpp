@@ -3,6 +3,7 @@
 // language switch at run time, the title, sharing and the closing question.
 #include "EditorTestSupport.h"
 
+#include "app/AppVars.h"
 #include "app/OptionsUI.h"
 #include "app/OptionsUIForm.h"
 #include "app/PresetsUI.h"
@@ -292,7 +293,7 @@ TEST(PluginUIOptions, SkinSwitchRecoloursTheWindow)
     short code = 0;
     auto w = freshWindow(&code, {{"Style", QStringLiteral("NuvelStyle")}});
     auto hintBase = [&] { return w->ui.PLtextInfo->palette().color(QPalette::Base); };
-    EXPECT_EQ(hintBase(), Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::HintBackground, QColor(136, 136, 136)));
+    EXPECT_EQ(hintBase(), Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::HintBackground, QColor(102, 102, 102)));
     DialogAnswerer answerer({optionsDialogStep([](Ui_OptionsUIClass& f) {
         f.themeCombo->setCurrentIndex(f.themeCombo->findData(QStringLiteral("DarkStyle")));
     })});
@@ -300,7 +301,7 @@ TEST(PluginUIOptions, SkinSwitchRecoloursTheWindow)
     ASSERT_TRUE(answerer.done());
     EXPECT_EQ(appSettings().value(QStringLiteral("Style")).toString(), QStringLiteral("DarkStyle"));
     EXPECT_EQ(QApplication::style()->objectName(), QStringLiteral("DarkStyle"));
-    EXPECT_EQ(hintBase(), Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::HintBackground, QColor(136, 136, 136)));
+    EXPECT_EQ(hintBase(), Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::HintBackground, QColor(102, 102, 102)));
     EXPECT_EQ(w->ui.line->palette().color(QPalette::WindowText),
               Nuvel::Style::Skin::getColor(Nuvel::Style::Skin::SepartingLines, QColor(112, 112, 112)));
     // Back to the light skin for the tests that follow.
@@ -378,6 +379,10 @@ TEST(PluginUIOptions, SharingOpensThePublishDialogWithTheResult)
     qputenv("CORVANTA_PUBLISH_ENDPOINTS", QFile::encodeName(endpoints));
     Nuvel::Publish::PublishDialog::SetBrowserFactory(
         [](QWidget* parent) { return new QuietBrowserOptions(parent); });
+    // A client id, so that signing in could work.
+    QSettings clients(QSettings::UserScope, QStringLiteral("NUVEL"), QStringLiteral("PublishClients"));
+    clients.setValue(QStringLiteral("Flickr/clientId"), QStringLiteral("abcdefghij12345"));
+    clients.sync();
     putPicture(*w, 64, 48);
     w->setToolMode(1, true);
     ASSERT_TRUE(waitForPreview(*w));
@@ -401,6 +406,8 @@ TEST(PluginUIOptions, SharingOpensThePublishDialogWithTheResult)
     EXPECT_TRUE(unknown.seen.isEmpty());
     Nuvel::Publish::PublishDialog::SetBrowserFactory({});
     qunsetenv("CORVANTA_PUBLISH_ENDPOINTS");
+    clients.remove(QStringLiteral("Flickr"));
+    clients.sync();
     // The share menu of the top bar reaches the same slot.
     ASSERT_NE(w->ui.btnShare->menu(), nullptr);
     EXPECT_FALSE(w->ui.btnShare->menu()->actions().isEmpty());
@@ -469,5 +476,114 @@ TEST(PluginUIOptions, ClosingAsksOnlyAboutAnUnappliedResult)
             EXPECT_TRUE(w->isVisible());
         }
         w->hide();
+    }
+}
+
+// Help (?) and the globe where no browser can be started: a message says so
+// and shows the address. Two such machines: one without the desktop's
+// opener (no xdg-open on the PATH) and one whose opener finds no browser
+// (xdg-open ends with status 3, as it does there).
+TEST(PluginUIOptions, HelpAndTheHomePageSayWhenNoBrowserCanShowThem)
+{
+    QTemporaryDir withOpener;
+    QTemporaryDir without;
+    ASSERT_TRUE(withOpener.isValid() && without.isValid());
+    {
+        QFile opener(withOpener.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QByteArray const path = qgetenv("PATH");
+    short code = 0;
+    auto w = freshWindow(&code);
+    w->loadOnFirstShow = false;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    struct Case
+    {
+        QToolButton* button;
+        QUrl url;
+    };
+    Case const cases[] = {{w->ui.btnHelp, TCorvantaActionSet::helpUrl()},
+                          {w->ui.btnLink, QUrl(Nuvel::AppVars::productUrl())}};
+    for (QTemporaryDir const* folder : {&without, &withOpener}) {
+        qputenv("PATH", QFile::encodeName(folder->path()));
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.button->objectName().toStdString() + (folder == &without ? " without" : " with") +
+                         " an opener");
+            QString said;
+            DialogAnswerer answerer({[&said](QWidget* d) {
+                auto* box = qobject_cast<QMessageBox*>(d);
+                if (!box)
+                    return false;
+                said = box->text() + QLatin1Char('\n') + box->informativeText();
+                EXPECT_TRUE(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+                QByteArray const shots = qgetenv("CORVANTA_WINDOW_SHOTS");
+                if (!shots.isEmpty())
+                    box->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/no-browser.png"));
+                box->done(QMessageBox::Ok);
+                return true;
+            }});
+            QTest::mouseClick(c.button, Qt::LeftButton);
+            ASSERT_TRUE(runUntilOptions(answerer));
+            EXPECT_TRUE(said.contains(QStringLiteral("No web browser could be started"))) << said.toStdString();
+            EXPECT_TRUE(said.contains(c.url.toDisplayString())) << said.toStdString();
+        }
+    }
+    qputenv("PATH", path);
+}
+
+// A share whose sign-in cannot work (here: no client id for the service)
+// says so before anything is painted: the dialog shows why, and the window
+// has painted nothing.
+TEST(PluginUIOptions, ASignInThatCannotWorkIsSaidBeforeAnythingIsPainted)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    putPicture(*w, 64, 48);
+    w->setToolMode(1, true);
+    ASSERT_TRUE(waitForPreview(*w));
+    QSettings clients(QSettings::UserScope, QStringLiteral("NUVEL"), QStringLiteral("PublishClients"));
+    clients.remove(QStringLiteral("Flickr"));
+    clients.sync();
+    QString shown;
+    DialogAnswerer answerer({[&shown](QWidget* d) {
+        auto* dialog = qobject_cast<Nuvel::Publish::PublishDialog*>(d);
+        if (!dialog || !dialog->isVisible())
+            return false;
+        QTest::qWait(100); // past the dialog's start
+        shown = dialog->form()->textLabel->text();
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+        return true;
+    }});
+    w->OnPublishClicked(QStringLiteral("Flickr"));
+    ASSERT_TRUE(runUntilOptions(answerer));
+    EXPECT_TRUE(shown.contains(QStringLiteral("needs the client id"))) << shown.toStdString();
+    EXPECT_FALSE(w->isResultReady());
+    EXPECT_FALSE(w->preview()->isRunning());
+
+    // As root, with a client id, the sign-in browser would refuse to run:
+    // said first too.
+    if (Nuvel::Publish::SignInBrowserRefusesRoot()) {
+        clients.setValue(QStringLiteral("Flickr/clientId"), QStringLiteral("abcdefghij12345"));
+        clients.sync();
+        shown.clear();
+        DialogAnswerer asRoot({[&shown](QWidget* d) {
+            auto* dialog = qobject_cast<Nuvel::Publish::PublishDialog*>(d);
+            if (!dialog || !dialog->isVisible())
+                return false;
+            QTest::qWait(100);
+            shown = dialog->form()->textLabel->text();
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+            return true;
+        }});
+        w->OnPublishClicked(QStringLiteral("Flickr"));
+        ASSERT_TRUE(runUntilOptions(asRoot));
+        EXPECT_TRUE(shown.contains(QStringLiteral("needs an ordinary user account"))) << shown.toStdString();
+        EXPECT_FALSE(w->isResultReady());
+        clients.remove(QStringLiteral("Flickr"));
+        clients.sync();
     }
 }

@@ -151,8 +151,11 @@ TEST(PluginUIWindow, LoadAndSaveMenusAreColumnsOfTwoButtonsOpeningAtOnce)
         ASSERT_NE(holder, nullptr);
         QList<QToolButton*> entries = holder->defaultWidget()->findChildren<QToolButton*>();
         ASSERT_EQ(entries.size(), 2);
-        for (QToolButton* b : entries)
-            EXPECT_EQ(b->size(), QSize(40, 40));
+        // 40 pixels high, wide enough for the name beside the picture.
+        for (QToolButton* b : entries) {
+            EXPECT_EQ(b->height(), 40);
+            EXPECT_GT(b->width(), 40 + b->fontMetrics().horizontalAdvance(b->text()));
+        }
     }
 }
 

@@ -15,14 +15,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTest>
 #include <QToolButton>
 #include <QTranslator>
@@ -92,9 +96,9 @@ class EditorMenus : public ::testing::TestWithParam<MenuCase>
 {
 };
 
-// The entries are pictures with a translated tip: each has a picture that
-// is not empty, the four pictures differ, the tips follow the language, and
-// the opened menu shows them as the golden does.
+// The entries are pictures with their translated names: each has a picture
+// that is not empty, the four pictures differ, the names and tips follow the
+// language, and the opened menu shows them whole, as the golden does.
 TEST_P(EditorMenus, OpenAndSaveEntriesShowAPictureAndATranslatedTip)
 {
     MenuCase const c = GetParam();
@@ -129,8 +133,11 @@ TEST_P(EditorMenus, OpenAndSaveEntriesShowAPictureAndATranslatedTip)
             QToolButton* b = buttons.at(e.index);
             EXPECT_GT(paintedPixels(b->icon()), 200) << "an entry without a picture";
             EXPECT_EQ(b->iconSize(), QSize(32, 32));
-            EXPECT_EQ(b->toolTip().toStdString(),
-                (lang == QLatin1String("en") ? QString::fromLatin1(e.tip) : e.german).toStdString());
+            QString const name = lang == QLatin1String("en") ? QString::fromLatin1(e.tip) : e.german;
+            EXPECT_EQ(b->toolTip().toStdString(), name.toStdString());
+            // The name shows beside the picture.
+            EXPECT_EQ(b->text().toStdString(), name.toStdString());
+            EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
             EXPECT_FALSE(b->statusTip().isEmpty());
             EXPECT_FALSE(b->statusTip().contains(QStringLiteral("_HINT")));
             QImage const picture = b->icon().pixmap(32, 32).toImage();
@@ -139,25 +146,49 @@ TEST_P(EditorMenus, OpenAndSaveEntriesShowAPictureAndATranslatedTip)
         }
     }
     EXPECT_EQ(pictures.size(), 4) << "the four entries look alike";
-    app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
 
-    // Opened by a click as a user opens it.
-    for (QToolButton* top : { w->ui.btnMenuLoad, w->ui.btnMenuSave }) {
-        SCOPED_TRACE(top->objectName().toStdString());
-        QMenu* menu = top->menu();
-        QTimer::singleShot(300, menu, [menu, top, c] {
-            ASSERT_TRUE(menu->isVisible());
-            QWidget* column = menuEntries(top).first()->parentWidget();
-            bool const opening = top->objectName() == QLatin1String("btnMenuLoad");
-            expectMatchesGolden(column->grab().toImage(),
-                QStringLiteral("editor-menu-%1-%2.png")
-                    .arg(QLatin1String(opening ? "open" : "save"), QLatin1String(c.suffix)));
-            menu->close();
-        });
-        QTest::mouseClick(top, Qt::LeftButton);
-        QTest::qWait(50);
-        EXPECT_FALSE(menu->isVisible());
+    // Opened by a click as a user opens it: every entry shows its whole
+    // name (the longer German names too); in English as the golden does.
+    for (QString const& lang : { QStringLiteral("de"), QStringLiteral("en") }) {
+        app->switchLanguage(lang);
+        QTest::qWait(200); // the switch's deferred work done, as before a user's click
+        for (QToolButton* top : { w->ui.btnMenuLoad, w->ui.btnMenuSave }) {
+            SCOPED_TRACE(top->objectName().toStdString() + " " + lang.toStdString());
+            QMenu* menu = top->menu();
+            // The click runs the menu's own loop: looked at once it shows
+            // (a loaded machine may take a while).
+            QElapsedTimer clock;
+            clock.start();
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, menu, [&poll, &clock, menu, top, c, lang] {
+                // Shown for 300 ms at least: laid out and painted.
+                if ((!menu->isVisible() || clock.elapsed() < 300) && clock.elapsed() < 10000)
+                    return;
+                poll.stop();
+                ASSERT_TRUE(menu->isVisible());
+                for (QToolButton* entry : menuEntries(top)) {
+                    EXPECT_TRUE(entry->isVisible());
+                    EXPECT_GE(entry->width(), entry->sizeHint().width()) << entry->text().toStdString();
+                    EXPECT_GE(entry->width(), entry->iconSize().width() + entry->fontMetrics().horizontalAdvance(entry->text()))
+                        << entry->text().toStdString();
+                    EXPECT_TRUE(menu->rect().contains(QRect(entry->mapTo(menu, QPoint(0, 0)), entry->size())))
+                        << entry->text().toStdString();
+                }
+                QWidget* column = menuEntries(top).first()->parentWidget();
+                bool const opening = top->objectName() == QLatin1String("btnMenuLoad");
+                if (lang == QLatin1String("en"))
+                    expectMatchesGolden(column->grab().toImage(),
+                        QStringLiteral("editor-menu-%1-%2.png")
+                            .arg(QLatin1String(opening ? "open" : "save"), QLatin1String(c.suffix)));
+                menu->close();
+            });
+            poll.start(20);
+            QTest::mouseClick(top, Qt::LeftButton);
+            QTest::qWait(50);
+            EXPECT_FALSE(menu->isVisible());
+        }
     }
+    app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, EditorMenus,
@@ -186,6 +217,17 @@ TEST(EditorTexts, Screenshots)
         QTest::qWait(200);
         QString const base = QString::fromLocal8Bit(folder) + QStringLiteral("/texts-") + QLatin1String(lang);
         EXPECT_TRUE(w->grab().save(base + QStringLiteral("-window.png")));
+        // The hint of a painting slider under the pointer.
+        w->ui.tabWidget->setCurrentIndex(0);
+        QTest::qWait(100);
+        QList<QWidget*> const sliders = w->ui.oilstrPanel->findChildren<QWidget*>();
+        for (QWidget* slider : sliders)
+            if (slider->statusTip().contains(QStringLiteral("#18115A"), Qt::CaseInsensitive) && slider->isVisible()) {
+                QTest::mouseMove(slider);
+                break;
+            }
+        QTest::qWait(300);
+        EXPECT_TRUE(w->grab().save(base + QStringLiteral("-hint.png")));
         PresetsUI presets(true, w.get());
         presets.show();
         QTest::qWait(100);
@@ -432,6 +474,132 @@ TEST(TextCatalogues, EveryTextTheWindowsAskForIsInEveryCatalogue)
     QStringList const missing = catalogues.missing(recorder.keys, false);
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts are missing:\n"
                                    << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// Where a widget or action sits in its window: the chain of object names
+// (or class names with their place among siblings), the same in every
+// language since the windows are built alike.
+QString where(QObject const* o, QObject const* root = nullptr)
+{
+    QStringList chain;
+    for (; o && o != root; o = o->parent()) {
+        QString name = o->objectName();
+        if (name.isEmpty()) {
+            int index = 0;
+            if (QObject const* parent = o->parent())
+                index = parent->children().indexOf(const_cast<QObject*>(o));
+            name = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('#') + QString::number(index);
+        }
+        chain.prepend(name);
+    }
+    return chain.join(QLatin1Char('/'));
+}
+
+// The hint's body: what follows the bold title and its two line breaks.
+QString hintBody(QString const& html)
+{
+    static QRegularExpression const breaks(QStringLiteral("<br\\s*/?>\\s*<br\\s*/?>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    int const at = html.indexOf(breaks);
+    QString const rest = at < 0 ? html : html.mid(at);
+    return QTextDocumentFragment::fromHtml(rest).toPlainText().simplified();
+}
+
+// Every hint the hint panes can show, by where it sits: the status tips of
+// the window's widgets and actions, of each brush's context panel and of
+// the dialogs the window opens.
+std::map<QString, QString> windowHints(PluginUI& w)
+{
+    std::map<QString, QString> hints;
+    // Paths below `root`, under the name `name`.
+    auto take = [&hints](QObject const* root, QString const& name) {
+        QList<QObject*> all = root->findChildren<QObject*>();
+        all.prepend(const_cast<QObject*>(root));
+        for (QObject const* o : all) {
+            QString tip;
+            if (auto const* widget = qobject_cast<QWidget const*>(o))
+                tip = widget->statusTip();
+            else if (auto const* action = qobject_cast<QAction const*>(o))
+                tip = action->statusTip();
+            if (!tip.isEmpty())
+                hints[name + QLatin1Char('/') + where(o, root)] = tip;
+        }
+    };
+    w.setBefore(false);
+    // The brushes' panels first: they are children of the image window.
+    for (int const mode : {4, 6, 7, 8}) {
+        w.setToolMode(mode, true);
+        if (QWidget* panel = w.toolRegistry()[mode].brush->MakeContextUI()) {
+            take(panel, QStringLiteral("brush %1").arg(mode));
+            panel->setParent(nullptr);
+            panel->deleteLater();
+        }
+    }
+    take(&w, QStringLiteral("window"));
+    for (bool importing : {true, false}) {
+        PresetsUI presets(importing, &w);
+        take(&presets, importing ? QStringLiteral("import") : QStringLiteral("export"));
+    }
+    OptionsUI options(&w);
+    take(&options, QStringLiteral("options"));
+    return hints;
+}
+
+// Every hint the hint panes can show is translated in every language: no
+// catalogue key shows, and no language shows the English sentences (a
+// translated title over an English body included).
+TEST(TextCatalogues, EveryHintIsTranslatedInEveryLanguage)
+{
+    auto* app = static_cast<NuvelApplication*>(qApp);
+    QString const startLanguage = app->language();
+    std::map<QString, std::map<QString, QString>> hints; // language -> where -> hint
+    for (QString const& lang : kLanguages) {
+        app->switchLanguage(lang);
+        short code = 0;
+        auto w = freshWindow(&code);
+        w->loadOnFirstShow = false;
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        putPicture(*w, 64, 48);
+        w->runFilter(false);
+        ASSERT_TRUE(w->isResultReady());
+        hints[lang] = windowHints(*w);
+    }
+    app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
+
+    std::map<QString, QString> const& english = hints[QStringLiteral("en")];
+    EXPECT_GT(english.size(), 60u) << "too few hints were found";
+    // Hints of the painting sliders, the Text panel, the top bar, the
+    // views and a brush panel are among them.
+    for (char const* expected : {"toning the image with brighter colors", "Type the words of the signature",
+                                 "Paints the whole image", "web site", "Shows the photo as it is",
+                                 "volume and relief to your painting"}) {
+        bool found = false;
+        for (auto const& kv : english)
+            found = found || kv.second.contains(QLatin1String(expected));
+        EXPECT_TRUE(found) << "no hint says \"" << expected << "\"";
+    }
+    static QRegularExpression const key(QStringLiteral("(^|[ _])(HINT|TEXT|hint)([ _]|$)"));
+    QStringList faults;
+    for (QString const& lang : kLanguages) {
+        for (auto const& kv : english) {
+            auto const it = hints[lang].find(kv.first);
+            if (it == hints[lang].end()) {
+                faults << QStringLiteral("%1 %2: no hint").arg(lang, kv.first);
+                continue;
+            }
+            QString const shown = QTextDocumentFragment::fromHtml(it->second).toPlainText().simplified();
+            if (it->second.contains(key) || shown.contains(key))
+                faults << QStringLiteral("%1 %2: a key, \"%3\"").arg(lang, kv.first, it->second);
+            if (lang == QLatin1String("en"))
+                continue;
+            QString const englishBody = hintBody(kv.second);
+            if (englishBody.count(QLatin1Char(' ')) >= 2 && shown.contains(englishBody))
+                faults << QStringLiteral("%1 %2: English, \"%3\"").arg(lang, kv.first, englishBody);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " hints are not translated:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // Every text that the window's folders hand to a translation call lupdate

@@ -8,6 +8,8 @@
 #include <QStatusTipEvent>
 #include <QTest>
 
+#include <map>
+
 using namespace editortest;
 
 TEST(PluginUIViews, ToolModesByViewTable)
@@ -27,17 +29,30 @@ TEST(PluginUIViews, ToolModesByViewTable)
     };
     Row const rows[] = {{1, true, false},  {2, true, false},  {3, true, false}, {4, false, true}, {6, false, true},
                         {7, false, true},  {8, false, true},  {10, true, true}, {11, true, true}};
+    // The tool each view was left with: the preview frame in Before, none
+    // in After after the run.
+    std::map<bool, int> own = {{true, 1}, {false, 0}};
+    auto inView = [&](int mode, bool before) {
+        for (Row const& r : rows)
+            if (r.mode == mode)
+                return before ? r.inBefore : r.inAfter;
+        return false;
+    };
     for (Row const& r : rows) {
         SCOPED_TRACE(r.mode);
         w->setBefore(r.inBefore);
         w->setToolMode(r.mode, true);
+        own[r.inBefore] = r.mode;
         for (bool before : {true, false, true}) {
             w->setBefore(before);
             bool const attached = before ? r.inBefore : r.inAfter;
-            EXPECT_EQ(w->ui.mainView->Tool(), attached ? tools[r.mode].tool : nullptr) << "before " << before;
-            // The button keeps its state, so the mode comes back in its view.
-            EXPECT_TRUE(tools[r.mode].button->isChecked());
-            EXPECT_EQ(w->getToolMode(), r.mode);
+            // A tool of the other view gives way to the view's own one; the
+            // chosen one comes back in its view.
+            int const expected = attached || !inView(own[before], before) ? r.mode : own[before];
+            bool const some = attached || expected != r.mode;
+            EXPECT_EQ(w->ui.mainView->Tool(), some ? tools[expected].tool : nullptr) << "before " << before;
+            EXPECT_TRUE(tools[expected].button->isChecked());
+            EXPECT_EQ(w->getToolMode(), expected);
             EXPECT_EQ(w->ui.btnOilBrush->isEnabled(), !before);
             EXPECT_EQ(w->ui.maskButtons->isEnabled(), before);
             EXPECT_EQ(w->ui.btnBefore->font().bold(), before);
@@ -239,4 +254,58 @@ TEST(PluginUIViews, StatusTipsBecomeWhiteHints)
     QStatusTipEvent empty{QString()};
     QApplication::sendEvent(w->ui.btnRun, &empty);
     EXPECT_TRUE(w->ui.PLtextInfo->toPlainText().contains(QStringLiteral("Title")));
+}
+
+// Before -> After, a tool picked in After, back to Before: Before has its
+// preview frame again, in the view and in the navigator, and the tool
+// picked in After comes back in After. Driven by clicks on the buttons.
+TEST(PluginUIViews, EachViewKeepsItsToolThroughARoundTrip)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    w->loadOnFirstShow = false;
+    w->resize(1000, 700);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 64, 48);
+    w->setToolMode(1, true);
+    ASSERT_TRUE(waitForPreview(*w));
+    w->runFilter(false);
+    ASSERT_TRUE(w->isResultReady());
+    QTest::mouseClick(w->ui.btnBefore, Qt::LeftButton);
+    auto const& tools = w->toolRegistry();
+    for (int const mode : {4, 6, 7, 8}) {
+        SCOPED_TRACE(mode);
+        QTest::mouseClick(w->ui.btnAfter, Qt::LeftButton);
+        ASSERT_TRUE(w->ui.btnAfter->isChecked());
+        QTest::mouseClick(tools[mode].button, Qt::LeftButton);
+        ASSERT_EQ(w->ui.mainView->Tool(), tools[mode].tool);
+        QTest::mouseClick(w->ui.btnBefore, Qt::LeftButton);
+        ASSERT_TRUE(w->ui.btnBefore->isChecked());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->ui.mainView->Tool(), &w->previewTool());
+        EXPECT_EQ(w->getToolMode(), 1);
+        EXPECT_TRUE(w->ui.btnMoveTool->isChecked());
+        EXPECT_TRUE(w->previewTool().ViewportDecoration().IsVisible());
+        EXPECT_TRUE(w->previewTool().NavigatorDecoration().IsVisible());
+        EXPECT_NE(w->previewTool().GetNavigator(), nullptr);
+        QTest::mouseClick(w->ui.btnAfter, Qt::LeftButton);
+        EXPECT_EQ(w->ui.mainView->Tool(), tools[mode].tool);
+        EXPECT_EQ(w->getToolMode(), mode);
+        QTest::mouseClick(w->ui.btnBefore, Qt::LeftButton);
+    }
+    // A Before tool the user chose stays the Before tool.
+    QTest::mouseClick(w->ui.btnLinePen, Qt::LeftButton);
+    QTest::mouseClick(w->ui.btnAfter, Qt::LeftButton);
+    QTest::mouseClick(w->ui.btnBefore, Qt::LeftButton);
+    EXPECT_EQ(w->getToolMode(), 2);
+    EXPECT_EQ(w->ui.mainView->Tool(), tools[2].tool);
+    // A tool switched off in After leaves After without one.
+    QTest::mouseClick(w->ui.btnAfter, Qt::LeftButton);
+    EXPECT_EQ(w->getToolMode(), 8);
+    QTest::mouseClick(w->ui.btnRefBrush, Qt::LeftButton);
+    EXPECT_EQ(w->ui.mainView->Tool(), nullptr);
+    QTest::mouseClick(w->ui.btnBefore, Qt::LeftButton);
+    QTest::mouseClick(w->ui.btnAfter, Qt::LeftButton);
+    EXPECT_EQ(w->ui.mainView->Tool(), nullptr);
 }

@@ -32,6 +32,7 @@
 #include "app/NuvelLogger.h"
 #include "app/OptionsBlock.h"
 #include "app/PluginUI.h"
+#include "gui/MouseReleaseHook.h"
 #include "app/Presets.h"
 #include "datastorage/DataChannel.h"
 #include "document/fileformat/formats/RegisterFormats.h"
@@ -1064,6 +1065,8 @@ void watchForWindow(QApplication* app)
 
 int main(int argc, char** argv)
 {
+    // As the program's entry does.
+    Nuvel::GUI::install_mouse_grabber();
     g_sinceStart.start();
     Document::FileFormat::RegisterImageFormats();
     if (argc < 4)

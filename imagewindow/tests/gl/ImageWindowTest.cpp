@@ -5,8 +5,10 @@
 
 #include "gpu/ImageScale.h"
 #include "gpu/NativeWindowWidget.h"
+#include "gui/MouseReleaseHook.h"
 #include "imagewindow/ImageWindowLayout.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -16,6 +18,10 @@
 #include <QScrollBar>
 #include <QTabletEvent>
 #include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -497,6 +503,69 @@ TEST(ImageWindowGL, TabbedModeShowsOneViewAndPressToCompare)
     QTest::mouseRelease(f.master(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_EQ(w.TabSwitchState(), 0);
     EXPECT_EQ(w.SplitTabbedIndex(), SplitIndexSlave);
+}
+
+namespace {
+
+// Hands a left-button release to the application's native event filters
+// as the xcb platform does (a core ButtonRelease of button 1); true when
+// a filter took it.
+bool deliverLeftRelease()
+{
+    std::uint8_t event[36] = {};
+    event[0] = XCB_BUTTON_RELEASE;
+    event[1] = 1;
+    long result = 0;
+    return QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event, &result);
+}
+
+} // namespace
+
+// A press-to-compare asks to be told of the release even where Qt does not
+// deliver it (outside the application, say): the release the catcher takes
+// switches the view back; later releases reach Qt; a window that is gone
+// before the release is left alone.
+TEST(ImageWindowGL, PressToCompareCatchesTheReleaseQtMayNotDeliver)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the catcher takes xcb events";
+    {
+        WindowFixture f;
+        ImageWindowWidget& w = *f.window;
+        w.SetSplitMode(SplitModeTabbed, SplitLeftRight);
+        WindowFixture::settle();
+        GPU::FastViewport* slave = w.SlaveViewport();
+        ASSERT_NE(slave, nullptr);
+        slave->SetBaseImage(TestPicture(800, 600));
+        QTest::mouseClick(w.Layout()->TabButton(1), Qt::LeftButton);
+        WindowFixture::settle();
+        ASSERT_EQ(w.SplitTabbedIndex(), SplitIndexSlave);
+        w.SetMouseAutoSwitchTabs(true);
+
+        // Releases made by QTest do not pass the X server: a catcher left
+        // armed by an earlier compare is disarmed by a release first.
+        if (Nuvel::GUI::mouse_release_armed())
+            deliverLeftRelease();
+        ASSERT_FALSE(Nuvel::GUI::mouse_release_armed());
+        QTest::mousePress(slave, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+        EXPECT_EQ(w.TabSwitchState(), 1);
+        EXPECT_EQ(w.SplitTabbedIndex(), SplitIndexMaster);
+        EXPECT_TRUE(Nuvel::GUI::mouse_release_armed());
+        // The release never reaches Qt: the catcher takes it.
+        EXPECT_TRUE(deliverLeftRelease());
+        EXPECT_EQ(w.TabSwitchState(), 0);
+        EXPECT_EQ(w.SplitTabbedIndex(), SplitIndexSlave);
+        EXPECT_FALSE(Nuvel::GUI::mouse_release_armed());
+        EXPECT_FALSE(deliverLeftRelease());
+
+        // Armed again (past the double-click time, else the press counts as
+        // a double click), then the window goes before the release.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mousePress(slave, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+        EXPECT_TRUE(Nuvel::GUI::mouse_release_armed());
+    }
+    EXPECT_TRUE(deliverLeftRelease());
+    EXPECT_FALSE(Nuvel::GUI::mouse_release_armed());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Without a display or without OpenGL the program says so once and exits 77,
 // which CTest reports as a skipped test.
 #include "gpu/GLCaps.h"
+#include "gui/MouseReleaseHook.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     }
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // As the program's entry does: before the application object.
+    Nuvel::GUI::install_mouse_grabber();
     QApplication app(argc, argv);
     QOffscreenSurface surface;
     surface.create();
