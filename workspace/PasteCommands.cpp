@@ -425,7 +425,7 @@ bool UserCommands::PasteFromMimeData(WorkSpace* ws, const QMimeData* data, bool 
     const unsigned first = active.layers.empty() ? 0 : active.layers.front();
     const shared_ptr<Layer>& F = doc.GetLayer(first);
     if (F) {
-        LayerLocks inherited = LayerLocks(0), own = LayerLocks(0);
+        LayerLocks inherited, own;
         const LayerGroup* container = doc.DetailLayerLocks(first, inherited, own);
         if (F->LayerType() == ltGroup && !((uint32_t(inherited) | uint32_t(own)) & 0x10)) {
             parent = first;

@@ -45,7 +45,7 @@ QImage GrabOpenDialogPicture(const QString& folder, int files, const QSize& size
         dialog.IconProvider().SetEnableJobContext(true);
         dialog.setDirectory(folder);
         dialog.show();
-        QTest::qWaitForWindowExposed(&dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         auto& model = *dialog.fileSystemModel();
         WaitUntil([&] { return model.rowCount(model.index(folder)) == files; });
         WaitUntil([&] {

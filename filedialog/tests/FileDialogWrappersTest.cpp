@@ -407,8 +407,9 @@ TEST_F(FileDialogWrappers, SaveThroughTheManagerWithTheChosenFormatsPanel)
             EXPECT_NE(ShownPanelOfWrapper(d, "SaveOptionsJpeg"), nullptr);
             // A picture of the dialog with the panel, to look at (filedialog/README.md).
             const QString shot = qEnvironmentVariable("FILEDIALOG_SAVE_SCREENSHOT_OUT");
-            if (!shot.isEmpty())
+            if (!shot.isEmpty()) {
                 EXPECT_TRUE(d->grab().save(shot));
+            }
 
             TypeNameInWrapper(d, QStringLiteral("portrait"));
             AcceptWrapper(d);

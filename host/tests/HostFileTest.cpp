@@ -834,8 +834,9 @@ TEST_P(SignaturePicture, IsCheckedBeforePainting) {
   p.start(kFileBin + "/Corvanta", {"--check-signature-image", data(GetParam().file)});
   ASSERT_TRUE(p.waitForFinished(30000));
   EXPECT_EQ(p.exitCode(), GetParam().status);
-  if (GetParam().status != 0)
+  if (GetParam().status != 0) {
     EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("signature picture"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SignaturePicture,

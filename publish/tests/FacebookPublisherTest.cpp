@@ -392,8 +392,9 @@ TEST_F(FacebookPublisherTest, PermissionRefusalsAndBadRepliesEndTheShare)
         ASSERT_TRUE(reach(*dialog, c.end, 5000)) << dialog->errorText().toStdString();
         EXPECT_EQ(dialog->errorText(), QString::fromLatin1(c.error));
         EXPECT_EQ(stored(*dialog, "auth_token"), QStringLiteral("tok-stored"));
-        if (c.end == FacebookPublisher::ePublished)
+        if (c.end == FacebookPublisher::ePublished) {
             EXPECT_FALSE(dialog->form()->btnEdit->isVisibleTo(dialog.get()));
+        }
         service.reset();
     }
 }

@@ -214,9 +214,10 @@ TEST_F(FlickrPublisherTest, FirstUseSignsInUploadsAndShowsThePhoto)
     const QList<QJsonObject> requests = service->requests();
     EXPECT_TRUE(flickrBodyOf(requests.front()).contains("auth_token=&"));
     for (const QJsonObject& request : requests) {
-        if (request.value("path").toString() == QLatin1String("/services/rest/"))
+        if (request.value("path").toString() == QLatin1String("/services/rest/")) {
             EXPECT_TRUE(
                 QRegExp("^.*&api_sig=[0-9a-f]{32}$").exactMatch(QString::fromUtf8(flickrBodyOf(request))));
+        }
     }
     EXPECT_TRUE(
         dialog->form()->usernameLabel->text().endsWith(QString::fromUtf8("Ann \xc3\x85str\xc3\xb6m")));
@@ -225,8 +226,9 @@ TEST_F(FlickrPublisherTest, FirstUseSignsInUploadsAndShowsThePhoto)
     // The token never stands in the settings file in the clear.
     dialog->GetSettings()->sync();
     QFile ini(dialog->GetSettings()->fileName());
-    if (ini.open(QIODevice::ReadOnly))
+    if (ini.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(ini.readAll().contains("token-3"));
+    }
 
     dialog->form()->textEdit->setPlainText(QString::fromUtf8("Evening \xe2\x80\x94 oil"));
     dialog->form()->btnUpload->click();

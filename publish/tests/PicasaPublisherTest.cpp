@@ -196,8 +196,9 @@ TEST_F(PicasaScenario, SignInFailures)
         ASSERT_TRUE(reaches(PicasaPublisher::eLoginNeeded)) << c.mode;
         EXPECT_EQ(d.error(), QString::fromLatin1(c.error)) << c.mode;
         EXPECT_TRUE(d.form()->btnLogin->isVisibleTo(&d)) << c.mode;
-        if (QByteArray(c.mode) != "garbage_feed")
+        if (QByteArray(c.mode) != "garbage_feed") {
             EXPECT_EQ(paths().count(QStringLiteral("POST /o/oauth2/token")), 1) << c.mode;
+        }
     }
 }
 

@@ -85,8 +85,9 @@ TEST(SignInModule, BrowserWithoutItsModuleRoutesNavigationsAndFailsLoads)
         EXPECT_EQ(callbacks.count(), c.callbacks) << c.url;
         EXPECT_EQ(external.count(), c.external) << c.url;
         ASSERT_EQ(finished.count(), c.finished) << c.url;
-        if (c.finished)
+        if (c.finished) {
             EXPECT_FALSE(finished.at(0).at(0).toBool()) << c.url;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 // Emboss, Bevel and Scarf share EmbossUI; the eight single-colour effects
 // have a panel each. A panel is used for one edit and destroyed after accept.
 
+#include "document/Layer.h"
 #include "document/LayerEffect.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"

@@ -961,8 +961,9 @@ TEST_F(ClipFixture, AuthorFallsBackToTheUsersFullName)
     ASSERT_TRUE(UserCommands::CreateDocument(out, plane, QImage(), 0));
     const QVariant author = stdValueClip(out.snapshots[0].document, "Author");
     // The test user's full name may be empty: then no value is written.
-    if (author.isValid())
+    if (author.isValid()) {
         EXPECT_FALSE(author.toString().isEmpty());
+    }
     EXPECT_FALSE(stdValueClip(out.snapshots[0].document, "Copyright").isValid());
 }
 

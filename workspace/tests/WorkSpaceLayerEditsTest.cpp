@@ -754,8 +754,9 @@ TEST_F(SelectionEdits, DuplicateWithOffsetKeepsThePixelsAndMovesThem)
         EXPECT_EQ(docSampleEdits(r, made->Offset(), cs.at.x + 19, cs.at.y + 9), 10);
         EXPECT_EQ(docSampleEdits(r, made->Offset(), cs.at.x + 20, cs.at.y + 9), 0);
         EXPECT_EQ(docSampleEdits(r, made->Offset(), cs.at.x + 19, cs.at.y + 10), 0);
-        if (cs.at.x > 0)
+        if (cs.at.x > 0) {
             EXPECT_EQ(docSampleEdits(r, made->Offset(), cs.at.x - 1, cs.at.y), 0);
+        }
         EXPECT_EQ(source->Offset(), IPoint(1, 1)) << "the source object is left as it was";
         EXPECT_EQ(source->Raster().get(), pixels.get());
         ws->Undo();
@@ -793,8 +794,9 @@ TEST_F(SelectionEdits, CreateRasterWithLockedActive)
         EXPECT_EQ(doc().Selections().size(), cs.wantCount);
         EXPECT_EQ(firstByteEdits(*out), cs.wantFirst);
         EXPECT_EQ(firstByteEdits(*sel(locked)), 50) << "the locked selection is untouched";
-        if (cs.keep)
+        if (cs.keep) {
             EXPECT_NE(out->Raster().get(), sel(locked)->Raster().get()) << "own copy of the pixels";
+        }
         ws->Rollback();
     }
 }

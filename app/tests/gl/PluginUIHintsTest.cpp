@@ -54,8 +54,9 @@ TEST(PluginUIHints, TheSettingChoosesTheHintPanel)
         // unless the hint panel is there.
         QWidget* central = w->centralWidget();
         int const viewBottom = w->ui.mainView->mapTo(central, QPoint(0, w->ui.mainView->height())).y();
-        if (!c.under)
+        if (!c.under) {
             EXPECT_GE(viewBottom, central->height() - 4) << c.mode;
+        }
     }
 }
 

@@ -249,12 +249,14 @@ TEST(EditorTexts, PresetsDialogShowsItsTextsWholeInEveryLanguage)
         presets.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&presets));
         for (QAbstractButton* b : presets.findChildren<QAbstractButton*>()) {
-            if (b->isVisible() && !b->text().isEmpty())
+            if (b->isVisible() && !b->text().isEmpty()) {
                 EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            }
         }
         for (QLabel* l : presets.findChildren<QLabel*>()) {
-            if (l->isVisible() && !l->text().isEmpty() && !l->wordWrap())
+            if (l->isVisible() && !l->text().isEmpty() && !l->wordWrap()) {
                 EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+            }
         }
     }
     app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);

@@ -312,7 +312,6 @@ void brushStrokes(PluginUI& w, bool withTablet)
     }
 }
 
-void report(QByteArray const& name, QString const& value) { report(name.constData(), value); }
 void report(QByteArray const& name, long long value) { report(name.constData(), QString::number(value)); }
 
 // A copy of a pyramid's base level, one vector of 8-bit values per channel

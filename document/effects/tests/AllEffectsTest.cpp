@@ -153,8 +153,9 @@ TEST(AllEffectsTest, EveryCatalogueNamesEveryKind)
             EXPECT_FALSE(text.isEmpty()) << type;
             EXPECT_FALSE(seen.contains(text)) << type;
             seen << text;
-            if (QLatin1String(language) == QLatin1String("en"))
+            if (QLatin1String(language) == QLatin1String("en")) {
                 EXPECT_EQ(text, QLatin1String(LayerEffect::TypeName(type)));
+            }
         }
     }
 }

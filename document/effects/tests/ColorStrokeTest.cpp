@@ -139,8 +139,9 @@ TEST(ColorStrokeTest, CombinerReplacesAlphaUnderTheStroke)
                   uniform ? 200 : 255);
         // The colour is blended at full opacity (the blend rounds once).
         EXPECT_GE(rawSamples<unsigned char>(*layer.channelReadOnly(chRed), IRect(10, 10, 11, 11))[0], 254);
-        if (uniform)
+        if (uniform) {
             EXPECT_TRUE(layer.channelReadOnly(chAlpha)->isTileMonotone(0));
+        }
     }
     EXPECT_FLOAT_EQ(ColorStroke::StrokeCombiner::StrokeAlpha(0.5f, 0.2f, 1.0f), 0.6f);
 

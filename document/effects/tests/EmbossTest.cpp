@@ -67,8 +67,9 @@ TEST(EmbossTest, GradientOfARampIsConstantAndProportional)
         const float fx = gx[20 * 40 + 20], fy = gy[20 * 40 + 20];
         EXPECT_GT(fx, 0.0f); // larger to the right: the filter's weights are negative
         EXPECT_NEAR(fy / fx, 5.0f / 3.0f, 1e-4);
-        if (n <= 5) // the widest filter reaches the area's clamped edge from here
+        if (n <= 5) { // the widest filter reaches the area's clamped edge from here
             EXPECT_NEAR(gx[24 * 40 + 16], fx, 1e-3 * fx);
+        }
         EXPECT_EQ(gx[0], -1.0f); // outside the region: untouched
     }
 }

@@ -166,8 +166,9 @@ TEST(PerspectiveShadowTest, RecursiveGaussianKeepsMassAndVariance)
         }
         EXPECT_NEAR(sum, 1.0, 1e-3);
         // The recursive filter's fit is loose for small deviations.
-        if (sigma >= 1.0f)
+        if (sigma >= 1.0f) {
             EXPECT_NEAR(std::sqrt(var), sigma, (sigma < 2.5f ? 0.3 : 0.1) * sigma);
+        }
     }
     // A negative deviation blurs nothing.
     const YvvCoefficients none(-3.0f);

@@ -307,8 +307,9 @@ TEST(SceneGraphChannels, WorkingChannelsAndDrawModes)
         else
             EXPECT_EQ(changed, c.accepted) << c.name;
         EXPECT_EQ(s.g.drawMode, c.drawMode) << c.name;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(s.g.workingChannels, rgba()) << c.name << ": nothing changed";
+        }
     }
 }
 

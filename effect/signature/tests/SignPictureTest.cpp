@@ -32,8 +32,9 @@ TEST_P(SignPicture, LoadsOrRefusesWithTheReason)
     QString const path = dir.filePath(QStringLiteral("sign.") + (QString::fromLatin1(c.name).contains("Jpeg")
                                                                       ? QStringLiteral("jpg")
                                                                       : QStringLiteral("png")));
-    if (c.bytes)
+    if (c.bytes) {
         ASSERT_TRUE(signfixtures::writeFile(path, c.bytes()));
+    }
     ArtsignOption option;
     option.useImage = true;
     option.image.fileName = path;

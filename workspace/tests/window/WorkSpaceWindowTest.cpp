@@ -768,7 +768,7 @@ TEST_F(WindowBound, PasteModesAndTheirLockMessages)
         EXPECT_EQ(ws->Document(), before);
         EXPECT_TRUE(frame() == shownBefore) << "the window shows the same picture";
         work(rgbaWin(), {a}, 0);
-        UC::SetLayerLock(ws.get(), ws->GetActiveLayers(), LayerLocks(0), -1);
+        UC::SetLayerLock(ws.get(), ws->GetActiveLayers(), LayerLocks(), -1);
     }
 }
 

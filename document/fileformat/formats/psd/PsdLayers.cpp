@@ -407,8 +407,8 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
                 if (v & 0x80000000u)
                     record.locks = llAll;
                 else if (v != 0 || !background)
-                    record.locks = ((v & 1) ? llTransparency : 0) | ((v & 2) ? llPixels : 0) |
-                                   ((v & 4) ? llPosition : 0);
+                    record.locks = ((v & 1) ? std::uint32_t(llTransparency) : 0u) |
+                                   ((v & 2) ? std::uint32_t(llPixels) : 0u) | ((v & 4) ? std::uint32_t(llPosition) : 0u);
             }
         } else if (key == fourCC("lnsr")) {
             if (size >= 4)

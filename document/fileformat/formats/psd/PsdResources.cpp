@@ -367,7 +367,7 @@ long long PsdFileStruct::WriteGuideLines(const shared_ptr<MetaData>& metadata)
         const QVariant value = section->GetValue(list.name);
         if (!value.isValid())
             continue;
-        for (const QString& part : value.toString().split(';', QString::SkipEmptyParts)) {
+        for (const QString& part : value.toString().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             bool ok = false;
             const double at = part.toDouble(&ok);
             if (ok && std::isfinite(at) && std::fabs(at * 32) < 2147483647.0)

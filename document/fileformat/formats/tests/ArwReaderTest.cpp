@@ -213,8 +213,9 @@ TEST(ArwReader, RawLayoutsEqualDcrawAndLibRaw)
         ASSERT_TRUE(ours.ok) << c.name;
         ASSERT_EQ(ours.width, c.o.width) << c.name;
         ASSERT_EQ(ours.height, c.o.height) << c.name;
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_EQ(ours.samples, c.expected) << c.name;
+        }
         bool ok = false;
         const Pnm d = parsePnm(runTool(kDcrawTool, {"-D", "-4", "-t", "0", "-c", path}, &ok));
         ASSERT_TRUE(ok) << c.name;
@@ -369,8 +370,9 @@ TEST(ArwReader, PrivateBlocksEqualExiftool)
         const PContainerNode priv = root.FindContainer("/TMP/IFD0/DNGPrivateData");
         const QString written = QString("%1 1024 1024 %2").arg(a.o.sr2Levels[0]).arg(a.o.sr2Levels[3]);
         EXPECT_EQ(values(priv.GetSubContainer("SR2SubIFD").GetDataNode("WB_RGGBLevels")), written) << c.name;
-        if (c.exiftoolReadsSr2)
+        if (c.exiftoolReadsSr2) {
             EXPECT_EQ(text(theirs["SR2SubIFD:WB_RGGBLevels"]), written) << c.name;
+        }
         const PContainerNode mrw = priv.GetSubContainer("MRWInfo");
         for (const char* tag : {"SensorHeight", "SensorWidth", "RawDepth", "BitDepth", "StorageMethod", "WBScale"})
             EXPECT_EQ(values(mrw.GetDataNode(tag)), text(theirs[QString("MinoltaRaw:") + tag])) << c.name << " " << tag;
@@ -519,8 +521,9 @@ TEST(ArwReader, RecognisesOnlySonyFilesWithAMakerNote)
         QBuffer buffer(&bytes);
         FileFormatArw format;
         EXPECT_EQ(format.CanLoadFile(&buffer), c.accepted) << c.name;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(format.ErrorText(), QStringLiteral("Bad File Format")) << c.name;
+        }
     }
     for (const QByteArray& junk : {QByteArray("II*\0\x08\0\0\0\0\0", 10), QByteArray("not a tiff at all"), QByteArray()}) {
         QByteArray bytes = junk;

@@ -111,8 +111,9 @@ void expectLoadsLike(FileFormatBase& format, const QByteArray& data, const Pixel
         SCOPED_TRACE(keepRaw ? "the float picture kept" : "developed only");
         const PixelPlane got = loaded(format, data, keepRaw);
         ASSERT_EQ(got.size(), want.size());
-        if (alpha)
+        if (alpha) {
             EXPECT_EQ(got.hasChannel(DataStorage::chAlpha), want.hasChannel(DataStorage::chAlpha));
+        }
         const std::vector<unsigned short> samples = FormatTests::everyChannel16(got);
         ASSERT_EQ(samples.size(), expected.size());
         std::size_t differ = 0, first = samples.size();

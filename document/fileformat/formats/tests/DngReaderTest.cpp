@@ -98,8 +98,9 @@ std::vector<std::uint16_t> decode(const QString& path, DngFileStruct** keep = nu
             mosaic[i] = v[i * n + colour(unsigned(x), unsigned(y))];
             // The other channels of a site are empty.
             for (std::size_t k = 0; k < n; ++k)
-                if (int(k) != colour(unsigned(x), unsigned(y)))
+                if (int(k) != colour(unsigned(x), unsigned(y))) {
                     EXPECT_EQ(v[i * n + k], 0);
+                }
         }
     (void)keep;
     return mosaic;
@@ -415,8 +416,9 @@ TEST(DngReader, GreyFilesDevelop)
                 for (int x = 0; x < o.width; ++x) {
                     EXPECT_EQ(at(x, y, 0), at(x, y, 1)) << x << "," << y;
                     EXPECT_EQ(at(x, y, 1), at(x, y, 2)) << x << "," << y;
-                    if (x > 0)
+                    if (x > 0) {
                         EXPECT_GE(at(x, y, 1), at(x - 1, y, 1)) << x << "," << y;
+                    }
                 }
             EXPECT_EQ(at(0, 0, 1), 0);
             EXPECT_GT(at(o.width - 1, 0, 1), 60000);

@@ -259,7 +259,8 @@ TEST(TiffSampleFormat, FloatOfEightBitsIsRefused)
         shared_ptr<MetaData> metadata;
         EXPECT_EQ(manager.LoadPlane(path, plane, metadata, nullptr, nullptr), c.loads)
             << manager.LastErrorText().toStdString();
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_EQ(manager.LastErrorText(), QStringLiteral("Unsupported sample type!"));
+        }
     }
 }

@@ -783,8 +783,9 @@ TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
         EXPECT_EQ(plane.height(), 48);
         const QString damage = metadata->GetSection("/TMP/FileHints")->GetValue("Damaged").toString();
         EXPECT_EQ(!damage.isEmpty(), c.damaged) << damage.toStdString();
-        if (c.damaged)
+        if (c.damaged) {
             EXPECT_TRUE(damage.contains(QLatin1String("48 rows")) || damage.contains(QLatin1String("of 48"))) << damage.toStdString();
+        }
     }
 }
 

@@ -342,8 +342,9 @@ TEST(JpegMarkerSizes, IccProfilesAreCutIntoNumberedChunksOrLeftOut)
             EXPECT_EQ(int(static_cast<unsigned char>(chunks[i][13])), int(chunks.size()));
             joined += chunks[i].mid(14);
         }
-        if (!chunks.empty())
+        if (!chunks.empty()) {
             EXPECT_EQ(joined, profile);
+        }
     }
 }
 

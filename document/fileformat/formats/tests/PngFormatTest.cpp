@@ -313,8 +313,9 @@ TEST(PngFormat, HandMadeFiles)
         shared_ptr<MetaData> metadata;
         const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
         EXPECT_EQ(ok, c.loads) << format.ErrorText().toStdString();
-        if (!ok)
+        if (!ok) {
             EXPECT_FALSE(format.ErrorText().isEmpty());
+        }
     }
 }
 

@@ -240,8 +240,9 @@ TEST(PsdFormat, ProbeAcceptsOnlyTheTwoHeaderPrefixes)
         QBuffer buffer(&bytes);
         const FileFormatPSD psd;
         EXPECT_EQ(c.accepted, psd.CanLoadFile(&buffer));
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(ErrorKind::BadFileFormat, psd.LastErrorKind());
+        }
     }
 }
 

@@ -579,8 +579,9 @@ TEST(PsdLayerTree, LayerThumbnailShowsTheLayerWhereItLies)
             }
         // Unreduced, the same pixels; reduced, the two reductions differ
         // a little inside and more at the layer's edges.
-        if (c.tolerance == 0)
+        if (c.tolerance == 0) {
             EXPECT_EQ(0, worst);
+        }
         EXPECT_LE(double(sum) / (ours.width() * ours.height()), c.tolerance / 8.0);
     }
 }

@@ -95,7 +95,7 @@ void leavesInterop(const PContainerNode& c, const QString& path, QStringList& ou
 
 QStringList sortedLinesInterop(const QByteArray& text)
 {
-    QStringList lines = QString::fromUtf8(text).split('\n', QString::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
     return lines;
 }

@@ -1027,7 +1027,7 @@ for layer in psd:
     const QByteArray out =
         runTool(QString::fromLatin1(kTextWritePython), {"-c", QString::fromLatin1(script), path}, &ok);
     ASSERT_TRUE(ok);
-    const QStringList lines = QString::fromUtf8(out).split('\n', QString::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
     // The transforms the writer computed, for comparison.
     PsdLayerVisitor visitor(doc.snapshots.snapshots.front().document->ChannelSet(), IRect(0, 0, 400, 200),

@@ -87,10 +87,12 @@ TEST(RawColour, TemperatureAndTintMatchTheTranscription)
         RawTemperature t;
         t.Set_xy_coord({c.x, c.y});
         expectRelative({t.temperature, t.tint}, values((std::string("temp_") + c.name).c_str()), 1e-9, c.name);
-        if (!std::isnan(c.kelvin))
+        if (!std::isnan(c.kelvin)) {
             EXPECT_NEAR(t.temperature, c.kelvin, 0.01) << c.name;
-        if (!std::isnan(c.tint))
+        }
+        if (!std::isnan(c.tint)) {
             EXPECT_NEAR(t.tint, c.tint, 0.001) << c.name;
+        }
         // Back to the chromaticity: the starting point within 1e-6 inside the
         // table's range, and the transcription's value in every case.
         const Chromaticity back = t.Get_xy_coord();

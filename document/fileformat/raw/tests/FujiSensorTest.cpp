@@ -421,8 +421,9 @@ TEST(RawFujiDemosaic, Invariants)
                 const int own = k.colour(x, y);
                 ASSERT_EQ(out.at(x, y, own), noise.at(x, y, own)) << x << "," << y;
                 for (int c = 0; c < 3; ++c)
-                    if (!six || own == 1)
+                    if (!six || own == 1) {
                         ASSERT_GE(out.at(x, y, c), 0.0f) << x << "," << y;
+                    }
             }
     }
     // A smooth picture comes back close to itself (the borders' continuation

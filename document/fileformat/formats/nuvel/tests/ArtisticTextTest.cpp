@@ -170,11 +170,13 @@ void ExpectSameArtistic(const ArtisticLayer& a, const ArtisticLayer& b, const Do
         EXPECT_EQ(BytesOfKindChannel(*x.paintHeight), BytesOfKindChannel(*y.paintHeight));
     }
     ASSERT_EQ(bool(x.paintAux), bool(y.paintAux));
-    if (x.paintAux)
+    if (x.paintAux) {
         EXPECT_EQ(BytesOfKindChannel(*x.paintAux), BytesOfKindChannel(*y.paintAux));
+    }
     ASSERT_EQ(bool(x.texture), bool(y.texture));
-    if (x.texture)
+    if (x.texture) {
         EXPECT_EQ(BytesOfKindChannel(*x.texture), BytesOfKindChannel(*y.texture));
+    }
     // The raster is rendered again from the data, at the paint's size.
     ExpectSamePlaneOfKinds(RenderedArtistic(x, doc), y.raster);
 }
@@ -592,8 +594,9 @@ TEST(NuvelArtisticText, AntialiasDecidesTheStyleStrategyOfTheCharacters)
         const QTextFragment first = read.DataHolder()->text->begin().begin().fragment();
         // Only antialiased text has its characters' strategy set on reading.
         EXPECT_EQ(first.charFormat().hasProperty(QTextFormat::FontStyleStrategy), antialias);
-        if (antialias)
+        if (antialias) {
             EXPECT_TRUE(first.charFormat().intProperty(QTextFormat::FontStyleStrategy) & QFont::PreferAntialias);
+        }
     }
 }
 
@@ -724,8 +727,9 @@ TEST(NuvelArtisticText, TextWithoutFontOrTextBlocksStaysDefault)
         EXPECT_EQ(h.text->defaultFont().pointSize(), c.font ? 31 : TextLayer::sDataHolder().text->defaultFont().pointSize());
         EXPECT_EQ(h.text->toPlainText(), c.text ? QStringLiteral("hello there") : QString());
         // A point text without text covers nothing.
-        if (!c.text)
+        if (!c.text) {
             EXPECT_EQ(h.raster.width(), 0);
+        }
     }
 }
 

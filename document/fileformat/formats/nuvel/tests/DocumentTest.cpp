@@ -264,8 +264,9 @@ void ExpectSameLayerOfDoc(const Layer& a, const Layer& b)
     EXPECT_EQ(a.Name(), b.Name());
     EXPECT_EQ(a.Offset(), b.Offset());
     ASSERT_EQ(bool(a.Mask()), bool(b.Mask()));
-    if (a.Mask())
+    if (a.Mask()) {
         EXPECT_EQ(SamplesOfDoc(*a.Mask()), SamplesOfDoc(*b.Mask()));
+    }
     ASSERT_EQ(a.Effects().size(), b.Effects().size());
     for (size_t i = 0; i < a.Effects().size(); ++i)
         EXPECT_TRUE(a.Effects()[i]->IsEqualParameters(b.Effects()[i].get()));
@@ -363,16 +364,18 @@ TEST(NuvelDocument, SaveThenLoadGivesTheSameDocument)
             // A document without profile comes back with the default one.
             ASSERT_TRUE(b.Profile());
             EXPECT_TRUE(b.Profile() == ManagerCMM_Profile()->GetDefault(csRGB) || spec.profile);
-            if (spec.metadata)
+            if (spec.metadata) {
                 EXPECT_EQ(b.GetMetaData()->GetSection("/NUVEL/Sub")->GetValue("Count").toInt(), 10 + int(k));
+            }
             ExpectSameLayerOfDoc(*a.Root(), *b.Root());
             ASSERT_EQ(b.Selections().size(), a.Selections().size());
             for (size_t i = 0; i < a.Selections().size(); ++i) {
                 EXPECT_EQ(b.Selections()[i]->Name(), a.Selections()[i]->Name());
                 EXPECT_EQ(SamplesOfDoc(*b.Selections()[i]->Raster()), SamplesOfDoc(*a.Selections()[i]->Raster()));
             }
-            if (a.Selections().size() >= 2)
+            if (a.Selections().size() >= 2) {
                 EXPECT_EQ(b.ActiveSelection(), b.Selections()[1]->Id());
+            }
         }
         // The current state carries the file's standard values.
         const shared_ptr<MetaData>& meta = loaded.CurrentState()->GetMetaData();
@@ -529,8 +532,9 @@ TEST(NuvelDocument, DamagedFilesFailCleanlyAndHandNothingOver)
         QByteArray bad = good;
         bad[at] = char(bad[at] ^ 0xFF);
         snapshots_t out;
-        if (!LoadDoc(bad, out))
+        if (!LoadDoc(bad, out)) {
             EXPECT_TRUE(out.snapshots.empty());
+        }
     }
     // Not a document at all.
     FileFormatNuvel format;

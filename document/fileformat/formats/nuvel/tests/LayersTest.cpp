@@ -184,8 +184,9 @@ void ExpectSameLayerTree(const Layer& a, const Layer& b)
         EXPECT_EQ(b.Combiner()->Mode(), a.LayerType() == ltGroup ? LayerCombiner::PassThrough : LayerCombiner::Normal);
     }
     ASSERT_EQ(bool(a.CombinerFilter()), bool(b.CombinerFilter()));
-    if (a.CombinerFilter())
+    if (a.CombinerFilter()) {
         EXPECT_TRUE(a.CombinerFilter()->IsEqualParameters(b.CombinerFilter().get()));
+    }
     ASSERT_EQ(bool(a.Mask()), bool(b.Mask()));
     if (a.Mask()) {
         EXPECT_EQ(a.Mask()->size(), b.Mask()->size());
@@ -218,8 +219,9 @@ void ExpectSameLayerTree(const Layer& a, const Layer& b)
         const auto& ja = static_cast<const AdjustLayer&>(a).GetAdjustment();
         const auto& jb = static_cast<const AdjustLayer&>(b).GetAdjustment();
         ASSERT_EQ(bool(ja), bool(jb));
-        if (ja)
+        if (ja) {
             EXPECT_EQ(ja->Type(), jb->Type());
+        }
         break;
     }
     case ltGroup: {
