@@ -115,8 +115,7 @@ bool LoadFileDialog::exec()
             return false;
     } else if (singleFile) {
         const QString chosen = QFileDialog::getOpenFileName(parentWidget,
-            QCoreApplication::translate("FileFormat", "Select file to open"), directory, filterText, nullptr,
-            QFileDialog::DontUseSheet);
+            QCoreApplication::translate("FileFormat", "Select file to open"), directory, filterText, nullptr);
         paths.clear();
         if (chosen.isEmpty())
             return false;

@@ -62,7 +62,7 @@ bool AppSetting(const char* key)
 
 bool IsFolderMode(QFileDialog::FileMode mode)
 {
-    return mode == QFileDialog::Directory || mode == QFileDialog::DirectoryOnly;
+    return mode == QFileDialog::Directory || mode == kDirectoryOnlyMode;
 }
 
 QString FormatText(const char* text, const char* comment = nullptr)
@@ -103,7 +103,7 @@ QStringList qt_clean_filter_list(const QString& filter)
     QString f = filter;
     if (r.indexIn(filter) >= 0)
         f = r.cap(2);
-    return f.split(QLatin1Char(' '), QString::SkipEmptyParts);
+    return f.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 // ---------------------------------------------------------------- construction
@@ -173,7 +173,7 @@ void NuvelFileDialog::createWidgets()
     connect(ui->fileNameEdit, &QLineEdit::returnPressed, this, &NuvelFileDialog::accept);
 
     ui->fileTypeCombo->setDuplicatesEnabled(false);
-    ui->fileTypeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLength);
+    ui->fileTypeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ui->fileTypeCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(ui->fileTypeCombo, QOverload<int>::of(&QComboBox::activated), this, &NuvelFileDialog::_q_useNameFilter);
     connect(ui->fileTypeCombo, &QComboBox::textActivated, this,
@@ -363,12 +363,12 @@ void NuvelFileDialog::setFileMode(QFileDialog::FileMode mode)
     ui->treeView->setSelectionMode(selectionMode);
     ui->thumbView->setSelectionMode(selectionMode);
     QDir::Filters filters = model->filter();
-    if (mode == QFileDialog::DirectoryOnly)
+    if (mode == kDirectoryOnlyMode)
         filters = (filters | QDir::Dirs | QDir::Drives | QDir::AllDirs) & ~QDir::Files;
     else
         filters |= QDir::Dirs | QDir::Files | QDir::Drives | QDir::AllDirs;
     model->setFilter(filters);
-    ui->fileTypeCombo->setEnabled(mode != QFileDialog::DirectoryOnly);
+    ui->fileTypeCombo->setEnabled(mode != kDirectoryOnlyMode);
     _q_updateOkButton();
 }
 

@@ -20,6 +20,11 @@
 
 #include <functional>
 
+// QFileDialog's folders-only mode (value 4, DirectoryOnly, which Qt 5.15
+// deprecates in favour of an option): in this dialog a mode of its own,
+// folders only and no file types.
+constexpr QFileDialog::FileMode kDirectoryOnlyMode = QFileDialog::FileMode(4);
+
 class QAbstractItemView;
 class QAction;
 class QComboBox;

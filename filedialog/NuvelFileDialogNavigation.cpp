@@ -26,7 +26,7 @@ namespace {
 
 bool IsFolderModeNav(QFileDialog::FileMode mode)
 {
-    return mode == QFileDialog::Directory || mode == QFileDialog::DirectoryOnly;
+    return mode == QFileDialog::Directory || mode == kDirectoryOnlyMode;
 }
 
 bool IsExistingFilesModeNav(QFileDialog::FileMode mode)
@@ -384,7 +384,7 @@ void NuvelFileDialog::_q_updateOkButton()
     } else {
         switch (fileMode_) {
         case QFileDialog::Directory:
-        case QFileDialog::DirectoryOnly: {
+        case kDirectoryOnlyMode: {
             QModelIndex index = model->index(files.first());
             if (!index.isValid())
                 index = model->index(getEnvironmentVariable(files.first()));
@@ -458,7 +458,7 @@ void NuvelFileDialog::accept()
     }
     switch (fileMode_) {
     case QFileDialog::Directory:
-    case QFileDialog::DirectoryOnly: {
+    case kDirectoryOnlyMode: {
         QString fn = files.first();
         QFileInfo info(fn);
         if (!info.exists())

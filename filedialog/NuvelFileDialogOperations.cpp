@@ -267,7 +267,7 @@ void NuvelFileDialog::_q_showHidden()
 
 void NuvelFileDialog::_q_fileRenamed(const QString& path, const QString& oldName, const QString& newName)
 {
-    if ((fileMode_ == QFileDialog::Directory || fileMode_ == QFileDialog::DirectoryOnly) && path == rootPath() &&
+    if ((fileMode_ == QFileDialog::Directory || fileMode_ == kDirectoryOnlyMode) && path == rootPath() &&
         ui->fileNameEdit->text() == oldName)
         ui->fileNameEdit->setText(newName);
 }

@@ -180,7 +180,7 @@ TEST_F(WindowFixture, AcceptAndFileModesSetButtonsSelectionAndFilter)
     d.setFileMode(QFileDialog::ExistingFiles);
     EXPECT_EQ(d.currentView()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_TRUE(d.filter() & QDir::Files);
-    d.setFileMode(QFileDialog::DirectoryOnly);
+    d.setFileMode(kDirectoryOnlyMode);
     EXPECT_EQ(d.currentView()->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_FALSE(d.filter() & QDir::Files);
     EXPECT_FALSE(d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->isEnabled());
