@@ -103,7 +103,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
     ColorPlanes = 3;
-    visibleWidth = visibleHeight = 0;
+    ActiveWidth = ActiveHeight = 0;
     BitsPerSample = 12;
     MosaicType = 5;
     CFARepeatRows = CFARepeatCols = 2;
@@ -124,11 +124,11 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     }
     auto resolution = [this](const ArwDir& d) {
         if (d.has("ResolutionUnit"))
-            resolutionUnit = d.u("ResolutionUnit");
+            ResolutionUnit = d.u("ResolutionUnit");
         if (d.has("XResolution"))
-            xResolution = d.d("XResolution");
+            XResolution = d.d("XResolution");
         if (d.has("YResolution"))
-            yResolution = d.d("YResolution");
+            YResolution = d.d("YResolution");
     };
     resolution(ifd0);
     if (ifd0.has("ImageWidth"))
@@ -296,9 +296,13 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     AsShotNeutral.assign(ColorPlanes, 1.0);
     for (unsigned i = 0; i < ColorPlanes; ++i)
         AsShotNeutral[i] = 1.0 / double(WhiteBalance[i]);
-    // (Margins beyond the stored size are refused by ReadImage.)
-    visibleHeight = Height - TopMargin - BottomMargin;
-    visibleWidth = Width - LeftMargin - RightMargin;
+    // Margins that leave no image (a model's crop wider than the stored
+    // rows): no size can be reported. (Sizes the development cannot take
+    // are refused by ReadImage.)
+    if (std::uint64_t(LeftMargin) + RightMargin >= Width || std::uint64_t(TopMargin) + BottomMargin >= Height)
+        throw arwDamaged();
+    ActiveHeight = Height - TopMargin - BottomMargin;
+    ActiveWidth = Width - LeftMargin - RightMargin;
     stripOffsets.push_back(rawStart);
     rowsPerStrip = stripRow = Height;
     nextStrip = 0;
@@ -363,8 +367,8 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
     if (Width > 65535 || Height > 65535 || std::uint64_t(LeftMargin) + RightMargin + 16 > Width ||
         std::uint64_t(TopMargin) + BottomMargin + 16 > Height || WhiteLevel < 255 || CFAPattern.size() < 16)
         throw arwDamaged();
-    ReaderLimits::current().checkPixels(visibleWidth, visibleHeight, "ARW image");
-    const unsigned w = visibleWidth, h = visibleHeight;
+    ReaderLimits::current().checkPixels(ActiveWidth, ActiveHeight, "ARW image");
+    const unsigned w = ActiveWidth, h = ActiveHeight;
     // The stored rows must fit in what the file holds after the raw data's
     // start (the Huffman columns take at least two bits a sample), before
     // any plane is made: a short file is a read error, not a picture.
@@ -452,7 +456,7 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
 {
     std::vector<unsigned short> samples;
     decodeArea(samples, progress);
-    const unsigned w = visibleWidth, h = visibleHeight;
+    const unsigned w = ActiveWidth, h = ActiveHeight;
     const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
                                         DataStorage::chAlpha, DataStorage::chEnd};
     PixelPlane result(DataStorage::ChannelSet(ids), DataStorage::ChannelType_u16, ISize(int(w), int(h)),
@@ -479,17 +483,8 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
     plane.swap(result);
 }
 
-void ArwFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress)
-{
-    developMosaic(plane, false, progress);
-}
-
-void ArwFileStruct::DevelopMosaicFinished(PixelPlane& plane, DataStorage::ProgressData* progress)
-{
-    developMosaic(plane, true, progress);
-}
-
-void ArwFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::ProgressData* progress)
+void ArwFileStruct::DevelopSensor(PixelPlane& plane, bool finish, DataStorage::ProgressData* progress,
+                                  const CameraRaw::Weigh& weigh)
 {
     // ReadImage, BuildLinearizationTable, Linearize, SetMatrix,
     // PreTransform, SetWhiteBalance and DeMosaic with the same arithmetic,
@@ -497,13 +492,15 @@ void ArwFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::P
     // demosaicing reads one flat mosaic (or, finished, the samples through
     // the tables, and Transform and SetToneCurve follow on each band).
     std::vector<unsigned short> samples;
+    weigh(0.44);
     decodeArea(samples, progress);
     BuildLinearizationTable();
+    weigh(0.03);
     if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < 3)
         throw arwDamaged();
     SetMatrix();
     PreTransform();
-    const unsigned w = visibleWidth, h = visibleHeight;
+    const unsigned w = ActiveWidth, h = ActiveHeight;
     const float* table = LinearizationTable.data();
     const unsigned last = unsigned(std::min<std::size_t>(LinearizationTable.size() - 1, 65535));
     std::vector<float> lut[3];
@@ -515,6 +512,7 @@ void ArwFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::P
             lut[k][v] = std::min(std::max(0.0f, table[std::min(v, last)] - black) * factor, 1.0f);
     }
     if (finish) {
+        weigh(0.53);
         const RgbFinish finisher(CameraToPCS, ToneCurve);
         const float* const tables[3] = {lut[0].data(), lut[1].data(), lut[2].data()};
         PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
@@ -543,6 +541,8 @@ void ArwFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::P
         }
     });
     std::vector<unsigned short>().swap(samples);
+    weigh(0.03);
+    weigh(0.47);
     PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
                       DataStorage::ChannelType_float, ISize(int(w), int(h)), PixelPlane::ProfilePtr());
     DataStorage::DataChannel* rgb[3] = {result.channelWriteOnly(DataStorage::chRed),
@@ -715,7 +715,7 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
                 BitsPerSample = 8;
         }
     }
-    // The crops are taken in signed arithmetic: a arwDamaged small width
+    // The crops are taken in signed arithmetic: a damaged small width
     // gives no size rather than a wrapped one.
     if (Model == QLatin1String("NEX-7"))
         vw -= 24;
@@ -728,8 +728,8 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
     const bool usable = vw > 0 && vh > 0 && vw <= 0xFFFFFFFFll && BitsPerSample != 0;
     vw = std::max(vw, 0ll);
     vh = std::max(vh, 0ll);
-    visibleWidth = unsigned(vw);
-    visibleHeight = unsigned(vh);
+    ActiveWidth = unsigned(vw);
+    ActiveHeight = unsigned(vh);
     const bool turned = Orientation >= 5;
     const long long iw = turned ? vh : vw, ih = turned ? vw : vh;
     info.width = int(std::min(iw, 0x7FFFFFFFll));

@@ -25,6 +25,7 @@
 #include "base/Size.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/formats/camera/CameraRawFormat.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QByteArray>
@@ -39,7 +40,7 @@ namespace FileFormat {
 
 struct ImageInfoStruct;
 
-class OrfFileStruct : public TagsFileStruct, public CameraSensor {
+class OrfFileStruct : public TagsFileStruct, public CameraSensor, public CameraRaw::BayerArea<OrfFileStruct> {
 public:
     // Throws "Can not create OrfFileStruct!" for a null device or a file
     // that does not begin "II" or "MM", "Read error!" below two bytes.
@@ -91,6 +92,14 @@ public:
     // in the channel of its colour), rows in order or in two fields.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // ---- what CameraRawFormat asks of a structure
+    void ReadSensorPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+    {
+        if (PhotometricInterpretation == 2)
+            ReadImage2(plane, progress);
+        else
+            ReadImage(plane, progress);
+    }
     // Half size: one pixel per 2 x 2 block of sites.
     void ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadReducedImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);

@@ -524,6 +524,7 @@ bool PefFileStruct::GetImageInfo(ImageInfoStruct& info)
     info.bitsPerSample = int(BitsPerSample);
     info.samplesPerPixel = 1;
     info.colorModel = 2;
+    info.channelType = DataStorage::ChannelType_u16;
     return ActiveWidth != 0 && ActiveHeight != 0;
 }
 

@@ -32,6 +32,7 @@
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/formats/camera/CameraRawFormat.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QList>
@@ -45,7 +46,7 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-class PefFileStruct : public TagsFileStruct, public CameraSensor {
+class PefFileStruct : public TagsFileStruct, public CameraSensor, public CameraRaw::BayerArea<PefFileStruct> {
 public:
     // Throws "Can not create PefFileStruct!" for a null device or a byte
     // order other than "II" / "MM", "Read error!" for fewer than 2 bytes.
@@ -71,6 +72,11 @@ public:
     // sample in the channel of its colour; histograms, black levels (when
     // the file gave none) and the automatic white balance.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // ---- what CameraRawFormat asks of a structure
+    void ReadSensorPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+    {
+        ReadImage(plane, progress);
+    }
     // The sizes of the embedded JPEG previews, IFD2's first.
     std::list<Detail::SizeT<int>> GetSizesOfImages(PContainerNode root);
     // IFD1's preview when it reaches `size`, else IFD2's, decoded by libjpeg

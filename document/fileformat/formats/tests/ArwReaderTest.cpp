@@ -556,19 +556,19 @@ TEST(ArwReader, ModelRules)
         Opened f(smallArw([](ArwOptions& o) { o.model = "NEX-7  "; }));
         ASSERT_TRUE(f.read);
         EXPECT_EQ(f.arw->ModelId, 0x771339D2u);
-        EXPECT_EQ(f.arw->visibleWidth, 64u - 24);
-        EXPECT_EQ(f.arw->visibleHeight, 32u);
+        EXPECT_EQ(f.arw->ActiveWidth, 64u - 24);
+        EXPECT_EQ(f.arw->ActiveHeight, 32u);
         EXPECT_EQ(f.arw->BlackLevel, std::vector<unsigned short>(3, 128));
     }
     {
         Opened f(smallArw([](ArwOptions& o) { o.model = "nex-7"; }));
         ASSERT_TRUE(f.read);
-        EXPECT_EQ(f.arw->visibleWidth, 64u);
+        EXPECT_EQ(f.arw->ActiveWidth, 64u);
     }
     {
         Opened f(smallArw([](ArwOptions& o) { o.model = "DSC-RX10"; }));
         ASSERT_TRUE(f.read);
-        EXPECT_EQ(f.arw->visibleWidth, 64u - 16);
+        EXPECT_EQ(f.arw->ActiveWidth, 64u - 16);
         EXPECT_EQ(f.arw->BlackLevel, std::vector<unsigned short>(3, 400));
     }
     {
@@ -626,7 +626,7 @@ TEST(ArwReader, ModelRules)
         EXPECT_NEAR(f.arw->ExposureTime, 1.0f / 125, 1e-6f);
         EXPECT_EQ(f.arw->Temperature1, 2850.0);
         EXPECT_EQ(f.arw->Temperature2, 6500.0);
-        EXPECT_EQ(f.arw->xResolution, 350.0);
+        EXPECT_EQ(f.arw->XResolution, 350.0);
     }
 }
 
@@ -1314,6 +1314,99 @@ TEST(ArwReader, DamagedFilesAreRefused)
     }
 }
 
+// Every entry that refuses a file says why: a raw image in IFD0 (no
+// SubIFD), a model's crop wider than the stored image (whose width would
+// wrap), and cut and mutated copies of every layout.
+TEST(ArwReader, EveryRefusalNamesItsReason)
+{
+    auto refusals = [](const std::vector<unsigned char>& file) {
+        QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+        std::vector<std::pair<bool, QString>> r;
+        FileFormatArw format;
+        auto run = [&](const std::function<bool(QBuffer&)>& entry) {
+            QBuffer buffer(&bytes);
+            format.SetError(ErrorKind::Generic, QString());
+            const bool ok = entry(buffer);
+            r.emplace_back(ok, format.ErrorText());
+        };
+        run([&](QBuffer& b) {
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            return format.LoadPlane(&b, plane, profile, metadata, nullptr, nullptr);
+        });
+        run([&](QBuffer& b) {
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            return format.LoadRawData(&b, plane, profile, metadata, nullptr);
+        });
+        run([&](QBuffer& b) {
+            shared_ptr<MetaData> metadata(new MetaData);
+            const bool ok = format.LoadMetaInfo(&b, metadata);
+            // A size read is one of the stored image, never a wrapped one.
+            if (ok && metadata->GetSection("/STD")->GetValue("Width").toUInt() > 65535u)
+                return false;
+            return ok;
+        });
+        run([&](QBuffer& b) {
+            QImage image;
+            return format.LoadThumbnail(&b, image, 400, nullptr);
+        });
+        return r;
+    };
+    {
+        // IFD0's SubIFDs entry (330) renamed: the raw image is IFD0's own.
+        std::vector<unsigned char> f = smallArw();
+        const unsigned char entry[4] = {0x4A, 0x01, 4, 0};
+        auto at = std::search(f.begin(), f.end(), entry, entry + 4);
+        ASSERT_NE(at, f.end());
+        at[0] = 0xFE;
+        at[1] = 0xFE;
+        for (const auto& r : refusals(f)) {
+            EXPECT_FALSE(r.first);
+            EXPECT_EQ(r.second, QStringLiteral("Damaged file!"));
+        }
+    }
+    {
+        const std::vector<unsigned char> f = smallArw([](ArwOptions& o) {
+            o.model = "ILCE-QX1"; // a right crop of 32 on a width of 24
+            o.width = 24;
+            o.rawData = pack12(randomSamples(24 * 32, 12, 1));
+        });
+        const auto r = refusals(f);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_FALSE(r[k].first) << k;
+            EXPECT_EQ(r[k].second, QStringLiteral("Damaged file!")) << k;
+        }
+    }
+    std::mt19937 rng(91);
+    std::size_t refused = 0;
+    for (const auto& seed : fuzzSeeds(false)) {
+        const std::vector<unsigned char>& file = seed.second;
+        std::vector<std::vector<unsigned char>> copies;
+        for (std::size_t cut = 0; cut < file.size(); cut += 1 + file.size() / 16)
+            copies.emplace_back(file.begin(), file.begin() + std::ptrdiff_t(cut));
+        for (int k = 0; k < 16; ++k) {
+            std::vector<unsigned char> f = file;
+            for (int m = 0; m < 4; ++m)
+                f[rng() % f.size()] = static_cast<unsigned char>(rng());
+            copies.push_back(f);
+        }
+        for (const auto& f : copies) {
+            // The loading entries (a file without a preview of the size
+            // asked gives no thumbnail, and that is no refusal).
+            const auto r = refusals(f);
+            for (std::size_t k = 0; k < 3; ++k)
+                if (!r[k].first) {
+                    ++refused;
+                    EXPECT_FALSE(r[k].second.isEmpty()) << seed.first.toStdString() << " entry " << k;
+                }
+        }
+    }
+    EXPECT_GT(refused, 100u);
+}
+
 // Cut and mutated files of every layout load or fail cleanly.
 TEST(ArwReader, CutAndMutatedFilesFailCleanly)
 {
@@ -1353,7 +1446,7 @@ TEST(ArwDevelop, FusedDevelopmentEqualsTheSteps)
         ASSERT_TRUE(f.read);
         f.arw->SetCodec();
         PixelPlane plane;
-        f.arw->DevelopMosaic(plane, nullptr);
+        f.arw->DevelopSensor(plane, false, nullptr, [](double) {});
         CameraSensor::Rotate(plane, f.arw->Orientation);
         CameraSensor::Transform(plane, f.arw->CameraToPCS);
         ASSERT_EQ(plane.width(), steps.width) << k;
