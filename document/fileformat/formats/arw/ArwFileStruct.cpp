@@ -285,7 +285,13 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         patternCode = 0x49494949u;
     }
 
-    WhiteLevel = static_cast<unsigned short>((1u << (depth % 32)) - 1u);
+    // The 8-bit blocks go through the curve to 14-bit values, halved: their
+    // white is that of 13 bits, whatever the knots (with or without them,
+    // as dcraw and LibRaw take it).
+    if (BitsPerSample == 8 && storageMethod != 0x52)
+        WhiteLevel = 8191;
+    else
+        WhiteLevel = static_cast<unsigned short>((1u << (depth % 32)) - 1u);
     if (CFAPattern.isEmpty()) {
         CFAPattern = QByteArray(16, '\0');
         for (int i = 0; i < 16; ++i)

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -36,6 +37,7 @@ using namespace ArwTesting;
 const char* const kDcrawTool = "/usr/bin/dcraw";                 // dcraw
 const char* const kUnprocessedTool = "/usr/bin/unprocessed_raw"; // libraw-bin
 const char* const kRawIdentify = "/usr/bin/raw-identify";        // libraw-bin
+const char* const kDcrawEmuTool = "/usr/bin/dcraw_emu";          // libraw-bin
 
 QString writeArw(const QString& dir, const QString& name, const std::vector<unsigned char>& bytes)
 {
@@ -627,6 +629,83 @@ TEST(ArwReader, ModelRules)
         EXPECT_EQ(f.arw->Temperature1, 2850.0);
         EXPECT_EQ(f.arw->Temperature2, 6500.0);
         EXPECT_EQ(f.arw->XResolution, 350.0);
+    }
+}
+
+// The white level of an 8-bit curve file, measured from a reference's
+// scaled output: with black 0, no white balance and no interpolation a
+// sample v below white comes out as v * 65535 / white.
+double impliedWhite(const std::vector<std::uint16_t>& raw, const std::vector<std::uint16_t>& scaled, int channels)
+{
+    std::vector<double> whites;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        unsigned out = 0;
+        for (int c = 0; c < channels; ++c)
+            out = std::max<unsigned>(out, scaled[i * std::size_t(channels) + std::size_t(c)]);
+        if (raw[i] > 500 && out > 0 && out < 65535)
+            whites.push_back(double(raw[i]) * 65535.0 / out);
+    }
+    if (whites.empty())
+        return 0;
+    std::nth_element(whites.begin(), whites.begin() + std::ptrdiff_t(whites.size() / 2), whites.end());
+    return whites[whites.size() / 2];
+}
+
+// The white level of the 8-bit curve blocks is that of the samples' scale,
+// as dcraw's and LibRaw's (whose samples are half and twice ours): samples
+// past the curve's nominal top are clipped by both; without a curve the
+// samples are the coded 11-bit values.
+TEST(ArwReader, EightBitWhiteLevelEqualsDcrawAndLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({kDcrawTool, kUnprocessedTool, kDcrawEmuTool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const std::vector<std::vector<unsigned>> curves = {
+        {}, {8000, 10400, 12900, 14100}, {4000, 6000, 8000, 10000}, {2000, 3000, 4000, 5000}};
+    int k = 0;
+    for (const auto& curve : curves) {
+        ArwOptions o;
+        o.width = 256;
+        o.height = 32;
+        o.bits = 8;
+        o.sonyCurve = curve;
+        std::vector<std::uint16_t> coded;
+        RawTesting::EncodeSony8(o.width, o.height, 8, o.rawData, coded);
+        const std::vector<unsigned char> file = ArwWriter::write(o);
+        Opened f(file);
+        ASSERT_TRUE(f.read) << k;
+        const unsigned ours = f.arw->WhiteLevel;
+        const Sensor samples = readSensor(file);
+        ASSERT_TRUE(samples.ok);
+        const QString path = writeArw(dir->path(), QString("white%1.arw").arg(++k), file);
+        bool ok = false;
+        const std::vector<std::uint16_t> dcrawRaw =
+            pnm16(parsePnm(runTool(kDcrawTool, {"-D", "-4", "-t", "0", "-c", path}, &ok)));
+        ASSERT_TRUE(ok);
+        const std::vector<std::uint16_t> dcrawScaled = pnm16(parsePnm(runTool(
+            kDcrawTool, {"-d", "-4", "-t", "0", "-k", "0", "-r", "1", "1", "1", "1", "-o", "0", "-H", "0", "-c", path},
+            &ok)));
+        ASSERT_TRUE(ok);
+        runTool(kUnprocessedTool, {path}, &ok, dir->path());
+        ASSERT_TRUE(ok);
+        QFile raw(path + ".pgm");
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        const std::vector<std::uint16_t> librawRaw = pnm16(parsePnm(raw.readAll()));
+        const std::vector<std::uint16_t> librawScaled = pnm16(parsePnm(runTool(
+            kDcrawEmuTool, {"-disinterp", "-c", "0", "-4", "-t", "0", "-k", "0", "-r", "1", "1", "1", "1", "-o", "0",
+                            "-H", "0", "-Z", "-", path},
+            &ok)));
+        ASSERT_TRUE(ok);
+        const double dcrawWhite = impliedWhite(dcrawRaw, dcrawScaled, 1);
+        const double librawWhite = impliedWhite(librawRaw, librawScaled, 3);
+        EXPECT_NEAR(double(ours), librawWhite / 2, 1.0) << k;
+        EXPECT_NEAR(double(ours), dcrawWhite * 2, 2.0) << k;
+        // As many samples lie above white as the references clip.
+        std::size_t above = 0, clippedLibRaw = 0;
+        for (std::size_t i = 0; i < samples.samples.size(); ++i) {
+            above += samples.samples[i] > ours;
+            clippedLibRaw += librawRaw[i] > 16383;
+        }
+        EXPECT_EQ(above, clippedLibRaw) << k;
     }
 }
 
