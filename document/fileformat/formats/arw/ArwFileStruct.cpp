@@ -147,6 +147,8 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             Width = raw.u("ImageWidth");
         if (raw.has("ImageLength"))
             Height = raw.u("ImageLength");
+        compression = raw.has("Compression") ? raw.u("Compression") : 1;
+        const unsigned bits = raw.has("BitsPerSample") ? raw.u("BitsPerSample") : 0;
         if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == Width * Height)
             BitsPerSample = 8;
         // Two bytes a site: the unpacked samples of the later cameras
@@ -155,6 +157,12 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             raw.has("BitsPerSample") && raw.u("BitsPerSample") >= 12 && raw.u("BitsPerSample") <= 16) {
             unpacked = true;
             BitsPerSample = depth = raw.u("BitsPerSample");
+        } else if (compression == 1) {
+            // Uncompressed rows that are not two bytes a site: TIFF's
+            // packing of the depth the file gives (12 bits, high bits
+            // first), nothing else (SetCodec refuses the rest).
+            tiffPacked = bits == 12;
+            BitsPerSample = bits == 12 ? 12 : bits == 8 ? 8 : 0;
         }
         if (raw.count("CFARepeatPatternDIM") >= 2) {
             CFARepeatRows = raw.u("CFARepeatPatternDIM", 0);
@@ -319,6 +327,10 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
 
 void ArwFileStruct::SetCodec()
 {
+    // Uncompressed rows are two-byte samples or TIFF's 12-bit packing; the
+    // Sony layouts belong to Sony's own compression.
+    if (storageMethod != 0x52 && compression == 1 && !unpacked && !tiffPacked)
+        throw arwDamaged();
     if (storageMethod == 0x52)
         m_codec.reset(new Codecs::SonyHuffmanCodec());
     else if (BitsPerSample == 8)
@@ -326,7 +338,12 @@ void ArwFileStruct::SetCodec()
     else if (unpacked)
         m_codec.reset(new Codecs::PackedCodec(16, !isLittleEndian()));
     else
-        m_codec.reset(new Codecs::StreamPackedCodec(Codecs::StreamPackedCodec::Raw12BitR, !isLittleEndian()));
+        m_codec.reset(new Codecs::StreamPackedCodec(packing(), !isLittleEndian()));
+}
+
+Codecs::StreamPackedCodec::Layout ArwFileStruct::packing() const
+{
+    return tiffPacked ? Codecs::StreamPackedCodec::Raw12Bit : Codecs::StreamPackedCodec::Raw12BitR;
 }
 
 bool ArwFileStruct::startStrip(std::size_t index)
@@ -408,7 +425,7 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
             if (unpacked)
                 codec.reset(new Codecs::PackedCodec(16, !isLittleEndian()));
             else
-                codec.reset(new Codecs::StreamPackedCodec(Codecs::StreamPackedCodec::Raw12BitR, !isLittleEndian()));
+                codec.reset(new Codecs::StreamPackedCodec(packing(), !isLittleEndian()));
             codec->Reset(m_strip.data() + std::size_t(y0) * rowBytes, std::size_t(y1 - y0) * rowBytes);
             std::vector<std::vector<unsigned>> local(3, std::vector<unsigned>(65536, 0));
             std::vector<unsigned short> row(Width);

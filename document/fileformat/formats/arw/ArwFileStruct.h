@@ -7,8 +7,10 @@
 // camera generation), the DNG private data, its enciphered SR2 sub-IFD and
 // the MRW information block; then it fills the sensor record from the
 // tree. SetCodec picks the row codec (the A100's Huffman columns, the 8-bit
-// curve blocks or 12-bit pairs), ReadImage reads the image area into a
-// 16-bit plane with one colour per site.
+// curve blocks or Sony's 12-bit pairs; uncompressed rows: two-byte samples
+// or TIFF's 12-bit packing, any other uncompressed depth refused),
+// ReadImage reads the image area into a 16-bit plane with one colour per
+// site.
 //
 // Every private block is walked with its offsets, counts and sizes checked
 // against the block and the file; a damaged block ends its own walk
@@ -105,9 +107,15 @@ public:
     unsigned nextStrip = 0;
     // Two-byte samples (set by ReadMetaData from the strip's byte count).
     bool unpacked = false;
+    // The raw image's Compression (1 uncompressed, 32767 Sony's layouts)
+    // and, uncompressed, whether its rows are TIFF's 12-bit packing.
+    unsigned compression = 32767;
+    bool tiffPacked = false;
 
 private:
     bool startStrip(std::size_t offset);
+    // The 12-bit pairs of the rows: TIFF's (high bits first) or Sony's.
+    Codecs::StreamPackedCodec::Layout packing() const;
     // The image area's samples row by row, with the histograms, the black
     // levels when the file gave none and the automatic neutral.
     void decodeArea(std::vector<unsigned short>& samples, DataStorage::ProgressData* progress);

@@ -15,9 +15,11 @@
 // ("ModelID", else the CRC-32 of the model name), the lens ("LensType"
 // through the lens table) and the per-model margins.
 //
-// Sensor rows: compression 65535 is the Pentax Huffman scheme, 32773 two
-// 12-bit samples in three bytes (high bits first), anything else 16-bit
-// samples in the file's byte order; every strip restarts the codec.
+// Sensor rows: compression 65535 is the Pentax Huffman scheme; 1 (or no
+// tag) and 32773 follow the depth: 12 bits are TIFF's packing (two samples
+// in three bytes, high bits first), 14 and 16 bits two-byte samples in the
+// file's byte order; any other layout is refused ("Damaged file!"). Every
+// strip restarts the codec.
 // Thumbnails come only from the two embedded JPEG previews (IFD1, IFD2).
 //
 // Bounds: the maker note, its entries and the Huffman table are read within
@@ -63,8 +65,9 @@ public:
     void SetMakerNoteDescription(PDataNode node) override;
 
     // ---- sensor rows and images
-    // The row codec from the compression (65535 Huffman, 32773 packed
-    // 12-bit, else 16-bit samples).
+    // The row codec from the compression and the depth (65535 Huffman;
+    // uncompressed or 32773: 12-bit packing, 14 or 16 bits in two bytes);
+    // "Damaged file!" for any other layout.
     void SetCodec();
     // The next stored row of n samples; false when it cannot be read whole.
     bool ReadScanline(unsigned short* row, unsigned int n);

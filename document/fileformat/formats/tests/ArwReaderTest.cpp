@@ -177,6 +177,21 @@ TEST(ArwReader, RawLayoutsEqualDcrawAndLibRaw)
         cases.push_back(c);
     }
     {
+        // Uncompressed 12-bit rows: TIFF's packing, high bits first.
+        Case c{"12-bit uncompressed", {}, {}, 0, 0};
+        c.o.model = "ILCE-7RM2";
+        c.o.width = 256;
+        c.o.height = 40;
+        c.o.compression = 1;
+        c.expected = randomSamples(std::size_t(c.o.width * c.o.height), 12, 3, 200);
+        for (std::size_t i = 0; i + 1 < c.expected.size(); i += 2) {
+            c.o.rawData.push_back(static_cast<unsigned char>(c.expected[i] >> 4));
+            c.o.rawData.push_back(static_cast<unsigned char>((c.expected[i] & 15) << 4 | c.expected[i + 1] >> 8));
+            c.o.rawData.push_back(static_cast<unsigned char>(c.expected[i + 1]));
+        }
+        cases.push_back(c);
+    }
+    {
         Case c{"14-bit unpacked", {}, {}, 0, 0};
         c.o.model = "ILCE-7RM2";
         c.o.width = 256;
@@ -1377,11 +1392,21 @@ TEST(ArwReader, DamagedFilesAreRefused)
         cases.push_back({"raw data cut short", ArwWriter::write(a.o), "Read error!"});
     }
     {
-        // A tall image claimed by a few kilobytes (found by fuzzing).
+        // A tall image claimed by a few kilobytes (found by fuzzing): its
+        // uncompressed 14-bit rows would take more than two bytes a site.
         QFile f(QStringLiteral(CORVANTA_TEST_DATA "/crash-arw-tall-image-from-few-bytes.arw"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray b = f.readAll();
-        cases.push_back({"tall image from few bytes", std::vector<unsigned char>(b.begin(), b.end()), "Read error!"});
+        cases.push_back({"tall image from few bytes", std::vector<unsigned char>(b.begin(), b.end()), "Damaged file!"});
+    }
+    // Uncompressed rows of a depth that is neither TIFF's 12-bit packing nor
+    // two-byte samples.
+    for (const int bits : {8, 10, 14}) {
+        cases.push_back({"uncompressed rows of another depth", smallArw([bits](ArwOptions& o) {
+                             o.compression = 1;
+                             o.bits = bits;
+                         }),
+                         "Damaged file!"});
     }
     for (const Case& c : cases) {
         const LoadResult r = loadArw(c.file);
