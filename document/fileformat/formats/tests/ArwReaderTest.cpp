@@ -1650,6 +1650,17 @@ TEST(ArwDevelop, KeepsTheLinearPlaneOnRequest)
     EXPECT_EQ(linear.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
     EXPECT_TRUE(linear.hasChannel(DataStorage::chAlpha));
     EXPECT_EQ(plane.channelType(DataStorage::chRed), DataStorage::ChannelType_u16);
+    // The caller's metadata is made its own before the plane goes in: a
+    // state that shares it (an undo step) keeps what it had.
+    {
+        shared_ptr<MetaData> shared(new MetaData);
+        shared->rwGetSection("/TMP/FILTER_Raw")->SetValue("rawData", QVariant(7));
+        shared_ptr<MetaData> state = shared;
+        QBuffer again(&bytes);
+        ASSERT_TRUE(format.LoadPlane(&again, plane, profile, shared, nullptr, nullptr));
+        EXPECT_TRUE(shared->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").value<PixelPlane>().width() > 0);
+        EXPECT_EQ(state->GetSection("/TMP/FILTER_Raw")->GetValue("rawData"), QVariant(7));
+    }
 }
 
 } // namespace ArwReaderTests
