@@ -18,7 +18,9 @@
 // them. The row codec follows the bit depth, the header signature and the
 // maker note: 12-bit samples in 32-bit words ("IIRO"/"MMOR"), 12-bit
 // triples, padded 12-bit triples, the Olympus Huffman scheme (its strips
-// start 7 bytes in), else 16-bit samples as stored. Rows that run short end
+// start 7 bytes in), else 16-bit samples as stored; one run of the codec
+// goes through all strips (it is not started over at a strip, so Huffman
+// rows are predicted across strips). Rows that run short end
 // a reader quietly (the rest of the plane stays blank); only cancellation
 // throws out of a reader.
 
@@ -146,6 +148,9 @@ private:
     unsigned long long m_dataStart = 0;
     bool m_dataRead = false;
     bool m_stripLive = false;
+    // Whether the codec has started its run (strips after the first go on
+    // with it).
+    bool m_codecStarted = false;
 };
 
 } // namespace FileFormat

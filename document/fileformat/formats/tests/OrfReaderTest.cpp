@@ -236,6 +236,48 @@ std::vector<std::uint16_t> halfSize(const std::vector<unsigned char>& file)
 
 } // namespace orftest
 
+// Huffman rows in several strips are one run of the codec: the rows of a
+// strip are predicted from the rows above it in the strip before. The
+// writer places each strip where its first row's bits begin (a seed whose
+// strip ends fall on byte boundaries), so that the references, which read
+// the rows as one stream from the first strip, take the same file.
+TEST(OrfReader, HuffmanRowsInSeveralStripsRunOn)
+{
+    ASSERT_TRUE(toolsPresent({orftest::kDcraw, orftest::kUnprocessedRaw}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    OrfOptions o;
+    o.layout = Layout::Huffman;
+    o.model = "E-PL2";
+    o.rowsPerStrip = 16; // three strips of 16 rows
+    std::vector<std::uint16_t> s;
+    std::vector<unsigned char> file;
+    for (unsigned seed = 1; seed < 5000 && file.empty(); ++seed) {
+        s = orftest::mosaic(o.width, o.height, 12, seed);
+        file = OrfWriter::write(s, o);
+    }
+    ASSERT_FALSE(file.empty());
+    {
+        orftest::Read r(file);
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.orf->StripOffsets.size(), 3u);
+        ASSERT_EQ(r.orf->RowsPerStrip, 16u);
+    }
+    const QString path = orftest::writeFile(dir->path(), "strips.orf", file);
+    int width = 0;
+    const std::vector<std::uint16_t> ours = orftest::decodeFile(path, &width);
+    EXPECT_EQ(ours, orftest::crop(s, o.width, o.height, width));
+    bool ok = false;
+    const Pnm d = parsePnm(runTool(orftest::kDcraw, {"-D", "-4", "-t", "0", "-c", path}, &ok));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(orftest::crop(orftest::pnmSamples(d), d.width, d.height, width), ours) << "dcraw";
+    runTool(orftest::kUnprocessedRaw, {path}, &ok, dir->path());
+    ASSERT_TRUE(ok);
+    QFile out(path + ".pgm");
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const Pnm l = parsePnm(out.readAll());
+    EXPECT_EQ(orftest::crop(orftest::pnmSamples(l), l.width, l.height, width), ours) << "LibRaw";
+}
+
 TEST(OrfReader, RowsInTwoFields)
 {
     // Even rows, then the odd ones, in strips of whole rows whose short last
