@@ -640,12 +640,15 @@ TEST_F(HostFile, FileThatIsNoImageIsRefused) {
 }
 
 // A camera RAW file of a format the library names but does not read (a
-// real Kodak KDC) is refused in one line, by --convert and by painting,
-// and nothing is written; the same bytes named .nef are refused alike.
+// real Kodak KDC) is refused in one line that says so, by --convert and by
+// painting, and nothing is written; the same bytes named .nef are refused
+// alike, as Nikon's.
 TEST_F(HostFile, KodakRawFileIsRefusedCleanly) {
   const QString kdc = data("Kodak_DC120_DC120IMG_P003914.KDC");
   ASSERT_TRUE(QFile::copy(kdc, path("photo.nef")));
   for (const QString& photo : {kdc, path("photo.nef")}) {
+    const QString why = photo == kdc ? "Kodak KDC camera RAW files are not supported"
+                                     : "Nikon NEF camera RAW files are not supported";
     SCOPED_TRACE(photo.toStdString());
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -656,12 +659,12 @@ TEST_F(HostFile, KodakRawFileIsRefusedCleanly) {
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     EXPECT_EQ(p.exitCode(), 3) << err.toStdString();
-    EXPECT_EQ(err, "corvanta-host: Cannot read the image " + photo + ": Bad File Format");
+    EXPECT_EQ(err, "corvanta-host: Cannot read the image " + photo + ": " + why);
     EXPECT_FALSE(QFile::exists(path("out.png")));
 
     const HostResult r = host({}, photo, path("painted.png"));
     EXPECT_EQ(r.status, 3);
-    EXPECT_TRUE(r.err.startsWith("corvanta-host: Cannot read the image ") && r.err.contains(photo)) << r.err.toStdString();
+    EXPECT_EQ(r.err.trimmed(), "corvanta-host: Cannot read the image " + photo + ": " + why);
     EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("painted.png")));
   }
