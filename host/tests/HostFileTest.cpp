@@ -3,6 +3,8 @@
 // (identity at amount 0, inversion of every plane at 100) or the real
 // Corvanta; the written painting is checked with exiftool, ImageMagick and
 // QImage. The photos are in tests/data (made by make-fixtures.sh there).
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/formats/UnreadRawFormat.h"
 #include "host/HostDocument.h"
 #include "host/HostFile.h"
 
@@ -14,6 +16,7 @@
 #include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -675,6 +678,41 @@ TEST_F(HostFile, KodakRawFileIsRefusedCleanly) {
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_EQ(QImage(path("out.png")).size(), QSize(64, 48));
+}
+
+// --help names every camera RAW format the program's registry holds: those
+// it reads among the files it opens, the ones known by name only among
+// those it does not read; each by every extension of its filter.
+TEST(HostHelp, NamesEveryCameraRawFormat) {
+  QProcess p;
+  p.start(kFileBin + "/corvanta-host", {"--help"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0);
+  const QString help = QString::fromLocal8Bit(p.readAllStandardOutput()).simplified();
+  const int opened = help.indexOf("Camera RAW files are opened");
+  ASSERT_GE(opened, 0) << help.toStdString();
+  const int end = help.indexOf('.', opened);
+  const int notRead = help.indexOf("files are not read", end);
+  ASSERT_GT(notRead, end) << help.toStdString();
+  const QString reads = help.mid(opened, end - opened), refuses = help.mid(end, notRead - end);
+  namespace FF = Nuvel::Document::FileFormat;
+  FF::FileFormatManager withRaw(false, false, true, true, false), withoutRaw(false, false, false, true, false);
+  int named = 0;
+  for (FF::FileFormatBase* format : withRaw.Formats()) {
+    bool plain = false;
+    for (FF::FileFormatBase* other : withoutRaw.Formats()) plain = plain || other->FileFormatType() == format->FileFormatType();
+    if (plain) continue;
+    const bool unread = dynamic_cast<FF::UnreadRawFormat*>(format) != nullptr;
+    const QString filter = QString::fromLatin1(format->SupportedExtensions());
+    for (int at = filter.indexOf("*."); at >= 0; at = filter.indexOf("*.", at + 2)) {
+      QString extension = filter.mid(at + 2);
+      extension.truncate(extension.indexOf(QRegularExpression("[ )]")));
+      const QRegularExpression word("\\b" + extension.toUpper() + "\\b");
+      EXPECT_TRUE((unread ? refuses : reads).contains(word)) << extension.toStdString() << ": " << help.toStdString();
+      ++named;
+    }
+  }
+  EXPECT_GE(named, 12);
 }
 
 // ------------------------------------------------------------ the real child
