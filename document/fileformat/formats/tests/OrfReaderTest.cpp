@@ -5,6 +5,7 @@
 
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
+#include "document/fileformat/formats/orf/fuzz/OrfFuzzBody.h"
 #include "document/fileformat/formats/orf/OrfFileStruct.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
@@ -276,6 +277,41 @@ TEST(OrfReader, HuffmanRowsInSeveralStripsRunOn)
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const Pnm l = parsePnm(out.readAll());
     EXPECT_EQ(orftest::crop(orftest::pnmSamples(l), l.width, l.height, width), ours) << "LibRaw";
+}
+
+// The maker-note target's fixed file around a note of the writer (from its
+// "OLYMPUS" header to the end of its file): the note is read whole, its
+// sub-directories with it, so that the fuzzer starts inside the reader.
+TEST(OrfReader, MakerNoteFuzzWrapperCarriesTheNote)
+{
+    for (const bool bigEndian : {false, true}) {
+        OrfOptions o;
+        o.makerNoteBigEndian = bigEndian;
+        o.wbLevels = {640, 320};
+        const std::vector<unsigned char> file = OrfWriter::write(orftest::mosaic(o.width, o.height, 12, 5), o);
+        const QByteArray bytes = orftest::bytesOf(file);
+        const int at = bytes.indexOf(QByteArray("OLYMPUS\0", 8));
+        ASSERT_GT(at, 0);
+        const QByteArray note = bytes.mid(at);
+        const QByteArray wrapped =
+            OrfFuzz::WrapMakerNote(reinterpret_cast<const std::uint8_t*>(note.constData()), std::size_t(note.size()));
+        orftest::Read r(std::vector<unsigned char>(wrapped.begin(), wrapped.end()));
+        ASSERT_TRUE(r.ok) << bigEndian;
+        EXPECT_EQ(r.orf->Model, QStringLiteral("E-510"));
+        EXPECT_FLOAT_EQ(r.orf->WhiteBalance[0], 640 / 256.0f) << bigEndian;
+        EXPECT_FLOAT_EQ(r.orf->WhiteBalance[2], 320 / 256.0f) << bigEndian;
+        EXPECT_FALSE(r.root.FindContainer("/TMP/MakerNote/ImageProcessingTags").IsEmpty()) << bigEndian;
+        // The whole file develops.
+        OrfFuzz::runMakerNote(reinterpret_cast<const std::uint8_t*>(note.constData()), std::size_t(note.size()));
+        QBuffer buffer;
+        buffer.setData(wrapped);
+        FileFormatOrf format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), 16);
+    }
 }
 
 TEST(OrfReader, RowsInTwoFields)
